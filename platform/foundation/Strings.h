@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// UTF-8 texts counted in Unicode code points: wherever the application counts "characters".
+namespace qk::utf8 {
+
+std::size_t length(std::string_view text);
+// Code points [start, start + count); clamped to the text.
+std::string substring(std::string_view text, std::size_t start, std::size_t count = std::string_view::npos);
+// The code point at index as a UTF-8 text; empty when out of range.
+std::string characterAt(std::string_view text, std::size_t index);
+std::vector<std::string> characters(std::string_view text);
+std::u32string decode(std::string_view text);
+std::string encode(std::u32string_view text);
+bool isValid(std::string_view text);
+
+} // namespace qk::utf8
+
+namespace qk {
+
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+std::string replaceAll(std::string text, std::string_view from, std::string_view to);
+bool hasPrefix(std::string_view text, std::string_view prefix);
+bool hasSuffix(std::string_view text, std::string_view suffix);
+std::string trim(std::string_view text);
+// intValue of a text: leading blanks, optional sign, digits; anything else stops; no digits gives 0.
+long long intValue(std::string_view text);
+double doubleValue(std::string_view text);
+
+} // namespace qk
