@@ -56,7 +56,11 @@ private:
     bool m_bound { false };
 };
 
-// The main loop. Each pass runs the host's input hook, the timers and delayed calls due by the
+// The main loop. A desktop host sets an input hook that reads its window's events and calls run(); a
+// headless host installs a VirtualClock and advances it. The UI layer sets the paint hook and drives
+// animations with frame steps.
+//
+// Each pass runs the host's input hook, the timers and delayed calls due by the
 // installed clock (in time order), the main-queue tasks posted before the pass, the animation frame
 // steps when a frame is due, and the paint hook.
 class RunLoop {

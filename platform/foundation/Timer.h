@@ -11,7 +11,9 @@ namespace qk {
 enum class Repeats { No, Yes };
 
 // A timer on the main loop, fired by the installed clock. The loop keeps a valid timer alive; it
-// stops when invalidated or, at its next firing, when its target is gone.
+// stops when invalidated or, at its next firing, when its target is gone. The callback should capture
+// its target as a raw `this`: the target is held alive while it runs, and a captured shared_ptr would
+// keep the target alive for as long as the timer.
 class Timer {
 public:
     // The first firing is `interval` from now; a repeating timer then fires every `interval` after

@@ -1,10 +1,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Timer.h"
 #include "testing/VirtualClock.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <utility>
@@ -319,4 +321,32 @@ TEST(VirtualClockGuard, StartsAtItsDateAndPutsThePreviousClockBack)
         EXPECT_FALSE(leftover) << "an earlier test's pending calls are dropped";
     }
     EXPECT_EQ(qk::Clock::current(), before);
+}
+
+TEST(SerialQueue, RunsJobsOneAtATimeInOrder)
+{
+    qk::testing::VirtualClockGuard clock;
+    std::vector<int> done; // unguarded on purpose: jobs must never overlap
+    std::atomic<int> running = 0;
+    std::atomic<bool> overlapped = false;
+    std::atomic<int> finished = 0;
+    {
+        qk::SerialQueue queue;
+        for (int i = 0; i < 40; ++i) {
+            queue.async([&, i] {
+                if (++running > 1)
+                    overlapped = true;
+                done.push_back(i);
+                --running;
+                ++finished;
+            });
+            if (i == 20)
+                std::this_thread::yield(); // let the queue run dry and start again
+        }
+    }
+    ASSERT_TRUE(clock.runUntil([&] { return finished == 40; }));
+    EXPECT_FALSE(overlapped);
+    std::vector<int> expected(40);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(done, expected);
 }
