@@ -30,6 +30,8 @@ public:
             m_queue.clear();
         }
         m_wake.notify_all();
+        // At exit nobody pumps the main loop any more: release workers waiting in dispatchMainSync.
+        RunLoop::main().discardPending();
         for (auto& thread : m_threads)
             thread.join();
     }
