@@ -137,12 +137,9 @@ std::map<std::string, std::string> jieqiWithYear(unsigned year)
 {
     std::map<std::string, std::string> terms;
     for (int term = 1; term <= 24; ++term) {
-        SolarDate day(static_cast<int>(year), (term + 1) / 2, ChineseCalendarDB::GetSolarTermDay(year, term));
-        // The terms of January 1901 precede the first lunar day of the tables; a refused date would read as
-        // lunar 1901-01-01 and give both terms the same key.
-        ChineseDate lunar;
-        if (!day.ToChineseDate(lunar))
-            continue;
+        int month = (term + 1) / 2;
+        DateComponents lunar = toChineseDateWithYear(
+            year, std::to_string(month), ChineseCalendarDB::GetSolarTermDay(static_cast<int>(year), term));
         terms[monthFromCppToMineWithYear(lunar.year, lunar.month) + "-" + std::to_string(lunar.day)]
             = TermNames[term - 1];
     }

@@ -29,7 +29,7 @@ std::string monthFromCppToMineWithYear(unsigned year, unsigned month);
 
 std::string animalWithJiazi(unsigned jiazi);
 void jiaziWithYear(unsigned year, int& outEra, int& outJiazi);
-// The Gregorian year's solar terms within the engine's range: "month key-lunar day" → term name.
+// The Gregorian year's 24 solar terms: "month key-lunar day" of each term's day → term name.
 std::map<std::string, std::string> jieqiWithYear(unsigned year);
 
 } // namespace IDJCalendarUtil
