@@ -31,8 +31,9 @@ void IDJCalendar::setUpWithYearStart(unsigned yearStart, unsigned end, const Tod
     m_yearStart = yearStart;
     m_yearEnd = end;
     m_weekdays = { "周日", "周一", "周二", "周三", "周四", "周五", "周六" };
-    // The Gregorian calendar's era of every year from 1 on.
-    m_era = "1";
+    // The Gregorian calendar's era of every year from 1 on (AD).
+    constexpr int CommonEra = 1;
+    m_era = std::to_string(CommonEra);
     m_year = std::to_string(today.year);
     m_month = std::to_string(today.month);
     m_day = std::to_string(today.day);
