@@ -64,7 +64,6 @@ function suitableList(words) {
 
 function avoidedList(words) {
   if (words.length === 1 && words[0] === LIBRARY_EMPTY) return [NOTHING_TO_AVOID];
-  if (words.includes(NOTHING_SUITABLE)) return [NOTHING_SUITABLE];
   return words;
 }
 
