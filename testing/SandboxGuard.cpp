@@ -1,6 +1,5 @@
 #include "testing/SandboxGuard.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -46,17 +45,15 @@ SandboxGuard::SandboxGuard(Options options)
     m_home = files::join(m_root, "home");
     m_bundle = options.bundle.empty() ? files::join(m_root, "bundle") : options.bundle;
     files::createDirectories(m_bundle);
-    m_logFile = files::join(m_home, "log.txt");
 
     UserDefaults::resetAll();
     Sandbox::setHome(m_home);
     Sandbox::setBundle(m_bundle);
-    setLogFile(m_logFile);
+    m_logFile = Sandbox::logFile();
 }
 
 SandboxGuard::~SandboxGuard()
 {
-    setLogFile("");
     UserDefaults::resetAll();
     Sandbox::setHome(m_previousHome);
     Sandbox::setBundle(m_previousBundle);

@@ -20,7 +20,7 @@ private:
 
 // A throw-away sandbox for one test: a fresh home (removed afterwards), a bundle folder (the
 // given one, else an empty one), a fixed time zone, user defaults forgotten before and after,
-// and the log written to a file in the home.
+// and the log written to the home's log file. The previous home and bundle come back afterwards.
 class SandboxGuard {
 public:
     struct Options {

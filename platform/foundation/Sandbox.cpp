@@ -1,5 +1,6 @@
 #include "platform/foundation/Sandbox.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
@@ -33,10 +34,14 @@ namespace Sandbox {
 void setHome(const std::string& home)
 {
     s_home = home;
-    if (home.empty())
+    if (home.empty()) {
+        setLogFile("");
         return;
+    }
     for (const std::string& folder : { documents(), caches(), preferences(), tmp(), device() })
         files::createDirectories(folder);
+    files::createDirectories(files::join(home, "Library/Logs"));
+    setLogFile(logFile());
 }
 
 void setBundle(const std::string& bundle)
@@ -95,6 +100,11 @@ std::string tmp()
 std::string device()
 {
     return files::join(s_home, "Device");
+}
+
+std::string logFile()
+{
+    return files::join(s_home, "Library/Logs/app.log");
 }
 
 std::string appGroupContainer(const std::string& identifier)

@@ -13,8 +13,8 @@ namespace qk {
 // that stands in for the phone's contacts, photos, calendar and sensors.
 namespace Sandbox {
 
-// Sets the home (creating its folders) and the bundle folder. Programs and tests call this first,
-// before any other thread starts: the paths are read without locking.
+// Sets the home (creating its folders, and sending the log to logFile()) and the bundle folder. Programs and tests call
+// this first, before any other thread starts: the paths are read without locking.
 void setHome(const std::string& home);
 void setBundle(const std::string& bundle);
 const std::string& home();
@@ -30,6 +30,7 @@ std::string caches(); // home/Library/Caches
 std::string preferences(); // home/Library/Preferences
 std::string tmp(); // home/tmp
 std::string device(); // home/Device: the device stand-ins' files
+std::string logFile(); // home/Library/Logs/app.log
 // home/Shared/AppGroup/<identifier>: an app-group container with its Library/Caches and
 // Library/Preferences, created on first use.
 std::string appGroupContainer(const std::string& identifier);

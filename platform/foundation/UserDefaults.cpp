@@ -85,6 +85,7 @@ void UserDefaults::forget()
 {
     std::lock_guard lock(m_mutex);
     m_values = Plist();
+    m_loadedPath.clear();
     m_loaded = false;
     m_dirty = false;
 }
@@ -107,15 +108,15 @@ void UserDefaults::load() const
     if (m_loaded)
         return;
     m_loaded = true;
-    std::string file = path();
+    m_loadedPath = path();
     // No file yet is the normal first launch, not worth a log line.
-    Plist values = files::exists(file) ? Plist::readFile(file) : Plist();
+    Plist values = files::exists(m_loadedPath) ? Plist::readFile(m_loadedPath) : Plist();
     m_values = values.type() == Plist::Type::Dictionary ? values : Plist::dictionary();
 }
 
 bool UserDefaults::save()
 {
-    std::string file = path();
+    const std::string& file = m_loadedPath;
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (!folder.empty())
         files::createDirectories(folder.string());

@@ -53,6 +53,7 @@ private:
     Kind m_kind { Kind::File };
     std::string m_name; // the file's path, or the suite's name
     mutable std::mutex m_mutex;
+    mutable std::string m_loadedPath; // where the values came from, and go back to
     mutable Plist m_values;
     mutable bool m_loaded { false };
     bool m_dirty { false };
