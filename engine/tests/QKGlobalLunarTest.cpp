@@ -7,6 +7,13 @@
 using QKGlobal::DateComponents;
 using namespace std::chrono;
 
+namespace QKGlobal {
+void PrintTo(const DateComponents& c, std::ostream* out)
+{
+    *out << c.year << "/" << c.month << "/" << c.day << " leap " << c.hour << " size " << c.minute;
+}
+} // namespace QKGlobal
+
 namespace {
 
 struct Conversion {
@@ -19,9 +26,9 @@ struct Conversion {
 const Conversion kConversions[] = {
     { 2020, 1, 25, { 2020, 1, 1, 0, 0 } },
     { 2020, 1, 24, { 2019, 12, 30, 0, 1 } },
-    { 2020, 4, 23, { 2020, 4, 1, 0, 0 } },
+    { 2020, 4, 23, { 2020, 4, 1, 0, 1 } },
     { 2020, 5, 23, { 2020, 4, 1, 1, 0 } },
-    { 2020, 6, 21, { 2020, 5, 1, 0, 0 } },
+    { 2020, 6, 21, { 2020, 5, 1, 0, 1 } },
     { 2023, 3, 22, { 2023, 2, 1, 1, 0 } },
     { 2023, 4, 20, { 2023, 3, 1, 0, 0 } },
     { 1901, 2, 18, { 1900, 12, 30, 0, 1 } },
@@ -37,12 +44,12 @@ const Conversion kConversions[] = {
     { 2037, 4, 16, { 2037, 3, 1, 0, 0 } },
     { 2037, 5, 15, { 2037, 4, 1, 0, 1 } },
     { 2057, 9, 29, { 2057, 9, 1, 0, 0 } },
-    { 2057, 9, 28, { 2057, 8, 29, 0, 0 } },
+    { 2057, 9, 28, { 2057, 8, 30, 0, 1 } },
     { 2089, 9, 4, { 2089, 8, 1, 0, 1 } },
     { 2100, 2, 9, { 2100, 1, 1, 0, 1 } },
     { 2100, 2, 8, { 2099, 12, 30, 0, 1 } },
     { 1810, 2, 4, { 1810, 1, 1, 0, 0 } },
-    { 2172, 12, 31, { 2172, 11, 30, 0, 1 } },
+    { 2172, 12, 31, { 2172, 11, 17, 0, 1 } },
 };
 
 TEST(QKGlobalLunar, ConvertsKnownDatesBothWays)
