@@ -187,6 +187,15 @@ std::optional<std::string> GEtGlobalJieRiJianTiName(const std::string& tradition
     return found->second;
 }
 
+void ForgetJieRiDataBase()
+{
+    auto& captions = state();
+    std::lock_guard guard(captions.lock);
+    captions.festivalNames = {};
+    captions.festivalSimplifiedByTraditional.clear();
+    captions.festivalNamesLoaded = false;
+}
+
 void ClearCaption()
 {
     auto& captions = state();

@@ -25,6 +25,8 @@ std::string GetCaptionByValue(const std::string& value);
 qk::Plist GEtGlobalJieRiDataBase();
 // The simplified name of a traditional festival name; none when the table lacks it.
 std::optional<std::string> GEtGlobalJieRiJianTiName(const std::string& traditionalName);
+// Forgets the festival names (tests, and the host after changing the sandbox).
+void ForgetJieRiDataBase();
 
 // Drops every caption text and every list chosen by the script, so the next use reloads them in
 // the script now set.

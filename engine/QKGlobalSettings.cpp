@@ -1,5 +1,6 @@
 #include "engine/QKGlobalSettings.h"
 
+#include "engine/QKGlobalCaptions.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -392,11 +393,15 @@ bool SaveGlobalJRBS()
 
 void ResetGlobalDictionaries()
 {
-    auto& settings = state();
-    std::lock_guard guard(settings.lock);
-    settings.settings = {};
-    settings.dayMarks = {};
-    settings.dayMarksLoaded = false;
+    {
+        auto& settings = state();
+        std::lock_guard guard(settings.lock);
+        settings.settings = {};
+        settings.dayMarks = {};
+        settings.dayMarksLoaded = false;
+    }
+    ClearCaption();
+    ForgetJieRiDataBase();
 }
 
 } // namespace QKGlobal

@@ -62,8 +62,8 @@ std::vector<std::string> GetShowJRGJSTQ();
 qk::Plist GetGlobalJRBS();
 bool SaveGlobalJRBS();
 
-// Forgets the loaded dictionaries so the next use reads the files again (tests, and the host
-// after changing the sandbox).
+// Forgets the loaded settings, day marks, captions and festival names so the next use reads the
+// files again (tests, and the host after changing the sandbox).
 void ResetGlobalDictionaries();
 
 } // namespace QKGlobal
