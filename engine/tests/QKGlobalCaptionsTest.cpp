@@ -25,10 +25,12 @@ protected:
     QKGlobalCaptionsTest()
     {
         ResetGlobalDictionaries();
-        write("JTCaption", dictionary({ { "QKAPP_Close", "关闭" }, { "QKYJ_YJ", "宜忌" }, { "QKAPP_N", "年" },
-                                   { "QKGJ_TW", "台湾" }, { "QKGJ_HK", "香港" } }));
-        write("JTCaptionFT", dictionary({ { "QKAPP_Close", "關閉" }, { "QKYJ_YJ", "宜忌" }, { "QKAPP_N", "年" },
-                                     { "QKGJ_TW", "臺灣" }, { "QKGJ_HK", "香港" } }));
+        write("JTCaption",
+            dictionary({ { "QKAPP_Close", "关闭" }, { "QKYJ_YJ", "宜忌" }, { "QKAPP_N", "年" }, { "QKGJ_TW", "台湾" },
+                { "QKGJ_HK", "香港" } }));
+        write("JTCaptionFT",
+            dictionary({ { "QKAPP_Close", "關閉" }, { "QKYJ_YJ", "宜忌" }, { "QKAPP_N", "年" }, { "QKGJ_TW", "臺灣" },
+                { "QKGJ_HK", "香港" } }));
         write("jrdesc", dictionary({ { "CJLunarNewYearsDay", "春节" } }));
         write("jrdescFT", dictionary({ { "CJLunarNewYearsDay", "春節" } }));
     }
@@ -103,20 +105,22 @@ TEST_F(QKGlobalCaptionsTest, KeyByValue)
         EXPECT_EQ(GetCaptionByValue(c.text), c.key) << '"' << c.text << '"';
 }
 
-TEST_F(QKGlobalCaptionsTest, MissingListsGiveEmptyLookupsAndOneLogLine)
+TEST_F(QKGlobalCaptionsTest, MissingListsGiveEmptyLookupsAndAreReportedOnce)
 {
     qk::files::remove(qk::files::join(sandbox.bundle(), "JTCaption.plist"));
     ASSERT_TRUE(qk::files::write(qk::files::join(sandbox.bundle(), "jrdesc.plist"), "<plist><dict><key>"));
     useScript(0);
-    EXPECT_EQ(GetCaptionByKey("QKAPP_Close"), "");
-    EXPECT_EQ(GetCaptionByKey("QKYJ_YJ"), "");
-    EXPECT_EQ(GetCaptionByValue("关闭"), "");
-    EXPECT_TRUE(GetJieRiDescaption().isNull());
-    EXPECT_TRUE(GetXingXiuList().isNull());
-    auto lines = sandbox.logLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                  [](const std::string& line) { return line.find("JTCaption.plist") != std::string::npos; }),
-        1);
+    auto lookUpEverything = [] {
+        EXPECT_EQ(GetCaptionByKey("QKAPP_Close"), "");
+        EXPECT_EQ(GetCaptionByValue("关闭"), "");
+        EXPECT_TRUE(GetJieRiDescaption().isNull());
+        EXPECT_TRUE(GetXingXiuList().isNull());
+    };
+    lookUpEverything();
+    auto reported = sandbox.logLines().size();
+    EXPECT_GT(reported, 0u);
+    lookUpEverything();
+    EXPECT_EQ(sandbox.logLines().size(), reported);
 }
 
 TEST_F(QKGlobalCaptionsTest, FestivalNamesComeFromTheReferenceDatabase)

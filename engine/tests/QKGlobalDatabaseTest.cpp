@@ -49,7 +49,8 @@ protected:
             "INSERT INTO bmemo VALUES ('1', '春节', 1, NULL), ('2', '生日', 0, 'x');");
         runSql(referencePath(),
             "CREATE TABLE JYDATA (JYDATE TEXT, YI TEXT);"
-            "INSERT INTO JYDATA VALUES ('20240101', 'AB8'), ('20240102', NULL), ('20240103', 'C8V'), ('20240104', 'D');");
+            "INSERT INTO JYDATA VALUES ('20240101', 'AB8'), ('20240102', NULL), ('20240103', 'C8V'), ('20240104', "
+            "'D');");
     }
 
     std::string referencePath() const { return sandbox.bundle() + "/data.sqlite3"; }
@@ -73,7 +74,8 @@ TEST_F(QKGlobalDatabaseTest, RowsHoldExactlyTheRequestedFields)
         Rows expected;
     };
     const Case cases[] {
-        { "select createtime, title, note from bmemo order by createtime", 3, { { "1", "春节", "" }, { "2", "生日", "x" } } },
+        { "select createtime, title, note from bmemo order by createtime", 3,
+            { { "1", "春节", "" }, { "2", "生日", "x" } } },
         { "select country from bmemo order by createtime", 3, { { "1", "", "" }, { "0", "", "" } } },
         { "select createtime, title, country from bmemo where createtime = '2'", 1, { { "2" } } },
         { "select title from bmemo where 0", 2, {} },
@@ -105,7 +107,8 @@ TEST_F(QKGlobalDatabaseTest, OnlyTheFirstOfSeveralStatementsRuns)
     EXPECT_TRUE(SaveTovazodezadDataBase("update bmemo set title = 'a' where createtime = '1'; "
                                         "update bmemo set title = 'b' where createtime = '2'"));
     EXPECT_EQ(titles(), (std::vector<std::string> { "a", "生日" }));
-    EXPECT_EQ(SelectVireCalendarBySql("select title from bmemo where createtime = '1'; delete from bmemo", 1).size(), 1u);
+    EXPECT_EQ(
+        SelectVireCalendarBySql("select title from bmemo where createtime = '1'; delete from bmemo", 1).size(), 1u);
     EXPECT_EQ(titles().size(), 2u);
 }
 
@@ -114,7 +117,8 @@ TEST_F(QKGlobalDatabaseTest, BoundTextsPassThroughUnchanged)
     const std::string title = "Valentine's Day'); drop table bmemo; --";
     ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo (createtime, title) values (?1, ?2)", { "3", title }));
     EXPECT_EQ(SelectVireCalendarBySql("select title from bmemo where title = ?1", 1, { title }), (Rows { { title } }));
-    EXPECT_EQ(SelectVireCalendarBySql("select count(*) from bmemo where country is ?1", 1, { nullptr }), (Rows { { "1" } }));
+    EXPECT_EQ(
+        SelectVireCalendarBySql("select count(*) from bmemo where country is ?1", 1, { nullptr }), (Rows { { "1" } }));
     EXPECT_EQ(SelectDataBySql("select JYDATE from JYDATA where YI = ?1", 1, { "AB8" }), (Rows { { "20240101" } }));
 }
 

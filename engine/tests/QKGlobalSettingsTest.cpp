@@ -83,7 +83,8 @@ TEST_F(QKGlobalSettingsTest, AnExistingFileIsCompletedOnlyWhereTheRulesSay)
     const Case cases[] {
         { "QKSETTINGS_PWDGL", strings({ "1" }), strings({ "0", "" }) },
         { "QKSETTINGS_PWDGL", strings({ "1", "1234" }), strings({ "1", "1234" }) },
-        { "QKSettings_QXT", strings(std::vector<std::string>(19, "5")), GetGlobalDictQKSettings().get("QKSettings_QXT") },
+        { "QKSettings_QXT", strings(std::vector<std::string>(19, "5")),
+            GetGlobalDictQKSettings().get("QKSettings_QXT") },
         { "QKSettings_QXT", strings(std::vector<std::string>(20, "5")), strings(std::vector<std::string>(20, "5")) },
         { "QKSETTINGS_JRTXTIME", Plist(""), Plist("当天 上午 9:02") },
         { "QKSETTINGS_FLAG", Plist(""), Plist("") },
@@ -168,9 +169,9 @@ TEST_F(QKGlobalSettingsTest, RegionCodes)
         const char* key;
         std::optional<int> code;
     };
-    for (const auto& c : { Case { "QKGJ_CN", 1 }, Case { "QKGJ_HG", 9 }, Case { "QKGJ_ADLY", 11 },
-             Case { "QKWorldFestval", 100 }, Case { "QKGJ_YSLJ", 102 }, Case { "QKGJ_ALL", std::nullopt },
-             Case { "", std::nullopt } })
+    for (const auto& c :
+        { Case { "QKGJ_CN", 1 }, Case { "QKGJ_HG", 9 }, Case { "QKGJ_ADLY", 11 }, Case { "QKWorldFestval", 100 },
+            Case { "QKGJ_YSLJ", 102 }, Case { "QKGJ_ALL", std::nullopt }, Case { "", std::nullopt } })
         EXPECT_EQ(FestivalRegionCode(c.key), c.code) << c.key;
 }
 

@@ -15,9 +15,18 @@ using qk::Plist;
 
 namespace {
 
-std::string buildDir() { return std::getenv("QK_BUILD_DIR") ? std::getenv("QK_BUILD_DIR") : ""; }
-std::string sourceDir() { return std::getenv("QK_SOURCE_DIR") ? std::getenv("QK_SOURCE_DIR") : ""; }
-std::string bundleFile(const std::string& name) { return buildDir() + "/bundle/" + name; }
+std::string buildDir()
+{
+    return std::getenv("QK_BUILD_DIR") ? std::getenv("QK_BUILD_DIR") : "";
+}
+std::string sourceDir()
+{
+    return std::getenv("QK_SOURCE_DIR") ? std::getenv("QK_SOURCE_DIR") : "";
+}
+std::string bundleFile(const std::string& name)
+{
+    return buildDir() + "/bundle/" + name;
+}
 
 std::set<std::string> overriddenKeys()
 {
@@ -55,9 +64,7 @@ TEST(ResourcePipeline, TraditionalCaptionsDifferWhereTheScriptsDo)
         const char* traditional;
     };
     const Case cases[] {
-        { "QKAPP_Close", "关闭", "關閉" },
-        { "QKGJ_AM", "澳门", "澳門" },
-        { "QKDIARY_AM", "上午", "上午" },
+        { "QKAPP_Close", "关闭", "關閉" }, { "QKGJ_AM", "澳门", "澳門" }, { "QKDIARY_AM", "上午", "上午" },
         { "QKAPP_JRIMAGE_Path", "jieri_jt", "jieri_ft" }, // from the override list
     };
     for (const auto& c : cases) {
@@ -71,8 +78,8 @@ TEST(ResourcePipeline, ReferenceDatabaseHoldsBothScriptsOfFestivalNames)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(bundleFile("data.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "select jieRiTitleFT from jieRiNameTable where jieRiTitle = '重阳节'", -1,
-                  &statement, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "select jieRiTitleFT from jieRiNameTable where jieRiTitle = '重阳节'", -1, &statement, nullptr),
         SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "重陽節");
@@ -97,8 +104,8 @@ class ResourceGenerator : public ::testing::Test {
 protected:
     int run(const std::string& arguments)
     {
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + buildDir() + "/generators/resgen' " + arguments
-            + " 2>'" + path("stderr.txt") + "'";
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + buildDir() + "/generators/resgen' " + arguments + " 2>'"
+            + path("stderr.txt") + "'";
         return std::system(command.c_str());
     }
     std::string path(const std::string& name) const { return qk::files::join(sandbox.home(), name); }
