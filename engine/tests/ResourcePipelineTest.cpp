@@ -49,8 +49,9 @@ TEST(ResourcePipeline, EveryCaptionExistsInBothScriptsWithTheSameLength)
     auto overridden = overriddenKeys();
     for (const auto& [key, text] : simplified.entries()) {
         // Calendar texts are cut apart by character position in either script.
-        if (!overridden.contains(key))
+        if (!overridden.contains(key)) {
             EXPECT_EQ(qk::utf8::length(text.string()), qk::utf8::length(traditional.get(key).string())) << key;
+        }
     }
 }
 
