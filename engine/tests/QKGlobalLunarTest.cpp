@@ -1,5 +1,10 @@
 #include "engine/QKGlobalLunar.h"
 
+#include "engine/ChineseCalendarDB.h"
+#include "engine/ChineseDate.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "engine/SolarDate.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,6 +113,30 @@ TEST(QKGlobalLunar, NewYearDaysOfRecentYears)
     for (const auto& [year, day] : newYears) {
         SCOPED_TRACE(year);
         EXPECT_EQ(QKGlobal::GetGLDate(year, 1, 1), (DateComponents { year, day.first, day.second }));
+    }
+}
+
+// The date pickers keep a table of their own for 1901-2050; both describe the one real calendar.
+TEST(QKGlobalLunar, AgreesWithThePickersTable)
+{
+    for (int year = ChineseCalendarDB::FirstYear; year <= ChineseCalendarDB::LastYear; ++year) {
+        SCOPED_TRACE(year);
+        int leap = ChineseCalendarDB::GetLeapMonth(year);
+        for (int month = 1; month <= ChineseCalendarDB::GetYearMonths(year); ++month) {
+            SolarDate first = ChineseDate(year, month, 1).ToSolarDate();
+            bool isLeap = leap && month == leap + 1;
+            int number = leap && month > leap ? month - 1 : month;
+            auto solar = isLeap ? QKGlobal::GetGLRunDate(year, number, 1) : QKGlobal::GetGLDate(year, number, 1);
+            ASSERT_EQ(solar, (DateComponents { first.year, first.month, first.day })) << "month " << month;
+            auto lunar = QKGlobal::GetNLDate(first.year, first.month, first.day);
+            EXPECT_EQ(lunar->minute, ChineseCalendarDB::GetMonthDays(year, month) - 29) << "month " << month;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            EXPECT_EQ(QKGlobal::GetSPJIEQI(year, month, 0),
+                "0" + std::to_string(ChineseCalendarDB::GetSolarTermDay(year, 2 * month - 1)));
+            EXPECT_EQ(QKGlobal::GetSPJIEQI(year, month, 1),
+                std::to_string(ChineseCalendarDB::GetSolarTermDay(year, 2 * month)));
+        }
     }
 }
 

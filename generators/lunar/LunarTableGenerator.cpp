@@ -2,8 +2,8 @@
 // ephemeris and prints them as C++ source, together with a report of every shipped row that the
 // computation changes and of every event that falls close to a Beijing midnight.
 //
-// The rules are those of the Chinese calendar: times are Beijing time (UTC+8; before 1929 the local
-// mean time of Beijing); a month begins on
+// The rules are those of the Chinese calendar: times are Beijing time (UTC+8; in 1912-1928 the
+// local mean time of Beijing); a month begins on
 // the day of the new moon; the month holding the winter solstice is month 11; when thirteen months
 // lie between one month 11 and the next, the first of them without a principal term is the leap
 // month and takes the number of the month before it. Positions are apparent geocentric ones
@@ -45,6 +45,7 @@ constexpr double kMeanNewMoonEpoch = 2451550.09766; // TT, Meeus
 constexpr double kUnixEpochJd = 2440587.5;
 constexpr double kBeijingOffsetDays = 8.0 / 24.0;
 constexpr double kBeijingLocalOffsetDays = (116.0 + 25.0 / 60.0) / 360.0;
+constexpr double kLocalMeanTimeFromJd = 2419402.5; // 1912-01-01 00:00 UT
 constexpr double kStandardTimeFromJd = 2425612.5; // 1929-01-01 00:00 UT
 // Events nearer to a Beijing midnight than this are listed for review.
 constexpr double kBorderlineMinutes = 3.0;
@@ -97,14 +98,17 @@ double deltaTSeconds(double y)
     return -20 + 32 * u * u;
 }
 
-// Julian date in Beijing civil time of a TT Julian date. The calendars published before 1929
-// reckoned days in the local mean time of the Beijing observatory (116°25' E); from 1929 on the
-// calendar uses the standard time of 120° E.
+// Julian date in Beijing civil time of a TT Julian date. The calendars of the Republic's first
+// years (1912-1928) reckoned days in the local mean time of the Beijing observatory (116°25' E);
+// from 1929 on the calendar uses the standard time of 120° E, and so do these tables for the years
+// before 1912, whose court calendars rested on astronomy of their own that no modern ephemeris
+// reproduces.
 double beijingJd(double tt)
 {
     double year = 2000.0 + (tt - ERFA_DJ00) / 365.25;
     double ut = tt - deltaTSeconds(year) / ERFA_DAYSEC;
-    return ut + (ut < kStandardTimeFromJd ? kBeijingLocalOffsetDays : kBeijingOffsetDays);
+    bool localMeanTime = kLocalMeanTimeFromJd <= ut && ut < kStandardTimeFromJd;
+    return ut + (localMeanTime ? kBeijingLocalOffsetDays : kBeijingOffsetDays);
 }
 
 sys_days beijingDay(double tt)
@@ -699,7 +703,7 @@ std::string report(Calendar& calendar)
     std::ostringstream out;
     compare(calendar, out);
     out << "\n# Events within " << kBorderlineMinutes
-        << " minutes of a midnight in Beijing (UTC+8; local mean time before 1929)\n";
+        << " minutes of a midnight in Beijing (UTC+8; local mean time in 1912-1928)\n";
     std::sort(calendar.borderlines.begin(), calendar.borderlines.end(),
         [](const Borderline& a, const Borderline& b) { return a.tt < b.tt; });
     for (const auto& b : calendar.borderlines)
