@@ -47,8 +47,9 @@ TEST(ContentServerTest, ServesFilesWithTheirTypesAndRefusesEscapes)
         auto result = HTTPClient::fetch(request);
         EXPECT_EQ(result.response.status, c.status) << result.message;
         EXPECT_EQ(result.response.body.find("private"), std::string::npos);
-        if (!c.contentType.empty())
+        if (!c.contentType.empty()) {
             EXPECT_EQ(result.response.header("Content-Type"), c.contentType);
+        }
     }
 }
 

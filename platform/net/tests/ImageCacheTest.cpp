@@ -100,7 +100,7 @@ TEST(ImageCacheSignatureTest, RecognisesPictureFiles)
         { png, true },
         { std::string("\xFF\xD8\xFF\xE0", 4), true },
         { "GIF89a...", true },
-        { "RIFF\x10\x00\x00\x00WEBPVP8 ", true },
+        { std::string("RIFF\x10\x00\x00\x00WEBPVP8 ", 16), true },
         { "<html>", false },
         { "", false },
         { "\x89PN", false },
