@@ -1,5 +1,7 @@
 #include "platform/device/AddressBook.h"
 
+#include "platform/device/DeviceFiles.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -11,13 +13,6 @@
 namespace qk {
 
 namespace {
-
-std::string lowered(std::string_view text)
-{
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
-    return result;
-}
 
 // Splits at `separator` where it is neither escaped by a backslash nor inside double quotes.
 std::vector<std::string> splitUnescaped(std::string_view text, char separator, bool honourQuotes = false)
@@ -85,7 +80,7 @@ struct ContentLine {
 
 bool isQuotedPrintable(std::string_view line)
 {
-    std::string head = lowered(line.substr(0, line.find(':')));
+    std::string head = asciiLowered(line.substr(0, line.find(':')));
     return head.find("quoted-printable") != std::string::npos;
 }
 
@@ -135,7 +130,7 @@ std::optional<ContentLine> contentLine(const std::string& line)
         const std::string& parameter = parameters[i];
         auto equals = parameter.find('=');
         if (equals == std::string::npos) {
-            result.types.push_back(lowered(trim(parameter)));
+            result.types.push_back(asciiLowered(trim(parameter)));
             continue;
         }
         std::string key = parameter.substr(0, equals);
@@ -144,7 +139,7 @@ std::optional<ContentLine> contentLine(const std::string& line)
         result.parameters[key] = value;
         if (key == "TYPE") {
             for (const std::string& type : split(value, ","))
-                result.types.push_back(lowered(trim(type)));
+                result.types.push_back(asciiLowered(trim(type)));
         }
     }
     if (result.parameters["ENCODING"] == "QUOTED-PRINTABLE"
@@ -252,13 +247,13 @@ std::vector<Person> AddressBook::parse(std::string_view vcard)
         if (!line)
             continue;
         std::string value = line->value;
-        if (line->name == "BEGIN" && lowered(trim(value)) == "vcard") {
+        if (line->name == "BEGIN" && asciiLowered(trim(value)) == "vcard") {
             person.emplace();
             continue;
         }
         if (!person)
             continue;
-        if (line->name == "END" && lowered(trim(value)) == "vcard") {
+        if (line->name == "END" && asciiLowered(trim(value)) == "vcard") {
             people.push_back(std::move(*person));
             person.reset();
         } else if (line->name == "N") {
@@ -271,7 +266,7 @@ std::vector<Person> AddressBook::parse(std::string_view vcard)
             person->organization = trim(unescaped(splitUnescaped(value, ';')[0]));
         } else if (line->name == "TEL") {
             std::string number = trim(unescaped(value));
-            if (hasPrefix(lowered(number), "tel:"))
+            if (hasPrefix(asciiLowered(number), "tel:"))
                 number = number.substr(4);
             if (!number.empty())
                 person->phoneNumbers.push_back({ phoneLabel(line->types), number });
@@ -289,16 +284,8 @@ std::vector<Person> AddressBook::people() const
     std::vector<Person> people;
     if (authorizationStatus() != AuthorizationStatus::Authorized)
         return people;
-    for (const std::string& name : files::list(m_folder)) {
-        if (!hasSuffix(lowered(name), ".vcf"))
-            continue;
-        std::string path = files::join(m_folder, name);
-        auto contents = files::isDirectory(path) ? std::nullopt : files::read(path);
-        if (!contents) {
-            NSLog("Contacts file skipped, cannot be read: " + path);
-            continue;
-        }
-        auto cards = parse(*contents);
+    for (const DeviceFile& file : readDeviceFiles(m_folder, ".vcf", "Contacts")) {
+        auto cards = parse(file.contents);
         people.insert(people.end(), std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()));
     }
     return people;

@@ -1,22 +1,13 @@
 #include "platform/device/DeviceAccess.h"
 
+#include "platform/device/DeviceFiles.h"
+
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
 #include <cctype>
 
 namespace qk {
-
-namespace {
-
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 std::string serviceName(DeviceService service)
 {
@@ -46,10 +37,10 @@ AuthorizationStatus authorizationStatus(DeviceService service)
         }
         auto words = split(line, " ");
         std::erase(words, std::string());
-        if (words.size() != 2 || lowered(words[0]) != wanted)
+        if (words.size() != 2 || asciiLowered(words[0]) != wanted)
             continue;
         // The last line about a service wins, as when a user changes their mind.
-        std::string answer = lowered(words[1]);
+        std::string answer = asciiLowered(words[1]);
         if (answer == "denied")
             status = AuthorizationStatus::Denied;
         else if (answer == "granted")

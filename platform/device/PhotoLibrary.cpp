@@ -1,5 +1,7 @@
 #include "platform/device/PhotoLibrary.h"
 
+#include "platform/device/DeviceFiles.h"
+
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -23,7 +25,7 @@ std::string cased(std::string text, int (*convert)(int))
 std::string extensionOf(const std::string& name)
 {
     auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : cased(name.substr(dot + 1), ::tolower);
+    return dot == std::string::npos ? std::string() : asciiLowered(name.substr(dot + 1));
 }
 
 std::optional<AssetType> assetType(const std::string& name)

@@ -1,5 +1,7 @@
 #include "platform/device/SystemCalendarStore.h"
 
+#include "platform/device/DeviceFiles.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -73,9 +75,7 @@ CalendarKind kindOf(const std::string& word)
         { "subscription", CalendarKind::Subscription },
         { "birthday", CalendarKind::Birthday },
     };
-    std::string lowered = trim(word);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto found = kinds.find(lowered);
+    auto found = kinds.find(asciiLowered(trim(word)));
     return found == kinds.end() ? CalendarKind::Local : found->second;
 }
 
@@ -231,19 +231,10 @@ std::vector<CalendarEvent> SystemCalendarStore::events(Date start, Date end) con
 
     std::lock_guard lock(libicalLock());
     Expander expander(start, end, events);
-    for (const std::string& name : files::list(m_folder)) {
-        std::string lowered = name;
-        std::transform(
-            lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (!hasSuffix(lowered, ".ics"))
-            continue;
-        std::string path = files::join(m_folder, name);
-        auto contents = files::isDirectory(path) ? std::nullopt : files::read(path);
-        if (!contents) {
-            NSLog("Calendar file skipped, cannot be read: " + path);
-            continue;
-        }
-        ComponentPointer root(icalparser_parse_string(contents->c_str()));
+    for (const DeviceFile& file : readDeviceFiles(m_folder, ".ics", "Calendar")) {
+        const std::string& path = file.path;
+        const std::string& name = file.name;
+        ComponentPointer root(icalparser_parse_string(file.contents.c_str()));
         if (!root
             || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT
                 && icalcomponent_isa(root.get()) != ICAL_VEVENT_COMPONENT)) {
