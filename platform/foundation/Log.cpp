@@ -8,7 +8,7 @@ namespace qk {
 namespace {
 std::mutex s_mutex;
 std::string s_path;
-}
+} // namespace
 
 void setLogFile(std::string path)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,9 +26,14 @@ public:
 
     Plist() = default; // Null: what a failed read or a missing key gives
     Plist(std::string text);
+    Plist(std::string_view text);
     Plist(const char* text);
-    Plist(std::int64_t value);
-    Plist(int value);
+    // Any integer type (int, long, size_t…) without ambiguity; bool stays a boolean.
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) Plist(T value)
+        : Plist(Integer { static_cast<std::int64_t>(value) })
+    {
+    }
     Plist(double value);
     Plist(bool value);
     Plist(Date value);
@@ -37,11 +44,13 @@ public:
     static Plist array(Items items);
 
     Type type() const;
-    bool isNull() const { return type() == Type::Null; }
+    bool isNull() const { return !m_node; }
     explicit operator bool() const { return !isNull(); }
 
     // Scalars. Reading a number as text or text as a number follows the platform's
-    // intValue/stringValue habits: "12" reads as 12, 3 reads as "3", anything else as 0 or "".
+    // intValue/stringValue habits: "12" reads as 12, 3 reads as "3", true as "1", anything else
+    // as 0 or "". boolean() of a text is true when it starts (after blanks, sign and zeros) with
+    // Y, y, T, t or a digit 1-9.
     std::string string() const;
     std::int64_t integer() const;
     double real() const;
@@ -68,10 +77,14 @@ public:
 
     // Deep copy: a mutable copy that shares nothing with this value.
     Plist deepCopy() const;
-    bool operator==(const Plist& other) const; // deep comparison
+    // Deep comparison. Types must match (an integer 1 differs from the real 1.0); dictionaries
+    // compare as sets of keys, ignoring order.
+    bool operator==(const Plist& other) const;
 
     // Files and bytes. Reading accepts XML and binary; a missing or malformed file gives Null
-    // and one log line.
+    // and one log line. Writing fails (false, or empty bytes, and one log line) when the value
+    // is Null or holds a Null anywhere: such a file could not be read back as written.
+    // Dates keep whole seconds in XML; the file formats hold dates from December 1932 to January 2069.
     static Plist readFile(const std::string& path);
     static Plist parse(std::string_view bytes);
     enum class Format { Xml, Binary };
@@ -80,6 +93,10 @@ public:
     bool writeFile(const std::string& path, Atomically atomically, Format format = Format::Xml) const;
 
 private:
+    struct Integer {
+        std::int64_t value;
+    };
+    explicit Plist(Integer value);
     struct Node;
     std::shared_ptr<Node> m_node;
 };

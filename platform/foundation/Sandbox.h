@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qk {
@@ -12,21 +13,31 @@ namespace qk {
 // that stands in for the phone's contacts, photos, calendar and sensors.
 namespace Sandbox {
 
-// Sets the home (creating its folders) and the bundle folder. Programs and tests call this first.
+// Sets the home (creating its folders, and sending the log to logFile()) and the bundle folder. Programs and tests call
+// this first, before any other thread starts: the paths are read without locking.
 void setHome(const std::string& home);
 void setBundle(const std::string& bundle);
 const std::string& home();
 const std::string& bundle();
 
-std::string documents();   // home/Documents
-std::string caches();      // home/Library/Caches
+// The application's identifier: set explicitly, else "CFBundleIdentifier" of the bundle's
+// Info.plist, else "qkcalendarEx". Names the standard user-defaults file.
+void setBundleIdentifier(std::string identifier);
+std::string bundleIdentifier();
+
+std::string documents(); // home/Documents
+std::string caches(); // home/Library/Caches
 std::string preferences(); // home/Library/Preferences
-std::string tmp();         // home/tmp
-std::string device();      // home/Device: the device stand-ins' files
-// home/Shared/AppGroup/<identifier>: an app-group container, created on first use.
+std::string tmp(); // home/tmp
+std::string device(); // home/Device: the device stand-ins' files
+std::string logFile(); // home/Library/Logs/app.log
+// home/Shared/AppGroup/<identifier>: an app-group container with its Library/Caches and
+// Library/Preferences, created on first use.
 std::string appGroupContainer(const std::string& identifier);
 
-// Bundle resource by name and type ("JTCaption", "plist"); Chinese names work. Empty when absent.
+// Bundle resource by name and type ("JTCaption", "plist"); an empty type takes the name as the
+// whole file name. The bundle's top folder is searched first, then its subfolders in name order.
+// Chinese names work. Empty when absent.
 std::string pathForResource(const std::string& name, const std::string& type);
 
 } // namespace Sandbox
@@ -36,15 +47,16 @@ namespace files {
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool createDirectories(const std::string& path);
-bool copy(const std::string& from, const std::string& to); // fails when `to` exists
+bool copy(const std::string& from, const std::string& to); // file or folder; fails when `to` exists
 bool move(const std::string& from, const std::string& to); // fails when `to` exists
-bool remove(const std::string& path); // file or folder with its contents
-std::vector<std::string> listDeep(const std::string& folder); // relative paths, sorted
-std::vector<std::string> list(const std::string& folder);     // names, sorted
+bool remove(const std::string& path); // file or folder with its contents; false when nothing was there
+std::vector<std::string> listDeep(const std::string& folder); // relative paths of files and folders, sorted
+std::vector<std::string> list(const std::string& folder); // names, sorted
 std::optional<std::uint64_t> size(const std::string& path);
 std::optional<double> modificationTime(const std::string& path); // seconds since 1970
 std::optional<std::string> read(const std::string& path);
-// Writes through a temporary file in the same folder and a rename.
+// Writes through a temporary file in the same folder and a rename: readers see the old or the new
+// contents, never a part. The folder must exist.
 bool writeAtomically(const std::string& path, std::string_view bytes);
 bool write(const std::string& path, std::string_view bytes);
 std::string join(const std::string& folder, const std::string& name);

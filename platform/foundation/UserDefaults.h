@@ -3,38 +3,60 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace qk {
 
 // A defaults domain kept as a property list in the sandbox: the standard set in
-// Library/Preferences, a suite in its app-group container's Library/Preferences.
+// Library/Preferences/<bundle identifier>.plist, a suite in its app-group container's
+// Library/Preferences/<suite name>.plist. Every change is written through at once, so that a
+// flag set just before the process ends is still there at the next launch.
 class UserDefaults {
 public:
     static UserDefaults& standard();
     // The suite of an app group ("group.…"); the same object for the same name.
     static UserDefaults& suite(const std::string& name);
-    // Forgets every loaded domain (tests, and the host after changing the sandbox).
+    // Forgets every loaded domain and the preferred languages (tests, and the host after
+    // changing the sandbox). References from standard() and suite() stay valid: each domain
+    // finds its file again, under the current sandbox, when next used.
     static void resetAll();
 
+    // Values are copies: changing a returned dictionary does not change the defaults.
     Plist objectForKey(const std::string& key) const;
     std::string stringForKey(const std::string& key) const; // "" when absent
     std::int64_t integerForKey(const std::string& key) const; // 0 when absent
     bool boolForKey(const std::string& key) const;
-    void setObject(const std::string& key, Plist value);
+    void setObject(const std::string& key, Plist value); // Null removes the key
     void removeObject(const std::string& key);
-    bool synchronize(); // writes the domain's file now
+    // Writes pending changes, or, when there are none, reads the file again to see what
+    // another domain object or process stored. False when the file cannot be written.
+    bool synchronize();
 
-    // The preferred-languages list read as "AppleLanguages"; set by the host.
+    // The preferred-languages list read as "AppleLanguages" when the domain holds no such key;
+    // set by the host, ["zh-Hans"] until then.
     static void setPreferredLanguages(std::vector<std::string> languages);
 
+    // A domain over a file of its own.
     explicit UserDefaults(std::string path);
 
 private:
+    enum class Kind { File, Standard, Suite };
+    UserDefaults(Kind kind, std::string name);
+
+    std::string path() const;
     void load() const;
-    std::string m_path;
+    bool save();
+    void forget();
+
+    Kind m_kind { Kind::File };
+    std::string m_name; // the file's path, or the suite's name
+    mutable std::mutex m_mutex;
+    mutable std::string m_loadedPath; // where the values came from, and go back to
     mutable Plist m_values;
     mutable bool m_loaded { false };
+    bool m_dirty { false };
 };
 
 } // namespace qk

@@ -1,22 +1,19 @@
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxTest.h"
 
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+using namespace qk;
 
-TEST(Log, WritesOneLinePerCallToTheLogFile)
+using LogTest = SandboxTest;
+
+TEST_F(LogTest, WritesOneLinePerCallToTheSandboxLogFile)
 {
-    auto path = std::filesystem::temp_directory_path() / "qk-log-test.txt";
-    std::filesystem::remove(path);
-    qk::setLogFile(path.string());
-    qk::NSLog("保存成功");
-    qk::NSLog("second");
-    qk::setLogFile("");
-    std::ifstream in(path);
-    std::string first, second;
-    std::getline(in, first);
-    std::getline(in, second);
-    EXPECT_EQ(first, "保存成功");
-    EXPECT_EQ(second, "second");
-    std::filesystem::remove(path);
+    NSLog("保存成功");
+    NSLog("second");
+    EXPECT_EQ(sandbox.logLines(), (std::vector<std::string> { "保存成功", "second" }));
+    EXPECT_EQ(sandbox.logFile(), Sandbox::logFile());
+
+    setLogFile("");
+    NSLog("only to the console");
+    EXPECT_EQ(sandbox.logLines().size(), 2u);
 }

@@ -1,0 +1,115 @@
+#include "platform/foundation/Clock.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace qk {
+
+namespace {
+
+// Bounds a real-time wait so that a change of the system time is noticed within a minute.
+constexpr std::chrono::nanoseconds longestWait = std::chrono::minutes(1);
+
+// A task that keeps posting itself would hold virtual time still forever.
+constexpr int mostPassesAtOneInstant = 100000;
+
+std::mutex clockMutex;
+
+std::shared_ptr<Clock>& installed()
+{
+    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
+    return clock;
+}
+
+} // namespace
+
+std::shared_ptr<Clock> Clock::current()
+{
+    std::lock_guard lock(clockMutex);
+    return installed();
+}
+
+std::shared_ptr<Clock> Clock::install(std::shared_ptr<Clock> clock)
+{
+    std::lock_guard lock(clockMutex);
+    std::swap(installed(), clock);
+    return clock;
+}
+
+Time now()
+{
+    return Clock::current()->now();
+}
+
+Time RealClock::now() const
+{
+    return std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now());
+}
+
+std::chrono::nanoseconds RealClock::idleUntil(std::optional<Time> deadline)
+{
+    if (!deadline)
+        return longestWait;
+    auto left = *deadline - now();
+    if (left <= Seconds::zero())
+        return std::chrono::nanoseconds::zero();
+    if (left >= longestWait)
+        return longestWait;
+    // Round up: waking a hair early would make the loop spin until the deadline.
+    return std::chrono::ceil<std::chrono::nanoseconds>(left);
+}
+
+VirtualClock::VirtualClock(Time start)
+    : m_seconds(start.time_since_epoch().count())
+{
+}
+
+Time VirtualClock::now() const
+{
+    return Time(Seconds(m_seconds.load()));
+}
+
+void VirtualClock::set(Time time)
+{
+    m_seconds = time.time_since_epoch().count();
+}
+
+std::chrono::nanoseconds VirtualClock::idleUntil(std::optional<Time> deadline)
+{
+    if (!deadline)
+        return longestWait;
+    if (*deadline > now())
+        set(*deadline);
+    return std::chrono::nanoseconds::zero();
+}
+
+void VirtualClock::advance(Seconds seconds)
+{
+    auto& loop = RunLoop::main();
+    const Time target = now() + std::max(seconds, Seconds::zero());
+    auto settle = [&] {
+        for (int pass = 0; loop.pumpOnce(); ++pass) {
+            if (pass == mostPassesAtOneInstant) {
+                NSLog("VirtualClock: the main loop never settled; moving on");
+                return;
+            }
+        }
+    };
+    for (int stalls = 0;;) {
+        settle();
+        auto next = loop.nextDeadline();
+        if (!next || *next > target)
+            break;
+        if (*next > now())
+            set(*next);
+        else if (++stalls == mostPassesAtOneInstant) // work still due now: a worker keeps posting
+            break;
+    }
+    set(target);
+    settle();
+}
+
+} // namespace qk

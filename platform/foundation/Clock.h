@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace qk {
+
+// Seconds since 1970 as a double: the same representation as a property list's date.
+using Seconds = std::chrono::duration<double>;
+using Time = std::chrono::sys_time<Seconds>;
+
+// The program's time source. The programs run on the real clock; tests and the headless host install
+// a virtual clock and move it forward themselves, so nothing waits on real time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    virtual Time now() const = 0;
+
+    // The main loop has nothing to do before `deadline` (none: nothing is scheduled). Returns how long
+    // it may block in real time; a posted task or quit wakes it earlier.
+    virtual std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) = 0;
+
+    static std::shared_ptr<Clock> current();
+    // Installs `clock` for the whole program and returns the one it replaces.
+    static std::shared_ptr<Clock> install(std::shared_ptr<Clock> clock);
+};
+
+// The installed clock's time: what application code asks for "now".
+Time now();
+
+class RealClock final : public Clock {
+public:
+    Time now() const override;
+    std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) override;
+};
+
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(Time start);
+
+    Time now() const override;
+    // An idle loop running on virtual time skips straight to its next deadline.
+    std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) override;
+
+    // Moves time forward by `seconds`, stopping at every timer, delayed call and animation frame that
+    // falls due on the way and running the main loop there, so each happens at its own time and in
+    // order. Main-queue tasks posted on the way run at the time they were posted. Call it on the main
+    // thread with this clock installed.
+    void advance(Seconds seconds);
+    void advance(double seconds) { advance(Seconds(seconds)); }
+
+private:
+    void set(Time time);
+
+    std::atomic<double> m_seconds { 0 };
+};
+
+} // namespace qk

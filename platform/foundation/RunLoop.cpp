@@ -1,0 +1,245 @@
+#include "platform/foundation/RunLoop.h"
+
+#include "platform/foundation/Timer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qk {
+
+bool RunLoop::TimerOrder::operator()(const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) const
+{
+    if (a->m_fireDate != b->m_fireDate)
+        return a->m_fireDate < b->m_fireDate;
+    return a->m_order < b->m_order;
+}
+
+RunLoop::RunLoop()
+    : m_thread(std::this_thread::get_id())
+{
+}
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::run()
+{
+    for (;;) {
+        pumpOnce();
+        std::unique_lock lock(m_mutex);
+        if (m_quit) {
+            m_quit = false;
+            return;
+        }
+        if (!m_tasks.empty())
+            continue;
+        auto clock = Clock::current();
+        auto wait = clock->idleUntil(nextDeadlineLocked(clock->now()));
+        if (m_inputHook)
+            wait = std::min(wait, std::chrono::ceil<std::chrono::nanoseconds>(frameInterval));
+        if (wait > std::chrono::nanoseconds::zero())
+            m_wake.wait_for(lock, wait, [this] { return m_quit || !m_tasks.empty(); });
+    }
+}
+
+bool RunLoop::pumpOnce()
+{
+    if (m_inputHook)
+        m_inputHook();
+    auto clock = Clock::current();
+    bool worked = fireDueTimers(clock->now());
+    worked = runTasks() || worked;
+    worked = stepFrame(clock->now()) || worked;
+    if (m_paintHook)
+        m_paintHook();
+    return worked;
+}
+
+void RunLoop::post(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    m_wake.notify_all();
+}
+
+void RunLoop::quit()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+}
+
+void RunLoop::waitForPost(std::chrono::nanoseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, limit, [this] { return m_quit || !m_tasks.empty(); });
+}
+
+void RunLoop::setInputHook(std::function<void()> hook)
+{
+    m_inputHook = std::move(hook);
+}
+
+void RunLoop::setPaintHook(std::function<void()> hook)
+{
+    m_paintHook = std::move(hook);
+}
+
+void RunLoop::addFrameStep(Owner owner, std::function<bool(Time)> step)
+{
+    auto at = now();
+    std::lock_guard lock(m_mutex);
+    if (m_frameSteps.empty())
+        startFrames(at);
+    m_frameSteps.push_back({ std::move(owner), std::move(step) });
+}
+
+void RunLoop::startFrames(Time now)
+{
+    m_firstFrame = m_nextFrame = now + frameInterval;
+    m_framesSinceFirst = 0;
+}
+
+std::optional<Time> RunLoop::nextDeadline() const
+{
+    auto at = now();
+    std::lock_guard lock(m_mutex);
+    return nextDeadlineLocked(at);
+}
+
+std::optional<Time> RunLoop::nextDeadlineLocked(Time now) const
+{
+    std::optional<Time> next;
+    auto consider = [&](Time time) {
+        if (!next || time < *next)
+            next = time;
+    };
+    if (!m_tasks.empty())
+        consider(now);
+    if (!m_timers.empty())
+        consider((*m_timers.begin())->m_fireDate);
+    if (!m_frameSteps.empty())
+        consider(m_nextFrame);
+    return next;
+}
+
+void RunLoop::discardPending()
+{
+    std::deque<std::function<void()>> tasks;
+    std::set<std::shared_ptr<Timer>, TimerOrder> timers;
+    std::vector<FrameStep> steps;
+    {
+        std::lock_guard lock(m_mutex);
+        tasks.swap(m_tasks);
+        timers.swap(m_timers);
+        steps.swap(m_frameSteps);
+    }
+    for (auto& timer : timers)
+        timer->m_valid = false;
+    // The callbacks are destroyed here, outside the lock: their captures may schedule or post.
+}
+
+void RunLoop::schedule(std::shared_ptr<Timer> timer, Time fireDate)
+{
+    std::lock_guard lock(m_mutex);
+    timer->m_fireDate = fireDate;
+    timer->m_order = m_nextTimerOrder++;
+    m_timers.insert(std::move(timer));
+    m_wake.notify_all();
+}
+
+void RunLoop::unschedule(Timer& timer)
+{
+    std::shared_ptr<Timer> removed; // released outside the lock
+    std::lock_guard lock(m_mutex);
+    auto found = std::find_if(m_timers.begin(), m_timers.end(), [&](auto& each) { return each.get() == &timer; });
+    if (found != m_timers.end()) {
+        removed = *found;
+        m_timers.erase(found);
+    }
+}
+
+bool RunLoop::fireDueTimers(Time now)
+{
+    bool fired = false;
+    std::uint64_t scheduledBefore;
+    {
+        std::lock_guard lock(m_mutex);
+        scheduledBefore = m_nextTimerOrder;
+    }
+    for (;;) {
+        std::shared_ptr<Timer> timer;
+        {
+            std::lock_guard lock(m_mutex);
+            // Timers scheduled or rescheduled during this pass wait for the next one, so a timer
+            // that keeps rescheduling itself at "now" cannot hold the pass forever.
+            auto due = std::find_if(m_timers.begin(), m_timers.end(),
+                [&](auto& each) { return each->m_fireDate > now || each->m_order < scheduledBefore; });
+            if (due == m_timers.end() || (*due)->m_fireDate > now)
+                return fired;
+            timer = *due;
+            m_timers.erase(due);
+            if (timer->m_repeats == Repeats::Yes) {
+                auto next = timer->m_fireDate + timer->m_interval;
+                if (next <= now) {
+                    auto missed = std::floor((now - timer->m_fireDate) / timer->m_interval);
+                    next = timer->m_fireDate + (missed + 1) * timer->m_interval;
+                }
+                timer->m_fireDate = next;
+                timer->m_order = m_nextTimerOrder++;
+                m_timers.insert(timer);
+            } else {
+                timer->m_valid = false;
+            }
+        }
+        fired = true;
+        if (!timer->m_target.runIfAlive([&] { timer->m_fire(*timer); }))
+            timer->invalidate();
+    }
+}
+
+bool RunLoop::runTasks()
+{
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_mutex);
+        tasks.swap(m_tasks);
+    }
+    for (auto& task : tasks)
+        task();
+    return !tasks.empty();
+}
+
+bool RunLoop::stepFrame(Time now)
+{
+    std::vector<FrameStep> steps;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_frameSteps.empty() || now < m_nextFrame)
+            return false;
+        steps.swap(m_frameSteps);
+        // Counted from the first frame rather than summed, so frames keep their times.
+        m_nextFrame = m_firstFrame + ++m_framesSinceFirst * frameInterval;
+        if (m_nextFrame <= now)
+            startFrames(now);
+    }
+    std::erase_if(steps, [&](FrameStep& each) {
+        bool more = false;
+        return !each.owner.runIfAlive([&] { more = each.step(now); }) || !more;
+    });
+    std::lock_guard lock(m_mutex);
+    // Steps added while these ran go after them.
+    steps.insert(
+        steps.end(), std::make_move_iterator(m_frameSteps.begin()), std::make_move_iterator(m_frameSteps.end()));
+    m_frameSteps.swap(steps);
+    return true;
+}
+
+} // namespace qk

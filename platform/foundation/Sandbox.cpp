@@ -1,0 +1,300 @@
+#include "platform/foundation/Sandbox.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qk {
+
+namespace {
+
+std::string s_home;
+std::string s_bundle;
+std::string s_bundleIdentifier;
+
+fs::path pathOf(const std::string& path)
+{
+    return fs::path(path);
+}
+
+} // namespace
+
+namespace Sandbox {
+
+void setHome(const std::string& home)
+{
+    s_home = home;
+    if (home.empty()) {
+        setLogFile("");
+        return;
+    }
+    for (const std::string& folder : { documents(), caches(), preferences(), tmp(), device() })
+        files::createDirectories(folder);
+    files::createDirectories(files::join(home, "Library/Logs"));
+    setLogFile(logFile());
+}
+
+void setBundle(const std::string& bundle)
+{
+    s_bundle = bundle;
+}
+
+const std::string& home()
+{
+    return s_home;
+}
+
+const std::string& bundle()
+{
+    return s_bundle;
+}
+
+void setBundleIdentifier(std::string identifier)
+{
+    s_bundleIdentifier = std::move(identifier);
+}
+
+std::string bundleIdentifier()
+{
+    if (!s_bundleIdentifier.empty())
+        return s_bundleIdentifier;
+    std::string infoPath = files::join(s_bundle, "Info.plist");
+    if (!s_bundle.empty() && files::exists(infoPath)) {
+        std::string identifier = Plist::readFile(infoPath).get("CFBundleIdentifier").string();
+        if (!identifier.empty())
+            return identifier;
+    }
+    return "qkcalendarEx";
+}
+
+std::string documents()
+{
+    return files::join(s_home, "Documents");
+}
+
+std::string caches()
+{
+    return files::join(s_home, "Library/Caches");
+}
+
+std::string preferences()
+{
+    return files::join(s_home, "Library/Preferences");
+}
+
+std::string tmp()
+{
+    return files::join(s_home, "tmp");
+}
+
+std::string device()
+{
+    return files::join(s_home, "Device");
+}
+
+std::string logFile()
+{
+    return files::join(s_home, "Library/Logs/app.log");
+}
+
+std::string appGroupContainer(const std::string& identifier)
+{
+    std::string container = files::join(s_home, "Shared/AppGroup/" + identifier);
+    files::createDirectories(files::join(container, "Library/Caches"));
+    files::createDirectories(files::join(container, "Library/Preferences"));
+    return container;
+}
+
+std::string pathForResource(const std::string& name, const std::string& type)
+{
+    if (s_bundle.empty() || name.empty())
+        return {};
+    std::string fileName = type.empty() ? name : name + "." + type;
+    std::string direct = files::join(s_bundle, fileName);
+    if (files::exists(direct) && !files::isDirectory(direct))
+        return direct;
+    for (const std::string& relative : files::listDeep(s_bundle)) {
+        fs::path path(relative);
+        if (path.filename() == fs::path(fileName) && !files::isDirectory(files::join(s_bundle, relative)))
+            return files::join(s_bundle, relative);
+    }
+    return {};
+}
+
+} // namespace Sandbox
+
+namespace files {
+
+bool exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::exists(pathOf(path), error);
+}
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_directory(pathOf(path), error);
+}
+
+bool createDirectories(const std::string& path)
+{
+    std::error_code error;
+    fs::create_directories(pathOf(path), error);
+    return !error && fs::is_directory(pathOf(path), error);
+}
+
+bool copy(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    if (!exists(from) || exists(to))
+        return false;
+    if (fs::is_directory(pathOf(from), error))
+        fs::copy(pathOf(from), pathOf(to), fs::copy_options::recursive, error);
+    else
+        fs::copy_file(pathOf(from), pathOf(to), fs::copy_options::none, error);
+    return !error;
+}
+
+bool move(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    if (!exists(from) || exists(to))
+        return false;
+    fs::rename(pathOf(from), pathOf(to), error);
+    if (error == std::errc::cross_device_link) {
+        // Another file system: copy, and give the original up only once the copy is whole.
+        if (!copy(from, to))
+            return false;
+        return remove(from);
+    }
+    return !error;
+}
+
+bool remove(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !fs::exists(fs::symlink_status(pathOf(path), error)))
+        return false;
+    fs::remove_all(pathOf(path), error);
+    return !error;
+}
+
+std::vector<std::string> listDeep(const std::string& folder)
+{
+    std::vector<std::string> result;
+    std::error_code error;
+    fs::path root(folder);
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        result.push_back(it->path().lexically_relative(root).string());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::vector<std::string> list(const std::string& folder)
+{
+    std::vector<std::string> result;
+    std::error_code error;
+    for (fs::directory_iterator it(pathOf(folder), error), end; !error && it != end; it.increment(error))
+        result.push_back(it->path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::optional<std::uint64_t> size(const std::string& path)
+{
+    std::error_code error;
+    auto bytes = fs::file_size(pathOf(path), error);
+    if (error)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<double> modificationTime(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9;
+}
+
+std::optional<std::string> read(const std::string& path)
+{
+    std::ifstream in(pathOf(path), std::ios::binary);
+    if (!in || isDirectory(path))
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeAtomically(const std::string& path, std::string_view bytes)
+{
+    fs::path target(path);
+    if (target.filename().empty())
+        return false;
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool write(const std::string& path, std::string_view bytes)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes);
+    return ::close(fd) == 0 && ok;
+}
+
+std::string join(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (name.empty())
+        return folder;
+    if (folder.back() == '/')
+        return name.front() == '/' ? folder + name.substr(1) : folder + name;
+    return name.front() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace files
+
+} // namespace qk

@@ -1,0 +1,44 @@
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxTest.h"
+
+#include <functional>
+
+using namespace qk;
+
+using JsonTest = SandboxTest;
+
+TEST_F(JsonTest, KeepsKeyOrderAndChineseText)
+{
+    auto json = parseJson(R"({"title":"历史上的今天","ID":3,"dataTime":"0523"})");
+    ASSERT_TRUE(json);
+    std::vector<std::string> keys;
+    for (auto& [key, value] : json->items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string> { "title", "ID", "dataTime" }));
+    EXPECT_EQ((*json)["title"], "历史上的今天");
+    EXPECT_EQ(sandbox.logLines().size(), 0u);
+}
+
+TEST_F(JsonTest, MalformedOrMissingGivesNothingAndOneLogLine)
+{
+    const std::string path = files::join(Sandbox::documents(), "bad.json");
+    files::write(path, "{\"a\":");
+    struct Case {
+        std::string name;
+        std::function<std::optional<Json>()> read;
+    };
+    const Case cases[] = {
+        { "truncated text", [] { return parseJson("[1, 2", "history"); } },
+        { "empty text", [] { return parseJson(""); } },
+        { "trailing garbage", [] { return parseJson("{} x"); } },
+        { "not JSON at all", [] { return parseJson("<html>404</html>"); } },
+        { "malformed file", [&] { return readJsonFile(path); } },
+        { "missing file", [] { return readJsonFile(files::join(Sandbox::documents(), "none.json")); } },
+    };
+    for (const Case& c : cases) {
+        std::size_t before = sandbox.logLines().size();
+        EXPECT_FALSE(c.read()) << c.name;
+        EXPECT_EQ(sandbox.logLines().size(), before + 1) << c.name;
+    }
+}

@@ -1,0 +1,198 @@
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxTest.h"
+
+using namespace qk;
+
+namespace {
+
+Plist::Date dateAt(double secondsSince1970)
+{
+    return Plist::Date(std::chrono::duration<double>(secondsSince1970));
+}
+
+// One of every value type, nested, with Chinese keys and texts.
+Plist sample()
+{
+    Plist root = Plist::dictionary();
+    root.set("节日", "春节");
+    root.set("年份", 2024);
+    root.set("负数", -17);
+    root.set("大数", std::int64_t(1) << 40);
+    root.set("比例", 0.30000000000000004);
+    root.set("是否", true);
+    root.set("否", false);
+    root.set("日期", dateAt(1716422400)); // whole seconds survive both formats
+    root.set("数据", Plist::Data { 0, 1, 0xFE, 0xFF });
+    root.set("空文本", "");
+    Plist list = Plist::array({ "甲子", 1, Plist::dictionary(), Plist::array() });
+    Plist inner = Plist::dictionary();
+    inner.set("宜", Plist::array({ "嫁娶", "出行" }));
+    list.append(inner);
+    root.set("列表", list);
+    return root;
+}
+
+} // namespace
+
+using PropertyListTest = SandboxTest;
+
+TEST_F(PropertyListTest, RoundTripsEveryTypeThroughBothFormats)
+{
+    const Plist original = sample();
+    for (auto format : { Plist::Format::Xml, Plist::Format::Binary }) {
+        for (auto atomically : { Plist::Atomically::No, Plist::Atomically::Yes }) {
+            std::string path = files::join(Sandbox::documents(), "样本.plist");
+            ASSERT_TRUE(original.writeFile(path, atomically, format));
+            Plist back = Plist::readFile(path);
+            EXPECT_EQ(back, original) << back.serialize();
+            // Key order is kept, and types are not blurred (1 stays an integer, 0.3 a real).
+            EXPECT_EQ(back.keys(), original.keys());
+            EXPECT_EQ(back.get("年份").type(), Plist::Type::Integer);
+            EXPECT_EQ(back.get("比例").type(), Plist::Type::Real);
+            EXPECT_EQ(back.get("列表").at(4).get("宜").at(1).string(), "出行");
+        }
+    }
+    EXPECT_TRUE(sandbox.logLines().empty());
+}
+
+TEST_F(PropertyListTest, BinaryKeepsFractionsOfASecond)
+{
+    Plist date(dateAt(1716422400.25));
+    Plist back = Plist::parse(date.serialize(Plist::Format::Binary));
+    EXPECT_NEAR(back.date().time_since_epoch().count(), 1716422400.25, 1e-6);
+}
+
+TEST_F(PropertyListTest, ReadsATopLevelArrayWrittenByHand)
+{
+    Plist list = Plist::parse(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><string>正月</string><integer>-3</integer><real>1.5</real><true/>
+<date>2001-01-01T00:00:00Z</date><data>AAH+</data></array></plist>)");
+    ASSERT_EQ(list.type(), Plist::Type::Array);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list.at(0).string(), "正月");
+    EXPECT_EQ(list.at(1).integer(), -3);
+    EXPECT_EQ(list.at(2).real(), 1.5);
+    EXPECT_TRUE(list.at(3).boolean());
+    EXPECT_EQ(list.at(4).date(), dateAt(978307200));
+    EXPECT_EQ(list.at(5).data(), (Plist::Data { 0, 1, 0xFE }));
+}
+
+TEST_F(PropertyListTest, MalformedOrMissingFileGivesNullAndOneLogLine)
+{
+    struct Case {
+        std::string name;
+        std::string bytes; // empty name of file: the file is missing
+    };
+    const Case cases[] = {
+        { "empty.plist", "" },
+        { "text.plist", "这不是属性列表" },
+        { "cut.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a" },
+        { "bin.plist", std::string("bplist00\xD1\x01\x02", 11) },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        std::string path = files::join(Sandbox::documents(), c.name.empty() ? "没有.plist" : c.name);
+        if (!c.name.empty())
+            files::write(path, c.bytes);
+        std::size_t before = sandbox.logLines().size();
+        EXPECT_TRUE(Plist::readFile(path).isNull()) << path;
+        EXPECT_EQ(sandbox.logLines().size(), before + 1) << path;
+    }
+    std::size_t before = sandbox.logLines().size();
+    EXPECT_TRUE(Plist::parse("garbage").isNull());
+    EXPECT_EQ(sandbox.logLines().size(), before + 1);
+}
+
+TEST_F(PropertyListTest, WritingWhatCannotBeReadBackFailsAndLeavesTheFile)
+{
+    std::string path = files::join(Sandbox::documents(), "keep.plist");
+    ASSERT_TRUE(Plist(1).writeFile(path, Plist::Atomically::Yes));
+    struct Case {
+        std::string name;
+        Plist value;
+    };
+    const Case cases[] = {
+        { "nil", Plist() },
+        { "date far outside the format", Plist(dateAt(-1e10)) },
+        { "such a date inside a list", Plist::array({ "a", Plist(dateAt(1e12)) }) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.value.writeFile(path, Plist::Atomically::Yes)) << c.name;
+        EXPECT_EQ(Plist::readFile(path), Plist(1)) << c.name;
+    }
+}
+
+TEST_F(PropertyListTest, CollectionsAreSharedUntilDeepCopied)
+{
+    Plist root = Plist::dictionary();
+    Plist list = Plist::array();
+    root.set("list", list);
+    list.append("一");
+    EXPECT_EQ(root.get("list").size(), 1u); // the mutable list is shared, as in the platform
+
+    Plist copy = root.deepCopy();
+    list.append("二");
+    EXPECT_EQ(copy.get("list").size(), 1u);
+    EXPECT_EQ(root.get("list").size(), 2u);
+    EXPECT_FALSE(copy == root);
+}
+
+TEST_F(PropertyListTest, DictionaryKeepsPlacesAndArrayIgnoresBadIndexes)
+{
+    Plist dictionary = Plist::dictionary();
+    for (const char* key : { "c", "a", "b" })
+        dictionary.set(key, key);
+    dictionary.set("a", 1); // keeps its place
+    dictionary.remove("c");
+    dictionary.set("c", 2); // goes to the end
+    dictionary.set("b", Plist()); // setting nil removes
+    EXPECT_EQ(dictionary.keys(), (std::vector<std::string> { "a", "c" }));
+    EXPECT_EQ(dictionary.get("a").integer(), 1);
+    EXPECT_EQ(dictionary.get("c").integer(), 2);
+    EXPECT_TRUE(dictionary.get("b").isNull());
+
+    Plist array = Plist::array({ "x", "y" });
+    array.insert(5, "ignored");
+    array.removeAt(2);
+    array.replaceAt(2, "ignored");
+    array.insert(0, "w");
+    array.replaceAt(2, "z");
+    EXPECT_EQ(array, Plist::array({ "w", "x", "z" }));
+    EXPECT_TRUE(array.at(3).isNull());
+    EXPECT_TRUE(Plist("text").get("key").isNull());
+}
+
+TEST(PlistScalars, ReadAcrossTypesLikeThePlatform)
+{
+    struct Case {
+        Plist value;
+        std::string text;
+        std::int64_t integer;
+        double real;
+        bool boolean;
+    };
+    const Case cases[] = {
+        { Plist("12"), "12", 12, 12, true },
+        { Plist(" 0"), " 0", 0, 0, false },
+        { Plist("yes"), "yes", 0, 0, true },
+        { Plist("NO"), "NO", 0, 0, false },
+        { Plist("-3.5元"), "-3.5元", -3, -3.5, true },
+        { Plist(3), "3", 3, 3, true },
+        { Plist(0), "0", 0, 0, false },
+        { Plist(2.5), "2.5", 2, 2.5, true },
+        { Plist(-0.1), "-0.1", 0, -0.1, true },
+        { Plist(4.0), "4", 4, 4, true },
+        { Plist(true), "1", 1, 1, true },
+        { Plist(), "", 0, 0, false },
+        { Plist::array({ 1 }), "", 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.string(), c.text) << c.text;
+        EXPECT_EQ(c.value.integer(), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(c.value.real(), c.real) << c.text;
+        EXPECT_EQ(c.value.boolean(), c.boolean) << c.text;
+    }
+    EXPECT_EQ(Plist(std::size_t(7)).type(), Plist::Type::Integer);
+    EXPECT_EQ(Plist(7L).integer(), 7);
+}

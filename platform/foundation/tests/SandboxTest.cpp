@@ -1,0 +1,110 @@
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "testing/SandboxTest.h"
+
+using namespace qk;
+
+using SandboxFiles = SandboxTest;
+
+TEST_F(SandboxFiles, HomeHasTheApplicationFolders)
+{
+    for (const std::string& folder :
+        { Sandbox::documents(), Sandbox::caches(), Sandbox::preferences(), Sandbox::tmp(), Sandbox::device() }) {
+        EXPECT_TRUE(files::isDirectory(folder)) << folder;
+        EXPECT_TRUE(hasPrefix(folder, sandbox.home() + "/")) << folder;
+    }
+    std::string container = Sandbox::appGroupContainer("group.example.shared");
+    EXPECT_TRUE(files::isDirectory(files::join(container, "Library/Caches")));
+    EXPECT_NE(container, Sandbox::appGroupContainer("group.example.other"));
+}
+
+TEST_F(SandboxFiles, FindsBundleResourcesByNameAndType)
+{
+    files::write(files::join(sandbox.bundle(), "JTCaption.plist"), "top");
+    files::createDirectories(files::join(sandbox.bundle(), "images/节日"));
+    files::write(files::join(sandbox.bundle(), "images/节日/春节.png"), "png");
+    files::write(files::join(sandbox.bundle(), "images/JTCaption.plist"), "deeper");
+    files::createDirectories(files::join(sandbox.bundle(), "数据.plist")); // a folder is no resource
+
+    struct Case {
+        std::string name;
+        std::string type;
+        std::string expected; // relative to the bundle; empty: absent
+    };
+    const Case cases[] = {
+        { "JTCaption", "plist", "JTCaption.plist" }, // the top folder wins
+        { "春节", "png", "images/节日/春节.png" },
+        { "春节.png", "", "images/节日/春节.png" },
+        { "春节", "jpg", "" },
+        { "数据", "plist", "" },
+        { "", "plist", "" },
+    };
+    for (const Case& c : cases) {
+        std::string expected = c.expected.empty() ? "" : files::join(sandbox.bundle(), c.expected);
+        EXPECT_EQ(Sandbox::pathForResource(c.name, c.type), expected) << c.name << "." << c.type;
+    }
+}
+
+TEST_F(SandboxFiles, CopyAndMoveNeverOverwrite)
+{
+    std::string a = files::join(Sandbox::documents(), "甲.db");
+    std::string b = files::join(Sandbox::caches(), "乙.db");
+    ASSERT_TRUE(files::write(a, "first"));
+    ASSERT_TRUE(files::write(b, "second"));
+    EXPECT_FALSE(files::copy(a, b));
+    EXPECT_FALSE(files::move(a, b));
+    EXPECT_EQ(files::read(b), "second");
+    EXPECT_EQ(files::read(a), "first");
+
+    EXPECT_TRUE(files::remove(b));
+    EXPECT_FALSE(files::remove(b)); // nothing left to remove
+    EXPECT_TRUE(files::copy(a, b));
+    EXPECT_EQ(files::read(b), "first");
+    std::string c = files::join(Sandbox::tmp(), "丙.db");
+    EXPECT_TRUE(files::move(a, c));
+    EXPECT_FALSE(files::exists(a));
+    EXPECT_EQ(files::read(c), "first");
+    EXPECT_FALSE(files::copy(a, b)); // source gone
+}
+
+TEST_F(SandboxFiles, FoldersCopyListAndRemoveWithTheirContents)
+{
+    std::string folder = files::join(Sandbox::documents(), "备份");
+    ASSERT_TRUE(files::createDirectories(files::join(folder, "录音")));
+    files::write(files::join(folder, "录音/1.caf"), "x");
+    files::write(files::join(folder, "a.txt"), "yz");
+    EXPECT_EQ(files::listDeep(folder), (std::vector<std::string> { "a.txt", "录音", "录音/1.caf" }));
+    EXPECT_EQ(files::list(folder), (std::vector<std::string> { "a.txt", "录音" }));
+    EXPECT_EQ(files::size(files::join(folder, "a.txt")), 2u);
+    EXPECT_TRUE(files::modificationTime(files::join(folder, "a.txt")).has_value());
+
+    std::string copy = files::join(Sandbox::tmp(), "备份2");
+    EXPECT_TRUE(files::copy(folder, copy));
+    EXPECT_EQ(files::listDeep(copy), files::listDeep(folder));
+    EXPECT_TRUE(files::remove(folder));
+    EXPECT_FALSE(files::exists(folder));
+    EXPECT_TRUE(files::list(folder).empty());
+    EXPECT_FALSE(files::size(folder).has_value());
+    EXPECT_FALSE(files::read(folder).has_value());
+}
+
+TEST_F(SandboxFiles, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
+{
+    std::string path = files::join(Sandbox::documents(), "QKSettings.plist");
+    ASSERT_TRUE(files::writeAtomically(path, "old contents"));
+    ASSERT_TRUE(files::writeAtomically(path, "new"));
+    EXPECT_EQ(files::read(path), "new");
+    EXPECT_EQ(files::list(Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist" }));
+    EXPECT_FALSE(files::writeAtomically(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
+    EXPECT_FALSE(files::write(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
+    EXPECT_EQ(files::list(Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist" }));
+}
+
+TEST(FilesJoin, AddsExactlyOneSlash)
+{
+    EXPECT_EQ(files::join("/a", "b"), "/a/b");
+    EXPECT_EQ(files::join("/a/", "b"), "/a/b");
+    EXPECT_EQ(files::join("/a/", "/b"), "/a/b");
+    EXPECT_EQ(files::join("/a", ""), "/a");
+    EXPECT_EQ(files::join("", "b"), "b");
+}

@@ -1,0 +1,104 @@
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxTest.h"
+
+using namespace qk;
+
+namespace {
+const std::string widgetGroup = "group.example.widget";
+const std::string otherGroup = "group.example.other";
+} // namespace
+
+using UserDefaultsTest = SandboxTest;
+
+TEST_F(UserDefaultsTest, StandardAndSuitesAreKeptApart)
+{
+    UserDefaults::standard().setObject("JTTYPE", "0");
+    UserDefaults::suite(widgetGroup).setObject("JTTYPE", "1");
+    UserDefaults::suite(otherGroup).setObject("COUNTRY", "1,");
+    EXPECT_EQ(&UserDefaults::suite(widgetGroup), &UserDefaults::suite(widgetGroup));
+
+    UserDefaults::resetAll(); // forget what is in memory: the files must tell
+    EXPECT_EQ(UserDefaults::standard().stringForKey("JTTYPE"), "0");
+    EXPECT_EQ(UserDefaults::suite(widgetGroup).stringForKey("JTTYPE"), "1");
+    EXPECT_EQ(UserDefaults::suite(otherGroup).stringForKey("JTTYPE"), "");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("COUNTRY"), "");
+
+    EXPECT_TRUE(files::exists(files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist")));
+    EXPECT_TRUE(files::exists(
+        files::join(Sandbox::appGroupContainer(widgetGroup), "Library/Preferences/" + widgetGroup + ".plist")));
+}
+
+TEST_F(UserDefaultsTest, ChangesAreOnDiskWithoutSynchronize)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject("Version", "0");
+    defaults.setObject("更新", "更新完成");
+    defaults.setObject("count", 3);
+    defaults.removeObject("Version");
+    defaults.setObject("更新", Plist()); // nil removes too
+
+    Plist stored = Plist::readFile(files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist"));
+    EXPECT_EQ(stored.keys(), (std::vector<std::string> { "count" }));
+    EXPECT_EQ(defaults.integerForKey("count"), 3);
+    EXPECT_EQ(defaults.stringForKey("count"), "3");
+    EXPECT_TRUE(defaults.boolForKey("count"));
+    EXPECT_EQ(defaults.integerForKey("absent"), 0);
+    EXPECT_TRUE(defaults.objectForKey("absent").isNull());
+}
+
+TEST_F(UserDefaultsTest, SynchronizeSeesWhatAnotherWriterStored)
+{
+    UserDefaults& suite = UserDefaults::suite(widgetGroup);
+    EXPECT_EQ(suite.stringForKey("WeatherCity"), "");
+    std::string path
+        = files::join(Sandbox::appGroupContainer(widgetGroup), "Library/Preferences/" + widgetGroup + ".plist");
+    UserDefaults other(path); // a second process's view of the same file
+    other.setObject("WeatherCity", "北京");
+    EXPECT_EQ(suite.stringForKey("WeatherCity"), "");
+    EXPECT_TRUE(suite.synchronize());
+    EXPECT_EQ(suite.stringForKey("WeatherCity"), "北京");
+}
+
+TEST_F(UserDefaultsTest, ReturnedCollectionsAreCopies)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    Plist list = Plist::array({ "a" });
+    defaults.setObject("list", list);
+    list.append("changed after storing");
+    Plist read = defaults.objectForKey("list");
+    read.append("changed after reading");
+    EXPECT_EQ(defaults.objectForKey("list"), Plist::array({ "a" }));
+}
+
+TEST_F(UserDefaultsTest, MalformedFileStartsEmptyAndStaysWritable)
+{
+    std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    files::write(path, "garbage");
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.stringForKey("ziTiFlag"), "");
+    EXPECT_EQ(sandbox.logLines().size(), 1u);
+    defaults.setObject("ziTiFlag", "1");
+    UserDefaults::resetAll();
+    EXPECT_EQ(UserDefaults::standard().stringForKey("ziTiFlag"), "1");
+}
+
+TEST_F(UserDefaultsTest, AppleLanguagesComesFromThePreferredLanguages)
+{
+    EXPECT_EQ(UserDefaults::standard().objectForKey("AppleLanguages"), Plist::array({ "zh-Hans" }));
+    UserDefaults::setPreferredLanguages({ "zh-Hant", "en" });
+    EXPECT_EQ(UserDefaults::standard().objectForKey("AppleLanguages").at(0).string(), "zh-Hant");
+    EXPECT_EQ(UserDefaults::suite(widgetGroup).objectForKey("AppleLanguages").size(), 2u);
+    UserDefaults::resetAll();
+    EXPECT_EQ(UserDefaults::standard().objectForKey("AppleLanguages"), Plist::array({ "zh-Hans" }));
+}
+
+TEST_F(UserDefaultsTest, BundleIdentifierNamesTheStandardFile)
+{
+    Plist info = Plist::dictionary();
+    info.set("CFBundleIdentifier", "org.example.almanac");
+    ASSERT_TRUE(info.writeFile(files::join(sandbox.bundle(), "Info.plist"), Plist::Atomically::Yes));
+    UserDefaults::resetAll();
+    UserDefaults::standard().setObject("k", "v");
+    EXPECT_TRUE(files::exists(files::join(Sandbox::preferences(), "org.example.almanac.plist")));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace qk::testing {
+
+// 2020-05-23 10:00 in Asia/Shanghai.
+Time defaultStartTime();
+
+// Installs a virtual clock for one test and puts the previous clock back afterwards. The main loop's
+// pending timers, tasks and frame steps are dropped on the way in and out, so tests don't leak into
+// each other.
+class VirtualClockGuard {
+public:
+    explicit VirtualClockGuard(Time start = defaultStartTime());
+    ~VirtualClockGuard();
+    VirtualClockGuard(const VirtualClockGuard&) = delete;
+    VirtualClockGuard& operator=(const VirtualClockGuard&) = delete;
+
+    VirtualClock& clock() { return *m_clock; }
+    Time now() const { return m_clock->now(); }
+    void advance(Seconds seconds) { m_clock->advance(seconds); }
+    void advance(double seconds) { m_clock->advance(seconds); }
+
+    // Pumps the main loop without moving the clock until `done` holds, waiting in real time for worker
+    // threads to post. Returns false once `limit` of real time has passed.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+private:
+    std::shared_ptr<VirtualClock> m_clock;
+    std::shared_ptr<Clock> m_previous;
+};
+
+} // namespace qk::testing
