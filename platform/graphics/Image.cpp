@@ -1,0 +1,328 @@
+#include "platform/graphics/Image.h"
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <cairo.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <jpeglib.h>
+#include <libexif/exif-data.h>
+#include <vector>
+
+namespace qk {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+// EXIF orientation 1-8; 1 when the data has none.
+int exifOrientation(std::string_view bytes)
+{
+    ExifData* exif
+        = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(bytes.data()), unsigned(bytes.size()));
+    if (!exif)
+        return 1;
+    int orientation = 1;
+    if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION))
+        orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+    exif_data_unref(exif);
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+cairo_surface_t* decodeJpeg(std::string_view bytes)
+{
+    jpeg_decompress_struct info {};
+    JpegError error {};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    std::vector<unsigned char> row;
+    cairo_surface_t* surface = nullptr;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    row.resize(std::size_t(info.output_width) * 3);
+    while (info.output_scanline < info.output_height) {
+        unsigned char* rowPointer = row.data();
+        unsigned y = info.output_scanline;
+        jpeg_read_scanlines(&info, &rowPointer, 1);
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
+        for (unsigned x = 0; x < info.output_width; ++x)
+            out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8)
+                | row[x * 3 + 2];
+    }
+    cairo_surface_mark_dirty(surface);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return surface;
+}
+
+// Applies an EXIF orientation so that the picture stands upright.
+cairo_surface_t* orient(cairo_surface_t* source, int orientation)
+{
+    if (orientation == 1)
+        return source;
+    int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+    bool swaps = orientation >= 5;
+    int outW = swaps ? h : w, outH = swaps ? w : h;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+    cairo_t* cr = cairo_create(out);
+    // Matrices map the stored picture onto the upright one (orientation values as EXIF defines them).
+    cairo_matrix_t m;
+    switch (orientation) {
+    case 2:
+        cairo_matrix_init(&m, -1, 0, 0, 1, w, 0);
+        break;
+    case 3:
+        cairo_matrix_init(&m, -1, 0, 0, -1, w, h);
+        break;
+    case 4:
+        cairo_matrix_init(&m, 1, 0, 0, -1, 0, h);
+        break;
+    case 5:
+        cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0);
+        break;
+    case 6:
+        cairo_matrix_init(&m, 0, 1, -1, 0, h, 0);
+        break;
+    case 7:
+        cairo_matrix_init(&m, 0, -1, -1, 0, h, w);
+        break;
+    default:
+        cairo_matrix_init(&m, 0, -1, 1, 0, 0, w);
+        break; // 8
+    }
+    cairo_transform(cr, &m);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    return out;
+}
+
+struct ReadCursor {
+    std::string_view bytes;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readFromMemory(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* cursor = static_cast<ReadCursor*>(closure);
+    if (cursor->offset + length > cursor->bytes.size())
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, cursor->bytes.data() + cursor->offset, length);
+    cursor->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+double scaleFromName(std::string_view path)
+{
+    auto slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.find("@3x.") != std::string_view::npos)
+        return 3;
+    if (name.find("@2x.") != std::string_view::npos)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+Image Image::fromSurface(cairo_surface_t* surface, double scale)
+{
+    Image image;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return image;
+    cairo_surface_reference(surface);
+    image.m_surface = std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
+    image.m_scale = scale;
+    return image;
+}
+
+Image Image::fromData(std::string_view bytes, double scale)
+{
+    cairo_surface_t* surface = nullptr;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+        ReadCursor cursor { bytes };
+        surface = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
+    } else if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) {
+        surface = decodeJpeg(bytes);
+        if (surface)
+            surface = orient(surface, exifOrientation(bytes));
+    }
+    if (!surface)
+        return {};
+    Image image = fromSurface(surface, scale);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+Image Image::fromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromData(bytes, scaleFromName(path));
+}
+
+Image Image::render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
+{
+    int w = std::max(1, int(std::ceil(size.width * scale - 1e-6)));
+    int h = std::max(1, int(std::ceil(size.height * scale - 1e-6)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    {
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        GraphicsContext context(cr);
+        cairo_destroy(cr);
+        if (draw)
+            draw(context);
+    }
+    cairo_surface_flush(surface);
+    Image image = fromSurface(surface, scale);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+Size Image::size() const
+{
+    return m_surface ? Size { pixelWidth() / m_scale, pixelHeight() / m_scale } : Size {};
+}
+int Image::pixelWidth() const
+{
+    return m_surface ? cairo_image_surface_get_width(m_surface.get()) : 0;
+}
+int Image::pixelHeight() const
+{
+    return m_surface ? cairo_image_surface_get_height(m_surface.get()) : 0;
+}
+
+Image Image::scaled(Size size, double scale) const
+{
+    if (!m_surface)
+        return {};
+    Image self = *this;
+    return render(size, scale, [&](GraphicsContext& context) { context.drawImage(self, Rect { { 0, 0 }, size }); });
+}
+
+Image Image::cropped(const Rect& rect) const
+{
+    if (!m_surface || rect.isEmpty())
+        return {};
+    Image self = *this;
+    return render(rect.size, m_scale, [&](GraphicsContext& context) {
+        context.drawImage(self, Rect { { -rect.x(), -rect.y() }, size() });
+    });
+}
+
+std::string Image::encodePNG() const
+{
+    std::string bytes;
+    if (m_surface)
+        cairo_surface_write_to_png_stream(m_surface.get(), appendToString, &bytes);
+    return bytes;
+}
+
+std::string Image::encodeJPEG(double quality) const
+{
+    if (!m_surface)
+        return {};
+    cairo_surface_flush(m_surface.get());
+    int w = pixelWidth(), h = pixelHeight();
+    const unsigned char* pixels = cairo_image_surface_get_data(m_surface.get());
+    int stride = cairo_image_surface_get_stride(m_surface.get());
+    bool hasAlpha = cairo_image_surface_get_format(m_surface.get()) == CAIRO_FORMAT_ARGB32;
+
+    jpeg_compress_struct info {};
+    JpegError error {};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    std::vector<unsigned char> row(std::size_t(w) * 3);
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = unsigned(w);
+    info.image_height = unsigned(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* in
+            = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(info.next_scanline) * std::size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            // Premultiplied channels are the colour over black, which is what a picture without
+            // alpha keeps.
+            std::uint32_t p = hasAlpha ? in[x] : (in[x] | 0xff000000u);
+            row[std::size_t(x) * 3] = (p >> 16) & 0xff;
+            row[std::size_t(x) * 3 + 1] = (p >> 8) & 0xff;
+            row[std::size_t(x) * 3 + 2] = p & 0xff;
+        }
+        unsigned char* rowPointer = row.data();
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), length);
+    std::free(buffer);
+    return bytes;
+}
+
+bool Image::writePNG(const std::string& path) const
+{
+    return m_surface && cairo_surface_write_to_png(m_surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+Color Image::pixel(int x, int y) const
+{
+    if (!m_surface || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
+        return Color::clear();
+    cairo_surface_flush(m_surface.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(m_surface.get());
+    int stride = cairo_image_surface_get_stride(m_surface.get());
+    std::uint32_t p = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride))[x];
+    if (cairo_image_surface_get_format(m_surface.get()) != CAIRO_FORMAT_ARGB32)
+        p |= 0xff000000u;
+    double alpha = ((p >> 24) & 0xff) / 255.0;
+    if (alpha == 0)
+        return Color::clear();
+    auto channel = [&](int shift) { return std::min(1.0, ((p >> shift) & 0xff) / 255.0 / alpha); };
+    return { channel(16), channel(8), channel(0), alpha };
+}
+
+} // namespace qk

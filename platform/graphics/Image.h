@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace qk {
+
+class GraphicsContext;
+
+// An immutable picture: pixels plus the scale that maps them to points. Copies share pixels.
+// A default-made Image is null, as a failed load is.
+class Image {
+public:
+    Image() = default;
+
+    // A PNG or JPEG file; JPEGs are turned upright by their EXIF orientation. A name ending in
+    // "@2x" or "@3x" before its extension sets the scale.
+    static Image fromFile(const std::string& path);
+    static Image fromData(std::string_view bytes, double scale = 1);
+    // A picture of the application bundle by name, as the screens name them: "Default.png",
+    // "pointJqImage" (tries "@2x.png", ".png", ".jpg"). Null when the bundle has none.
+    static Image named(std::string_view name);
+    // Draws into a new transparent picture of `size` points at `scale`.
+    static Image render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw);
+    // Wraps an ARGB32 cairo image surface (takes a reference).
+    static Image fromSurface(cairo_surface_t* surface, double scale);
+
+    explicit operator bool() const { return m_surface != nullptr; }
+    Size size() const; // points
+    int pixelWidth() const;
+    int pixelHeight() const;
+    double scale() const { return m_scale; }
+
+    // This picture drawn to fill `size` points.
+    Image scaled(Size size, double scale = 1) const;
+    // A part of the picture, in points.
+    Image cropped(const Rect& rect) const;
+
+    std::string encodePNG() const;
+    // quality from 0 to 1; transparent pixels come out black.
+    std::string encodeJPEG(double quality) const;
+    bool writePNG(const std::string& path) const;
+
+    // The colour of one pixel (pixel coordinates), for tests and probes.
+    Color pixel(int x, int y) const;
+
+    cairo_surface_t* surface() const { return m_surface.get(); }
+
+private:
+    std::shared_ptr<cairo_surface_t> m_surface;
+    double m_scale = 1;
+};
+
+} // namespace qk

@@ -1,0 +1,137 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <pango/pangocairo.h>
+
+namespace qk {
+
+namespace {
+
+// One context for every layout: metrics are unhinted, so a text measures the same at scale 1,
+// 2 or 3 and a layout can be drawn into any surface.
+PangoContext* sharedContext()
+{
+    static PangoContext* context = [] {
+        PangoFontMap* fontMap = pango_cairo_font_map_new();
+        PangoContext* created = pango_font_map_create_context(fontMap);
+        g_object_unref(fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(created, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(created, FALSE);
+        return created;
+    }();
+    return context;
+}
+
+PangoFontDescription* descriptionFor(const Font& font)
+{
+    return pango_font_description_from_string(font.pangoDescription().c_str());
+}
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
+    : m_layout(pango_layout_new(sharedContext()))
+{
+    pango_layout_set_text(m_layout, text.data(), int(text.size()));
+    PangoFontDescription* description = descriptionFor(font);
+    pango_layout_set_font_description(m_layout, description);
+    pango_font_description_free(description);
+
+    if (options.width) {
+        pango_layout_set_width(m_layout, int(std::max(0.0, *options.width) * PANGO_SCALE));
+        switch (options.lineBreak) {
+        case LineBreak::WordWrap:
+            pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+            break;
+        case LineBreak::CharWrap:
+            pango_layout_set_wrap(m_layout, PANGO_WRAP_CHAR);
+            break;
+        case LineBreak::Clip:
+            pango_layout_set_wrap(m_layout, PANGO_WRAP_CHAR);
+            break;
+        case LineBreak::TruncateHead:
+            pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_START);
+            break;
+        case LineBreak::TruncateTail:
+            pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
+            break;
+        case LineBreak::TruncateMiddle:
+            pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_MIDDLE);
+            break;
+        }
+        bool truncates = options.lineBreak == LineBreak::TruncateHead || options.lineBreak == LineBreak::TruncateTail
+            || options.lineBreak == LineBreak::TruncateMiddle;
+        if (truncates) {
+            pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+            // A negative height counts lines: the last allowed line carries the ellipsis.
+            pango_layout_set_height(m_layout, options.maxLines > 0 ? -options.maxLines : -1);
+        }
+    }
+    switch (options.alignment) {
+    case TextAlignment::Left:
+        pango_layout_set_alignment(m_layout, PANGO_ALIGN_LEFT);
+        break;
+    case TextAlignment::Center:
+        pango_layout_set_alignment(m_layout, PANGO_ALIGN_CENTER);
+        break;
+    case TextAlignment::Right:
+        pango_layout_set_alignment(m_layout, PANGO_ALIGN_RIGHT);
+        break;
+    }
+    if (options.maxLines > 0 && pango_layout_get_line_count(m_layout) > options.maxLines) {
+        // Without ellipsis, lines past the limit are dropped: cut the text after the last line kept.
+        PangoLayoutLine* last = pango_layout_get_line_readonly(m_layout, options.maxLines - 1);
+        int end = last->start_index + last->length;
+        std::string kept(text.substr(0, std::size_t(end)));
+        pango_layout_set_text(m_layout, kept.data(), int(kept.size()));
+    }
+}
+
+TextLayout::~TextLayout()
+{
+    g_object_unref(m_layout);
+}
+
+Size TextLayout::size() const
+{
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    double width = double(logical.width) / PANGO_SCALE;
+    double height = double(logical.height) / PANGO_SCALE;
+    // Rounded to 1/1000 first so that float noise never adds a whole point.
+    return { std::ceil(std::round(width * 1000) / 1000), std::ceil(std::round(height * 1000) / 1000) };
+}
+
+int TextLayout::lineCount() const
+{
+    return pango_layout_get_line_count(m_layout);
+}
+
+void TextLayout::draw(cairo_t* cr, Point origin) const
+{
+    cairo_save(cr);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, m_layout);
+    cairo_restore(cr);
+}
+
+Size TextLayout::measure(std::string_view text, const Font& font)
+{
+    return TextLayout(text, font).size();
+}
+
+Size TextLayout::measure(std::string_view text, const Font& font, double width, LineBreak lineBreak)
+{
+    Options options;
+    options.width = width;
+    options.lineBreak = lineBreak == LineBreak::CharWrap ? LineBreak::CharWrap : LineBreak::WordWrap;
+    return TextLayout(text, font, options).size();
+}
+
+} // namespace qk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Geometry.h"
+
+#include <optional>
+#include <string_view>
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
+
+namespace qk {
+
+enum class LineBreak { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+enum class TextAlignment { Left, Center, Right };
+
+// A text laid out by Pango. Measuring and drawing share one layout, so a text drawn into the
+// height it was measured at never loses a line. Main thread only.
+class TextLayout {
+public:
+    struct Options {
+        std::optional<double> width; // wrap (or truncate) at this width; none: one line per paragraph
+        LineBreak lineBreak = LineBreak::WordWrap;
+        TextAlignment alignment = TextAlignment::Left;
+        int maxLines = 0; // 0: as many as the text needs
+    };
+
+    TextLayout(std::string_view text, const Font& font, const Options& options);
+    TextLayout(std::string_view text, const Font& font)
+        : TextLayout(text, font, Options {})
+    {
+    }
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The size of the laid-out text, rounded up to whole points.
+    Size size() const;
+    int lineCount() const;
+    // Draws with the top-left corner of the first line at `origin`, in the current cairo source.
+    void draw(cairo_t* cr, Point origin) const;
+
+    // The size of a text on one line.
+    static Size measure(std::string_view text, const Font& font);
+    // The size of a text wrapped at `width`.
+    static Size measure(std::string_view text, const Font& font, double width, LineBreak lineBreak);
+
+private:
+    PangoLayout* m_layout = nullptr;
+};
+
+} // namespace qk

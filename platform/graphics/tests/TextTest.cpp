@@ -1,0 +1,103 @@
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace qk;
+
+namespace {
+
+// Rows of the picture (in points) that hold any ink.
+std::pair<int, int> inkRows(const Image& image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            if (image.pixel(x, y).a > 0.3) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return { int(first / image.scale()), int(last / image.scale()) };
+}
+
+} // namespace
+
+TEST(Text, ChineseTextWrapsToTheMeasuredHeight)
+{
+    const std::string text = "今天宜出行、嫁娶、祭祀、祈福、求嗣、开光、出火、拆卸、修造、动土";
+    Font font = Font::systemFont(16);
+    Size oneLine = TextLayout::measure(text, font);
+    Size wrapped = TextLayout::measure(text, font, 120, LineBreak::WordWrap);
+    EXPECT_LE(wrapped.width, 120);
+    EXPECT_GT(oneLine.width, 120 * 3);
+    int lines = int(std::lround(wrapped.height / oneLine.height));
+    EXPECT_GE(lines, 4);
+    EXPECT_NEAR(wrapped.height, lines * oneLine.height, lines); // each line rounded up at most once
+
+    // Drawn into a box of exactly the measured height, the last line shows; one line less tall,
+    // the last line is left out whole.
+    auto draw = [&](double height) {
+        return Image::render({ 120, wrapped.height + 20 }, 2, [&](GraphicsContext& context) {
+            context.setFillColor(Color::black());
+            context.drawText(text, Rect { 0, 0, 120, height }, font);
+        });
+    };
+    auto [top, bottom] = inkRows(draw(wrapped.height));
+    EXPECT_LT(top, int(oneLine.height));
+    EXPECT_GT(bottom, int(wrapped.height - oneLine.height));
+    auto [top2, bottom2] = inkRows(draw(wrapped.height - 1));
+    EXPECT_LT(bottom2, int(wrapped.height - oneLine.height));
+}
+
+TEST(Text, WordAndCharacterWrappingBreakDifferently)
+{
+    Font font = Font::named("Helvetica", 14);
+    const std::string text = "aa bbbbbbbbbbbb";
+    double width = TextLayout::measure("aa bbbbbb", font).width + 1;
+    double line = TextLayout::measure("a", font).height;
+    // By characters the first line fills up; by words "aa" stands alone and the long word
+    // still breaks where it must.
+    Size byChar = TextLayout::measure(text, font, width, LineBreak::CharWrap);
+    Size byWord = TextLayout::measure(text, font, width, LineBreak::WordWrap);
+    EXPECT_NEAR(byChar.height, 2 * line, 2);
+    EXPECT_NEAR(byWord.height, 3 * line, 3);
+    EXPECT_LE(byWord.width, width);
+}
+
+TEST(Text, FontNamesMapToFacesThatCoverChinese)
+{
+    struct Case {
+        const char* name;
+        bool bold;
+    } cases[] = { { "system", false }, { "bold system", true }, { "Helvetica", false }, { "Helvetica-Bold", true },
+        { "Arial", false }, { "NoSuchFont", false } };
+    double regularWidth = TextLayout::measure("农历", Font::systemFont(20)).width;
+    for (const auto& c : cases) {
+        Font font = Font::named(c.name, 20);
+        EXPECT_EQ(font.isBold(), c.bold) << c.name;
+        // A CJK face sets two ideographs at about two ems.
+        Size size = TextLayout::measure("农历", font);
+        EXPECT_NEAR(size.width, 40, 2) << c.name;
+        if (!c.bold) {
+            EXPECT_EQ(size.width, regularWidth) << c.name;
+        }
+    }
+}
+
+TEST(Text, MeasuresTheSameAtEveryScale)
+{
+    Font font = Font::boldSystemFont(13);
+    const std::string text = "二〇二〇年五月 Week 21";
+    Size size = TextLayout::measure(text, font);
+    for (double scale : { 1.0, 2.0, 3.0 }) {
+        Image image = Image::render({ 200, 40 }, scale, [&](GraphicsContext& context) {
+            context.setFillColor(Color::black());
+            Size drawn = context.drawText(text, Point { 0, 0 }, font);
+            EXPECT_EQ(drawn, size) << scale;
+        });
+        EXPECT_TRUE(image);
+    }
+}

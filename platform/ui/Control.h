@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <vector>
+
+namespace qk {
+
+enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside, TouchCancel, ValueChanged };
+
+// The states a control draws from; Highlighted, Disabled and Selected combine with Normal.
+enum ControlState : unsigned { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
+
+// A view that turns touches into actions: touch down, touch up inside or outside, and value
+// changes of the controls that carry a value.
+class Control : public View {
+public:
+    using Action = std::function<void(Control&)>;
+
+    using View::View;
+
+    void addTarget(ControlEvent event, Action action);
+    void removeAllTargets() { m_targets.clear(); }
+    void sendActions(ControlEvent event);
+
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    unsigned state() const;
+
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
+
+    std::string className() const override { return "Control"; }
+
+    // How far outside its bounds a finger may wander and still count as inside.
+    static constexpr double touchSlop = 70;
+
+protected:
+    virtual void stateDidChange() { setNeedsDisplay(); }
+    std::string dumpDetails() const override;
+
+private:
+    bool isTouchInside(const Touch& touch) const;
+
+    std::vector<std::pair<ControlEvent, Action>> m_targets;
+    bool m_enabled = true;
+    bool m_selected = false;
+    bool m_highlighted = false;
+    bool m_tracking = false;
+};
+
+} // namespace qk

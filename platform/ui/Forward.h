@@ -1,0 +1,23 @@
+#pragma once
+
+namespace qk {
+
+class Responder;
+class View;
+class Window;
+class Control;
+class Label;
+class Button;
+class ImageView;
+class GestureRecognizer;
+class TapGestureRecognizer;
+class SwipeGestureRecognizer;
+class LongPressGestureRecognizer;
+class PanGestureRecognizer;
+class ViewController;
+class NavigationController;
+class Application;
+class ApplicationDelegate;
+struct Touch;
+
+} // namespace qk

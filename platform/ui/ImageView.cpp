@@ -1,0 +1,150 @@
+#include "platform/ui/ImageView.h"
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <algorithm>
+
+namespace qk {
+
+ImageView::ImageView()
+    : ImageView(Rect {})
+{
+}
+
+ImageView::ImageView(const Rect& frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(Image image)
+    : ImageView(Rect { { 0, 0 }, image.size() })
+{
+    m_image = std::move(image);
+}
+
+ImageView::~ImageView()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void ImageView::setImage(Image image)
+{
+    if (image.surface() == m_image.surface() && image.scale() == m_image.scale())
+        return;
+    m_image = std::move(image);
+    setNeedsDisplay();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    if (mode == m_contentMode)
+        return;
+    m_contentMode = mode;
+    setNeedsDisplay();
+}
+
+void ImageView::setAnimationImages(std::vector<Image> images)
+{
+    stopAnimating();
+    m_frames = std::move(images);
+}
+
+double ImageView::animationDuration() const
+{
+    return m_duration > 0 ? m_duration : double(m_frames.size()) / 30;
+}
+
+void ImageView::startAnimating()
+{
+    if (m_frames.empty() || m_timer)
+        return;
+    m_frame = 0;
+    m_framesShown = 1;
+    setNeedsDisplay();
+    double interval = animationDuration() / double(m_frames.size());
+    m_timer = Timer::scheduledTimer(
+        Seconds(interval), Owner(weak_from_this()), [this](Timer&) { showFrame(); }, Repeats::Yes);
+}
+
+void ImageView::stopAnimating()
+{
+    if (!m_timer)
+        return;
+    m_timer->invalidate();
+    m_timer.reset();
+    setNeedsDisplay();
+}
+
+void ImageView::showFrame()
+{
+    if (m_repeatCount > 0 && m_framesShown >= m_frames.size() * std::size_t(m_repeatCount)) {
+        stopAnimating();
+        return;
+    }
+    m_frame = (m_frame + 1) % m_frames.size();
+    ++m_framesShown;
+    setNeedsDisplay();
+}
+
+Rect ImageView::imageRect(Size s) const
+{
+    Rect b = bounds();
+    if (s.width <= 0 || s.height <= 0)
+        return b;
+    switch (m_contentMode) {
+    case ContentMode::ScaleToFill:
+        return b;
+    case ContentMode::AspectFit:
+    case ContentMode::AspectFill: {
+        double fx = b.width() / s.width, fy = b.height() / s.height;
+        double f = m_contentMode == ContentMode::AspectFit ? std::min(fx, fy) : std::max(fx, fy);
+        Size fitted { s.width * f, s.height * f };
+        return { b.midX() - fitted.width / 2, b.midY() - fitted.height / 2, fitted.width, fitted.height };
+    }
+    default:
+        break;
+    }
+    double left = b.x(), right = b.maxX() - s.width, centreX = b.midX() - s.width / 2;
+    double top = b.y(), bottom = b.maxY() - s.height, centreY = b.midY() - s.height / 2;
+    switch (m_contentMode) {
+    case ContentMode::Top:
+        return { centreX, top, s.width, s.height };
+    case ContentMode::Bottom:
+        return { centreX, bottom, s.width, s.height };
+    case ContentMode::Left:
+        return { left, centreY, s.width, s.height };
+    case ContentMode::Right:
+        return { right, centreY, s.width, s.height };
+    case ContentMode::TopLeft:
+        return { left, top, s.width, s.height };
+    case ContentMode::TopRight:
+        return { right, top, s.width, s.height };
+    case ContentMode::BottomLeft:
+        return { left, bottom, s.width, s.height };
+    case ContentMode::BottomRight:
+        return { right, bottom, s.width, s.height };
+    default:
+        return { centreX, centreY, s.width, s.height };
+    }
+}
+
+void ImageView::drawRect(GraphicsContext& context, const Rect&)
+{
+    const Image& shown = isAnimating() ? m_frames[m_frame] : m_image;
+    if (shown)
+        context.drawImage(shown, imageRect(shown.size()));
+}
+
+std::string ImageView::dumpDetails() const
+{
+    if (isAnimating())
+        return "animating frame " + std::to_string(m_frame + 1) + "/" + std::to_string(m_frames.size());
+    if (!m_image)
+        return "no image";
+    Size s = m_image.size();
+    return "image " + toString(s);
+}
+
+} // namespace qk

@@ -1,0 +1,140 @@
+#include "platform/ui/Label.h"
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <cairo.h>
+
+namespace qk {
+
+Label::Label()
+    : Label(Rect {})
+{
+}
+
+Label::Label(const Rect& frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
+
+void Label::setText(std::string text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void Label::setFont(const Font& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void Label::setTextColor(const Color& color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    if (lines == m_lines)
+        return;
+    m_lines = lines;
+    setNeedsDisplay();
+}
+
+void Label::setLineBreakMode(LineBreak mode)
+{
+    if (mode == m_lineBreak)
+        return;
+    m_lineBreak = mode;
+    setNeedsDisplay();
+}
+
+void Label::setShadowColor(std::optional<Color> color)
+{
+    if (color == m_shadowColor)
+        return;
+    m_shadowColor = color;
+    setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset)
+{
+    if (offset == m_shadowOffset)
+        return;
+    m_shadowOffset = offset;
+    setNeedsDisplay();
+}
+
+TextLayout::Options Label::layoutOptions(double width) const
+{
+    TextLayout::Options options;
+    options.width = width;
+    options.alignment = m_alignment;
+    options.maxLines = m_lines;
+    options.lineBreak = m_lineBreak;
+    if (m_lines == 1 && (m_lineBreak == LineBreak::WordWrap || m_lineBreak == LineBreak::CharWrap))
+        options.lineBreak = LineBreak::Clip;
+    return options;
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    if (m_text.empty())
+        return { 0, 0 };
+    if (m_lines == 1)
+        return TextLayout::measure(m_text, m_font);
+    TextLayout::Options options = layoutOptions(size.width > 0 ? size.width : 1e6);
+    options.lineBreak = m_lineBreak == LineBreak::CharWrap ? LineBreak::CharWrap : LineBreak::WordWrap;
+    return TextLayout(m_text, m_font, options).size();
+}
+
+void Label::drawRect(GraphicsContext& context, const Rect& rect)
+{
+    if (m_text.empty())
+        return;
+    TextLayout::Options options = layoutOptions(rect.width());
+    if (m_lines == 1 && options.lineBreak == LineBreak::Clip) {
+        // One line, cut at the edge rather than wrapped.
+        options.width.reset();
+    }
+    TextLayout layout(m_text, m_font, options);
+    Size size = layout.size();
+    double x = rect.x();
+    if (!options.width) {
+        if (m_alignment == TextAlignment::Center)
+            x += (rect.width() - size.width) / 2;
+        else if (m_alignment == TextAlignment::Right)
+            x += rect.width() - size.width;
+    }
+    Point origin { x, rect.y() + (rect.height() - size.height) / 2 };
+    if (m_shadowColor) {
+        context.setFillColor(*m_shadowColor);
+        cairo_set_source_rgba(context.cairo(), m_shadowColor->r, m_shadowColor->g, m_shadowColor->b, m_shadowColor->a);
+        layout.draw(context.cairo(), { origin.x + m_shadowOffset.width, origin.y + m_shadowOffset.height });
+    }
+    cairo_set_source_rgba(context.cairo(), m_textColor.r, m_textColor.g, m_textColor.b, m_textColor.a);
+    layout.draw(context.cairo(), origin);
+}
+
+std::string Label::dumpDetails() const
+{
+    return "text=\"" + m_text + "\"";
+}
+
+} // namespace qk

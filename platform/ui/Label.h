@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/View.h"
+
+#include <optional>
+
+namespace qk {
+
+// A text in one font and colour, centred vertically in its bounds.
+class Label : public View {
+public:
+    Label();
+    explicit Label(const Rect& frame);
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    // 0: as many lines as the text needs.
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    LineBreak lineBreakMode() const { return m_lineBreak; }
+    void setLineBreakMode(LineBreak mode);
+    const std::optional<Color>& shadowColor() const { return m_shadowColor; }
+    void setShadowColor(std::optional<Color> color);
+    Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(Size offset);
+
+    // Single-line labels measure the whole text; others wrap at the given width.
+    Size sizeThatFits(Size size) const override;
+    std::string className() const override { return "Label"; }
+
+protected:
+    void drawRect(GraphicsContext& context, const Rect& rect) override;
+    std::string dumpDetails() const override;
+
+private:
+    TextLayout::Options layoutOptions(double width) const;
+
+    std::string m_text;
+    Font m_font = Font::systemFont(17);
+    Color m_textColor = Color::black();
+    TextAlignment m_alignment = TextAlignment::Left;
+    int m_lines = 1;
+    LineBreak m_lineBreak = LineBreak::TruncateTail;
+    std::optional<Color> m_shadowColor;
+    Size m_shadowOffset { 0, -1 };
+};
+
+} // namespace qk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Touch.h"
+
+#include <string>
+
+namespace qk {
+
+// Something that can receive touches and typed text. Unhandled touches travel up the chain: a
+// view hands them to its controller (when it is a controller's view) or else to its superview.
+class Responder {
+public:
+    virtual ~Responder();
+
+    virtual Responder* nextResponder() const { return nullptr; }
+
+    virtual void touchesBegan(const Touches& touches);
+    virtual void touchesMoved(const Touches& touches);
+    virtual void touchesEnded(const Touches& touches);
+    virtual void touchesCancelled(const Touches& touches);
+
+    // The keyboard stand-in types into the first responder.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    virtual void insertText(const std::string& text) { }
+    virtual void deleteBackward() { }
+
+    static Responder* firstResponder();
+
+protected:
+    virtual void didBecomeFirstResponder() { }
+    virtual void didResignFirstResponder() { }
+};
+
+} // namespace qk

@@ -1,0 +1,551 @@
+#include "platform/ui/View.h"
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/AnimationRuns.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+
+namespace qk {
+
+View::View() = default;
+
+View::View(const Rect& frame)
+    : m_center(frame.center())
+    , m_bounds({ 0, 0 }, frame.size)
+{
+}
+
+View::~View()
+{
+    for (auto& child : m_subviews)
+        child->m_superview = nullptr;
+    for (auto& recognizer : m_recognizers)
+        recognizer->m_view = nullptr;
+}
+
+Rect View::frame() const
+{
+    if (m_transform.isIdentity())
+        return { m_center.x - m_bounds.width() / 2, m_center.y - m_bounds.height() / 2, m_bounds.width(),
+            m_bounds.height() };
+    AffineTransform t = toSuperview();
+    Point corners[] = { t.apply({ m_bounds.minX(), m_bounds.minY() }), t.apply({ m_bounds.maxX(), m_bounds.minY() }),
+        t.apply({ m_bounds.minX(), m_bounds.maxY() }), t.apply({ m_bounds.maxX(), m_bounds.maxY() }) };
+    double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (Point p : corners) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return { left, top, right - left, bottom - top };
+}
+
+void View::setFrame(const Rect& frame)
+{
+    Rect bounds = m_bounds;
+    bounds.size = { std::fabs(frame.width()), std::fabs(frame.height()) };
+    setCenter({ frame.minX() + bounds.width() / 2, frame.minY() + bounds.height() / 2 });
+    setBounds(bounds);
+}
+
+void View::setBounds(const Rect& bounds)
+{
+    if (bounds == m_bounds)
+        return;
+    bool sizeChanged = bounds.size != m_bounds.size;
+    Animator::shared().willChange(*this, AnimatedProperty::Size, bounds.size);
+    m_bounds = bounds;
+    if (sizeChanged) {
+        m_needsDisplay = true;
+        boundsSizeDidChange();
+    }
+    setNeedsPaint();
+}
+
+void View::setCenter(Point center)
+{
+    if (center == m_center)
+        return;
+    Animator::shared().willChange(*this, AnimatedProperty::Center, center);
+    m_center = center;
+    setNeedsPaint();
+}
+
+void View::setTransform(const AffineTransform& transform)
+{
+    if (transform == m_transform)
+        return;
+    Animator::shared().willChange(*this, AnimatedProperty::Transform, transform);
+    m_transform = transform;
+    setNeedsPaint();
+}
+
+void View::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    setNeedsPaint();
+}
+
+void View::setAlpha(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_alpha)
+        return;
+    Animator::shared().willChange(*this, AnimatedProperty::Alpha, alpha);
+    m_alpha = alpha;
+    setNeedsPaint();
+}
+
+void View::setBackgroundColor(const Color& color)
+{
+    if (color == m_backgroundColor)
+        return;
+    Animator::shared().willChange(*this, AnimatedProperty::BackgroundColor, color);
+    m_backgroundColor = color;
+    setNeedsPaint();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    if (clips == m_clipsToBounds)
+        return;
+    m_clipsToBounds = clips;
+    setNeedsPaint();
+}
+
+void View::setCornerRadius(double radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    setNeedsPaint();
+}
+
+void View::setBorderWidth(double width)
+{
+    if (width == m_borderWidth)
+        return;
+    m_borderWidth = width;
+    setNeedsPaint();
+}
+
+void View::setBorderColor(const Color& color)
+{
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    setNeedsPaint();
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (auto& child : m_subviews)
+        if (View* found = child->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+View* View::viewNamed(std::string_view name)
+{
+    if (m_name == name)
+        return this;
+    for (auto& child : m_subviews)
+        if (View* found = child->viewNamed(name))
+            return found;
+    return nullptr;
+}
+
+void View::attach(std::shared_ptr<View> view, std::size_t index)
+{
+    if (!view || view.get() == this || isDescendantOf(view.get()))
+        return;
+    Window* oldWindow = view->window();
+    if (view->m_superview == this) {
+        detachChild(view.get());
+    } else if (view->m_superview) {
+        view->m_superview->detachChild(view.get());
+    }
+    view->m_superview = this;
+    m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(std::min(index, m_subviews.size())), std::move(view));
+    View* added = m_subviews[std::min(index, m_subviews.size() - 1)].get();
+    added->didMoveToSuperview();
+    if (added->window() != oldWindow)
+        added->notifyMovedToWindow();
+    setNeedsPaint();
+}
+
+void View::detachChild(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& child) { return child.get() == view; });
+    if (it != m_subviews.end())
+        m_subviews.erase(it);
+}
+
+void View::addSubview(std::shared_ptr<View> view)
+{
+    attach(std::move(view), m_subviews.size());
+}
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    // Moving a view within the same superview counts the index without the view itself.
+    attach(std::move(view), index);
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& child) { return child.get() == sibling; });
+    std::size_t index = it == m_subviews.end() ? m_subviews.size() : std::size_t(it - m_subviews.begin()) + 1;
+    if (view && view->m_superview == this) {
+        auto own = std::find(m_subviews.begin(), m_subviews.end(), view);
+        if (own < it)
+            --index;
+    }
+    attach(std::move(view), index);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& child) { return child.get() == sibling; });
+    std::size_t index = it == m_subviews.end() ? 0 : std::size_t(it - m_subviews.begin());
+    if (view && view->m_superview == this) {
+        auto own = std::find(m_subviews.begin(), m_subviews.end(), view);
+        if (own < it)
+            --index;
+    }
+    attach(std::move(view), index);
+}
+
+void View::removeFromSuperview()
+{
+    View* parent = m_superview;
+    if (!parent)
+        return;
+    bool hadWindow = window() != nullptr;
+    // Keep this view alive until its superview has let go and it has heard of the move.
+    auto self = shared_from_this();
+    if (hadWindow && Responder::firstResponder()) {
+        if (auto* responder = dynamic_cast<View*>(Responder::firstResponder());
+            responder && responder->isDescendantOf(this))
+            responder->resignFirstResponder();
+    }
+    parent->detachChild(this);
+    m_superview = nullptr;
+    parent->setNeedsPaint();
+    didMoveToSuperview();
+    if (hadWindow)
+        notifyMovedToWindow();
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& child) { return child.get() == view; });
+    if (it == m_subviews.end() || it + 1 == m_subviews.end())
+        return;
+    std::rotate(it, it + 1, m_subviews.end());
+    setNeedsPaint();
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& child) { return child.get() == view; });
+    if (it == m_subviews.end() || it == m_subviews.begin())
+        return;
+    std::rotate(m_subviews.begin(), it, it + 1);
+    setNeedsPaint();
+}
+
+bool View::isDescendantOf(const View* view) const
+{
+    for (const View* v = this; v; v = v->m_superview)
+        if (v == view)
+            return true;
+    return false;
+}
+
+Window* View::window() const
+{
+    const View* top = this;
+    while (top->m_superview)
+        top = top->m_superview;
+    return dynamic_cast<Window*>(const_cast<View*>(top));
+}
+
+void View::notifyMovedToWindow()
+{
+    didMoveToWindow();
+    for (auto& child : std::vector(m_subviews))
+        child->notifyMovedToWindow();
+}
+
+AffineTransform View::toSuperview() const
+{
+    // Bounds coordinates → centred on the bounds' middle → turned → placed at the centre.
+    return AffineTransform::translation(-m_bounds.midX(), -m_bounds.midY())
+        .concat(m_transform)
+        .concat(AffineTransform::translation(m_center.x, m_center.y));
+}
+
+Point View::convertPointTo(Point point, const View* view) const
+{
+    // Up to the root of this tree (the window's coordinates), unless `view` is on the way.
+    for (const View* v = this; v->m_superview; v = v->m_superview) {
+        if (v == view)
+            return point;
+        point = v->toSuperview().apply(point);
+    }
+    return view ? view->convertPointFrom(point, nullptr) : point;
+}
+
+Point View::convertPointFrom(Point point, const View* view) const
+{
+    if (view)
+        return view->convertPointTo(point, this);
+    std::vector<const View*> chain;
+    for (const View* v = this; v->m_superview; v = v->m_superview)
+        chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        point = (*it)->toSuperview().inverted().apply(point);
+    return point;
+}
+
+Rect View::convertRectTo(const Rect& rect, const View* view) const
+{
+    Point a = convertPointTo(rect.origin, view);
+    Point b = convertPointTo({ rect.maxX(), rect.maxY() }, view);
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y) };
+}
+
+bool View::pointInside(Point point) const
+{
+    return m_bounds.contains(point);
+}
+
+View* View::hitTest(Point point)
+{
+    if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01)
+        return nullptr;
+    if (!pointInside(point))
+        return nullptr;
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
+        View* child = it->get();
+        Point local = child->toSuperview().inverted().apply(point);
+        if (View* hit = child->hitTest(local))
+            return hit;
+    }
+    return this;
+}
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer)
+        return;
+    if (recognizer->m_view && recognizer->m_view != this)
+        recognizer->m_view->removeGestureRecognizer(recognizer.get());
+    recognizer->m_view = this;
+    m_recognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    auto it = std::find_if(m_recognizers.begin(), m_recognizers.end(), [&](auto& r) { return r.get() == recognizer; });
+    if (it == m_recognizers.end())
+        return;
+    (*it)->m_view = nullptr;
+    m_recognizers.erase(it);
+}
+
+void View::setNeedsDisplay()
+{
+    m_needsDisplay = true;
+    setNeedsPaint();
+}
+
+void View::setNeedsPaint()
+{
+    Window::setNeedsPaint();
+}
+
+void View::sizeToFit()
+{
+    Size size = sizeThatFits(m_bounds.size);
+    Rect f = frame();
+    setFrame({ f.x(), f.y(), size.width, size.height });
+}
+
+Responder* View::nextResponder() const
+{
+    if (m_viewController)
+        return m_viewController;
+    return m_superview;
+}
+
+View::PresentationValues View::presentationValues() const
+{
+    PresentationValues values { m_center, m_bounds.size, m_transform, m_alpha, m_backgroundColor };
+    if (m_presentation)
+        m_presentation->applyTo(values);
+    for (auto& run : m_keyedAnimations)
+        run->applyTo(values);
+    return values;
+}
+
+void View::render(GraphicsContext& context)
+{
+    PresentationValues values = presentationValues();
+    if (m_hidden || values.alpha <= 0.001)
+        return;
+    context.save();
+    context.translate(values.center.x, values.center.y);
+    context.concat(values.transform);
+    context.translate(-values.size.width / 2, -values.size.height / 2);
+    context.translate(-m_bounds.x(), -m_bounds.y());
+    bool group = values.alpha < 1;
+    if (group)
+        cairo_push_group(context.cairo());
+    if (m_transition)
+        m_transition->render(context, *this, values);
+    else
+        renderLayer(context, values);
+    if (group) {
+        cairo_pop_group_to_source(context.cairo());
+        cairo_paint_with_alpha(context.cairo(), values.alpha);
+    }
+    context.restore();
+}
+
+void View::renderLayer(GraphicsContext& context, const PresentationValues& values)
+{
+    Rect box { m_bounds.origin, values.size };
+    cairo_t* cr = context.cairo();
+    if (!values.backgroundColor.isClear()) {
+        context.save();
+        context.setFillColor(values.backgroundColor);
+        context.beginPath();
+        context.addRoundedRect(box, m_cornerRadius);
+        context.fillPath();
+        context.restore();
+    }
+    context.save();
+    if (m_clipsToBounds) {
+        context.beginPath();
+        context.addRoundedRect(box, m_cornerRadius);
+        cairo_clip(cr);
+    }
+    renderContents(context, values);
+    for (auto& child : std::vector(m_subviews))
+        child->render(context);
+    context.restore();
+    if (m_borderWidth > 0) {
+        context.save();
+        context.setStrokeColor(m_borderColor);
+        context.setLineWidth(m_borderWidth);
+        context.beginPath();
+        // The border lies inside the bounds, as the platform draws it.
+        context.addRoundedRect(
+            box.insetBy(m_borderWidth / 2, m_borderWidth / 2), std::max(0.0, m_cornerRadius - m_borderWidth / 2));
+        context.strokePath();
+        context.restore();
+    }
+}
+
+void View::renderContents(GraphicsContext& context, const PresentationValues& values)
+{
+    if (m_needsDisplay) {
+        m_needsDisplay = false;
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        {
+            cairo_t* cr = cairo_create(recording);
+            GraphicsContext drawing(cr);
+            cairo_destroy(cr);
+            drawing.clipToRect(m_bounds);
+            drawRect(drawing, m_bounds);
+        }
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+        if (w > 0 && h > 0)
+            m_contents = std::shared_ptr<cairo_surface_t>(recording, cairo_surface_destroy);
+        else {
+            cairo_surface_destroy(recording);
+            m_contents.reset();
+        }
+    }
+    if (!m_contents)
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, m_bounds.x(), m_bounds.y(), values.size.width, values.size.height);
+    cairo_clip(cr);
+    if (values.size != m_bounds.size && m_bounds.width() > 0 && m_bounds.height() > 0) {
+        // During a size animation the content stretches, as the platform's layers do.
+        cairo_translate(cr, m_bounds.x(), m_bounds.y());
+        cairo_scale(cr, values.size.width / m_bounds.width(), values.size.height / m_bounds.height());
+        cairo_translate(cr, -m_bounds.x(), -m_bounds.y());
+    }
+    cairo_set_source_surface(cr, m_contents.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+Image View::snapshot(double scale)
+{
+    if (scale <= 0)
+        scale = Window::screenScale();
+    PresentationValues values = presentationValues();
+    return Image::render(m_bounds.size, scale, [&](GraphicsContext& context) {
+        context.translate(-m_bounds.x(), -m_bounds.y());
+        values.alpha = 1;
+        if (m_transition)
+            m_transition->render(context, *this, values);
+        else
+            renderLayer(context, values);
+    });
+}
+
+std::string View::dump() const
+{
+    std::string out;
+    dumpInto(out, 0);
+    return out;
+}
+
+void View::dumpInto(std::string& out, int depth) const
+{
+    out.append(std::size_t(depth) * 2, ' ');
+    out += className();
+    if (!m_name.empty())
+        out += " \"" + m_name + "\"";
+    if (m_tag != 0)
+        out += " tag=" + std::to_string(m_tag);
+    out += " " + toString(frame());
+    if (m_hidden)
+        out += " hidden";
+    if (m_alpha < 1) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, " alpha=%.2g", m_alpha);
+        out += buffer;
+    }
+    if (!m_transform.isIdentity())
+        out += " transformed";
+    if (!m_backgroundColor.isClear())
+        out += " bg=" + m_backgroundColor.hex();
+    std::string details = dumpDetails();
+    if (!details.empty())
+        out += " " + details;
+    out += "\n";
+    for (auto& child : m_subviews)
+        child->dumpInto(out, depth + 1);
+}
+
+} // namespace qk

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ui/Responder.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qk {
+
+class NavigationController;
+
+enum class StatusBarStyle { Default, LightContent, BlackTranslucent, BlackOpaque };
+
+// Manages one screen's view: builds it on first use, and hears when it appears and disappears.
+class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
+public:
+    ViewController();
+    ~ViewController() override;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    // The view, built by loadView() and followed by viewDidLoad() on first use.
+    const std::shared_ptr<View>& view();
+    bool isViewLoaded() const { return m_view != nullptr; }
+    void setView(std::shared_ptr<View> view);
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+
+    NavigationController* navigationController() const;
+    ViewController* parentViewController() const { return m_parent; }
+    ViewController* presentedViewController() const { return m_presented.get(); }
+    ViewController* presentingViewController() const { return m_presenting; }
+
+    // Modal screens slide up from the bottom over the whole window and down again.
+    void presentViewController(
+        std::shared_ptr<ViewController> controller, Animated animated, std::function<void()> completion = {});
+    // Dismisses what this controller presents, or, when it presents nothing, itself.
+    void dismissViewController(Animated animated, std::function<void()> completion = {});
+
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+    virtual bool prefersStatusBarHidden() const { return false; }
+
+    // Appearance calls in pairs: will…, then did… once any animation is over. Containers pass
+    // them on to the child whose view they show.
+    void beginAppearanceTransition(bool appearing, Animated animated);
+    void endAppearanceTransition();
+
+    Responder* nextResponder() const override;
+
+protected:
+    virtual void loadView();
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(Animated animated) { }
+    virtual void viewDidAppear(Animated animated) { }
+    virtual void viewWillDisappear(Animated animated) { }
+    virtual void viewDidDisappear(Animated animated) { }
+    // The child that hears this container's appearance calls.
+    virtual ViewController* appearanceChild() const { return nullptr; }
+
+    void setParent(ViewController* parent) { m_parent = parent; }
+
+private:
+    friend class NavigationController;
+
+    std::shared_ptr<View> m_view;
+    std::string m_title;
+    ViewController* m_parent = nullptr;
+    std::shared_ptr<ViewController> m_presented;
+    ViewController* m_presenting = nullptr;
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    Appearance m_appearance = Appearance::Disappeared;
+    Animated m_appearanceAnimated = Animated::No;
+};
+
+} // namespace qk

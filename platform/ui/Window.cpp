@@ -1,0 +1,213 @@
+#include "platform/ui/Window.h"
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/AnimationRuns.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+#include <cmath>
+
+namespace qk {
+
+namespace {
+
+Window* s_keyWindow = nullptr;
+bool s_needsPaint = true;
+
+} // namespace
+
+Window::Window(const Rect& frame)
+    : View(frame)
+{
+}
+
+Window::~Window()
+{
+    if (s_keyWindow == this)
+        s_keyWindow = nullptr;
+}
+
+Window* Window::keyWindow()
+{
+    return s_keyWindow;
+}
+
+void Window::makeKeyWindow()
+{
+    s_keyWindow = this;
+}
+
+void Window::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    setHidden(false);
+    setNeedsPaint();
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    if (m_rootViewController) {
+        auto old = m_rootViewController;
+        old->beginAppearanceTransition(false, Animated::No);
+        old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    m_rootViewController = std::move(controller);
+    if (!m_rootViewController)
+        return;
+    auto view = m_rootViewController->view();
+    m_rootViewController->beginAppearanceTransition(true, Animated::No);
+    view->setFrame(bounds());
+    addSubview(view);
+    m_rootViewController->endAppearanceTransition();
+}
+
+void Window::setNeedsPaint()
+{
+    s_needsPaint = true;
+}
+bool Window::needsPaint()
+{
+    return s_needsPaint;
+}
+double Window::screenScale()
+{
+    return Screen::main().scale();
+}
+
+Image Window::paint(double scale)
+{
+    if (scale <= 0)
+        scale = screenScale();
+    if (!s_needsPaint && m_lastFrame && scale == m_lastScale && !animationsRunning())
+        return m_lastFrame;
+    s_needsPaint = false;
+    m_lastScale = scale;
+    Rect box = bounds();
+    m_lastFrame = Image::render(box.size, scale, [&](GraphicsContext& context) {
+        // The screen behind every window is black.
+        context.setFillColor(Color::black());
+        context.fillRect(box);
+        PresentationValues values = presentationValues();
+        if (!isHidden()) {
+            context.translate(-box.x(), -box.y());
+            values.alpha = 1;
+            if (m_transition)
+                m_transition->render(context, *this, values);
+            else
+                renderLayer(context, values);
+        }
+    });
+    return m_lastFrame;
+}
+
+void Window::sendTouch(TouchPhase phase, Point location)
+{
+    double now = Animator::now();
+    if (phase == TouchPhase::Began) {
+        if (m_session) // a touch that never ended: close it first
+            sendTouch(TouchPhase::Cancelled, m_touch.windowLocation);
+        View* hit = hitTest(convertPointFrom(location, nullptr));
+        Point d = location - m_lastTapLocation;
+        bool repeat = m_lastTapTime >= 0 && now - m_lastTapTime <= 0.35 && std::hypot(d.x, d.y) <= 20;
+        m_tapCount = repeat ? m_tapCount + 1 : 1;
+        m_touch = Touch { location, location, phase, now, m_tapCount, hit, this };
+        m_touchView = hit ? hit->weak_from_this() : std::weak_ptr<View> {};
+        m_touchViewCancelled = false;
+        m_session = std::make_shared<GestureSession>();
+        bool onControl = dynamic_cast<Control*>(hit) && static_cast<Control*>(hit)->isEnabled();
+        for (View* v = hit; v; v = v->superview()) {
+            for (auto& recognizer : v->gestureRecognizers()) {
+                if (!recognizer->isEnabled())
+                    continue;
+                if (onControl && v != hit && recognizer->yieldsToControls())
+                    continue;
+                recognizer->reset();
+                recognizer->joinSession(m_session);
+                m_session->recognizers.push_back(recognizer);
+            }
+        }
+        m_session->onWin = [this](GestureRecognizer& winner) {
+            for (auto& other : m_session->recognizers)
+                if (other.get() != &winner && other->state() == GestureRecognizer::State::Possible)
+                    other->touchesCancelled({ m_touch });
+            if (winner.cancelsTouchesInView() && !m_touchViewCancelled) {
+                m_touchViewCancelled = true;
+                if (auto view = m_touchView.lock()) {
+                    Touch cancelled = m_touch;
+                    cancelled.phase = TouchPhase::Cancelled;
+                    view->touchesCancelled({ cancelled });
+                }
+            }
+        };
+    } else if (!m_session) {
+        return; // moves and ends without a beginning
+    } else {
+        m_touch.previousWindowLocation = m_touch.windowLocation;
+        m_touch.windowLocation = location;
+        m_touch.phase = phase;
+        m_touch.timestamp = now;
+    }
+    deliver(phase);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        if (phase == TouchPhase::Ended) {
+            m_lastTapTime = now;
+            m_lastTapLocation = location;
+        }
+        for (auto& recognizer : m_session->recognizers)
+            recognizer->reset();
+        m_session.reset();
+        m_touchView.reset();
+    }
+}
+
+void Window::deliver(TouchPhase phase)
+{
+    // Keep everything that takes part alive: an action may take views off the screen.
+    auto session = m_session;
+    Touches touches { m_touch };
+    for (auto& recognizer : std::vector(session->recognizers)) {
+        auto state = recognizer->state();
+        if (state == GestureRecognizer::State::Failed || state == GestureRecognizer::State::Ended
+            || state == GestureRecognizer::State::Cancelled || !recognizer->view())
+            continue;
+        switch (phase) {
+        case TouchPhase::Began:
+            recognizer->touchesBegan(touches);
+            break;
+        case TouchPhase::Moved:
+            recognizer->touchesMoved(touches);
+            break;
+        case TouchPhase::Ended:
+            recognizer->touchesEnded(touches);
+            break;
+        case TouchPhase::Cancelled:
+            recognizer->touchesCancelled(touches);
+            break;
+        }
+    }
+    if (m_touchViewCancelled)
+        return;
+    auto view = m_touchView.lock();
+    if (!view)
+        return;
+    switch (phase) {
+    case TouchPhase::Began:
+        view->touchesBegan(touches);
+        break;
+    case TouchPhase::Moved:
+        view->touchesMoved(touches);
+        break;
+    case TouchPhase::Ended:
+        view->touchesEnded(touches);
+        break;
+    case TouchPhase::Cancelled:
+        view->touchesCancelled(touches);
+        break;
+    }
+}
+
+} // namespace qk

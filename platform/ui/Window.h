@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace qk {
+
+class ViewController;
+
+// The root of a view tree on the screen. It turns touches at window points into touch events
+// and gestures, and paints the whole tree into a picture of the screen.
+class Window : public View {
+public:
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    static Window* keyWindow();
+    void makeKeyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return keyWindow() == this; }
+
+    ViewController* rootViewController() const { return m_rootViewController.get(); }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // One finger at a window point. A touch begins in the view under it and stays with that
+    // view; the recognisers of that view and of every view around it see it first.
+    void sendTouch(TouchPhase phase, Point location);
+
+    // Paints the tree at `scale` (0: the screen's) when anything changed since the last paint,
+    // and returns the picture of the screen.
+    Image paint(double scale = 0);
+    const Image& lastFrame() const { return m_lastFrame; }
+
+    // Any change to any view on screen asks for a paint.
+    static void setNeedsPaint();
+    static bool needsPaint();
+    static double screenScale();
+
+    std::string className() const override { return "Window"; }
+
+private:
+    void deliver(TouchPhase phase);
+
+    std::shared_ptr<ViewController> m_rootViewController;
+    Image m_lastFrame;
+    double m_lastScale = 0;
+
+    Touch m_touch;
+    std::weak_ptr<View> m_touchView;
+    bool m_touchViewCancelled = false;
+    std::shared_ptr<GestureSession> m_session;
+    double m_lastTapTime = -1;
+    Point m_lastTapLocation;
+    int m_tapCount = 0;
+};
+
+} // namespace qk

@@ -1,0 +1,236 @@
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Window.h"
+#include "testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace qk;
+
+namespace {
+
+// Records every touch call it gets, with the location in its own coordinates.
+class TouchLog : public View {
+public:
+    using View::View;
+    std::vector<std::string> calls;
+
+    void touchesBegan(const Touches& t) override { record("began", t); }
+    void touchesMoved(const Touches& t) override { record("moved", t); }
+    void touchesEnded(const Touches& t) override { record("ended", t); }
+    void touchesCancelled(const Touches& t) override { record("cancelled", t); }
+
+private:
+    void record(const char* what, const Touches& t)
+    {
+        Point p = t.front().locationInView(this);
+        calls.push_back(std::string(what) + " " + toString(p));
+    }
+};
+
+struct Stage {
+    qk::testing::VirtualClockGuard clock;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+
+    void drag(Point from, Point to, int steps = 4)
+    {
+        window->sendTouch(TouchPhase::Began, from);
+        for (int i = 1; i <= steps; ++i)
+            window->sendTouch(
+                TouchPhase::Moved, { from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps });
+        window->sendTouch(TouchPhase::Ended, to);
+    }
+    void tap(Point at)
+    {
+        window->sendTouch(TouchPhase::Began, at);
+        window->sendTouch(TouchPhase::Ended, at);
+    }
+};
+
+} // namespace
+
+TEST(Touches, GoToTheViewTheyBeganInWithItsOwnCoordinates)
+{
+    Stage screen;
+    auto grid = std::make_shared<TouchLog>(Rect { 0, 57, 320, 400 });
+    screen.window->addSubview(grid);
+    screen.drag({ 100, 100 }, { 10, 500 }, 1); // ends far outside: still the grid's touch
+    EXPECT_EQ(grid->calls, (std::vector<std::string> { "began (100 43)", "moved (10 443)", "ended (10 443)" }));
+}
+
+TEST(Touches, UnhandledTouchesTravelUpToTheSuperview)
+{
+    Stage screen;
+    auto page = std::make_shared<TouchLog>(Rect { 0, 0, 320, 568 });
+    auto plain = std::make_shared<View>(Rect { 100, 100, 50, 50 });
+    page->addSubview(plain);
+    screen.window->addSubview(page);
+    screen.tap({ 110, 110 });
+    EXPECT_EQ(page->calls, (std::vector<std::string> { "began (110 110)", "ended (110 110)" }));
+}
+
+TEST(Gestures, EachRecogniserFiresForItsOwnGestureOnly)
+{
+    enum Gesture { Tap, SwipeLeft, SwipeRight, None };
+    struct Case {
+        const char* what;
+        Point from, to;
+        Gesture expected;
+    } cases[] = {
+        { "tap", { 100, 100 }, { 103, 102 }, Tap },
+        { "left swipe", { 200, 100 }, { 100, 110 }, SwipeLeft },
+        { "right swipe", { 100, 100 }, { 200, 90 }, SwipeRight },
+        { "short drag", { 100, 100 }, { 130, 100 }, None },
+        { "downward drag", { 100, 100 }, { 100, 200 }, None },
+    };
+    for (auto& c : cases) {
+        Stage screen;
+        auto page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
+        screen.window->addSubview(page);
+        std::vector<Gesture> fired;
+        page->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { fired.push_back(Tap); }));
+        auto left = std::make_shared<SwipeGestureRecognizer>([&](auto&) { fired.push_back(SwipeLeft); });
+        left->setDirection(SwipeGestureRecognizer::Left);
+        page->addGestureRecognizer(left);
+        page->addGestureRecognizer(
+            std::make_shared<SwipeGestureRecognizer>([&](auto&) { fired.push_back(SwipeRight); }));
+        screen.drag(c.from, c.to, 10);
+        // Only one recogniser wins a gesture.
+        if (c.expected == None) {
+            EXPECT_TRUE(fired.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(fired.size(), 1u) << c.what;
+        EXPECT_EQ(fired.front(), c.expected) << c.what;
+    }
+}
+
+TEST(Gestures, APanReportsItsTranslationFromBeginToEnd)
+{
+    Stage screen;
+    auto page = std::make_shared<View>(Rect { 0, 100, 320, 400 });
+    screen.window->addSubview(page);
+    std::vector<std::pair<GestureRecognizer::State, Point>> seen;
+    page->addGestureRecognizer(std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) {
+        seen.emplace_back(r.state(), static_cast<PanGestureRecognizer&>(r).translationInView(r.view()));
+    }));
+    screen.drag({ 50, 150 }, { 50, 250 }, 4);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen.front().first, GestureRecognizer::State::Began);
+    EXPECT_EQ(seen.back().first, GestureRecognizer::State::Ended);
+    EXPECT_EQ(seen.back().second, (Point { 0, 100 }));
+}
+
+TEST(Gestures, ASwipeFiresOnceAndCancelsTheViewsTouches)
+{
+    Stage screen;
+    auto page = std::make_shared<TouchLog>(Rect { 0, 0, 320, 568 });
+    screen.window->addSubview(page);
+    int swipes = 0;
+    auto swipe = std::make_shared<SwipeGestureRecognizer>([&](auto&) { ++swipes; });
+    swipe->setDirection(SwipeGestureRecognizer::Left | SwipeGestureRecognizer::Right);
+    page->addGestureRecognizer(swipe);
+    screen.drag({ 300, 200 }, { 0, 200 }, 30);
+    EXPECT_EQ(swipes, 1);
+    ASSERT_GE(page->calls.size(), 2u);
+    EXPECT_EQ(page->calls.front(), "began (300 200)");
+    EXPECT_EQ(page->calls.back().substr(0, 9), "cancelled");
+    // The next touch starts afresh.
+    screen.drag({ 0, 300 }, { 300, 300 }, 30);
+    EXPECT_EQ(swipes, 2);
+}
+
+TEST(Gestures, LongPressWaitsForTheClock)
+{
+    Stage screen;
+    auto item = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    screen.window->addSubview(item);
+    std::vector<GestureRecognizer::State> states;
+    int taps = 0;
+    item->addGestureRecognizer(
+        std::make_shared<LongPressGestureRecognizer>([&](auto& r) { states.push_back(r.state()); }));
+    item->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { ++taps; }));
+
+    screen.window->sendTouch(TouchPhase::Began, { 50, 50 });
+    screen.clock.advance(0.4);
+    EXPECT_TRUE(states.empty());
+    screen.clock.advance(0.2);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0], GestureRecognizer::State::Began);
+    screen.window->sendTouch(TouchPhase::Moved, { 60, 50 });
+    screen.window->sendTouch(TouchPhase::Ended, { 60, 50 });
+    EXPECT_EQ(states,
+        (std::vector {
+            GestureRecognizer::State::Began, GestureRecognizer::State::Changed, GestureRecognizer::State::Ended }));
+    EXPECT_EQ(taps, 0);
+
+    // A quick tap is a tap, and the pending press of that touch never fires later.
+    states.clear();
+    screen.tap({ 50, 50 });
+    screen.clock.advance(1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(states.empty());
+}
+
+TEST(Controls, ButtonsFireOnTouchDownAndUpInsideOnly)
+{
+    struct Case {
+        const char* what;
+        Point end;
+        bool enabled;
+        std::vector<std::string> expected;
+    } cases[] = {
+        { "tap", { 20, 20 }, true, { "down", "up inside" } },
+        { "finger slides off", { 200, 200 }, true, { "down", "up outside" } },
+        { "within the slop", { 100, 20 }, true, { "down", "up inside" } },
+        { "disabled", { 20, 20 }, false, {} },
+    };
+    for (auto& c : cases) {
+        Stage screen;
+        auto button = std::make_shared<Button>(Rect { 0, 0, 44, 44 });
+        button->setEnabled(c.enabled);
+        screen.window->addSubview(button);
+        std::vector<std::string> events;
+        button->addTarget(ControlEvent::TouchDown, [&](Control& b) {
+            events.push_back("down");
+            EXPECT_TRUE(b.isHighlighted());
+        });
+        button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { events.push_back("up inside"); });
+        button->addTarget(ControlEvent::TouchUpOutside, [&](Control&) { events.push_back("up outside"); });
+        screen.drag({ 20, 20 }, c.end, 1);
+        EXPECT_EQ(events, c.expected) << c.what;
+        EXPECT_FALSE(button->isHighlighted()) << c.what;
+    }
+}
+
+TEST(Controls, AButtonWinsItsTapOverATapRecogniserAroundIt)
+{
+    Stage screen;
+    auto panel = std::make_shared<View>(Rect { 0, 0, 320, 200 });
+    auto button = std::make_shared<Button>(Rect { 10, 10, 44, 44 });
+    panel->addSubview(button);
+    screen.window->addSubview(panel);
+    int panelTaps = 0, presses = 0;
+    panel->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { ++panelTaps; }));
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++presses; });
+    screen.tap({ 20, 20 });
+    screen.tap({ 200, 100 });
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(panelTaps, 1);
+}
+
+TEST(Gestures, AnActionMayRemoveItsOwnViewMidGesture)
+{
+    Stage screen;
+    auto page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
+    screen.window->addSubview(page);
+    std::weak_ptr<View> weak = page;
+    auto swipe = std::make_shared<SwipeGestureRecognizer>([&](GestureRecognizer& r) {
+        r.view()->removeGestureRecognizer(&r);
+        weak.lock()->removeFromSuperview();
+    });
+    page->addGestureRecognizer(swipe);
+    page.reset();
+    screen.drag({ 10, 100 }, { 300, 100 }, 10);
+    EXPECT_TRUE(weak.expired());
+}
