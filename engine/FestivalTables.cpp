@@ -1,6 +1,9 @@
 #include "engine/FestivalTables.h"
 
+#include "engine/QKGlobalLunar.h"
+
 #include <chrono>
+#include <string>
 
 namespace QKGlobal::FestivalTables {
 
@@ -20,7 +23,7 @@ constexpr DateKey kMainlandSolar[] { { "0601", "ETJChildrensDay" }, { "0308", "F
     { "0312", "ZSJArborDay" }, { "1111", "GuanggunjieFestival" }, { "1101", "WSJAllSaintsDay" },
     { "1220", "AMHGREstablishmentDay" }, { "0903", "ZGKangZSLR" }, { "1213", "GuoJGJR" }, { "0307", "NvShengJie" },
     { "0930", "ZGLieShiJiNianDay" } };
-constexpr DateKey kMainlandLunar[] { { kLunarNewYearsEveDate, "CXLunarNewYearsEve" }, { "1223", "XiaonianFestival" },
+constexpr DateKey kMainlandLunar[] { { "1231", "CXLunarNewYearsEve" }, { "1223", "XiaonianFestival" },
     { "1208", "LabajieFestival" }, { "0101", "CJLunarNewYearsDay" }, { "0505", "DWJDragon-BoatFestival" },
     { "0707", "QXDoubleSeventhFestival" }, { "0115", "YXJLanternFestival" }, { "0815", "ZQJMoonFestival" },
     { "0909", "ZYJChungYeungFestival" }, { "0202", "LongtaitouFestival" }, { "0104", "JiecaishenFestival" },
@@ -260,6 +263,35 @@ std::array<std::string_view, 2> termKeys(int month)
     if (month < 1 || month > 12)
         return {};
     return kTermKeys[std::size_t(month - 1)];
+}
+
+bool isLastDayOfLunarMonth(std::string_view lunarDate)
+{
+    return lunarDate.size() == 4 && std::stoi(std::string(lunarDate.substr(2))) >= 30;
+}
+
+std::optional<std::chrono::year_month_day> solarDateInYear(int year, std::string_view lunarDate)
+{
+    int month = std::stoi(std::string(lunarDate.substr(0, 2)));
+    int day = std::stoi(std::string(lunarDate.substr(2)));
+    auto solarOf = [&](int lunarYear) -> std::optional<std::chrono::year_month_day> {
+        auto first = GetGLDate(lunarYear, month, 1);
+        if (!first)
+            return std::nullopt;
+        std::chrono::sys_days start { std::chrono::year { first->year } / first->month / first->day };
+        int last = day;
+        if (day >= 30) {
+            auto lunar = GetNLDate(first->year, first->month, first->day);
+            last = lunar && lunar->minute == 1 ? 30 : 29;
+        }
+        return std::chrono::year_month_day { start + std::chrono::days { last - 1 } };
+    };
+    auto date = solarOf(year);
+    if (date && int(date->year()) > year)
+        date = solarOf(year - 1);
+    if (!date || int(date->year()) != year)
+        return std::nullopt;
+    return date;
 }
 
 std::span<const Region> regions()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,9 +29,13 @@ struct Region {
 std::span<const Region> regions();
 const Region* region(std::string_view key);
 
-// The lunar date key of New Year's Eve: the last day of the twelfth month, whether it has 29 or
-// 30 days.
-inline constexpr std::string_view kLunarNewYearsEveDate = "1231";
+// The solar date in the solar year `year` of a lunar date key MMDD: the date in lunar year `year`,
+// or in the lunar year before when that one falls into the next solar year. A day of 30 or more
+// is the last day of the month, kept on the 29th in a short month (New Year's Eve is keyed
+// "1231"). None outside the lunar table.
+std::optional<std::chrono::year_month_day> solarDateInYear(int year, std::string_view lunarDate);
+// Whether the key names the last day of a lunar month, which moves between the 29th and the 30th.
+bool isLastDayOfLunarMonth(std::string_view lunarDate);
 
 enum class WeekdayRule {
     FirstMonday,

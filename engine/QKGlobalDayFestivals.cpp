@@ -67,7 +67,6 @@ std::vector<std::string> dayList(
 {
     qk::NSLog("firstWeekIndex=" + std::to_string(firstWeekIndex));
     std::vector<std::string> list;
-    int firstDayOfWeek = firstWeekIndex == 7 ? 1 : firstWeekIndex + 1;
 
     auto terms = FestivalTables::termKeys(month);
     for (int index = 0; index < 2; ++index) {
@@ -99,28 +98,36 @@ std::vector<std::string> dayList(
     if (rows.noRegionShown)
         return list;
 
-    auto lunar = GetNLDate(year, month, day);
-    bool lunarMatches = lunar && lunar->hour == 0;
-    int dayOfWeek = (firstDayOfWeek - 1 + day - 1) % 7 + 1;
-    int occurrence = (day - 1) / 7 + 1;
-    for (const auto& row : rows.rows) {
-        std::string key = GetCaptionByValue(row[3]);
-        if (!row[10].empty()) {
-            if (field(row, 10) != year || field(row, 11) != month - 1 || field(row, 12) != day)
-                continue;
-            add(list, key);
-        } else if (field(row, 11) == month - 1 && field(row, 12) == day) {
-            add(list, key);
-        }
-        if (field(row, 11) == month - 1 && field(row, 27) == dayOfWeek && field(row, 26) == occurrence)
-            add(list, key);
-        if (lunarMatches && field(row, 17) == lunar->month && field(row, 18) == lunar->day)
-            add(list, key);
-    }
+    appendFestivalKeysOfDay(list, rows.rows, year, month, day, firstWeekIndex);
     return list;
 }
 
 } // namespace
+
+void appendFestivalKeysOfDay(
+    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex)
+{
+    int firstDayOfWeek = firstWeekIndex == 7 ? 1 : firstWeekIndex + 1;
+    auto lunar = GetNLDate(year, month, day);
+    bool lunarMatches = lunar && lunar->hour == 0;
+    int dayOfWeek = (firstDayOfWeek - 1 + day - 1) % 7 + 1;
+    int occurrence = (day - 1) / 7 + 1;
+    for (const auto& row : rows) {
+        bool matches = false;
+        if (!row[10].empty()) {
+            if (field(row, 10) != year || field(row, 11) != month - 1 || field(row, 12) != day)
+                continue;
+            matches = true;
+        } else {
+            matches = field(row, 11) == month - 1 && field(row, 12) == day;
+        }
+        matches = matches
+            || (field(row, 11) == month - 1 && field(row, 27) == dayOfWeek && field(row, 26) == occurrence)
+            || (lunarMatches && field(row, 17) == lunar->month && field(row, 18) == lunar->day);
+        if (matches)
+            add(list, GetCaptionByValue(row[3]));
+    }
+}
 
 std::string festivalCodeList(const std::vector<std::string>& regionKeys)
 {

@@ -28,6 +28,12 @@ std::string GetCountryString();
 // Day of the month's first solar term; 0 outside the term table.
 int getJieQiOfMonth(int year, int month);
 
+// Adds (without repeats) the keys of the festival rows that fall on the day: by their fixed date,
+// their yearly solar date, their n-th weekday or their lunar date (never on a day of a leap
+// month). A row dated in another year matches nothing.
+void appendFestivalKeysOfDay(
+    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex);
+
 // The region codes of the keys, each followed by ","; keys without a code add nothing.
 std::string festivalCodeList(const std::vector<std::string>& regionKeys);
 

@@ -40,29 +40,6 @@ bool takesPart(const std::string& asked, std::string_view region)
     return asked == "QKGJ_ALL" || asked == region;
 }
 
-// The solar date in `year` of a lunar date: that of lunar year `year`, or of the year before
-// when that one falls into the next solar year. New Year's Eve is the day before the lunar new
-// year that falls in `year`.
-std::optional<DateComponents> solarDateOfLunar(int year, const std::string& lunarKey)
-{
-    if (lunarKey == FestivalTables::kLunarNewYearsEveDate) {
-        auto newYear = GetGLDate(year, 1, 1);
-        if (!newYear)
-            return std::nullopt;
-        year_month_day eve { sys_days { std::chrono::year { newYear->year } / newYear->month / newYear->day }
-            - std::chrono::days { 1 } };
-        return DateComponents { int(eve.year()), int(unsigned(eve.month())), int(unsigned(eve.day())) };
-    }
-    int month = std::atoi(lunarKey.substr(0, 2).c_str());
-    int day = std::atoi(lunarKey.substr(2).c_str());
-    auto date = GetGLDate(year, month, day);
-    if (date && date->year > year)
-        date = GetGLDate(year - 1, month, day);
-    if (!date || date->year != year)
-        return std::nullopt;
-    return date;
-}
-
 bool holds(const JRInfos& list, const JRInfo& entry)
 {
     return std::find(list.begin(), list.end(), entry) != list.end();
@@ -83,10 +60,10 @@ void DistinctDicVlaues(const FestivalDictionary& dictionary, JRInfos& list, bool
     for (const auto& [date, key] : dictionary) {
         std::string text = date;
         if (lunar) {
-            auto solar = solarDateOfLunar(year, date);
+            auto solar = FestivalTables::solarDateInYear(year, date);
             if (!solar)
                 continue;
-            text = mmdd(solar->month, solar->day);
+            text = mmdd(*solar);
         }
         JRInfo entry { key, text };
         if (!holds(list, entry))

@@ -2,8 +2,9 @@
 // engine's festival tables, one row per festival and region:
 //   - fixed solar dates: every year (cycle 4); fixed lunar dates: every lunar year (cycle 6);
 //   - the n-th weekday of a month: cycle 7;
-//   - everything else (the last Monday of a month, the Monday on or before the 25th, New Year's
-//     Eve, Easter and its neighbours, the per-year tables): one row per year (cycle 0).
+//   - everything else (the last Monday of a month, the Monday on or before the 25th, the last
+//     day of a lunar month such as New Year's Eve, Easter and its neighbours, the per-year
+//     tables): one row per year (cycle 0).
 //
 //   festival_rows_generator <festivals.tsv> <bmemo.tsv>          write the rows
 //   festival_rows_generator --check <festivals.tsv> <bmemo.tsv>  fail when the file differs
@@ -173,7 +174,7 @@ void writeRows(Writer& writer)
             writer.yearly(std::move(row));
         }
         for (const auto& entry : region.lunar) {
-            if (entry.date == tables::kLunarNewYearsEveDate)
+            if (tables::isLastDayOfLunarMonth(entry.date))
                 continue;
             Row row = writer.festival(entry.key, region.rowRegionKey, 6);
             int month = std::stoi(std::string(entry.date.substr(0, 2)));
@@ -200,14 +201,11 @@ void writeRows(Writer& writer)
 
     for (const auto& region : tables::regions()) {
         for (const auto& entry : region.lunar) {
-            if (entry.date != tables::kLunarNewYearsEveDate)
+            if (!tables::isLastDayOfLunarMonth(entry.date))
                 continue;
             for (int year = kFirstYear; year <= kLastYear; ++year) {
-                auto newYear = QKGlobal::GetGLDate(year, 1, 1);
-                if (!newYear)
-                    continue;
-                sys_days day { std::chrono::year { newYear->year } / newYear->month / newYear->day };
-                writer.dated(entry.key, region.rowRegionKey, year_month_day { day - days { 1 } });
+                if (auto date = tables::solarDateInYear(year, entry.date))
+                    writer.dated(entry.key, region.rowRegionKey, *date);
             }
         }
     }
