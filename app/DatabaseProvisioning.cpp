@@ -72,7 +72,7 @@ struct When {
 
 When when(std::int64_t seconds)
 {
-    auto date = QKGlobal::Date(std::chrono::seconds(seconds));
+    auto date = QKGlobal::Date(static_cast<double>(seconds));
     When w {};
     w.year = QKGlobal::getYear(date);
     w.month = QKGlobal::getMonth(date);
@@ -190,9 +190,9 @@ std::int64_t startOfDateText(std::string text, std::int64_t fallback)
     int day = static_cast<int>(qk::intValue(joined(monthMark + 1, dayMark)));
     if (year <= 0 || month < 1 || month > 12 || day < 1 || day > 31)
         return fallback;
-    auto at = QKGlobal::Date(std::chrono::seconds(fallback));
+    auto at = QKGlobal::Date(static_cast<double>(fallback));
     auto date = QKGlobal::localDate(year, month, day, QKGlobal::getHour(at), QKGlobal::getMinute(at));
-    return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+    return static_cast<std::int64_t>(date.timeIntervalSince1970());
 }
 
 bool containsKey(const qk::Plist& keys, const std::string& key)

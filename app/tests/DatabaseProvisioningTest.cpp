@@ -220,8 +220,9 @@ TEST_F(DatabaseProvisioningTest, AFailedWriteAtAnyStepOfTheMigrationLeavesTheMem
         auto now = fixture::dump(path());
         EXPECT_TRUE(now == before || now == after);
         // The keys follow the rows: a rolled-back migration is tried again at the next launch.
-        if (now == before)
+        if (now == before) {
             EXPECT_FALSE(migrated);
+        }
     }
 }
 

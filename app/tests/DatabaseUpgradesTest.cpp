@@ -60,8 +60,9 @@ TEST_F(DatabaseUpgradesTest, ColumnRepairBringsEveryShapeToThirtySevenColumnsKee
         EXPECT_EQ(fixture::query(path(), "select createtime,time,memo_type,title,cycle,country from bmemo"), before);
         EXPECT_EQ(fixture::query(path(), "select lastTimeSet from bmemo where createtime = 1500000000000"),
             (Rows { { c.lastTimeSet } }));
-        if (c.modifytimeSet)
+        if (c.modifytimeSet) {
             EXPECT_TRUE(fixture::query(path(), "select 1 from bmemo where modifytime is not createtime").empty());
+        }
         EXPECT_TRUE(fixture::query(path(), "select name from sqlite_master where name = 'bmemotemp'").empty());
     }
 }
