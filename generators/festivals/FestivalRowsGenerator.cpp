@@ -6,8 +6,11 @@
 //     day of a lunar month such as New Year's Eve, Easter and its neighbours, the per-year
 //     tables): one row per year (cycle 0).
 //
-//   festival_rows_generator <festivals.tsv> <bmemo.tsv>          write the rows
-//   festival_rows_generator --check <festivals.tsv> <bmemo.tsv>  fail when the file differs
+// It also writes the festival-name table's source: every title the rows carry, so that the month
+// grid can show each built-in festival in traditional script (the build adds the traditional forms).
+//
+//   festival_rows_generator <festivals.tsv> <bmemo.tsv> <jieRiNameTable.tsv>          write both
+//   festival_rows_generator --check <festivals.tsv> <bmemo.tsv> <jieRiNameTable.tsv>  fail when one differs
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +76,18 @@ public:
     }
 
     bool ok() const { return m_ok; }
+
+    // The festival-name table's source: a header and every distinct title, in code-point order.
+    std::string names() const
+    {
+        std::set<std::string> titles;
+        for (const auto& row : m_rows)
+            titles.insert(row.values.at("title"));
+        std::string text = "jieRiTitle\n";
+        for (const auto& title : titles)
+            text += title + "\n";
+        return text;
+    }
 
     Row festival(std::string_view key, std::string_view rowRegion, int cycle)
     {
@@ -234,14 +250,36 @@ void writeRows(Writer& writer)
 
 } // namespace
 
+namespace {
+
+bool isCurrent(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (current == text)
+        return true;
+    std::fprintf(stderr, "festival_rows_generator: %s is out of date; run the generator\n", path.c_str());
+    return false;
+}
+
+bool write(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool check = !args.empty() && args[0] == "--check";
     if (check)
         args.erase(args.begin());
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: festival_rows_generator [--check] <festivals.tsv> <bmemo.tsv>\n");
+    if (args.size() != 3) {
+        std::fprintf(
+            stderr, "usage: festival_rows_generator [--check] <festivals.tsv> <bmemo.tsv> <jieRiNameTable.tsv>\n");
         return 2;
     }
     auto captions = readCaptions(args[0]);
@@ -253,17 +291,10 @@ int main(int argc, char** argv)
     writeRows(writer);
     if (!writer.ok())
         return 1;
-    std::string text = writer.text();
     if (check) {
-        std::ifstream in(args[1], std::ios::binary);
-        std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (current != text) {
-            std::fprintf(stderr, "festival_rows_generator: %s is out of date; run the generator\n", args[1].c_str());
-            return 1;
-        }
-        return 0;
+        bool rowsCurrent = isCurrent(args[1], writer.text());
+        bool namesCurrent = isCurrent(args[2], writer.names());
+        return rowsCurrent && namesCurrent ? 0 : 1;
     }
-    std::ofstream out(args[1], std::ios::binary);
-    out << text;
-    return out ? 0 : 1;
+    return write(args[1], writer.text()) && write(args[2], writer.names()) ? 0 : 1;
 }
