@@ -113,14 +113,13 @@ TEST_F(FestivalDatabaseTest, GridLunarFestivalsSkipLeapMonthsAndTheWindowEdge)
     EXPECT_EQ(textOn(2021, 2, 12), "春节1");
 }
 
-TEST_F(FestivalDatabaseTest, GridShowsTraditionalNamesOfKnownFestivals)
+TEST_F(FestivalDatabaseTest, GridShowsTraditionalNamesOfEveryFestival)
 {
     show({ 0 });
     SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
     ClearCaption();
     EXPECT_EQ(textOn(2021, 2, 12), "春節1");
-    // Not in the festival-name table: shown as stored.
-    EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
+    EXPECT_EQ(textOn(2021, 10, 1), "國慶節1");
 }
 
 // The rows of the seed database (shown by the grid and the day lists) and the year lists
