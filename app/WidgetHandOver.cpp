@@ -3,6 +3,7 @@
 #include "app/QKGlobalUserDatabase.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -104,12 +105,7 @@ std::string sharedDailyWordsPath()
 
 std::string countryString()
 {
-    std::string codes;
-    for (const auto& key : QKGlobal::GetShowJRGJS()) {
-        if (auto code = QKGlobal::FestivalRegionCode(key))
-            codes += std::to_string(*code) + ",";
-    }
-    return codes.empty() ? "1," : codes;
+    return QKGlobal::GetCountryString();
 }
 
 bool copyDailyWordFromMainBundleToAppGroup()
