@@ -1,15 +1,11 @@
 #include "calendar/MonthTexts.h"
 
 #include "calendar/MonthGridLayout.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Strings.h"
-
-#if __has_include("engine/QKGlobalFestivals.h")
-#include "engine/QKGlobalDevice.h"
-#include "engine/QKGlobalFestivals.h"
-#define QK_GRID_HAS_FESTIVALS 1
-#endif
 
 namespace MonthGrid {
 
@@ -50,11 +46,9 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     auto lunar = QKGlobal::GetNLDates(year, month, 1, dayCount);
     data.texts = std::move(lunar.texts);
     data.texts.resize(dayCount);
-#ifdef QK_GRID_HAS_FESTIVALS
     // The festival writer counts weekdays from Monday.
     int mondayFirstIndex = firstWeekday == 0 ? 6 : firstWeekday - 1;
     QKGlobal::SetJiriToArray(lunar.keys, data.texts, year, month, dayCount, mondayFirstIndex);
-#endif
     for (const auto& [day, name] : QKGlobal::GetJIEQI(year, month)) {
         if (day >= 1 && day <= dayCount)
             data.texts[day - 1] = name + "0";
@@ -63,12 +57,10 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     // that get a memo dot, once its functions exist.
     data.dayOff.assign(dayCount, false);
     data.makeUpDay.assign(dayCount, false);
-#ifdef QK_GRID_HAS_FESTIVALS
     for (int day = 1; day <= dayCount; ++day) {
         data.dayOff[day - 1] = QKGlobal::GetDayIsJiaQi(year, month, day);
         data.makeUpDay[day - 1] = QKGlobal::GetDayIsJiaQiTx(year, month, day);
     }
-#endif
     return data;
 }
 

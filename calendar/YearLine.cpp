@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Strings.h"
@@ -39,7 +40,7 @@ int yearsWithinEra(const CFGregorianDate& from, const CFGregorianDate& to)
 {
     int e = lunarYear(from), f = lunarYear(to);
     int y = to.year, m = to.month, d = to.day;
-    int springStart = static_cast<int>(qk::intValue(QKGlobal::GetSPJIEQI(y, 2, 0)));
+    int springStart = QKGlobal::getJieQiOfMonth(y, 2);
     bool pastSpringStart = m > 2 || (m == 2 && d >= springStart);
     if (y > f) // January or February before the lunar new year
         return pastSpringStart ? f - e + 1 : f - e;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
 
 #include <cstdlib>
@@ -20,9 +22,14 @@ inline std::string testOutput(const std::string& name)
     return (build ? std::string(build) : std::string(".")) + "/test-output/" + name;
 }
 
-// A sandbox over the built bundle, with the engine's caches forgotten before and after.
+// A sandbox over the built bundle whose Documents hold a fresh copy of the seed user database
+// (the festival rows live there), with the engine's caches forgotten before and after.
 struct BundleSandbox {
-    BundleSandbox() { QKGlobal::ResetGlobalDictionaries(); }
+    BundleSandbox()
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    }
     ~BundleSandbox() { QKGlobal::ResetGlobalDictionaries(); }
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { builtBundle() } };
 };

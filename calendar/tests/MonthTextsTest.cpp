@@ -58,17 +58,33 @@ TEST(MonthGridTexts, LongTextsWrapAfterThreeCharacters)
     }
 }
 
-TEST(MonthGridTexts, TermsOverwriteLunarTextsOfTheMonth)
+TEST(MonthGridTexts, FestivalsTermsAndHolidaysOfAMonth)
 {
     gridtest::BundleSandbox sandbox;
     MonthData may = buildMonthData(2020, 5, firstWeekdayIndex(2020, 5));
     ASSERT_EQ(may.texts.size(), 31u);
-    EXPECT_EQ(may.texts[4], "立夏0");
+    EXPECT_EQ(may.texts[0], "劳动节1");
+    EXPECT_EQ(may.texts[4], "立夏0"); // the term wins over Youth Day on the same day
     EXPECT_EQ(may.texts[19], "小满0");
     EXPECT_EQ(may.texts[22], "闰四月5"); // a leap fourth month begins on 23 May 2020
     EXPECT_EQ(may.texts[1], "初十");
-    EXPECT_EQ(may.dayOff.size(), 31u);
-    EXPECT_EQ(may.makeUpDay.size(), 31u);
+    auto daysWhere = [](const std::vector<bool>& flags) {
+        std::vector<int> days;
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            if (flags[i])
+                days.push_back(static_cast<int>(i) + 1);
+        }
+        return days;
+    };
+    EXPECT_EQ(daysWhere(may.dayOff), (std::vector<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(daysWhere(may.makeUpDay), (std::vector<int> { 9 }));
+
+    MonthData february = buildMonthData(2015, 2, firstWeekdayIndex(2015, 2));
+    ASSERT_EQ(february.texts.size(), 28u);
+    EXPECT_EQ(february.texts[3], "立春0");
+    EXPECT_EQ(february.texts[18], "雨水0"); // the lunar new year gives way to the term
+    EXPECT_EQ(daysWhere(february.dayOff), (std::vector<int> { 18, 19, 20, 21, 22, 23, 24 }));
+    EXPECT_EQ(daysWhere(february.makeUpDay), (std::vector<int> { 15, 28 }));
 }
 
 TEST(MonthGridYearLine, YearsTurnAtSpringStartNotAtNewYear)

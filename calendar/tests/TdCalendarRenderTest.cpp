@@ -38,11 +38,11 @@ TEST(TdCalendarRender, MonthsInBothThemesOnTwoScreens)
                 std::snprintf(prefix, sizeof prefix, "%d%02d", shown.year, shown.month);
                 std::vector<std::string> hits;
                 for (const auto& row : QKGlobal::SelectZRDataBySql(
-                         std::string("select JYDATE,YI from JYDATA where JYDATE like '") + prefix + "%'", "8"))
+                         std::string("select JYDATE,YI from JYDATA where JYDATE like '") + prefix + "%'", "b"))
                     hits.push_back(row[0]);
                 ASSERT_FALSE(hits.empty());
                 grid->setCurrentMonthDate({ shown.year, static_cast<std::int8_t>(shown.month), 1 });
-                grid->SetZrResult(hits, "8");
+                grid->SetZrResult(hits, "b"); // 订盟: a few days a month
                 qk::Image picture = window->paint();
 
                 const auto& data = grid->monthData();
