@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The one gateway to the application's SQLite databases: the user database in Documents, its
+// copy in the widget's app-group container, and the read-only reference database of the bundle.
+// Every call opens its database, runs one statement and closes it again; calls from any thread
+// are serialised, so no two ever overlap.
+namespace QKGlobal {
+
+// A row holds exactly the requested number of fields; NULL and missing columns read as "".
+using Row = std::vector<std::string>;
+using Rows = std::vector<Row>;
+
+// A value bound to a statement's parameters ?1, ?2, … in order. Texts from the user, a file or
+// the network travel this way, never spliced into the SQL text.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using SqlParameters = std::vector<SqlValue>;
+
+// YES when the statement ran to completion on the user database; a statement that yields a
+// row (a SELECT) counts as a failure.
+bool SaveTovazodezadDataBase(const std::string& sql);
+bool SaveTovazodezadDataBase(const std::string& sql, const SqlParameters& parameters);
+
+// As SaveTovazodezadDataBase, on the reference database.
+bool SaveToDataBase(const std::string& sql);
+
+Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount);
+Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
+Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount);
+Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
+Rows SelectDataBySql(const std::string& sql, int fieldCount);
+Rows SelectDataBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
+
+// Days of the reference database whose column 1 contains `zrKey`: one-field rows holding
+// column 0. An empty key matches nothing.
+Rows SelectZRDataBySql(const std::string& sql, const std::string& zrKey);
+
+// The first row of each statement on the user database, keyed "1", "2", … by position; a
+// statement without a row has no entry.
+std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::string>& sqls, int fieldCount);
+
+// Nothing is ever left open between calls; kept for callers that close before re-reading.
+void CloseDataBase();
+
+// Where the three databases live.
+std::string UserDatabasePath();
+std::string ShareDatabasePath();
+std::string ReferenceDatabasePath();
+
+} // namespace QKGlobal

@@ -1,0 +1,218 @@
+#include "engine/QKGlobalDatabase.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+using namespace QKGlobal;
+
+namespace {
+
+void runSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> openFilesUnder(const std::string& folder)
+{
+    std::vector<std::string> open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(folder))
+            open.push_back(target);
+    }
+    return open;
+}
+
+class QKGlobalDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        runSql(UserDatabasePath(),
+            "CREATE TABLE bmemo (createtime TEXT, title TEXT, country INTEGER, note TEXT);"
+            "INSERT INTO bmemo VALUES ('1', '春节', 1, NULL), ('2', '生日', 0, 'x');");
+        runSql(referencePath(),
+            "CREATE TABLE JYDATA (JYDATE TEXT, YI TEXT);"
+            "INSERT INTO JYDATA VALUES ('20240101', 'AB8'), ('20240102', NULL), ('20240103', 'C8V'), ('20240104', "
+            "'D');");
+    }
+
+    std::string referencePath() const { return sandbox.bundle() + "/data.sqlite3"; }
+
+    std::vector<std::string> titles()
+    {
+        std::vector<std::string> result;
+        for (const auto& row : SelectVireCalendarBySql("select title from bmemo order by createtime", 1))
+            result.push_back(row[0]);
+        return result;
+    }
+
+    qk::SandboxGuard sandbox;
+};
+
+TEST_F(QKGlobalDatabaseTest, RowsHoldExactlyTheRequestedFields)
+{
+    struct Case {
+        const char* sql;
+        int fieldCount;
+        Rows expected;
+    };
+    const Case cases[] {
+        { "select createtime, title, note from bmemo order by createtime", 3,
+            { { "1", "春节", "" }, { "2", "生日", "x" } } },
+        { "select country from bmemo order by createtime", 3, { { "1", "", "" }, { "0", "", "" } } },
+        { "select createtime, title, country from bmemo where createtime = '2'", 1, { { "2" } } },
+        { "select title from bmemo where 0", 2, {} },
+        { "selec title from bmemo", 1, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectVireCalendarBySql(c.sql, c.fieldCount), c.expected) << c.sql;
+}
+
+TEST_F(QKGlobalDatabaseTest, ExecSucceedsOnlyWhenTheStatementRunsToCompletion)
+{
+    struct Case {
+        const char* sql;
+        bool expected;
+    };
+    const Case cases[] {
+        { "update bmemo set title = 'x' where createtime = 'none'", true },
+        { "select title from bmemo", false },
+        { "insert into nowhere values (1)", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveTovazodezadDataBase(c.sql), c.expected) << c.sql;
+    EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日" }));
+}
+
+TEST_F(QKGlobalDatabaseTest, OnlyTheFirstOfSeveralStatementsRuns)
+{
+    EXPECT_TRUE(SaveTovazodezadDataBase("update bmemo set title = 'a' where createtime = '1'; "
+                                        "update bmemo set title = 'b' where createtime = '2'"));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "a", "生日" }));
+    EXPECT_EQ(
+        SelectVireCalendarBySql("select title from bmemo where createtime = '1'; delete from bmemo", 1).size(), 1u);
+    EXPECT_EQ(titles().size(), 2u);
+}
+
+TEST_F(QKGlobalDatabaseTest, BoundTextsPassThroughUnchanged)
+{
+    const std::string title = "Valentine's Day'); drop table bmemo; --";
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo (createtime, title) values (?1, ?2)", { "3", title }));
+    EXPECT_EQ(SelectVireCalendarBySql("select title from bmemo where title = ?1", 1, { title }), (Rows { { title } }));
+    EXPECT_EQ(
+        SelectVireCalendarBySql("select count(*) from bmemo where country is ?1", 1, { nullptr }), (Rows { { "1" } }));
+    EXPECT_EQ(SelectDataBySql("select JYDATE from JYDATA where YI = ?1", 1, { "AB8" }), (Rows { { "20240101" } }));
+}
+
+TEST_F(QKGlobalDatabaseTest, MarkedDaysAreTheRowsWhoseCodesHoldTheKey)
+{
+    const char* sql = "select JYDATE, YI from JYDATA order by JYDATE";
+    EXPECT_EQ(SelectZRDataBySql(sql, "8"), (Rows { { "20240101" }, { "20240103" } }));
+    EXPECT_EQ(SelectZRDataBySql(sql, "D"), (Rows { { "20240104" } }));
+    EXPECT_TRUE(SelectZRDataBySql(sql, "").empty());
+    EXPECT_TRUE(SelectZRDataBySql(sql, "Z").empty());
+}
+
+TEST_F(QKGlobalDatabaseTest, BatchSelectKeepsTheFirstRowOfEachStatement)
+{
+    auto rows = SelectVireCalendarBySqlArray(
+        { "select title from bmemo order by createtime", "select title from bmemo where 0", "select 7, 8" }, 2);
+    EXPECT_EQ(rows, (std::map<std::string, Row> { { "1", { "春节", "" } }, { "3", { "7", "8" } } }));
+}
+
+TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpen)
+{
+    SelectVireCalendarBySql("select * from bmemo", 2);
+    SaveTovazodezadDataBase("update bmemo set note = 'y'");
+    SaveTovazodezadDataBase("select 1");
+    SelectDataBySql("select * from JYDATA", 2);
+    SelectZRDataBySql("select JYDATE, YI from JYDATA", "A");
+    SelectShareDataBaseBySql("select 1", 1);
+    SelectVireCalendarBySqlArray({ "select 1" }, 1);
+    EXPECT_EQ(openFilesUnder(sandbox.home()), std::vector<std::string> {});
+    EXPECT_EQ(openFilesUnder(sandbox.bundle()), std::vector<std::string> {});
+}
+
+TEST_F(QKGlobalDatabaseTest, MissingOrCorruptDatabasesGiveEmptyResultsAndCreateNothing)
+{
+    EXPECT_TRUE(SelectShareDataBaseBySql("select 1", 1).empty());
+    EXPECT_FALSE(qk::files::exists(ShareDatabasePath()));
+
+    ASSERT_TRUE(qk::files::remove(UserDatabasePath()));
+    EXPECT_TRUE(SelectVireCalendarBySql("select 1", 1).empty());
+    EXPECT_FALSE(SaveTovazodezadDataBase("create table t (a)"));
+    EXPECT_FALSE(qk::files::exists(UserDatabasePath()));
+
+    ASSERT_TRUE(qk::files::write(referencePath(), "not a database, only text"));
+    EXPECT_TRUE(SelectDataBySql("select * from JYDATA", 2).empty());
+    EXPECT_TRUE(SelectZRDataBySql("select JYDATE, YI from JYDATA", "A").empty());
+    EXPECT_EQ(qk::files::read(referencePath()), "not a database, only text");
+    EXPECT_FALSE(sandbox.logLines().empty());
+}
+
+// Counts the statements running at once: every connection the gateway opens gets probe().
+std::atomic<int> running { 0 };
+std::atomic<int> mostAtOnce { 0 };
+
+void probe(sqlite3_context* context, int, sqlite3_value**)
+{
+    int now = ++running;
+    mostAtOnce = std::max(mostAtOnce.load(), now);
+    for (int i = 0; i < 2000; ++i)
+        std::this_thread::yield();
+    --running;
+    sqlite3_result_int(context, 1);
+}
+
+int registerProbe(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    return sqlite3_create_function(db, "probe", 0, SQLITE_UTF8, nullptr, probe, nullptr, nullptr);
+}
+
+TEST_F(QKGlobalDatabaseTest, CallsFromTheWorkerPoolNeverOverlap)
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(registerProbe));
+    std::mutex lock;
+    std::condition_variable finished;
+    int remaining = 24;
+    std::atomic<int> failures { 0 };
+    for (int i = 0; i < 24; ++i) {
+        qk::dispatchGlobal([&, i] {
+            bool ok = i % 2 ? SaveTovazodezadDataBase("update bmemo set note = probe()")
+                            : SelectVireCalendarBySql("select probe() from bmemo", 1).size() == 2;
+            if (!ok)
+                ++failures;
+            std::lock_guard guard(lock);
+            if (--remaining == 0)
+                finished.notify_one();
+        });
+    }
+    // The main thread takes part too, as it does in the application.
+    for (int i = 0; i < 4; ++i)
+        SelectVireCalendarBySql("select probe()", 1);
+    std::unique_lock wait(lock);
+    finished.wait(wait, [&] { return remaining == 0; });
+    sqlite3_reset_auto_extension();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mostAtOnce, 1);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+// Builds resources/plists/jiaridays.json, jiaritx.json and jiari.json from the pinned
+// sources named in resources/README.md. Run with `npm ci && npm run generate` in this folder;
+// the outputs are committed, so the build itself never needs node or the network.
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+import Holidays from 'date-holidays';
+
+const require = createRequire(import.meta.url);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const plists = path.resolve(here, '../../resources/plists');
+const FIRST_YEAR = 2013;
+const LAST_YEAR = 2026;
+
+// ---- days ------------------------------------------------------------------------------------
+
+// A day is its "yyyyMMdd" text; arithmetic goes through UTC midnight.
+const toTime = (d) => Date.UTC(+d.slice(0, 4), +d.slice(4, 6) - 1, +d.slice(6, 8));
+const fromTime = (t) => new Date(t).toISOString().slice(0, 10).replaceAll('-', '');
+const addDays = (d, n) => fromTime(toTime(d) + n * 86400000);
+const weekday = (d) => new Date(toTime(d)).getUTCDay(); // 0 Sunday
+const isWeekend = (d) => weekday(d) === 0 || weekday(d) === 6;
+const yearOf = (d) => +d.slice(0, 4);
+const inRange = (d) => yearOf(d) >= FIRST_YEAR && yearOf(d) <= LAST_YEAR;
+const monthDay = (d) => `${+d.slice(4, 6)}月${+d.slice(6, 8)}日`;
+const fromIso = (iso) => iso.slice(0, 10).replaceAll('-', '');
+
+// "1月24日-2月2日"; days that do not follow each other are listed with "、".
+function periodText(days) {
+  const parts = [];
+  let start = days[0];
+  let prev = days[0];
+  for (const d of [...days.slice(1), null]) {
+    if (d !== null && d === addDays(prev, 1)) {
+      prev = d;
+      continue;
+    }
+    parts.push(start === prev ? monthDay(start) : `${monthDay(start)}-${monthDay(prev)}`);
+    start = prev = d;
+  }
+  return parts.join('、');
+}
+
+const workText = (days) => (days.length ? `${days.map(monthDay).join('、')}上班` : '');
+
+function readTsv(name) {
+  return fs
+    .readFileSync(path.join(here, 'sources', name), 'utf8')
+    .split('\n')
+    .filter((line) => line && !line.startsWith('#'))
+    .map((line) => line.split('\t'));
+}
+
+function fail(message) {
+  console.error(`holiday lists: ${message}`);
+  process.exit(1);
+}
+
+// A holiday of one region and year: days off in order, its make-up working days, its name and
+// the festival-key prefix that links it to the festival lists.
+function entry(name, prefix, days, workdays = []) {
+  return { name, prefix, days: [...days].sort(), workdays: [...workdays].sort() };
+}
+
+// ---- mainland China ----------------------------------------------------------------------------
+
+// Names as the State Council notices give them, with the festival-key prefix of each.
+const mainlandNames = {
+  元旦: ['元旦', 'YD'],
+  春节: ['春节', 'CJ'],
+  清明节: ['清明节', 'QMJ'],
+  劳动节: ['劳动节', 'LDJ'],
+  端午节: ['端午节', 'DWJ'],
+  中秋节: ['中秋节', 'ZQJ'],
+  国庆节: ['国庆节', 'ZGGQJ'],
+  国庆节和中秋节: ['国庆节、中秋节', 'ZGGQJ'],
+  '国庆节、中秋节': ['国庆节、中秋节', 'ZGGQJ'],
+  中秋节和国庆节: ['中秋节、国庆节', 'ZGGQJ'],
+  抗战胜利纪念日: ['抗战胜利纪念日', 'ZGKangZSLR'],
+};
+const mainlandEnglish = {
+  "New Year's Day": '元旦',
+  'Spring Festival': '春节',
+  'Tomb-sweeping Day': '清明节',
+  'Labour Day': '劳动节',
+  'Dragon Boat Festival': '端午节',
+  'Mid-autumn Festival': '中秋节',
+  'National Day': '国庆节',
+  'Anti-Fascist 70th Day': '抗战胜利纪念日',
+};
+
+function mainland() {
+  // Two independent transcriptions of the notices. A weekday on which they disagree stops the
+  // run; a weekend day off that only one lists is kept (one of them leaves out weekend days
+  // that the notices count, such as 2020-02-02 and 2015-09-05); a make-up working day that only
+  // one lists must be decided in mainland-review.tsv.
+  const byDay = require('chinese-days/dist/chinese-days.json');
+  const offA = new Map();
+  const workA = new Map();
+  for (const [iso, text] of Object.entries(byDay.holidays)) offA.set(fromIso(iso), mainlandEnglish[text.split(',')[0]]);
+  for (const [iso, text] of Object.entries(byDay.workdays)) workA.set(fromIso(iso), mainlandEnglish[text.split(',')[0]]);
+  const offB = new Map();
+  const workB = new Map();
+  for (let y = FIRST_YEAR; y <= LAST_YEAR; y++) {
+    for (const d of require(`holiday-calendar/data/CN/${y}.json`).dates) {
+      if (d.type === 'public_holiday') offB.set(fromIso(d.date), d.name_cn);
+      else if (d.type === 'transfer_workday') workB.set(fromIso(d.date), d.name_cn.replace(/补班$/, ''));
+    }
+  }
+  const review = new Map(readTsv('mainland-review.tsv').map(([d, decision]) => [d, decision]));
+  const off = new Map();
+  const work = new Map();
+  for (const d of new Set([...offA.keys(), ...offB.keys()])) {
+    if (!inRange(d)) continue;
+    if (!(offA.has(d) && offB.has(d))) {
+      if (!isWeekend(d)) fail(`mainland sources disagree on the day off ${d}`);
+      console.log(`mainland: weekend day off ${d} from one source only`);
+    }
+    off.set(d, offB.get(d) ?? offA.get(d));
+  }
+  for (const d of new Set([...workA.keys(), ...workB.keys()])) {
+    if (!inRange(d)) continue;
+    const agreed = workA.has(d) && workB.has(d);
+    if (!agreed && !review.has(d)) fail(`mainland sources disagree on the make-up working day ${d}; decide it in mainland-review.tsv`);
+    if (agreed || review.get(d) === 'work') work.set(d, workB.get(d) ?? workA.get(d));
+  }
+  for (const d of work.keys()) if (off.has(d)) fail(`mainland day ${d} is both off and worked`);
+
+  const runs = [];
+  for (const d of [...off.keys()].sort()) {
+    const last = runs.at(-1);
+    if (last && addDays(last.days.at(-1), 1) === d && last.source === off.get(d)) last.days.push(d);
+    else runs.push({ source: off.get(d), days: [d], workdays: [] });
+  }
+  for (const [d, source] of work) {
+    const candidates = runs.filter((r) => r.source === source || mainlandNames[r.source]?.[0].includes(source));
+    if (!candidates.length) fail(`mainland make-up day ${d} (${source}) belongs to no holiday`);
+    const nearest = candidates.reduce((best, r) =>
+      Math.abs(toTime(r.days[0]) - toTime(d)) < Math.abs(toTime(best.days[0]) - toTime(d)) ? r : best);
+    nearest.workdays.push(d);
+  }
+  return runs.map((r) => {
+    const known = mainlandNames[r.source];
+    if (!known) fail(`mainland holiday name ${r.source} has no festival key`);
+    return { year: yearOf(r.days.at(-1)), ...entry(known[0], known[1], r.days, r.workdays) };
+  });
+}
+
+// ---- Hong Kong ---------------------------------------------------------------------------------
+
+// The feed names each day ("农历年初二", "清明节翌日"); a holiday groups the days of one festival.
+const hongKongFamilies = [
+  [/^(1 月 1 日|一月一日)/, '一月一日', 'YD'],
+  [/^农历年初/, '农历新年', 'CJ'],
+  [/^清明节/, '清明节', 'QMJ'],
+  [/^耶稣受难节/, '耶稣受难节', 'YSSNR'],
+  [/^复活节星期一/, '复活节星期一', 'FXQHJ1'],
+  [/^劳动节/, '劳动节', 'LDJ'],
+  [/^佛诞/, '佛诞', 'FDJ'],
+  [/^端午节/, '端午节', 'DWJ'],
+  [/^香港特别行政区成立纪念日/, '特区成立纪念日', 'XGHGR'],
+  [/^中秋节/, '中秋节翌日', 'ZLRQJ'],
+  [/^国庆/, '国庆日', 'ZGGQJ'],
+  [/^重阳节/, '重阳节', 'ZYJ'],
+  [/^圣诞节/, '圣诞节', 'SDJ'],
+];
+
+function hongKong() {
+  const groups = new Map();
+  for (const [d, name] of readTsv('hongkong-1823.tsv')) {
+    if (!inRange(d)) continue;
+    const family = hongKongFamilies.find(([pattern]) => pattern.test(name));
+    if (!family) fail(`Hong Kong holiday ${name} on ${d} has no festival`);
+    const key = `${yearOf(d)} ${family[1]}`;
+    if (!groups.has(key)) groups.set(key, { year: yearOf(d), name: family[1], prefix: family[2], days: [] });
+    groups.get(key).days.push(d);
+  }
+  return [...groups.values()].map((g) => ({ year: g.year, ...entry(g.name, g.prefix, g.days) }));
+}
+
+// ---- Taiwan ------------------------------------------------------------------------------------
+
+const taiwanNames = {
+  開國紀念日: ['开国纪念日', 'YD'],
+  春節: ['春节', 'CJ'],
+  和平紀念日: ['和平纪念日', 'HPJNR'],
+  兒童節及民族掃墓節: ['儿童节及民族扫墓节', 'TWETJ'],
+  兒童節: ['儿童节', 'TWETJ'],
+  民族掃墓節: ['民族扫墓节', 'QMJ'],
+  清明節: ['清明节', 'QMJ'],
+  勞動節: ['劳动节', 'LDJ'],
+  端午節: ['端午节', 'DWJ'],
+  中秋節: ['中秋节', 'ZQJ'],
+  孔子誕辰紀念日: ['孔子诞辰纪念日', 'TWJSJ'],
+  '孔子誕辰紀念日/教師節': ['孔子诞辰纪念日', 'TWJSJ'],
+  國慶日: ['国庆日', 'TWGQ'],
+  臺灣光復暨金門古寧頭大捷紀念日: ['台湾光复暨金门古宁头大捷纪念日', 'TWGFJ'],
+  // No festival key of the Taiwan list names Constitution Day.
+  行憲紀念日: ['行宪纪念日', ''],
+};
+// Days off that belong to a neighbouring holiday rather than naming one.
+const taiwanBridgeDays = new Set(['調整放假', '小年夜']);
+const taiwanAddedDays = new Set(['補假', '放假', '農曆除夕', ...taiwanBridgeDays]);
+
+function taiwan() {
+  const off = new Map();
+  const work = [];
+  for (const [d, kind, description] of readTsv('taiwan-dgpa.tsv')) {
+    if (kind === 'off') off.set(d, description);
+    else if (kind === 'work') work.push(d);
+    else fail(`Taiwan day ${d} has the unknown kind ${kind}`);
+  }
+  const isOff = (d) => off.has(d) || (isWeekend(d) && !work.includes(d));
+  // A holiday is the whole stretch of days off around its named days, weekends included.
+  const runs = [];
+  for (const d of [...off.keys()].sort()) {
+    if (runs.length && runs.at(-1).days.includes(d)) continue;
+    let start = d;
+    while (isOff(addDays(start, -1))) start = addDays(start, -1);
+    const days = [];
+    for (let day = start; isOff(day); day = addDays(day, 1)) days.push(day);
+    runs.push({ days, workdays: [] });
+  }
+  for (const d of work) {
+    const distance = (r) => Math.min(...r.days.map((x) => Math.abs(toTime(x) - toTime(d))));
+    const bridged = runs.filter((r) => r.days.some((x) => taiwanBridgeDays.has(off.get(x))));
+    const pool = bridged.length ? bridged : runs;
+    pool.reduce((best, r) => (distance(r) < distance(best) ? r : best)).workdays.push(d);
+  }
+  return runs.map((r) => {
+    const named = r.days.filter((d) => off.has(d) && !taiwanAddedDays.has(off.get(d)));
+    if (!named.length) fail(`Taiwan days off from ${r.days[0]} name no holiday`);
+    const known = [...new Set(named.map((d) => off.get(d)))].map((n) => taiwanNames[n] ?? fail(`Taiwan holiday ${n} is unknown`));
+    const names = [...new Set(known.map(([name]) => name))];
+    return { year: yearOf(named[0]), ...entry(names.join('、'), known[0][1], r.days, r.workdays) };
+  });
+}
+
+// ---- Singapore ---------------------------------------------------------------------------------
+
+const singaporeNames = {
+  'New Year’s Day': ['元旦', 'YD'],
+  'Chinese New Year': ['农历新年', 'CJ'],
+  'Good Friday': ['耶稣受难日', 'YSSNR'],
+  'Labour Day': ['劳动节', 'LDJ'],
+  'National Day': ['国庆日', 'XJPGQ'],
+  'Christmas Day': ['圣诞节', 'SDJ'],
+  'Vesak Day': ['卫塞节', 'WSJV'],
+  'Hari Raya Puasa': ['开斋节', 'KZJ'],
+  'Hari Raya Haji': ['哈芝节', 'HZJ'],
+  Deepavali: ['屠妖节', 'TYJ'],
+  // One-off days off have no festival key.
+  'SG50 Public Holiday': ['SG50公共假期', ''],
+  'Polling Day': ['投票日', ''],
+  'Presidential Election Day': ['总统选举投票日', ''],
+};
+
+function singapore() {
+  // Fixed and rule-based holidays come from the package; the yearly announced dates from the
+  // transcribed list. The package's own Islamic, Vesak and Deepavali dates are not used.
+  const calendar = new Holidays('SG');
+  const fixed = new Set(['New Year’s Day', 'Chinese New Year', 'Good Friday', 'Labour Day', 'National Day', 'Christmas Day']);
+  const holidays = new Map(); // day -> name
+  for (let y = FIRST_YEAR; y <= LAST_YEAR; y++) {
+    for (const h of calendar.getHolidays(y)) {
+      if (h.type === 'public' && !h.substitute && fixed.has(h.name)) holidays.set(fromIso(h.date), h.name);
+    }
+  }
+  for (const [d, name] of readTsv('singapore-moving.tsv')) {
+    if (holidays.has(d)) fail(`Singapore day ${d} holds two holidays`);
+    holidays.set(d, name);
+  }
+  // Holidays Act: a holiday on a Sunday gives the next day that is not itself a holiday.
+  const observed = new Map(holidays);
+  for (const d of [...holidays.keys()].sort()) {
+    if (weekday(d) !== 0) continue;
+    let next = addDays(d, 1);
+    while (observed.has(next)) next = addDays(next, 1);
+    observed.set(next, holidays.get(d));
+  }
+  const groups = new Map();
+  for (const d of [...observed.keys()].sort()) {
+    const [name, prefix] = singaporeNames[observed.get(d)] ?? fail(`Singapore holiday ${observed.get(d)} is unknown`);
+    const key = `${yearOf(d)} ${name}`;
+    if (!groups.has(key)) groups.set(key, { year: yearOf(d), name, prefix, days: [] });
+    groups.get(key).days.push(d);
+  }
+  return [...groups.values()].map((g) => ({ year: g.year, ...entry(g.name, g.prefix, g.days) }));
+}
+
+// ---- output ------------------------------------------------------------------------------------
+
+const regions = { QKGJ_CN: mainland(), QKGJ_HK: hongKong(), QKGJ_TW: taiwan(), QKGJ_XJP: singapore() };
+
+const daysOff = {};
+const workdays = {};
+const list = {};
+for (const [region, entries] of Object.entries(regions)) {
+  const kept = entries.filter((e) => e.year >= FIRST_YEAR && e.year <= LAST_YEAR);
+  kept.sort((a, b) => a.days[0].localeCompare(b.days[0]));
+  daysOff[region] = [...new Set(kept.flatMap((e) => e.days))].sort();
+  const worked = kept.flatMap((e) => e.workdays).sort();
+  if (worked.length) workdays[region] = worked;
+  const years = {};
+  for (const e of kept) {
+    (years[e.year] ??= []).push([e.name, periodText(e.days), `${e.days.length}天`, workText(e.workdays), e.prefix]);
+  }
+  list[region] = [years];
+}
+
+// One line per region's day list and per holiday entry keeps reviews readable.
+function write(name, text) {
+  fs.writeFileSync(path.join(plists, name), text);
+  console.log(`wrote resources/plists/${name}`);
+}
+const dayLists = (object) =>
+  `{\n${Object.entries(object)
+    .map(([k, v]) => `  ${JSON.stringify(k)}: ${JSON.stringify(v)}`)
+    .join(',\n')}\n}\n`;
+fs.mkdirSync(plists, { recursive: true });
+write('jiaridays.json', dayLists(daysOff));
+write('jiaritx.json', dayLists(workdays));
+write(
+  'jiari.json',
+  `{\n${Object.entries(list)
+    .map(
+      ([region, [years]]) =>
+        `  ${JSON.stringify(region)}: [{\n${Object.entries(years)
+          .map(([y, es]) => `    ${JSON.stringify(y)}: [\n${es.map((e) => `      ${JSON.stringify(e)}`).join(',\n')}\n    ]`)
+          .join(',\n')}\n  }]`,
+    )
+    .join(',\n')}\n}\n`,
+);

@@ -1,0 +1,216 @@
+#include "platform/net/ContentServer.h"
+
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <array>
+#include <filesystem>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+namespace qk {
+
+struct ContentServer::Upload {
+    std::string body;
+};
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool leavesFolder(const std::string& path)
+{
+    for (auto& segment : split(path, "/")) {
+        if (segment == ".." || segment.find('\\') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+struct ContentServerCallbacks {
+    static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method, const char*,
+        const char* uploadData, size_t* uploadSize, void** state)
+    {
+        return static_cast<MHD_Result>(
+            static_cast<ContentServer*>(self)->serve(connection, url, method, uploadData, uploadSize, state));
+    }
+
+    static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode)
+    {
+        delete static_cast<ContentServer::Upload*>(*state);
+        *state = nullptr;
+    }
+};
+
+std::string ContentServer::contentTypeForPath(const std::string& path)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types { {
+        { ".txt", "text/plain" },
+        { ".html", "text/html" },
+        { ".htm", "text/html" },
+        { ".css", "text/css" },
+        { ".js", "application/javascript" },
+        { ".json", "application/json" },
+        { ".xml", "application/xml" },
+        { ".plist", "application/x-plist" },
+        { ".png", "image/png" },
+        { ".jpg", "image/jpeg" },
+        { ".jpeg", "image/jpeg" },
+        { ".gif", "image/gif" },
+        { ".zip", "application/zip" },
+        { ".mp3", "audio/mpeg" },
+    } };
+    auto name = lowered(path);
+    for (auto& [extension, type] : types) {
+        if (hasSuffix(name, extension))
+            return std::string(type);
+    }
+    return "application/octet-stream";
+}
+
+ContentServer::Started ContentServer::start(std::string folder, int port)
+{
+    if (!files::isDirectory(folder))
+        return { nullptr, "no such folder: " + folder };
+    std::unique_ptr<ContentServer> server(new ContentServer(std::move(folder)));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server->m_daemon
+        = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr,
+            &ContentServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
+            &ContentServerCallbacks::completed, server.get(), MHD_OPTION_CONNECTION_TIMEOUT, 60u, MHD_OPTION_END);
+    if (!server->m_daemon)
+        return { nullptr, "cannot listen on 127.0.0.1:" + std::to_string(port) };
+    server->m_port = MHD_get_daemon_info(server->m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+    return { std::move(server), {} };
+}
+
+ContentServer::ContentServer(std::string folder)
+    : m_folder(std::move(folder))
+{
+}
+
+ContentServer::~ContentServer()
+{
+    stop();
+}
+
+std::string ContentServer::baseURL() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void ContentServer::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stopped.notify_all();
+    if (m_daemon) {
+        MHD_stop_daemon(m_daemon);
+        m_daemon = nullptr;
+    }
+}
+
+void ContentServer::setFixture(const std::string& path, Fixture fixture)
+{
+    std::lock_guard lock(m_mutex);
+    m_fixtures[path] = std::move(fixture);
+}
+
+void ContentServer::removeFixture(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_fixtures.erase(path);
+}
+
+std::vector<ContentServer::Asked> ContentServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+int ContentServer::serve(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
+    size_t* uploadSize, void** state)
+{
+    // The first call only announces the request; the body (if any) arrives in the calls after it.
+    if (!*state) {
+        *state = new Upload;
+        return MHD_YES;
+    }
+    auto& upload = *static_cast<Upload*>(*state);
+    if (*uploadSize > 0) {
+        upload.body.append(uploadData, *uploadSize);
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(Asked { method, url, upload.body });
+    }
+    auto reply = answer(method, url);
+    holdBack(reply.delay);
+    auto* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
+    if (!reply.contentType.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    auto queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+ContentServer::Reply ContentServer::answer(const std::string& method, const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_fixtures.find(path); found != m_fixtures.end()) {
+            auto& fixture = found->second;
+            return Reply { fixture.status, fixture.body, fixture.contentType, fixture.delay };
+        }
+    }
+    return fromFolder(method, path);
+}
+
+ContentServer::Reply ContentServer::fromFolder(const std::string& method, const std::string& path) const
+{
+    if (method != "GET" && method != "HEAD")
+        return Reply { 405, "Method Not Allowed\n", "text/plain" };
+    if (!path.starts_with("/") || leavesFolder(path))
+        return Reply { 403, "Forbidden\n", "text/plain" };
+    namespace fs = std::filesystem;
+    std::error_code error;
+    auto root = fs::canonical(m_folder, error);
+    auto target = fs::weakly_canonical(fs::path(m_folder) / path.substr(1), error);
+    if (error)
+        return Reply { 404, "Not Found\n", "text/plain" };
+    // A link inside the folder must not lead out of it either.
+    auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (rootEnd != root.end())
+        return Reply { 403, "Forbidden\n", "text/plain" };
+    if (!fs::is_regular_file(target, error))
+        return Reply { 404, "Not Found\n", "text/plain" };
+    auto body = files::read(target.string());
+    if (!body)
+        return Reply { 404, "Not Found\n", "text/plain" };
+    return Reply { 200, std::move(*body), contentTypeForPath(target.string()) };
+}
+
+void ContentServer::holdBack(std::chrono::milliseconds delay)
+{
+    if (delay <= std::chrono::milliseconds::zero())
+        return;
+    std::unique_lock lock(m_mutex);
+    m_stopped.wait_for(lock, delay, [this] { return m_stopping; });
+}
+
+} // namespace qk

@@ -1,0 +1,336 @@
+#include "platform/net/HTTPClient.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/TextDecoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace qk {
+
+std::string HTTPResponse::header(std::string_view name) const
+{
+    auto same = [&](const std::string& other) {
+        return std::equal(other.begin(), other.end(), name.begin(), name.end(),
+            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    for (auto& [key, value] : headers) {
+        if (same(key))
+            return value;
+    }
+    return {};
+}
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<HTTPResult*>(target)->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t appendHeader(char* data, size_t size, size_t count, void* target)
+{
+    auto& headers = static_cast<HTTPResult*>(target)->response.headers;
+    std::string_view line(data, size * count);
+    // A status line starts the headers of a new answer (after a redirect or a 100 Continue).
+    if (line.starts_with("HTTP/")) {
+        headers.clear();
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return size * count;
+    auto value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.remove_suffix(1);
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    return size * count;
+}
+
+HTTPError errorOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return HTTPError::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HTTPError::InvalidURL;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return HTTPError::ConnectionFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HTTPError::TimedOut;
+    default:
+        return HTTPError::Transfer;
+    }
+}
+
+HTTPResult timedOut(HTTPRequest request)
+{
+    HTTPResult result;
+    result.request = std::move(request);
+    result.error = HTTPError::TimedOut;
+    result.message = "timed out";
+    return result;
+}
+
+} // namespace
+
+// One easy handle with the buffers it writes into.
+struct HTTPClient::Transfer {
+    explicit Transfer(HTTPRequest request)
+        : easy(curl_easy_init())
+    {
+        result.request = std::move(request);
+        const auto& r = result.request;
+        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &result);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        if (r.method == HTTPMethod::Post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        }
+        for (auto& [name, value] : r.headers)
+            headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        // Ask for the body at once instead of waiting for a 100 Continue that small servers never send.
+        if (r.method == HTTPMethod::Post)
+            headerList = curl_slist_append(headerList, "Expect:");
+        if (headerList)
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    }
+
+    ~Transfer()
+    {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    HTTPResult finish(CURLcode code)
+    {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        result.response.status = static_cast<int>(status);
+        result.error = errorOf(code);
+        if (code != CURLE_OK)
+            result.message = errorText[0] ? errorText : curl_easy_strerror(code);
+        else if (status >= 400) {
+            result.error = HTTPError::HTTPStatus;
+            result.message = "HTTP status " + std::to_string(status);
+        }
+        return std::move(result);
+    }
+
+    CURL* easy;
+    curl_slist* headerList { nullptr };
+    HTTPResult result;
+    char errorText[CURL_ERROR_SIZE] {};
+};
+
+HTTPClient& HTTPClient::shared()
+{
+    static HTTPClient client;
+    return client;
+}
+
+HTTPClient::HTTPClient()
+{
+    // Answers are posted to the main loop, so that loop must outlive the transfer thread.
+    RunLoop::main();
+    initCurlOnce();
+    m_multi = curl_multi_init();
+    m_thread = std::thread([this] { serve(); });
+}
+
+HTTPClient::~HTTPClient()
+{
+    std::map<RequestID, Waiting> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        waiting.swap(m_waiting);
+    }
+    for (auto& [id, entry] : waiting) {
+        if (entry.timeout)
+            entry.timeout->invalidate();
+    }
+    curl_multi_wakeup(m_multi);
+    m_thread.join();
+    curl_multi_cleanup(m_multi);
+}
+
+HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
+{
+    RequestID id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextID++;
+    }
+    Waiting entry { std::move(owner), std::move(done), nullptr };
+    // Made outside the lock: the loop's own lock is never taken while ours is held.
+    if (request.timeout > Seconds::zero()) {
+        entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id, request] {
+            cancelTransfer(id);
+            finish(id, timedOut(request));
+        });
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.emplace(id, std::move(entry));
+        m_incoming.emplace_back(id, std::move(request));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    return id;
+}
+
+void HTTPClient::cancel(RequestID id)
+{
+    std::shared_ptr<Timer> timeout;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_waiting.find(id);
+        if (found == m_waiting.end())
+            return;
+        timeout = std::move(found->second.timeout);
+        m_waiting.erase(found);
+    }
+    if (timeout)
+        timeout->invalidate();
+    cancelTransfer(id);
+}
+
+void HTTPClient::cancelTransfer(RequestID id)
+{
+    std::lock_guard lock(m_mutex);
+    m_cancelled.push_back(id);
+    curl_multi_wakeup(m_multi);
+}
+
+void HTTPClient::finish(RequestID id, HTTPResult result)
+{
+    Waiting entry;
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_waiting.find(id);
+        if (found == m_waiting.end())
+            return;
+        entry = std::move(found->second);
+        m_waiting.erase(found);
+    }
+    if (entry.timeout)
+        entry.timeout->invalidate();
+    entry.owner.runIfAlive([&] { entry.done(std::move(result)); });
+}
+
+void HTTPClient::serve()
+{
+    auto* multi = static_cast<CURLM*>(m_multi);
+    for (;;) {
+        std::vector<std::pair<RequestID, HTTPRequest>> incoming;
+        std::vector<RequestID> cancelled;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                break;
+            incoming.swap(m_incoming);
+            cancelled.swap(m_cancelled);
+        }
+        for (auto id : cancelled)
+            dropTransfer(id);
+        startTransfers(std::move(incoming));
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        collectFinished();
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [id, transfer] : m_transfers)
+        curl_multi_remove_handle(multi, transfer->easy);
+    m_transfers.clear();
+}
+
+void HTTPClient::startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming)
+{
+    for (auto& [id, request] : incoming) {
+        auto transfer = std::make_unique<Transfer>(std::move(request));
+        curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+        m_transfers.emplace(id, std::move(transfer));
+    }
+}
+
+void HTTPClient::dropTransfer(RequestID id)
+{
+    auto found = m_transfers.find(id);
+    if (found == m_transfers.end())
+        return;
+    curl_multi_remove_handle(static_cast<CURLM*>(m_multi), found->second->easy);
+    m_transfers.erase(found);
+}
+
+void HTTPClient::collectFinished()
+{
+    auto* multi = static_cast<CURLM*>(m_multi);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        auto found = std::find_if(m_transfers.begin(), m_transfers.end(),
+            [&](auto& entry) { return entry.second->easy == message->easy_handle; });
+        if (found == m_transfers.end())
+            continue;
+        auto id = found->first;
+        auto result = found->second->finish(message->data.result);
+        curl_multi_remove_handle(multi, found->second->easy);
+        m_transfers.erase(found);
+        dispatchMain([this, life = std::weak_ptr<int>(m_life), id, result = std::move(result)]() mutable {
+            if (life.lock())
+                finish(id, std::move(result));
+        });
+    }
+}
+
+HTTPResult HTTPClient::fetch(HTTPRequest request)
+{
+    initCurlOnce();
+    auto timeout = request.timeout;
+    Transfer transfer(std::move(request));
+    if (timeout > Seconds::zero()) {
+        auto milliseconds = std::max<long>(1, static_cast<long>(timeout.count() * 1000));
+        curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, milliseconds);
+    }
+    return transfer.finish(curl_easy_perform(transfer.easy));
+}
+
+std::optional<std::string> HTTPClient::textOfURL(const std::string& url, Seconds timeout)
+{
+    auto request = HTTPRequest::get(url);
+    request.timeout = timeout;
+    auto result = fetch(std::move(request));
+    if (!result.ok())
+        return std::nullopt;
+    return decodeText(result.response.body, charsetOfContentType(result.response.header("Content-Type")));
+}
+
+} // namespace qk

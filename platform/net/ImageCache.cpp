@@ -1,0 +1,176 @@
+#include "platform/net/ImageCache.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Md5.h"
+#include "platform/foundation/Sandbox.h"
+
+namespace qk {
+
+bool looksLikeImage(std::string_view bytes)
+{
+    static constexpr std::string_view signatures[] = {
+        "\x89PNG\r\n\x1a\n",
+        "\xFF\xD8\xFF",
+        "GIF87a",
+        "GIF89a",
+        "BM",
+    };
+    for (auto signature : signatures) {
+        if (bytes.starts_with(signature))
+            return true;
+    }
+    return bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP";
+}
+
+ImageCache& ImageCache::shared()
+{
+    static ImageCache cache(files::join(Sandbox::caches(), "ImageCache"));
+    return cache;
+}
+
+ImageCache::ImageCache(std::string folder, HTTPClient& client, std::size_t memoryLimit)
+    : m_folder(std::move(folder))
+    , m_client(client)
+    , m_memoryLimit(memoryLimit)
+{
+}
+
+std::string ImageCache::pathForURL(const std::string& url) const
+{
+    return files::join(m_folder, md5Hex(url));
+}
+
+ImageCache::LoadID ImageCache::load(const std::string& url, Owner owner, Completion done)
+{
+    auto id = m_nextID++;
+    if (auto bytes = fromMemory(url)) {
+        owner.runIfAlive([&] {
+            done(Result { Image { bytes, pathForURL(url), Source::Memory }, HTTPError::None, {} });
+        });
+        return id;
+    }
+    m_pending.emplace(id, Pending { std::move(owner), std::move(done), std::nullopt });
+    auto path = pathForURL(url);
+    dispatchGlobal(
+        Owner(m_life), [path] { return files::read(path); },
+        [this, id, url, path](std::optional<std::string> stored) {
+            if (!m_pending.contains(id))
+                return;
+            if (stored && looksLikeImage(*stored)) {
+                auto bytes = std::make_shared<const std::string>(std::move(*stored));
+                remember(url, bytes);
+                deliver(id, Result { Image { bytes, path, Source::Disk }, HTTPError::None, {} });
+                return;
+            }
+            download(id, url);
+        });
+    return id;
+}
+
+void ImageCache::cancel(LoadID id)
+{
+    auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return;
+    if (found->second.request)
+        m_client.cancel(*found->second.request);
+    m_pending.erase(found);
+}
+
+void ImageCache::download(LoadID id, const std::string& url)
+{
+    auto request = m_client.send(HTTPRequest::get(url), Owner(m_life), [this, id, url](HTTPResult result) {
+        if (!result.ok()) {
+            deliver(id, Result { std::nullopt, result.error, result.message });
+            return;
+        }
+        if (!looksLikeImage(result.response.body)) {
+            deliver(id, Result { std::nullopt, HTTPError::None, "not a picture" });
+            return;
+        }
+        auto bytes = std::make_shared<const std::string>(std::move(result.response.body));
+        remember(url, bytes);
+        auto path = pathForURL(url);
+        // Handed over once it is on disk, so the path given with it can be read at once.
+        dispatchGlobal(
+            Owner(m_life),
+            [folder = m_folder, path, bytes] {
+                files::createDirectories(folder);
+                return files::writeAtomically(path, *bytes);
+            },
+            [this, id, path, bytes](bool stored) {
+                deliver(id,
+                    Result { Image { bytes, stored ? path : std::string(), Source::Network }, HTTPError::None, {} });
+            });
+    });
+    m_pending[id].request = request;
+}
+
+void ImageCache::deliver(LoadID id, const Result& result)
+{
+    auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return;
+    auto pending = std::move(found->second);
+    m_pending.erase(found);
+    pending.owner.runIfAlive([&] { pending.done(result); });
+}
+
+std::optional<ImageCache::Image> ImageCache::cachedImage(const std::string& url)
+{
+    auto path = pathForURL(url);
+    if (auto bytes = fromMemory(url))
+        return Image { bytes, path, Source::Memory };
+    auto stored = files::read(path);
+    if (!stored || !looksLikeImage(*stored))
+        return std::nullopt;
+    auto bytes = std::make_shared<const std::string>(std::move(*stored));
+    remember(url, bytes);
+    return Image { bytes, path, Source::Disk };
+}
+
+std::shared_ptr<const std::string> ImageCache::fromMemory(const std::string& url)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_byURL.find(url);
+    if (found == m_byURL.end())
+        return nullptr;
+    m_recent.splice(m_recent.begin(), m_recent, found->second);
+    return found->second->bytes;
+}
+
+void ImageCache::remember(const std::string& url, std::shared_ptr<const std::string> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto found = m_byURL.find(url); found != m_byURL.end()) {
+        m_memoryBytes -= found->second->bytes->size();
+        m_recent.erase(found->second);
+        m_byURL.erase(found);
+    }
+    if (bytes->size() > m_memoryLimit)
+        return;
+    m_memoryBytes += bytes->size();
+    m_recent.push_front(Entry { url, std::move(bytes) });
+    m_byURL[url] = m_recent.begin();
+    while (m_memoryBytes > m_memoryLimit) {
+        auto& oldest = m_recent.back();
+        m_memoryBytes -= oldest.bytes->size();
+        m_byURL.erase(oldest.url);
+        m_recent.pop_back();
+    }
+}
+
+void ImageCache::clearMemory()
+{
+    std::lock_guard lock(m_mutex);
+    m_recent.clear();
+    m_byURL.clear();
+    m_memoryBytes = 0;
+}
+
+void ImageCache::clearDisk()
+{
+    files::remove(m_folder);
+}
+
+} // namespace qk

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qk {
+
+// The servers the program talks to.
+enum class Service {
+    Content, // the content server: version files, weather, history, jokes, pictures
+    Weather, // the weather data service
+    WarningFeed, // the weather-warning feed
+    News, // the news partner's feed
+    Partners, // recipe, movie and travel partners' pages
+    AppStore, // the store's product and review pages
+};
+
+// Base URLs of the services. Each defaults to the local content server on this machine (the outside
+// services under a path of their own there), so nothing reaches outside unless configured to:
+// the environment variable QK_<NAME>_URL or the command-line option --<name>-url=URL (or
+// "--<name>-url URL") sets one, the option winning. Names: content, weather, warning, news,
+// partners, store.
+namespace ServiceURLs {
+
+inline constexpr int defaultPort = 8417;
+std::string localContentServer(); // "http://127.0.0.1:8417"
+
+std::string base(Service service);
+void setBase(Service service, std::string url);
+// `base` and `path` joined with exactly one "/" between them.
+std::string url(Service service, std::string_view path);
+
+// Reads the environment, then the options; returns the arguments that are not service options.
+std::vector<std::string> configure(int argc, const char* const* argv);
+// Back to the defaults.
+void reset();
+
+} // namespace ServiceURLs
+
+} // namespace qk

@@ -1,0 +1,152 @@
+#include "platform/net/HTTPClient.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "testing/LocalContentServer.h"
+#include "testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+namespace qk {
+namespace {
+
+using testing::LocalContentServer;
+using testing::VirtualClockGuard;
+
+class HTTPClientTest : public ::testing::Test {
+protected:
+    // Sends `request` and pumps the main loop (clock standing still) until its answer arrives.
+    std::optional<HTTPResult> sendAndWait(HTTPRequest request)
+    {
+        std::optional<HTTPResult> answer;
+        client.send(std::move(request), Owner(), [&](HTTPResult result) { answer = std::move(result); });
+        clock.runUntil([&] { return answer.has_value(); });
+        return answer;
+    }
+
+    VirtualClockGuard clock;
+    LocalContentServer server;
+    HTTPClient client;
+};
+
+TEST_F(HTTPClientTest, AnswerArrivesOnTheMainLoopAfterSendReturns)
+{
+    server.addFile("/apk/varir/VaRirAppVersion.txt", "3.2.1");
+    bool onMainThread = false;
+    std::optional<HTTPResult> answer;
+    client.send(HTTPRequest::get(server.url("/apk/varir/VaRirAppVersion.txt")), Owner(), [&](HTTPResult result) {
+        onMainThread = RunLoop::main().isMainThread();
+        answer = std::move(result);
+    });
+    EXPECT_FALSE(answer) << "a completion must never run inside send()";
+    ASSERT_TRUE(clock.runUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(onMainThread);
+    EXPECT_TRUE(answer->ok()) << answer->message;
+    EXPECT_EQ(answer->response.status, 200);
+    EXPECT_EQ(answer->response.body, "3.2.1");
+    EXPECT_EQ(answer->response.header("content-type"), "text/plain");
+}
+
+TEST_F(HTTPClientTest, PostSendsItsHeadersAndBody)
+{
+    server.setFixture("/share", { .status = 201, .body = "recorded" });
+    auto request = HTTPRequest::post(server.url("/share"), "text=农历", "application/x-www-form-urlencoded");
+    request.headers.emplace_back("X-Client", "calendar");
+    auto answer = sendAndWait(request);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok()) << answer->message;
+    EXPECT_EQ(answer->response.status, 201);
+    EXPECT_EQ(answer->response.body, "recorded");
+    auto asked = server.server().requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].method, "POST");
+    EXPECT_EQ(asked[0].body, "text=农历");
+}
+
+TEST_F(HTTPClientTest, FailuresSayWhy)
+{
+    server.setFixture("/gone.txt", { .status = 404, .body = "no such file" });
+    server.setFixture("/broken.txt", { .status = 500, .body = "oops" });
+    // A port nobody listens on: a server that has been stopped.
+    auto closed = ContentServer::start(server.folder());
+    ASSERT_TRUE(closed.server);
+    auto refusedURL = closed.server->baseURL() + "/x.txt";
+    closed.server.reset();
+
+    struct Case {
+        std::string url;
+        HTTPError error;
+        int status;
+    };
+    const Case cases[] = {
+        { server.url("/gone.txt"), HTTPError::HTTPStatus, 404 },
+        { server.url("/broken.txt"), HTTPError::HTTPStatus, 500 },
+        { server.url("/missing/file.txt"), HTTPError::HTTPStatus, 404 },
+        { refusedURL, HTTPError::ConnectionFailed, 0 },
+        { "file:///etc/hostname", HTTPError::InvalidURL, 0 },
+        { "not a url", HTTPError::InvalidURL, 0 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto answer = sendAndWait(HTTPRequest::get(c.url));
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->ok());
+        EXPECT_EQ(answer->error, c.error);
+        EXPECT_EQ(answer->response.status, c.status);
+        EXPECT_FALSE(answer->message.empty());
+    }
+    // An error status keeps the server's answer.
+    auto answer = sendAndWait(HTTPRequest::get(server.url("/gone.txt")));
+    EXPECT_EQ(answer->response.body, "no such file");
+}
+
+TEST_F(HTTPClientTest, TimeOutIsMeasuredByTheInstalledClock)
+{
+    server.setFixture("/slow.txt", { .body = "late", .delay = std::chrono::minutes(5) });
+    auto request = HTTPRequest::get(server.url("/slow.txt"));
+    request.timeout = Seconds(2);
+    std::optional<HTTPResult> answer;
+    client.send(request, Owner(), [&](HTTPResult result) { answer = std::move(result); });
+    ASSERT_TRUE(clock.runUntil([&] { return server.server().requests().size() == 1; }));
+
+    clock.advance(1.9);
+    EXPECT_FALSE(answer);
+    clock.advance(0.2);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->error, HTTPError::TimedOut);
+    EXPECT_EQ(answer->request.url, request.url);
+}
+
+TEST_F(HTTPClientTest, CancelledOrOrphanedRequestsNeverAnswer)
+{
+    server.addFile("/a.txt", "a");
+    int calls = 0;
+    auto cancelled = client.send(HTTPRequest::get(server.url("/a.txt")), Owner(), [&](HTTPResult) { ++calls; });
+    client.cancel(cancelled);
+    {
+        auto owner = std::make_shared<int>(0);
+        client.send(HTTPRequest::get(server.url("/a.txt")), Owner(owner), [&](HTTPResult) { ++calls; });
+    }
+    // A later request on the same server proves the earlier transfers had their chance to finish.
+    server.setFixture("/b.txt", { .body = "b" });
+    auto last = sendAndWait(HTTPRequest::get(server.url("/b.txt")));
+    ASSERT_TRUE(last);
+    // Their time-outs are gone too.
+    clock.advance(HTTPRequest::defaultTimeout + Seconds(1));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HTTPClientTest, TextOfURLDetectsTheEncoding)
+{
+    // "农历初一" in GB18030 and in UTF-8.
+    server.addFile("/gb.txt", "\xC5\xA9\xC0\xFA\xB3\xF5\xD2\xBB");
+    server.addFile("/utf8.txt", "农历初一");
+    server.setFixture("/big5.txt", { .body = "\xB9\x41\xBE\xE4", .contentType = "text/plain; charset=Big5" });
+
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/gb.txt")), "农历初一");
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/utf8.txt")), "农历初一");
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/big5.txt")), "農曆");
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/missing.txt")), std::nullopt);
+}
+
+} // namespace
+} // namespace qk
