@@ -6,26 +6,33 @@ namespace qk {
 
 namespace {
 
-std::string number(double v)
+// Whole numbers print without a fraction, and -0 prints as 0.
+double tidy(double v)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", std::fabs(v) < 5e-7 ? 0.0 : v);
-    return buffer;
+    return std::fabs(v) < 5e-7 ? 0.0 : v;
 }
 
 } // namespace
 
 std::string toString(Point p)
 {
-    return "(" + number(p.x) + " " + number(p.y) + ")";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%g %g)", tidy(p.x), tidy(p.y));
+    return buffer;
 }
+
 std::string toString(Size s)
 {
-    return number(s.width) + "x" + number(s.height);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%gx%g", tidy(s.width), tidy(s.height));
+    return buffer;
 }
+
 std::string toString(const Rect& r)
 {
-    return "(" + number(r.x()) + " " + number(r.y()) + "; " + number(r.width()) + " " + number(r.height()) + ")";
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "(%g %g; %g %g)", tidy(r.x()), tidy(r.y()), tidy(r.width()), tidy(r.height()));
+    return buffer;
 }
 
 } // namespace qk

@@ -1,0 +1,216 @@
+#include "engine/QKGlobalLunar.h"
+
+#include "engine/ChineseCalendarDB.h"
+#include "engine/ChineseDate.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "engine/SolarDate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using QKGlobal::DateComponents;
+using namespace std::chrono;
+
+namespace QKGlobal {
+void PrintTo(const DateComponents& c, std::ostream* out)
+{
+    *out << c.year << "/" << c.month << "/" << c.day << " leap " << c.hour << " size " << c.minute;
+}
+} // namespace QKGlobal
+
+namespace {
+
+struct Conversion {
+    int y, m, d; // solar
+    DateComponents lunar; // year, month, day, leap flag, size digit
+};
+
+// Solar → lunar and back. Besides the everyday cases: month starts that fall within minutes of
+// midnight, the leap eleventh month of 2033, and the years whose old rows gave wrong dates.
+const Conversion kConversions[] = {
+    { 2020, 1, 25, { 2020, 1, 1, 0, 0 } },
+    { 2020, 1, 24, { 2019, 12, 30, 0, 1 } },
+    { 2020, 4, 23, { 2020, 4, 1, 0, 1 } },
+    { 2020, 5, 23, { 2020, 4, 1, 1, 0 } },
+    { 2020, 6, 21, { 2020, 5, 1, 0, 1 } },
+    { 2023, 3, 22, { 2023, 2, 1, 1, 0 } },
+    { 2023, 4, 20, { 2023, 3, 1, 0, 0 } },
+    { 1901, 2, 18, { 1900, 12, 30, 0, 1 } },
+    { 1901, 2, 19, { 1901, 1, 1, 0, 0 } },
+    { 1900, 1, 31, { 1900, 1, 1, 0, 0 } },
+    { 1916, 2, 3, { 1916, 1, 1, 0, 1 } },
+    { 1988, 2, 16, { 1987, 12, 29, 0, 0 } },
+    { 1988, 2, 17, { 1988, 1, 1, 0, 1 } },
+    { 2033, 8, 25, { 2033, 8, 1, 0, 0 } },
+    { 2033, 11, 22, { 2033, 11, 1, 0, 1 } },
+    { 2033, 12, 22, { 2033, 11, 1, 1, 0 } },
+    { 2034, 1, 20, { 2033, 12, 1, 0, 1 } },
+    { 2037, 4, 16, { 2037, 3, 1, 0, 0 } },
+    { 2037, 5, 15, { 2037, 4, 1, 0, 1 } },
+    { 2057, 9, 29, { 2057, 9, 1, 0, 0 } },
+    { 2057, 9, 28, { 2057, 8, 30, 0, 1 } },
+    { 2089, 9, 4, { 2089, 8, 1, 0, 1 } },
+    { 2100, 2, 9, { 2100, 1, 1, 0, 1 } },
+    { 2100, 2, 8, { 2099, 12, 30, 0, 1 } },
+    { 1810, 2, 4, { 1810, 1, 1, 0, 0 } },
+    { 2172, 12, 31, { 2172, 11, 17, 0, 1 } },
+};
+
+TEST(QKGlobalLunar, ConvertsKnownDatesBothWays)
+{
+    for (const auto& c : kConversions) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+        auto lunar = QKGlobal::GetNLDate(c.y, c.m, c.d);
+        ASSERT_TRUE(lunar);
+        EXPECT_EQ(*lunar, c.lunar);
+        auto solar = c.lunar.hour ? QKGlobal::GetGLRunDate(c.lunar.year, c.lunar.month, c.lunar.day)
+                                  : QKGlobal::GetGLDate(c.lunar.year, c.lunar.month, c.lunar.day);
+        ASSERT_TRUE(solar);
+        EXPECT_EQ(*solar, (DateComponents { c.y, c.m, c.d }));
+    }
+}
+
+// Chinese New Year as every calendar of these years printed it; an independent check of the
+// generated table.
+TEST(QKGlobalLunar, NewYearDaysOfRecentYears)
+{
+    const std::pair<int, std::pair<int, int>> newYears[] = {
+        { 1990, { 1, 27 } },
+        { 1995, { 1, 31 } },
+        { 1998, { 1, 28 } },
+        { 2000, { 2, 5 } },
+        { 2001, { 1, 24 } },
+        { 2002, { 2, 12 } },
+        { 2003, { 2, 1 } },
+        { 2004, { 1, 22 } },
+        { 2005, { 2, 9 } },
+        { 2006, { 1, 29 } },
+        { 2007, { 2, 18 } },
+        { 2008, { 2, 7 } },
+        { 2009, { 1, 26 } },
+        { 2010, { 2, 14 } },
+        { 2011, { 2, 3 } },
+        { 2012, { 1, 23 } },
+        { 2013, { 2, 10 } },
+        { 2014, { 1, 31 } },
+        { 2015, { 2, 19 } },
+        { 2016, { 2, 8 } },
+        { 2017, { 1, 28 } },
+        { 2018, { 2, 16 } },
+        { 2019, { 2, 5 } },
+        { 2021, { 2, 12 } },
+        { 2022, { 2, 1 } },
+        { 2023, { 1, 22 } },
+        { 2024, { 2, 10 } },
+        { 2025, { 1, 29 } },
+        { 2026, { 2, 17 } },
+        { 2027, { 2, 6 } },
+        { 2028, { 1, 26 } },
+        { 2029, { 2, 13 } },
+        { 2030, { 2, 3 } },
+    };
+    for (const auto& [year, day] : newYears) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(QKGlobal::GetGLDate(year, 1, 1), (DateComponents { year, day.first, day.second }));
+    }
+}
+
+// The date pickers keep a table of their own for 1901-2050; both describe the one real calendar.
+TEST(QKGlobalLunar, AgreesWithThePickersTable)
+{
+    for (int year = ChineseCalendarDB::FirstYear; year <= ChineseCalendarDB::LastYear; ++year) {
+        SCOPED_TRACE(year);
+        int leap = ChineseCalendarDB::GetLeapMonth(year);
+        for (int month = 1; month <= ChineseCalendarDB::GetYearMonths(year); ++month) {
+            SolarDate first = ChineseDate(year, month, 1).ToSolarDate();
+            bool isLeap = leap && month == leap + 1;
+            int number = leap && month > leap ? month - 1 : month;
+            auto solar = isLeap ? QKGlobal::GetGLRunDate(year, number, 1) : QKGlobal::GetGLDate(year, number, 1);
+            ASSERT_EQ(solar, (DateComponents { first.year, first.month, first.day })) << "month " << month;
+            auto lunar = QKGlobal::GetNLDate(first.year, first.month, first.day);
+            EXPECT_EQ(lunar->minute, ChineseCalendarDB::GetMonthDays(year, month) - 29) << "month " << month;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            EXPECT_EQ(QKGlobal::GetSPJIEQI(year, month, 0),
+                "0" + std::to_string(ChineseCalendarDB::GetSolarTermDay(year, 2 * month - 1)));
+            EXPECT_EQ(QKGlobal::GetSPJIEQI(year, month, 1),
+                std::to_string(ChineseCalendarDB::GetSolarTermDay(year, 2 * month)));
+        }
+    }
+}
+
+TEST(QKGlobalLunar, GivesNothingOutsideTheTable)
+{
+    EXPECT_FALSE(QKGlobal::GetNLDate(1810, 2, 3));
+    EXPECT_FALSE(QKGlobal::GetNLDate(1700, 6, 1));
+    EXPECT_FALSE(QKGlobal::GetNLDate(2173, 1, 1));
+    EXPECT_FALSE(QKGlobal::GetNLDate(2020, 13, 1));
+    EXPECT_FALSE(QKGlobal::GetNLDate(2020, 0, 1));
+    EXPECT_FALSE(QKGlobal::GetNLDate(2020, 1, 0));
+    EXPECT_FALSE(QKGlobal::GetGLDate(1809, 1, 1));
+    EXPECT_FALSE(QKGlobal::GetGLDate(2173, 1, 1));
+    EXPECT_FALSE(QKGlobal::GetGLDate(2020, 13, 1));
+    EXPECT_FALSE(QKGlobal::GetGLDate(2020, 1, 31));
+    EXPECT_FALSE(QKGlobal::GetGLRunDate(2020, 0, 1));
+    EXPECT_FALSE(QKGlobal::GetGLRunDate(2173, 4, 1));
+}
+
+// A day past the end of a solar month rolls over, as the platform's date arithmetic does.
+TEST(QKGlobalLunar, SolarDayPastMonthEndRollsOver)
+{
+    EXPECT_EQ(QKGlobal::GetNLDate(2020, 4, 31), QKGlobal::GetNLDate(2020, 5, 1));
+}
+
+// Every day of the range: the lunar day steps by one within a month, a month ends after 29 or 30
+// days as its size digit says, the months follow each other, and the way back gives the same day.
+TEST(QKGlobalLunar, WalkOverEveryDayOfTheTable)
+{
+    sys_days first { year { 1810 } / 2 / 4 };
+    sys_days last { year { 2172 } / 12 / 31 };
+    std::optional<DateComponents> previous;
+    for (sys_days day = first; day <= last; day += days { 1 }) {
+        year_month_day ymd { day };
+        int y = int(ymd.year()), m = int(unsigned(ymd.month())), d = int(unsigned(ymd.day()));
+        auto lunar = QKGlobal::GetNLDate(y, m, d);
+        ASSERT_TRUE(lunar) << y << "-" << m << "-" << d;
+        auto back = lunar->hour ? QKGlobal::GetGLRunDate(lunar->year, lunar->month, lunar->day)
+                                : QKGlobal::GetGLDate(lunar->year, lunar->month, lunar->day);
+        ASSERT_EQ(back, (DateComponents { y, m, d })) << "lunar " << lunar->year << "/" << lunar->month;
+        if (previous) {
+            if (lunar->day == 1) {
+                ASSERT_EQ(previous->day, 29 + previous->minute) << y << "-" << m << "-" << d;
+                bool sameYear = lunar->year == previous->year;
+                if (lunar->hour)
+                    ASSERT_TRUE(sameYear && lunar->month == previous->month && !previous->hour);
+                else if (sameYear)
+                    ASSERT_EQ(lunar->month, previous->month + 1);
+                else
+                    ASSERT_TRUE(lunar->month == 1 && previous->month == 12 && lunar->year == previous->year + 1);
+            } else {
+                ASSERT_EQ(lunar->day, previous->day + 1) << y << "-" << m << "-" << d;
+                ASSERT_EQ(lunar->month, previous->month);
+                ASSERT_EQ(lunar->minute, previous->minute);
+            }
+        }
+        previous = lunar;
+    }
+}
+
+TEST(QKGlobalLunar, NamesMonthsAndDays)
+{
+    EXPECT_EQ(QKGlobal::FormatMonthOrDay(7), "07");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDay(12), "12");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDay(0), "00");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayy(1), "正");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayy(11), "冬");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayy(13), "");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyyy(12), "闰腊");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyyy(0), "");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(1), "初一");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(21), "廿一");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(30), "三十");
+    EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(31), "");
+}
+
+} // namespace

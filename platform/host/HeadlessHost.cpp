@@ -1,0 +1,220 @@
+#include "platform/host/HeadlessHost.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animation.h"
+
+#include <chrono>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace qk {
+
+HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
+    : m_options(std::move(options))
+    , m_factory(std::move(factory))
+{
+    m_options.apply();
+    Time start
+        = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
+    m_clock = std::make_shared<VirtualClock>(start);
+    m_previous = Clock::install(m_clock);
+    RunLoop::main().discardPending();
+    Application::shared().reset();
+}
+
+HeadlessHost::~HeadlessHost()
+{
+    Application::shared().reset();
+    RunLoop::main().discardPending();
+    Clock::install(m_previous);
+}
+
+void HeadlessHost::settle()
+{
+    m_clock->advance(0.0);
+}
+
+bool HeadlessHost::launch()
+{
+    auto delegate = m_factory ? m_factory() : nullptr;
+    if (!delegate)
+        return false;
+    Application::shared().setDelegate(delegate);
+    bool launched = Application::shared().launch();
+    settle();
+    return launched;
+}
+
+Window* HeadlessHost::window() const
+{
+    if (Window* key = Window::keyWindow())
+        return key;
+    auto* delegate = Application::shared().delegate();
+    return delegate ? delegate->window.get() : nullptr;
+}
+
+View* HeadlessHost::find(std::string_view name) const
+{
+    Window* w = window();
+    if (!w)
+        return nullptr;
+    View* found = w->viewNamed(name);
+    for (View* v = found; v; v = v->superview())
+        if (v->isHidden())
+            return nullptr;
+    return found;
+}
+
+void HeadlessHost::tap(Point point)
+{
+    if (Window* w = window()) {
+        w->sendTouch(TouchPhase::Began, point);
+        w->sendTouch(TouchPhase::Ended, point);
+    }
+    settle();
+}
+
+bool HeadlessHost::tap(std::string_view name)
+{
+    View* view = find(name);
+    if (!view)
+        return false;
+    Rect bounds = view->bounds();
+    tap(view->convertPointTo(bounds.center(), nullptr));
+    return true;
+}
+
+void HeadlessHost::swipe(Point from, Point to, double seconds)
+{
+    Window* w = window();
+    if (!w)
+        return;
+    constexpr int steps = 10;
+    w->sendTouch(TouchPhase::Began, from);
+    for (int i = 1; i <= steps; ++i) {
+        m_clock->advance(seconds / steps);
+        if ((w = window()) == nullptr)
+            return;
+        w->sendTouch(TouchPhase::Moved, { from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps });
+    }
+    w->sendTouch(TouchPhase::Ended, to);
+    settle();
+}
+
+void HeadlessHost::type(const std::string& text)
+{
+    Application::shared().typeText(text);
+    settle();
+}
+
+void HeadlessHost::advance(double seconds)
+{
+    m_clock->advance(seconds);
+}
+
+void HeadlessHost::background()
+{
+    Application::shared().enterBackground();
+    settle();
+}
+
+void HeadlessHost::foreground()
+{
+    Application::shared().enterForeground();
+    Application::shared().becomeActive();
+    settle();
+}
+
+bool HeadlessHost::openURL(const std::string& url)
+{
+    bool handled = Application::shared().openURL(url);
+    settle();
+    return handled;
+}
+
+Image HeadlessHost::screenshot()
+{
+    Window* w = window();
+    return w ? w->paint(m_options.scale) : Image {};
+}
+
+bool HeadlessHost::screenshot(const std::string& path)
+{
+    return screenshot().writePNG(path);
+}
+
+std::string HeadlessHost::dump() const
+{
+    Window* w = window();
+    return w ? w->dump() : std::string {};
+}
+
+bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command.empty() || command[0] == '#')
+            continue;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        auto fail = [&](const std::string& why) {
+            out << "line " << number << ": " << why << "\n";
+            return false;
+        };
+        std::istringstream args(rest);
+        if (command == "launch") {
+            if (!launch())
+                return fail("launch failed");
+        } else if (command == "tap") {
+            double x, y;
+            if (args >> x >> y)
+                tap(Point { x, y });
+            else if (!tap(rest))
+                return fail("no visible view named " + rest);
+        } else if (command == "swipe") {
+            double x1, y1, x2, y2, seconds = 0.2;
+            if (!(args >> x1 >> y1 >> x2 >> y2))
+                return fail("swipe X1 Y1 X2 Y2 [SECONDS]");
+            args >> seconds;
+            swipe({ x1, y1 }, { x2, y2 }, seconds);
+        } else if (command == "type") {
+            type(rest);
+        } else if (command == "advance") {
+            double seconds;
+            if (!(args >> seconds) || seconds < 0)
+                return fail("advance SECONDS");
+            advance(seconds);
+        } else if (command == "background") {
+            background();
+        } else if (command == "foreground") {
+            foreground();
+        } else if (command == "open") {
+            if (!openURL(rest))
+                out << "line " << number << ": not handled: " << rest << "\n";
+        } else if (command == "screenshot") {
+            if (rest.empty() || !screenshot(rest))
+                return fail("cannot write the screenshot " + rest);
+        } else if (command == "dump") {
+            if (rest.empty()) {
+                out << dump();
+            } else {
+                std::ofstream file(rest);
+                file << dump();
+                if (!file)
+                    return fail("cannot write " + rest);
+            }
+        } else {
+            return fail("unknown command " + command);
+        }
+    }
+    return true;
+}
+
+} // namespace qk

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+#include "platform/host/HostOptions.h"
+#include "platform/ui/Application.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace qk {
+
+using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
+
+// Runs an application without a screen, on a virtual clock that only moves when told: the
+// driver of scripted runs and of screen tests. One at a time per process.
+class HeadlessHost {
+public:
+    HeadlessHost(HostOptions options, DelegateFactory factory);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    bool launch();
+    // A tap at a window point, or at the centre of the visible view with that name (false when
+    // there is none).
+    void tap(Point point);
+    bool tap(std::string_view name);
+    // A finger moving from one point to the other over `seconds` of the clock.
+    void swipe(Point from, Point to, double seconds = 0.2);
+    void type(const std::string& text);
+    void advance(double seconds);
+    void background();
+    void foreground();
+    bool openURL(const std::string& url);
+
+    Image screenshot();
+    bool screenshot(const std::string& path);
+    std::string dump() const;
+    // The visible view with that name in the key window; null when there is none.
+    View* find(std::string_view name) const;
+    Window* window() const;
+    const HostOptions& options() const { return m_options; }
+
+    // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] | type TEXT |
+    // advance SECONDS | background | foreground | open URL | screenshot FILE | dump [FILE].
+    // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
+    bool runScript(std::istream& script, std::ostream& out);
+
+private:
+    void settle();
+
+    HostOptions m_options;
+    DelegateFactory m_factory;
+    std::shared_ptr<VirtualClock> m_clock;
+    std::shared_ptr<Clock> m_previous;
+};
+
+} // namespace qk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Screen.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qk {
+
+// What both hosts take from the command line.
+struct HostOptions {
+    DeviceClass device = DeviceClass::Phone4;
+    std::string home; // the sandbox home; empty: the hosts choose
+    std::string bundle; // the built resources; empty: left as set
+    std::string dateTime; // "2020-05-23 10:00:00" in the time zone; empty: now
+    std::string timeZone = "Asia/Shanghai";
+    double scale = 2; // pixels per point of screenshots and the window's picture
+
+    bool headless = false;
+    std::string script; // headless: a script file ("-": standard input)
+    std::string screenshot; // desktop: write the window's picture here, then quit
+    double quitAfter = 0; // desktop: seconds until the screenshot (or quit) when set
+
+    // --device 320x568 --home DIR --bundle DIR --date "2020-05-23 10:00:00" --time-zone Asia/Shanghai
+    // --scale 2 --headless --script FILE --screenshot FILE --quit-after SECONDS. Unknown words are errors.
+    static std::optional<HostOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+
+    // Sets the time zone, the screen and the sandbox for the process.
+    void apply() const;
+    // The start time that --date asks for, read in the time zone (after apply()); none without it.
+    std::optional<Time> startTime() const;
+};
+
+} // namespace qk

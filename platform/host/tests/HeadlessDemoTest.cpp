@@ -1,0 +1,164 @@
+#include "platform/host/demo/DemoApp.h"
+#include "testing/AppHarness.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace qk;
+
+namespace {
+
+std::shared_ptr<demo::DemoDelegate> s_delegate;
+
+std::unique_ptr<qk::testing::AppHarness> launchDemo(DeviceClass device)
+{
+    qk::testing::AppHarness::Options options;
+    options.device = device;
+    auto harness = std::make_unique<qk::testing::AppHarness>(
+        [] {
+            s_delegate = std::make_shared<demo::DemoDelegate>();
+            return s_delegate;
+        },
+        options);
+    EXPECT_TRUE(harness->launch());
+    return harness;
+}
+
+std::string text(const qk::testing::AppHarness& harness, const char* name)
+{
+    auto* label = harness.find<Label>(name);
+    return label ? label->text() : "(missing)";
+}
+
+} // namespace
+
+class DemoScreen : public ::testing::TestWithParam<DeviceClass> {
+protected:
+    SandboxGuard sandbox;
+};
+
+TEST_P(DemoScreen, TapsSwipesPushesAndSlideInsRunOnTheClock)
+{
+    auto launched = launchDemo(GetParam());
+    auto& harness = *launched;
+    Size screen = Screen::pointSize(GetParam());
+    EXPECT_EQ(Application::shared().state(), Application::State::Active);
+
+    // Taps reach the right targets; a tap between buttons reaches none.
+    EXPECT_TRUE(harness.tap("tapMe"));
+    EXPECT_TRUE(harness.tap("tapMe"));
+    harness.tap(Point { screen.width / 2, 150 });
+    EXPECT_EQ(text(harness, "counter"), "点了 2 次");
+
+    // One long swipe fires once.
+    harness.swipe({ screen.width - 20, 420 }, { 20, 420 }, 0.3);
+    EXPECT_EQ(text(harness, "swipes"), "滑了 1 次");
+
+    // The pushed screen replaces the home screen once its animation is over.
+    EXPECT_TRUE(harness.tap("push"));
+    EXPECT_NE(harness.find("title"), nullptr);
+    harness.advance(1);
+    EXPECT_EQ(harness.find("title"), nullptr);
+    EXPECT_EQ(text(harness, "secondTitle"), "第二页");
+    harness.saveScreenshot("demo-second-" + std::to_string(int(screen.width)));
+    EXPECT_TRUE(harness.tap("back"));
+    harness.advance(1);
+    EXPECT_EQ(harness.find("secondTitle"), nullptr);
+    EXPECT_EQ(text(harness, "counter"), "点了 2 次");
+
+    // The slide-in page comes in over 0.3 s and removes itself when its way out is done.
+    EXPECT_TRUE(harness.tap("slide"));
+    View* page = harness.find("slideIn");
+    ASSERT_NE(page, nullptr);
+    harness.advance(0.1);
+    double partWay = page->presentationValues().transform.tx;
+    EXPECT_GT(partWay, 0);
+    EXPECT_LT(partWay, screen.width);
+    harness.advance(0.3);
+    EXPECT_EQ(page->presentationValues().transform.tx, 0);
+    std::weak_ptr<View> weak = page->weak_from_this();
+    EXPECT_TRUE(harness.tap("close"));
+    EXPECT_FALSE(weak.expired());
+    harness.advance(0.5);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(harness.find("slideIn"), nullptr);
+}
+
+TEST_P(DemoScreen, DumpAndScreenshotShowTheHomeScreen)
+{
+    auto launched = launchDemo(GetParam());
+    auto& harness = *launched;
+    Size screen = Screen::pointSize(GetParam());
+    std::string w = std::to_string(int(screen.width)), h = std::to_string(int(screen.height));
+    std::string dump = harness.dump();
+    EXPECT_EQ(dump.substr(0, dump.find('\n')), "Window (0 0; " + w + " " + h + ")");
+    EXPECT_NE(
+        dump.find("Button \"push\" (" + std::to_string(int(screen.width) - 140) + " 130; 120 44)"), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("Label \"footer\" (20 " + std::to_string(int(screen.height) - 60) + "; "), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("MonthGlyph \"glyph\""), std::string::npos);
+
+    Image shot = harness.screenshot();
+    EXPECT_EQ(shot.pixelWidth(), int(screen.width * 2));
+    EXPECT_EQ(shot.pixelHeight(), int(screen.height * 2));
+    auto at = [&](double x, double y) { return shot.pixel(int(x * 2), int(y * 2)); };
+    EXPECT_EQ(at(5, 5), Color::white());
+    EXPECT_EQ(at(22, 252), Color::rgb255(12, 122, 246)); // the picture's corner
+    Color glyph = at(screen.width - 70, 270); // the custom drawing's disc
+    EXPECT_NEAR(glyph.r, 244 / 255.0, 0.02);
+    EXPECT_NEAR(glyph.g, 140 / 255.0, 0.02);
+    EXPECT_EQ(at(25, 135), *Color::fromHex("#3d3d3d")); // a button's face
+    harness.saveScreenshot("demo-home-" + w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DemoScreen, ::testing::Values(DeviceClass::Phone4, DeviceClass::Phone55), [](const auto& info) {
+        return info.param == DeviceClass::Phone4 ? std::string("320x568") : std::string("414x736");
+    });
+
+TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstBadLine)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    std::istringstream script(
+        "# demo\nlaunch\ntap tapMe\n\nadvance 0.5\nbackground\nforeground\ndump\ntap nowhere\ntap tapMe\n");
+    std::ostringstream out;
+    EXPECT_FALSE(host.runScript(script, out));
+    EXPECT_NE(out.str().find("text=\"点了 1 次\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("line 9: no visible view named nowhere"), std::string::npos) << out.str();
+    EXPECT_EQ(Application::shared().state(), Application::State::Active);
+    // The virtual clock moved only as the script said.
+    EXPECT_DOUBLE_EQ((now() - *options.startTime()).count(), 0.5);
+}
+
+TEST(HostOptions, ReadsTheCommandLine)
+{
+    std::string error;
+    auto options = HostOptions::parse(
+        { "--device", "414x736", "--date", "2020-05-23 08:00", "--time-zone", "Asia/Shanghai", "--script", "run.txt" },
+        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->device, DeviceClass::Phone55);
+    EXPECT_TRUE(options->headless);
+    // 08:00 in Shanghai is 00:00 UTC.
+    EXPECT_EQ(options->startTime()->time_since_epoch().count(), 1590192000.0);
+
+    struct Bad {
+        std::vector<std::string> arguments;
+        const char* error;
+    } bad[] = {
+        { { "--device", "640x960" }, "unknown device 640x960" },
+        { { "--date", "yesterday" }, "cannot read the date" },
+        { { "--home" }, "--home needs a value" },
+        { { "--colour", "red" }, "unknown option --colour" },
+    };
+    for (auto& b : bad) {
+        std::string why;
+        EXPECT_FALSE(HostOptions::parse(b.arguments, why));
+        EXPECT_NE(why.find(b.error), std::string::npos) << why;
+    }
+}

@@ -1,0 +1,84 @@
+#include "platform/ui/Application.h"
+
+namespace qk {
+
+Application& Application::shared()
+{
+    static Application application;
+    return application;
+}
+
+bool Application::launch()
+{
+    if (m_state != State::NotRunning || !m_delegate)
+        return false;
+    m_state = State::Inactive;
+    bool launched = m_delegate->didFinishLaunching(*this);
+    becomeActive();
+    return launched;
+}
+
+void Application::resignActive()
+{
+    if (m_state != State::Active)
+        return;
+    m_state = State::Inactive;
+    m_delegate->willResignActive(*this);
+}
+
+void Application::enterBackground()
+{
+    resignActive();
+    if (m_state != State::Inactive)
+        return;
+    m_state = State::Background;
+    m_delegate->didEnterBackground(*this);
+}
+
+void Application::enterForeground()
+{
+    if (m_state != State::Background)
+        return;
+    m_state = State::Inactive;
+    m_delegate->willEnterForeground(*this);
+}
+
+void Application::becomeActive()
+{
+    if (m_state != State::Inactive)
+        return;
+    m_state = State::Active;
+    m_delegate->didBecomeActive(*this);
+}
+
+bool Application::openURL(const std::string& url, const std::string& sourceApplication)
+{
+    if (!m_delegate || m_state == State::NotRunning)
+        return false;
+    return m_delegate->openURL(*this, url, sourceApplication);
+}
+
+void Application::typeText(const std::string& text)
+{
+    if (Responder* responder = Responder::firstResponder())
+        responder->insertText(text);
+}
+
+void Application::deleteBackward()
+{
+    if (Responder* responder = Responder::firstResponder())
+        responder->deleteBackward();
+}
+
+void Application::reset()
+{
+    if (Responder* responder = Responder::firstResponder())
+        responder->resignFirstResponder();
+    m_delegate.reset();
+    m_state = State::NotRunning;
+    m_badge = 0;
+    m_statusBarStyle = StatusBarStyle::Default;
+    m_statusBarHidden = false;
+}
+
+} // namespace qk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <string>
+
+namespace qk {
+
+class Application;
+
+// What the application does at each step of its life; hosts drive the steps.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    virtual bool didFinishLaunching(Application& application) = 0;
+    virtual void willResignActive(Application& application) { }
+    virtual void didEnterBackground(Application& application) { }
+    virtual void willEnterForeground(Application& application) { }
+    virtual void didBecomeActive(Application& application) { }
+    // A link into the application ("scheme://host…"); true when it was handled.
+    virtual bool openURL(Application& application, const std::string& url, const std::string& sourceApplication)
+    {
+        return false;
+    }
+
+    // The main window, which the delegate makes at launch.
+    std::shared_ptr<Window> window;
+};
+
+// The one running application: its delegate, its state, the badge and the status bar.
+class Application {
+public:
+    enum class State { NotRunning, Inactive, Active, Background };
+
+    static Application& shared();
+
+    ApplicationDelegate* delegate() const { return m_delegate.get(); }
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+    State state() const { return m_state; }
+
+    // The life cycle, as hosts drive it. Each step happens only from the state before it, so a
+    // host may ask twice without the delegate hearing twice.
+    bool launch();
+    void resignActive();
+    void enterBackground(); // resigns first when active
+    void enterForeground(); // back to inactive; becomeActive() follows
+    void becomeActive();
+    bool openURL(const std::string& url, const std::string& sourceApplication = {});
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number) { m_badge = number; }
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(StatusBarStyle style) { m_statusBarStyle = style; }
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+
+    Window* keyWindow() const { return Window::keyWindow(); }
+
+    // The keyboard stand-in: typed text and the delete key go to the first responder.
+    void typeText(const std::string& text);
+    void deleteBackward();
+
+    // The system the application believes it runs on.
+    static std::string systemVersion() { return "8.0"; }
+
+    // Back to a fresh process: no delegate, not running, badge 0. For hosts and tests.
+    void reset();
+
+private:
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    State m_state = State::NotRunning;
+    int m_badge = 0;
+    StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+    bool m_statusBarHidden = false;
+};
+
+} // namespace qk

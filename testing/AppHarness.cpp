@@ -1,0 +1,45 @@
+#include "testing/AppHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace qk::testing {
+
+namespace {
+
+HostOptions hostOptions(const AppHarness::Options& options)
+{
+    HostOptions host;
+    host.device = options.device;
+    host.dateTime = options.dateTime;
+    host.timeZone = options.timeZone;
+    host.home = options.home;
+    host.scale = options.scale;
+    host.headless = true;
+    return host;
+}
+
+} // namespace
+
+AppHarness::AppHarness(DelegateFactory factory)
+    : AppHarness(std::move(factory), Options {})
+{
+}
+
+AppHarness::AppHarness(DelegateFactory factory, Options options)
+    : HeadlessHost(hostOptions(options), std::move(factory))
+{
+}
+
+std::string AppHarness::saveScreenshot(const std::string& name)
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    std::filesystem::path folder
+        = std::filesystem::path(build ? build : std::filesystem::temp_directory_path().string()) / "test-output";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / (name + ".png")).string();
+    screenshot(path);
+    return path;
+}
+
+} // namespace qk::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/host/HeadlessHost.h"
+
+#include <string>
+#include <string_view>
+
+namespace qk::testing {
+
+// Runs one application headless for a screen test: a fixed device class, date and time zone,
+// the virtual clock, and taps, swipes, typing and clock advances by name or point.
+class AppHarness : public HeadlessHost {
+public:
+    struct Options {
+        DeviceClass device = DeviceClass::Phone4;
+        std::string dateTime = "2020-05-23 10:00:00";
+        std::string timeZone = "Asia/Shanghai";
+        std::string home; // empty: keep the sandbox already set (a SandboxGuard's)
+        double scale = 2;
+    };
+
+    explicit AppHarness(DelegateFactory factory);
+    AppHarness(DelegateFactory factory, Options options);
+
+    // The visible view with that name as its class; null when missing or of another class.
+    template <typename T> T* find(std::string_view name) const { return dynamic_cast<T*>(HeadlessHost::find(name)); }
+    using HeadlessHost::find;
+
+    // Saves a screenshot for people to look at under the build folder's test-output/, and
+    // returns the file's path.
+    std::string saveScreenshot(const std::string& name);
+};
+
+} // namespace qk::testing
