@@ -36,7 +36,8 @@ struct Stage {
     {
         if (Responder::firstResponder())
             Responder::firstResponder()->resignFirstResponder();
-        clock.advance(0);
+        // Let every fade end here: the animator would wait for frames the next test's clock drops.
+        clock.advance(1);
         Keyboard::shared().reset();
     }
     void tap(Point at)
