@@ -272,6 +272,28 @@ TEST(TdCalendarView, ThePickerWheelsOfferTheirYearsAndChangeNothingBeforeDone)
     EXPECT_EQ(stage.shown(), std::make_pair(2069, 12));
 }
 
+TEST(TdCalendarView, ThePickerSitsAtTheBottomOfEveryScreen)
+{
+    struct Case {
+        qk::DeviceClass device;
+        Rect toolbar, picker;
+    } cases[] = {
+        { qk::DeviceClass::Phone35, { 0, 268, 320, 44 }, { 0, 310, 320, 130 } },
+        { qk::DeviceClass::Phone47, { 0, 667 - 256, 375, 44 }, { 0, 667 - 216, 375, 240 } },
+        { qk::DeviceClass::Phone55, { 0, 736 - 256, 414, 44 }, { 0, 736 - 216, 414, 240 } },
+    };
+    for (const auto& c : cases) {
+        GridStage stage(c.device);
+        stage.grid->ShowDatePickerView();
+        EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), c.toolbar);
+        EXPECT_EQ(stage.grid->selectdatePickerview()->frame(), c.picker);
+        // Done sits at the bar's right end whatever the width.
+        View* done = stage.grid->selectdateToolbar()->viewNamed("selectdateDone");
+        EXPECT_NEAR(done->frame().maxX(), c.toolbar.width() - 12, 0.5);
+        EXPECT_EQ(stage.grid->selectdatePickerview()->selectedRowInComponent(0), 2020 - 1901);
+    }
+}
+
 TEST(TdCalendarView, TouchesOnTheOpenPickerNeverReachTheDaysUnderneath)
 {
     GridStage stage;
