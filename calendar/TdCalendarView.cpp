@@ -353,7 +353,7 @@ void TdCalendarView::drawDateWords(qk::GraphicsContext& context)
             context.drawText(lines.lower, Point { estimateX(lines.lower), cell.y() + place.lowerY }, lineFont);
     };
     auto drawNumber = [&](int day, const Rect& cell) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%2d", day);
         context.drawText(number, geometry.dayNumberOrigin(cell), numberFont);
     };
