@@ -34,28 +34,6 @@ struct Statement {
     sqlite3_stmt* handle { nullptr };
 };
 
-int bind(sqlite3_stmt* statement, const QKGlobal::SqlParameters& parameters)
-{
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        int index = static_cast<int>(i + 1);
-        const auto& value = parameters[i];
-        int result = SQLITE_OK;
-        if (std::holds_alternative<std::nullptr_t>(value))
-            result = sqlite3_bind_null(statement, index);
-        else if (auto integer = std::get_if<std::int64_t>(&value))
-            result = sqlite3_bind_int64(statement, index, *integer);
-        else if (auto real = std::get_if<double>(&value))
-            result = sqlite3_bind_double(statement, index, *real);
-        else {
-            const auto& text = std::get<std::string>(value);
-            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        if (result != SQLITE_OK)
-            return result;
-    }
-    return SQLITE_OK;
-}
-
 } // namespace
 
 std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Access access)
@@ -102,7 +80,7 @@ SQLiteDatabase::Outcome SQLiteDatabase::execute(const std::string& sql, const QK
     Statement statement;
     int code = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement.handle, nullptr);
     if (code == SQLITE_OK && statement.handle) {
-        code = bind(statement.handle, parameters);
+        code = QKGlobal::BindSqlParameters(statement.handle, parameters);
         if (code == SQLITE_OK) {
             while ((code = sqlite3_step(statement.handle)) == SQLITE_ROW) { }
             if (code == SQLITE_DONE)

@@ -1,5 +1,7 @@
 #include "calendar/MonthGridLayout.h"
 
+#include "engine/QKGlobalDateHelpers.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -26,17 +28,7 @@ Device deviceFor(double screenWidth, double screenHeight)
 
 int dayCountOfMonth(int year, int month)
 {
-    switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    case 2:
-        return (year % 400 == 0 || (year % 4 == 0 && year % 100 != 0)) ? 29 : 28;
-    default:
-        return 31;
-    }
+    return QKGlobal::getDayCountOfaMonth(month, year);
 }
 
 int firstWeekdayIndex(int year, int month)

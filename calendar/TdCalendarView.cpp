@@ -88,6 +88,15 @@ TdCalendarView::TdCalendarView(const Rect& frame)
     initCalView();
 }
 
+TdCalendarView::~TdCalendarView()
+{
+    // Someone may still hold the picker; it must not call back into a grid that is gone.
+    if (m_selectdatePickerview) {
+        m_selectdatePickerview->setDataSource(nullptr);
+        m_selectdatePickerview->setDelegate(nullptr);
+    }
+}
+
 void TdCalendarView::initCalView()
 {
     qk::Plist color = setting("QKSettings_ZTColor");
@@ -344,7 +353,7 @@ void TdCalendarView::drawDateWords(qk::GraphicsContext& context)
             context.drawText(lines.lower, Point { estimateX(lines.lower), cell.y() + place.lowerY }, lineFont);
     };
     auto drawNumber = [&](int day, const Rect& cell) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%2d", day);
         context.drawText(number, geometry.dayNumberOrigin(cell), numberFont);
     };
@@ -511,7 +520,9 @@ void TdCalendarView::drawTGDZ(qk::GraphicsContext& context)
 void TdCalendarView::touchesBegan(const qk::Touches& touches)
 {
     m_gestureStartPoint = touches.front().locationInView(this);
-    m_bIsActioned = false;
+    // What lands on the open picker or its bar between the wheels and buttons is theirs: it must
+    // neither open a day underneath nor turn the month.
+    m_bIsActioned = pickerCovers(m_gestureStartPoint);
 }
 
 void TdCalendarView::touchesMoved(const qk::Touches& touches)
@@ -705,60 +716,57 @@ void TdCalendarView::SetZrResult(std::vector<std::string> dates, std::string ite
 
 // The year/month picker.
 
-std::string TdCalendarView::titleForRow(int row, int component) const
+std::string TdCalendarView::titleForRow(qk::PickerView&, int row, int component)
 {
     char number[16];
     std::snprintf(number, sizeof number, "%d", component == 0 ? row + kFirstYear : row + 1);
     return number + std::string(component == 0 ? "年" : "月");
 }
 
-void TdCalendarView::selectRow(int row, int component)
-{
-    if (component < 0 || component > 1)
-        return;
-    m_pickerRows[component] = std::clamp(row, 0, numberOfRowsInComponent(component) - 1);
-}
-
-int TdCalendarView::selectedRowInComponent(int component) const
-{
-    return component == 0 || component == 1 ? m_pickerRows[component] : -1;
-}
-
 void TdCalendarView::ShowDatePickerView()
 {
     if (m_selectdateToolbar && !m_selectdateToolbar->isHidden())
         return;
+    // The pair of an earlier opening has nothing left to show; piling up hidden wheels would only
+    // cost memory on every opening.
+    if (m_selectdateToolbar)
+        m_selectdateToolbar->removeFromSuperview();
+    if (m_selectdatePickerview) {
+        m_selectdatePickerview->removeFromSuperview();
+        m_selectdatePickerview->setDataSource(nullptr);
+        m_selectdatePickerview->setDelegate(nullptr);
+    }
+
     Rect screen = mainScreen();
     bool tall = MonthGrid::deviceFor(screen.width(), screen.height()) != MonthGrid::Device::Phone35;
     Rect toolbarFrame = tall ? Rect { 0, screen.height() - 256, screen.width(), 44 } : Rect { 0, 268, 320, 44 };
     Rect pickerFrame = tall ? Rect { 0, screen.height() - 216, screen.width(), 240 } : Rect { 0, 310, 320, 130 };
 
-    m_selectdateToolbar = std::make_shared<qk::View>(toolbarFrame);
+    m_selectdateToolbar = std::make_shared<qk::Toolbar>(toolbarFrame);
     m_selectdateToolbar->setName("selectdateToolbar");
-    m_selectdateToolbar->setBackgroundColor(Color::rgb255(247, 247, 247));
-    auto cancel = std::make_shared<qk::Button>();
-    cancel->setFrame({ 8, 0, 80, 44 });
-    cancel->setName("selectdateCancel");
-    cancel->setTitle(QKGlobal::GetCaptionByKey("QKApp_Cancel"));
-    cancel->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { toolbarItemCancelPressed(); });
-    auto done = std::make_shared<qk::Button>();
-    done->setFrame({ toolbarFrame.width() - 88, 0, 80, 44 });
-    done->setName("selectdateDone");
-    done->setTitle(QKGlobal::GetCaptionByKey("QKApp_OK"));
-    done->setTitleFont(Font::boldSystemFont(17));
-    done->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { toolbarItemDonePressed(); });
-    m_selectdateToolbar->addSubview(cancel);
-    m_selectdateToolbar->addSubview(done);
+    m_selectdateToolbar->setBarStyle(qk::BarStyle::Default);
+    auto cancel = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [this](qk::BarButtonItem&) { toolbarItemCancelPressed(); });
+    auto done = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"), qk::BarButtonItemStyle::Done,
+        [this](qk::BarButtonItem&) { toolbarItemDonePressed(); });
+    m_selectdateToolbar->setItems(
+        { cancel, std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace), done });
+    cancel->button()->setName("selectdateCancel");
+    done->button()->setName("selectdateDone");
     addSubview(m_selectdateToolbar);
     bringSubviewToFront(m_selectdateToolbar.get());
 
-    m_selectdatePickerview = std::make_shared<qk::View>(pickerFrame);
+    m_selectdatePickerview = std::make_shared<qk::PickerView>(pickerFrame);
     m_selectdatePickerview->setName("selectdatePickerview");
+    m_selectdatePickerview->setDataSource(this);
+    m_selectdatePickerview->setDelegate(this);
+    m_selectdatePickerview->setShowsSelectionIndicator(true);
     m_selectdatePickerview->setBackgroundColor(Color::white());
     addSubview(m_selectdatePickerview);
     // A month reached by stepping past the picker's last year shows that last year.
-    selectRow(m_currentMonthDate.year - kFirstYear, 0);
-    selectRow(m_currentMonthDate.month - 1, 1);
+    int yearRow = std::clamp(m_currentMonthDate.year - kFirstYear, 0, kPickerYears - 1);
+    m_selectdatePickerview->selectRow(yearRow, 0);
+    m_selectdatePickerview->selectRow(m_currentMonthDate.month - 1, 1);
 }
 
 void TdCalendarView::hidePicker()
@@ -770,10 +778,20 @@ void TdCalendarView::hidePicker()
     setRootControlsHidden(kPickerCoveredControls, false);
 }
 
+bool TdCalendarView::pickerCovers(Point point) const
+{
+    auto covers = [&](const std::shared_ptr<qk::View>& view) {
+        return view && !view->isHidden() && view->frame().contains(point);
+    };
+    return covers(m_selectdateToolbar) || covers(m_selectdatePickerview);
+}
+
 void TdCalendarView::toolbarItemDonePressed()
 {
-    int year = kFirstYear + selectedRowInComponent(0);
-    int month = selectedRowInComponent(1) + 1;
+    if (!m_selectdatePickerview)
+        return;
+    int year = kFirstYear + m_selectdatePickerview->selectedRowInComponent(0);
+    int month = m_selectdatePickerview->selectedRowInComponent(1) + 1;
     requerySearch(year, month);
     m_currentMonthDate.year = year;
     m_currentMonthDate.month = static_cast<std::int8_t>(month);

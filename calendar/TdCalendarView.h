@@ -4,6 +4,8 @@
 #include "calendar/MonthTexts.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -16,10 +18,11 @@ class TdCalendarViewRoot;
 // The month calendar of the main screen: draws one Gregorian month with every day's lunar date,
 // terms, festivals, badges and marks, turns months by swipes and header taps, opens the day page
 // of a tapped day, and offers a year/month picker.
-class TdCalendarView : public qk::View {
+class TdCalendarView : public qk::View, public qk::PickerViewDataSource, public qk::PickerViewDelegate {
 public:
     static std::shared_ptr<TdCalendarView> initWithFrame(const qk::Rect& frame);
     explicit TdCalendarView(const qk::Rect& frame);
+    ~TdCalendarView() override;
 
     // State.
     const CFGregorianDate& currentMonthDate() const { return m_currentMonthDate; }
@@ -39,8 +42,8 @@ public:
     const std::vector<std::shared_ptr<qk::ImageView>>& pointArray() const { return m_pointArray; }
     const std::vector<std::shared_ptr<qk::ImageView>>& pointArray1() const { return m_pointArray1; }
     const std::vector<std::shared_ptr<qk::ImageView>>& pointArray2() const { return m_pointArray2; }
-    const std::shared_ptr<qk::View>& selectdateToolbar() const { return m_selectdateToolbar; }
-    const std::shared_ptr<qk::View>& selectdatePickerview() const { return m_selectdatePickerview; }
+    const std::shared_ptr<qk::Toolbar>& selectdateToolbar() const { return m_selectdateToolbar; }
+    const std::shared_ptr<qk::PickerView>& selectdatePickerview() const { return m_selectdatePickerview; }
 
     // Calendar arithmetic of the shown month.
     int getMonthWeekday(const CFGregorianDate& date) const; // 1 Monday … 7 Sunday
@@ -64,14 +67,13 @@ public:
     void SetZrResult(std::vector<std::string> dates, std::string item);
     void touchAtDate(qk::Point point);
 
-    // The year/month picker: 1901-2069 and the twelve months.
+    // The year/month picker: a wheel of the years 1901-2069 beside one of the twelve months. Turning
+    // the wheels changes nothing until Done.
     void ShowDatePickerView();
-    int numberOfComponentsInPickerView() const { return 2; }
-    int numberOfRowsInComponent(int component) const { return component == 0 ? kPickerYears : 12; }
-    std::string titleForRow(int row, int component) const;
-    double widthForComponent(int component) const { return component == 0 ? 169 : 220; }
-    void selectRow(int row, int component);
-    int selectedRowInComponent(int component) const;
+    int numberOfComponentsInPickerView(qk::PickerView&) override { return 2; }
+    int numberOfRowsInComponent(qk::PickerView&, int component) override { return component == 0 ? kPickerYears : 12; }
+    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    double widthForComponent(qk::PickerView&, int component) override { return component == 0 ? 169 : 220; }
     void toolbarItemDonePressed();
     void toolbarItemCancelPressed();
 
@@ -109,13 +111,14 @@ private:
     void requerySearch(int year, int month);
     void setRootControlsHidden(const std::vector<const char*>& names, bool hidden);
     void hidePicker();
+    bool pickerCovers(qk::Point point) const;
 
     CFGregorianDate m_currentMonthDate;
     CFGregorianDate m_currentSelectDate;
     double m_currentTime = 0;
     std::shared_ptr<qk::ImageView> m_viewImageView;
-    std::shared_ptr<qk::View> m_selectdateToolbar;
-    std::shared_ptr<qk::View> m_selectdatePickerview;
+    std::shared_ptr<qk::Toolbar> m_selectdateToolbar;
+    std::shared_ptr<qk::PickerView> m_selectdatePickerview;
     int m_firstdayWeekIndex = 0;
     std::optional<std::vector<std::string>> m_zrDates;
     std::optional<std::string> m_zrText;
@@ -132,6 +135,5 @@ private:
     qk::Image m_pointJqImage;
     qk::Image m_pointTxImage;
     int m_colorNum = 1;
-    int m_pickerRows[2] = { 0, 0 };
     MonthGrid::MonthData m_monthData;
 };

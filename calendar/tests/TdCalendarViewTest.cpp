@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/VirtualClock.h"
@@ -14,6 +15,7 @@
 
 using qk::Point;
 using qk::Rect;
+using qk::View;
 
 namespace {
 
@@ -211,64 +213,99 @@ TEST(TdCalendarView, AnActiveSearchFollowsTheMonthAndSurvivesOddCodes)
     EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
 }
 
-TEST(TdCalendarView, ThePickerOffersItsYearsAndNeverSelectsPastTheLast)
+TEST(TdCalendarView, ThePickerWheelsOfferTheirYearsAndChangeNothingBeforeDone)
 {
     GridStage stage;
-    EXPECT_EQ(stage.grid->numberOfRowsInComponent(0), 169);
-    EXPECT_EQ(stage.grid->numberOfRowsInComponent(1), 12);
-    EXPECT_EQ(stage.grid->titleForRow(0, 0), "1901年");
-    EXPECT_EQ(stage.grid->titleForRow(168, 0), "2069年");
-    EXPECT_EQ(stage.grid->titleForRow(11, 1), "12月");
-
-    stage.tap({ 160, 30 });
-    ASSERT_TRUE(stage.grid->selectdatePickerview());
-    EXPECT_FALSE(stage.grid->selectdatePickerview()->isHidden());
+    stage.tap({ 160, 30 }); // the title opens the picker
+    qk::PickerView* picker = stage.grid->selectdatePickerview().get();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->isHidden());
     EXPECT_TRUE(stage.root->hidden("btnshezhi"));
-    EXPECT_EQ(stage.grid->selectedRowInComponent(0), 2020 - 1901);
-    EXPECT_EQ(stage.grid->selectedRowInComponent(1), 4);
-    stage.grid->toolbarItemCancelPressed();
-    EXPECT_TRUE(stage.grid->selectdatePickerview()->isHidden());
-    EXPECT_FALSE(stage.root->hidden("btnshezhi"));
+    EXPECT_EQ(picker->frame(), (Rect { 0, 568 - 216, 320, 240 }));
+    EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), (Rect { 0, 568 - 256, 320, 44 }));
 
+    struct Wheel {
+        int component, rows;
+        double width;
+        const char* first;
+        const char* last;
+    } wheels[] = { { 0, 169, 169, "1901年", "2069年" }, { 1, 12, 220, "1月", "12月" } };
+    for (const auto& w : wheels) {
+        EXPECT_EQ(picker->numberOfRowsInComponent(w.component), w.rows);
+        EXPECT_EQ(picker->viewNamed("wheel" + std::to_string(w.component))->frame().width(), w.width);
+        EXPECT_EQ(stage.grid->titleForRow(*picker, 0, w.component), w.first);
+        EXPECT_EQ(stage.grid->titleForRow(*picker, w.rows - 1, w.component), w.last);
+    }
+    // The wheels open on the shown month.
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2020 - 1901);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 4);
+    auto* shownYear = dynamic_cast<qk::Label*>(picker->viewForRow(2020 - 1901, 0));
+    ASSERT_NE(shownYear, nullptr);
+    EXPECT_EQ(shownYear->text(), "2020年");
+
+    // A tap on the month below the band turns that wheel; the grid keeps its month until Done,
+    // and Cancel throws the turn away.
+    View* month = picker->viewNamed("wheel1");
+    Point band = month->convertPointTo(month->bounds().center(), nullptr);
+    stage.tap(band + Point { 0, 32 });
+    EXPECT_EQ(picker->selectedRowInComponent(1), 5);
+    EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
+    stage.tap(stage.grid->selectdateToolbar()
+                  ->viewNamed("selectdateCancel")
+                  ->convertPointTo(
+                      stage.grid->selectdateToolbar()->viewNamed("selectdateCancel")->bounds().center(), nullptr));
+    EXPECT_TRUE(picker->isHidden());
+    EXPECT_TRUE(stage.grid->selectdateToolbar()->isHidden());
+    EXPECT_FALSE(stage.root->hidden("btnshezhi"));
+    EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
+
+    // Stepped past the picker's last year, the wheel opens on that last year; the next opening
+    // replaces the earlier pair.
+    std::weak_ptr<qk::PickerView> earlier = stage.grid->selectdatePickerview();
     stage.grid->setCurrentMonthDate({ 2099, 12, 1 });
     stage.grid->ShowDatePickerView();
-    EXPECT_EQ(stage.grid->selectedRowInComponent(0), 168);
+    EXPECT_TRUE(earlier.expired());
+    picker = stage.grid->selectdatePickerview().get();
+    EXPECT_EQ(picker->selectedRowInComponent(0), 168);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 11);
     stage.grid->toolbarItemDonePressed();
     EXPECT_EQ(stage.shown(), std::make_pair(2069, 12));
 }
 
-TEST(TdCalendarView, ScriptedRunTurnsAYearBothWaysAndJumpsAround)
+TEST(TdCalendarView, ThePickerSitsAtTheBottomOfEveryScreen)
+{
+    struct Case {
+        qk::DeviceClass device;
+        Rect toolbar, picker;
+    } cases[] = {
+        { qk::DeviceClass::Phone35, { 0, 268, 320, 44 }, { 0, 310, 320, 130 } },
+        { qk::DeviceClass::Phone47, { 0, 667 - 256, 375, 44 }, { 0, 667 - 216, 375, 240 } },
+        { qk::DeviceClass::Phone55, { 0, 736 - 256, 414, 44 }, { 0, 736 - 216, 414, 240 } },
+    };
+    for (const auto& c : cases) {
+        GridStage stage(c.device);
+        stage.grid->ShowDatePickerView();
+        EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), c.toolbar);
+        EXPECT_EQ(stage.grid->selectdatePickerview()->frame(), c.picker);
+        // Done sits at the bar's right end whatever the width.
+        View* done = stage.grid->selectdateToolbar()->viewNamed("selectdateDone");
+        EXPECT_NEAR(done->frame().maxX(), c.toolbar.width() - 12, 0.5);
+        EXPECT_EQ(stage.grid->selectdatePickerview()->selectedRowInComponent(0), 2020 - 1901);
+    }
+}
+
+TEST(TdCalendarView, TouchesOnTheOpenPickerNeverReachTheDaysUnderneath)
 {
     GridStage stage;
-    int year = 2020, month = 5;
-    for (int i = 0; i < 12; ++i) {
-        stage.drag({ 250, 300 }, { 150, 300 });
-        month = month == 12 ? 1 : month + 1;
-        year += month == 1 ? 1 : 0;
-        ASSERT_EQ(stage.shown(), std::make_pair(year, month)) << "forward " << i;
+    stage.tap({ 160, 30 });
+    // The toolbar between its buttons, and the gap between the two wheels.
+    qk::PickerView* picker = stage.grid->selectdatePickerview().get();
+    double gap = (picker->viewNamed("wheel0")->frame().maxX() + picker->viewNamed("wheel1")->frame().minX()) / 2;
+    for (Point p : { Point { 160, 568 - 256 + 22 }, Point { gap, 568 - 216 + 120 } }) {
+        stage.tap(p);
+        stage.drag(p, p + Point { -100, 0 });
     }
-    for (int i = 0; i < 12; ++i) {
-        stage.drag({ 150, 300 }, { 250, 300 });
-        month = month == 1 ? 12 : month - 1;
-        year -= month == 12 ? 1 : 0;
-        ASSERT_EQ(stage.shown(), std::make_pair(year, month)) << "back " << i;
-    }
-    EXPECT_FALSE(stage.grid->isHidden());
-    EXPECT_EQ(stage.grid->frame().x(), 0);
-
-    stage.tap({ 160, 30 }); // the title opens the picker
-    stage.grid->selectRow(168, 0);
-    stage.grid->selectRow(11, 1);
-    stage.tap(stage.grid->selectdateToolbar()->convertPointTo(
-        stage.grid->selectdateToolbar()->viewNamed("selectdateDone")->center(), nullptr));
-    EXPECT_EQ(stage.shown(), std::make_pair(2069, 12));
-    while (stage.shown() != std::make_pair(2099, 12))
-        stage.grid->moveNextMonth();
-    stage.settle();
-    stage.tap({ 300, 20 });
-    EXPECT_EQ(stage.shown(), std::make_pair(2099, 12));
-    stage.grid->ReSetToday();
-    stage.settle();
+    EXPECT_TRUE(stage.root->opened.empty());
     EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
-    EXPECT_FALSE(stage.root->hidden("btnToday"));
+    EXPECT_FALSE(picker->isHidden());
 }

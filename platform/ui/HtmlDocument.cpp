@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -303,21 +304,6 @@ private:
     std::vector<std::string> m_open;
 };
 
-PangoContext* pageContext()
-{
-    static PangoContext* context = [] {
-        PangoFontMap* fontMap = pango_cairo_font_map_new();
-        PangoContext* created = pango_font_map_create_context(fontMap);
-        g_object_unref(fontMap);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
-        return created;
-    }();
-    return context;
-}
-
 struct LayoutDeleter {
     void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
@@ -325,7 +311,7 @@ using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
 LayoutPtr layoutFor(const HtmlDocument::Block& block, double width)
 {
-    LayoutPtr layout(pango_layout_new(pageContext()));
+    LayoutPtr layout(pango_layout_new(TextLayout::sharedContext()));
     PangoFontDescription* description
         = pango_font_description_from_string(Font::systemFont(HtmlDocument::baseFontSize).pangoDescription().c_str());
     pango_layout_set_font_description(layout.get(), description);
