@@ -150,6 +150,7 @@ void QKRootViewController::loadView()
     buildHeader(w);
     buildBottomBar(h);
     buildEntries(h);
+    setScriptPictures();
     bindActions();
 }
 
@@ -362,8 +363,7 @@ void QKRootViewController::viewDidAppear(qk::Animated)
 void QKRootViewController::RefreshTdCalendarView()
 {
     setCaptions();
-    btnJR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JRIMAGE_Path") + ".png"));
-    btnJiaR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JiaRIMAGE_Path") + ".png"));
+    setScriptPictures();
     showThemeBackground();
     MainScreenRules::copyPaneLevelsWhenMissing();
     applyPaneAlpha(
@@ -380,6 +380,11 @@ void QKRootViewController::setCaptions()
     btnToday->setTitle(today);
     segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKYJ_YJ"), 0);
     segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKAPP_RUREDUR"), 1);
+}
+
+void QKRootViewController::setScriptPictures()
+{
+    // The captions name pictures lettered in the chosen script.
     btnJR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JRIMAGE_Path") + ".png"));
     btnJiaR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JiaRIMAGE_Path") + ".png"));
 }

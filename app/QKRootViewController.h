@@ -140,6 +140,7 @@ private:
     // Reloading the views from captions, settings and files.
     void setCaptions();
     void setBottomCaptions();
+    void setScriptPictures();
     void applyPaneAlpha(double alpha);
     void showThemeBackground();
     void setEntryPicture();

@@ -6,7 +6,6 @@
 #include "app/RootPages.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -15,8 +14,8 @@
 #include "testing/AppHarness.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -152,22 +151,8 @@ public:
         }
     }
 
-    // Pumps the main loop without moving the clock until `done` holds, waiting in real time for
-    // the content server's answer to be posted.
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        auto& loop = qk::RunLoop::main();
-        const auto giveUp = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            while (loop.pumpOnce()) { }
-            if (done())
-                return true;
-            auto left = giveUp - std::chrono::steady_clock::now();
-            if (left <= decltype(left)::zero())
-                return false;
-            loop.waitForPost(std::min<std::chrono::nanoseconds>(left, std::chrono::milliseconds(5)));
-        }
-    }
+    // Waits (in real time, the clock standing still) for the content server's answer.
+    bool waitFor(const std::function<bool()>& done) { return qk::testing::pumpUntil(done); }
 
     qk::SandboxGuard m_sandbox;
     qk::testing::LocalContentServer server;

@@ -726,11 +726,14 @@ TEST(MainScreenEntry, AppearingAppliesTheDailyRule)
     stage.app->apple = 1;
     defaults.setObject("jinPin", qk::Plist("2020-05-22"));
     defaults.setObject("flag", qk::Plist("1"));
-    // Back from a pushed page: the screen appears again.
-    stage.root().OpenTixing();
-    stage.harness->advance(1);
-    stage.app->navigation->popViewController(qk::Animated::No);
-    stage.harness->advance(1);
+    // Back from a pushed page, the screen appears again.
+    auto appearAgain = [&] {
+        stage.root().OpenTixing();
+        stage.harness->advance(1);
+        stage.app->navigation->popViewController(qk::Animated::No);
+        stage.harness->advance(1);
+    };
+    appearAgain();
     EXPECT_FALSE(stage.root().nativeView->isHidden());
     EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
 
@@ -738,10 +741,7 @@ TEST(MainScreenEntry, AppearingAppliesTheDailyRule)
     stage.root().douMengListView->setHidden(false);
     stage.root().setDescInfo(true);
     stage.root().nativeView->setHidden(false);
-    stage.root().OpenTixing();
-    stage.harness->advance(1);
-    stage.app->navigation->popViewController(qk::Animated::No);
-    stage.harness->advance(1);
+    appearAgain();
     EXPECT_TRUE(stage.root().nativeView->isHidden());
     EXPECT_TRUE(stage.root().douMengListView->isHidden());
     EXPECT_FALSE(stage.root().zheji());
