@@ -362,6 +362,8 @@ void QKRootViewController::viewDidAppear(qk::Animated)
 
 void QKRootViewController::RefreshTdCalendarView()
 {
+    if (!isViewLoaded())
+        return;
     setCaptions();
     setScriptPictures();
     showThemeBackground();
@@ -574,17 +576,24 @@ void QKRootViewController::buttonPressedTODAY()
 
 void QKRootViewController::SetZrResult(std::vector<std::string> dates, std::string item)
 {
+    if (!isViewLoaded())
+        return;
     tdCalendarView->SetZrResult(std::move(dates), std::move(item));
 }
 
 void QKRootViewController::UpdateToToday()
 {
+    // Before the view loads the grid is still to be made, on today's month.
+    if (!isViewLoaded())
+        return;
     segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKYJ_YJ"), 0);
     tdCalendarView->ReSetToday1();
 }
 
 void QKRootViewController::ResetSegedSelectedCtrl()
 {
+    if (!isViewLoaded())
+        return;
     segedSelectedCtrl->setSelectedSegmentIndex(-1);
 }
 
@@ -721,6 +730,7 @@ void QKRootViewController::showJingPingWall()
 
 void QKRootViewController::setDescInfo(bool zheji)
 {
+    view();
     nativeView->setHidden(true);
     douMengListView->setHidden(true);
     m_zheji = zheji;

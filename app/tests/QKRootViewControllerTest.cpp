@@ -1,6 +1,7 @@
 #include "MainScreenStage.h"
 #include "app/MainScreenRules.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
@@ -198,6 +199,25 @@ TEST(MainScreenPane, LevelsGiveTheirAlphaOnLoadAndOnRefresh)
         stage.root().RefreshTdCalendarView();
         EXPECT_DOUBLE_EQ(paneAlpha(stage), c.refreshed) << c.name;
     }
+}
+
+TEST(MainScreenRefresh, ReappliesCaptionsAndPicturesInTheChosenScript)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& root = stage.root();
+    const qk::Image simplified = root.btnJR->image(qk::Normal);
+    // The settings page switches the script and drops the loaded captions.
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    QKGlobal::ClearCaption();
+    root.segedSelectedCtrl->setTitle("", 1);
+    root.RefreshTdCalendarView();
+    EXPECT_EQ(root.segedSelectedCtrl->titleForSegmentAtIndex(1), "記事");
+    EXPECT_EQ(root.itemToday->title(), "今天");
+    EXPECT_EQ(root.btnToday->title(), "今天");
+    ASSERT_TRUE(root.btnJR->image(qk::Normal));
+    EXPECT_TRUE(root.btnJR->image(qk::Normal).encodePNG() != simplified.encodePNG());
+    EXPECT_TRUE(root.tdCalendarView->needsDisplay());
 }
 
 TEST(MainScreenPane, AMissingOrIncompleteFileIsReplacedByTheApplicationsCopy)
