@@ -3,6 +3,8 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalStore.h"
+#include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/RequestQueue.h"
@@ -167,6 +169,25 @@ TEST(MainScreen, LoadsWithTodaysMonthCaptionsAndNoSegmentSelected)
     EXPECT_FALSE(stage.root().xiala->isHidden());
     EXPECT_TRUE(stage.root().imagebeijing->isHidden());
     EXPECT_EQ(stage.root().preferredStatusBarStyle(), qk::StatusBarStyle::LightContent);
+}
+
+TEST(MainScreen, ShowsTheThemeBackground)
+{
+    struct Case {
+        const char* picture;
+        bool writesSettings;
+    };
+    for (const auto& c : { Case { "梦幻绿.jpg", false }, Case { "优雅兰花.jpg", true } }) {
+        MainScreenStage stage({ .before = [&] {
+            if (c.writesSettings)
+                writeSettings();
+        } });
+        ASSERT_TRUE(stage.launch());
+        qk::Image shown = stage.root().imageView->image();
+        qk::Image expected = qk::Image::named(c.picture);
+        ASSERT_TRUE(shown) << c.picture;
+        EXPECT_EQ(shown.encodePNG(), expected.encodePNG()) << c.picture;
+    }
 }
 
 // Pane transparency.
@@ -557,11 +578,13 @@ TEST(MainScreenRating, PromptsOnTheListedLaunchesAndStopsAfterRatingNow)
         EXPECT_EQ(qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string(), "6");
         ASSERT_TRUE(stage.harness->tap("现在评价"));
         stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string();
+        EXPECT_EQ(qk::Outbox::openedURLs(), std::vector { QKGlobal::StoreReviewURL(QKGlobal::kStoreIdThisApp) });
     });
     EXPECT_EQ(stored, "32");
     launchWithCounter("9", [&](MainScreenStage& stage) {
         ASSERT_TRUE(stage.harness->tap("下次再说"));
         EXPECT_EQ(qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string(), "10");
+        EXPECT_TRUE(qk::Outbox::openedURLs().empty());
     });
 }
 

@@ -73,6 +73,13 @@ std::vector<unsigned char> exifSegment(const JpegOptions& options)
     if (!options.dateTimeOriginal.empty())
         addText(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, options.dateTimeOriginal);
     addText(EXIF_IFD_0, EXIF_TAG_MAKE, "Fixture");
+    if (options.orientation != 1) {
+        ExifEntry* entry = exif_entry_new_mem(memory);
+        exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+        exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+        exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, static_cast<ExifShort>(options.orientation));
+        exif_entry_unref(entry);
+    }
     if (options.withThumbnail) {
         std::string small = plainJpeg(4, 4, {});
         exif->data = static_cast<unsigned char*>(std::malloc(small.size()));
@@ -93,7 +100,7 @@ std::vector<unsigned char> exifSegment(const JpegOptions& options)
 
 std::string jpegPicture(const JpegOptions& options)
 {
-    bool wantsExif = !options.dateTimeOriginal.empty() || options.withThumbnail;
+    bool wantsExif = !options.dateTimeOriginal.empty() || options.withThumbnail || options.orientation != 1;
     return plainJpeg(options.width, options.height, wantsExif ? exifSegment(options) : std::vector<unsigned char> {});
 }
 

@@ -14,6 +14,9 @@ struct JpegOptions {
     std::string dateTimeOriginal;
     // An EXIF thumbnail (itself a small JPEG).
     bool withThumbnail { false };
+    // EXIF orientation 1-8 (1, upright, writes no tag). Whatever the tag says, the stored pixels'
+    // red rises from 0 in the leftmost column to 255 in the rightmost.
+    int orientation { 1 };
 };
 
 std::string jpegPicture(const JpegOptions& options = {});

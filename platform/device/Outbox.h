@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qk {
+
+// Stand-ins for the services a phone hands requests to (the URL opener of store pages, the share
+// sheet). Nothing leaves the machine: each request is recorded in the outbox folder of the
+// sandbox's device folder and reported as done, so a user or a test can see what was asked.
+namespace Outbox {
+
+// Device/Outbox.
+std::string folder();
+
+// Appends the link as one line to Device/Outbox/opened-urls.txt. True once recorded.
+bool openURL(const std::string& url);
+// The links recorded so far, oldest first.
+std::vector<std::string> openedURLs();
+
+// Writes the shared text to share-<n>.txt and, when given, the picture's bytes to share-<n>.png,
+// with n counting up from 1 over the shares already in the folder. True once written.
+bool share(std::string_view text, std::string_view pictureBytes = {});
+
+} // namespace Outbox
+
+} // namespace qk
