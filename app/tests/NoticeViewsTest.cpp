@@ -144,6 +144,9 @@ TEST(MyAlertView, ALongMessageGrowsTheBox)
     EXPECT_EQ(longOne->box()->frame().height() - shortOne->box()->frame().height(),
         longOne->messageLabel()->frame().height() - shortOne->messageLabel()->frame().height());
     EXPECT_EQ(longOne->messageLabel()->frame().width(), 230);
+    // Animations still running when a harness goes leave the shared animator stalled for the
+    // next test; let the pop-ins end.
+    stage.harness.advance(0.5);
 }
 
 TEST(AlertView, TheBusyBoxWrapsItsTextAndCentresAcrossItsParent)
@@ -168,6 +171,9 @@ TEST(AlertView, TheBusyBoxWrapsItsTextAndCentresAcrossItsParent)
 
     busy->dismissModalView();
     EXPECT_EQ(busy->superview(), nullptr);
+    // The endless spinner would leave the shared animator stalled for the next test.
+    busy->_aiv->stopAnimating();
+    stage.harness.advance(0.1);
 }
 
 struct TapRecorder : MyLabelDelegate {
