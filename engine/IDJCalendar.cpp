@@ -2,12 +2,15 @@
 
 #include "engine/SolarDate.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <cstdlib>
 #include <ctime>
 
 std::shared_ptr<IDJCalendar> IDJCalendar::initWithYearStart(unsigned yearStart, unsigned end)
 {
-    return initWithYearStart(yearStart, end, std::chrono::system_clock::now());
+    return initWithYearStart(
+        yearStart, end, std::chrono::time_point_cast<std::chrono::system_clock::duration>(qk::now()));
 }
 
 std::shared_ptr<IDJCalendar> IDJCalendar::initWithYearStart(

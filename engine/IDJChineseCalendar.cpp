@@ -5,6 +5,8 @@
 #include "engine/IDJCalendarUtil.h"
 #include "engine/SolarDate.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <array>
 
 namespace {
@@ -44,7 +46,8 @@ std::vector<std::string> dayNames()
 
 std::shared_ptr<IDJChineseCalendar> IDJChineseCalendar::initWithYearStart(unsigned yearStart, unsigned end)
 {
-    return initWithYearStart(yearStart, end, std::chrono::system_clock::now());
+    return initWithYearStart(
+        yearStart, end, std::chrono::time_point_cast<std::chrono::system_clock::duration>(qk::now()));
 }
 
 std::shared_ptr<IDJChineseCalendar> IDJChineseCalendar::initWithYearStart(

@@ -189,6 +189,42 @@ bool SaveTovazodezadDataBase(const std::string& sql, const SqlParameters& parame
     return exec(UserDatabasePath(), sql, parameters, FailureLog::Plain);
 }
 
+TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStatement>& statements)
+{
+    TransactionResult result;
+    std::lock_guard guard(gatewayLock());
+    Connection connection(openDatabase(UserDatabasePath(), Access::ReadWrite));
+    if (!connection.db) {
+        qk::NSLog("打开数据库失败");
+        return result;
+    }
+    // Immediate: the write lock is taken before the first change, so a busy database fails the
+    // whole batch up front instead of half way.
+    if (sqlite3_exec(connection.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logFailure("BEGIN", connection.db);
+        return result;
+    }
+    for (const SqlStatement& each : statements) {
+        Statement statement;
+        if (!prepare(connection.db, each.sql, statement) || !bind(statement.handle, each.parameters)
+            || sqlite3_step(statement.handle) != SQLITE_DONE) {
+            logFailure("保存失败", connection.db);
+            sqlite3_finalize(statement.handle);
+            statement.handle = nullptr;
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+        ++result.completedStatements;
+    }
+    if (sqlite3_exec(connection.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logFailure("COMMIT", connection.db);
+        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return result;
+    }
+    result.committed = true;
+    return result;
+}
+
 bool SaveToDataBase(const std::string& sql)
 {
     return exec(ReferenceDatabasePath(), sql, {}, FailureLog::WithCode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,6 +26,22 @@ using SqlParameters = std::vector<SqlValue>;
 // row (a SELECT) counts as a failure.
 bool SaveTovazodezadDataBase(const std::string& sql);
 bool SaveTovazodezadDataBase(const std::string& sql, const SqlParameters& parameters);
+
+// One statement with the values of its parameters, for changes that must land together.
+struct SqlStatement {
+    std::string sql;
+    SqlParameters parameters;
+};
+
+struct TransactionResult {
+    bool committed { false };
+    // How many statements ran to completion, in order; all of them when committed.
+    std::size_t completedStatements { 0 };
+};
+
+// Runs the statements in order on the user database inside one transaction: at the first that
+// fails the transaction is rolled back, so the database holds all of their changes or none.
+TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStatement>& statements);
 
 // As SaveTovazodezadDataBase, on the reference database.
 bool SaveToDataBase(const std::string& sql);

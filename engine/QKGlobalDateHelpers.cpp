@@ -1,12 +1,11 @@
 #include "engine/QKGlobalDateHelpers.h"
 
 #include "engine/QKGlobalLunar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace QKGlobal {
 
@@ -18,35 +17,25 @@ struct LocalTime {
     sys_days day; // the civil date
     int hour = 0;
     int minute = 0;
-    int second = 0;
-    double fraction = 0; // of the second
+    double second = 0;
 };
 
 LocalTime localTime(Date date)
 {
-    auto whole = floor<seconds>(date);
-    std::time_t t = system_clock::to_time_t(system_clock::time_point(whole));
-    std::tm parts {};
-    localtime_r(&t, &parts);
-    LocalTime local;
-    local.day = sys_days { year { parts.tm_year + 1900 } / (parts.tm_mon + 1) / parts.tm_mday };
-    local.hour = parts.tm_hour;
-    local.minute = parts.tm_min;
-    local.second = parts.tm_sec;
-    local.fraction = duration<double>(date - whole).count();
-    return local;
+    qk::DateComponents parts = qk::components(date);
+    return { parts.civilDate().days(), parts.hour, parts.minute, parts.second };
 }
 
 Date fromLocal(sys_days day, int hour, int minute, double second)
 {
-    year_month_day ymd { day };
-    return localDate(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), hour, minute, second);
+    qk::CivilDate civil = qk::CivilDate::fromDays(day);
+    return qk::dateFrom(civil.year, civil.month, civil.day, hour, minute, second);
 }
 
 Date withDay(Date date, sys_days day)
 {
     LocalTime local = localTime(date);
-    return fromLocal(day, local.hour, local.minute, local.second + local.fraction);
+    return fromLocal(day, local.hour, local.minute, local.second);
 }
 
 int mondayFirst(sys_days day)
@@ -90,17 +79,7 @@ bool validDate(int y, int m, int d)
 
 Date localDate(int year, int month, int day, int hour, int minute, double second)
 {
-    std::tm parts {};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    double whole = std::floor(second);
-    parts.tm_sec = int(whole);
-    parts.tm_isdst = -1;
-    std::time_t t = std::mktime(&parts);
-    return system_clock::from_time_t(t) + duration_cast<system_clock::duration>(duration<double>(second - whole));
+    return qk::dateFrom(year, month, day, hour, minute, second);
 }
 
 int getMonthWeekday(int year, int month)
@@ -141,6 +120,7 @@ int getDayOfWeek(int weekday)
     return weekday == 7 ? 1 : weekday + 1;
 }
 
+// Any month number other than 2, 4, 6, 9 and 11 counts as a 31-day month.
 int getDayCountOfaMonth(int month, int year)
 {
     switch (month) {
@@ -150,7 +130,7 @@ int getDayCountOfaMonth(int month, int year)
     case 11:
         return 30;
     case 2:
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+        return qk::isLeapYear(year) ? 29 : 28;
     default:
         return 31;
     }
@@ -240,7 +220,7 @@ Date NSDateConvertToZZDate(Date date)
 
 int dateSpanFromNow(Date date)
 {
-    return dateSpanFromNow(date, system_clock::now());
+    return dateSpanFromNow(date, Date(qk::now()));
 }
 
 // Counted between civil dates: a local midnight moves against UTC when daylight saving starts or
@@ -259,7 +239,7 @@ Date addMonths(Date date, int months)
     year_month target = year_month { ymd.year(), ymd.month() } + std::chrono::months { months };
     auto lastDay = year_month_day_last { target.year(), month_day_last { target.month() } }.day();
     year_month_day moved { target.year(), target.month(), std::min(ymd.day(), lastDay) };
-    return fromLocal(sys_days { moved }, local.hour, local.minute, local.second + local.fraction);
+    return fromLocal(sys_days { moved }, local.hour, local.minute, local.second);
 }
 
 } // namespace
@@ -311,14 +291,14 @@ std::string systemYearPath()
 
 void WriteSystemYear()
 {
-    g_systemYear = getYear(system_clock::now());
+    g_systemYear = getYear(Date(qk::now()));
     qk::Plist::array({ qk::Plist(g_systemYear) }).writeFile(systemYearPath(), qk::Plist::Atomically::Yes);
 }
 
 int GetSystemYear()
 {
     if (g_systemYear == 0)
-        g_systemYear = getYear(system_clock::now());
+        g_systemYear = getYear(Date(qk::now()));
     return g_systemYear;
 }
 

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "platform/foundation/Dates.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The platform's Gregorian date value: pages pass it between each other.
-struct CFGregorianDate {
-    std::int32_t year = 0;
-    std::int8_t month = 0;
-    std::int8_t day = 0;
-    std::int8_t hour = 0;
-    std::int8_t minute = 0;
-    double second = 0;
-};
+// The Gregorian date value that pages pass between each other.
+using qk::CFGregorianDate;
 
 // Small date and week helpers. "Local" means the Gregorian calendar in the process's time zone
 // (TZ) at the time of the call. Weekdays are Monday-first (1 Monday … 7 Sunday) unless a function
@@ -22,7 +17,7 @@ struct CFGregorianDate {
 namespace QKGlobal {
 
 // An instant, as the platform's date objects are.
-using Date = std::chrono::system_clock::time_point;
+using qk::Date;
 
 // The instant of a local date and time; a time that a daylight-saving change skips moves forward.
 Date localDate(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
