@@ -4,6 +4,8 @@
 #   One library per folder, from every .cpp in the folder (not in tests/).
 #   Its include root is the repository root, so code includes "engine/QKGlobal.h".
 #   The folder's tests/*.cpp build one GoogleTest executable <target>_tests, registered with CTest.
+#   Font caches live as long as the process, so every test runs with the leak suppressions of
+#   cmake/lsan.supp.
 find_package(PkgConfig REQUIRED)
 
 function(qk_library target)
@@ -24,7 +26,7 @@ function(qk_library target)
     target_link_libraries(${target}_tests PRIVATE ${target} ${QK_TEST_DEPS} GTest::gmock GTest::gtest_main)
     add_test(NAME ${target} COMMAND ${target}_tests)
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_BUILD_DIR=${PROJECT_BINARY_DIR};TZ=Asia/Shanghai"
+      ENVIRONMENT "QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_BUILD_DIR=${PROJECT_BINARY_DIR};TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
       TIMEOUT 1800)
   endif()
 endfunction()

@@ -66,24 +66,7 @@ bool prepare(sqlite3* db, const std::string& sql, Statement& statement)
 
 bool bind(sqlite3_stmt* statement, const SqlParameters& parameters)
 {
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        int index = static_cast<int>(i + 1);
-        const SqlValue& value = parameters[i];
-        int result = SQLITE_OK;
-        if (std::holds_alternative<std::nullptr_t>(value))
-            result = sqlite3_bind_null(statement, index);
-        else if (auto integer = std::get_if<std::int64_t>(&value))
-            result = sqlite3_bind_int64(statement, index, *integer);
-        else if (auto real = std::get_if<double>(&value))
-            result = sqlite3_bind_double(statement, index, *real);
-        else {
-            const auto& text = std::get<std::string>(value);
-            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        if (result != SQLITE_OK)
-            return false;
-    }
-    return true;
+    return BindSqlParameters(statement, parameters) == SQLITE_OK;
 }
 
 std::string columnText(sqlite3_stmt* statement, int column)
@@ -294,5 +277,27 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
 }
 
 void CloseDataBase() { }
+
+int BindSqlParameters(sqlite3_stmt* statement, const SqlParameters& parameters)
+{
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        int index = static_cast<int>(i + 1);
+        const SqlValue& value = parameters[i];
+        int result = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(value))
+            result = sqlite3_bind_null(statement, index);
+        else if (auto integer = std::get_if<std::int64_t>(&value))
+            result = sqlite3_bind_int64(statement, index, *integer);
+        else if (auto real = std::get_if<double>(&value))
+            result = sqlite3_bind_double(statement, index, *real);
+        else {
+            const auto& text = std::get<std::string>(value);
+            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        if (result != SQLITE_OK)
+            return result;
+    }
+    return SQLITE_OK;
+}
 
 } // namespace QKGlobal

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+typedef struct sqlite3_stmt sqlite3_stmt;
+
 // The one gateway to the application's SQLite databases: the user database in Documents, its
 // copy in the widget's app-group container, and the read-only reference database of the bundle.
 // Every call opens its database, runs one statement and closes it again; calls from any thread
@@ -21,6 +23,10 @@ using Rows = std::vector<Row>;
 // the network travel this way, never spliced into the SQL text.
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using SqlParameters = std::vector<SqlValue>;
+
+// Binds the values to a prepared statement's parameters ?1, ?2, … in order; the first SQLite
+// result that is not SQLITE_OK, else SQLITE_OK. For other connections that bind the same values.
+int BindSqlParameters(sqlite3_stmt* statement, const SqlParameters& parameters);
 
 // YES when the statement ran to completion on the user database; a statement that yields a
 // row (a SELECT) counts as a failure.

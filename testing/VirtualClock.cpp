@@ -27,6 +27,11 @@ VirtualClockGuard::~VirtualClockGuard()
 
 bool VirtualClockGuard::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
+    return pumpUntil(done, limit);
+}
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
     auto& loop = RunLoop::main();
     const auto giveUp = std::chrono::steady_clock::now() + limit;
     for (;;) {

@@ -11,6 +11,10 @@ namespace qk::testing {
 // 2020-05-23 10:00 in Asia/Shanghai.
 Time defaultStartTime();
 
+// Pumps the main loop without moving the installed clock until `done` holds, waiting in real time
+// for worker threads to post. Returns false once `limit` of real time has passed.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 // Installs a virtual clock for one test and puts the previous clock back afterwards. The main loop's
 // pending timers, tasks and frame steps are dropped on the way in and out, so tests don't leak into
 // each other.

@@ -1,4 +1,6 @@
 // Consistency of the almanac text sources that fill data.sqlite3 and the activity captions.
+#include "engine/QKGlobalSolarTerms.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -347,6 +349,27 @@ TEST(AlmanacData, YearsTurnAtSpringStartAndMonthsAtTheirTerms)
         int firstMonthStem = (yearStem % 5 * 2 + 2) % 10;
         ASSERT_EQ(stemOf(row, 1), (firstMonthStem + (row.monthBranch - 2 + 12) % 12) % 10) << y << "-" << m << "-" << d;
         previous = &row;
+    }
+}
+
+// The year turns on the day of 立春 and the month on the day of its opening term, as the
+// engine's own solar-term table gives them.
+TEST(AlmanacData, PillarsAgreeWithTheEnginesSolarTerms)
+{
+    for (const auto& row : dayRows()) {
+        int y = int(row.date.year());
+        int m = int(unsigned(row.date.month())), d = int(unsigned(row.date.day()));
+        int springStart = std::stoi(QKGlobal::GetSPJIEQI(y, 2, 0));
+        int pillarYear = (m < 2 || (m == 2 && d < springStart)) ? y - 1 : y;
+        int termDay = std::stoi(QKGlobal::GetSPJIEQI(y, m, 0));
+        int monthBranch = (d >= termDay ? m : m - 1 + 12) % 12;
+        int yearStem = (pillarYear - 4 + 1000) % 10;
+        int firstMonthStem = (yearStem % 5 * 2 + 2) % 10;
+        std::string where = std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d);
+        ASSERT_EQ(stemOf(row, 0), yearStem) << where;
+        ASSERT_EQ(branchOf(row, 0), (pillarYear - 4 + 1200) % 12) << where;
+        ASSERT_EQ(branchOf(row, 1), monthBranch) << where;
+        ASSERT_EQ(stemOf(row, 1), (firstMonthStem + (monthBranch - 2 + 12) % 12) % 10) << where;
     }
 }
 

@@ -6,11 +6,7 @@
 
 namespace qk {
 
-namespace {
-
-// One context for every layout: metrics are unhinted, so a text measures the same at scale 1,
-// 2 or 3 and a layout can be drawn into any surface.
-PangoContext* sharedContext()
+PangoContext* TextLayout::sharedContext()
 {
     static PangoContext* context = [] {
         PangoFontMap* fontMap = pango_cairo_font_map_new();
@@ -27,6 +23,8 @@ PangoContext* sharedContext()
     }();
     return context;
 }
+
+namespace {
 
 PangoFontDescription* descriptionFor(const Font& font)
 {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
 typedef struct _cairo cairo_t;
 
 namespace qk {
@@ -26,6 +27,9 @@ public:
     };
 
     TextLayout(std::string_view text, const Font& font, const Options& options);
+    // The one Pango context every layout is made in: metrics are unhinted, so a text measures the
+    // same at scale 1, 2 or 3 and a layout can be drawn into any surface.
+    static PangoContext* sharedContext();
     TextLayout(std::string_view text, const Font& font)
         : TextLayout(text, font, Options {})
     {

@@ -1,7 +1,10 @@
 #include "platform/host/HeadlessHost.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/NotificationBanner.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/LocalNotification.h"
 
 #include <chrono>
 #include <fstream>
@@ -22,10 +25,15 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     m_previous = Clock::install(m_clock);
     RunLoop::main().discardPending();
     Application::shared().reset();
+    LocalNotifications::shared().clearBanners();
+    LocalNotifications::shared().setBannerHandler([this](const LocalNotification& n) { showBanner(n); });
 }
 
 HeadlessHost::~HeadlessHost()
 {
+    dismissBanner();
+    LocalNotifications::shared().setBannerHandler({});
+    LocalNotifications::shared().clearBanners();
     Application::shared().reset();
     RunLoop::main().discardPending();
     Clock::install(m_previous);
@@ -120,8 +128,35 @@ void HeadlessHost::background()
     settle();
 }
 
+void HeadlessHost::showBanner(const LocalNotification& notification)
+{
+    NSLog("Notification banner: " + notification.alertBody);
+    dismissBanner(); // the newest banner takes the place of the one before
+    Window* w = window();
+    if (!w)
+        return;
+    auto banner = std::make_shared<NotificationBanner>(w->bounds().width(), notification.alertBody, [this] {
+        auto& notifications = LocalNotifications::shared();
+        std::size_t count = notifications.banners().size();
+        dismissBanner();
+        if (count > 0)
+            notifications.openBanner(count - 1);
+    });
+    w->addSubview(banner);
+    w->bringSubviewToFront(banner.get());
+    m_banner = banner;
+}
+
+void HeadlessHost::dismissBanner()
+{
+    if (auto banner = m_banner.lock())
+        banner->removeFromSuperview();
+    m_banner.reset();
+}
+
 void HeadlessHost::foreground()
 {
+    dismissBanner();
     Application::shared().enterForeground();
     Application::shared().becomeActive();
     settle();

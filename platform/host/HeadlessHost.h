@@ -11,10 +11,15 @@
 
 namespace qk {
 
+class NotificationBanner;
+struct LocalNotification;
+
 using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 
 // Runs an application without a screen, on a virtual clock that only moves when told: the
-// driver of scripted runs and of screen tests. One at a time per process.
+// driver of scripted runs and of screen tests. One at a time per process. A notification that
+// fires while the application is in the background shows as a banner at the top of the screen
+// (the view "notificationBanner", in dumps and screenshots; a tap opens it) and as a log line.
 class HeadlessHost {
 public:
     HeadlessHost(HostOptions options, DelegateFactory factory);
@@ -40,6 +45,8 @@ public:
     std::string dump() const;
     // The visible view with that name in the key window; null when there is none.
     View* find(std::string_view name) const;
+    // The banner on the screen now, if any.
+    NotificationBanner* banner() const { return m_banner.lock().get(); }
     Window* window() const;
     const HostOptions& options() const { return m_options; }
 
@@ -50,11 +57,14 @@ public:
 
 private:
     void settle();
+    void showBanner(const LocalNotification& notification);
+    void dismissBanner();
 
     HostOptions m_options;
     DelegateFactory m_factory;
     std::shared_ptr<VirtualClock> m_clock;
     std::shared_ptr<Clock> m_previous;
+    std::weak_ptr<NotificationBanner> m_banner;
 };
 
 } // namespace qk

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qk {
 
 class Application;
+struct LocalNotification;
 
 // What the application does at each step of its life; hosts drive the steps.
 class ApplicationDelegate {
@@ -25,6 +27,9 @@ public:
     {
         return false;
     }
+
+    // A local notification fired while the application runs, or the user opened one.
+    virtual void didReceiveLocalNotification(Application& application, const LocalNotification& notification) { }
 
     // The main window, which the delegate makes at launch.
     std::shared_ptr<Window> window;
@@ -58,6 +63,12 @@ public:
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
 
     Window* keyWindow() const { return Window::keyWindow(); }
+
+    // Local notifications, kept by LocalNotifications (defined there).
+    void scheduleLocalNotification(const LocalNotification& notification);
+    std::vector<LocalNotification> scheduledLocalNotifications() const;
+    void cancelLocalNotification(const LocalNotification& notification);
+    void cancelAllLocalNotifications();
 
     // The keyboard stand-in: typed text and the delete key go to the first responder.
     void typeText(const std::string& text);

@@ -1,5 +1,7 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/foundation/DeviceInfo.h"
+
 namespace qk {
 
 Screen& Screen::main()
@@ -13,6 +15,12 @@ void Screen::setDeviceClass(DeviceClass deviceClass)
     m_deviceClass = deviceClass;
     m_size = pointSize(deviceClass);
     m_scale = nativeScale(deviceClass);
+    // The engine's device-class checks read the device facts, not the view layer.
+    DeviceInfo info = deviceInfo();
+    info.screenWidth = m_size.width;
+    info.screenHeight = m_size.height;
+    info.scale = m_scale;
+    setDeviceInfo(info);
 }
 
 Size Screen::pointSize(DeviceClass deviceClass)

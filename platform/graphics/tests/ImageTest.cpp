@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "testing/SandboxGuard.h"
 
 #include <cmath>
 #include <filesystem>
@@ -117,4 +118,34 @@ TEST(Image, ScalesAndCropsInPoints)
     Image right = source.cropped({ 20, 0, 20, 20 });
     EXPECT_EQ(right.size(), (Size { 20, 20 }));
     EXPECT_TRUE(bluish(right.pixel(1, 1)));
+}
+
+TEST(Image, FindsBundlePicturesByTheNamesTheScreensUse)
+{
+    SandboxGuard sandbox;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(std::filesystem::path(sandbox.bundle()) / name, std::ios::binary) << bytes;
+    };
+    std::string png = redBlue().encodePNG();
+    write("pointJqImage@2x.png", png);
+    write("pointJqImage.png", png);
+    write("Default.png", png);
+    write("假.jpg", redBlue().encodeJPEG(0.9));
+    struct Case {
+        const char* name;
+        double scale; // 0: not found
+    } cases[] = {
+        { "pointJqImage", 2 }, // the sharper picture wins
+        { "Default.png", 1 },
+        { "假", 1 },
+        { "zyimpx", 0 },
+        { "", 0 },
+    };
+    for (auto& c : cases) {
+        Image image = Image::named(c.name);
+        EXPECT_EQ(bool(image), c.scale > 0) << c.name;
+        if (image) {
+            EXPECT_EQ(image.scale(), c.scale) << c.name;
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "platform/foundation/DeviceInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "testing/VirtualClock.h"
@@ -67,6 +68,10 @@ TEST(Screen, DeviceClassesHaveTheirSizesAndScales)
         Screen::main().setDeviceClass(*device);
         EXPECT_EQ(Screen::main().bounds().size, c.size) << c.name;
         EXPECT_EQ(Screen::main().scale(), c.scale) << c.name;
+        // What the engine's device-class checks read.
+        EXPECT_EQ(deviceInfo().screenWidth, c.size.width) << c.name;
+        EXPECT_EQ(deviceInfo().screenHeight, c.size.height) << c.name;
+        EXPECT_EQ(deviceInfo().scale, c.scale) << c.name;
     }
     EXPECT_FALSE(Screen::parseDeviceClass("1024x768"));
     EXPECT_EQ(Application::systemVersion(), "8.0");

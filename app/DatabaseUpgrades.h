@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The main screen's upgrades of the user database, run a few seconds after it loads: new festival
+// rows, the columns modifytime and lastTimeSet, and old rows moved from seconds to milliseconds.
+namespace DatabaseUpgrades {
+
+// The festival-row upgrade (once per installation).
+void updateDataBase();
+// Row 770 and the column lastTimeSet (once per installation).
+void addDataAndAddColumn();
+// At every launch: the column repair once (on a global queue, guarded by "BackUpRestore"), then
+// the millisecond fix of rows with non-negative times.
+void changeDatabase();
+// At every launch: the millisecond fix of rows with negative times.
+void changeDatabase2bate();
+
+enum class TimeSign { NonNegative, Negative };
+// Rows of old versions keep createtime and time in seconds; this moves them to milliseconds.
+// Rows already in milliseconds and built-in festival rows never match, so it may run any time.
+void fixSecondsToMilliseconds(TimeSign sign);
+
+// What the column repair did.
+enum class ColumnRepair { Nothing, Rebuilt, ColumnsAdded, Failed };
+ColumnRepair repairColumns();
+
+} // namespace DatabaseUpgrades

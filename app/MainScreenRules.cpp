@@ -1,0 +1,185 @@
+#include "app/MainScreenRules.h"
+
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+
+#include <array>
+#include <utility>
+
+namespace MainScreenRules {
+
+namespace {
+
+constexpr const char* kPaneFile = "jmyy.plist";
+constexpr const char* kSettingsFile = "QKSettings.plist";
+
+constexpr std::array<std::pair<const char*, double>, 5> kPaneLevels { {
+    { "不透", 1.0 },
+    { "微透", 0.92 },
+    { "半透", 0.85 },
+    { "高透", 0.5 },
+    { "全透", 0 },
+} };
+
+// Slot of QKSettings_Huancun that the server's configuration text fills; the array's length.
+constexpr std::size_t kServerSlot = 22;
+constexpr std::size_t kCacheLength = 46;
+
+std::string paneResource()
+{
+    return qk::Sandbox::pathForResource("jmyy", "plist");
+}
+
+// The configuration text as the cache array keeps it: a string as it is, a number in its JSON
+// form. Anything else would break the array of strings its readers expect (and a null could
+// not be written to the settings file at all), so it is not stored.
+std::optional<std::string> cacheText(const qk::Json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return value.dump();
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> integerValue(const qk::Json& value)
+{
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number_float())
+        return static_cast<std::int64_t>(value.get<double>());
+    if (value.is_string())
+        return qk::Plist(value.get<std::string>()).integer();
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    return std::nullopt;
+}
+
+void storeServerText(const std::string& text)
+{
+    qk::Plist cache = QKGlobal::GetQKSettingsValue("QKSettings_Huancun");
+    if (cache.type() != qk::Plist::Type::Array)
+        cache = qk::Plist::array();
+    // A shortened array would have no slot to replace; it gets its full length back.
+    while (cache.size() < kCacheLength)
+        cache.append(qk::Plist(""));
+    cache.replaceAt(kServerSlot, qk::Plist(text));
+    QKGlobal::SetQKSettingsValue("QKSettings_Huancun", cache);
+}
+
+} // namespace
+
+double paneAlpha(const qk::Plist& levels, double fallback)
+{
+    for (const auto& [key, alpha] : kPaneLevels)
+        if (levels.get(key).type() == qk::Plist::Type::String && levels.get(key).string() == "1")
+            return alpha;
+    return fallback;
+}
+
+qk::Plist readPaneLevels()
+{
+    std::string path = QKGlobal::filePath(kPaneFile);
+    if (path.empty() || !qk::files::exists(path))
+        return {};
+    return qk::Plist::readFile(path);
+}
+
+void copyPaneLevelsWhenMissing()
+{
+    std::string path = QKGlobal::filePath(kPaneFile);
+    if (!path.empty() && !qk::files::exists(path))
+        qk::files::copy(paneResource(), path);
+}
+
+qk::Plist loadPaneLevelsReplacingIncomplete()
+{
+    qk::Plist levels = readPaneLevels();
+    if (!levels.contains("不透")) {
+        std::string path = QKGlobal::filePath(kPaneFile);
+        std::string resource = paneResource();
+        if (!path.empty() && !resource.empty()) {
+            qk::files::remove(path);
+            qk::files::copy(resource, path);
+        }
+    }
+    return levels;
+}
+
+std::optional<qk::Json> applyServerParameters(std::string_view body)
+{
+    std::optional<qk::Json> kaiping;
+    if (auto parsed = qk::parseJson(body, "canshu.txt"); parsed && parsed->is_object()) {
+        auto found = parsed->find("kaiping");
+        if (found != parsed->end() && found->is_object())
+            kaiping = *found;
+    }
+    std::string logged = "(null)";
+    if (kaiping) {
+        if (auto canshu = kaiping->find("canshu"); canshu != kaiping->end()) {
+            logged = canshu->is_string() ? canshu->get<std::string>() : canshu->dump();
+            if (auto text = cacheText(*canshu))
+                storeServerText(*text);
+        }
+        if (auto banner = kaiping->find("bannercanshu"); banner != kaiping->end())
+            if (auto value = integerValue(*banner))
+                QKGlobal::SetQKSettingsValue("ShouXiala", qk::Plist(*value));
+    }
+    qk::NSLog("canshu==" + logged);
+    QKGlobal::SaveGlobalDictQKSettings();
+    return kaiping;
+}
+
+RatingStep countLaunchForRating()
+{
+    int counter = QKGlobal::GetFlag();
+    if (counter > kRatingCounterDone)
+        return RatingStep::Finished;
+    storeRatingCounter(counter + 1);
+    return counter != 1 && counter % 4 == 1 ? RatingStep::Prompt : RatingStep::Counted;
+}
+
+void storeRatingCounter(int value)
+{
+    qk::Plist text(std::to_string(value));
+    std::string path = QKGlobal::filePath(kSettingsFile);
+    if (!path.empty() && qk::files::exists(path)) {
+        qk::Plist stored = qk::Plist::readFile(path);
+        if (stored.type() == qk::Plist::Type::Dictionary) {
+            stored.set("QKSETTINGS_FLAG", text);
+            stored.writeFile(path, qk::Plist::Atomically::No);
+        }
+    }
+    // The settings in memory get the same value, so that the next write of the whole
+    // dictionary does not take the step back.
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
+}
+
+EntryChanges appearanceRule(const EntryInputs& inputs)
+{
+    EntryChanges changes;
+    bool visitedToday = inputs.jinPin == inputs.today;
+    if (inputs.jinPin.empty()) {
+        changes.storeToday = true;
+    } else if (visitedToday && qk::Plist(inputs.flag).integer() == 1) {
+        changes.nativeViewHidden = true;
+        changes.redDotHidden = true;
+    } else if (inputs.appleAdID != 0) {
+        changes.nativeViewHidden = false;
+        changes.redDotHidden = false;
+    } else {
+        changes.nativeViewHidden = true;
+        if (visitedToday)
+            changes.redDotHidden = true;
+        else
+            changes.entryHidden = true;
+    }
+    if (inputs.zheji) {
+        changes.nativeViewHidden = true;
+        changes.entryHidden = true;
+    }
+    return changes;
+}
+
+} // namespace MainScreenRules

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+namespace qk {
+class NavigationController;
+class View;
+class ViewController;
+} // namespace qk
+
+// The ways a page comes over the main screen besides a plain push. Each page removes its own
+// view (or pops itself) when it closes.
+namespace Presentations {
+
+// Adds `page` on top of `host`, moved by (dx, dy) and shown, and animates it to its place.
+void slideIn(qk::View& host, const std::shared_ptr<qk::View>& page, double dx, double dy, double duration);
+
+// Adds `page` on top of `host` while `host` turns over from the right.
+void flipIn(qk::View& host, const std::shared_ptr<qk::View>& page, double duration);
+
+// Pushes `page` without the bar's slide; the navigation view reveals it from the right instead.
+void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration);
+
+} // namespace Presentations

@@ -1,0 +1,810 @@
+#include "app/QKRootViewController.h"
+
+#include "app/AdSwitches.h"
+#include "app/DatabaseUpgrades.h"
+#include "app/MainScreenRules.h"
+#include "app/Presentations.h"
+#include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ImageCache.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Toolbar.h"
+
+#include <array>
+
+using qk::Rect;
+
+namespace {
+
+QKRootViewController::AlarmTick& alarmTick()
+{
+    static QKRootViewController::AlarmTick tick;
+    return tick;
+}
+
+// The bottom bar's four groups, left to right.
+enum Group { Ruredur, Huangli, Tianqi, Shezhi };
+
+struct BarColumns {
+    std::array<double, 4> picture, caption, button;
+};
+constexpr BarColumns kColumns320 { { 18, 103, 189, 274 }, { 18, 102, 189, 274 }, { 6, 88, 173, 260 } };
+constexpr BarColumns kColumns375 { { 18, 121, 225, 328 }, { 18, 120, 225, 328 }, { 6, 106, 209, 314 } };
+constexpr BarColumns kColumns414 { { 18, 134, 251, 367 }, { 18, 133, 251, 367 }, { 6, 119, 235, 353 } };
+
+constexpr qk::Size kPictureSize { 28, 25 };
+constexpr qk::Size kCaptionSize { 28, 21 };
+constexpr qk::Size kButtonSize { 48, 44 };
+
+const qk::Color kTitleColor = qk::Color::white();
+
+std::shared_ptr<qk::ImageView> picture(const char* name, Rect frame, const char* image)
+{
+    auto view = std::make_shared<qk::ImageView>(frame);
+    view->setName(name);
+    view->setImage(qk::Image::named(image));
+    view->setContentMode(qk::ContentMode::ScaleToFill);
+    return view;
+}
+
+std::shared_ptr<qk::Button> button(const char* name, Rect frame)
+{
+    auto control = std::make_shared<qk::Button>(frame);
+    control->setName(name);
+    return control;
+}
+
+std::shared_ptr<qk::Label> caption(const char* name, Rect frame)
+{
+    auto label = std::make_shared<qk::Label>(frame);
+    label->setName(name);
+    label->setFont(qk::Font::systemFont(12));
+    label->setTextColor(kTitleColor);
+    label->setTextAlignment(qk::TextAlignment::Center);
+    return label;
+}
+
+void onTouchUp(const std::shared_ptr<qk::Button>& control, std::function<void()> action)
+{
+    control->addTarget(qk::ControlEvent::TouchUpInside, [action = std::move(action)](qk::Control&) { action(); });
+}
+
+Rect screenBounds()
+{
+    return qk::Screen::main().bounds();
+}
+
+} // namespace
+
+// Construction.
+
+QKRootViewController::QKRootViewController()
+{
+    // The wall page of the recommended apps is made once for the network's bookkeeping and never shown.
+    PageArguments wall;
+    wall.publisherId = kPublisherId;
+    wall.placementId = kWallPlacementId;
+    m_portraitAdWallController = makePage(RootPage::AdWall, wall);
+}
+
+QKRootViewController::~QKRootViewController()
+{
+    if (m_nativeAd)
+        m_nativeAd->setDelegate(nullptr);
+}
+
+void QKRootViewController::setOnTimer(AlarmTick tick)
+{
+    alarmTick() = std::move(tick);
+}
+
+// Building the views.
+
+void QKRootViewController::loadView()
+{
+    Rect bounds = screenBounds();
+    auto root = std::make_shared<qk::View>(bounds);
+    root->setName("QKRootView");
+    // Shows where no background picture can be read.
+    root->setBackgroundColor(qk::Color::rgb255(46, 125, 90));
+    setView(root);
+
+    double w = bounds.width(), h = bounds.height();
+    imageView = std::make_shared<qk::ImageView>(bounds);
+    imageView->setName("imageView");
+    imageView->setContentMode(qk::ContentMode::AspectFill);
+    root->addSubview(imageView);
+    imagebeijing = std::make_shared<qk::ImageView>(bounds);
+    imagebeijing->setName("imagebeijing");
+    imagebeijing->setContentMode(qk::ContentMode::AspectFill);
+    root->addSubview(imagebeijing);
+
+    viewMiddle = std::make_shared<qk::View>(Rect { 0, 57, w, h - 103 });
+    viewMiddle->setName("viewMiddle");
+    root->addSubview(viewMiddle);
+    imagesxTop = picture("imagesxTop", { 0, 0, w, 58 }, "sx_top.png");
+    root->addSubview(imagesxTop);
+    imagesxButtom = picture("imagesxButtom", { 0, h - 45, w, 62 }, "sx_bottom.png");
+    root->addSubview(imagesxButtom);
+
+    tdCalendarView = TdCalendarView::initWithFrame({ 0, 8, w, h - 76 });
+    tdCalendarView->setName("tdCalendarView");
+    root->addSubview(tdCalendarView);
+
+    buildHeader(w);
+    buildBottomBar(h);
+    buildEntries(h);
+    setScriptPictures();
+    bindActions();
+}
+
+void QKRootViewController::buildHeader(double w)
+{
+    auto& root = view();
+    // The month title of the grid sits on this plate; the arrows mark the corners that turn the
+    // month. Both only decorate: touches go through to the grid beneath.
+    imageTaiTou = picture("imageTaiTou", { w / 2 - 64, 28, 140, 32 }, "taitou.png");
+    root->addSubview(imageTaiTou);
+    btnTaiTou1 = button("btnTaiTou1", { 14, 29, 24, 24 });
+    btnTaiTou1->setImage(qk::Image::named("taitou_left.png"));
+    btnTaiTou1->setUserInteractionEnabled(false);
+    root->addSubview(btnTaiTou1);
+    btnTaiTou2 = button("btnTaiTou2", { w - 38, 29, 24, 24 });
+    btnTaiTou2->setImage(qk::Image::named("taitou_right.png"));
+    btnTaiTou2->setUserInteractionEnabled(false);
+    root->addSubview(btnTaiTou2);
+
+    // The middle of the row under the title belongs to the grid's year line.
+    imageRurEdur = picture("imageRurEdur", { 4, 62, 44, 26 }, "today_plate.png");
+    root->addSubview(imageRurEdur);
+    btnToday = button("btnToday", { 4, 62, 44, 26 });
+    btnToday->setTitleColor(kTitleColor);
+    btnToday->setTitleFont(qk::Font::boldSystemFont(14));
+    itemToday = std::make_shared<qk::BarButtonItem>(btnToday);
+    root->addSubview(btnToday);
+
+    segedSelectedCtrl = std::make_shared<qk::SegmentedControl>(Rect { 52, 61, 70, 28 },
+        std::vector<std::string> { QKGlobal::GetCaptionByKey("QKYJ_YJ"), QKGlobal::GetCaptionByKey("QKAPP_RUREDUR") });
+    segedSelectedCtrl->setName("segedSelectedCtrl");
+    segedSelectedCtrl->setTintColor(kTitleColor);
+    root->addSubview(segedSelectedCtrl);
+
+    // Drawn for a 320-point screen; wider screens move it right (setViewFrame).
+    AddImageView = picture("AddImageView", { 282, 60, 30, 30 }, "add_memo.png");
+    root->addSubview(AddImageView);
+    AddActrionButton = button("AddActrionButton", { 282, 60, 30, 30 });
+    root->addSubview(AddActrionButton);
+}
+
+void QKRootViewController::buildBottomBar(double h)
+{
+    auto& root = view();
+    static constexpr std::array<const char*, 4> kIcons { "bar_tixing.png", "bar_tianqi.png", "bar_zixun.png",
+        "bar_shezhi.png" };
+    std::array<std::shared_ptr<qk::ImageView>*, 4> pictures { &imageruredur, &imagehuangli, &imagetianqi,
+        &imageshezhi };
+    std::array<std::shared_ptr<qk::Label>*, 4> captions { &labruredur, &labhuangli, &labtianqi, &labshezhi };
+    std::array<std::shared_ptr<qk::Button>*, 4> buttons { &btnruredur, &btnhuangli, &btntianqi, &btnshezhi };
+    static constexpr std::array<const char*, 4> kNames { "ruredur", "huangli", "tianqi", "shezhi" };
+    // The short screen keeps these frames; the others get theirs from setViewFrame.
+    for (int group = Ruredur; group <= Shezhi; ++group) {
+        std::string suffix = kNames[group];
+        *pictures[group] = picture(("image" + suffix).c_str(),
+            { kColumns320.picture[group], h - 39, kPictureSize.width, kPictureSize.height }, kIcons[group]);
+        *captions[group] = caption(
+            ("lab" + suffix).c_str(), { kColumns320.caption[group], h - 21, kCaptionSize.width, kCaptionSize.height });
+        *buttons[group] = button(
+            ("btn" + suffix).c_str(), { kColumns320.button[group], h - 43, kButtonSize.width, kButtonSize.height });
+        root->addSubview(*pictures[group]);
+        root->addSubview(*captions[group]);
+        root->addSubview(*buttons[group]);
+    }
+}
+
+void QKRootViewController::buildEntries(double h)
+{
+    auto& root = view();
+    double w = root->bounds().width();
+    xiala = picture("xiala", { 20, h - 136, 213, 60 }, "xiala.png");
+    root->addSubview(xiala);
+
+    // The festival and holiday buttons sit under the grid's last row.
+    btnJR = button("btnJR", { 12, h - 74, 42, 26 });
+    root->addSubview(btnJR);
+    btnJiaR = button("btnJiaR", { 60, h - 74, 42, 26 });
+    root->addSubview(btnJiaR);
+
+    // Where the search result's label shows; the search hides the strip before it comes back.
+    nativeView = std::make_shared<qk::View>(Rect { w - 132, h - 104, 120, 39 });
+    nativeView->setName("nativeView");
+    nativeView->setClipsToBounds(true);
+    nativeView->setHidden(true);
+    nativeImageView = std::make_shared<qk::ImageView>(Rect { 0, 0, 120, 39 });
+    nativeImageView->setName("nativeImageView");
+    nativeImageView->setContentMode(qk::ContentMode::AspectFill);
+    nativeView->addSubview(nativeImageView);
+    nativeButton = button("nativeButton", { 0, 0, 120, 39 });
+    nativeView->addSubview(nativeButton);
+    root->addSubview(nativeView);
+
+    douMengListView = std::make_shared<qk::View>(Rect { w - 80, 59, 32, 32 });
+    douMengListView->setName("douMengListView");
+    douMengListView->setHidden(true);
+    auto entryPicture = std::make_shared<qk::ImageView>(Rect { 0, 0, 32, 32 });
+    entryPicture->setTag(2001);
+    douMengListView->addSubview(entryPicture);
+    auto entryButton = button("jingpinButton", { 0, 0, 32, 32 });
+    onTouchUp(entryButton, [this] { pressjingpin(); });
+    douMengListView->addSubview(entryButton);
+    root->addSubview(douMengListView);
+    hongsePointImageView = picture("hongsePointImageView", { w - 54, 57, 10, 10 }, "hongsedian.png");
+    hongsePointImageView->setHidden(true);
+    root->addSubview(hongsePointImageView);
+}
+
+void QKRootViewController::bindActions()
+{
+    segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged,
+        [this](qk::Control& sender) { segmentAction(static_cast<qk::SegmentedControl&>(sender)); });
+    onTouchUp(btnToday, [this] { buttonPressedTODAY(); });
+    onTouchUp(btnJR, [this] { buttonPressedJR(); });
+    onTouchUp(btnJiaR, [this] { buttonPressedBW(); });
+    onTouchUp(AddActrionButton, [this] { buttonPressedADD(); });
+    onTouchUp(btnruredur, [this] { OpenRuredur(); });
+    onTouchUp(btnhuangli, [this] { pressweather(); });
+    onTouchUp(btntianqi, [this] { presslishi(); });
+    onTouchUp(btnshezhi, [this] { buttonPressedSZ(); });
+    onTouchUp(nativeButton, [this] { linkAction(); });
+}
+
+void QKRootViewController::setViewFrame()
+{
+    Rect bounds = screenBounds();
+    double w = bounds.width(), h = bounds.height();
+    std::array<std::shared_ptr<qk::ImageView>, 4> pictures { imageruredur, imagehuangli, imagetianqi, imageshezhi };
+    std::array<std::shared_ptr<qk::Label>, 4> captions { labruredur, labhuangli, labtianqi, labshezhi };
+    std::array<std::shared_ptr<qk::Button>, 4> buttons { btnruredur, btnhuangli, btntianqi, btnshezhi };
+    auto placeBar = [&](const BarColumns& columns, double pictureY, double captionY, std::array<double, 4> buttonY) {
+        for (int group = Ruredur; group <= Shezhi; ++group) {
+            pictures[group]->setFrame({ columns.picture[group], pictureY, kPictureSize.width, kPictureSize.height });
+            captions[group]->setFrame({ columns.caption[group], captionY, kCaptionSize.width, kCaptionSize.height });
+            buttons[group]->setFrame({ columns.button[group], buttonY[group], kButtonSize.width, kButtonSize.height });
+        }
+    };
+    bool wide = QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus();
+    if (wide) {
+        view()->setFrame(bounds);
+        imageView->setFrame(bounds);
+        for (qk::View* shifted : std::array<qk::View*, 2> { AddImageView.get(), AddActrionButton.get() })
+            shifted->setFrame(shifted->frame().offsetBy(w - 320, 0));
+        imagesxTop->setFrame({ 0, 0, w, 58 });
+        viewMiddle->setFrame({ 0, 57, w, h - 103 });
+        imagesxButtom->setFrame({ 0, h - 45, w, 62 });
+        tdCalendarView->setFrame({ 0, 8, w, h - 76 });
+        placeBar(QKGlobal::isIPhone6() ? kColumns375 : kColumns414, h - 41, h - 18, { h - 43, h - 43, h - 43, h - 43 });
+    } else if (QKGlobal::isIPhone5()) {
+        imageView->setFrame(bounds);
+        xiala->setFrame({ 20, 437, 213, 60 });
+        view()->setFrame({ 0, 0, 320, 568 });
+        imageView->setFrame(view()->frame());
+        imagesxTop->setFrame({ 0, 0, 320, 58 });
+        viewMiddle->setFrame({ 0, 57, 320, 465 });
+        imagesxButtom->setFrame({ 0, 523, 320, 62 });
+        tdCalendarView->setFrame({ 0, 8, 320, 492 });
+        placeBar(kColumns320, 527, 550, { 525, 521, 521, 523 });
+    } else {
+        imageView->setFrame(bounds);
+        view()->setFrame({ 0, 0, 320, 480 });
+        tdCalendarView->setFrame({ 0, 8, 320, 482 });
+        imagesxTop->setFrame({ 0, 0, 320, 58 });
+        viewMiddle->setFrame({ 0, 57, 320, 380 });
+        imagesxButtom->setFrame({ 0, 438, 320, 62 });
+    }
+}
+
+// Loading and appearing.
+
+void QKRootViewController::viewDidLoad()
+{
+    setBottomCaptions();
+    m_zheji = false;
+    xiala->setHidden(false);
+    startParameterFetch();
+    imagebeijing->setHidden(true);
+    setViewFrame();
+    showThemeBackground();
+    applyPaneAlpha(MainScreenRules::paneAlpha(
+        MainScreenRules::loadPaneLevelsReplacingIncomplete(), MainScreenRules::kPaneAlphaAppearing));
+    tdCalendarView->setRootController(std::static_pointer_cast<QKRootViewController>(shared_from_this()));
+    ResetSegedSelectedCtrl();
+    setCaptions();
+    if (alarmTick()) {
+        m_alarmTimer = qk::Timer::scheduledTimer(
+            qk::Seconds(kAlarmInterval), qk::Owner(weak_from_this()),
+            [this](qk::Timer&) {
+                if (auto& tick = alarmTick())
+                    tick(*this);
+            },
+            qk::Repeats::Yes);
+    }
+    scheduleDatabaseUpgrades();
+    qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(8.0), [this] { showRatingPrompt(); });
+}
+
+void QKRootViewController::viewWillAppear(qk::Animated)
+{
+    setEntryPicture();
+    MainScreenRules::copyPaneLevelsWhenMissing();
+    applyPaneAlpha(MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaAppearing));
+    setBottomCaptions();
+}
+
+void QKRootViewController::viewDidAppear(qk::Animated)
+{
+    applyEntryAppearance();
+}
+
+void QKRootViewController::RefreshTdCalendarView()
+{
+    if (!isViewLoaded())
+        return;
+    setCaptions();
+    setScriptPictures();
+    showThemeBackground();
+    MainScreenRules::copyPaneLevelsWhenMissing();
+    applyPaneAlpha(
+        MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaRefreshing));
+    tdCalendarView->setNeedsDisplay();
+    // Pages that covered the screen call this as they close; they can go now.
+    keepWhileShown(nullptr);
+}
+
+void QKRootViewController::setCaptions()
+{
+    std::string today = QKGlobal::GetCaptionByKey("QKAPP_ROOT_TODAY");
+    itemToday->setTitle(today);
+    btnToday->setTitle(today);
+    segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKYJ_YJ"), 0);
+    segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKAPP_RUREDUR"), 1);
+}
+
+void QKRootViewController::setScriptPictures()
+{
+    // The captions name pictures lettered in the chosen script.
+    btnJR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JRIMAGE_Path") + ".png"));
+    btnJiaR->setImage(qk::Image::named(QKGlobal::GetCaptionByKey("QKAPP_JiaRIMAGE_Path") + ".png"));
+}
+
+void QKRootViewController::setBottomCaptions()
+{
+    labruredur->setText(QKGlobal::GetCaptionByKey("QKDIARY_BOTTOMTX"));
+    labhuangli->setText(QKGlobal::GetCaptionByKey("LABELTianQi"));
+    labtianqi->setText(QKGlobal::GetCaptionByKey("LABELZiXun"));
+    labshezhi->setText(QKGlobal::GetCaptionByKey("QKSettings_Title"));
+}
+
+void QKRootViewController::applyPaneAlpha(double alpha)
+{
+    viewMiddle->setBackgroundColor(qk::Color { 1, 1, 1, alpha });
+}
+
+void QKRootViewController::showThemeBackground()
+{
+    // The theme's picture comes from the engine's theme service; until it answers the screen
+    // keeps its plain background colour.
+}
+
+void QKRootViewController::setEntryPicture()
+{
+    auto* entryPicture = dynamic_cast<qk::ImageView*>(douMengListView->viewWithTag(2001));
+    if (!entryPicture)
+        return;
+    bool white = QKGlobal::GetQKSettingsValue("QKSettings_ZTColor").integer() == 1;
+    entryPicture->setImage(qk::Image::named(white ? "精品推荐白色.png" : "精品推荐.png"));
+}
+
+// Opening pages.
+
+std::shared_ptr<qk::ViewController> QKRootViewController::makePage(RootPage page, const PageArguments& arguments)
+{
+    return RootPages::make(page, *this, arguments);
+}
+
+void QKRootViewController::hideSnapshot()
+{
+    if (const auto& snapshot = tdCalendarView->viewImageView())
+        snapshot->setHidden(true);
+}
+
+void QKRootViewController::push(const std::shared_ptr<qk::ViewController>& page)
+{
+    if (auto* navigation = navigationController(); navigation && page)
+        navigation->pushViewController(page, qk::Animated::Yes);
+}
+
+void QKRootViewController::slideIn(
+    const std::shared_ptr<qk::ViewController>& page, double dx, double dy, double duration)
+{
+    if (!page)
+        return;
+    keepWhileShown(page);
+    Presentations::slideIn(*view(), page->view(), dx, dy, duration);
+}
+
+void QKRootViewController::keepWhileShown(const std::shared_ptr<qk::ViewController>& page)
+{
+    std::erase_if(
+        m_coveringPages, [](const auto& shown) { return !shown->isViewLoaded() || !shown->view()->superview(); });
+    if (page)
+        m_coveringPages.push_back(page);
+}
+
+qk::CFGregorianDate QKRootViewController::today() const
+{
+    return qk::gregorianDate(qk::Date(qk::now()));
+}
+
+void QKRootViewController::segmentAction(qk::SegmentedControl& sender)
+{
+    int selected = sender.selectedSegmentIndex();
+    if (selected == 0 || selected == 1) {
+        hideSnapshot();
+        double height = view()->frame().height();
+        if (selected == 0)
+            slideIn(makePage(RootPage::VaRir), height, 0, QKGlobal::GetAnimationTime());
+        else
+            slideIn(makePage(RootPage::DiaryList), height, 0, QKGlobal::GetAnimationTime());
+    }
+    ResetSegedSelectedCtrl();
+}
+
+void QKRootViewController::OpenTixing()
+{
+    hideSnapshot();
+    push(makePage(RootPage::VaRir));
+}
+
+void QKRootViewController::OpenRuredur()
+{
+    hideSnapshot();
+    push(makePage(RootPage::DiaryList));
+}
+
+void QKRootViewController::OpenSheZhi()
+{
+    hideSnapshot();
+    imagebeijing->setHidden(false);
+    push(makePage(RootPage::Tools));
+}
+
+void QKRootViewController::OpenJRDESC()
+{
+    hideSnapshot();
+    slideIn(makePage(RootPage::FestivalSearch), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKRootViewController::ShowYJView(const std::string& zrKey)
+{
+    hideSnapshot();
+    PageArguments arguments;
+    arguments.currentDate = tdCalendarView->currentSelectDate();
+    arguments.zrKey = zrKey;
+    push(makePage(RootPage::ShowYJ, arguments));
+}
+
+void QKRootViewController::OpenRicheng()
+{
+    hideSnapshot();
+    PageArguments arguments;
+    arguments.currentDate = tdCalendarView->GetFirstShowDate();
+    push(makePage(RootPage::ShowYJ, arguments));
+}
+
+void QKRootViewController::presshuangli()
+{
+    hideSnapshot();
+    PageArguments arguments;
+    arguments.currentDate = today();
+    push(makePage(RootPage::Algorithm, arguments));
+}
+
+void QKRootViewController::presslishi()
+{
+    PageArguments arguments;
+    arguments.currentDate = today();
+    auto page = makePage(RootPage::History, arguments);
+    if (auto* navigation = navigationController(); navigation && page)
+        Presentations::pushWithReveal(*navigation, page, 0.5);
+}
+
+void QKRootViewController::pressweather()
+{
+    slideIn(makePage(RootPage::Weather), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKRootViewController::buttonPressedADD()
+{
+    hideSnapshot();
+    PageArguments arguments;
+    arguments.bRootOpen = true;
+    slideIn(makePage(RootPage::DiaryEditRurEdur, arguments), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKRootViewController::buttonPressedJR()
+{
+    PageArguments arguments;
+    arguments.selectIndex = m_jieriIndex;
+    slideIn(makePage(RootPage::Festival, arguments), 0, view()->frame().height(), 0.5);
+}
+
+void QKRootViewController::buttonPressedBW()
+{
+    slideIn(makePage(RootPage::Holiday), 0, view()->frame().height(), 0.5);
+}
+
+void QKRootViewController::buttonPressedSZ()
+{
+    auto page = makePage(RootPage::Settings);
+    if (!page)
+        return;
+    keepWhileShown(page);
+    Presentations::flipIn(*view(), page->view(), 0.8);
+}
+
+void QKRootViewController::buttonPressedTODAY()
+{
+    tdCalendarView->ReSetToday();
+    if (jingPinWallAdID() != 0)
+        applyEntryAppearance();
+}
+
+void QKRootViewController::SetZrResult(std::vector<std::string> dates, std::string item)
+{
+    if (!isViewLoaded())
+        return;
+    tdCalendarView->SetZrResult(std::move(dates), std::move(item));
+}
+
+void QKRootViewController::UpdateToToday()
+{
+    // Before the view loads the grid is still to be made, on today's month.
+    if (!isViewLoaded())
+        return;
+    segedSelectedCtrl->setTitle(QKGlobal::GetCaptionByKey("QKYJ_YJ"), 0);
+    tdCalendarView->ReSetToday1();
+}
+
+void QKRootViewController::ResetSegedSelectedCtrl()
+{
+    if (!isViewLoaded())
+        return;
+    segedSelectedCtrl->setSelectedSegmentIndex(-1);
+}
+
+// Alerts.
+
+void QKRootViewController::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)
+{
+    if (alert.tag() == kRatingAlertTag) {
+        if (buttonIndex == 0) {
+            MainScreenRules::storeRatingCounter(MainScreenRules::kRatingCounterDone);
+            // The store's review page opens through the engine's store links.
+            qk::NSLog("rating: review page asked for");
+        }
+        return;
+    }
+    if (buttonIndex == 1)
+        openAlarmDetail();
+}
+
+void QKRootViewController::openAlarmDetail()
+{
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where createtime=?", 37, { QKGlobal::SqlValue(m_nRemainderIndex) });
+    if (rows.empty()) {
+        // The memo went away while its alert was up: there is nothing left to show.
+        qk::NSLog("alarm: memo " + std::to_string(m_nRemainderIndex) + " is gone");
+        return;
+    }
+    const auto& row = rows.front();
+    bool card = qk::Plist(row[2]).integer() > 1;
+    PageArguments arguments;
+    arguments.arrayDataKey = qk::Plist(row[0]).integer() / 1000;
+    arguments.lDisItemKey = qk::Plist(row[1]).integer() / 1000;
+    slideIn(makePage(card ? RootPage::DiaryEdit : RootPage::DiaryEditRurEdur, arguments), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
+}
+
+// Work after loading.
+
+void QKRootViewController::startParameterFetch()
+{
+    if (!m_netWorkQueue)
+        m_netWorkQueue = qk::RequestQueue::create();
+    m_netWorkQueue->reset();
+    m_netWorkQueue->setOwner(qk::Owner(weak_from_this()));
+    m_netWorkQueue->setRequestFinished([this](const qk::HTTPResult& result) { downloadWeatherDataFinished(result); });
+    // A failed fetch keeps the settings as they are.
+    m_netWorkQueue->setRequestFailed([](const qk::HTTPResult&) {});
+    m_netWorkQueue->addRequest(qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, "/apk/canshu.txt")));
+    m_netWorkQueue->go();
+}
+
+void QKRootViewController::downloadWeatherDataFinished(const qk::HTTPResult& result)
+{
+    m_weatherInfoDic = MainScreenRules::applyServerParameters(result.response.body);
+}
+
+void QKRootViewController::scheduleDatabaseUpgrades()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    qk::Owner owner(weak_from_this());
+    if (defaults.stringForKey("updateBaseFlag").empty()) {
+        qk::performAfterDelay(owner, qk::Seconds(2.0), [] { DatabaseUpgrades::updateDataBase(); });
+        defaults.setObject("updateBaseFlag", qk::Plist("更新完成"));
+        defaults.synchronize();
+    }
+    if (defaults.stringForKey("addDataAndColumn").empty()) {
+        qk::performAfterDelay(owner, qk::Seconds(4.0), [] { DatabaseUpgrades::addDataAndAddColumn(); });
+        defaults.setObject("addDataAndColumn", qk::Plist("添加数据和栏目"));
+        defaults.synchronize();
+    }
+    qk::performAfterDelay(owner, qk::Seconds(5.0), [] { DatabaseUpgrades::changeDatabase(); });
+    qk::performAfterDelay(owner, qk::Seconds(8.0), [] { DatabaseUpgrades::changeDatabase2bate(); });
+}
+
+void QKRootViewController::showRatingPrompt()
+{
+    if (MainScreenRules::countLaunchForRating() != MainScreenRules::RatingStep::Prompt)
+        return;
+    auto alert = std::make_shared<qk::AlertView>(
+        "请给予评价，您的认可是我们前进的动力！", "", this, "现在评价", std::vector<std::string> { "下次再说" });
+    alert->setTag(kRatingAlertTag);
+    alert->show();
+}
+
+// The recommended-apps entry and the native-ad strip.
+
+int QKRootViewController::jingPinWallAdID() const
+{
+    auto* switches = dynamic_cast<AdSwitches*>(qk::Application::shared().delegate());
+    return switches ? switches->jingPinWallAdID() : 0;
+}
+
+int QKRootViewController::appleAdID() const
+{
+    auto* switches = dynamic_cast<AdSwitches*>(qk::Application::shared().delegate());
+    return switches ? switches->appleAdID() : 0;
+}
+
+std::string QKRootViewController::todayText() const
+{
+    return qk::DateFormatter("yyyy-MM-dd").stringFromDate(qk::Date(qk::now()));
+}
+
+void QKRootViewController::recordEntryVisit()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    defaults.setObject("jinPin", qk::Plist(todayText()));
+    defaults.synchronize();
+    defaults.setObject("flag", qk::Plist("1"));
+    defaults.synchronize();
+}
+
+void QKRootViewController::showJingPingWall()
+{
+    view();
+    setEntryPicture();
+    switch (jingPinWallAdID()) {
+    case 1:
+        nativeView->setHidden(true);
+        douMengListView->setHidden(false);
+        break;
+    case 2:
+        nativeView->setHidden(false);
+        douMengListView->setHidden(true);
+        requestNativeAd();
+        break;
+    default:
+        nativeView->setHidden(true);
+        douMengListView->setHidden(true);
+        break;
+    }
+}
+
+void QKRootViewController::setDescInfo(bool zheji)
+{
+    view();
+    nativeView->setHidden(true);
+    douMengListView->setHidden(true);
+    m_zheji = zheji;
+}
+
+void QKRootViewController::requestNativeAd()
+{
+    if (m_nativeAd)
+        m_nativeAd->setDelegate(nullptr);
+    m_nativeAd = NativeAdClient::create(kPublisherId, kHomePlacementId, this, this);
+    m_nativeAd->loadAd();
+}
+
+void QKRootViewController::nativeAdLoaded(const NativeAd& ad)
+{
+    m_shownAd = ad;
+    std::weak_ptr<qk::ImageView> target = nativeImageView;
+    qk::ImageCache::shared().load(ad.mediaURL, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
+        if (auto view = target.lock(); view && result.image && result.image->bytes)
+            view->setImage(qk::Image::fromData(*result.image->bytes));
+    });
+    if (QKGlobal::isIPhone6Plus()) {
+        Rect frame = nativeView->frame();
+        nativeView->setFrame({ frame.x() - 10, frame.y() - 5, 130, 44 });
+        nativeView->setCornerRadius(20);
+    } else {
+        nativeView->setCornerRadius(19);
+    }
+    nativeView->setClipsToBounds(true);
+    m_nativeAd->attachAd(ad);
+}
+
+void QKRootViewController::nativeAdFailed(const std::string& error)
+{
+    qk::NSLog("<Native Ad error = " + error + ">");
+}
+
+void QKRootViewController::linkAction()
+{
+    recordEntryVisit();
+    if (m_nativeAd && m_shownAd)
+        m_nativeAd->clickAd(*m_shownAd);
+}
+
+void QKRootViewController::pressjingpin()
+{
+    recordEntryVisit();
+    if (jingPinWallAdID() != 2)
+        return;
+    hongsePointImageView->setHidden(true);
+    PageArguments arguments;
+    arguments.ruKouFlag = "2";
+    push(makePage(RootPage::AdWall, arguments));
+}
+
+void QKRootViewController::applyEntryAppearance()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    MainScreenRules::EntryInputs inputs;
+    inputs.jinPin = defaults.stringForKey("jinPin");
+    inputs.flag = defaults.stringForKey("flag");
+    inputs.today = todayText();
+    inputs.appleAdID = appleAdID();
+    inputs.zheji = m_zheji;
+    auto changes = MainScreenRules::appearanceRule(inputs);
+    if (changes.storeToday) {
+        defaults.setObject("jinPin", qk::Plist(inputs.today));
+        defaults.synchronize();
+    }
+    if (changes.nativeViewHidden)
+        nativeView->setHidden(*changes.nativeViewHidden);
+    if (changes.redDotHidden)
+        hongsePointImageView->setHidden(*changes.redDotHidden);
+    if (changes.entryHidden)
+        douMengListView->setHidden(*changes.entryHidden);
+    m_zheji = false;
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "app/NativeAdClient.h"
+#include "app/RootPages.h"
+#include "calendar/TdCalendarViewRoot.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ViewController.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TdCalendarView;
+
+namespace qk {
+class BarButtonItem;
+class Button;
+class ImageView;
+class Label;
+class RequestQueue;
+class SegmentedControl;
+class Timer;
+struct HTTPResult;
+} // namespace qk
+
+// The main screen: the month grid over the theme background, with its header, the bottom bar,
+// the festival and holiday buttons, the add button, the recommended-apps entry and the
+// native-ad strip. Every other page of the application is opened from here.
+class QKRootViewController : public qk::ViewController,
+                             public TdCalendarViewRoot,
+                             public qk::AlertViewDelegate,
+                             public NativeAdDelegate {
+public:
+    QKRootViewController();
+    ~QKRootViewController() override;
+
+    // The memo book's in-app alarm tick. The main screen runs it every 20 seconds from the
+    // moment its view loads, when the memo book has given one before.
+    using AlarmTick = std::function<void(QKRootViewController&)>;
+    static void setOnTimer(AlarmTick tick);
+
+    // Called by other pages.
+    void RefreshTdCalendarView();
+    void ShowYJView(const std::string& zrKey) override;
+    void OpenSheZhi() override;
+    qk::View* rootView() override { return view().get(); }
+    void SetZrResult(std::vector<std::string> dates, std::string item);
+    void UpdateToToday();
+    void ResetSegedSelectedCtrl();
+    unsigned jieriIndex() const { return m_jieriIndex; }
+    void setJieriIndex(unsigned index) { m_jieriIndex = index; }
+    std::int64_t nRemainderIndex() const { return m_nRemainderIndex; }
+    void setNRemainderIndex(std::int64_t createtime) { m_nRemainderIndex = createtime; }
+
+    // The recommended-apps entry and the native-ad strip.
+    void showJingPingWall();
+    void setDescInfo(bool zheji);
+    bool zheji() const { return m_zheji; }
+    const std::optional<qk::Json>& weatherInfoDic() const { return m_weatherInfoDic; }
+    const std::shared_ptr<NativeAdClient>& nativeAd() const { return m_nativeAd; }
+    const std::shared_ptr<qk::RequestQueue>& netWorkQueue() const { return m_netWorkQueue; }
+    const std::shared_ptr<qk::ViewController>& portraitAdWallController() const { return m_portraitAdWallController; }
+
+    // Actions of the screen's controls.
+    void segmentAction(qk::SegmentedControl& sender);
+    void OpenTixing();
+    void OpenRuredur();
+    void OpenJRDESC();
+    void OpenRicheng();
+    void presshuangli();
+    void presslishi();
+    void pressweather();
+    void pressjingpin();
+    void linkAction();
+    void buttonPressedADD();
+    void buttonPressedJR();
+    void buttonPressedBW();
+    void buttonPressedSZ();
+    void buttonPressedTODAY();
+    void buttonPressedZX() { }
+
+    // The rating prompt (tag 21) and the in-app alarm alerts (any other tag).
+    void clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex) override;
+    void nativeAdLoaded(const NativeAd& ad) override;
+    void nativeAdFailed(const std::string& error) override;
+
+    qk::StatusBarStyle preferredStatusBarStyle() const override { return qk::StatusBarStyle::LightContent; }
+    bool prefersStatusBarHidden() const override { return false; }
+
+    // Outlets.
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagebeijing;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::View> viewMiddle;
+    std::shared_ptr<qk::ImageView> imagesxButtom;
+    std::shared_ptr<TdCalendarView> tdCalendarView;
+    std::shared_ptr<qk::SegmentedControl> segedSelectedCtrl;
+    std::shared_ptr<qk::BarButtonItem> itemToday;
+    std::shared_ptr<qk::Button> btnToday, btnTaiTou1, btnTaiTou2;
+    std::shared_ptr<qk::ImageView> imageRurEdur, imageTaiTou;
+    std::shared_ptr<qk::ImageView> AddImageView;
+    std::shared_ptr<qk::Button> AddActrionButton;
+    std::shared_ptr<qk::Button> btnJR, btnJiaR;
+    std::shared_ptr<qk::ImageView> xiala;
+    std::shared_ptr<qk::ImageView> imageruredur, imagehuangli, imagetianqi, imageshezhi;
+    std::shared_ptr<qk::Label> labruredur, labhuangli, labtianqi, labshezhi;
+    std::shared_ptr<qk::Button> btnruredur, btnhuangli, btntianqi, btnshezhi;
+    std::shared_ptr<qk::View> nativeView;
+    std::shared_ptr<qk::ImageView> nativeImageView;
+    std::shared_ptr<qk::Button> nativeButton;
+    std::shared_ptr<qk::View> douMengListView;
+    std::shared_ptr<qk::ImageView> hongsePointImageView;
+
+    // The ad network's identifiers.
+    static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
+    static constexpr const char* kWallPlacementId = "8kPw3RvXbJmGtQehS-oK7vuy";
+    static constexpr const char* kHomePlacementId = "8kPw3RvXbJmGtQegXcoMw_fn";
+    static constexpr int kRatingAlertTag = 21;
+    static constexpr double kAlarmInterval = 20.0;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(qk::Animated animated) override;
+    void viewDidAppear(qk::Animated animated) override;
+
+private:
+    // Building the views (what a layout resource would hold), then the device class's layout.
+    void buildHeader(double width);
+    void buildBottomBar(double height);
+    void buildEntries(double height);
+    void setViewFrame();
+    void bindActions();
+
+    // Reloading the views from captions, settings and files.
+    void setCaptions();
+    void setBottomCaptions();
+    void setScriptPictures();
+    void applyPaneAlpha(double alpha);
+    void showThemeBackground();
+    void setEntryPicture();
+
+    // Opening pages.
+    std::shared_ptr<qk::ViewController> makePage(RootPage page, const PageArguments& arguments = {});
+    void hideSnapshot();
+    void push(const std::shared_ptr<qk::ViewController>& page);
+    void slideIn(const std::shared_ptr<qk::ViewController>& page, double dx, double dy, double duration);
+    void keepWhileShown(const std::shared_ptr<qk::ViewController>& page);
+    qk::CFGregorianDate today() const;
+
+    // Work after loading.
+    void startParameterFetch();
+    void downloadWeatherDataFinished(const qk::HTTPResult& result);
+    void scheduleDatabaseUpgrades();
+    void showRatingPrompt();
+    void openAlarmDetail();
+    void requestNativeAd();
+    void applyEntryAppearance();
+    int jingPinWallAdID() const;
+    int appleAdID() const;
+    std::string todayText() const;
+    void recordEntryVisit();
+
+    std::atomic<unsigned> m_jieriIndex { 0 };
+    std::int64_t m_nRemainderIndex = 0;
+    bool m_zheji = false;
+    std::optional<qk::Json> m_weatherInfoDic;
+    std::shared_ptr<qk::RequestQueue> m_netWorkQueue;
+    std::shared_ptr<NativeAdClient> m_nativeAd;
+    std::optional<NativeAd> m_shownAd;
+    std::shared_ptr<qk::ViewController> m_portraitAdWallController;
+    std::shared_ptr<qk::Timer> m_alarmTimer;
+    // Pages slid in or flipped over this screen live until they take their view away.
+    std::vector<std::shared_ptr<qk::ViewController>> m_coveringPages;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// What the application hands to the today widget through the app group: copies of the user
+// database and of the daily words in the group's Library/Caches, and three keys in the group's
+// shared defaults.
+namespace WidgetHandOver {
+
+inline constexpr const char* kAppGroup = "group.quillfen.QKCanlendarRurEdurExtension";
+
+// The launch-time hand-over: the region key, the database copy when it is missing or damaged, and
+// the daily words once more at the second launch.
+void copyDataBaseFromMainBundleToAppGroupApp();
+// Replaces the container's daily words by the bundle's.
+bool copyDailyWordFromMainBundleToAppGroup();
+// On entering the background: JTTYPE, COUNTRY and WeatherCity.
+void writeSuiteKeys();
+
+// The festival region codes shown, each followed by a comma; "1," when none is shown.
+std::string countryString();
+
+// Where the copies go.
+std::string sharedDatabasePath();
+std::string sharedDailyWordsPath();
+
+} // namespace WidgetHandOver

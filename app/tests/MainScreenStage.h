@@ -1,0 +1,164 @@
+#pragma once
+
+#include "app/AdSwitches.h"
+#include "app/NativeAdClient.h"
+#include "app/QKRootViewController.h"
+#include "app/RootPages.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mainscreen {
+
+inline std::string builtBundle()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : "";
+}
+
+// A page of another subsystem as the main screen sees it: a controller with a named view.
+class StandInPage : public qk::ViewController {
+public:
+    StandInPage(RootPage page, PageArguments arguments)
+        : page(page)
+        , arguments(std::move(arguments))
+    {
+    }
+    RootPage page;
+    PageArguments arguments;
+
+protected:
+    void loadView() override
+    {
+        auto view = std::make_shared<qk::View>(qk::Screen::main().bounds());
+        view->setName(std::string(RootPages::className(page)));
+        view->setBackgroundColor(qk::Color::white());
+        setView(view);
+    }
+};
+
+// The application as far as the main screen needs one: a window with the main screen at the
+// root of a navigation controller whose bar is hidden, and the two ad switches.
+class MainScreenApp : public qk::ApplicationDelegate, public AdSwitches {
+public:
+    bool didFinishLaunching(qk::Application&) override
+    {
+        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
+        root = std::make_shared<QKRootViewController>();
+        navigation = std::make_shared<qk::NavigationController>(root);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    int appleAdID() const override { return apple; }
+    int jingPinWallAdID() const override { return wall; }
+
+    int apple = 0;
+    int wall = 0;
+    std::shared_ptr<QKRootViewController> root;
+    std::shared_ptr<qk::NavigationController> navigation;
+};
+
+// One launch of the main screen on a device class, over the built bundle, with a fresh copy of
+// the seed user database, the content service pointed at a local server and every page
+// replaced by a stand-in that records how it was made. `before` runs in the sandbox before
+// the launch (files and defaults of an earlier run).
+struct Opened {
+    RootPage page;
+    PageArguments arguments;
+    std::shared_ptr<StandInPage> controller;
+};
+
+class MainScreenStage {
+public:
+    struct Options {
+        qk::DeviceClass device = qk::DeviceClass::Phone4;
+        std::string dateTime = "2020-05-23 10:00:00";
+        bool pages = true; // register stand-ins for every page
+        std::function<void()> before = {};
+    };
+
+    MainScreenStage()
+        : MainScreenStage(Options {})
+    {
+    }
+    explicit MainScreenStage(Options options)
+        : m_sandbox(qk::SandboxGuard::Options { builtBundle() })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        AdNetwork::reset();
+        RootPages::forgetAll();
+        QKRootViewController::setOnTimer({});
+        qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        server.useAsContentServer();
+        if (options.pages)
+            registerStandIns();
+        if (options.before)
+            options.before();
+        qk::testing::AppHarness::Options host;
+        host.device = options.device;
+        host.dateTime = options.dateTime;
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return app = std::make_shared<MainScreenApp>(); }, host);
+    }
+    ~MainScreenStage()
+    {
+        // Animations still running hold the screens they move; they end before the screen goes.
+        if (app)
+            harness->advance(1);
+        harness.reset();
+        RootPages::forgetAll();
+        QKRootViewController::setOnTimer({});
+        AdNetwork::reset();
+        QKGlobal::ResetGlobalDictionaries();
+        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
+    }
+
+    bool launch()
+    {
+        bool launched = harness->launch();
+        harness->advance(0.5);
+        return launched;
+    }
+    QKRootViewController& root() { return *app->root; }
+    qk::View& rootView() { return *app->root->view(); }
+    qk::View* named(std::string_view name) { return app->root->view()->viewNamed(name); }
+
+    void registerStandIns()
+    {
+        for (int page = 0; page <= static_cast<int>(RootPage::AdWall); ++page) {
+            RootPage kind = static_cast<RootPage>(page);
+            RootPages::registerPage(kind, [this, kind](QKRootViewController&, const PageArguments& arguments) {
+                auto made = std::make_shared<StandInPage>(kind, arguments);
+                opened.push_back({ kind, arguments, made });
+                return made;
+            });
+        }
+    }
+
+    // Waits (in real time, the clock standing still) for the content server's answer.
+    bool waitFor(const std::function<bool()>& done) { return qk::testing::pumpUntil(done); }
+
+    qk::SandboxGuard m_sandbox;
+    qk::testing::LocalContentServer server;
+    std::shared_ptr<MainScreenApp> app;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+    std::vector<Opened> opened;
+};
+
+} // namespace mainscreen

@@ -1,0 +1,773 @@
+#include "MainScreenStage.h"
+#include "app/MainScreenRules.h"
+#include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+using namespace mainscreen;
+using qk::DeviceClass;
+using qk::Rect;
+
+namespace {
+
+std::string frameText(double x, double y, double w, double h)
+{
+    std::ostringstream out;
+    out << "(" << x << " " << y << "; " << w << " " << h << ")";
+    return out.str();
+}
+
+// The frame the view-tree dump shows for the view of that name; empty when it has none.
+std::string dumpedFrame(const std::string& dump, const std::string& name)
+{
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto at = line.find("\"" + name + "\" ");
+        if (at == std::string::npos)
+            continue;
+        auto open = line.find('(', at), close = line.find(')', at);
+        return line.substr(open, close - open + 1);
+    }
+    return {};
+}
+
+void writePaneLevels(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    qk::Plist levels = qk::Plist::dictionary();
+    for (auto& [key, value] : entries)
+        levels.set(key, qk::Plist(value));
+    ASSERT_TRUE(levels.writeFile(QKGlobal::filePath("jmyy.plist"), qk::Plist::Atomically::Yes));
+}
+
+// Settings of an earlier run: a background of its own (the default one also resets the pane
+// transparency) and whatever the test adds.
+void writeSettings(const std::vector<std::pair<std::string, qk::Plist>>& entries = {})
+{
+    qk::Plist settings = qk::Plist::dictionary();
+    settings.set("QKSettings_JMFG",
+        qk::Plist::array({ qk::Plist("0"), qk::Plist("优雅兰花.jpg"), qk::Plist(""), qk::Plist("0") }));
+    for (auto& [key, value] : entries)
+        settings.set(key, value);
+    ASSERT_TRUE(settings.writeFile(QKGlobal::filePath("QKSettings.plist"), qk::Plist::Atomically::Yes));
+}
+
+double paneAlpha(MainScreenStage& stage)
+{
+    return stage.named("viewMiddle")->backgroundColor().a;
+}
+
+qk::AlertView* topAlert()
+{
+    auto alerts = qk::AlertView::visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.front();
+}
+
+} // namespace
+
+// Layout.
+
+TEST(MainScreenLayout, WidePhonesFollowTheTablesOfTheirWidth)
+{
+    struct Case {
+        DeviceClass device;
+        double w, h;
+        std::array<double, 4> picture, caption, button;
+    };
+    const std::vector<Case> cases {
+        { DeviceClass::Phone47, 375, 667, { 18, 121, 225, 328 }, { 18, 120, 225, 328 }, { 6, 106, 209, 314 } },
+        { DeviceClass::Phone55, 414, 736, { 18, 134, 251, 367 }, { 18, 133, 251, 367 }, { 6, 119, 235, 353 } },
+    };
+    for (const auto& c : cases) {
+        MainScreenStage stage({ .device = c.device });
+        ASSERT_TRUE(stage.launch());
+        std::string dump = stage.harness->dump();
+        SCOPED_TRACE(dump);
+        EXPECT_EQ(dumpedFrame(dump, "imagesxTop"), frameText(0, 0, c.w, 58));
+        EXPECT_EQ(dumpedFrame(dump, "viewMiddle"), frameText(0, 57, c.w, c.h - 103));
+        EXPECT_EQ(dumpedFrame(dump, "imagesxButtom"), frameText(0, c.h - 45, c.w, 62));
+        EXPECT_EQ(dumpedFrame(dump, "tdCalendarView"), frameText(0, 8, c.w, c.h - 76));
+        EXPECT_EQ(dumpedFrame(dump, "imageView"), frameText(0, 0, c.w, c.h));
+        // The add button keeps its distance from the right edge.
+        EXPECT_EQ(dumpedFrame(dump, "AddImageView"), frameText(282 + c.w - 320, 60, 30, 30));
+        EXPECT_EQ(dumpedFrame(dump, "AddActrionButton"), frameText(282 + c.w - 320, 60, 30, 30));
+        const std::array<const char*, 4> groups { "ruredur", "huangli", "tianqi", "shezhi" };
+        for (int g = 0; g < 4; ++g) {
+            std::string group = groups[g];
+            EXPECT_EQ(dumpedFrame(dump, "image" + group), frameText(c.picture[g], c.h - 41, 28, 25)) << group;
+            EXPECT_EQ(dumpedFrame(dump, "lab" + group), frameText(c.caption[g], c.h - 18, 28, 21)) << group;
+            EXPECT_EQ(dumpedFrame(dump, "btn" + group), frameText(c.button[g], c.h - 43, 48, 44)) << group;
+        }
+        stage.harness->saveScreenshot(std::string("main-screen-") + std::to_string(int(c.w)));
+    }
+}
+
+TEST(MainScreenLayout, NarrowPhonesShowTodaysMonthWithTheirOwnFrames)
+{
+    {
+        MainScreenStage stage({ .device = DeviceClass::Phone4 });
+        ASSERT_TRUE(stage.launch());
+        EXPECT_EQ(stage.named("viewMiddle")->frame(), (Rect { 0, 57, 320, 465 }));
+        EXPECT_EQ(stage.named("imagesxButtom")->frame(), (Rect { 0, 523, 320, 62 }));
+        EXPECT_EQ(stage.named("tdCalendarView")->frame(), (Rect { 0, 8, 320, 492 }));
+        EXPECT_EQ(stage.named("xiala")->frame(), (Rect { 20, 437, 213, 60 }));
+        EXPECT_EQ(stage.named("AddActrionButton")->frame(), (Rect { 282, 60, 30, 30 }));
+        EXPECT_EQ(stage.named("btnruredur")->frame(), (Rect { 6, 525, 48, 44 }));
+        EXPECT_EQ(stage.named("btnhuangli")->frame(), (Rect { 88, 521, 48, 44 }));
+        EXPECT_EQ(stage.named("labtianqi")->frame(), (Rect { 189, 550, 28, 21 }));
+        EXPECT_EQ(stage.named("imageshezhi")->frame(), (Rect { 274, 527, 28, 25 }));
+        stage.harness->saveScreenshot("main-screen-320x568");
+    }
+    {
+        MainScreenStage stage({ .device = DeviceClass::Phone35 });
+        ASSERT_TRUE(stage.launch());
+        EXPECT_EQ(stage.rootView().frame(), (Rect { 0, 0, 320, 480 }));
+        EXPECT_EQ(stage.named("tdCalendarView")->frame(), (Rect { 0, 8, 320, 482 }));
+        EXPECT_EQ(stage.named("viewMiddle")->frame(), (Rect { 0, 57, 320, 380 }));
+        EXPECT_EQ(stage.named("imagesxButtom")->frame(), (Rect { 0, 438, 320, 62 }));
+        // The bottom bar stays inside the short screen.
+        for (const char* name : { "btnruredur", "btnshezhi", "labruredur", "labshezhi" })
+            EXPECT_LE(stage.named(name)->frame().maxY(), 481) << name;
+        stage.harness->saveScreenshot("main-screen-320x480");
+    }
+}
+
+TEST(MainScreen, LoadsWithTodaysMonthCaptionsAndNoSegmentSelected)
+{
+    MainScreenStage stage({ .dateTime = "2021-02-11 09:30:00" });
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    EXPECT_EQ(grid.currentMonthDate().year, 2021);
+    EXPECT_EQ(grid.currentMonthDate().month, 2);
+    EXPECT_EQ(stage.root().segedSelectedCtrl->selectedSegmentIndex(), -1);
+    EXPECT_EQ(stage.root().segedSelectedCtrl->titleForSegmentAtIndex(0), "宜忌");
+    EXPECT_EQ(stage.root().segedSelectedCtrl->titleForSegmentAtIndex(1), "记事");
+    EXPECT_EQ(stage.root().itemToday->title(), "今天");
+    EXPECT_EQ(stage.root().labruredur->text(), "提醒");
+    EXPECT_EQ(stage.root().labhuangli->text(), "天气");
+    EXPECT_EQ(stage.root().labtianqi->text(), "资讯");
+    EXPECT_EQ(stage.root().labshezhi->text(), "设置");
+    EXPECT_TRUE(stage.root().btnJR->image(qk::Normal));
+    EXPECT_FALSE(stage.root().xiala->isHidden());
+    EXPECT_TRUE(stage.root().imagebeijing->isHidden());
+    EXPECT_EQ(stage.root().preferredStatusBarStyle(), qk::StatusBarStyle::LightContent);
+}
+
+// Pane transparency.
+
+TEST(MainScreenPane, LevelsGiveTheirAlphaOnLoadAndOnRefresh)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> levels;
+        double appearing, refreshed;
+    };
+    const std::vector<Case> cases {
+        { "none marked", { { "不透", "0" }, { "微透", "0" }, { "半透", "0" }, { "高透", "0" }, { "全透", "0" } }, 0.88,
+            0.7 },
+        { "不透", { { "不透", "1" }, { "微透", "0" } }, 1.0, 1.0 },
+        { "微透", { { "不透", "0" }, { "微透", "1" } }, 0.92, 0.92 },
+        { "半透", { { "不透", "0" }, { "半透", "1" } }, 0.85, 0.85 },
+        { "高透", { { "不透", "0" }, { "高透", "1" } }, 0.5, 0.5 },
+        { "全透", { { "不透", "0" }, { "全透", "1" } }, 0.0, 0.0 },
+    };
+    for (const auto& c : cases) {
+        MainScreenStage stage({ .before = [&] {
+            writeSettings();
+            writePaneLevels(c.levels);
+        } });
+        ASSERT_TRUE(stage.launch());
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), c.appearing) << c.name;
+        auto colour = stage.named("viewMiddle")->backgroundColor();
+        EXPECT_EQ(std::make_tuple(colour.r, colour.g, colour.b), std::make_tuple(1.0, 1.0, 1.0)) << c.name;
+        stage.root().RefreshTdCalendarView();
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), c.refreshed) << c.name;
+    }
+}
+
+TEST(MainScreenRefresh, ReappliesCaptionsAndPicturesInTheChosenScript)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& root = stage.root();
+    const qk::Image simplified = root.btnJR->image(qk::Normal);
+    // The settings page switches the script and drops the loaded captions.
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    QKGlobal::ClearCaption();
+    root.segedSelectedCtrl->setTitle("", 1);
+    root.RefreshTdCalendarView();
+    EXPECT_EQ(root.segedSelectedCtrl->titleForSegmentAtIndex(1), "記事");
+    EXPECT_EQ(root.itemToday->title(), "今天");
+    EXPECT_EQ(root.btnToday->title(), "今天");
+    ASSERT_TRUE(root.btnJR->image(qk::Normal));
+    EXPECT_TRUE(root.btnJR->image(qk::Normal).encodePNG() != simplified.encodePNG());
+    EXPECT_TRUE(root.tdCalendarView->needsDisplay());
+}
+
+TEST(MainScreenPane, AMissingOrIncompleteFileIsReplacedByTheApplicationsCopy)
+{
+    {
+        MainScreenStage stage({ .before = [] { writeSettings(); } });
+        const qk::Plist shipped = qk::Plist::readFile(qk::Sandbox::pathForResource("jmyy", "plist"));
+        ASSERT_TRUE(shipped.contains("不透"));
+        ASSERT_TRUE(stage.launch());
+        EXPECT_EQ(MainScreenRules::readPaneLevels(), shipped);
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), MainScreenRules::paneAlpha(shipped, 0.88));
+    }
+    {
+        // Written by an old version without the level "不透": the load replaces it.
+        MainScreenStage stage({ .before = [] {
+            writeSettings();
+            writePaneLevels({ { "半透", "1" } });
+        } });
+        ASSERT_TRUE(stage.launch());
+        const qk::Plist shipped = qk::Plist::readFile(qk::Sandbox::pathForResource("jmyy", "plist"));
+        EXPECT_EQ(MainScreenRules::readPaneLevels(), shipped);
+        // Read before the replacement, the old file's level colours the pane until it appears.
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), MainScreenRules::paneAlpha(shipped, 0.88));
+    }
+}
+
+// Segments, today and the openers.
+
+TEST(MainScreenSegments, ATapOpensItsListAndLeavesNoSegmentSelected)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& control = *stage.root().segedSelectedCtrl;
+    const Rect frame = control.frame();
+    const std::array<std::pair<double, RootPage>, 2> taps {
+        { { frame.x() + frame.width() * 0.25, RootPage::VaRir },
+            { frame.x() + frame.width() * 0.75, RootPage::DiaryList } },
+    };
+    for (auto [x, page] : taps) {
+        stage.opened.clear();
+        stage.harness->tap({ x, frame.midY() });
+        ASSERT_EQ(stage.opened.size(), 1u);
+        EXPECT_EQ(stage.opened[0].page, page);
+        EXPECT_EQ(control.selectedSegmentIndex(), -1);
+        auto& pageView = stage.opened[0].controller->view();
+        EXPECT_EQ(pageView->superview(), &stage.rootView());
+        // Slides in from as far right as the screen is tall.
+        EXPECT_NEAR(pageView->presentationValues().transform.tx, 568, 60);
+        stage.harness->advance(1);
+        EXPECT_TRUE(pageView->presentationValues().transform.isIdentity());
+        pageView->removeFromSuperview();
+    }
+
+    // A selection that is neither list only clears the control.
+    stage.opened.clear();
+    qk::SegmentedControl other(Rect { 0, 0, 90, 28 }, { "a", "b", "c" });
+    other.setSelectedSegmentIndex(2);
+    stage.root().segmentAction(other);
+    EXPECT_TRUE(stage.opened.empty());
+    EXPECT_EQ(control.selectedSegmentIndex(), -1);
+}
+
+TEST(MainScreenSegments, PagesNotBuiltYetLeaveTheScreenAsItIs)
+{
+    MainScreenStage stage({ .pages = false });
+    ASSERT_TRUE(stage.launch());
+    std::size_t before = stage.rootView().subviews().size();
+    stage.harness->tap(stage.root().segedSelectedCtrl->frame().center());
+    stage.harness->tap("btnshezhi");
+    EXPECT_EQ(stage.rootView().subviews().size(), before);
+    EXPECT_EQ(stage.app->navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(stage.root().segedSelectedCtrl->selectedSegmentIndex(), -1);
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("QKSettingsViewController is not built yet") != std::string::npos;
+    }));
+}
+
+TEST(MainScreenToday, TheTodayButtonAndBecomingActiveReturnToTheCurrentMonth)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    for (auto back : { std::function<void()>([&] { stage.harness->tap("btnToday"); }),
+             std::function<void()>([&] { stage.root().UpdateToToday(); }) }) {
+        grid.setCurrentMonthDate({ 2019, 1, 1 });
+        stage.root().SetZrResult({ "20190105" }, "8");
+        back();
+        stage.harness->advance(1);
+        EXPECT_EQ(grid.currentMonthDate().year, 2020);
+        EXPECT_EQ(grid.currentMonthDate().month, 5);
+        EXPECT_FALSE(grid.zrText().has_value());
+    }
+}
+
+TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
+{
+    enum class Way { Push, SlideRight, SlideUp, Flip, Reveal };
+    struct Case {
+        const char* name;
+        std::function<void(QKRootViewController&)> action;
+        RootPage page;
+        Way way;
+        bool hidesSnapshot;
+    };
+    const std::vector<Case> cases {
+        { "OpenTixing", [](auto& root) { root.OpenTixing(); }, RootPage::VaRir, Way::Push, true },
+        { "OpenRuredur", [](auto& root) { root.OpenRuredur(); }, RootPage::DiaryList, Way::Push, true },
+        { "OpenSheZhi", [](auto& root) { root.OpenSheZhi(); }, RootPage::Tools, Way::Push, true },
+        { "OpenJRDESC", [](auto& root) { root.OpenJRDESC(); }, RootPage::FestivalSearch, Way::SlideRight, true },
+        { "ShowYJView", [](auto& root) { root.ShowYJView("YJX_8"); }, RootPage::ShowYJ, Way::Push, true },
+        { "OpenRicheng", [](auto& root) { root.OpenRicheng(); }, RootPage::ShowYJ, Way::Push, true },
+        { "presshuangli", [](auto& root) { root.presshuangli(); }, RootPage::Algorithm, Way::Push, true },
+        { "presslishi", [](auto& root) { root.presslishi(); }, RootPage::History, Way::Reveal, false },
+        { "pressweather", [](auto& root) { root.pressweather(); }, RootPage::Weather, Way::SlideRight, false },
+        { "buttonPressedADD", [](auto& root) { root.buttonPressedADD(); }, RootPage::DiaryEditRurEdur, Way::SlideRight,
+            true },
+        { "buttonPressedJR", [](auto& root) { root.buttonPressedJR(); }, RootPage::Festival, Way::SlideUp, false },
+        { "buttonPressedBW", [](auto& root) { root.buttonPressedBW(); }, RootPage::Holiday, Way::SlideUp, false },
+        { "buttonPressedSZ", [](auto& root) { root.buttonPressedSZ(); }, RootPage::Settings, Way::Flip, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainScreenStage stage;
+        ASSERT_TRUE(stage.launch());
+        auto& root = stage.root();
+        // A month turn leaves the grid's snapshot on screen.
+        root.tdCalendarView->moveNextMonth();
+        stage.harness->advance(1);
+        ASSERT_TRUE(root.tdCalendarView->viewImageView());
+        ASSERT_FALSE(root.tdCalendarView->viewImageView()->isHidden());
+        stage.opened.clear();
+
+        c.action(root);
+        ASSERT_EQ(stage.opened.size(), 1u);
+        EXPECT_EQ(stage.opened[0].page, c.page);
+        EXPECT_EQ(root.tdCalendarView->viewImageView()->isHidden(), c.hidesSnapshot);
+        auto page = stage.opened[0].controller;
+        auto& navigation = *stage.app->navigation;
+        switch (c.way) {
+        case Way::Push:
+        case Way::Reveal:
+            EXPECT_EQ(navigation.topViewController(), page.get());
+            EXPECT_EQ(qk::animationsRunning(), true);
+            break;
+        case Way::SlideRight:
+        case Way::SlideUp: {
+            EXPECT_EQ(page->view()->superview(), &stage.rootView());
+            EXPECT_EQ(stage.rootView().subviews().back(), page->view());
+            stage.harness->advance(0.05);
+            auto moved = page->view()->presentationValues().transform;
+            EXPECT_GT(c.way == Way::SlideRight ? moved.tx : moved.ty, 200);
+            EXPECT_EQ(c.way == Way::SlideRight ? moved.ty : moved.tx, 0);
+            break;
+        }
+        case Way::Flip:
+            EXPECT_EQ(page->view()->superview(), &stage.rootView());
+            EXPECT_TRUE(qk::animationsRunning());
+            break;
+        }
+        stage.harness->advance(1);
+        EXPECT_TRUE(page->view()->presentationValues().transform.isIdentity());
+        EXPECT_EQ(root.imagebeijing->isHidden(), c.page != RootPage::Tools);
+    }
+}
+
+TEST(MainScreenOpeners, PagesGetTheDatesKeysAndIndexesTheyAreMadeWith)
+{
+    MainScreenStage stage({ .dateTime = "2020-05-23 22:15:00" });
+    ASSERT_TRUE(stage.launch());
+    stage.opened.clear();
+    auto& root = stage.root();
+    root.tdCalendarView->setCurrentSelectDate({ 2020, 5, 9, 0, 0, 1.0 });
+    root.ShowYJView("YJX_12");
+    root.tdCalendarView->setCurrentMonthDate({ 2020, 2, 1 });
+    root.OpenRicheng();
+    root.presshuangli();
+    root.setJieriIndex(4);
+    root.buttonPressedJR();
+    root.buttonPressedADD();
+    ASSERT_EQ(stage.opened.size(), 5u);
+
+    auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
+    EXPECT_EQ(day(stage.opened[0].arguments.currentDate), std::make_tuple(2020, 5, 9));
+    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_12");
+    EXPECT_EQ(day(stage.opened[1].arguments.currentDate), day(root.tdCalendarView->GetFirstShowDate()));
+    EXPECT_EQ(stage.opened[1].arguments.currentDate.month, 2);
+    EXPECT_EQ(day(stage.opened[2].arguments.currentDate), std::make_tuple(2020, 5, 23));
+    EXPECT_EQ(stage.opened[2].arguments.currentDate.hour, 22);
+    EXPECT_EQ(stage.opened[3].arguments.selectIndex, 4u);
+    EXPECT_TRUE(stage.opened[4].arguments.bRootOpen);
+    EXPECT_EQ(stage.opened[4].arguments.arrayDataKey, 0);
+}
+
+TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.opened.clear();
+    // A tap in the middle of the grid's rows, as drawn, lands on a day of May 2020.
+    stage.app->window->paint();
+    auto& grid = *stage.root().tdCalendarView;
+    stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 105 + 90 }, nullptr));
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0].page, RootPage::ShowYJ);
+    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_");
+    EXPECT_EQ(stage.opened[0].arguments.currentDate.month, 5);
+}
+
+// The in-app alarm.
+
+TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
+{
+    struct Case {
+        const char* name;
+        int memoType;
+        std::optional<RootPage> page; // none: the row is gone before the tap
+    };
+    const std::vector<Case> cases {
+        { "memo", 0, RootPage::DiaryEditRurEdur },
+        { "important memo", 1, RootPage::DiaryEditRurEdur },
+        { "birthday", 2, RootPage::DiaryEdit },
+        { "anniversary", 3, RootPage::DiaryEdit },
+        { "own festival", 4, RootPage::DiaryEdit },
+        { "deleted", 0, std::nullopt },
+    };
+    constexpr std::int64_t kCreatetime = 1590200000123;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainScreenStage stage;
+        ASSERT_TRUE(
+            QKGlobal::SaveTovazodezadDataBase("insert into bmemo(createtime,time,memo_type,title) values(?,?,?,'x')",
+                { QKGlobal::SqlValue(kCreatetime), QKGlobal::SqlValue(std::int64_t(1590233400456)),
+                    QKGlobal::SqlValue(std::int64_t(c.memoType)) }));
+        // What the memo book's tick does for a due row.
+        int ticks = 0;
+        QKRootViewController::setOnTimer([&](QKRootViewController& root) {
+            if (++ticks > 1)
+                return;
+            root.setNRemainderIndex(kCreatetime);
+            auto alert = std::make_shared<qk::AlertView>(
+                "万年历", "x", &root, "关闭", std::vector<std::string> { "查看详情" });
+            alert->show();
+        });
+        ASSERT_TRUE(stage.launch());
+        stage.harness->advance(19);
+        EXPECT_EQ(topAlert(), nullptr);
+        stage.harness->advance(1.5);
+        ASSERT_NE(topAlert(), nullptr);
+        if (!c.page) {
+            ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+                "delete from bmemo where createtime=?", { QKGlobal::SqlValue(kCreatetime) }));
+        }
+        stage.opened.clear();
+        ASSERT_TRUE(stage.harness->tap("查看详情"));
+        if (!c.page) {
+            EXPECT_TRUE(stage.opened.empty());
+            continue;
+        }
+        ASSERT_EQ(stage.opened.size(), 1u);
+        EXPECT_EQ(stage.opened[0].page, *c.page);
+        EXPECT_EQ(stage.opened[0].arguments.arrayDataKey, 1590200000);
+        EXPECT_EQ(stage.opened[0].arguments.lDisItemKey, 1590233400);
+        EXPECT_EQ(stage.opened[0].controller->view()->superview(), &stage.rootView());
+    }
+}
+
+TEST(MainScreenAlarm, TheCloseButtonDoesNothing)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.opened.clear();
+    auto alert = std::make_shared<qk::AlertView>(
+        "万年历", "x", &stage.root(), "关闭", std::vector<std::string> { "查看详情" });
+    alert->show();
+    stage.root().setNRemainderIndex(2); // a festival row of the seed database
+    ASSERT_TRUE(stage.harness->tap("关闭"));
+    EXPECT_TRUE(stage.opened.empty());
+    EXPECT_EQ(topAlert(), nullptr);
+}
+
+// One-time upgrades.
+
+TEST(MainScreenUpgrades, FirstLaunchSchedulesThemOnceAndMarksTheDefaultsAtOnce)
+{
+    auto hasRow770 = [] {
+        return !QKGlobal::SelectVireCalendarBySql("select createtime from bmemo where createtime=770", 1).empty();
+    };
+    {
+        MainScreenStage stage(
+            { .before = [] { QKGlobal::SaveTovazodezadDataBase("delete from bmemo where createtime=770"); } });
+        ASSERT_TRUE(stage.launch());
+        auto& defaults = qk::UserDefaults::standard();
+        EXPECT_EQ(defaults.stringForKey("updateBaseFlag"), "更新完成");
+        EXPECT_EQ(defaults.stringForKey("addDataAndColumn"), "添加数据和栏目");
+        stage.harness->advance(3.0);
+        EXPECT_FALSE(hasRow770());
+        stage.harness->advance(1.0);
+        EXPECT_TRUE(hasRow770());
+    }
+    {
+        // A later launch: the keys are there, so the row removed meanwhile stays away.
+        MainScreenStage stage({ .before = [] {
+            auto& defaults = qk::UserDefaults::standard();
+            defaults.setObject("updateBaseFlag", qk::Plist("更新完成"));
+            defaults.setObject("addDataAndColumn", qk::Plist("添加数据和栏目"));
+            QKGlobal::SaveTovazodezadDataBase("delete from bmemo where createtime=770");
+        } });
+        ASSERT_TRUE(stage.launch());
+        stage.harness->advance(10);
+        EXPECT_FALSE(hasRow770());
+        // The column repair runs on every launch.
+        EXPECT_TRUE(stage.waitFor([] { return !qk::UserDefaults::standard().stringForKey("BackUpRestore").empty(); }));
+    }
+}
+
+// Rating prompt.
+
+TEST(MainScreenRating, PromptsOnTheListedLaunchesAndStopsAfterRatingNow)
+{
+    auto launchWithCounter = [](const char* counter, std::function<void(MainScreenStage&)> then) {
+        MainScreenStage stage({ .before = [&] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist(counter) } }); } });
+        ASSERT_TRUE(stage.launch());
+        stage.harness->advance(7);
+        EXPECT_EQ(topAlert(), nullptr);
+        stage.harness->advance(1.5);
+        then(stage);
+    };
+    for (const char* counter : { "1", "4", "6", "33" })
+        launchWithCounter(counter, [&](MainScreenStage&) { EXPECT_EQ(topAlert(), nullptr) << counter; });
+    std::string stored;
+    launchWithCounter("5", [&](MainScreenStage& stage) {
+        ASSERT_NE(topAlert(), nullptr);
+        EXPECT_EQ(topAlert()->title(), "请给予评价，您的认可是我们前进的动力！");
+        EXPECT_EQ(topAlert()->tag(), 21);
+        EXPECT_EQ(topAlert()->buttonTitleAtIndex(1), "下次再说");
+        EXPECT_EQ(qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string(), "6");
+        ASSERT_TRUE(stage.harness->tap("现在评价"));
+        stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string();
+    });
+    EXPECT_EQ(stored, "32");
+    launchWithCounter("9", [&](MainScreenStage& stage) {
+        ASSERT_TRUE(stage.harness->tap("下次再说"));
+        EXPECT_EQ(qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_FLAG").string(), "10");
+    });
+}
+
+// Server parameters.
+
+TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
+{
+    struct Case {
+        const char* name;
+        std::optional<qk::ContentServer::Fixture> fixture; // none: no file on the server (404)
+        std::string slot22;
+        int shouXiala;
+        bool written;
+    };
+    auto ok = [](std::string body) { return qk::ContentServer::Fixture { 200, std::move(body) }; };
+    const std::vector<Case> cases {
+        { "full", ok(R"({"kaiping":{"canshu":"abc","bannercanshu":"3"}})"), "abc", 3, true },
+        { "only canshu", ok(R"({"kaiping":{"canshu":"abc"}})"), "abc", 1, true },
+        { "only bannercanshu", ok(R"({"kaiping":{"bannercanshu":3}})"), "old", 3, true },
+        { "not JSON", ok("<html>502 Bad Gateway</html>"), "old", 1, true },
+        { "404", std::nullopt, "old", 1, false },
+        { "server error", qk::ContentServer::Fixture { 500, "{}" }, "old", 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qk::Plist cache = qk::Plist::array();
+        for (int i = 0; i < 46; ++i)
+            cache.append(qk::Plist(i == 22 ? "old" : ""));
+        MainScreenStage stage({ .before = [&] {
+            writeSettings({ { "QKSettings_Huancun", cache }, { "ShouXiala", qk::Plist(1) } });
+        } });
+        if (c.fixture)
+            stage.server.setFixture("/apk/canshu.txt", *c.fixture);
+        std::string file = QKGlobal::filePath("QKSettings.plist");
+        auto before = qk::files::read(file);
+        ASSERT_TRUE(stage.launch());
+        ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
+        auto asked = stage.server.server().requests();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].path, "/apk/canshu.txt");
+        qk::Plist stored = qk::Plist::readFile(file);
+        EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), c.slot22);
+        EXPECT_EQ(stored.get("ShouXiala").integer(), c.shouXiala);
+        EXPECT_EQ(qk::files::read(file) != before, c.written);
+        EXPECT_EQ(stage.root().weatherInfoDic().has_value(), c.slot22 != "old" || c.shouXiala != 1);
+    }
+}
+
+TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
+{
+    MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
+    stage.server.setFixture(
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(300) });
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(9);
+    ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
+    qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
+    EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");
+    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "3");
+}
+
+// The recommended-apps entry and the native-ad strip.
+
+TEST(MainScreenEntry, TheSwitchChoosesBetweenTheEntryAndTheStrip)
+{
+    struct Case {
+        int wall;
+        bool entryShown, stripShown, adRequested;
+    };
+    for (auto c : { Case { 1, true, false, false }, Case { 2, false, true, true }, Case { 0, false, false, false },
+             Case { 5, false, false, false } }) {
+        SCOPED_TRACE(c.wall);
+        MainScreenStage stage;
+        ASSERT_TRUE(stage.launch());
+        stage.app->wall = c.wall;
+        stage.root().showJingPingWall();
+        stage.harness->advance(0.5);
+        EXPECT_EQ(!stage.root().douMengListView->isHidden(), c.entryShown);
+        EXPECT_EQ(!stage.root().nativeView->isHidden(), c.stripShown);
+        auto requests = AdNetwork::requests();
+        bool requested = std::any_of(requests.begin(), requests.end(), [](const AdNetwork::Request& r) {
+            return r.kind == AdNetwork::Request::Kind::Load && r.placementId == QKRootViewController::kHomePlacementId
+                && r.publisherId == QKRootViewController::kPublisherId;
+        });
+        EXPECT_EQ(requested, c.adRequested);
+        auto* entryPicture = dynamic_cast<qk::ImageView*>(stage.root().douMengListView->viewWithTag(2001));
+        ASSERT_NE(entryPicture, nullptr);
+        EXPECT_TRUE(entryPicture->image());
+    }
+}
+
+TEST(MainScreenEntry, ALoadedAdShowsItsPictureAndATapRecordsTheVisit)
+{
+    for (auto device : { DeviceClass::Phone4, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device });
+        std::string png = *qk::files::read(qk::Sandbox::pathForResource("hongsedian@2x", "png"));
+        stage.server.addFile("/ads/strip.png", png);
+        AdNetwork::setAnswer(NativeAd { stage.server.url("/ads/strip.png"), "http://127.0.0.1:9/ad" });
+        ASSERT_TRUE(stage.launch());
+        stage.app->wall = 2;
+        const Rect before = stage.root().nativeView->frame();
+        stage.root().showJingPingWall();
+        ASSERT_TRUE(stage.waitFor([&] { return static_cast<bool>(stage.root().nativeImageView->image()); }));
+        auto& strip = *stage.root().nativeView;
+        if (device == DeviceClass::Phone55) {
+            EXPECT_EQ(strip.frame(), (Rect { before.x() - 10, before.y() - 5, 130, 44 }));
+            EXPECT_EQ(strip.cornerRadius(), 20);
+        } else {
+            EXPECT_EQ(strip.frame(), before);
+            EXPECT_EQ(strip.cornerRadius(), 19);
+        }
+        EXPECT_TRUE(strip.clipsToBounds());
+
+        ASSERT_TRUE(stage.harness->tap("nativeButton"));
+        auto& defaults = qk::UserDefaults::standard();
+        EXPECT_EQ(defaults.stringForKey("jinPin"), "2020-05-23");
+        EXPECT_EQ(defaults.stringForKey("flag"), "1");
+        using Kind = AdNetwork::Request::Kind;
+        std::vector<Kind> kinds;
+        for (auto& request : AdNetwork::requests())
+            kinds.push_back(request.kind);
+        EXPECT_EQ(kinds, (std::vector<Kind> { Kind::Load, Kind::Impression, Kind::Click }));
+    }
+}
+
+TEST(MainScreenEntry, AFailedAdOnlyLogs)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.app->wall = 2;
+    stage.root().showJingPingWall();
+    stage.harness->advance(0.5);
+    EXPECT_FALSE(stage.root().nativeView->isHidden());
+    EXPECT_FALSE(stage.root().nativeImageView->image());
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const std::string& line) { return line.find("<Native Ad error = no ad available>") != std::string::npos; }));
+}
+
+TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitch)
+{
+    for (int wall : { 1, 2 }) {
+        SCOPED_TRACE(wall);
+        MainScreenStage stage;
+        ASSERT_TRUE(stage.launch());
+        // The never-shown wall page made with the screen.
+        ASSERT_FALSE(stage.opened.empty());
+        EXPECT_EQ(stage.opened[0].page, RootPage::AdWall);
+        EXPECT_EQ(stage.opened[0].arguments.publisherId, QKRootViewController::kPublisherId);
+        EXPECT_EQ(stage.opened[0].arguments.placementId, QKRootViewController::kWallPlacementId);
+        EXPECT_EQ(stage.root().portraitAdWallController(), stage.opened[0].controller);
+        stage.opened.clear();
+
+        stage.app->wall = wall;
+        stage.app->apple = 1;
+        qk::UserDefaults::standard().setObject("jinPin", qk::Plist("2020-05-20"));
+        stage.root().showJingPingWall();
+        stage.root().hongsePointImageView->setHidden(false);
+        stage.root().pressjingpin();
+        EXPECT_EQ(qk::UserDefaults::standard().stringForKey("jinPin"), "2020-05-23");
+        EXPECT_EQ(qk::UserDefaults::standard().stringForKey("flag"), "1");
+        if (wall == 1) {
+            EXPECT_TRUE(stage.opened.empty());
+            EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
+        } else {
+            ASSERT_EQ(stage.opened.size(), 1u);
+            EXPECT_EQ(stage.opened[0].arguments.ruKouFlag, "2");
+            EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[0].controller.get());
+            EXPECT_TRUE(stage.root().hongsePointImageView->isHidden());
+        }
+    }
+}
+
+TEST(MainScreenEntry, AppearingAppliesTheDailyRule)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& defaults = qk::UserDefaults::standard();
+    // The first appearance only notes the date.
+    EXPECT_EQ(defaults.stringForKey("jinPin"), "2020-05-23");
+    stage.app->wall = 1;
+    stage.app->apple = 1;
+    defaults.setObject("jinPin", qk::Plist("2020-05-22"));
+    defaults.setObject("flag", qk::Plist("1"));
+    // Back from a pushed page, the screen appears again.
+    auto appearAgain = [&] {
+        stage.root().OpenTixing();
+        stage.harness->advance(1);
+        stage.app->navigation->popViewController(qk::Animated::No);
+        stage.harness->advance(1);
+    };
+    appearAgain();
+    EXPECT_FALSE(stage.root().nativeView->isHidden());
+    EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
+
+    // Back from the auspicious-day search: both entries go.
+    stage.root().douMengListView->setHidden(false);
+    stage.root().setDescInfo(true);
+    stage.root().nativeView->setHidden(false);
+    appearAgain();
+    EXPECT_TRUE(stage.root().nativeView->isHidden());
+    EXPECT_TRUE(stage.root().douMengListView->isHidden());
+    EXPECT_FALSE(stage.root().zheji());
+
+    // The today button runs the rule again while a switch is on.
+    defaults.setObject("jinPin", qk::Plist("2020-05-23"));
+    stage.harness->tap("btnToday");
+    EXPECT_TRUE(stage.root().hongsePointImageView->isHidden());
+}

@@ -1,0 +1,67 @@
+#include "calendar/MonthTexts.h"
+
+#include "calendar/MonthGridLayout.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "platform/foundation/Strings.h"
+
+namespace MonthGrid {
+
+CellText parseCellText(const std::string& entry, const std::string& markPrefix)
+{
+    struct Marker {
+        char digit;
+        CellStyle style;
+    };
+    static constexpr Marker kScanOrder[]
+        = { { '1', CellStyle::Highlighted }, { '0', CellStyle::Term }, { '6', CellStyle::Highlighted },
+              { '2', CellStyle::Highlighted }, { '3', CellStyle::Plain }, { '4', CellStyle::Highlighted },
+              { '5', CellStyle::Highlighted }, { '7', CellStyle::Memo }, { '8', CellStyle::ImportantMemo } };
+    for (const Marker& marker : kScanOrder) {
+        if (entry.find(marker.digit) == std::string::npos)
+            continue;
+        std::string text = qk::utf8::substring(entry, 0, qk::utf8::length(entry) - 1);
+        if (marker.digit == '4')
+            text = markPrefix + text;
+        return { marker.style, marker.digit, text };
+    }
+    return { CellStyle::Plain, 0, entry };
+}
+
+SecondLines splitSecondLine(const std::string& text, bool tooWide, bool keepAll)
+{
+    if (!tooWide || qk::utf8::length(text) <= 3)
+        return { text, {} };
+    return { qk::utf8::substring(text, 0, 3), qk::utf8::substring(text, 3, keepAll ? std::string::npos : 3) };
+}
+
+MonthData buildMonthData(int year, int month, int firstWeekday)
+{
+    MonthData data;
+    data.year = year;
+    data.month = month;
+    int dayCount = dayCountOfMonth(year, month);
+    auto lunar = QKGlobal::GetNLDates(year, month, 1, dayCount);
+    data.texts = std::move(lunar.texts);
+    data.texts.resize(dayCount);
+    // The festival writer counts weekdays from Monday.
+    int mondayFirstIndex = firstWeekday == 0 ? 6 : firstWeekday - 1;
+    QKGlobal::SetJiriToArray(lunar.keys, data.texts, year, month, dayCount, mondayFirstIndex);
+    for (const auto& [day, name] : QKGlobal::GetJIEQI(year, month)) {
+        if (day >= 1 && day <= dayCount)
+            data.texts[day - 1] = name + "0";
+    }
+    // The memo book writes the user's day marks and memo titles over these texts, and the days
+    // that get a memo dot, once its functions exist.
+    data.dayOff.assign(dayCount, false);
+    data.makeUpDay.assign(dayCount, false);
+    for (int day = 1; day <= dayCount; ++day) {
+        data.dayOff[day - 1] = QKGlobal::GetDayIsJiaQi(year, month, day);
+        data.makeUpDay[day - 1] = QKGlobal::GetDayIsJiaQiTx(year, month, day);
+    }
+    return data;
+}
+
+} // namespace MonthGrid

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "calendar/MonthGridLayout.h"
+#include "calendar/MonthTexts.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TdCalendarViewRoot;
+
+// The month calendar of the main screen: draws one Gregorian month with every day's lunar date,
+// terms, festivals, badges and marks, turns months by swipes and header taps, opens the day page
+// of a tapped day, and offers a year/month picker.
+class TdCalendarView : public qk::View, public qk::PickerViewDataSource, public qk::PickerViewDelegate {
+public:
+    static std::shared_ptr<TdCalendarView> initWithFrame(const qk::Rect& frame);
+    explicit TdCalendarView(const qk::Rect& frame);
+    ~TdCalendarView() override;
+
+    // State.
+    const CFGregorianDate& currentMonthDate() const { return m_currentMonthDate; }
+    void setCurrentMonthDate(const CFGregorianDate& date);
+    const CFGregorianDate& currentSelectDate() const { return m_currentSelectDate; }
+    void setCurrentSelectDate(const CFGregorianDate& date) { m_currentSelectDate = date; }
+    double currentTime() const { return m_currentTime; }
+    void setCurrentTime(double seconds) { m_currentTime = seconds; }
+    int firstdayWeekIndex() const { return m_firstdayWeekIndex; }
+    const std::optional<std::vector<std::string>>& zrDates() const { return m_zrDates; }
+    const std::optional<std::string>& zrText() const { return m_zrText; }
+    double tabHeight() const { return m_tabHeight; }
+    const std::vector<int>& rowHeights() const { return m_rowHeights; }
+    int colorNum() const { return m_colorNum; }
+    void setRootController(std::weak_ptr<TdCalendarViewRoot> root) { m_rootController = std::move(root); }
+    const std::shared_ptr<qk::ImageView>& viewImageView() const { return m_viewImageView; }
+    const std::vector<std::shared_ptr<qk::ImageView>>& pointArray() const { return m_pointArray; }
+    const std::vector<std::shared_ptr<qk::ImageView>>& pointArray1() const { return m_pointArray1; }
+    const std::vector<std::shared_ptr<qk::ImageView>>& pointArray2() const { return m_pointArray2; }
+    const std::shared_ptr<qk::Toolbar>& selectdateToolbar() const { return m_selectdateToolbar; }
+    const std::shared_ptr<qk::PickerView>& selectdatePickerview() const { return m_selectdatePickerview; }
+
+    // Calendar arithmetic of the shown month.
+    int getMonthWeekday(const CFGregorianDate& date) const; // 1 Monday … 7 Sunday
+    int getDayCountOfaMonth(const CFGregorianDate& date) const;
+    void RefreshFirstDayWeekIndex();
+    CFGregorianDate GetFirstShowDate() const;
+    std::string GetCurMonth() const;
+
+    // The year line.
+    std::string getTGDZYear() const;
+    int yearsWithinEraFromDate(const CFGregorianDate& from, const CFGregorianDate& to) const;
+
+    // Month steps, jumps and the search result.
+    void movePrevMonth();
+    void moveNextMonth();
+    void movePrevNext(int direction);
+    void viewHiddenNO();
+    void MoveToToday();
+    void ReSetToday();
+    void ReSetToday1();
+    void SetZrResult(std::vector<std::string> dates, std::string item);
+    void touchAtDate(qk::Point point);
+
+    // The year/month picker: a wheel of the years 1901-2069 beside one of the twelve months. Turning
+    // the wheels changes nothing until Done.
+    void ShowDatePickerView();
+    int numberOfComponentsInPickerView(qk::PickerView&) override { return 2; }
+    int numberOfRowsInComponent(qk::PickerView&, int component) override { return component == 0 ? kPickerYears : 12; }
+    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    double widthForComponent(qk::PickerView&, int component) override { return component == 0 ? 169 : 220; }
+    void toolbarItemDonePressed();
+    void toolbarItemCancelPressed();
+
+    // What the last drawing pass wrote into the cells: the month text array and the memo days.
+    const MonthGrid::MonthData& monthData() const { return m_monthData; }
+
+    void touchesBegan(const qk::Touches& touches) override;
+    void touchesMoved(const qk::Touches& touches) override;
+    void touchesEnded(const qk::Touches& touches) override;
+    std::string className() const override { return "TdCalendarView"; }
+
+protected:
+    void drawRect(qk::GraphicsContext& context, const qk::Rect& rect) override;
+
+private:
+    static constexpr int kFirstYear = 1901;
+    static constexpr int kPickerYears = 169; // 1901-2069
+    // Where stepping stops; the picker offers fewer years than stepping reaches.
+    static constexpr int kLastYear = 2099;
+
+    void initCalView();
+    MonthGrid::Layout layout() const;
+    bool mondayFirst() const;
+    bool bigFont() const;
+    int layoutFlag() const;
+
+    void drawTopGradientBar(qk::GraphicsContext& context);
+    void drawDropDownButton(qk::GraphicsContext& context);
+    void drawYearAndMonth(qk::GraphicsContext& context);
+    void drawWeeks(qk::GraphicsContext& context);
+    void drawDateWords(qk::GraphicsContext& context);
+    void drawGridLines(qk::GraphicsContext& context, const MonthGrid::Layout& layout);
+    void drawTGDZ(qk::GraphicsContext& context);
+
+    void requerySearch(int year, int month);
+    void setRootControlsHidden(const std::vector<const char*>& names, bool hidden);
+    void hidePicker();
+    bool pickerCovers(qk::Point point) const;
+
+    CFGregorianDate m_currentMonthDate;
+    CFGregorianDate m_currentSelectDate;
+    double m_currentTime = 0;
+    std::shared_ptr<qk::ImageView> m_viewImageView;
+    std::shared_ptr<qk::Toolbar> m_selectdateToolbar;
+    std::shared_ptr<qk::PickerView> m_selectdatePickerview;
+    int m_firstdayWeekIndex = 0;
+    std::optional<std::vector<std::string>> m_zrDates;
+    std::optional<std::string> m_zrText;
+    double m_tabHeight = 0;
+    std::vector<int> m_rowHeights;
+    std::weak_ptr<TdCalendarViewRoot> m_rootController;
+    qk::Point m_gestureStartPoint;
+    bool m_bIsActioned = false;
+    std::vector<std::shared_ptr<qk::ImageView>> m_pointArray;
+    std::vector<std::shared_ptr<qk::ImageView>> m_pointArray1;
+    std::vector<std::shared_ptr<qk::ImageView>> m_pointArray2;
+    qk::Image m_pointPtImage;
+    qk::Image m_pointZyImage;
+    qk::Image m_pointJqImage;
+    qk::Image m_pointTxImage;
+    int m_colorNum = 1;
+    MonthGrid::MonthData m_monthData;
+};

@@ -1,0 +1,173 @@
+#include "engine/QKGlobalDayFestivals.h"
+
+#include "engine/FestivalTables.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace QKGlobal {
+
+namespace {
+
+void add(std::vector<std::string>& list, std::string key)
+{
+    // A row whose title is no caption has no key to show.
+    if (key.empty())
+        return;
+    if (std::find(list.begin(), list.end(), key) == list.end())
+        list.push_back(std::move(key));
+}
+
+int field(const Row& row, std::size_t index)
+{
+    return index < row.size() ? std::atoi(row[index].c_str()) : 0;
+}
+
+int dayValue(const std::string& text)
+{
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int year, int month, int day)
+{
+    if (regionKeys.empty())
+        return { .noRegionShown = true, .rows = {} };
+    std::string codes = festivalCodeList(regionKeys);
+    if (codes.empty())
+        return {};
+    codes.pop_back();
+    std::string region = "and bmemo.country in (" + codes + ")";
+
+    auto lunar = GetNLDate(year, month, day);
+    int lunarMonth = lunar ? lunar->month : 0;
+    int lunarDay = lunar ? lunar->day : 0;
+    int occurrence = getWeekNum(year, month, day);
+    int dayOfWeek = getDayOfWeek(getWeekday(year, month, day));
+    auto n = [](int value) { return std::to_string(value); };
+
+    std::string sql = "select * from( select  *  from bmemo where bmemo.syear=" + n(year) + " and bmemo.smonth="
+        + n(month - 1) + " and bmemo.sdate=" + n(day) + " and bmemo.cycle=0 and bmemo.memo_type=5 " + region
+        + " UNION select *  from bmemo where bmemo.smonth=" + n(month - 1) + " and bmemo.sdate=" + n(day)
+        + " and bmemo.cycle =4 and bmemo.memo_type=5 " + region + " UNION select *  from bmemo where bmemo.nmonth="
+        + n(lunarMonth) + " and bmemo.ndate=" + n(lunarDay) + " and bmemo.cycle =6 and bmemo.memo_type=5 " + region
+        + " UNION select  *  from bmemo where bmemo.smonth=" + n(month - 1)
+        + " and bmemo.week_of_month=" + n(occurrence) + " and bmemo.day_of_week=" + n(dayOfWeek)
+        + " and cycle=7 and bmemo.memo_type=5 " + region + ") as btable;";
+    return { .noRegionShown = false, .rows = SelectVireCalendarBySql(sql, 35) };
+}
+
+std::vector<std::string> dayList(
+    int year, int month, int day, int firstWeekIndex, DayFestivalRows (*rowsOf)(int, int, int))
+{
+    qk::NSLog("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    std::vector<std::string> list;
+
+    auto terms = FestivalTables::termKeys(month);
+    for (int index = 0; index < 2; ++index) {
+        std::string termDay = GetSPJIEQI(year, month, index);
+        if (!termDay.empty() && dayValue(termDay) == day)
+            add(list, std::string(terms[std::size_t(index)]));
+    }
+    for (const auto& nine : FestivalTables::nineDays()) {
+        if (nine.month != month)
+            continue;
+        std::string nineDay = GetSPJIU(year, nine.group, nine.index);
+        if (!nineDay.empty() && dayValue(nineDay) == day)
+            add(list, std::string(nine.key));
+    }
+    if (month == 4) {
+        std::string qingming = GetSPJIEQI(year, 4, 0);
+        if (!qingming.empty() && dayValue(qingming) == day)
+            add(list, "QMJQingMingFestival");
+        if (!qingming.empty() && dayValue(qingming) == day + 1)
+            add(list, "HanshijieFestival");
+    }
+    if (month == 12) {
+        std::string solstice = GetSPJIEQI(year, 12, 1);
+        if (!solstice.empty() && dayValue(solstice) == day)
+            add(list, "DZwintersolstice");
+    }
+
+    DayFestivalRows rows = rowsOf(year, month, day);
+    if (rows.noRegionShown)
+        return list;
+
+    appendFestivalKeysOfDay(list, rows.rows, year, month, day, firstWeekIndex);
+    return list;
+}
+
+} // namespace
+
+void appendFestivalKeysOfDay(
+    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex)
+{
+    int firstDayOfWeek = firstWeekIndex == 7 ? 1 : firstWeekIndex + 1;
+    auto lunar = GetNLDate(year, month, day);
+    bool lunarMatches = lunar && lunar->hour == 0;
+    int dayOfWeek = (firstDayOfWeek - 1 + day - 1) % 7 + 1;
+    int occurrence = (day - 1) / 7 + 1;
+    for (const auto& row : rows) {
+        bool matches = false;
+        if (!row[10].empty()) {
+            if (field(row, 10) != year || field(row, 11) != month - 1 || field(row, 12) != day)
+                continue;
+            matches = true;
+        } else {
+            matches = field(row, 11) == month - 1 && field(row, 12) == day;
+        }
+        matches = matches
+            || (field(row, 11) == month - 1 && field(row, 27) == dayOfWeek && field(row, 26) == occurrence)
+            || (lunarMatches && field(row, 17) == lunar->month && field(row, 18) == lunar->day);
+        if (matches)
+            add(list, GetCaptionByValue(row[3]));
+    }
+}
+
+std::string festivalCodeList(const std::vector<std::string>& regionKeys)
+{
+    std::string codes;
+    for (const auto& key : regionKeys) {
+        if (auto code = FestivalRegionCode(key))
+            codes += std::to_string(*code) + ",";
+    }
+    return codes;
+}
+
+DayFestivalRows getSqlArray(int year, int month, int day)
+{
+    return festivalRows(GetShowJRGJS(), year, month, day);
+}
+
+DayFestivalRows getSqlArrayTiXing(int year, int month, int day)
+{
+    return festivalRows(GetShowJRGJSTQ(), year, month, day);
+}
+
+std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekIndex)
+{
+    return dayList(year, month, day, firstWeekIndex, getSqlArray);
+}
+
+std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWeekIndex)
+{
+    return dayList(year, month, day, firstWeekIndex, getSqlArrayTiXing);
+}
+
+std::string GetCountryString()
+{
+    auto shown = GetShowJRGJS();
+    return shown.empty() ? "1," : festivalCodeList(shown);
+}
+
+int getJieQiOfMonth(int year, int month)
+{
+    return dayValue(GetSPJIEQI(year, month, 0));
+}
+
+} // namespace QKGlobal

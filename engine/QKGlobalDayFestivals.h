@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+
+#include <string>
+#include <vector>
+
+// Everything the calendar celebrates on one solar day: solar terms, nines and dog days, the
+// festivals tied to terms, and the built-in festival rows of the chosen regions.
+namespace QKGlobal {
+
+// The day's caption keys without repeats, in the order found; festival rows of the shown regions.
+std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekIndex);
+// The same, festival rows of the regions chosen for reminders.
+std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWeekIndex);
+
+// The festival rows (35 fields) of a day for the shown (or reminded) regions. `noRegionShown`
+// is set, with no rows, when the user has chosen no region at all.
+struct DayFestivalRows {
+    bool noRegionShown = false;
+    Rows rows;
+};
+DayFestivalRows getSqlArray(int year, int month, int day);
+DayFestivalRows getSqlArrayTiXing(int year, int month, int day);
+
+// The region codes of the shown regions, each followed by ","; "1," when none is shown.
+std::string GetCountryString();
+// Day of the month's first solar term; 0 outside the term table.
+int getJieQiOfMonth(int year, int month);
+
+// Adds (without repeats) the keys of the festival rows that fall on the day: by their fixed date,
+// their yearly solar date, their n-th weekday or their lunar date (never on a day of a leap
+// month). A row dated in another year matches nothing.
+void appendFestivalKeysOfDay(
+    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex);
+
+// The region codes of the keys, each followed by ","; keys without a code add nothing.
+std::string festivalCodeList(const std::vector<std::string>& regionKeys);
+
+} // namespace QKGlobal

@@ -1,0 +1,278 @@
+#include "engine/QKGlobalFestivals.h"
+
+#include "engine/FestivalTables.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+namespace QKGlobal {
+
+namespace {
+
+RegionFestivals build(std::string_view regionKey)
+{
+    RegionFestivals festivals;
+    if (const auto* region = FestivalTables::region(regionKey)) {
+        for (const auto& entry : region->solar)
+            festivals.solar.emplace(entry.date, entry.key);
+        for (const auto& entry : region->lunar)
+            festivals.lunar.emplace(entry.date, entry.key);
+    }
+    return festivals;
+}
+
+template <std::size_t N> struct RegionKeyLiteral {
+    char text[N];
+    constexpr RegionKeyLiteral(const char (&key)[N]) { std::copy_n(key, N, text); }
+};
+
+template <RegionKeyLiteral Key> const RegionFestivals& held()
+{
+    static const RegionFestivals festivals = build(Key.text);
+    return festivals;
+}
+
+// Numbers as the day keys spell them in pinyin: 12 "shier", 21 "ershiyi", 30 "sanshi".
+std::string pinyinNumber(int value)
+{
+    static constexpr std::array<std::string_view, 10> kDigits { "", "yi", "er", "san", "si", "wu", "liu", "qi", "ba",
+        "jiu" };
+    std::string text;
+    if (value >= 20)
+        text += kDigits[std::size_t(value / 10)];
+    if (value >= 10)
+        text += "shi";
+    text += kDigits[std::size_t(value % 10)];
+    return text;
+}
+
+std::string twoDigits(int value)
+{
+    return FormatMonthOrDay(value);
+}
+
+// The description list holds a few days under older spellings; those keys are kept as they are.
+FestivalDictionary dayKeys(std::string_view prefix, std::initializer_list<std::pair<const char*, const char*>> kept,
+    std::initializer_list<std::pair<int, int>> extraDays = {})
+{
+    FestivalDictionary keys;
+    auto add = [&](int month, int day) {
+        keys.emplace(twoDigits(month) + twoDigits(day), std::string(prefix) + pinyinNumber(month) + pinyinNumber(day));
+    };
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= getDayCountOfaMonth(month, 2000); ++day)
+            add(month, day);
+    }
+    for (const auto& [month, day] : extraDays)
+        add(month, day);
+    for (const auto& [date, key] : kept)
+        keys[date] = key;
+    return keys;
+}
+
+int field(const Row& row, std::size_t index)
+{
+    return index < row.size() ? std::atoi(row[index].c_str()) : 0;
+}
+
+std::string shownName(const std::string& title)
+{
+    if (GetJTType() == 0)
+        return title;
+    qk::Plist names = GEtGlobalJieRiDataBase();
+    std::string trimmed = title;
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    qk::Plist traditional = names.get(trimmed);
+    return traditional.type() == qk::Plist::Type::String ? traditional.string() : title;
+}
+
+void writeAt(std::vector<std::string>& texts, int day, std::string text)
+{
+    if (day >= 1 && std::size_t(day) <= texts.size())
+        texts[std::size_t(day - 1)] = std::move(text);
+}
+
+} // namespace
+
+const RegionFestivals& InitZgJr()
+{
+    return held<"QKGJ_CN">();
+}
+const RegionFestivals& InitFJJr()
+{
+    return held<"QKGJ_FJ">();
+}
+const RegionFestivals& InitHkJr()
+{
+    return held<"QKGJ_HK">();
+}
+const RegionFestivals& InitMLXYJr()
+{
+    return held<"QKGJ_MLXY">();
+}
+const RegionFestivals& InitTwJr()
+{
+    return held<"QKGJ_TW">();
+}
+const RegionFestivals& InitXjpJr()
+{
+    return held<"QKGJ_XJP">();
+}
+const RegionFestivals& InitUSAJr()
+{
+    return held<"QKGJ_USA">();
+}
+const RegionFestivals& InitEngJr()
+{
+    return held<"QKGJ_ENG">();
+}
+const RegionFestivals& InitAdlyJr()
+{
+    return held<"QKGJ_ADLY">();
+}
+const RegionFestivals& InitJndJr()
+{
+    return held<"QKGJ_JND">();
+}
+const RegionFestivals& InithgglJr()
+{
+    return held<"QKGJ_HG">();
+}
+const RegionFestivals& InitAmJr()
+{
+    return held<"QKGJ_AM">();
+}
+const RegionFestivals& InitWorldJr()
+{
+    return held<"QKGJ_GJ">();
+}
+
+const RegionFestivals& RegionFestivalsOf(const std::string& regionKey)
+{
+    using Init = const RegionFestivals& (*)();
+    static constexpr std::pair<std::string_view, Init> kRegions[] { { "QKGJ_CN", InitZgJr }, { "QKGJ_FJ", InitFJJr },
+        { "QKGJ_HK", InitHkJr }, { "QKGJ_MLXY", InitMLXYJr }, { "QKGJ_TW", InitTwJr }, { "QKGJ_XJP", InitXjpJr },
+        { "QKGJ_USA", InitUSAJr }, { "QKGJ_ENG", InitEngJr }, { "QKGJ_ADLY", InitAdlyJr }, { "QKGJ_JND", InitJndJr },
+        { "QKGJ_HG", InithgglJr }, { "QKGJ_AM", InitAmJr }, { "QKGJ_GJ", InitWorldJr } };
+    for (const auto& [key, init] : kRegions) {
+        if (key == regionKey)
+            return init();
+    }
+    static const RegionFestivals none;
+    return none;
+}
+
+const FestivalDictionary& InitLishi()
+{
+    static const FestivalDictionary keys = dayKeys(
+        "lishi", { { "0401", "lishisiyueyi" }, { "1231", "lishisiersanshiyi" } }, { { 2, 30 }, { 2, 31 }, { 4, 31 } });
+    return keys;
+}
+
+const FestivalDictionary& InitXiaoHua()
+{
+    static const FestivalDictionary keys
+        = dayKeys("XIAOHUA", { { "1201", "XIAOHUAshierlingyi" }, { "1031", "XIAOHUAshisanyi" } });
+    return keys;
+}
+
+void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, int year, int month,
+    int monthDayCount, int firstWeekIndex)
+{
+    qk::NSLog("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    auto shown = GetShowJRGJS();
+    if (shown.empty())
+        return;
+    std::string codes = festivalCodeList(shown);
+    if (codes.empty())
+        return;
+    codes.pop_back();
+
+    auto firstLunar = GetNLDate(year, month, 1);
+    int lunarMonth = firstLunar ? firstLunar->month : 1;
+    int previous = lunarMonth == 1 ? 12 : lunarMonth - 1;
+    int next = lunarMonth == 12 ? 1 : lunarMonth + 1;
+
+    std::string region = "and bmemo.country in (" + codes + ")";
+    std::string days = "in(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31)";
+    std::string window
+        = " in (" + std::to_string(previous) + "," + std::to_string(lunarMonth) + "," + std::to_string(next) + ")";
+    std::string sql = " select * from( select  * from bmemo where bmemo.syear=" + std::to_string(year)
+        + " and bmemo.smonth=" + std::to_string(month - 1) + " and bmemo.sdate " + days
+        + " and bmemo.cycle=0 and bmemo.memo_type=5 " + region
+        + " UNION select *  from bmemo where bmemo.smonth=" + std::to_string(month - 1) + " and bmemo.sdate " + days
+        + " and bmemo.cycle =4 and bmemo.memo_type=5 " + region + " UNION select *  from bmemo where bmemo.nmonth "
+        + window + " and bmemo.ndate " + days + " and bmemo.cycle =6 and bmemo.memo_type=5 " + region
+        + " UNION select  *  from bmemo where bmemo.smonth=" + std::to_string(month - 1)
+        + " and bmemo.week_of_month in(1,2,3,4,5) and bmemo.day_of_week in(1,2,3,4,5,6,7) and cycle=7 and "
+          "bmemo.memo_type=5 "
+        + region + ") order by createtime";
+    // Each day shows the last matching row, so the rows must come in createtime order.
+    qk::NSLog("节日开始查询");
+    Rows rows = SelectVireCalendarBySql(sql, 35);
+    qk::NSLog("节日查询完成");
+
+    // Sunday-first weekday of the 1st.
+    int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
+    for (const auto& row : rows) {
+        std::string name = shownName(row[3]) + "1";
+        bool fixedDate = !row[10].empty();
+        int smonth = field(row, 11), sdate = field(row, 12), nmonth = field(row, 17), ndate = field(row, 18);
+        int weekOfMonth = field(row, 26), dayOfWeek = field(row, 27);
+        for (int k = 1; k <= monthDayCount; ++k) {
+            if (fixedDate) {
+                if (field(row, 10) == year && smonth == month - 1 && sdate == k)
+                    writeAt(texts, k, name);
+                continue;
+            }
+            if (smonth == month - 1 && sdate == k)
+                writeAt(texts, k, name);
+            int dayOfWeekOfK = (firstDayOfWeek - 1 + k - 1) % 7 + 1;
+            if (smonth == month - 1 && dayOfWeek == dayOfWeekOfK && weekOfMonth == (k - 1) / 7 + 1)
+                writeAt(texts, k, name);
+            if (std::size_t(k) <= lunarKeys.size()) {
+                const std::string& key = lunarKeys[std::size_t(k - 1)];
+                if (key.size() == 4 && key[0] != '+' && nmonth == std::atoi(key.substr(0, 2).c_str())
+                    && ndate == std::atoi(key.substr(2).c_str()))
+                    writeAt(texts, k, name);
+            }
+        }
+    }
+    qk::NSLog("节日遍历完成");
+
+    if (std::find(shown.begin(), shown.end(), "QKGJ_CN") == shown.end())
+        return;
+    for (const auto& nine : FestivalTables::nineDays()) {
+        if (nine.month != month)
+            continue;
+        std::string day = GetSPJIU(year, nine.group, nine.index);
+        if (!day.empty() && std::atoi(day.c_str()) > 0)
+            writeAt(texts, std::atoi(day.c_str()), GetCaptionByKey(std::string(nine.key)) + "6");
+    }
+    if (month == 4) {
+        std::string day = GetSPJIEQI(year, 4, 0);
+        if (!day.empty()) {
+            int qingming = std::atoi(day.c_str());
+            writeAt(texts, qingming, GetCaptionByKey("QMJQingMingFestival") + "1");
+            writeAt(texts, qingming - 1, GetCaptionByKey("HanshijieFestival") + "1");
+        }
+    }
+    if (month == 12) {
+        std::string day = GetSPJIEQI(year, 12, 1);
+        if (!day.empty())
+            writeAt(texts, std::atoi(day.c_str()), GetCaptionByKey("DZwintersolstice") + "1");
+    }
+}
+
+} // namespace QKGlobal

@@ -1,0 +1,231 @@
+#include "engine/QKGlobalYearFestivals.h"
+
+#include "engine/FestivalTables.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSolarTerms.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+
+namespace QKGlobal {
+
+namespace {
+
+using namespace std::chrono;
+
+std::string mmdd(int month, int day)
+{
+    return FormatMonthOrDay(month) + FormatMonthOrDay(day);
+}
+std::string mmdd(year_month_day date)
+{
+    return mmdd(int(unsigned(date.month())), int(unsigned(date.day())));
+}
+
+// MMDD of Easter Sunday shifted by some days; none outside the table.
+std::optional<year_month_day> easterOffset(int year, int days)
+{
+    if (year < FestivalTables::kEasterFirstYear || year > FestivalTables::kEasterLastYear)
+        return std::nullopt;
+    int easter = FestivalTables::easterSunday(year);
+    sys_days sunday { std::chrono::year { year } / (easter / 100) / (easter % 100) };
+    return year_month_day { sunday + std::chrono::days { days } };
+}
+
+bool takesPart(const std::string& asked, std::string_view region)
+{
+    return asked == "QKGJ_ALL" || asked == region;
+}
+
+bool holds(const JRInfos& list, const JRInfo& entry)
+{
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+qk::Plist holidayYears(const std::string& regionKey)
+{
+    qk::Plist region = GetJiaRiList().get(regionKey);
+    if (region.type() != qk::Plist::Type::Array || region.size() == 0)
+        return {};
+    return region.at(0);
+}
+
+} // namespace
+
+void DistinctDicVlaues(const FestivalDictionary& dictionary, JRInfos& list, bool lunar, int year)
+{
+    for (const auto& [date, key] : dictionary) {
+        std::string text = date;
+        if (lunar) {
+            auto solar = FestivalTables::solarDateInYear(year, date);
+            if (!solar)
+                continue;
+            text = mmdd(*solar);
+        }
+        JRInfo entry { key, text };
+        if (!holds(list, entry))
+            list.push_back(std::move(entry));
+    }
+}
+
+void DistinctDicVlaues(JRInfos& list, const std::string& festivalKey, int month, int day)
+{
+    JRInfo entry { festivalKey, mmdd(month, day) };
+    if (!holds(list, entry))
+        list.push_back(std::move(entry));
+}
+
+JRInfos GetJRInfosByCourtry(const std::string& regionKey, int year)
+{
+    JRInfos list;
+    for (const auto& region : FestivalTables::regions()) {
+        if (!takesPart(regionKey, region.key))
+            continue;
+        const RegionFestivals& festivals = RegionFestivalsOf(std::string(region.key));
+        DistinctDicVlaues(festivals.solar, list, false, year);
+        DistinctDicVlaues(festivals.lunar, list, true, year);
+    }
+    for (const auto& holiday : FestivalTables::weekdayHolidays()) {
+        if (takesPart(regionKey, holiday.region))
+            DistinctDicVlaues(list, std::string(holiday.key), holiday.month,
+                FestivalTables::dayOfRule(holiday.rule, year, holiday.month));
+    }
+    if (FestivalTables::listsTermFestivals(regionKey)) {
+        std::string qingming = GetSPJIEQI(year, 4, 0);
+        std::string solstice = GetSPJIEQI(year, 12, 1);
+        if (!qingming.empty())
+            list.push_back({ "QMJQingMingFestival", "04" + qingming });
+        if (!solstice.empty())
+            list.push_back({ "DZwintersolstice", "12" + solstice });
+    }
+    if (regionKey == FestivalTables::kIslamicRegion) {
+        for (const auto& holiday : FestivalTables::islamicHolidays()) {
+            if (holiday.year == year)
+                list.push_back({ std::string(holiday.key), std::string(holiday.date) });
+        }
+    }
+    if (takesPart(regionKey, FestivalTables::kSingaporeRegion)) {
+        for (const auto& holiday : FestivalTables::singaporeHolidays()) {
+            if (holiday.year == year)
+                list.push_back({ std::string(holiday.key), std::string(holiday.date) });
+        }
+    }
+    for (const auto& holiday : FestivalTables::easterHolidays()) {
+        bool listed = regionKey == holiday.region || (regionKey == "QKGJ_ALL" && holiday.inListOfAll);
+        if (!listed)
+            continue;
+        if (auto date = easterOffset(year, holiday.daysFromEaster)) {
+            JRInfo entry { std::string(holiday.key), mmdd(*date) };
+            if (!holds(list, entry))
+                list.push_back(std::move(entry));
+        }
+    }
+    std::stable_sort(
+        list.begin(), list.end(), [](const JRInfo& a, const JRInfo& b) { return a.valueName < b.valueName; });
+    return list;
+}
+
+bool GetJIeRiIsNL(const std::string& festivalKey)
+{
+    for (const auto* festivals : { &InitZgJr(), &InitTwJr(), &InitHkJr(), &InitXjpJr(), &InitMLXYJr() }) {
+        for (const auto& [date, key] : festivals->lunar) {
+            if (key == festivalKey)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool GetJieRIFJBFJ(const std::string& regionKey, const std::string& festivalKey, int year)
+{
+    qk::Plist years = holidayYears(regionKey);
+    if (years.type() != qk::Plist::Type::Dictionary || years.entries().empty())
+        return false;
+    qk::Plist entries = year == 0 ? years.entries().front().second : years.get(std::to_string(year));
+    if (festivalKey.size() <= 5)
+        return false;
+    for (const auto& entry : entries.items()) {
+        if (entry.size() < 5)
+            continue;
+        std::string prefix = entry.at(4).string();
+        if (!prefix.empty() && festivalKey.starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
+bool GetIshaveFJData(const std::string& regionKey, int year)
+{
+    qk::Plist years = holidayYears(regionKey);
+    return years.type() == qk::Plist::Type::Dictionary && years.contains(std::to_string(year));
+}
+
+std::string GetJRSSGl(const std::string& festivalKey)
+{
+    auto caption = [](const char* region) { return GetCaptionByKey(region); };
+    auto list = [&](std::initializer_list<const char*> regions) {
+        std::string text = "(";
+        for (const char* region : regions)
+            text += caption(region) + ",";
+        text.back() = ')';
+        return text;
+    };
+    if (festivalKey == "MQJMothersDay" || festivalKey == "FQJFathersDay")
+        return list({ "QKGJ_CN", "QKGJ_HK", "QKGJ_TW", "QKGJ_XJP", "QKGJ_USA" });
+    if (festivalKey == "FHJEaster" || festivalKey == "YSSNRGoodFriday")
+        return list({ "QKGJ_HK", "QKGJ_XJP", "QKGJ_USA" });
+    for (const auto& holiday : FestivalTables::weekdayHolidays()) {
+        if (holiday.region == "QKGJ_USA" && holiday.key == festivalKey && holiday.key != "MQJMothersDay"
+            && holiday.key != "FQJFathersDay")
+            return list({ "QKGJ_USA" });
+    }
+    auto observes = [&](const RegionFestivals& festivals, bool lunarToo) {
+        auto has = [&](const FestivalDictionary& dictionary) {
+            return std::any_of(
+                dictionary.begin(), dictionary.end(), [&](const auto& entry) { return entry.second == festivalKey; });
+        };
+        return has(festivals.solar) || (lunarToo && has(festivals.lunar));
+    };
+    std::string text = "(";
+    const std::pair<const char*, bool> regions[] { { "QKGJ_CN", true }, { "QKGJ_HK", true }, { "QKGJ_MLXY", true },
+        { "QKGJ_TW", true }, { "QKGJ_XJP", true }, { "QKGJ_USA", false } };
+    for (const auto& [region, lunarToo] : regions) {
+        if (observes(RegionFestivalsOf(region), lunarToo))
+            text += caption(region) + ",";
+    }
+    // Without any region the text stays "()".
+    if (text.size() > 1)
+        text.pop_back();
+    return text + ")";
+}
+
+std::string GetFuJie(int year)
+{
+    auto date = easterOffset(year, 0);
+    return date ? mmdd(*date) : "";
+}
+
+std::string GEtYeSuSouNanRi(int year)
+{
+    auto date = easterOffset(year, -2);
+    return date ? mmdd(*date) : "";
+}
+
+std::vector<std::string> GetLiShi(int, int month, int day)
+{
+    const auto& keys = InitLishi();
+    auto found = keys.find(mmdd(month, day));
+    return found == keys.end() ? std::vector<std::string> {} : std::vector<std::string> { found->second };
+}
+
+std::vector<std::string> GetXiaoHua(int, int month, int day)
+{
+    const auto& keys = InitXiaoHua();
+    auto found = keys.find(mmdd(month, day));
+    return found == keys.end() ? std::vector<std::string> {} : std::vector<std::string> { found->second };
+}
+
+} // namespace QKGlobal

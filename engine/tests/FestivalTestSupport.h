@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// A sandbox over the built bundle whose Documents hold a fresh copy of the seed user database,
+// with the festival regions set per test.
+class FestivalDatabaseTest : public ::testing::Test {
+protected:
+    static std::string builtBundle()
+    {
+        const char* build = std::getenv("QK_BUILD_DIR");
+        return std::string(build ? build : ".") + "/bundle";
+    }
+
+    FestivalDatabaseTest()
+        : sandbox(qk::SandboxGuard::Options { .bundle = builtBundle() })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    }
+    ~FestivalDatabaseTest() override { QKGlobal::ResetGlobalDictionaries(); }
+
+    static qk::Plist numbers(const std::vector<int>& values)
+    {
+        qk::Plist array = qk::Plist::array();
+        for (int value : values)
+            array.append(qk::Plist(value));
+        return array;
+    }
+    // Region indexes of the settings: 0 mainland China, 1 Buddhist, 2 Islamic, 3 Hong Kong,
+    // 4 Taiwan, 5 Singapore, 6 United States, 7 United Kingdom, 8 Australia, 9 Canada, 10 Macau,
+    // 11 Malaysia, 12 world days.
+    void show(const std::vector<int>& regions) { QKGlobal::SetQKSettingsValue("QKSettings_RLJRXS", numbers(regions)); }
+    void remind(const std::vector<int>& regions)
+    {
+        QKGlobal::SetQKSettingsValue("QKSettings_RLJRXSTQ", numbers(regions));
+    }
+
+    qk::SandboxGuard sandbox;
+};

@@ -1,0 +1,222 @@
+#include "engine/QKGlobalFestivals.h"
+
+#include "engine/FestivalTables.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "engine/QKGlobalYearFestivals.h"
+#include "engine/tests/FestivalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace QKGlobal;
+
+namespace {
+
+struct Month {
+    std::vector<std::string> keys;
+    std::vector<std::string> texts;
+};
+
+// The month grid's lunar keys and empty texts, then the festival writer over them.
+Month festivalTexts(int year, int month)
+{
+    Month grid;
+    int days = getDayCountOfaMonth(month, year);
+    for (int day = 1; day <= days; ++day) {
+        auto lunar = GetNLDate(year, month, day);
+        grid.keys.push_back((lunar && lunar->hour ? "+" : "") + FormatMonthOrDay(lunar ? lunar->month : 0)
+            + FormatMonthOrDay(lunar ? lunar->day : 0));
+    }
+    grid.texts.assign(std::size_t(days), "");
+    SetJiriToArray(grid.keys, grid.texts, year, month, days, getMonthWeekday(year, month) - 1);
+    return grid;
+}
+
+std::string textOn(int year, int month, int day)
+{
+    return festivalTexts(year, month).texts[std::size_t(day - 1)];
+}
+
+void addYearlyRow(int id, const std::string& title, int month, int day)
+{
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo(createtime,time,memo_type,title,smonth,sdate,cycle,country) "
+                                        "values(?1,1,5,?2,?3,?4,4,1)",
+        { std::int64_t { id }, title, std::int64_t { month - 1 }, std::int64_t { day } }));
+}
+
+bool isTableFestival(const std::string& key)
+{
+    return key == "QMJQingMingFestival" || key == "DZwintersolstice" || key == "HanshijieFestival";
+}
+
+std::string mmdd(int month, int day)
+{
+    return FormatMonthOrDay(month) + FormatMonthOrDay(day);
+}
+
+} // namespace
+
+TEST_F(FestivalDatabaseTest, GridShowsTheFestivalOfTheLatestRow)
+{
+    show({ 0 });
+    EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
+    addYearlyRow(0, "元旦", 10, 1);
+    EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
+    addYearlyRow(9000, "劳动节", 10, 1);
+    EXPECT_EQ(textOn(2021, 10, 1), "劳动节1");
+}
+
+TEST_F(FestivalDatabaseTest, GridWithoutRegionsKeepsItsTexts)
+{
+    show({});
+    for (const auto& text : festivalTexts(2021, 1).texts)
+        EXPECT_EQ(text, "");
+    for (const auto& text : festivalTexts(2021, 4).texts)
+        EXPECT_EQ(text, "");
+}
+
+TEST_F(FestivalDatabaseTest, GridNinesAndTermFestivalsOnlyWithTheMainland)
+{
+    int sanjiu = std::stoi(GetSPJIU(2021, 1, 0));
+    show({ 0 });
+    EXPECT_EQ(textOn(2021, 1, sanjiu), GetCaptionByKey("Sanjiu") + "6");
+    auto april = festivalTexts(2020, 4).texts;
+    EXPECT_EQ(april[3], "清明节1");
+    EXPECT_EQ(april[2], "寒食节1");
+    EXPECT_EQ(textOn(2020, 12, 21), "冬至节1");
+    // No nines table before 1931; Qingming still shows.
+    for (const auto& text : festivalTexts(1930, 1).texts)
+        EXPECT_TRUE(text.empty() || text.back() != '6') << text;
+    EXPECT_EQ(festivalTexts(1930, 4).texts[4], "清明节1");
+
+    show({ 3 });
+    EXPECT_EQ(textOn(2021, 1, sanjiu), "");
+    EXPECT_EQ(festivalTexts(2020, 4).texts[3], "");
+}
+
+TEST_F(FestivalDatabaseTest, GridLunarFestivalsSkipLeapMonthsAndTheWindowEdge)
+{
+    show({ 0 });
+    // 1995 has a leap eighth month: the moon festival is on the ordinary 8/15 only.
+    EXPECT_EQ(textOn(1995, 9, 9), "中秋节1");
+    EXPECT_EQ(textOn(1995, 10, 9), "");
+    // January 1938 runs from lunar 11/30 to the new year on the 31st, a month outside the
+    // queried window.
+    EXPECT_EQ(textOn(1938, 1, 31), "");
+    EXPECT_EQ(textOn(2021, 2, 12), "春节1");
+}
+
+TEST_F(FestivalDatabaseTest, GridShowsTraditionalNamesOfEveryFestival)
+{
+    show({ 0 });
+    SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    ClearCaption();
+    EXPECT_EQ(textOn(2021, 2, 12), "春節1");
+    EXPECT_EQ(textOn(2021, 10, 1), "國慶節1");
+}
+
+// The rows of the seed database (shown by the grid and the day lists) and the year lists
+// (compiled dictionaries and rules) must name the same festivals on the same days.
+TEST_F(FestivalDatabaseTest, SeedRowsAgreeWithTheYearListsOfEveryRegion)
+{
+    struct Region {
+        std::string key;
+        std::string rowRegion;
+    };
+    std::vector<Region> regions;
+    for (const auto& region : FestivalTables::regions())
+        regions.push_back({ std::string(region.key), std::string(region.rowRegionKey) });
+    regions.push_back({ "QKGJ_YSLJ", "QKGJ_YSLJ" });
+
+    for (const auto& region : regions) {
+        std::set<std::string> lunarKeys;
+        if (const auto* tables = FestivalTables::region(region.key)) {
+            for (const auto& entry : tables->lunar)
+                lunarKeys.emplace(entry.key);
+        }
+        std::int64_t code = *FestivalRegionCode(region.rowRegion);
+        for (int year = 2000; year <= 2030; ++year) {
+            Rows rows = SelectVireCalendarBySql(
+                "select * from bmemo where memo_type=5 and country=?1 and (syear is null or syear=?2)", 35,
+                { code, std::int64_t { year } });
+            std::set<std::pair<std::string, std::string>> expected, found;
+            for (const auto& entry : GetJRInfosByCourtry(region.key, year)) {
+                if (!isTableFestival(entry.keyName))
+                    expected.emplace(entry.keyName, entry.valueName);
+            }
+            for (int month = 1; month <= 12; ++month) {
+                int firstWeekIndex = getMonthWeekday(year, month);
+                for (int day = 1; day <= getDayCountOfaMonth(month, year); ++day) {
+                    std::vector<std::string> keys;
+                    appendFestivalKeysOfDay(keys, rows, year, month, day, firstWeekIndex);
+                    for (const auto& key : keys)
+                        found.emplace(key, mmdd(month, day));
+                }
+            }
+            for (const auto& entry : expected)
+                EXPECT_TRUE(found.contains(entry))
+                    << region.key << " " << year << " " << entry.first << " " << entry.second << " has no row";
+            for (const auto& entry : found) {
+                if (expected.contains(entry))
+                    continue;
+                // A lunar date can come twice in one solar year; the year list names one of them.
+                bool secondOccurrence = lunarKeys.contains(entry.first)
+                    && std::any_of(expected.begin(), expected.end(),
+                        [&](const auto& listed) { return listed.first == entry.first; });
+                EXPECT_TRUE(secondOccurrence) << region.key << " " << year << " " << entry.first << " " << entry.second
+                                              << " is not in the year list";
+            }
+        }
+    }
+}
+
+TEST_F(FestivalDatabaseTest, GridAgreesWithTheYearListsOfEveryShownRegion)
+{
+    // Region index of the settings → key of the yearly lists.
+    const std::pair<int, const char*> regions[] { { 0, "QKGJ_CN" }, { 1, "QKGJ_FJ" }, { 2, "QKGJ_YSLJ" },
+        { 3, "QKGJ_HK" }, { 4, "QKGJ_TW" }, { 5, "QKGJ_XJP" }, { 6, "QKGJ_USA" }, { 7, "QKGJ_ENG" }, { 8, "QKGJ_ADLY" },
+        { 9, "QKGJ_JND" }, { 10, "QKGJ_AM" }, { 11, "QKGJ_MLXY" }, { 12, "QKGJ_GJ" } };
+    for (int year : { 2015, 2024 }) {
+        for (const auto& [index, key] : regions) {
+            show({ index });
+            std::set<std::string> lunarKeys;
+            if (const auto* tables = FestivalTables::region(key)) {
+                for (const auto& entry : tables->lunar)
+                    lunarKeys.emplace(entry.key);
+            }
+            std::map<std::string, std::set<std::string>> listed; // MMDD → keys
+            for (const auto& entry : GetJRInfosByCourtry(key, year)) {
+                if (!isTableFestival(entry.keyName))
+                    listed[entry.valueName].insert(entry.keyName);
+            }
+            for (int month = 1; month <= 12; ++month) {
+                auto texts = festivalTexts(year, month).texts;
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    std::string date = mmdd(month, int(i) + 1);
+                    const std::string& text = texts[i];
+                    if (text.empty() || text.back() == '6') {
+                        EXPECT_FALSE(listed.contains(date) && text.empty()) << key << " " << year << " " << date;
+                        continue;
+                    }
+                    std::string name = text.substr(0, text.size() - 1);
+                    std::string festival = GetCaptionByValue(name);
+                    if (isTableFestival(festival))
+                        continue;
+                    // A lunar date that comes twice in the year is listed once.
+                    bool secondOccurrence = lunarKeys.contains(festival)
+                        && std::any_of(listed.begin(), listed.end(),
+                            [&](const auto& day) { return day.second.contains(festival); });
+                    EXPECT_TRUE(listed[date].contains(festival) || secondOccurrence)
+                        << key << " " << year << " " << date << " " << name;
+                }
+            }
+        }
+    }
+}

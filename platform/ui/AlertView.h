@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qk {
+
+class AlertView;
+class ActionSheet;
+class Button;
+
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    // The user tapped a button; the alert then goes away.
+    virtual void clickedButtonAtIndex(AlertView&, int buttonIndex) { }
+    virtual void didDismissWithButtonIndex(AlertView&, int buttonIndex) { }
+};
+
+class ActionSheetDelegate {
+public:
+    virtual ~ActionSheetDelegate() = default;
+    virtual void clickedButtonAtIndex(ActionSheet&, int buttonIndex) { }
+    virtual void didDismissWithButtonIndex(ActionSheet&, int buttonIndex) { }
+};
+
+// A message in a box over a dimmed screen, with a cancel button (index 0 when there is one) and
+// further buttons after it. While shown, the window holds it; its delegate is not owned.
+class AlertView : public View {
+public:
+    AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancelButtonTitle,
+        std::vector<std::string> otherButtonTitles = {});
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    const std::string& message() const { return m_message; }
+    void setMessage(std::string message) { m_message = std::move(message); }
+    AlertViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(AlertViewDelegate* delegate) { m_delegate = delegate; }
+
+    int addButtonWithTitle(std::string title);
+    int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    std::string buttonTitleAtIndex(int index) const;
+    int cancelButtonIndex() const { return m_cancelButtonIndex; }
+
+    // On the key window, above everything; nothing happens without one.
+    void show();
+    bool isVisible() const { return superview() != nullptr; }
+    // Takes the alert away as if the button had been chosen, without the click call.
+    void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
+
+    std::string className() const override { return "AlertView"; }
+
+    // The alert on screen now, topmost first; for hosts and tests.
+    static std::vector<AlertView*> visibleAlerts();
+
+protected:
+    std::string dumpDetails() const override;
+
+private:
+    void build();
+    void tapped(int index);
+    void finish(int index);
+
+    std::string m_title;
+    std::string m_message;
+    AlertViewDelegate* m_delegate;
+    std::vector<std::string> m_buttonTitles;
+    int m_cancelButtonIndex = -1;
+    std::shared_ptr<View> m_box;
+};
+
+// A list of choices sliding up from the bottom: the destructive one first (index 0 when there
+// is one), then the others, the cancel button last.
+class ActionSheet : public View {
+public:
+    ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
+        std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
+
+    const std::string& title() const { return m_title; }
+    ActionSheetDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ActionSheetDelegate* delegate) { m_delegate = delegate; }
+
+    int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    std::string buttonTitleAtIndex(int index) const;
+    int cancelButtonIndex() const { return m_cancelButtonIndex; }
+    int destructiveButtonIndex() const { return m_destructiveButtonIndex; }
+    int firstOtherButtonIndex() const { return m_firstOtherButtonIndex; }
+
+    // Over the window of `view`.
+    void showInView(View& view);
+    bool isVisible() const { return superview() != nullptr; }
+    void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
+
+    std::string className() const override { return "ActionSheet"; }
+
+protected:
+    std::string dumpDetails() const override;
+
+private:
+    void tapped(int index);
+    void finish(int index);
+
+    std::string m_title;
+    ActionSheetDelegate* m_delegate;
+    std::vector<std::string> m_buttonTitles;
+    int m_cancelButtonIndex = -1;
+    int m_destructiveButtonIndex = -1;
+    int m_firstOtherButtonIndex = -1;
+};
+
+} // namespace qk

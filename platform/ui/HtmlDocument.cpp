@@ -1,0 +1,497 @@
+#include "platform/ui/HtmlDocument.h"
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <libxml/HTMLparser.h>
+#include <pango/pangocairo.h>
+
+namespace qk {
+
+namespace {
+
+struct Style {
+    TextAlignment alignment = TextAlignment::Left;
+    bool pre = false;
+};
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string attribute(xmlNode* node, const char* name)
+{
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value)
+        return {};
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
+}
+
+std::string escape(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A colour Pango understands ("#c73c16", "red"); anything else is dropped.
+std::string safeColour(std::string colour)
+{
+    colour.erase(std::remove_if(
+                     colour.begin(), colour.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+        colour.end());
+    if (colour.empty() || colour.size() > 20)
+        return {};
+    for (std::size_t i = 0; i < colour.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(colour[i])) && !(i == 0 && colour[i] == '#'))
+            return {};
+    PangoColor probe;
+    return pango_color_parse(&probe, colour.c_str()) ? colour : std::string {};
+}
+
+// The value of one property of a style attribute ("color: red; font-weight: bold").
+std::string styleValue(const std::string& style, const std::string& property)
+{
+    std::string text = lower(style);
+    std::size_t at = 0;
+    while ((at = text.find(property, at)) != std::string::npos) {
+        bool starts = at == 0 || text[at - 1] == ';' || std::isspace(static_cast<unsigned char>(text[at - 1]));
+        std::size_t colon = text.find_first_not_of(" \t", at + property.size());
+        if (starts && colon != std::string::npos && text[colon] == ':') {
+            std::size_t end = text.find(';', colon);
+            std::string value = style.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            value.erase(value.find_last_not_of(" \t") + 1);
+            return value;
+        }
+        at += property.size();
+    }
+    return {};
+}
+
+const double kHeadingSizes[] = { 32, 24, 19, 16, 13, 11 };
+const double kFontSizes[] = { 10, 13, 16, 18, 24, 32, 48 };
+
+class Builder {
+public:
+    explicit Builder(std::vector<HtmlDocument::Block>& blocks, std::string& title)
+        : m_blocks(blocks)
+        , m_title(title)
+    {
+    }
+
+    void walk(xmlNode* node, Style style)
+    {
+        for (xmlNode* child = node; child; child = child->next)
+            visit(child, style);
+    }
+
+    void flush(const Style& style)
+    {
+        // Trailing blanks and line breaks make no line of their own.
+        while (!m_plain.empty() && !m_markup.empty() && (m_plain.back() == ' ' || m_plain.back() == '\n')
+            && m_markup.back() == m_plain.back()) {
+            m_plain.pop_back();
+            m_markup.pop_back();
+        }
+        bool blank = m_plain.find_first_not_of(" \n") == std::string::npos;
+        if (blank)
+            m_plain.clear();
+        if (!m_plain.empty()) {
+            HtmlDocument::Block block;
+            block.markup = m_markup + closings();
+            block.plain = m_plain;
+            block.alignment = style.alignment;
+            block.links = m_links;
+            m_blocks.push_back(std::move(block));
+        }
+        m_markup = reopenings();
+        m_plain.clear();
+        m_links.clear();
+    }
+
+private:
+    void visit(xmlNode* node, Style style)
+    {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            appendText(
+                reinterpret_cast<const char*>(node->content ? node->content : reinterpret_cast<const xmlChar*>("")),
+                style);
+            return;
+        }
+        if (node->type != XML_ELEMENT_NODE)
+            return;
+        std::string name = lower(reinterpret_cast<const char*>(node->name));
+        if (name == "script" || name == "style" || name == "noscript" || name == "iframe")
+            return;
+        if (name == "title") {
+            for (xmlNode* child = node->children; child; child = child->next)
+                if (child->content)
+                    m_title += reinterpret_cast<const char*>(child->content);
+            return;
+        }
+        if (name == "br") {
+            appendRaw("\n", "\n");
+            return;
+        }
+        if (name == "img") {
+            flush(style);
+            HtmlDocument::Block block;
+            block.kind = HtmlDocument::Block::Kind::Image;
+            block.imageSource = attribute(node, "src");
+            block.alignment = style.alignment;
+            block.imageSize
+                = { std::atof(attribute(node, "width").c_str()), std::atof(attribute(node, "height").c_str()) };
+            m_blocks.push_back(std::move(block));
+            return;
+        }
+        if (name == "hr") {
+            flush(style);
+            HtmlDocument::Block block;
+            block.kind = HtmlDocument::Block::Kind::Rule;
+            m_blocks.push_back(std::move(block));
+            return;
+        }
+        std::string align = lower(attribute(node, "align"));
+        std::string textAlign = lower(styleValue(attribute(node, "style"), "text-align"));
+        if (name == "center" || align == "center" || textAlign == "center")
+            style.alignment = TextAlignment::Center;
+        else if (align == "right" || textAlign == "right")
+            style.alignment = TextAlignment::Right;
+        if (name == "pre")
+            style.pre = true;
+
+        bool block = name == "p" || name == "div" || name == "li" || name == "tr" || name == "blockquote"
+            || name == "center" || name == "pre" || name == "ul" || name == "ol" || name == "table" || name == "dt"
+            || name == "dd" || name == "section" || name == "article" || name == "header" || name == "footer"
+            || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+        if (block)
+            flush(style);
+        std::string open = opening(name, node);
+        bool opened = !open.empty();
+        if (opened) {
+            m_markup += open;
+            m_open.push_back(open);
+        }
+        std::size_t linkStart = m_plain.size();
+        if (name == "li")
+            appendRaw("• ", "• ");
+        walk(node->children, style);
+        if (name == "a" && !attribute(node, "href").empty() && m_plain.size() > linkStart)
+            m_links.push_back({ linkStart, m_plain.size(), attribute(node, "href") });
+        if (opened) {
+            m_markup += "</span>";
+            m_open.pop_back();
+        }
+        if (block)
+            flush(style);
+    }
+
+    std::string opening(const std::string& name, xmlNode* node)
+    {
+        std::string attributes;
+        if (name == "b" || name == "strong")
+            attributes = " weight=\"bold\"";
+        else if (name == "i" || name == "em")
+            attributes = " style=\"italic\"";
+        else if (name == "u" || name == "ins")
+            attributes = " underline=\"single\"";
+        else if (name == "s" || name == "strike" || name == "del")
+            attributes = " strikethrough=\"true\"";
+        else if (name == "a" && !attribute(node, "href").empty())
+            attributes = " foreground=\"#0000ee\" underline=\"single\"";
+        else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+            attributes
+                = " weight=\"bold\" size=\"" + std::to_string(int(kHeadingSizes[name[1] - '1'] * PANGO_SCALE)) + "\"";
+        if (name == "font") {
+            if (std::string colour = safeColour(attribute(node, "color")); !colour.empty())
+                attributes += " foreground=\"" + colour + "\"";
+            std::string size = attribute(node, "size");
+            if (!size.empty()) {
+                int level = std::atoi(size.c_str());
+                if (size[0] == '+' || size[0] == '-')
+                    level += 3;
+                level = std::clamp(level, 1, 7);
+                attributes += " size=\"" + std::to_string(int(kFontSizes[level - 1] * PANGO_SCALE)) + "\"";
+            }
+        }
+        std::string style = attribute(node, "style");
+        if (!style.empty()) {
+            if (std::string colour = safeColour(styleValue(style, "color")); !colour.empty())
+                attributes += " foreground=\"" + colour + "\"";
+            if (lower(styleValue(style, "font-weight")) == "bold")
+                attributes += " weight=\"bold\"";
+            std::string size = styleValue(style, "font-size");
+            if (double points = std::atof(size.c_str()); points > 0 && points < 200)
+                attributes += " size=\"" + std::to_string(int(points * PANGO_SCALE)) + "\"";
+        }
+        return attributes.empty() ? std::string {} : "<span" + attributes + ">";
+    }
+
+    void appendText(std::string_view raw, const Style& style)
+    {
+        std::string text;
+        for (char c : raw) {
+            bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+            if (style.pre) {
+                text += c == '\r' ? '\n' : c;
+                continue;
+            }
+            if (!blank) {
+                text += c;
+                continue;
+            }
+            // Runs of blanks collapse into one, and none starts a line.
+            bool atLineStart = (text.empty() && (m_plain.empty() || m_plain.back() == '\n' || m_plain.back() == ' '))
+                || (!text.empty() && text.back() == ' ');
+            if (!atLineStart)
+                text += ' ';
+        }
+        appendRaw(text, escape(text));
+    }
+
+    void appendRaw(const std::string& plain, const std::string& markup)
+    {
+        m_plain += plain;
+        m_markup += markup;
+    }
+
+    std::string closings() const
+    {
+        std::string out;
+        for (std::size_t i = 0; i < m_open.size(); ++i)
+            out += "</span>";
+        return out;
+    }
+    std::string reopenings() const
+    {
+        std::string out;
+        for (auto& open : m_open)
+            out += open;
+        return out;
+    }
+
+    std::vector<HtmlDocument::Block>& m_blocks;
+    std::string& m_title;
+    std::string m_markup;
+    std::string m_plain;
+    std::vector<HtmlDocument::Link> m_links;
+    std::vector<std::string> m_open;
+};
+
+struct LayoutDeleter {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+LayoutPtr layoutFor(const HtmlDocument::Block& block, double width)
+{
+    LayoutPtr layout(pango_layout_new(TextLayout::sharedContext()));
+    PangoFontDescription* description
+        = pango_font_description_from_string(Font::systemFont(HtmlDocument::baseFontSize).pangoDescription().c_str());
+    pango_layout_set_font_description(layout.get(), description);
+    pango_font_description_free(description);
+    pango_layout_set_width(layout.get(), int(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout.get(),
+        block.alignment == TextAlignment::Center      ? PANGO_ALIGN_CENTER
+            : block.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                      : PANGO_ALIGN_LEFT);
+    // Markup that Pango refuses (it should not happen) still shows as plain text.
+    if (!pango_parse_markup(block.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr))
+        pango_layout_set_text(layout.get(), block.plain.c_str(), -1);
+    else
+        pango_layout_set_markup(layout.get(), block.markup.c_str(), -1);
+    return layout;
+}
+
+} // namespace
+
+HtmlDocument HtmlDocument::parse(std::string_view html)
+{
+    HtmlDocument document;
+    htmlDocPtr doc = htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8",
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    if (!doc)
+        return document;
+    Builder builder(document.m_blocks, document.m_title);
+    Style style;
+    builder.walk(xmlDocGetRootElement(doc), style);
+    builder.flush(style);
+    xmlFreeDoc(doc);
+    document.m_title.erase(0, document.m_title.find_first_not_of(" \n\t\r"));
+    document.m_title.erase(document.m_title.find_last_not_of(" \n\t\r") + 1);
+    return document;
+}
+
+std::string HtmlDocument::plainText() const
+{
+    std::string out;
+    for (auto& block : m_blocks) {
+        if (block.kind == Block::Kind::Text)
+            out += block.plain + "\n";
+        else if (block.kind == Block::Kind::Image)
+            out += "[" + block.imageSource + "]\n";
+        else
+            out += "----\n";
+    }
+    return out;
+}
+
+double HtmlDocument::layout(double width)
+{
+    m_width = width;
+    double inner = std::max(1.0, width - 2 * margin);
+    double y = margin;
+    for (auto& block : m_blocks) {
+        switch (block.kind) {
+        case Block::Kind::Text: {
+            auto layout = layoutFor(block, inner);
+            int w = 0, h = 0;
+            pango_layout_get_pixel_size(layout.get(), &w, &h);
+            block.frame = { margin, y, inner, double(h) };
+            break;
+        }
+        case Block::Kind::Image: {
+            Size size = block.imageSize;
+            Size natural = block.image ? block.image.size() : Size { 0, 0 };
+            if (size.width <= 0 && size.height <= 0)
+                size = natural;
+            else if (size.width <= 0)
+                size.width = natural.height > 0 ? natural.width * size.height / natural.height : size.height;
+            else if (size.height <= 0)
+                size.height = natural.width > 0 ? natural.height * size.width / natural.width : size.width;
+            if (size.width > inner) {
+                size.height *= inner / size.width;
+                size.width = inner;
+            }
+            double x = block.alignment == TextAlignment::Center ? margin + (inner - size.width) / 2
+                : block.alignment == TextAlignment::Right       ? margin + inner - size.width
+                                                                : margin;
+            block.frame = { x, y, size.width, size.height };
+            break;
+        }
+        case Block::Kind::Rule:
+            block.frame = { margin, y, inner, 1 };
+            break;
+        }
+        y = block.frame.maxY() + block.spaceAfter;
+    }
+    return y + margin;
+}
+
+void HtmlDocument::draw(cairo_t* cr, const Rect& visible) const
+{
+    GraphicsContext context(cr);
+    for (auto& block : m_blocks) {
+        if (!block.frame.intersects(visible.insetBy(0, -1)) && block.kind != Block::Kind::Rule)
+            continue;
+        switch (block.kind) {
+        case Block::Kind::Text: {
+            auto layout = layoutFor(block, block.frame.width());
+            cairo_save(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, block.frame.x(), block.frame.y());
+            pango_cairo_show_layout(cr, layout.get());
+            cairo_restore(cr);
+            break;
+        }
+        case Block::Kind::Image:
+            if (block.image)
+                context.drawImage(block.image, block.frame);
+            else {
+                context.setStrokeColor(Color::lightGray());
+                context.strokeRect(block.frame.insetBy(0.5, 0.5));
+            }
+            break;
+        case Block::Kind::Rule:
+            context.setFillColor(Color::lightGray());
+            context.fillRect(block.frame);
+            break;
+        }
+    }
+}
+
+std::string HtmlDocument::linkAt(Point point) const
+{
+    for (auto& block : m_blocks) {
+        if (block.kind != Block::Kind::Text || block.links.empty() || !block.frame.contains(point))
+            continue;
+        auto layout = layoutFor(block, block.frame.width());
+        int index = 0, trailing = 0;
+        if (!pango_layout_xy_to_index(layout.get(), int((point.x - block.frame.x()) * PANGO_SCALE),
+                int((point.y - block.frame.y()) * PANGO_SCALE), &index, &trailing))
+            return {};
+        for (auto& link : block.links)
+            if (std::size_t(index) >= link.start && std::size_t(index) < link.end)
+                return link.href;
+    }
+    return {};
+}
+
+std::string resolveURL(const std::string& base, const std::string& reference)
+{
+    if (reference.empty())
+        return base;
+    if (reference.find("://") != std::string::npos || reference.rfind("data:", 0) == 0)
+        return reference;
+    std::size_t scheme = base.find("://");
+    if (scheme == std::string::npos)
+        return reference;
+    std::size_t pathStart = base.find('/', scheme + 3);
+    std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+    if (reference.rfind("//", 0) == 0)
+        return base.substr(0, scheme + 1) + reference;
+    if (reference[0] == '/')
+        return origin + reference;
+    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+    path = path.substr(0, path.rfind('/') + 1);
+    std::string joined = path + reference;
+    // Fold "./" and "../" steps.
+    std::vector<std::string> parts;
+    std::size_t at = 1;
+    while (at <= joined.size()) {
+        std::size_t next = joined.find('/', at);
+        std::string part = joined.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (part != ".")
+            parts.push_back(part);
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    std::string out;
+    for (auto& part : parts)
+        out += "/" + part;
+    return origin + (out.empty() ? "/" : out);
+}
+
+} // namespace qk

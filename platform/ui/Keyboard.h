@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <string>
+
+namespace qk {
+
+class Responder;
+class View;
+
+enum class KeyboardType { Default, NumberPad, NumbersAndPunctuation, EmailAddress, URL, PhonePad };
+enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
+
+// The on-screen keyboard stand-in. Text inputs show it when they start editing and hide it when
+// editing ends; it takes the bottom of the key window and tells observers of the default
+// notification centre about each move, with its frame (window coordinates) in the user info.
+// The host's typing reaches the first responder through the application object.
+class Keyboard {
+public:
+    static Keyboard& shared();
+
+    static constexpr const char* willShowNotification = "KeyboardWillShowNotification";
+    static constexpr const char* didShowNotification = "KeyboardDidShowNotification";
+    static constexpr const char* willHideNotification = "KeyboardWillHideNotification";
+    static constexpr const char* didHideNotification = "KeyboardDidHideNotification";
+    // User-info keys: the frame's "x", "y", "width" and "height" under "frameEnd", and the
+    // height alone under "height".
+    static constexpr const char* frameEndKey = "frameEnd";
+    static constexpr const char* heightKey = "height";
+
+    static constexpr double height = 216;
+    // With the bar of candidate words that the Chinese input method shows over the keys.
+    static constexpr double heightWithCandidates = 252;
+
+    bool isVisible() const { return m_visible; }
+    KeyboardType type() const { return m_type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    // Where the keyboard is (or would be) in the key window.
+    Rect frame() const;
+    double currentHeight() const { return m_candidates ? heightWithCandidates : height; }
+    // Opening or closing the candidate bar resizes a shown keyboard and tells observers again.
+    bool showsCandidateBar() const { return m_candidates; }
+    void setShowsCandidateBar(bool shows);
+
+    // The text inputs' side.
+    void show(KeyboardType type, ReturnKeyType returnKey);
+    // Hides the keyboard on the next pass of the loop unless another input has taken over by
+    // then, so moving between fields does not flicker.
+    void inputDidEnd();
+    // Done on a number pad: ends editing of the first responder.
+    void pressDone();
+
+    // Back to hidden without notifications; for hosts and tests between runs.
+    void reset();
+
+private:
+    void post(const char* name);
+    void hideNow();
+
+    bool m_visible = false;
+    bool m_candidates = false;
+    bool m_hidePending = false;
+    KeyboardType m_type = KeyboardType::Default;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+    std::shared_ptr<View> m_view;
+};
+
+// Ends editing of the first responder when it lies in `view`: the platform's way of putting the
+// keyboard away from a screen. True when nothing in `view` is editing any more.
+bool endEditing(View& view);
+
+} // namespace qk

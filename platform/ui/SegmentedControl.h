@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/ui/Control.h"
+
+#include <string>
+#include <vector>
+
+namespace qk {
+
+// A row of titled segments, at most one selected. A tap selects its segment and sends
+// ValueChanged; a selection set by code sends nothing. -1 selects no segment.
+class SegmentedControl : public Control {
+public:
+    explicit SegmentedControl(std::vector<std::string> titles = {});
+    SegmentedControl(const Rect& frame, std::vector<std::string> titles);
+
+    int numberOfSegments() const { return int(m_titles.size()); }
+    std::string titleForSegmentAtIndex(int index) const;
+    void setTitle(std::string title, int index);
+    void insertSegmentWithTitle(std::string title, int index);
+    void removeAllSegments();
+
+    int selectedSegmentIndex() const { return m_selected; }
+    void setSelectedSegmentIndex(int index);
+    // A momentary control shows the tap only while the finger is down.
+    bool isMomentary() const { return m_momentary; }
+    void setMomentary(bool momentary) { m_momentary = momentary; }
+    const Color& tintColor() const { return m_tint; }
+    void setTintColor(const Color& color);
+
+    void touchesEnded(const Touches& touches) override;
+    std::string className() const override { return "SegmentedControl"; }
+
+protected:
+    void drawRect(GraphicsContext& context, const Rect& rect) override;
+    std::string dumpDetails() const override;
+
+private:
+    int segmentAt(Point point) const;
+
+    std::vector<std::string> m_titles;
+    int m_selected = -1;
+    bool m_momentary = false;
+    Color m_tint = Color::rgb255(0, 122, 255);
+    Font m_font = Font::systemFont(13);
+};
+
+} // namespace qk

@@ -1,0 +1,201 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <algorithm>
+
+namespace qk {
+
+bool keyboardAccepts(KeyboardType type, const std::string& text)
+{
+    switch (type) {
+    case KeyboardType::NumberPad:
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    case KeyboardType::PhonePad:
+        return std::all_of(text.begin(), text.end(),
+            [](char c) { return (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#'; });
+    default:
+        return true;
+    }
+}
+
+TextField::TextField()
+    : TextField(Rect {})
+{
+}
+
+TextField::TextField(const Rect& frame)
+    : Control(frame)
+{
+}
+
+TextField::~TextField() = default;
+
+void TextField::setText(std::string text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder)
+{
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const Font& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(const Color& color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style)
+{
+    if (style == m_borderStyle)
+        return;
+    m_borderStyle = style;
+    setNeedsDisplay();
+}
+
+bool TextField::canBecomeFirstResponder() const
+{
+    if (!isEnabled())
+        return false;
+    if (isFirstResponder())
+        return true;
+    return !m_delegate || m_delegate->textFieldShouldBeginEditing(const_cast<TextField&>(*this));
+}
+
+void TextField::didBecomeFirstResponder()
+{
+    Keyboard::shared().show(m_keyboardType, m_returnKeyType);
+    setNeedsDisplay();
+    if (m_delegate)
+        m_delegate->textFieldDidBeginEditing(*this);
+}
+
+void TextField::didResignFirstResponder()
+{
+    Keyboard::shared().inputDidEnd();
+    setNeedsDisplay();
+    if (m_delegate)
+        m_delegate->textFieldDidEndEditing(*this);
+}
+
+void TextField::replace(TextRange range, const std::string& replacement)
+{
+    if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, range, replacement))
+        return;
+    std::string before = utf8::substring(m_text, 0, range.location);
+    std::string after = utf8::substring(m_text, range.location + range.length);
+    m_text = before + replacement + after;
+    setNeedsDisplay();
+    NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
+}
+
+void TextField::insertText(const std::string& text)
+{
+    if (!isFirstResponder())
+        return;
+    std::size_t newline = text.find('\n');
+    std::string typed = text.substr(0, newline);
+    if (!typed.empty() && keyboardAccepts(m_keyboardType, typed))
+        replace({ utf8::length(m_text), 0 }, typed);
+    if (newline == std::string::npos)
+        return;
+    // A number pad has no return key: its done key ends editing instead.
+    if (m_keyboardType == KeyboardType::NumberPad || m_keyboardType == KeyboardType::PhonePad) {
+        Keyboard::shared().pressDone();
+        return;
+    }
+    if (m_delegate)
+        m_delegate->textFieldShouldReturn(*this);
+}
+
+void TextField::deleteBackward()
+{
+    std::size_t length = utf8::length(m_text);
+    if (!isFirstResponder() || length == 0)
+        return;
+    replace({ length - 1, 1 }, "");
+}
+
+void TextField::touchesEnded(const Touches& touches)
+{
+    bool enabled = isEnabled();
+    Control::touchesEnded(touches);
+    if (enabled && !isFirstResponder())
+        becomeFirstResponder();
+}
+
+void TextField::drawRect(GraphicsContext& context, const Rect& rect)
+{
+    switch (m_borderStyle) {
+    case TextBorderStyle::None:
+        break;
+    case TextBorderStyle::Line:
+    case TextBorderStyle::Bezel:
+        context.setStrokeColor(Color::darkGray());
+        context.strokeRect(rect.insetBy(0.5, 0.5));
+        break;
+    case TextBorderStyle::RoundedRect:
+        context.setFillColor(Color::white());
+        context.setStrokeColor(Color::rgb255(204, 204, 204));
+        context.beginPath();
+        context.addRoundedRect(rect.insetBy(0.5, 0.5), 5);
+        context.fillAndStrokePath();
+        break;
+    }
+    double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
+    bool empty = m_text.empty();
+    const std::string& shown = empty ? m_placeholder : m_text;
+    Size size = TextLayout::measure(shown.empty() ? std::string("Ag") : shown, m_font);
+    Rect box { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
+    if (!shown.empty()) {
+        context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
+        context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
+    }
+    if (isFirstResponder()) {
+        double x = empty ? box.x() : std::min(box.maxX(), box.x() + TextLayout::measure(m_text, m_font).width);
+        if (m_alignment == TextAlignment::Right)
+            x = box.maxX();
+        context.setFillColor(Color::rgb255(0, 122, 255));
+        context.fillRect({ x, box.y(), 2, box.height() });
+    }
+}
+
+std::string TextField::dumpDetails() const
+{
+    std::string out = "text=\"" + m_text + "\"";
+    if (m_text.empty() && !m_placeholder.empty())
+        out += " placeholder=\"" + m_placeholder + "\"";
+    if (isFirstResponder())
+        out += " editing";
+    return out;
+}
+
+} // namespace qk

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
+
+#include <string>
+
+namespace qk {
+
+class TextField;
+
+// A range of characters (Unicode code points) in an input's text.
+struct TextRange {
+    std::size_t location = 0;
+    std::size_t length = 0;
+};
+
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) { }
+    virtual void textFieldDidEndEditing(TextField&) { }
+    // Typing and deleting ask first; false keeps the text as it is.
+    virtual bool shouldChangeCharactersInRange(TextField&, TextRange, const std::string& replacement) { return true; }
+    // The return key; it is never inserted into the field.
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+
+// One line of editable text. A tap starts editing and brings up the keyboard stand-in; what the
+// host types goes in at the end of the text. Every change posts textDidChangeNotification.
+class TextField : public Control {
+public:
+    TextField();
+    explicit TextField(const Rect& frame);
+    ~TextField() override;
+
+    static constexpr const char* textDidChangeNotification = "TextFieldTextDidChangeNotification";
+
+    TextFieldDelegate* delegate() const { return m_delegate; }
+    void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
+
+    const std::string& text() const { return m_text; }
+    // Set by code: no delegate call, no notification.
+    void setText(std::string text);
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    TextBorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TextBorderStyle style);
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    bool isEditing() const { return isFirstResponder(); }
+
+    bool canBecomeFirstResponder() const override;
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void touchesEnded(const Touches& touches) override;
+
+    std::string className() const override { return "TextField"; }
+
+protected:
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void drawRect(GraphicsContext& context, const Rect& rect) override;
+    std::string dumpDetails() const override;
+
+private:
+    void replace(TextRange range, const std::string& replacement);
+
+    TextFieldDelegate* m_delegate = nullptr;
+    std::string m_text;
+    std::string m_placeholder;
+    Font m_font = Font::systemFont(17);
+    Color m_textColor = Color::black();
+    TextAlignment m_alignment = TextAlignment::Left;
+    TextBorderStyle m_borderStyle = TextBorderStyle::None;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+};
+
+// Whether `text` may be typed into an input that shows `type`: a number pad has digits only.
+bool keyboardAccepts(KeyboardType type, const std::string& text);
+
+} // namespace qk

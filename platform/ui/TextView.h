@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+
+#include <string>
+
+namespace qk {
+
+class TextView;
+
+class TextViewDelegate : public ScrollViewDelegate {
+public:
+    virtual bool textViewShouldBeginEditing(TextView&) { return true; }
+    virtual void textViewDidBeginEditing(TextView&) { }
+    virtual void textViewDidEndEditing(TextView&) { }
+    // Typing (a return is "\n") and deleting ask first; false keeps the text as it is.
+    virtual bool shouldChangeTextInRange(TextView&, TextRange, const std::string& replacement) { return true; }
+    virtual void textViewDidChange(TextView&) { }
+};
+
+// Many lines of text, wrapped at the view's width, that scroll when they do not fit (unless
+// scrolling is off). Editable text views take typing like text fields; a return is a new line.
+class TextView : public ScrollView {
+public:
+    explicit TextView(const Rect& frame);
+    ~TextView() override;
+
+    static constexpr const char* textDidChangeNotification = "TextViewTextDidChangeNotification";
+    // Between the bounds and the text on every side.
+    static constexpr double textInset = 8;
+
+    TextViewDelegate* textDelegate() const { return m_textDelegate; }
+    // Also the scroll delegate; non-owning.
+    void setDelegate(TextViewDelegate* delegate);
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    const std::string& placeholder() const { return m_placeholder; }
+    void setPlaceholder(std::string placeholder);
+    const Font& font() const { return m_font; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return m_textColor; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
+    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+
+    bool canBecomeFirstResponder() const override;
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void touchesBegan(const Touches&) override { }
+    void touchesMoved(const Touches&) override { }
+    void touchesCancelled(const Touches&) override { }
+    void touchesEnded(const Touches& touches) override;
+
+    std::string className() const override { return "TextView"; }
+
+protected:
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void boundsSizeDidChange() override;
+    std::string dumpDetails() const override;
+
+private:
+    class Content;
+
+    void replace(TextRange range, const std::string& replacement);
+    void relayout();
+
+    TextViewDelegate* m_textDelegate = nullptr;
+    std::string m_text;
+    std::string m_placeholder;
+    Font m_font = Font::systemFont(12);
+    Color m_textColor = Color::black();
+    TextAlignment m_alignment = TextAlignment::Left;
+    bool m_editable = true;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
+    std::shared_ptr<Content> m_content;
+};
+
+} // namespace qk

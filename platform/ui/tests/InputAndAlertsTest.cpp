@@ -1,0 +1,277 @@
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace qk;
+
+namespace {
+
+struct Stage {
+    qk::testing::VirtualClockGuard clock;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+    std::shared_ptr<int> observer = std::make_shared<int>(0);
+    std::vector<std::string> notes;
+
+    Stage()
+    {
+        window->makeKeyAndVisible();
+        Keyboard::shared().reset();
+        for (const char* name : { Keyboard::willShowNotification, Keyboard::didShowNotification,
+                 Keyboard::willHideNotification, Keyboard::didHideNotification })
+            NotificationCenter::defaultCenter().addObserver(Owner(observer), name, [this](const Notification& n) {
+                notes.push_back(n.name + " " + std::to_string(int(n.userInfo.get(Keyboard::heightKey).real()))
+                    + " y=" + std::to_string(int(n.userInfo.get(Keyboard::frameEndKey).get("y").real())));
+            });
+        NotificationCenter::defaultCenter().addObserver(Owner(observer), TextField::textDidChangeNotification,
+            [this](const Notification&) { notes.push_back("changed"); });
+    }
+    ~Stage()
+    {
+        if (Responder::firstResponder())
+            Responder::firstResponder()->resignFirstResponder();
+        // Let every fade end here: the animator would wait for frames the next test's clock drops.
+        clock.advance(1);
+        Keyboard::shared().reset();
+    }
+    void tap(Point at)
+    {
+        window->sendTouch(TouchPhase::Began, at);
+        window->sendTouch(TouchPhase::Ended, at);
+    }
+    Point centreOf(View* view) { return view->convertPointTo(view->bounds().center(), nullptr); }
+};
+
+struct FieldLog : TextFieldDelegate {
+    std::vector<std::string> calls;
+    bool allowBegin = true;
+    std::size_t maxLength = 100;
+
+    bool textFieldShouldBeginEditing(TextField&) override { return allowBegin; }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("begin"); }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("end"); }
+    bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& text) override
+    {
+        calls.push_back(
+            "change " + std::to_string(range.location) + "," + std::to_string(range.length) + " \"" + text + "\"");
+        return range.location + text.size() <= maxLength;
+    }
+    bool textFieldShouldReturn(TextField& field) override
+    {
+        calls.push_back("return");
+        field.resignFirstResponder();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(TextField, TakesTypedTextAndBringsTheKeyboardUpAndDown)
+{
+    Stage stage;
+    auto title = std::make_shared<TextField>(Rect { 10, 80, 300, 30 });
+    title->setPlaceholder("标题");
+    title->setBorderStyle(TextBorderStyle::RoundedRect);
+    FieldLog log;
+    title->setDelegate(&log);
+    stage.window->addSubview(title);
+
+    Application::shared().typeText("不到这里"); // nobody is editing yet
+    stage.tap(stage.centreOf(title.get()));
+    ASSERT_TRUE(title->isEditing());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    EXPECT_NE(stage.window->viewNamed("keyboard"), nullptr);
+    Application::shared().typeText("备忘");
+    Application::shared().typeText("录");
+    Application::shared().deleteBackward();
+    EXPECT_EQ(title->text(), "备忘");
+    stage.window->paint(1);
+
+    Application::shared().typeText("\n"); // the return key: asked, never inserted
+    stage.clock.advance(0);
+    EXPECT_EQ(title->text(), "备忘");
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_EQ(log.calls,
+        (std::vector<std::string> {
+            "begin", "change 0,0 \"备忘\"", "change 2,0 \"录\"", "change 2,1 \"\"", "return", "end" }));
+    EXPECT_EQ(stage.notes,
+        (std::vector<std::string> { "KeyboardWillShowNotification 216 y=352", "KeyboardDidShowNotification 216 y=352",
+            "changed", "changed", "changed", "KeyboardWillHideNotification 216 y=568",
+            "KeyboardDidHideNotification 216 y=568" }));
+}
+
+TEST(TextField, RefusalsAndNumberPadsAndMovingBetweenFields)
+{
+    Stage stage;
+    auto first = std::make_shared<TextField>(Rect { 10, 80, 300, 30 });
+    auto second = std::make_shared<TextField>(Rect { 10, 120, 300, 30 });
+    FieldLog firstLog, secondLog;
+    first->setDelegate(&firstLog);
+    second->setDelegate(&secondLog);
+    second->setKeyboardType(KeyboardType::NumberPad);
+    stage.window->addSubview(first);
+    stage.window->addSubview(second);
+
+    firstLog.allowBegin = false;
+    stage.tap(stage.centreOf(first.get()));
+    EXPECT_FALSE(first->isEditing());
+    firstLog.allowBegin = true;
+    firstLog.maxLength = 3;
+    stage.tap(stage.centreOf(first.get()));
+    Application::shared().typeText("abcd"); // refused as a whole: longer than the limit
+    Application::shared().typeText("ab");
+    EXPECT_EQ(first->text(), "ab");
+
+    // From one field to the next the keyboard stays up: it shows again, never hides.
+    stage.notes.clear();
+    stage.tap(stage.centreOf(second.get()));
+    stage.clock.advance(0);
+    EXPECT_EQ(stage.notes,
+        (std::vector<std::string> {
+            "KeyboardWillShowNotification 216 y=352", "KeyboardDidShowNotification 216 y=352" }));
+    Application::shared().typeText("12a");
+    Application::shared().typeText("34");
+    EXPECT_EQ(second->text(), "34");
+    // The number pad's done key ends editing.
+    Application::shared().typeText("\n");
+    stage.clock.advance(0);
+    EXPECT_FALSE(second->isEditing());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+
+    // The candidate bar of the Chinese input method makes the keyboard taller.
+    stage.tap(stage.centreOf(first.get()));
+    stage.notes.clear();
+    Keyboard::shared().setShowsCandidateBar(true);
+    EXPECT_EQ(stage.notes,
+        (std::vector<std::string> {
+            "KeyboardWillShowNotification 252 y=316", "KeyboardDidShowNotification 252 y=316" }));
+    EXPECT_TRUE(endEditing(*stage.window));
+    Keyboard::shared().setShowsCandidateBar(false);
+}
+
+TEST(TextView, WrapsGrowsAndScrollsToTheEnd)
+{
+    Stage stage;
+    struct Log : TextViewDelegate {
+        int changes = 0;
+        bool readOnly = false;
+        bool textViewShouldBeginEditing(TextView&) override { return !readOnly; }
+        void textViewDidChange(TextView&) override { ++changes; }
+    } log;
+    auto content = std::make_shared<TextView>(Rect { 10, 120, 300, 100 });
+    content->setDelegate(&log);
+    content->setFont(Font::systemFont(16));
+    stage.window->addSubview(content);
+    stage.tap(stage.centreOf(content.get()));
+    ASSERT_TRUE(content->isFirstResponder());
+    double oneLine = content->contentSize().height;
+    for (int i = 0; i < 8; ++i)
+        Application::shared().typeText("第" + std::to_string(i) + "行\n");
+    EXPECT_EQ(content->text().substr(0, 8), "第0行\n");
+    EXPECT_EQ(log.changes, 8);
+    EXPECT_GT(content->contentSize().height, oneLine + 6 * Font::systemFont(16).lineHeight());
+    EXPECT_EQ(content->contentOffset().y, content->maximumContentOffset().y);
+    stage.window->paint(1);
+
+    content->resignFirstResponder();
+    log.readOnly = true;
+    stage.tap(stage.centreOf(content.get()));
+    EXPECT_FALSE(content->isFirstResponder());
+    content->setEditable(false);
+    log.readOnly = false;
+    stage.tap(stage.centreOf(content.get()));
+    EXPECT_FALSE(content->isFirstResponder());
+}
+
+namespace {
+
+struct AlertLog : AlertViewDelegate, ActionSheetDelegate {
+    std::vector<std::string> calls;
+    void clickedButtonAtIndex(AlertView& alert, int index) override
+    {
+        calls.push_back("alert " + std::to_string(alert.tag()) + " clicked " + std::to_string(index));
+    }
+    void didDismissWithButtonIndex(AlertView& alert, int index) override
+    {
+        calls.push_back("alert " + std::to_string(alert.tag()) + " gone " + std::to_string(index));
+    }
+    void clickedButtonAtIndex(ActionSheet& sheet, int index) override
+    {
+        calls.push_back("sheet " + std::to_string(sheet.tag()) + " clicked " + std::to_string(index));
+    }
+};
+
+} // namespace
+
+TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
+{
+    struct Case {
+        std::vector<std::string> others;
+        const char* tapped;
+        int index;
+    } cases[] = {
+        { { "查看" }, "查看", 1 }, // the in-app alarm: close (0) and detail (1)
+        { { "查看" }, "关闭", 0 },
+        { { "一", "二", "三" }, "三", 3 },
+    };
+    for (auto& c : cases) {
+        Stage stage;
+        AlertLog log;
+        auto alert = std::make_shared<AlertView>("提醒", "开会", &log, "关闭", c.others);
+        alert->setTag(7);
+        alert->show();
+        std::weak_ptr<AlertView> weak = alert;
+        alert.reset(); // the window keeps it while it shows
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+        stage.clock.advance(1);
+        stage.window->paint(1);
+        View* button = stage.window->viewNamed(c.tapped);
+        ASSERT_NE(button, nullptr);
+        stage.tap(stage.centreOf(button));
+        EXPECT_EQ(log.calls,
+            (std::vector<std::string> {
+                "alert 7 clicked " + std::to_string(c.index), "alert 7 gone " + std::to_string(c.index) }));
+        EXPECT_TRUE(AlertView::visibleAlerts().empty());
+        EXPECT_TRUE(weak.expired());
+    }
+
+    // Dismissed by code: no click, only the dismissal.
+    Stage stage;
+    AlertLog log;
+    auto alert = std::make_shared<AlertView>("", "已添加", &log, "确定");
+    alert->show();
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    alert->dismissWithClickedButtonIndex(0);
+    EXPECT_EQ(log.calls, (std::vector<std::string> { "alert 0 gone 0" }));
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST(ActionSheet, NumbersDestructiveOthersAndCancel)
+{
+    Stage stage;
+    AlertLog log;
+    auto sheet = std::make_shared<ActionSheet>(
+        "", &log, "取消", "", std::vector<std::string> { "删除单条", "删除连续", "删除全部" });
+    sheet->setTag(3);
+    EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    sheet->showInView(*stage.window);
+    stage.tap(stage.centreOf(stage.window->viewNamed("删除单条")));
+    stage.window->paint(1);
+
+    auto confirm = std::make_shared<ActionSheet>("是否删除标识？", &log, "取消", "确定");
+    EXPECT_EQ(confirm->destructiveButtonIndex(), 0);
+    EXPECT_EQ(confirm->cancelButtonIndex(), 1);
+    confirm->showInView(*stage.window);
+    stage.tap(stage.centreOf(stage.window->viewNamed("取消")));
+    EXPECT_EQ(log.calls, (std::vector<std::string> { "sheet 3 clicked 0", "sheet 0 clicked 1" }));
+    EXPECT_FALSE(confirm->isVisible());
+}

@@ -1,0 +1,175 @@
+#include "platform/ui/WebView.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Window.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+using namespace qk;
+
+namespace {
+
+struct LoadLog : WebViewDelegate {
+    std::vector<std::string> calls;
+    std::vector<std::string> refused; // addresses the delegate turns down
+    bool shouldStartLoadWithRequest(WebView&, const std::string& url, WebViewNavigationType) override
+    {
+        return std::find(refused.begin(), refused.end(), url) == refused.end();
+    }
+    void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+    void webViewDidFinishLoad(WebView& view) override { calls.push_back("finish " + view.title()); }
+    void didFailLoadWithError(WebView&, const std::string& error) override { calls.push_back("fail " + error); }
+};
+
+struct Stage {
+    SandboxGuard sandbox;
+    qk::testing::VirtualClockGuard clock;
+    qk::testing::LocalContentServer server;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+    std::shared_ptr<WebView> web = std::make_shared<WebView>(Rect { 0, 64, 320, 504 });
+    LoadLog log;
+
+    Stage()
+    {
+        web->setDelegate(&log);
+        window->addSubview(web);
+    }
+    bool settle()
+    {
+        return clock.runUntil([&] { return !web->isLoading(); });
+    }
+};
+
+Image redSquare()
+{
+    return Image::render({ 40, 30 }, 1, [](GraphicsContext& context) {
+        context.setFillColor(Color::red());
+        context.fillRect({ 0, 0, 40, 30 });
+    });
+}
+
+} // namespace
+
+TEST(WebView, ShowsAPageWithItsTitleBoldTextAndPicture)
+{
+    Stage stage;
+    stage.server.addFile("/history/0523.html",
+        "<html><head><title>历史上的今天</title><style>p{color:red}</style></head><body>"
+        "<h1>5月23日</h1><p><b>1949年 德意志联邦共和国成立</b><br>第二行</p>"
+        "<p><font color=\"#c73c16\">红字</font> <a href=\"next.html\">下一条</a></p>"
+        "<img src=\"pic/red.png\" width=\"80\"></body></html>");
+    stage.server.addFile("/history/pic/red.png", redSquare().encodePNG());
+    stage.server.addFile("/history/next.html", "<title>下一条</title><p>1951年</p>");
+
+    stage.web->loadRequest(stage.server.url("/history/0523.html"));
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.log.calls, (std::vector<std::string> { "start", "finish 历史上的今天" }));
+    EXPECT_EQ(stage.web->text(), "5月23日\n1949年 德意志联邦共和国成立\n第二行\n红字 下一条\n[pic/red.png]\n");
+    auto& blocks = stage.web->document().blocks();
+    EXPECT_NE(blocks[1].markup.find("<span weight=\"bold\">1949年"), std::string::npos);
+    ASSERT_EQ(blocks.back().kind, HtmlDocument::Block::Kind::Image);
+    EXPECT_TRUE(blocks.back().image);
+    EXPECT_EQ(blocks.back().frame.size, (Size { 80, 60 })); // the picture keeps its shape
+
+    // What the screen shows: red from the picture and from the coloured text.
+    Image screen = stage.window->paint(1);
+    Rect picture = stage.web->convertRectTo(blocks.back().frame, nullptr);
+    Color middle = screen.pixel(int(picture.midX()), int(picture.midY()));
+    EXPECT_GT(middle.r, 0.9);
+    EXPECT_LT(middle.g, 0.1);
+
+    // A tap on the link opens the next page; back and forward walk the history.
+    Rect linkBlock = stage.web->convertRectTo(blocks[2].frame, nullptr);
+    Point onLink { linkBlock.x() + 60, linkBlock.midY() };
+    stage.window->sendTouch(TouchPhase::Began, onLink);
+    stage.window->sendTouch(TouchPhase::Ended, onLink);
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.web->title(), "下一条");
+    EXPECT_TRUE(stage.web->canGoBack());
+    stage.web->goBack();
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.web->title(), "历史上的今天");
+    EXPECT_TRUE(stage.web->canGoForward());
+    stage.web->goForward();
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.web->url(), stage.server.url("/history/next.html"));
+}
+
+TEST(WebView, ReportsMissingPagesAndRefusedConnectionsAsFailures)
+{
+    Stage stage;
+    std::string closed;
+    {
+        qk::testing::LocalContentServer gone;
+        closed = gone.url("/page.html");
+    }
+    struct Case {
+        std::string url;
+        std::string error;
+    } cases[] = {
+        { stage.server.url("/missing.html"), "fail HTTP 404" },
+        { closed, "fail connection failed" },
+    };
+    for (auto& c : cases) {
+        stage.log.calls.clear();
+        stage.web->loadRequest(c.url);
+        ASSERT_TRUE(stage.settle());
+        ASSERT_EQ(stage.log.calls.size(), 2u);
+        EXPECT_EQ(stage.log.calls[1].substr(0, c.error.size()), c.error);
+    }
+    // A picture that is missing does not fail its page.
+    stage.log.calls.clear();
+    stage.web->loadHTMLString("<title>本地</title><p>文字</p><img src=\"nothing.png\">", stage.server.url("/"));
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.log.calls, (std::vector<std::string> { "start", "finish 本地" }));
+    // The delegate may turn a page down: nothing starts.
+    stage.log.calls.clear();
+    stage.log.refused = { stage.server.url("/no.html") };
+    stage.web->loadRequest(stage.server.url("/no.html"));
+    EXPECT_TRUE(stage.log.calls.empty());
+}
+
+TEST(HtmlDocument, ReadsTheTagsPagesUseAndIgnoresTheRest)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        { "<p>一  二\n三</p>", "一 二 三\n" },
+        { "<div>甲<br/>乙</div><div>丙</div>", "甲\n乙\n丙\n" },
+        { "<ul><li>一</li><li>二</li></ul>", "• 一\n• 二\n" },
+        { "<p>a &lt;b&gt; &amp; c</p>", "a <b> & c\n" },
+        { "<script>alert(1)</script><p>看得见</p>", "看得见\n" },
+        { "<p><b>未闭合<i>的标签</p><p>下一段", "未闭合的标签\n下一段\n" },
+        { "<pre>两  个\n空格</pre>", "两  个\n空格\n" },
+        { "<hr>", "----\n" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        auto document = HtmlDocument::parse(c.html);
+        EXPECT_EQ(document.plainText(), c.text);
+        for (auto& block : document.blocks())
+            EXPECT_GT(document.layout(300), 0) << block.markup; // Pango takes every markup we make
+    }
+    // A colour that is not one is left out rather than breaking the markup.
+    auto document = HtmlDocument::parse(
+        "<font color='\"><b>'>文字</font><span style='color: #00ff00; font-size: 20px'>绿</span>");
+    ASSERT_EQ(document.blocks().size(), 1u);
+    EXPECT_EQ(document.blocks()[0].markup, "文字<span foreground=\"#00ff00\" size=\"20480\">绿</span>");
+
+    struct Url {
+        const char *base, *reference, *resolved;
+    } urls[] = {
+        { "http://127.0.0.1:8080/a/b.html", "c.png", "http://127.0.0.1:8080/a/c.png" },
+        { "http://127.0.0.1:8080/a/b.html", "../c.png", "http://127.0.0.1:8080/c.png" },
+        { "http://127.0.0.1:8080/a/b.html", "/d/e.html", "http://127.0.0.1:8080/d/e.html" },
+        { "http://127.0.0.1:8080/a/b.html?x=1", "./f.html", "http://127.0.0.1:8080/a/f.html" },
+        { "http://127.0.0.1:8080", "g.html", "http://127.0.0.1:8080/g.html" },
+        { "http://127.0.0.1:8080/a/", "http://127.0.0.1:9/x", "http://127.0.0.1:9/x" },
+    };
+    for (auto& u : urls)
+        EXPECT_EQ(resolveURL(u.base, u.reference), u.resolved);
+}
