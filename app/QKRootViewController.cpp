@@ -8,6 +8,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -406,8 +407,7 @@ void QKRootViewController::applyPaneAlpha(double alpha)
 
 void QKRootViewController::showThemeBackground()
 {
-    // The theme's picture comes from the engine's theme service; until it answers the screen
-    // keeps its plain background colour.
+    imageView->setImage(QKGlobal::setBackGroundImageView());
 }
 
 void QKRootViewController::setEntryPicture()
@@ -604,8 +604,7 @@ void QKRootViewController::clickedButtonAtIndex(qk::AlertView& alert, int button
     if (alert.tag() == kRatingAlertTag) {
         if (buttonIndex == 0) {
             MainScreenRules::storeRatingCounter(MainScreenRules::kRatingCounterDone);
-            // The store's review page opens through the engine's store links.
-            qk::NSLog("rating: review page asked for");
+            QKGlobal::OpenBWLPJ();
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFestivals.h"
+#include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalGanZhi.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
