@@ -35,5 +35,7 @@ void AlertView::setText(const std::string& text)
 
 void AlertView::dismissModalView()
 {
+    // The spinner's endless animation would outlive the box.
+    _aiv->stopAnimating();
     removeFromSuperview();
 }

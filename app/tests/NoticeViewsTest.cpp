@@ -95,6 +95,8 @@ TEST(BusyAlertView, SizesAroundItsTextInTheParent)
     EXPECT_NEAR(busy->frame().midX(), 160, 0.001);
     busy->dismissModalView();
     EXPECT_FALSE(busy->superview());
+    // The animation frames stop on the next pass once nothing moves.
+    clock.advance(0.1);
 }
 
 } // namespace
