@@ -10,12 +10,14 @@ namespace RootPages {
 
 namespace {
 
-constexpr std::size_t kPageCount = static_cast<std::size_t>(RootPage::AdWall) + 1;
+constexpr std::size_t kPageCount = static_cast<std::size_t>(RootPage::PasswordSetUp) + 1;
 
 constexpr std::array<std::string_view, kPageCount> kClassNames { "QKVaRirViewController", "QKDiaryListViewController",
     "QKToolsViewController", "QKFestivalSearchViewController", "QKShowYJViewController", "YJAlgorithmViewController",
     "QKHistoryViewController", "QKWeatherViewController", "QKDiaryEditViewRurEdur", "QKDiaryEditViewController",
-    "QKFestivalViewController", "QKHolidayViewController", "QKSettingsViewController", "AWTableViewController" };
+    "QKFestivalViewController", "QKHolidayViewController", "QKSettingsViewController", "AWTableViewController",
+    "QKFestivalDescViewController", "QKJieriGengduoViewController", "YuJingViewController",
+    "QKPasswordSetUpViewController" };
 
 std::array<PageFactory, kPageCount>& factories()
 {

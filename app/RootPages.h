@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,11 @@ enum class RootPage {
     Holiday, // QKHolidayViewController
     Settings, // QKSettingsViewController
     AdWall, // AWTableViewController
+    // Pages the application delegate opens over the main screen.
+    FestivalDesc, // QKFestivalDescViewController
+    JieriGengduo, // QKJieriGengduoViewController
+    YuJing, // YuJingViewController
+    PasswordSetUp, // QKPasswordSetUpViewController
 };
 
 // What the opener hands to the page's factory: the values the page is made with and set, by
@@ -52,6 +58,17 @@ struct PageArguments {
     std::string publisherId;
     std::string placementId;
     std::string ruKouFlag;
+    // The festival pages: setFanhui:, setBISShowDarkInfo:, setStrKey: and setDataAry:.
+    int fanhui = 0;
+    bool bISShowDarkInfo = false;
+    std::string strKey;
+    qk::Plist dataAry;
+    // The warning page: setYujing:.
+    qk::Plist yujing;
+    // The passcode pad: strOldPwd and nPageType (5 unlocks); its back button hidden.
+    std::string strOldPwd;
+    int nPageType = 0;
+    bool hideBackButton = false;
 };
 
 using PageFactory

@@ -1,13 +1,111 @@
-// The application program. Until the screens exist it prints what the engine knows of today.
-#include <chrono>
-#include <cstdio>
-#include <ctime>
+// The application program: the services' addresses from the command line and the environment,
+// the sandbox and the built bundle, then the application in a desktop window, or headless when
+// there is no display.
+#include "app/QKCalendarAppDelegate.h"
+#include "platform/host/Host.h"
+#include "platform/net/ServiceURLs.h"
 
-int main()
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string environment(const char* name)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    std::printf("%04d-%02d-%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string defaultHome()
+{
+    if (std::string home = environment("QK_HOME"); !home.empty())
+        return home;
+    std::string data = environment("XDG_DATA_HOME");
+    if (data.empty())
+        data = environment("HOME").empty() ? "/tmp" : environment("HOME") + "/.local/share";
+    return data + "/qkcalendarEx";
+}
+
+std::string defaultBundle()
+{
+    if (std::string bundle = environment("QK_BUNDLE"); !bundle.empty())
+        return bundle;
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (program.parent_path().parent_path() / "bundle").string();
+}
+
+// A run without a display: launch, look at the main screen, go to the background for a minute of
+// the virtual clock, come back, look again. The screenshots go to the sandbox.
+int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& factory)
+{
+    qk::HeadlessHost host(options, factory);
+    if (!host.launch())
+        return 1;
+    // The content server answers on worker threads in real time; give it a moment while the
+    // virtual clock steps through the launch's delayed work.
+    auto settle = [&host](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            host.advance(0.5);
+        }
+    };
+    settle(16);
+    std::string folder = options.home + "/Screenshots";
+    std::filesystem::create_directories(folder);
+    host.screenshot(folder + "/1-launch.png");
+    host.background();
+    settle(4);
+    host.advance(60);
+    host.foreground();
+    settle(4);
+    host.screenshot(folder + "/2-foreground.png");
+    std::ofstream(folder + "/view-tree.txt") << host.dump();
+    std::cout << "No display: ran headless. Screenshots and the view tree are in " << folder << "\n"
+              << "The log is " << options.home << "/Library/Logs/app.log\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments = qk::ServiceURLs::configure(argc, argv);
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
+    std::string error;
+    auto options = qk::HostOptions::parse(arguments, error);
+    if (!options) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (options->home.empty())
+        options->home = defaultHome();
+    if (options->bundle.empty())
+        options->bundle = defaultBundle();
+
+    // No feature page is built yet: the main screen logs each page it cannot open.
+    qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
+    bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+    if (!options->headless && display)
+        return qk::runDesktop(*options, factory);
+    if (!options->script.empty()) {
+        qk::HeadlessHost host(*options, factory);
+        if (options->script == "-")
+            return host.runScript(std::cin, std::cout) ? 0 : 1;
+        std::ifstream script(options->script);
+        if (!script) {
+            std::cerr << "cannot read " << options->script << "\n";
+            return 2;
+        }
+        return host.runScript(script, std::cout) ? 0 : 1;
+    }
+    return runHeadlessTour(*options, factory);
 }

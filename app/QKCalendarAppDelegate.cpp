@@ -1,0 +1,577 @@
+#include "app/QKCalendarAppDelegate.h"
+
+#include "app/DatabaseProvisioning.h"
+#include "app/PhotoIndex.h"
+#include "app/QKRootViewController.h"
+#include "app/Reachability.h"
+#include "app/RootPages.h"
+#include "app/SubsystemCalls.h"
+#include "app/SystemCalendarImport.h"
+#include "app/ThirdPartyServices.h"
+#include "app/VersionCheck.h"
+#include "app/WidgetHandOver.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalStore.h"
+#include "platform/device/Outbox.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/LocalNotification.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+std::string& pendingKey()
+{
+    static std::string key;
+    return key;
+}
+
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Pages a notification or link opens over the main screen live until they take their view away.
+std::vector<std::shared_ptr<qk::ViewController>>& coveringPages()
+{
+    static std::vector<std::shared_ptr<qk::ViewController>> pages;
+    return pages;
+}
+
+void keepWhileShown(const std::shared_ptr<qk::ViewController>& page)
+{
+    auto& pages = coveringPages();
+    std::erase_if(pages, [](const auto& shown) { return !shown->isViewLoaded() || !shown->view()->superview(); });
+    pages.push_back(page);
+}
+
+} // namespace
+
+QKCalendarAppDelegate::QKCalendarAppDelegate()
+    : m_appVersion(VersionCheck::bundleVersion())
+{
+}
+
+QKCalendarAppDelegate::~QKCalendarAppDelegate()
+{
+    pendingKey().clear();
+    coveringPages().clear();
+    if (m_timer2)
+        m_timer2->invalidate();
+}
+
+const std::string& QKCalendarAppDelegate::pendingMemoKey()
+{
+    return pendingKey();
+}
+
+void QKCalendarAppDelegate::setPendingMemoKey(std::string key)
+{
+    pendingKey() = std::move(key);
+}
+
+// Launch.
+
+bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
+{
+    m_albumBool = false;
+    m_mimaflag = 0;
+    registerServices();
+
+    application.setStatusBarStyle(qk::StatusBarStyle::LightContent);
+    pauseMainThread();
+
+    m_viewFlag = 0;
+    application.setApplicationIconBadgeNumber(0);
+    qk::NSLog("launch: badge number 0");
+
+    window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
+    registerNotifications(application);
+
+    qk::NSLog("launch: database provisioning");
+    DatabaseProvisioning::dataBaseBeiFen();
+
+    m_rootController = std::make_shared<QKRootViewController>();
+    m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
+    m_navigation->setNavigationBarHidden(true);
+    window->setRootViewController(m_navigation);
+    window->makeKeyAndVisible();
+
+    VersionID();
+
+    m_isSystemCalNum = static_cast<int>(QKGlobal::GetQKSettingsValue("QKSETTINGS_SYSTEMCal").integer());
+    if (m_isSystemCalNum == 1) {
+        qk::NSLog("launch: system calendar import");
+        SystemCalendarImport::getSystemData();
+    }
+
+    qk::NSLog("launch: photo index queued");
+    qk::dispatchGlobal(
+        qk::Owner(m_life),
+        [] {
+            bool stored = PhotoIndex::getImagesFromIphoneAlbum();
+            std::string sql = "alter table file add column imageName varchar;";
+            qk::NSLog(std::string("alterImageNameColumn: ")
+                + (QKGlobal::SaveTovazodezadDataBase(sql) ? "added" : "not added"));
+            return stored;
+        },
+        [this](bool stored) {
+            if (stored)
+                m_albumBool = true;
+        });
+    return true;
+}
+
+void QKCalendarAppDelegate::registerServices()
+{
+    std::string storePage = QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp);
+    std::string makerPage = qk::ServiceURLs::url(qk::Service::Partners, "share/callback");
+    ShareService::registerApp("f3e07c2b9d51");
+    std::map<std::string, std::string> weibo { { "appKey", "5810462037" },
+        { "appSecret", "7be1f09c3a5d84e26b0fa3d9c17e5b42" }, { "redirectUri", storePage } };
+    ShareService::connectPlatform("SinaWeibo", weibo);
+    weibo["client"] = "WeiboClient";
+    ShareService::connectPlatform("SinaWeibo", weibo);
+    std::map<std::string, std::string> tencent { { "appKey", "374958102" },
+        { "appSecret", "a0c93f7e15d2b648e9a7c3f0d51b26e8" }, { "redirectUri", makerPage } };
+    tencent["client"] = "TencentWeiboClient";
+    ShareService::connectPlatform("TencentWeibo", tencent);
+    tencent.erase("client");
+    ShareService::connectPlatform("TencentWeibo", tencent);
+    std::map<std::string, std::string> qq { { "appId", "205946318" }, { "appKey", "c47f2e0b9d13a85f6c2e70b4d9a31f65" },
+        { "client", "QQInterface" }, { "signIn", "QQSignIn" } };
+    ShareService::connectPlatform("QZone", qq);
+    qq.erase("appKey");
+    ShareService::connectPlatform("QQ", qq);
+    ShareService::connectPlatform("WeChat",
+        { { "appId", "wx9d2f81b7c05e6a3d" }, { "appSecret", "e6b1d94c07a2f358c81e60b3d4a9725f" },
+            { "client", "WeChatClient" } });
+    ShareService::connectPlatform("SMS");
+    ShareService::connectPlatform("Mail");
+
+    SpeechService::Setup speech;
+    speech.logLevel = -1;
+    speech.consoleLog = true;
+    speech.logPath = qk::Sandbox::caches();
+    speech.initParameters = std::string("appid=") + "c9e1a7b4" + ",timeout=" + "20000" + "0";
+    speech.statisticsDebug = true;
+    speech.statisticsCatchesExceptions = true;
+    speech.statisticsAppId = "c9e1a7b4";
+    speech.statisticsLocation = true;
+    SpeechService::setUp(std::move(speech));
+}
+
+void QKCalendarAppDelegate::pauseMainThread()
+{
+    // On a virtual clock nothing would pass while the thread slept; tests do not sleep.
+    if (std::dynamic_pointer_cast<qk::RealClock>(qk::Clock::current()))
+        std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchPause));
+    qk::NSLog("launch: paused 0.5 s");
+}
+
+void QKCalendarAppDelegate::registerNotifications(qk::Application&)
+{
+    // Local notifications need no permission on this platform; remote ones are not handled.
+    qk::NSLog("launch: registered for notification types 7 (badge, sound, alert)");
+}
+
+// The application's state.
+
+void QKCalendarAppDelegate::didEnterBackground(qk::Application&)
+{
+    QKGlobal::SetAppActive(false);
+    SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);
+    WidgetHandOver::writeSuiteKeys();
+    m_backgroundTaskValid = true;
+    qk::NSLog("background: task begun");
+    qk::dispatchGlobal(
+        qk::Owner(m_life), [] {},
+        [this] {
+            if (m_backgroundTaskValid)
+                startWarningTimer();
+        });
+}
+
+void QKCalendarAppDelegate::startWarningTimer()
+{
+    if (m_timer2)
+        m_timer2->invalidate();
+    m_timer2 = qk::Timer::scheduledTimer(
+        qk::Seconds(kWarningTimerInterval), qk::Owner(m_life), [this](qk::Timer&) { yujing(); }, qk::Repeats::Yes);
+    yujing();
+}
+
+bool QKCalendarAppDelegate::isYuJingTime(qk::Time now)
+{
+    // Through the texts, as the clock shows them: fractions of a second drop out.
+    qk::DateFormatter day("yyyyMMdd");
+    qk::DateFormatter full("yyyyMMdd HH:mm:ss");
+    qk::Date current(now);
+    auto eight = full.dateFromString(day.stringFromDate(current) + " 08:00:00");
+    auto before = full.dateFromString(full.stringFromDate(current.dateByAddingTimeInterval(-30)));
+    auto after = full.dateFromString(full.stringFromDate(current.dateByAddingTimeInterval(30)));
+    if (!eight || !before || !after)
+        return false;
+    return *before <= *eight && *eight <= *after;
+}
+
+void QKCalendarAppDelegate::yujing()
+{
+    if (!isYuJingTime(qk::now()))
+        return;
+    qk::NSLog("yujing: warning refresh");
+    qk::dispatchGlobal([] { SubsystemCalls::run(SubsystemCall::setYuJingGroundReminder); });
+}
+
+void QKCalendarAppDelegate::willEnterForeground(qk::Application& application)
+{
+    showmima();
+    if (m_timer2) {
+        m_timer2->invalidate();
+        m_timer2.reset();
+    }
+    m_backgroundTaskValid = false;
+    auto scheduled = application.scheduledLocalNotifications();
+    for (const auto& notification : scheduled)
+        application.cancelLocalNotification(notification);
+    qk::NSLog("foreground: cancelled " + std::to_string(scheduled.size()) + " notifications");
+}
+
+void QKCalendarAppDelegate::didBecomeActive(qk::Application& application)
+{
+    SubsystemCalls::run(SubsystemCall::setReminderBmemoArray);
+    SubsystemCalls::run(SubsystemCall::setReminderTiQianBmemoArray);
+    if (m_mimaflag == 0) {
+        showmima();
+        m_mimaflag = 1;
+    }
+    auto scheduled = application.scheduledLocalNotifications();
+    if (!scheduled.empty()) {
+        application.cancelAllLocalNotifications();
+        qk::NSLog("active: cancelled " + std::to_string(scheduled.size()) + " notifications");
+    }
+    QKGlobal::SetAppActive(true);
+    if (m_viewFlag == 2) {
+        ShowJieriNotification();
+        return;
+    }
+    if (!pendingKey().empty()) {
+        openPendingMemo();
+        return;
+    }
+    if (m_rootController)
+        m_rootController->UpdateToToday();
+}
+
+void QKCalendarAppDelegate::showmima()
+{
+    qk::Plist passcode = QKGlobal::GetQKSettingsValue("QKSETTINGS_PWDGL");
+    if (passcode.size() < 2 || passcode.at(0).string() != "1" || !m_rootController)
+        return;
+    const auto& rootView = m_rootController->view();
+    if (rootView->viewWithTag(kPasscodeTag))
+        return;
+    double height = std::trunc(rootView->frame().height());
+    PageArguments arguments;
+    arguments.strOldPwd = passcode.at(1).string();
+    arguments.nPageType = 5;
+    arguments.hideBackButton = true;
+    auto pad = RootPages::make(RootPage::PasswordSetUp, *m_rootController, arguments);
+    if (!pad)
+        return;
+    keepWhileShown(pad);
+    const auto& padView = pad->view();
+    padView->setTag(kPasscodeTag);
+    rootView->insertSubview(padView, 0);
+    rootView->bringSubviewToFront(padView.get());
+    qk::Rect place = padView->frame();
+    qk::Rect below = place;
+    below.origin.y += height;
+    padView->setFrame(below);
+    qk::View* moving = padView.get();
+    qk::animate(QKGlobal::GetAnimationTime(), [moving, place] { moving->setFrame(place); });
+}
+
+// Notifications and links.
+
+void QKCalendarAppDelegate::didReceiveLocalNotification(
+    qk::Application& application, const qk::LocalNotification& notification)
+{
+    const qk::Plist& info = notification.userInfo;
+    if (info.contains("qkcalendar"))
+        pendingKey() = info.get("qkcalendar").string();
+    bool festival = info.contains("jieriNotifition");
+    if (application.state() != qk::Application::State::Active) {
+        if (festival)
+            m_viewFlag = 2;
+        return;
+    }
+    if (festival) {
+        auto alert = std::make_shared<qk::AlertView>(
+            "栎汀节日提醒", notification.alertBody, this, "取消", std::vector<std::string> { "查看" });
+        alert->setTag(kFestivalAlertTag);
+        alert->show();
+        m_viewFlag = 2;
+        return;
+    }
+    if (info.contains("yujingNotifition") && !notification.alertBody.empty()) {
+        auto alert = std::make_shared<qk::AlertView>(
+            "天气预警", notification.alertBody, this, "取消", std::vector<std::string> { "查看" });
+        alert->setTag(kWarningAlertTag);
+        alert->show();
+        application.setApplicationIconBadgeNumber(1);
+        application.setApplicationIconBadgeNumber(0);
+        application.cancelLocalNotification(notification);
+    }
+}
+
+void QKCalendarAppDelegate::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)
+{
+    switch (alert.tag()) {
+    case kFestivalAlertTag:
+        if (buttonIndex == 1)
+            ShowJieriNotification();
+        break;
+    case kWarningAlertTag:
+        if (buttonIndex == 1)
+            ShowYuJingNotification();
+        break;
+    case kUpdateAlertTag: {
+        auto& defaults = qk::UserDefaults::standard();
+        if (buttonIndex != alert.cancelButtonIndex()) {
+            qk::Outbox::openURL(QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp));
+            defaults.setObject("Version", qk::Plist("3"));
+        } else {
+            auto count = VersionCheck::intValue(defaults.stringForKey("Version"));
+            defaults.setObject("Version", qk::Plist(std::to_string(count + 1)));
+        }
+        defaults.synchronize();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QKCalendarAppDelegate::openPendingMemo()
+{
+    std::string key = pendingKey();
+    pendingKey().clear();
+    if (!m_rootController)
+        return;
+    QKGlobal::SqlParameters parameters;
+    if (isDigits(key))
+        parameters.push_back(static_cast<std::int64_t>(std::stoll(key)));
+    else
+        parameters.push_back(key);
+    auto rows = QKGlobal::SelectVireCalendarBySql("select * from bmemo where createtime=?1", 35, parameters);
+    if (rows.empty()) {
+        qk::NSLog("memo " + key + " is gone");
+        return;
+    }
+    const auto& row = rows.front();
+    int memoType = VersionCheck::intValue(row.at(2));
+    PageArguments arguments;
+    arguments.arrayDataKey = std::stoll(isDigits(row.at(0)) ? row.at(0) : "0") / 1000;
+    arguments.lDisItemKey = std::stoll(isDigits(row.at(1)) ? row.at(1) : "0") / 1000;
+    auto page = RootPages::make(
+        memoType >= 2 ? RootPage::DiaryEdit : RootPage::DiaryEditRurEdur, *m_rootController, arguments);
+    if (!page)
+        return;
+    keepWhileShown(page);
+    const auto& rootView = m_rootController->view();
+    rootView->addSubview(page->view());
+    rootView->bringSubviewToFront(page->view().get());
+}
+
+void QKCalendarAppDelegate::ShowJieriNotification()
+{
+    m_viewFlag = 0;
+    if (!m_rootController)
+        return;
+    qk::CFGregorianDate today = qk::gregorianDate(qk::Date(qk::now()));
+    int firstWeekday = QKGlobal::getMonthWeekday(today.year, today.month);
+    auto festivals = QKGlobal::GetJrRi(today.year, today.month, today.day, firstWeekday);
+    if (festivals.empty())
+        return;
+    const auto& rootView = m_rootController->view();
+    PageArguments arguments;
+    arguments.fanhui = 2;
+    std::shared_ptr<qk::ViewController> page;
+    if (festivals.size() == 1) {
+        arguments.bISShowDarkInfo = true;
+        arguments.strKey = festivals.front();
+        arguments.dataAry = QKGlobal::GetJieRiDescaption().get(festivals.front());
+        page = RootPages::make(RootPage::FestivalDesc, *m_rootController, arguments);
+        if (!page)
+            return;
+        rootView->addSubview(page->view());
+    } else {
+        arguments.currentDate = today;
+        page = RootPages::make(RootPage::JieriGengduo, *m_rootController, arguments);
+        if (!page)
+            return;
+        rootView->insertSubview(page->view(), 0);
+    }
+    keepWhileShown(page);
+    rootView->bringSubviewToFront(page->view().get());
+}
+
+void QKCalendarAppDelegate::ShowYuJingNotification()
+{
+    if (!m_rootController)
+        return;
+    qk::Plist warnings = QKGlobal::GetQKSettingsValue("YuJingArray");
+    if (warnings.size() == 0)
+        return;
+    const auto& rootView = m_rootController->view();
+    std::shared_ptr<qk::ViewController> page;
+    if (warnings.size() == 1) {
+        PageArguments arguments;
+        arguments.yujing = warnings.at(0);
+        page = RootPages::make(RootPage::YuJing, *m_rootController, arguments);
+        if (!page)
+            return;
+        rootView->addSubview(page->view());
+    } else {
+        page = RootPages::make(RootPage::Weather, *m_rootController, {});
+        if (!page)
+            return;
+        rootView->insertSubview(page->view(), 0);
+    }
+    keepWhileShown(page);
+    rootView->bringSubviewToFront(page->view().get());
+}
+
+bool QKCalendarAppDelegate::openURL(qk::Application&, const std::string& url, const std::string&)
+{
+    const std::string ending = "ExtensionRurEdur";
+    bool newMemo = url.size() >= ending.size() && url.compare(url.size() - ending.size(), ending.size(), ending) == 0;
+    if (!newMemo || !m_rootController)
+        return true;
+    PageArguments arguments;
+    arguments.bRootOpen = true;
+    auto page = RootPages::make(RootPage::DiaryEditRurEdur, *m_rootController, arguments);
+    if (!page)
+        return true;
+    keepWhileShown(page);
+    const auto& rootView = m_rootController->view();
+    rootView->addSubview(page->view());
+    rootView->bringSubviewToFront(page->view().get());
+    return true;
+}
+
+// The update check and the remote switches.
+
+void QKCalendarAppDelegate::VersionID()
+{
+    bool network = Reachability::dataNetworkTypeFromStatusBar() != 0;
+    if (network) {
+        auto& defaults = qk::UserDefaults::standard();
+        std::string asked = defaults.stringForKey("Version");
+        if (asked.empty()) {
+            Version();
+            defaults.setObject("Version", qk::Plist("0"));
+            defaults.synchronize();
+        } else if (VersionCheck::intValue(asked) <= 2) {
+            Version();
+        }
+    }
+    getAppShowYesOrNo(network);
+    qk::performAfterDelay(qk::Owner(m_life), qk::Seconds(kHandOverDelay),
+        [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
+}
+
+void QKCalendarAppDelegate::Version()
+{
+    std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kNewVersionPath);
+    qk::dispatchGlobal(
+        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
+        [this](std::optional<std::string> text) {
+            if (text)
+                showVersionAlert(*text);
+            else
+                qk::NSLog("update check: no version file");
+        });
+}
+
+void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
+{
+    auto newVersion = VersionCheck::updateOffer(m_appVersion, text);
+    qk::NSLog(newVersion ? "update check: " + newVersion->version + " offered" : "update check: nothing to offer");
+    if (!newVersion)
+        return;
+    auto alert = std::make_shared<qk::AlertView>(
+        "栎汀提醒", newVersion->message, this, "取消", std::vector<std::string> { "更新" });
+    alert->setTag(kUpdateAlertTag);
+    alert->show();
+}
+
+void QKCalendarAppDelegate::getAppShowYesOrNo(bool network)
+{
+    std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);
+    qk::dispatchGlobal(
+        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
+        [this, network](std::optional<std::string> text) {
+            if (text)
+                applyServerVersion(*text, network);
+            else
+                qk::NSLog("remote switches: no server version, kept");
+        });
+}
+
+void QKCalendarAppDelegate::applyServerVersion(const std::string& text, bool network)
+{
+    if (VersionCheck::intFromString(text) < VersionCheck::intFromString(m_appVersion)) {
+        m_appleAdID = 0;
+        m_jingPinWallAdID = 0;
+        showJingPingWall();
+        return;
+    }
+    if (network)
+        requestSwitches();
+}
+
+void QKCalendarAppDelegate::requestSwitches()
+{
+    std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kSwitchPath);
+    qk::HTTPClient::shared().send(
+        qk::HTTPRequest::get(url), qk::Owner(m_life), [this](qk::HTTPResult result) { switchesArrived(result); });
+}
+
+void QKCalendarAppDelegate::switchesArrived(const qk::HTTPResult& result)
+{
+    VersionCheck::Switches switches
+        = result.ok() ? VersionCheck::switchesFromData(result.response.body) : VersionCheck::kSwitchesWhenUnreadable;
+    if (!result.ok())
+        qk::NSLog("switch file failed: " + result.message);
+    m_appleAdID = switches.appleAdID;
+    m_jingPinWallAdID = switches.jingPinWallAdID;
+    showJingPingWall();
+}
+
+void QKCalendarAppDelegate::showJingPingWall()
+{
+    qk::NSLog("remote switches: appleAdID=" + std::to_string(m_appleAdID)
+        + " jingPinWallAdID=" + std::to_string(m_jingPinWallAdID));
+    if (m_rootController)
+        m_rootController->showJingPingWall();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/AdSwitches.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QKRootViewController;
+
+namespace qk {
+class NavigationController;
+class Timer;
+struct HTTPResult;
+} // namespace qk
+
+// The spine of the running application: it starts every service at launch in a fixed order, owns
+// the main window and the main screen, reacts to each change of the application's state, receives
+// local notifications and the widget's links, and keeps the switches other screens read.
+class QKCalendarAppDelegate : public qk::ApplicationDelegate, public AdSwitches, public qk::AlertViewDelegate {
+public:
+    QKCalendarAppDelegate();
+    ~QKCalendarAppDelegate() override;
+
+    // The application's life.
+    bool didFinishLaunching(qk::Application& application) override;
+    void didEnterBackground(qk::Application& application) override;
+    void willEnterForeground(qk::Application& application) override;
+    void didBecomeActive(qk::Application& application) override;
+    bool openURL(qk::Application& application, const std::string& url, const std::string& sourceApplication) override;
+    void didReceiveLocalNotification(qk::Application& application, const qk::LocalNotification& notification) override;
+    void clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex) override;
+
+    // The passcode lock over the main screen.
+    void showmima();
+    // The background timer's tick: the morning's weather-warning refresh.
+    void yujing();
+    // Whether a tick at `now` starts the warning refresh: today 08:00:00 lies within 30 seconds
+    // of it, both ends included, counted in whole seconds.
+    static bool isYuJingTime(qk::Time now);
+
+    // The pages a notification opens.
+    void ShowJieriNotification();
+    void ShowYuJingNotification();
+
+    // The update check and the remote switches.
+    void VersionID();
+    void Version();
+    void getAppShowYesOrNo(bool network);
+
+    // Fields.
+    const std::shared_ptr<QKRootViewController>& rootController() const { return m_rootController; }
+    const std::shared_ptr<qk::NavigationController>& navigationController() const { return m_navigation; }
+    int viewFlag() const { return m_viewFlag; }
+    void setViewFlag(int flag) { m_viewFlag = flag; }
+    int mimaflag() const { return m_mimaflag; }
+    void setMimaflag(int flag) { m_mimaflag = flag; }
+    const std::shared_ptr<qk::Timer>& timer2() const { return m_timer2; }
+    bool AlbumBool() const { return m_albumBool.load(); }
+    void setAlbumBool(bool value) { m_albumBool.store(value); }
+    int appleAdID() const override { return m_appleAdID; }
+    void setAppleAdID(int value) { m_appleAdID = value; }
+    int jingPinWallAdID() const override { return m_jingPinWallAdID; }
+    void setJingPinWallAdID(int value) { m_jingPinWallAdID = value; }
+    int isSystemCalNum() const { return m_isSystemCalNum; }
+    void setIsSystemCalNum(int value) { m_isSystemCalNum = value; }
+    // The createtime of the memo whose reminder the user opened; "" when none.
+    static const std::string& pendingMemoKey();
+    static void setPendingMemoKey(std::string key);
+
+    // The version compared with the server's; the bundle's unless set (tests).
+    const std::string& appVersion() const { return m_appVersion; }
+    void setAppVersion(std::string version) { m_appVersion = std::move(version); }
+    // The main thread's pause after the status bar is set; the real clock waits, a virtual one
+    // only logs it (tests never sleep).
+    static constexpr double kLaunchPause = 0.5;
+    // Seconds after launch until the widget hand-over.
+    static constexpr double kHandOverDelay = 6.0;
+    static constexpr double kWarningTimerInterval = 60.0;
+    static constexpr int kFestivalAlertTag = 11;
+    static constexpr int kWarningAlertTag = 12;
+    static constexpr int kUpdateAlertTag = 201;
+    static constexpr int kPasscodeTag = 1010;
+
+private:
+    void registerServices();
+    void pauseMainThread();
+    void registerNotifications(qk::Application& application);
+    void openPendingMemo();
+    void showVersionAlert(const std::string& text);
+    void applyServerVersion(const std::string& text, bool network);
+    void requestSwitches();
+    void switchesArrived(const qk::HTTPResult& result);
+    void showJingPingWall();
+    void startWarningTimer();
+
+    std::shared_ptr<QKRootViewController> m_rootController;
+    std::shared_ptr<qk::NavigationController> m_navigation;
+    int m_viewFlag = 0;
+    int m_mimaflag = 0;
+    std::shared_ptr<qk::Timer> m_timer2;
+    std::atomic<bool> m_albumBool { false };
+    int m_appleAdID = 0;
+    int m_jingPinWallAdID = 0;
+    int m_isSystemCalNum = 0;
+    std::string m_appVersion;
+    // The background task: valid from entering the background until it ends. Our platform never
+    // takes the time away, so only a return to the foreground ends it.
+    bool m_backgroundTaskValid = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};

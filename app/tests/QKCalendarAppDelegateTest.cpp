@@ -1,0 +1,580 @@
+#include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
+#include "app/RootPages.h"
+#include "app/SubsystemCalls.h"
+#include "app/ThirdPartyServices.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalStore.h"
+#include "platform/device/Outbox.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/LocalNotification.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "testing/AppHarness.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string builtBundle()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : "";
+}
+
+// A page of another subsystem as the delegate sees it: a controller with a named view.
+class StandInPage : public qk::ViewController {
+public:
+    StandInPage(RootPage page, PageArguments arguments)
+        : page(page)
+        , arguments(std::move(arguments))
+    {
+    }
+    RootPage page;
+    PageArguments arguments;
+
+protected:
+    void loadView() override
+    {
+        auto view = std::make_shared<qk::View>(qk::Screen::main().bounds());
+        view->setName(std::string(RootPages::className(page)));
+        setView(view);
+    }
+};
+
+struct Opened {
+    RootPage page;
+    PageArguments arguments;
+};
+
+// The whole program's delegate in a fresh sandbox over the built bundle, the content service on
+// a local server with this test's files, and every page and subsystem call replaced by a
+// recorder.
+class DelegateStage {
+public:
+    struct Options {
+        std::string dateTime = "2020-05-23 10:00:00";
+        std::string appVersion = "5.3.0";
+        std::function<void(qk::testing::LocalContentServer&)> serve = {};
+        std::function<void()> before = {};
+    };
+
+    explicit DelegateStage(Options options)
+        : m_sandbox(qk::SandboxGuard::Options { builtBundle() })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        RootPages::forgetAll();
+        SubsystemCalls::forgetAll();
+        ShareService::reset();
+        SpeechService::reset();
+        QKCalendarAppDelegate::setPendingMemoKey("");
+        server.useAsContentServer();
+        if (options.serve)
+            options.serve(server);
+        for (int page = 0; page <= static_cast<int>(RootPage::PasswordSetUp); ++page) {
+            RootPage kind = static_cast<RootPage>(page);
+            RootPages::registerPage(kind, [this, kind](QKRootViewController&, const PageArguments& arguments) {
+                opened.push_back({ kind, arguments });
+                everOpened.push_back({ kind, arguments });
+                return std::make_shared<StandInPage>(kind, arguments);
+            });
+        }
+        for (int call = 0; call <= static_cast<int>(SubsystemCall::setYuJingGroundReminder); ++call) {
+            SubsystemCall kind = static_cast<SubsystemCall>(call);
+            SubsystemCalls::registerCall(kind, [this, kind] {
+                std::lock_guard guard(m_callLock);
+                calls.push_back(kind);
+            });
+        }
+        if (options.before)
+            options.before();
+        qk::testing::AppHarness::Options host;
+        host.dateTime = options.dateTime;
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this, version = options.appVersion] {
+                app = std::make_shared<QKCalendarAppDelegate>();
+                app->setAppVersion(version);
+                return app;
+            },
+            host);
+    }
+    ~DelegateStage()
+    {
+        if (app)
+            harness->advance(1);
+        harness.reset();
+        RootPages::forgetAll();
+        SubsystemCalls::forgetAll();
+        QKCalendarAppDelegate::setPendingMemoKey("");
+        QKGlobal::ResetGlobalDictionaries();
+    }
+
+    bool launch()
+    {
+        bool launched = harness->launch();
+        harness->advance(0.5);
+        // Only what the delegate opens from here on counts (the main screen makes pages too).
+        opened.clear();
+        return launched;
+    }
+    std::vector<std::string> log() const { return m_sandbox.logLines(); }
+    bool logged(const std::string& text) const
+    {
+        auto lines = log();
+        return std::any_of(
+            lines.begin(), lines.end(), [&](const auto& line) { return line.find(text) != std::string::npos; });
+    }
+    // Index of the first log line holding `text`; -1 when none does.
+    int logIndex(const std::string& text) const
+    {
+        auto lines = log();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    }
+    bool waitForLog(const std::string& text)
+    {
+        return qk::testing::pumpUntil([&] { return logged(text); });
+    }
+    int callCount(SubsystemCall call)
+    {
+        std::lock_guard guard(m_callLock);
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    std::vector<RootPage> openedPages() const
+    {
+        std::vector<RootPage> pages;
+        for (const auto& page : opened)
+            pages.push_back(page.page);
+        return pages;
+    }
+
+    qk::SandboxGuard m_sandbox;
+    qk::testing::LocalContentServer server;
+    std::shared_ptr<QKCalendarAppDelegate> app;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+    std::vector<Opened> opened;
+    std::vector<Opened> everOpened; // the launch's pages too
+    std::mutex m_callLock;
+    std::vector<SubsystemCall> calls;
+};
+
+void serveVersions(
+    qk::testing::LocalContentServer& server, std::string newVersion, std::string serverVersion, std::string switches)
+{
+    server.addFile("/apk/varir/newVersion.txt", newVersion);
+    server.addFile("/apk/varir/VaRirAppVersion.txt", serverVersion);
+    server.addFile("/apk/varir/appleAdID1.txt", switches);
+}
+
+qk::LocalNotification notificationWith(const std::string& key, qk::Plist value, std::string body = "提醒")
+{
+    qk::LocalNotification notification;
+    notification.fireDate = qk::Date(qk::now()).dateByAddingTimeInterval(3600);
+    notification.alertBody = std::move(body);
+    notification.userInfo = qk::Plist::dictionary();
+    notification.userInfo.set(key, std::move(value));
+    return notification;
+}
+
+qk::AlertView* alertWithTag(int tag)
+{
+    for (auto* alert : qk::AlertView::visibleAlerts())
+        if (alert->tag() == tag)
+            return alert;
+    return nullptr;
+}
+
+TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
+{
+    DelegateStage stage({ .serve = [](auto& server) { serveVersions(server, "5.3.0|||x", "5.3.0", "11"); } });
+    ASSERT_TRUE(stage.launch());
+    auto& application = qk::Application::shared();
+
+    // The services were registered before anything else, with their keys.
+    EXPECT_EQ(ShareService::appKey(), "f3e07c2b9d51");
+    auto platforms = ShareService::platforms();
+    // Both microblogs twice, the two QQ services, the chat service, SMS and mail.
+    ASSERT_EQ(platforms.size(), 9u);
+    EXPECT_EQ(platforms.front().values.at("appKey"), "5810462037");
+    EXPECT_EQ(SpeechService::setup().initParameters, "appid=c9e1a7b4,timeout=200000");
+    EXPECT_EQ(SpeechService::setup().logLevel, -1);
+
+    // The window holds the main screen in a navigation controller without a bar.
+    EXPECT_EQ(application.statusBarStyle(), qk::StatusBarStyle::LightContent);
+    auto* navigation = dynamic_cast<qk::NavigationController*>(stage.app->window->rootViewController());
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(navigation->viewControllers().front(), stage.app->rootController());
+
+    // Provisioning came before the main screen could open the database: the seed is in place.
+    EXPECT_TRUE(qk::files::exists(QKGlobal::UserDatabasePath()));
+    int badge = stage.logIndex("launch: badge number 0");
+    int provisioning = stage.logIndex("launch: database provisioning");
+    int photos = stage.logIndex("launch: photo index queued");
+    EXPECT_GE(badge, 0);
+    EXPECT_LT(badge, provisioning);
+    EXPECT_LT(provisioning, photos);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(stage.app->viewFlag(), 0);
+
+    // The photo index and the column check run on a worker; the flag follows only a stored list.
+    EXPECT_TRUE(stage.waitForLog("alterImageNameColumn"));
+    EXPECT_FALSE(stage.app->AlbumBool());
+
+    // Becoming active rebuilt the reminder lists and went back to today.
+    EXPECT_EQ(stage.callCount(SubsystemCall::setReminderBmemoArray), 1);
+    EXPECT_EQ(stage.callCount(SubsystemCall::setReminderTiQianBmemoArray), 1);
+    EXPECT_TRUE(QKGlobal::ISAppActive());
+    EXPECT_EQ(stage.app->mimaflag(), 1);
+
+    // The upgrades the main screen schedules, and the widget hand-over after 6 s.
+    stage.harness->advance(9);
+    EXPECT_TRUE(qk::files::exists(qk::files::join(
+        qk::Sandbox::appGroupContainer("group.quillfen.QKCanlendarRurEdurExtension"), "Library/Caches/vazodezad.db")));
+    EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("updateBaseFlag"));
+}
+
+TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
+{
+    DelegateStage stage({});
+    ASSERT_TRUE(stage.launch());
+    auto& application = qk::Application::shared();
+    application.scheduleLocalNotification(notificationWith("qkcalendar", qk::Plist("1")));
+
+    stage.harness->background();
+    EXPECT_FALSE(QKGlobal::ISAppActive());
+    EXPECT_EQ(stage.callCount(SubsystemCall::SetBackgroundRemaind), 1);
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.app->timer2() != nullptr; }));
+    EXPECT_TRUE(stage.app->timer2()->isValid());
+    EXPECT_EQ(stage.app->timer2()->timeInterval().count(), 60.0);
+    // The widget keys were written on the way.
+    EXPECT_FALSE(qk::UserDefaults::suite("group.quillfen.QKCanlendarRurEdurExtension").stringForKey("JTTYPE").empty());
+
+    auto timer = stage.app->timer2();
+    stage.harness->foreground();
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_TRUE(application.scheduledLocalNotifications().empty());
+    EXPECT_TRUE(stage.logged("foreground: cancelled 1 notifications"));
+    EXPECT_TRUE(QKGlobal::ISAppActive());
+    EXPECT_EQ(stage.callCount(SubsystemCall::setReminderBmemoArray), 2);
+}
+
+TEST(QKCalendarAppDelegate, WarningTickFiresWithinHalfAMinuteOfEight)
+{
+    qk::TimeZoneGuard zone("Asia/Shanghai");
+    struct Case {
+        const char* time;
+        bool fires;
+    } cases[] = {
+        { "2020-05-23 07:59:29", false },
+        { "2020-05-23 07:59:30", true },
+        { "2020-05-23 08:00:00", true },
+        { "2020-05-23 08:00:30", true },
+        { "2020-05-23 08:00:31", false },
+        { "2020-05-23 07:59:29.900", false }, // fractions drop out before comparing
+        { "2020-05-23 08:00:30.900", true },
+        { "2020-05-23 20:00:00", false },
+    };
+    qk::DateFormatter format("yyyy-MM-dd HH:mm:ss");
+    for (const auto& c : cases) {
+        std::string text = c.time;
+        double fraction = 0;
+        if (auto dot = text.find('.'); dot != std::string::npos) {
+            fraction = std::stod("0" + text.substr(dot));
+            text = text.substr(0, dot);
+        }
+        auto date = format.dateFromString(text);
+        ASSERT_TRUE(date) << c.time;
+        EXPECT_EQ(QKCalendarAppDelegate::isYuJingTime(date->dateByAddingTimeInterval(fraction).timePoint()), c.fires)
+            << c.time;
+    }
+}
+
+TEST(QKCalendarAppDelegate, BackgroundTimerStartsOneWarningRefreshAMorning)
+{
+    DelegateStage stage({ .dateTime = "2020-05-23 07:57:45" });
+    ASSERT_TRUE(stage.launch());
+    stage.harness->background();
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.app->timer2() != nullptr; }));
+    // Ticks at about 07:57:46, 07:58:46, 07:59:46, 08:00:46: only the third is within 30 s.
+    stage.harness->advance(200);
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.callCount(SubsystemCall::setYuJingGroundReminder) > 0; }));
+    EXPECT_EQ(stage.callCount(SubsystemCall::setYuJingGroundReminder), 1);
+}
+
+TEST(QKCalendarAppDelegate, PasscodeLockShowsOnceAndOnlyWhenSwitchedOn)
+{
+    struct Case {
+        std::vector<std::string> setting;
+        bool shown;
+    } cases[] = {
+        { { "1", "1234" }, true },
+        { { "0", "1234" }, false },
+        { { "1" }, false },
+    };
+    for (const auto& c : cases) {
+        DelegateStage stage({ .before = [&] {
+            qk::Plist setting = qk::Plist::array();
+            for (const auto& item : c.setting)
+                setting.append(qk::Plist(item));
+            QKGlobal::SetQKSettingsValue("QKSETTINGS_PWDGL", setting);
+        } });
+        ASSERT_TRUE(stage.launch());
+        auto pads = [&] {
+            std::vector<Opened> found;
+            std::copy_if(stage.everOpened.begin(), stage.everOpened.end(), std::back_inserter(found),
+                [](const Opened& page) { return page.page == RootPage::PasswordSetUp; });
+            return found;
+        };
+        ASSERT_EQ(pads().size(), c.shown ? 1u : 0u) << c.setting.size();
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(pads().front().arguments.strOldPwd, "1234");
+        EXPECT_EQ(pads().front().arguments.nPageType, 5);
+        EXPECT_TRUE(pads().front().arguments.hideBackButton);
+        EXPECT_TRUE(stage.app->rootController()->view()->viewWithTag(QKCalendarAppDelegate::kPasscodeTag));
+        // Coming back while the lock still shows does not stack a second one.
+        stage.harness->background();
+        stage.harness->foreground();
+        EXPECT_EQ(pads().size(), 1u);
+    }
+}
+
+// A memo row of the user database, as the memo book stores it.
+void insertMemo(std::int64_t createtime, int memoType)
+{
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, time, memo_type, title) values(?1, ?2, ?3, 'x')",
+        { QKGlobal::SqlValue(createtime), QKGlobal::SqlValue(createtime + 60000),
+            QKGlobal::SqlValue(std::int64_t(memoType)) }));
+}
+
+TEST(QKCalendarAppDelegate, OpenedMemoReminderOpensItsEditorOnActivation)
+{
+    struct Case {
+        int memoType;
+        RootPage page;
+    } cases[] = {
+        { 0, RootPage::DiaryEditRurEdur },
+        { 1, RootPage::DiaryEditRurEdur },
+        { 2, RootPage::DiaryEdit },
+        { 4, RootPage::DiaryEdit },
+    };
+    for (const auto& c : cases) {
+        DelegateStage stage({});
+        ASSERT_TRUE(stage.launch());
+        insertMemo(1590200000000, c.memoType);
+        stage.harness->background();
+        stage.app->didReceiveLocalNotification(
+            qk::Application::shared(), notificationWith("qkcalendar", qk::Plist(std::int64_t(1590200000000))));
+        EXPECT_EQ(QKCalendarAppDelegate::pendingMemoKey(), "1590200000000");
+        stage.harness->foreground();
+        ASSERT_FALSE(stage.opened.empty());
+        EXPECT_EQ(stage.opened.back().page, c.page) << c.memoType;
+        EXPECT_EQ(stage.opened.back().arguments.arrayDataKey, 1590200000);
+        EXPECT_EQ(stage.opened.back().arguments.lDisItemKey, 1590200060);
+        EXPECT_EQ(QKCalendarAppDelegate::pendingMemoKey(), "");
+    }
+}
+
+TEST(QKCalendarAppDelegate, DeletedMemoOpensNothingAndForgetsTheKey)
+{
+    DelegateStage stage({});
+    ASSERT_TRUE(stage.launch());
+    stage.harness->background();
+    stage.app->didReceiveLocalNotification(
+        qk::Application::shared(), notificationWith("qkcalendar", qk::Plist("1590200000000")));
+    stage.harness->foreground();
+    EXPECT_TRUE(stage.opened.empty());
+    EXPECT_EQ(QKCalendarAppDelegate::pendingMemoKey(), "");
+}
+
+TEST(QKCalendarAppDelegate, FestivalNoticeWinsOverAPendingMemo)
+{
+    DelegateStage stage({ .dateTime = "2020-10-01 09:00:00" });
+    ASSERT_TRUE(stage.launch());
+    insertMemo(1590200000000, 0);
+    stage.harness->background();
+    auto& application = qk::Application::shared();
+    stage.app->didReceiveLocalNotification(application, notificationWith("qkcalendar", qk::Plist("1590200000000")));
+    stage.app->didReceiveLocalNotification(application, notificationWith("jieriNotifition", qk::Plist("1")));
+    EXPECT_EQ(stage.app->viewFlag(), 2);
+    stage.harness->foreground();
+    // National Day and the Mid-Autumn festival share the day: the day's list opens.
+    ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::JieriGengduo });
+    EXPECT_EQ(stage.opened.back().arguments.fanhui, 2);
+    EXPECT_EQ(stage.app->viewFlag(), 0);
+    // The memo waits for the next activation.
+    stage.harness->background();
+    stage.harness->foreground();
+    EXPECT_EQ(stage.opened.back().page, RootPage::DiaryEditRurEdur);
+}
+
+TEST(QKCalendarAppDelegate, FestivalAlertWhileActiveKeepsTheFlagWhenCancelled)
+{
+    DelegateStage stage({ .dateTime = "2020-10-01 09:00:00" });
+    ASSERT_TRUE(stage.launch());
+    stage.app->didReceiveLocalNotification(
+        qk::Application::shared(), notificationWith("jieriNotifition", qk::Plist("1"), "国庆节"));
+    auto* alert = alertWithTag(QKCalendarAppDelegate::kFestivalAlertTag);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "栎汀节日提醒");
+    EXPECT_EQ(alert->message(), "国庆节");
+    stage.app->clickedButtonAtIndex(*alert, 0);
+    alert->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    EXPECT_EQ(stage.app->viewFlag(), 2);
+    EXPECT_TRUE(stage.opened.empty());
+
+    stage.harness->background();
+    stage.harness->foreground();
+    EXPECT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::JieriGengduo });
+}
+
+TEST(QKCalendarAppDelegate, WarningAlertWhileActiveOpensTheWarningPage)
+{
+    DelegateStage stage({});
+    ASSERT_TRUE(stage.launch());
+    auto& application = qk::Application::shared();
+    auto warning = notificationWith("yujingNotifition", qk::Plist("1"), "暴雨蓝色预警");
+    application.scheduleLocalNotification(warning);
+    stage.app->didReceiveLocalNotification(application, warning);
+    auto* alert = alertWithTag(QKCalendarAppDelegate::kWarningAlertTag);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "天气预警");
+    EXPECT_TRUE(application.scheduledLocalNotifications().empty());
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    stage.app->clickedButtonAtIndex(*alert, 1);
+    // The stored warnings hold one entry: its detail page.
+    ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::YuJing });
+
+    // A warning without text shows nothing.
+    alert->dismissWithClickedButtonIndex(1, qk::Animated::No);
+    stage.app->didReceiveLocalNotification(application, notificationWith("yujingNotifition", qk::Plist("1"), ""));
+    EXPECT_FALSE(alertWithTag(QKCalendarAppDelegate::kWarningAlertTag));
+}
+
+TEST(QKCalendarAppDelegate, WidgetLinksAreAlwaysAccepted)
+{
+    struct Case {
+        const char* url;
+        bool newMemo;
+    } cases[] = {
+        { "QKCalendarRurEdurExtension://ExtensionRurEdur", true },
+        { "QKCalendarRurEdurExtension://ExtensionTouch", false },
+        { "QKCalendarRurEdurExtension://somethingElse", false },
+    };
+    for (const auto& c : cases) {
+        DelegateStage stage({});
+        ASSERT_TRUE(stage.launch());
+        EXPECT_TRUE(stage.harness->openURL(c.url)) << c.url;
+        if (!c.newMemo) {
+            EXPECT_TRUE(stage.opened.empty()) << c.url;
+            continue;
+        }
+        ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::DiaryEditRurEdur });
+        EXPECT_TRUE(stage.opened.back().arguments.bRootOpen);
+        EXPECT_TRUE(stage.harness->find("QKDiaryEditViewRurEdur"));
+    }
+}
+
+TEST(QKCalendarAppDelegate, UpdateAlertAppearsForANewerJoinedVersion)
+{
+    struct Case {
+        const char* serverVersion;
+        bool alert;
+    } cases[] = { { "2.4", false }, { "2.4.0", true } };
+    for (const auto& c : cases) {
+        DelegateStage stage({ .appVersion = "2.3.1", .serve = [&](auto& server) {
+                                 serveVersions(server, std::string(c.serverVersion) + "|||有新版本", "2.3.1", "11");
+                             } });
+        ASSERT_TRUE(stage.launch());
+        ASSERT_TRUE(stage.waitForLog("update check:")) << c.serverVersion;
+        auto* alert = alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag);
+        EXPECT_EQ(alert != nullptr, c.alert) << c.serverVersion;
+        EXPECT_EQ(qk::UserDefaults::standard().stringForKey("Version"), "0");
+        if (!alert)
+            continue;
+        EXPECT_EQ(alert->title(), "栎汀提醒");
+        EXPECT_EQ(alert->message(), "有新版本");
+    }
+}
+
+TEST(QKCalendarAppDelegate, UpdateAlertAnswersCountTowardsThreeOffers)
+{
+    DelegateStage stage({ .appVersion = "2.3.1",
+        .serve = [](auto& server) { serveVersions(server, "2.4.0|||有新版本", "2.3.1", "11"); } });
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag); }));
+    auto* alert = alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag);
+    auto& defaults = qk::UserDefaults::standard();
+    stage.app->clickedButtonAtIndex(*alert, alert->cancelButtonIndex());
+    EXPECT_EQ(defaults.stringForKey("Version"), "1");
+    stage.app->clickedButtonAtIndex(*alert, 1);
+    EXPECT_EQ(defaults.stringForKey("Version"), "3");
+    auto links = qk::Outbox::openedURLs();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links.front(), QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp));
+    alert->dismissWithClickedButtonIndex(1, qk::Animated::No);
+}
+
+TEST(QKCalendarAppDelegate, NoCheckOnceTheUserAnsweredThreeTimes)
+{
+    DelegateStage stage({ .appVersion = "2.3.1",
+        .serve = [](auto& server) { serveVersions(server, "2.4.0|||有新版本", "2.3.1", "11"); },
+        .before = [] { qk::UserDefaults::standard().setObject("Version", qk::Plist("3")); } });
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.waitForLog("remote switches:"));
+    for (const auto& asked : stage.server.server().requests())
+        EXPECT_NE(asked.path, "/apk/varir/newVersion.txt");
+}
+
+TEST(QKCalendarAppDelegate, RemoteSwitchesFollowTheServerFiles)
+{
+    struct Case {
+        const char* name;
+        std::string serverVersion;
+        std::optional<std::string> switches; // none: 404
+        int appleAdID;
+        int jingPinWallAdID;
+    } cases[] = {
+        { "lines", "5.3.0", "1\n2", 1, 2 },
+        { "digits", "5.3.0", "12", 1, 2 },
+        { "zero", "5.3.0", "0", 0, 0 },
+        { "empty", "5.3.0", "", 1, 2 },
+        { "missing", "5.3.0", std::nullopt, 1, 2 },
+        { "older server", "5.2.0", "12", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        DelegateStage stage({ .serve = [&](auto& server) {
+            server.addFile("/apk/varir/newVersion.txt", "5.3.0|||x");
+            server.addFile("/apk/varir/VaRirAppVersion.txt", c.serverVersion);
+            if (c.switches)
+                server.addFile("/apk/varir/appleAdID1.txt", *c.switches);
+        } });
+        ASSERT_TRUE(stage.launch());
+        ASSERT_TRUE(stage.waitForLog("remote switches:")) << c.name;
+        EXPECT_EQ(stage.app->appleAdID(), c.appleAdID) << c.name;
+        EXPECT_EQ(stage.app->jingPinWallAdID(), c.jingPinWallAdID) << c.name;
+    }
+}
+
+} // namespace
