@@ -218,7 +218,14 @@ void Animator::startFrames()
     if (m_stepping)
         return;
     m_stepping = true;
-    RunLoop::main().addFrameStep(Owner {}, [this](Time time) {
+    // The loop may drop the step without running it again (a test's clock set-up discards what is
+    // pending); whenever the step goes away, the next animation must be able to start frames anew.
+    struct StepGuard {
+        Animator* animator;
+        ~StepGuard() { animator->m_stepping = false; }
+    };
+    auto guard = std::make_shared<StepGuard>(this);
+    RunLoop::main().addFrameStep(Owner {}, [this, guard](Time time) {
         m_stepping = tick(time.time_since_epoch().count());
         return m_stepping;
     });

@@ -156,3 +156,24 @@ TEST(Animation, KeyedAnimationsRepeatUntilRemoved)
     EXPECT_FALSE(hasAnimation(*stage.page, "fade"));
     EXPECT_EQ(stops, (std::vector<bool> { false, true }));
 }
+
+// A test that ends with an animation still running leaves its frame step to the next clock
+// set-up, which drops it; animations after that must still move and finish.
+TEST(Animation, AnimationsMoveAgainAfterTheLoopDropsTheirFrames)
+{
+    {
+        Stage stage;
+        stage.page->setAlpha(0.5);
+        animate(10, [&] { stage.page->setAlpha(1); });
+        stage.clock.advance(0.1);
+        EXPECT_TRUE(animationsRunning());
+    }
+    Stage stage;
+    stage.page->setAlpha(0.5);
+    std::vector<bool> completions;
+    animate(
+        0.3, [&] { stage.page->setAlpha(1); }, [&](bool finished) { completions.push_back(finished); });
+    stage.clock.advance(0.5);
+    EXPECT_EQ(stage.page->presentationValues().alpha, 1);
+    EXPECT_FALSE(completions.empty());
+}
