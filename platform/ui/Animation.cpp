@@ -269,7 +269,7 @@ bool Animator::tick(double now)
             continue;
         view->setNeedsPaint();
         if (view->m_transition->progress() >= 1) {
-            stops.emplace_back(std::move(view->m_transition->spec.onStop), true);
+            stops.emplace_back(std::move(view->m_transition->settings.onStop), true);
             view->m_transition.reset();
         }
     }
@@ -284,8 +284,8 @@ bool Animator::tick(double now)
             continue;
         view->setNeedsPaint();
         for (auto& run : std::vector(view->m_keyedAnimations)) {
-            if (run->hasEnded(now) && run->spec.removedOnCompletion) {
-                stops.emplace_back(std::move(run->spec.onStop), true);
+            if (run->hasEnded(now) && run->settings.removedOnCompletion) {
+                stops.emplace_back(std::move(run->settings.onStop), true);
                 std::erase(view->m_keyedAnimations, run);
             }
         }
@@ -323,9 +323,9 @@ void Animator::addTransition(View& view, Transition transition, std::string key)
     if (view.m_transition) {
         // Replacing a running transition starts from what it showed, not from the old picture.
         run->before = view.snapshot();
-        finishLater(std::move(view.m_transition->spec.onStop), false);
+        finishLater(std::move(view.m_transition->settings.onStop), false);
     }
-    run->spec = std::move(transition);
+    run->settings = std::move(transition);
     run->key = std::move(key);
     run->start = now();
     view.m_transition = run;
@@ -338,7 +338,7 @@ void Animator::addKeyed(View& view, KeyedAnimation animation, std::string key)
 {
     removeKeyed(view, key);
     auto run = std::make_shared<KeyedAnimationRun>();
-    run->spec = std::move(animation);
+    run->settings = std::move(animation);
     run->key = std::move(key);
     run->start = now();
     view.m_keyedAnimations.push_back(run);
@@ -350,7 +350,7 @@ void Animator::addKeyed(View& view, KeyedAnimation animation, std::string key)
 void Animator::removeKeyed(View& view, const std::string& key)
 {
     if (view.m_transition && view.m_transition->key == key) {
-        finishLater(std::move(view.m_transition->spec.onStop), false);
+        finishLater(std::move(view.m_transition->settings.onStop), false);
         view.m_transition.reset();
         view.setNeedsPaint();
     }
@@ -358,7 +358,7 @@ void Animator::removeKeyed(View& view, const std::string& key)
     for (auto it = runs.begin(); it != runs.end();) {
         if ((*it)->key == key) {
             bool ended = (*it)->hasEnded(now());
-            finishLater(std::move((*it)->spec.onStop), ended);
+            finishLater(std::move((*it)->settings.onStop), ended);
             it = runs.erase(it);
             view.setNeedsPaint();
         } else {
@@ -369,14 +369,14 @@ void Animator::removeKeyed(View& view, const std::string& key)
 
 double TransitionRun::progress() const
 {
-    if (spec.duration <= 0)
+    if (settings.duration <= 0)
         return 1;
-    return std::clamp((Animator::now() - start) / spec.duration, 0.0, 1.0);
+    return std::clamp((Animator::now() - start) / settings.duration, 0.0, 1.0);
 }
 
 void TransitionRun::render(GraphicsContext& context, View& view, const View::PresentationValues& values)
 {
-    double p = ease(spec.curve, progress());
+    double p = ease(settings.curve, progress());
     Rect box { view.bounds().origin, values.size };
     cairo_t* cr = context.cairo();
     auto drawNew = [&](double dx, double dy) {
@@ -395,7 +395,7 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
     };
     // The direction the motion runs in.
     double mx = 0, my = 0;
-    switch (spec.subtype) {
+    switch (settings.subtype) {
     case TransitionSubtype::FromRight:
         mx = -box.width();
         break;
@@ -411,7 +411,7 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
     }
     context.save();
     context.clipToRect(box);
-    switch (spec.type) {
+    switch (settings.type) {
     case TransitionType::None:
         drawNew(0, 0);
         break;
@@ -451,7 +451,7 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
         // The old page rolls away from one edge.
         double kept = box.height() * (1 - p);
         context.save();
-        if (spec.type == TransitionType::CurlUp)
+        if (settings.type == TransitionType::CurlUp)
             context.clipToRect({ box.x(), box.y(), box.width(), kept });
         else
             context.clipToRect({ box.x(), box.maxY() - kept, box.width(), kept });
@@ -466,10 +466,10 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
 
 bool KeyedAnimationRun::hasEnded(double now) const
 {
-    if (spec.repeatCount >= KeyedAnimation::forever || spec.duration <= 0)
-        return spec.duration <= 0;
-    double cycle = spec.duration * (spec.autoreverses ? 2 : 1);
-    return now - start >= cycle * std::max(spec.repeatCount, 1e-9);
+    if (settings.repeatCount >= KeyedAnimation::forever || settings.duration <= 0)
+        return settings.duration <= 0;
+    double cycle = settings.duration * (settings.autoreverses ? 2 : 1);
+    return now - start >= cycle * std::max(settings.repeatCount, 1e-9);
 }
 
 void KeyedAnimationRun::applyTo(View::PresentationValues& values) const
@@ -477,28 +477,28 @@ void KeyedAnimationRun::applyTo(View::PresentationValues& values) const
     double now = Animator::now();
     double t;
     if (hasEnded(now)) {
-        if (spec.removedOnCompletion)
+        if (settings.removedOnCompletion)
             return;
-        t = spec.autoreverses ? 0 : 1;
+        t = settings.autoreverses ? 0 : 1;
     } else {
-        double phase = spec.duration <= 0
+        double phase = settings.duration <= 0
             ? 1
-            : std::fmod(std::max(0.0, now - start), spec.duration * (spec.autoreverses ? 2 : 1)) / spec.duration;
+            : std::fmod(std::max(0.0, now - start), settings.duration * (settings.autoreverses ? 2 : 1)) / settings.duration;
         t = phase > 1 ? 2 - phase : phase;
     }
-    t = ease(spec.curve, t);
-    switch (spec.property) {
+    t = ease(settings.curve, t);
+    switch (settings.property) {
     case KeyedAnimation::Property::Transform:
-        values.transform = mixTransforms(spec.fromTransform, spec.toTransform, t);
+        values.transform = mixTransforms(settings.fromTransform, settings.toTransform, t);
         break;
     case KeyedAnimation::Property::RotationZ:
-        values.transform = AffineTransform::rotation(mix(spec.fromValue, spec.toValue, t)).concat(values.transform);
+        values.transform = AffineTransform::rotation(mix(settings.fromValue, settings.toValue, t)).concat(values.transform);
         break;
     case KeyedAnimation::Property::Opacity:
-        values.alpha = mix(spec.fromValue, spec.toValue, t);
+        values.alpha = mix(settings.fromValue, settings.toValue, t);
         break;
     case KeyedAnimation::Property::Position:
-        values.center = { mix(spec.fromPoint.x, spec.toPoint.x, t), mix(spec.fromPoint.y, spec.toPoint.y, t) };
+        values.center = { mix(settings.fromPoint.x, settings.toPoint.x, t), mix(settings.fromPoint.y, settings.toPoint.y, t) };
         break;
     }
 }

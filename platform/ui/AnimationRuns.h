@@ -43,7 +43,7 @@ struct ViewAnimationRun {
 };
 
 struct TransitionRun {
-    Transition spec;
+    Transition settings;
     std::string key;
     Image before;
     double start = 0;
@@ -53,7 +53,7 @@ struct TransitionRun {
 };
 
 struct KeyedAnimationRun {
-    KeyedAnimation spec;
+    KeyedAnimation settings;
     std::string key;
     double start = 0;
 
