@@ -71,4 +71,10 @@ std::vector<std::string> SandboxGuard::logLines() const
     return lines;
 }
 
+std::string builtBundle()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string();
+}
+
 } // namespace qk

@@ -18,6 +18,9 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// The bundle the build made (QK_BUILD_DIR/bundle, as CTest sets it); empty outside CTest.
+std::string builtBundle();
+
 // A throw-away sandbox for one test: a fresh home (removed afterwards), a bundle folder (the
 // given one, else an empty one), a fixed time zone, user defaults forgotten before and after,
 // and the log written to the home's log file. The previous home and bundle come back afterwards.

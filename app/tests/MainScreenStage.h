@@ -24,11 +24,7 @@
 
 namespace mainscreen {
 
-inline std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
+using qk::builtBundle;
 
 // A page of another subsystem as the main screen sees it: a controller with a named view.
 class StandInPage : public qk::ViewController {

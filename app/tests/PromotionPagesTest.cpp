@@ -26,11 +26,7 @@ using qk::Rect;
 
 namespace {
 
-std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
+using qk::builtBundle;
 
 // The screen that opens the pages: it adds a page's view over its own, as the settings screen
 // does, and has a button of its own to show it still answers.

@@ -3,6 +3,7 @@
 #include "app/RootPages.h"
 #include "app/SubsystemCalls.h"
 #include "app/ThirdPartyServices.h"
+#include "app/tests/MainScreenStage.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
@@ -33,31 +34,8 @@
 
 namespace {
 
-std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
-
-// A page of another subsystem as the delegate sees it: a controller with a named view.
-class StandInPage : public qk::ViewController {
-public:
-    StandInPage(RootPage page, PageArguments arguments)
-        : page(page)
-        , arguments(std::move(arguments))
-    {
-    }
-    RootPage page;
-    PageArguments arguments;
-
-protected:
-    void loadView() override
-    {
-        auto view = std::make_shared<qk::View>(qk::Screen::main().bounds());
-        view->setName(std::string(RootPages::className(page)));
-        setView(view);
-    }
-};
+using mainscreen::StandInPage;
+using qk::builtBundle;
 
 struct Opened {
     RootPage page;

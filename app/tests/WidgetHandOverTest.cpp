@@ -16,11 +16,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : std::string();
-}
+using qk::builtBundle;
 
 // The built bundle, for its ExtensionData.sqlite3.
 class WidgetHandOverTest : public ::testing::Test {

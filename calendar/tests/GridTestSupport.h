@@ -10,11 +10,7 @@
 
 namespace gridtest {
 
-inline std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
+using qk::builtBundle;
 
 inline std::string testOutput(const std::string& name)
 {

@@ -15,11 +15,7 @@
 // with the festival regions set per test.
 class FestivalDatabaseTest : public ::testing::Test {
 protected:
-    static std::string builtBundle()
-    {
-        const char* build = std::getenv("QK_BUILD_DIR");
-        return std::string(build ? build : ".") + "/bundle";
-    }
+    static std::string builtBundle() { return qk::builtBundle(); }
 
     FestivalDatabaseTest()
         : sandbox(qk::SandboxGuard::Options { .bundle = builtBundle() })

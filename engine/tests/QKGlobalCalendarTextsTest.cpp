@@ -19,11 +19,7 @@ using namespace QKGlobal;
 
 namespace {
 
-std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
+using qk::builtBundle;
 
 class CalendarTextsTest : public ::testing::Test {
 protected:

@@ -23,11 +23,7 @@ using qk::Plist;
 
 namespace {
 
-std::string builtBundle()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : "";
-}
+using qk::builtBundle;
 
 std::string documentsFile(const std::string& name)
 {
