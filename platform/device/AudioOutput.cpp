@@ -54,16 +54,17 @@ namespace AudioOutput {
 
 namespace {
 
+// Both outlive every static: a player held by a static object may stop its voice at exit.
 std::mutex& sinkMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::shared_ptr<AudioSink>& installed()
 {
-    static std::shared_ptr<AudioSink> sink = std::make_shared<NullAudioSink>();
-    return sink;
+    static auto* sink = new std::shared_ptr<AudioSink>(std::make_shared<NullAudioSink>());
+    return *sink;
 }
 
 } // namespace
