@@ -111,6 +111,13 @@ void HeadlessHost::swipe(Point from, Point to, double seconds)
     settle();
 }
 
+void HeadlessHost::touch(TouchPhase phase, Point point)
+{
+    if (Window* w = window())
+        w->sendTouch(phase, point);
+    settle();
+}
+
 void HeadlessHost::type(const std::string& text)
 {
     Application::shared().typeText(text);
@@ -219,6 +226,21 @@ bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
                 return fail("swipe X1 Y1 X2 Y2 [SECONDS]");
             args >> seconds;
             swipe({ x1, y1 }, { x2, y2 }, seconds);
+        } else if (command == "touch") {
+            std::string phase;
+            double x, y;
+            if (!(args >> phase >> x >> y))
+                return fail("touch began|moved|ended|cancelled X Y");
+            if (phase == "began")
+                touch(TouchPhase::Began, { x, y });
+            else if (phase == "moved")
+                touch(TouchPhase::Moved, { x, y });
+            else if (phase == "ended")
+                touch(TouchPhase::Ended, { x, y });
+            else if (phase == "cancelled")
+                touch(TouchPhase::Cancelled, { x, y });
+            else
+                return fail("no touch phase " + phase);
         } else if (command == "type") {
             type(rest);
         } else if (command == "advance") {

@@ -34,6 +34,8 @@ public:
     bool tap(std::string_view name);
     // A finger moving from one point to the other over `seconds` of the clock.
     void swipe(Point from, Point to, double seconds = 0.2);
+    // One raw step of a finger: began, moved, ended or cancelled at a window point.
+    void touch(TouchPhase phase, Point point);
     void type(const std::string& text);
     void advance(double seconds);
     void background();
@@ -50,8 +52,9 @@ public:
     Window* window() const;
     const HostOptions& options() const { return m_options; }
 
-    // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] | type TEXT |
-    // advance SECONDS | background | foreground | open URL | screenshot FILE | dump [FILE].
+    // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] |
+    // touch began|moved|ended|cancelled X Y | type TEXT | advance SECONDS | background | foreground |
+    // open URL | screenshot FILE | dump [FILE].
     // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
     bool runScript(std::istream& script, std::ostream& out);
 

@@ -135,6 +135,23 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstBadLine)
     EXPECT_DOUBLE_EQ((now() - *options.startTime()).count(), 0.5);
 }
 
+TEST(HeadlessScript, RawTouchesMakeTheGesturesTheirPathDraws)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    // A finger put down on the button and lifted there taps it; one dragged leftwards swipes.
+    std::istringstream script("launch\ntouch began 80 152\ntouch ended 80 152\n"
+                              "touch began 260 420\ntouch moved 220 420\nadvance 0.05\ntouch moved 150 421\n"
+                              "touch ended 140 421\ndump\ntouch lifted 1 2\n");
+    std::ostringstream out;
+    EXPECT_FALSE(host.runScript(script, out));
+    EXPECT_NE(out.str().find("text=\"点了 1 次\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("text=\"滑了 1 次\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("line 10: no touch phase lifted"), std::string::npos) << out.str();
+}
+
 TEST(HostOptions, ReadsTheCommandLine)
 {
     std::string error;
