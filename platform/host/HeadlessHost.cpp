@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
+#include "platform/device/AudioOutput.h"
+#include "platform/device/AudioSession.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/NotificationBanner.h"
@@ -23,6 +25,8 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
     m_previous = Clock::install(m_clock);
+    m_previousSink = AudioOutput::install(std::make_shared<NullAudioSink>());
+    AudioSession::shared().reset();
     RunLoop::main().discardPending();
     Application::shared().reset();
     LocalNotifications::shared().clearBanners();
@@ -36,6 +40,7 @@ HeadlessHost::~HeadlessHost()
     LocalNotifications::shared().clearBanners();
     Application::shared().reset();
     RunLoop::main().discardPending();
+    AudioOutput::install(m_previousSink);
     Clock::install(m_previous);
 }
 

@@ -11,6 +11,7 @@
 
 namespace qk {
 
+class AudioSink;
 class NotificationBanner;
 struct LocalNotification;
 
@@ -20,6 +21,7 @@ using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 // driver of scripted runs and of screen tests. One at a time per process. A notification that
 // fires while the application is in the background shows as a banner at the top of the screen
 // (the view "notificationBanner", in dumps and screenshots; a tap opens it) and as a log line.
+// Sound goes to a null sink of its own (AudioOutput::nullSink()), which records what was played.
 class HeadlessHost {
 public:
     HeadlessHost(HostOptions options, DelegateFactory factory);
@@ -67,6 +69,7 @@ private:
     DelegateFactory m_factory;
     std::shared_ptr<VirtualClock> m_clock;
     std::shared_ptr<Clock> m_previous;
+    std::shared_ptr<AudioSink> m_previousSink;
     std::weak_ptr<NotificationBanner> m_banner;
 };
 

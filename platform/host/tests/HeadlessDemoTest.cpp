@@ -1,3 +1,4 @@
+#include "platform/device/AudioOutput.h"
 #include "platform/host/demo/DemoApp.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
@@ -150,6 +151,26 @@ TEST(HeadlessScript, RawTouchesMakeTheGesturesTheirPathDraws)
     EXPECT_NE(out.str().find("text=\"点了 1 次\""), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("text=\"滑了 1 次\""), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("line 10: no touch phase lifted"), std::string::npos) << out.str();
+}
+
+TEST(HeadlessScript, SoundGoesToTheHostsNullSinkOnTheClock)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(host.launch());
+    auto sink = AudioOutput::nullSink();
+    ASSERT_TRUE(sink);
+    auto played = sink->played();
+    ASSERT_EQ(played.size(), 1u); // the launch chime
+    EXPECT_FALSE(played[0].stopped);
+    host.advance(0.5);
+    EXPECT_EQ(sink->played()[0].framesHeard(now()), 11025);
+    host.advance(1);
+    played = sink->played();
+    EXPECT_TRUE(played[0].stopped);
+    EXPECT_EQ(played[0].framesHeard(now()), played[0].sound->frames());
 }
 
 TEST(HostOptions, ReadsTheCommandLine)

@@ -246,7 +246,10 @@ TEST_F(DevicePages, ATelLinkInAWebPageGoesToTheURLOpener)
     script << "tap " << link.x + 20 << " " << link.y + 8 << "\nadvance 1\n";
     run(script.str());
     EXPECT_EQ(Outbox::openedURLs(), std::vector<std::string> { "tel:4006-000-000" });
-    EXPECT_TRUE(web.canGoBack() == false); // the page stayed
+    EXPECT_FALSE(web.canGoBack()); // the page stayed
+    web.loadRequest("sms:10086");
+    EXPECT_EQ(Outbox::openedURLs(), (std::vector<std::string> { "tel:4006-000-000", "sms:10086" }));
+    EXPECT_FALSE(web.canGoBack());
 }
 
 } // namespace
