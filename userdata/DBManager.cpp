@@ -1,6 +1,6 @@
-#include "app/DBManager.h"
+#include "userdata/DBManager.h"
 
-#include "app/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SerialQueue.h"
 

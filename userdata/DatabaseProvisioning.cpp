@@ -1,6 +1,6 @@
-#include "app/DatabaseProvisioning.h"
+#include "userdata/DatabaseProvisioning.h"
 
-#include "app/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"

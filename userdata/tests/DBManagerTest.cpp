@@ -1,5 +1,5 @@
-#include "app/DBManager.h"
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/DBManager.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
 

@@ -1,4 +1,4 @@
-#include "app/UpdateManager.h"
+#include "userdata/UpdateManager.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DBManager.h"
+#include "userdata/DBManager.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "app/DatabaseProvisioning.h"
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/DatabaseProvisioning.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
