@@ -1,4 +1,5 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "app/KeptDatabaseNotice.h"
 
 #include "userdata/DatabaseProvisioning.h"
 #include "userdata/PhotoIndex.h"
@@ -107,13 +108,15 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     registerNotifications(application);
 
     qk::NSLog("launch: database provisioning");
-    DatabaseProvisioning::dataBaseBeiFen();
+    std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
+    if (!keptDatabase.empty())
+        KeptDatabaseNotice::show(keptDatabase);
 
     VersionID();
 

@@ -1,8 +1,12 @@
 #include "userdata/DatabaseProvisioning.h"
+#include "userdata/UserDatabaseProbe.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
+
+#include <sqlite3.h>
 
 #include <future>
 
@@ -123,23 +127,113 @@ TEST_F(DatabaseProvisioningTest, AFreshSandboxIsSeededBeforeTheLaunchGoesOn)
     EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
 }
 
-TEST_F(DatabaseProvisioningTest, ADatabaseWithoutItsMemoTableIsSeededAgain)
+TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAndTheSeedTakesItsPlace)
 {
+    qk::testing::VirtualClockGuard clock;
     installSeed();
-    for (const char* contents : { "", "not a database" }) {
-        SCOPED_TRACE(contents);
+    std::string sound = documents("sound.db");
+    fixture::createUserDatabase(sound, fixture::Shape::Columns37);
+    std::string headerless = qk::files::read(sound).value_or("");
+    headerless.replace(0, 16, "garbage garbage!");
+    std::string withoutMemos = documents("other.db");
+    fixture::createUserDatabase(withoutMemos, fixture::Shape::Columns37);
+    fixture::execute(withoutMemos, "drop table bmemo");
+
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* keptAs; // empty: nothing to keep
+    } cases[] = {
+        { "empty file", "", "" },
+        { "text", "not a database", "vazodezad.db.unusable-20200523-100000" },
+        { "garbage header", headerless, "vazodezad.db.unusable-20200523-100000-2" },
+        { "no memo table", qk::files::read(withoutMemos).value_or(""), "vazodezad.db.unusable-20200523-100000-3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         qk::files::remove(path());
-        qk::files::write(path(), contents);
+        qk::files::write(path(), c.contents);
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
         std::promise<bool> migrated;
         auto result = migrated.get_future();
-        DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
+        std::string kept = DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
         EXPECT_TRUE(result.get());
         EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
+        EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
+        if (*c.keptAs) {
+            EXPECT_EQ(kept, documents(c.keptAs));
+            EXPECT_EQ(qk::files::read(kept), c.contents);
+        } else {
+            EXPECT_EQ(kept, "");
+        }
     }
-    // What the unusable file held is kept aside.
-    EXPECT_EQ(qk::files::read(path() + ".unusable"), "not a database");
+    // Every earlier copy is still there, none overwritten by a later one.
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000")), "not a database");
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000-2")), headerless);
+}
+
+// The other connection really holds its lock; only the probe's waiting runs on virtual time.
+class LockedDatabaseTest : public DatabaseProvisioningTest {
+protected:
+    void SetUp() override
+    {
+        installSeed();
+        fixture::createUserDatabase(path(), fixture::Shape::Columns37);
+        fixture::execute(path(), "insert into bmemo(createtime, memo_type, title) values(1500000000000, 0, '我的记事')");
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+        ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
+    }
+    void TearDown() override
+    {
+        UserDatabaseProbe::setWait({});
+        sqlite3_close(holder);
+    }
+    void holderRuns(const char* sql) { ASSERT_EQ(sqlite3_exec(holder, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+    sqlite3* holder = nullptr;
+};
+
+TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStaysTheUsersDatabase)
+{
+    struct Case {
+        const char* what;
+        const char* begin;
+        std::optional<std::chrono::milliseconds> releasedAfter; // none: held through the whole launch
+    } cases[] = {
+        { "write transaction released after 10 s", "begin exclusive", std::chrono::seconds(10) },
+        { "write transaction held throughout", "begin exclusive", std::nullopt },
+        { "reserved for writing, readers still welcome", "begin immediate", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        holderRuns(c.begin);
+        holderRuns("insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')");
+        std::chrono::milliseconds waited { 0 };
+        bool held = true;
+        UserDatabaseProbe::setWait([&](std::chrono::milliseconds step) {
+            waited += step;
+            if (held && c.releasedAfter && waited >= *c.releasedAfter) {
+                holderRuns("commit");
+                held = false;
+            }
+        });
+        std::string kept = DatabaseProvisioning::dataBaseBeiFen();
+        if (held)
+            holderRuns("rollback");
+
+        EXPECT_EQ(kept, "");
+        for (const auto& name : qk::files::list(qk::Sandbox::documents()))
+            EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
+        EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1500000000000"),
+            (Rows { { "我的记事" } }));
+        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+        if (c.releasedAfter) {
+            EXPECT_EQ(waited, *c.releasedAfter);
+        }
+        fixture::execute(path(), "delete from bmemo where createtime = 1600000000000");
+    }
 }
 
 TEST_F(DatabaseProvisioningTest, AFailedSeedCopyWritesNoKeys)
