@@ -1,9 +1,12 @@
 #include "userdata/UpdateManager.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/HTTPClient.h"
 
 #include <cstdio>
 
@@ -90,6 +93,23 @@ void UpdateManager::removeImagebypath(const std::optional<std::string>& path)
 void UpdateManager::cleanText()
 {
     qk::files::write(m_filePath, "");
+}
+
+bool UpdateManager::savePicturefromurl(
+    const std::string& url, const std::optional<std::string>& path, const std::string& imgName)
+{
+    auto result = qk::HTTPClient::fetch(qk::HTTPRequest::get(url));
+    if (!result.ok()) {
+        qk::NSLog("savePicturefromurl " + url + ": " + result.message);
+        return false;
+    }
+    auto picture = qk::Image::fromData(result.response.body);
+    if (!picture) {
+        qk::NSLog("savePicturefromurl " + url + ": no picture");
+        return false;
+    }
+    std::string png = picture.encodePNG();
+    return savePicturefromimage(Bytes(png.begin(), png.end()), path, imgName);
 }
 
 bool UpdateManager::savePicturefromimage(
