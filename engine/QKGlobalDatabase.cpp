@@ -140,7 +140,9 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
         qk::NSLog("保存成功");
         return true;
     }
-    qk::NSLog(failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败"));
+    // Why it failed (a read-only file, a full disk, a lock) goes into the log after the usual line.
+    qk::NSLog((failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败")) + ": "
+        + sqlite3_errmsg(connection.db));
     return false;
 }
 

@@ -103,6 +103,14 @@ TEST_F(QKGlobalDatabaseTest, ExecSucceedsOnlyWhenTheStatementRunsToCompletion)
     EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日" }));
 }
 
+TEST_F(QKGlobalDatabaseTest, AFailedWriteLogsWhy)
+{
+    EXPECT_FALSE(SaveTovazodezadDataBase("insert into nowhere values(1)"));
+    auto lines = sandbox.logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.find("保存失败: no such table: nowhere") != std::string::npos; }));
+}
+
 TEST_F(QKGlobalDatabaseTest, OnlyTheFirstOfSeveralStatementsRuns)
 {
     EXPECT_TRUE(SaveTovazodezadDataBase("update bmemo set title = 'a' where createtime = '1'; "

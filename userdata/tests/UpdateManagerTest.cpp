@@ -115,3 +115,14 @@ TEST_F(UpdateManagerTest, APictureFromAnAddressIsSavedAsPNGAndRecorded)
         EXPECT_EQ(manager.getObjectbykey("b"), std::nullopt) << path;
     }
 }
+
+TEST_F(UpdateManagerTest, AWriteThatFailsIsLogged)
+{
+    // A folder where the table's file belongs: every write of it fails.
+    qk::files::createDirectories(qk::files::join(qk::Sandbox::documents(), "test.txt/x"));
+    manager.addObjectbykey("a", "1");
+    EXPECT_EQ(manager.getObjectbykey("a"), std::nullopt);
+    auto lines = sandbox.logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.find("UpdateManager: cannot write") != std::string::npos; }));
+}
