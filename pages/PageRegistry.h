@@ -12,7 +12,7 @@ class ViewController;
 
 // The program's pages by class name. A screen opens another subsystem's page through here, so no
 // screen library links another to open its pages; the registry makes the page and the opener
-// shows it (push, slide-in, a view added over its own), as its own Part of the program says.
+// shows it its own way (push, slide-in, a view added over its own).
 //
 // For page authors:
 //
@@ -25,7 +25,7 @@ class ViewController;
 //   and adds the setters' further values to it.
 //
 // - Registration. Each subsystem has one function that registers all of its pages (and its calls
-//   of `SubsystemCalls`), for example `void RegisterAlmanacPages()` in `almanac/AlmanacPages.h`:
+//   of `SubsystemCalls`), for example `void registerAlmanacPages()` in `almanac/AlmanacPages.h`:
 //
 //       PageRegistry::registerPage<QKShowYJViewControllerArguments>("QKShowYJViewController",
 //           [](qk::ViewController& opener, const QKShowYJViewControllerArguments& arguments) {
@@ -50,9 +50,10 @@ class ViewController;
 //   gives null, and the opener then does nothing.
 //
 // - The opener. Factories get the opening page for the back pointers the setters take
-//   (`setQkrootviewController:`); a page keeps it non-owning (weak_from_this()). A page that calls
-//   back into its opener reaches it through an interface declared below the screens, found with
-//   dynamic_cast, never through the opener's own class.
+//   (`setQkrootviewController:`); a page keeps it non-owning (weak_from_this(), empty while the
+//   opener is still being constructed). A page that calls back into its opener reaches it through
+//   an interface declared below the screens, found with dynamic_cast, never through the opener's
+//   own class.
 //
 // Registration and opening happen on the main thread.
 namespace PageRegistry {

@@ -44,7 +44,7 @@ public:
     std::weak_ptr<qk::ViewController> opener;
 };
 
-void RegisterFestivalPages()
+void registerFestivalPages()
 {
     PageRegistry::registerPage<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController",
         [](qk::ViewController& opener, const QKFestivalDescViewControllerArguments& arguments) {
@@ -76,7 +76,7 @@ public:
     }
 };
 
-void RegisterAlmanacPages()
+void registerAlmanacPages()
 {
     PageRegistry::registerPage<QKShowYJViewControllerArguments>(
         "QKShowYJViewController", [](qk::ViewController&, const QKShowYJViewControllerArguments& arguments) {
@@ -90,8 +90,8 @@ void RegisterAlmanacPages()
 
 TEST_F(PageRegistryTest, APageOpensAnotherSubsystemsPageByClassNameWithItsArguments)
 {
-    festivals::RegisterFestivalPages();
-    almanac::RegisterAlmanacPages();
+    festivals::registerFestivalPages();
+    almanac::registerAlmanacPages();
 
     qk::ViewController mainScreen;
     auto made = PageRegistry::make("QKShowYJViewController", mainScreen,
@@ -114,7 +114,7 @@ TEST_F(PageRegistryTest, APageOpensAnotherSubsystemsPageByClassNameWithItsArgume
 
 TEST_F(PageRegistryTest, APageOfASubsystemNotBuiltYetIsLoggedAndNothingOpens)
 {
-    almanac::RegisterAlmanacPages();
+    almanac::registerAlmanacPages();
     qk::ViewController mainScreen;
     auto dayPage = std::dynamic_pointer_cast<almanac::QKShowYJViewController>(
         PageRegistry::make("QKShowYJViewController", mainScreen, QKShowYJViewControllerArguments {}));
