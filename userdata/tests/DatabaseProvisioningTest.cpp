@@ -1,14 +1,17 @@
 #include "userdata/DatabaseProvisioning.h"
-#include "userdata/UserDatabaseProbe.h"
-#include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
+#include "userdata/UserDatabaseProbe.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -173,26 +176,78 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
     EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000-2")), headerless);
 }
 
-// The other connection really holds its lock; only the probe's waiting runs on virtual time.
+// Another connection, on a thread of its own, that takes a write lock on the database and keeps it
+// until released. The lock is real; only the launch's waiting for it runs on virtual time.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* begin)
+        : m_thread([this, path, begin] { hold(path, begin); })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_state != State::Starting; });
+    }
+    ~LockHolder()
+    {
+        release(End::RollBack);
+        m_thread.join();
+    }
+    bool holding() const { return m_state == State::Holding; }
+
+    enum class End { Commit, RollBack };
+    void release(End end)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_state != State::Holding)
+            return;
+        m_end = end;
+        m_state = State::Releasing;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_state == State::Released; });
+    }
+
+private:
+    enum class State { Starting, Holding, Failed, Releasing, Released };
+
+    void hold(const std::string& path, const char* begin)
+    {
+        sqlite3* db = nullptr;
+        bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+            && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(db,
+                   "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')", nullptr,
+                   nullptr, nullptr)
+                == SQLITE_OK;
+        std::unique_lock lock(m_mutex);
+        m_state = held ? State::Holding : State::Failed;
+        m_changed.notify_all();
+        if (held) {
+            m_changed.wait(lock, [&] { return m_state == State::Releasing; });
+            sqlite3_exec(db, m_end == End::Commit ? "commit" : "rollback", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        m_state = State::Released;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state { State::Starting };
+    End m_end { End::RollBack };
+    std::thread m_thread;
+};
+
 class LockedDatabaseTest : public DatabaseProvisioningTest {
 protected:
     void SetUp() override
     {
         installSeed();
         fixture::createUserDatabase(path(), fixture::Shape::Columns37);
-        fixture::execute(path(), "insert into bmemo(createtime, memo_type, title) values(1500000000000, 0, '我的记事')");
+        fixture::execute(
+            path(), "insert into bmemo(createtime, memo_type, title) values(1500000000000, 0, '我的记事')");
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
-        ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
     }
-    void TearDown() override
-    {
-        UserDatabaseProbe::setWait({});
-        sqlite3_close(holder);
-    }
-    void holderRuns(const char* sql) { ASSERT_EQ(sqlite3_exec(holder, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-
-    sqlite3* holder = nullptr;
+    void TearDown() override { UserDatabaseProbe::setWait({}); }
 };
 
 TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStaysTheUsersDatabase)
@@ -208,20 +263,19 @@ TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        holderRuns(c.begin);
-        holderRuns("insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')");
+        std::string kept;
         std::chrono::milliseconds waited { 0 };
-        bool held = true;
-        UserDatabaseProbe::setWait([&](std::chrono::milliseconds step) {
-            waited += step;
-            if (held && c.releasedAfter && waited >= *c.releasedAfter) {
-                holderRuns("commit");
-                held = false;
-            }
-        });
-        std::string kept = DatabaseProvisioning::dataBaseBeiFen();
-        if (held)
-            holderRuns("rollback");
+        {
+            LockHolder holder(path(), c.begin);
+            ASSERT_TRUE(holder.holding());
+            UserDatabaseProbe::setWait([&](std::chrono::milliseconds step) {
+                waited += step;
+                if (c.releasedAfter && waited >= *c.releasedAfter)
+                    holder.release(LockHolder::End::Commit);
+            });
+            kept = DatabaseProvisioning::dataBaseBeiFen();
+            UserDatabaseProbe::setWait({});
+        }
 
         EXPECT_EQ(kept, "");
         for (const auto& name : qk::files::list(qk::Sandbox::documents()))
@@ -231,6 +285,8 @@ TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStays
         EXPECT_EQ(fixture::integrityCheck(path()), "ok");
         if (c.releasedAfter) {
             EXPECT_EQ(waited, *c.releasedAfter);
+            EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1600000000000"),
+                (Rows { { "另一个连接" } }));
         }
         fixture::execute(path(), "delete from bmemo where createtime = 1600000000000");
     }
