@@ -26,7 +26,7 @@ function isoDay(julianDay) {
 const lines = [
   `# Months of the lunar years ${FIRST_YEAR}-${LAST_YEAR} as the calendars printed in those years had them.`,
   `# Source: the npm package ${PACKAGE.name} ${PACKAGE.version} (${PACKAGE.license} licence), whose correction`,
-  '# tables reproduce the printed calendars; written by extract-printed.js in this folder. Do not edit.',
+  '# tables reproduce the printed calendars. Written by extract-printed.js in this folder, do not edit.',
   '# lunar year\tmonth\tleap\tfirst day\tdays',
 ];
 for (let y = FIRST_YEAR; y <= LAST_YEAR; y++) {
