@@ -5,6 +5,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace KeptDatabaseNotice {
