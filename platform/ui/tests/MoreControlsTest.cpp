@@ -1,7 +1,9 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BlurView.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "testing/VirtualClock.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +280,62 @@ TEST(BlurView, BlursWhatLiesBeneathAndTintsIt)
     EXPECT_GT(spread(50), 0.9); // sharp above the blur
     EXPECT_LT(spread(150), 0.2); // smooth under it
     EXPECT_LT(shot.pixel(160, 150).r, 0.4); // the dark tint
+}
+
+TEST(Animation, KeyedRotationsSpinByTheClockUntilTheirKeyIsRemoved)
+{
+    Stage stage;
+    auto wheel = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    auto hand = std::make_shared<View>(Rect { 100, 0, 100, 100 });
+    stage.window->addSubview(wheel);
+    stage.window->addSubview(hand);
+    auto spin = [](double seconds) {
+        KeyedAnimation a;
+        a.property = KeyedAnimation::Property::RotationZ;
+        a.fromValue = 0;
+        a.toValue = 2 * M_PI;
+        a.duration = seconds;
+        a.repeatCount = KeyedAnimation::forever;
+        return a;
+    };
+    addAnimation(*wheel, spin(1), "rotationAnimation");
+    addAnimation(*hand, spin(4), "rotationAnimation");
+    auto angle = [](const View& v) {
+        AffineTransform t = v.presentationValues().transform;
+        return std::atan2(t.b, t.a);
+    };
+    stage.clock.advance(10.25);
+    EXPECT_NEAR(angle(*wheel), M_PI / 2, 0.02);
+    EXPECT_NEAR(angle(*hand), std::remainder(2 * M_PI * 10.25 / 4, 2 * M_PI), 0.02); // its own pace, its own key
+    removeAnimation(*wheel, "rotationAnimation");
+    stage.clock.advance(0.1);
+    EXPECT_NEAR(angle(*wheel), 0, 1e-9);
+    EXPECT_TRUE(hasAnimation(*hand, "rotationAnimation"));
+    removeAllAnimations(*hand);
+    stage.clock.advance(0.1);
+    EXPECT_FALSE(animationsRunning());
+}
+
+TEST(Gestures, ALongPressReportsEveryMoveAsAChange)
+{
+    Stage stage;
+    auto item = std::make_shared<View>(Rect { 0, 0, 200, 200 });
+    stage.window->addSubview(item);
+    std::vector<std::string> seen;
+    item->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& r) {
+        Point p = r.locationInView(item.get());
+        seen.push_back(std::to_string(int(r.state())) + "@" + std::to_string(int(p.x)));
+    }));
+    stage.window->sendTouch(TouchPhase::Began, { 50, 50 });
+    stage.clock.advance(0.6);
+    for (double x : { 52.0, 80.0, 120.0, 121.0 })
+        stage.window->sendTouch(TouchPhase::Moved, { x, 50 });
+    stage.window->sendTouch(TouchPhase::Ended, { 121, 50 });
+    using S = GestureRecognizer::State;
+    auto code = [](S s, int x) { return std::to_string(int(s)) + "@" + std::to_string(x); };
+    EXPECT_EQ(seen,
+        (std::vector<std::string> { code(S::Began, 50), code(S::Changed, 52), code(S::Changed, 80),
+            code(S::Changed, 120), code(S::Changed, 121), code(S::Ended, 121) }));
 }
 
 struct SizeLog : WebViewDelegate {
