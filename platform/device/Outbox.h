@@ -7,9 +7,10 @@
 
 namespace qk {
 
-// Stand-ins for the services a phone hands requests to (the URL opener of store pages, the share
-// sheet). Nothing leaves the machine: each request is recorded in the outbox folder of the
-// sandbox's device folder and reported as done, so a user or a test can see what was asked.
+// Stand-ins for the services a phone hands requests to (the URL opener of store pages and tel:
+// links, the share sheet, text messages). Nothing leaves the machine: each request is recorded in
+// the outbox folder of the sandbox's device folder and reported as done, so a user or a test can
+// see what was asked.
 namespace Outbox {
 
 // Device/Outbox.
