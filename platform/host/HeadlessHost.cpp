@@ -8,6 +8,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/LocalNotification.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <istream>
@@ -70,14 +71,20 @@ Window* HeadlessHost::window() const
 
 View* HeadlessHost::find(std::string_view name) const
 {
-    Window* w = window();
-    if (!w)
-        return nullptr;
-    View* found = w->viewNamed(name);
-    for (View* v = found; v; v = v->superview())
-        if (v->isHidden())
-            return nullptr;
-    return found;
+    // Windows above the key window come first: their views lie over it.
+    std::vector<Window*> windows = Window::overlayWindows();
+    std::reverse(windows.begin(), windows.end());
+    if (Window* w = window())
+        windows.push_back(w);
+    for (Window* w : windows) {
+        View* found = w->viewNamed(name);
+        bool visible = found != nullptr;
+        for (View* v = found; v; v = v->superview())
+            visible = visible && !v->isHidden();
+        if (visible)
+            return found;
+    }
+    return nullptr;
 }
 
 void HeadlessHost::tap(Point point)
@@ -95,7 +102,10 @@ bool HeadlessHost::tap(std::string_view name)
     if (!view)
         return false;
     Rect bounds = view->bounds();
-    tap(view->convertPointTo(bounds.center(), nullptr));
+    Point point = view->convertPointTo(bounds.center(), nullptr);
+    if (Window* w = view->window()) // window points are the screen's once moved by the window's place
+        point = { point.x + w->frame().x(), point.y + w->frame().y() };
+    tap(point);
     return true;
 }
 

@@ -47,7 +47,8 @@ public:
     Image screenshot();
     bool screenshot(const std::string& path);
     std::string dump() const;
-    // The visible view with that name in the key window; null when there is none.
+    // The visible view with that name in a window above the key window or in the key window;
+    // null when there is none.
     View* find(std::string_view name) const;
     // The banner on the screen now, if any.
     NotificationBanner* banner() const { return m_banner.lock().get(); }

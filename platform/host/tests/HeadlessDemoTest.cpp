@@ -173,6 +173,28 @@ TEST(HeadlessScript, SoundGoesToTheHostsNullSinkOnTheClock)
     EXPECT_EQ(played[0].framesHeard(now()), played[0].sound->frames());
 }
 
+TEST(HeadlessScript, TapsByNameReachAWindowAboveTheMainOne)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(host.launch());
+    auto floating = std::make_shared<Window>(Rect { 40, 300, 240, 120 });
+    floating->setWindowLevel(Window::levelAlert);
+    int taps = 0;
+    auto close = demo::makeButton("floatingClose", { 20, 60, 200, 44 }, "关闭");
+    close->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    floating->addSubview(close);
+    floating->makeVisible();
+    std::istringstream script("tap floatingClose\ntap tapMe\n");
+    std::ostringstream out;
+    EXPECT_TRUE(host.runScript(script, out)) << out.str();
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(host.dump().find("text=\"点了 1 次\""), std::string::npos);
+    floating->setHidden(true);
+}
+
 TEST(HostOptions, ReadsTheCommandLine)
 {
     std::string error;
