@@ -124,8 +124,9 @@ std::string dayPageKey(const std::string& zrText, const std::string& mark)
 PickerFrames pickerFrames(double screenWidth, double screenHeight, const qk::Rect& gridFrame)
 {
     constexpr double kToolbarHeight = 44;
-    // The wheels' own height: 216 points, or 130 on the small 3.5-inch screen.
-    double wheels = deviceFor(screenWidth, screenHeight) == Device::Phone35 ? 130 : 216;
+    // The wheels show whole rows of 32 points around the selection band: seven, or five on the
+    // small 3.5-inch screen.
+    double wheels = deviceFor(screenWidth, screenHeight) == Device::Phone35 ? 160 : 224;
     double bottom = std::min(gridFrame.height(), screenHeight - gridFrame.y());
     return { { 0, bottom - wheels - kToolbarHeight, screenWidth, kToolbarHeight },
         { 0, bottom - wheels, screenWidth, wheels } };

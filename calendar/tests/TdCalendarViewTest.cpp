@@ -243,8 +243,8 @@ TEST(TdCalendarView, ThePickerWheelsOfferTheirYearsAndChangeNothingBeforeDone)
     EXPECT_FALSE(picker->isHidden());
     EXPECT_TRUE(stage.root->hidden("btnshezhi"));
     // At the bottom of the grid (519 points tall here), the bar right above the wheels.
-    EXPECT_EQ(picker->frame(), (Rect { 0, 519 - 216, 320, 216 }));
-    EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), (Rect { 0, 519 - 260, 320, 44 }));
+    EXPECT_EQ(picker->frame(), (Rect { 0, 519 - 224, 320, 224 }));
+    EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), (Rect { 0, 519 - 268, 320, 44 }));
 
     struct Wheel {
         int component, rows;
@@ -301,9 +301,9 @@ TEST(TdCalendarView, ThePickerSitsAtTheBottomOfEveryScreen)
         Rect toolbar, picker;
     } cases[] = {
         // The grid here ends 49 points above the screen's bottom.
-        { qk::DeviceClass::Phone35, { 0, 431 - 174, 320, 44 }, { 0, 431 - 130, 320, 130 } },
-        { qk::DeviceClass::Phone47, { 0, 618 - 260, 375, 44 }, { 0, 618 - 216, 375, 216 } },
-        { qk::DeviceClass::Phone55, { 0, 687 - 260, 414, 44 }, { 0, 687 - 216, 414, 216 } },
+        { qk::DeviceClass::Phone35, { 0, 431 - 204, 320, 44 }, { 0, 431 - 160, 320, 160 } },
+        { qk::DeviceClass::Phone47, { 0, 618 - 268, 375, 44 }, { 0, 618 - 224, 375, 224 } },
+        { qk::DeviceClass::Phone55, { 0, 687 - 268, 414, 44 }, { 0, 687 - 224, 414, 224 } },
     };
     for (const auto& c : cases) {
         GridStage stage(c.device);
@@ -332,4 +332,48 @@ TEST(TdCalendarView, TouchesOnTheOpenPickerNeverReachTheDaysUnderneath)
     EXPECT_TRUE(stage.root->opened.empty());
     EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
     EXPECT_FALSE(picker->isHidden());
+}
+
+// The grid decides its month when it is made: a tap finds its day before anything was drawn.
+TEST(TdCalendarView, ATapFindsItsDayBeforeTheGridWasEverDrawn)
+{
+    gridtest::BundleSandbox sandbox;
+    qk::testing::VirtualClockGuard clock(at(2015, 2, 10));
+    auto root = std::make_shared<MainScreen>();
+    auto window = std::make_shared<qk::Window>(Rect { 0, 0, 320, 568 });
+    window->addSubview(root->view);
+    auto grid = TdCalendarView::initWithFrame({ 0, 0, 320, 519 });
+    root->view->insertSubview(grid, 0);
+    grid->setRootController(root);
+    // February 2015 begins on a Sunday: the 14th is the last cell of the second row.
+    Point cell { 6.5 * 320 / 7, 105 + 66 + 20 };
+    window->sendTouch(qk::TouchPhase::Began, cell);
+    window->sendTouch(qk::TouchPhase::Ended, cell);
+    EXPECT_EQ(root->opened, std::vector<std::string> { "YJX_" });
+    EXPECT_EQ(grid->currentSelectDate().day, 14);
+}
+
+// Actions a layout may bind: the day page of the shown month and the memo list go through the main
+// screen, the snapshot of a month turn leaves first; a swipe recogniser opens the tools page once.
+TEST(TdCalendarView, LayoutActionsGoThroughTheMainScreen)
+{
+    GridStage stage(qk::DeviceClass::Phone4, at(2015, 3, 31, 14, 25));
+    stage.grid->movePrevMonth();
+    stage.settle();
+    ASSERT_TRUE(stage.grid->viewImageView());
+    EXPECT_FALSE(stage.grid->viewImageView()->isHidden());
+    stage.grid->buttonPressedYJ();
+    EXPECT_TRUE(stage.grid->viewImageView()->isHidden());
+    stage.grid->buttonPressedBW();
+    EXPECT_EQ(stage.root->calls, (std::vector<std::string> { "day page 2015-2-28", "memo list" }));
+
+    stage.root->calls.clear();
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+        [&](qk::GestureRecognizer& recognizer) { stage.grid->handleSwipeFrom(recognizer); });
+    swipe->setDirection(qk::SwipeGestureRecognizer::Left);
+    stage.root->view->addGestureRecognizer(swipe);
+    stage.drag({ 250, 300 }, { 100, 300 });
+    stage.drag({ 250, 300 }, { 100, 300 });
+    EXPECT_EQ(stage.root->calls, std::vector<std::string> { "OpenSheZhi" });
+    EXPECT_TRUE(stage.root->view->gestureRecognizers().empty());
 }
