@@ -7,6 +7,8 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -486,6 +488,27 @@ TEST(MainScreenGrid, ThePickerOpensClearOfTheScreensControlsOnEveryDevice)
         stage.harness->advance(1);
         for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
             EXPECT_FALSE(stage.named(name)->isHidden()) << name;
+    }
+}
+
+// On the narrow screens the header is tight: the year line starts clear of the 宜忌/记事 control,
+// and a two-digit month keeps the title's triangle off its "月".
+TEST(MainScreenGrid, HeaderTextsKeepClearOfTheControls)
+{
+    for (auto device : { DeviceClass::Phone35, DeviceClass::Phone4, DeviceClass::Phone47, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2020-12-13 10:00:00" });
+        ASSERT_TRUE(stage.launch());
+        auto& grid = *stage.root().tdCalendarView;
+        SCOPED_TRACE(grid.frame().width());
+        MonthGrid::HeaderDecision header = grid.model().header(grid.frame().width());
+        Rect control = stage.root().segedSelectedCtrl->frame();
+        qk::Point yearLine = grid.convertPointTo(header.yearLineOrigin, &stage.rootView());
+        EXPECT_GE(yearLine.x, control.maxX() + 4);
+        double titleRight
+            = header.titleOrigin.x + qk::TextLayout::measure(header.title, qk::Font::boldSystemFont(21)).width;
+        EXPECT_GT(header.triangle[0].x, titleRight);
+        if (device == DeviceClass::Phone4)
+            stage.harness->saveScreenshot("main-screen-2020-12-320x568");
     }
 }
 
