@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/NativeAdClient.h"
-#include "app/RootPages.h"
 #include "calendar/TdCalendarViewRoot.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
@@ -152,7 +152,6 @@ private:
     void setEntryPicture();
 
     // Opening pages.
-    std::shared_ptr<qk::ViewController> makePage(RootPage page, const PageArguments& arguments = {});
     void hideSnapshot();
     void push(const std::shared_ptr<qk::ViewController>& page);
     void slideIn(const std::shared_ptr<qk::ViewController>& page, double dx, double dy, double duration);

@@ -275,9 +275,9 @@ TEST(MainScreenSegments, ATapOpensItsListAndLeavesNoSegmentSelected)
     ASSERT_TRUE(stage.launch());
     auto& control = *stage.root().segedSelectedCtrl;
     const Rect frame = control.frame();
-    const std::array<std::pair<double, RootPage>, 2> taps {
-        { { frame.x() + frame.width() * 0.25, RootPage::VaRir },
-            { frame.x() + frame.width() * 0.75, RootPage::DiaryList } },
+    const std::array<std::pair<double, const char*>, 2> taps {
+        { { frame.x() + frame.width() * 0.25, "QKVaRirViewController" },
+            { frame.x() + frame.width() * 0.75, "QKDiaryListViewController" } },
     };
     for (auto [x, page] : taps) {
         stage.opened.clear();
@@ -342,25 +342,28 @@ TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
     struct Case {
         const char* name;
         std::function<void(QKRootViewController&)> action;
-        RootPage page;
+        std::string page;
         Way way;
         bool hidesSnapshot;
     };
     const std::vector<Case> cases {
-        { "OpenTixing", [](auto& root) { root.OpenTixing(); }, RootPage::VaRir, Way::Push, true },
-        { "OpenRuredur", [](auto& root) { root.OpenRuredur(); }, RootPage::DiaryList, Way::Push, true },
-        { "OpenSheZhi", [](auto& root) { root.OpenSheZhi(); }, RootPage::Tools, Way::Push, true },
-        { "OpenJRDESC", [](auto& root) { root.OpenJRDESC(); }, RootPage::FestivalSearch, Way::SlideRight, true },
-        { "ShowYJView", [](auto& root) { root.ShowYJView("YJX_8"); }, RootPage::ShowYJ, Way::Push, true },
-        { "OpenRicheng", [](auto& root) { root.OpenRicheng(); }, RootPage::ShowYJ, Way::Push, true },
-        { "presshuangli", [](auto& root) { root.presshuangli(); }, RootPage::Algorithm, Way::Push, true },
-        { "presslishi", [](auto& root) { root.presslishi(); }, RootPage::History, Way::Reveal, false },
-        { "pressweather", [](auto& root) { root.pressweather(); }, RootPage::Weather, Way::SlideRight, false },
-        { "buttonPressedADD", [](auto& root) { root.buttonPressedADD(); }, RootPage::DiaryEditRurEdur, Way::SlideRight,
+        { "OpenTixing", [](auto& root) { root.OpenTixing(); }, "QKVaRirViewController", Way::Push, true },
+        { "OpenRuredur", [](auto& root) { root.OpenRuredur(); }, "QKDiaryListViewController", Way::Push, true },
+        { "OpenSheZhi", [](auto& root) { root.OpenSheZhi(); }, "QKToolsViewController", Way::Push, true },
+        { "OpenJRDESC", [](auto& root) { root.OpenJRDESC(); }, "QKFestivalSearchViewController", Way::SlideRight,
             true },
-        { "buttonPressedJR", [](auto& root) { root.buttonPressedJR(); }, RootPage::Festival, Way::SlideUp, false },
-        { "buttonPressedBW", [](auto& root) { root.buttonPressedBW(); }, RootPage::Holiday, Way::SlideUp, false },
-        { "buttonPressedSZ", [](auto& root) { root.buttonPressedSZ(); }, RootPage::Settings, Way::Flip, false },
+        { "ShowYJView", [](auto& root) { root.ShowYJView("YJX_8"); }, "QKShowYJViewController", Way::Push, true },
+        { "OpenRicheng", [](auto& root) { root.OpenRicheng(); }, "QKShowYJViewController", Way::Push, true },
+        { "presshuangli", [](auto& root) { root.presshuangli(); }, "YJAlgorithmViewController", Way::Push, true },
+        { "presslishi", [](auto& root) { root.presslishi(); }, "QKHistoryViewController", Way::Reveal, false },
+        { "pressweather", [](auto& root) { root.pressweather(); }, "QKWeatherViewController", Way::SlideRight, false },
+        { "buttonPressedADD", [](auto& root) { root.buttonPressedADD(); }, "QKDiaryEditViewRurEdur", Way::SlideRight,
+            true },
+        { "buttonPressedJR", [](auto& root) { root.buttonPressedJR(); }, "QKFestivalViewController", Way::SlideUp,
+            false },
+        { "buttonPressedBW", [](auto& root) { root.buttonPressedBW(); }, "QKHolidayViewController", Way::SlideUp,
+            false },
+        { "buttonPressedSZ", [](auto& root) { root.buttonPressedSZ(); }, "QKSettingsViewController", Way::Flip, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +406,7 @@ TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
         }
         stage.harness->advance(1);
         EXPECT_TRUE(page->view()->presentationValues().transform.isIdentity());
-        EXPECT_EQ(root.imagebeijing->isHidden(), c.page != RootPage::Tools);
+        EXPECT_EQ(root.imagebeijing->isHidden(), c.page != "QKToolsViewController");
     }
 }
 
@@ -424,15 +427,17 @@ TEST(MainScreenOpeners, PagesGetTheDatesKeysAndIndexesTheyAreMadeWith)
     ASSERT_EQ(stage.opened.size(), 5u);
 
     auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
-    EXPECT_EQ(day(stage.opened[0].arguments.currentDate), std::make_tuple(2020, 5, 9));
-    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_12");
-    EXPECT_EQ(day(stage.opened[1].arguments.currentDate), day(root.tdCalendarView->GetFirstShowDate()));
-    EXPECT_EQ(stage.opened[1].arguments.currentDate.month, 2);
-    EXPECT_EQ(day(stage.opened[2].arguments.currentDate), std::make_tuple(2020, 5, 23));
-    EXPECT_EQ(stage.opened[2].arguments.currentDate.hour, 22);
-    EXPECT_EQ(stage.opened[3].arguments.selectIndex, 4u);
-    EXPECT_TRUE(stage.opened[4].arguments.bRootOpen);
-    EXPECT_EQ(stage.opened[4].arguments.arrayDataKey, 0);
+    EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2020, 5, 9));
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().zrKey, "YJX_12");
+    EXPECT_EQ(day(stage.opened[1].as<QKShowYJViewControllerArguments>().currentDate),
+        day(root.tdCalendarView->GetFirstShowDate()));
+    EXPECT_EQ(stage.opened[1].as<QKShowYJViewControllerArguments>().currentDate.month, 2);
+    EXPECT_EQ(
+        day(stage.opened[2].as<YJAlgorithmViewControllerArguments>().myCurrentDate), std::make_tuple(2020, 5, 23));
+    EXPECT_EQ(stage.opened[2].as<YJAlgorithmViewControllerArguments>().myCurrentDate.hour, 22);
+    EXPECT_EQ(stage.opened[3].as<QKFestivalViewControllerArguments>().selectIndex, 4u);
+    EXPECT_TRUE(stage.opened[4].as<QKDiaryEditViewRurEdurArguments>().bRootOpen);
+    EXPECT_EQ(stage.opened[4].as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 0);
 }
 
 TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
@@ -445,9 +450,9 @@ TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
     auto& grid = *stage.root().tdCalendarView;
     stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 105 + 90 }, nullptr));
     ASSERT_EQ(stage.opened.size(), 1u);
-    EXPECT_EQ(stage.opened[0].page, RootPage::ShowYJ);
-    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_");
-    EXPECT_EQ(stage.opened[0].arguments.currentDate.month, 5);
+    EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().zrKey, "YJX_");
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate.month, 5);
 }
 
 // The grid's year/month picker covers the lower part of the grid: nothing of the main screen may
@@ -559,14 +564,14 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
     struct Case {
         const char* name;
         int memoType;
-        std::optional<RootPage> page; // none: the row is gone before the tap
+        std::optional<std::string> page; // none: the row is gone before the tap
     };
     const std::vector<Case> cases {
-        { "memo", 0, RootPage::DiaryEditRurEdur },
-        { "important memo", 1, RootPage::DiaryEditRurEdur },
-        { "birthday", 2, RootPage::DiaryEdit },
-        { "anniversary", 3, RootPage::DiaryEdit },
-        { "own festival", 4, RootPage::DiaryEdit },
+        { "memo", 0, "QKDiaryEditViewRurEdur" },
+        { "important memo", 1, "QKDiaryEditViewRurEdur" },
+        { "birthday", 2, "QKDiaryEditViewController" },
+        { "anniversary", 3, "QKDiaryEditViewController" },
+        { "own festival", 4, "QKDiaryEditViewController" },
         { "deleted", 0, std::nullopt },
     };
     constexpr std::int64_t kCreatetime = 1590200000123;
@@ -604,8 +609,7 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
         }
         ASSERT_EQ(stage.opened.size(), 1u);
         EXPECT_EQ(stage.opened[0].page, *c.page);
-        EXPECT_EQ(stage.opened[0].arguments.arrayDataKey, 1590200000);
-        EXPECT_EQ(stage.opened[0].arguments.lDisItemKey, 1590233400);
+        EXPECT_EQ(stage.opened[0].editorKeys(), (std::pair<std::int64_t, std::int64_t> { 1590200000, 1590233400 }));
         EXPECT_EQ(stage.opened[0].controller->view()->superview(), &stage.rootView());
     }
 }
@@ -836,9 +840,10 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
         ASSERT_TRUE(stage.launch());
         // The never-shown wall page made with the screen.
         ASSERT_FALSE(stage.opened.empty());
-        EXPECT_EQ(stage.opened[0].page, RootPage::AdWall);
-        EXPECT_EQ(stage.opened[0].arguments.publisherId, QKRootViewController::kPublisherId);
-        EXPECT_EQ(stage.opened[0].arguments.placementId, QKRootViewController::kWallPlacementId);
+        EXPECT_EQ(stage.opened[0].page, "AWTableViewController");
+        EXPECT_EQ(stage.opened[0].as<AWTableViewControllerArguments>().publisherId, QKRootViewController::kPublisherId);
+        EXPECT_EQ(
+            stage.opened[0].as<AWTableViewControllerArguments>().placementId, QKRootViewController::kWallPlacementId);
         EXPECT_EQ(stage.root().portraitAdWallController(), stage.opened[0].controller);
         stage.opened.clear();
 
@@ -855,7 +860,7 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
             EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
         } else {
             ASSERT_EQ(stage.opened.size(), 1u);
-            EXPECT_EQ(stage.opened[0].arguments.ruKouFlag, "2");
+            EXPECT_EQ(stage.opened[0].as<AWTableViewControllerArguments>().ruKouFlag, "2");
             EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[0].controller.get());
             EXPECT_TRUE(stage.root().hongsePointImageView->isHidden());
         }

@@ -1,4 +1,4 @@
-#include "app/SubsystemCalls.h"
+#include "pages/SubsystemCalls.h"
 
 #include "platform/foundation/Log.h"
 

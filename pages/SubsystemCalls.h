@@ -4,9 +4,10 @@
 #include <string_view>
 
 // Calls the application delegate makes into other subsystems at the steps of its life: the memo
-// book's notifications and reminder lists, the weather warnings. Like the pages, each subsystem
-// registers its function at program start-up, so the shell links none of them; a call without
-// a function logs that its subsystem is not built yet and does nothing.
+// book's notifications and reminder lists, the weather warnings. Like its pages, each subsystem
+// registers its functions in its one registration function at program start-up (see
+// PageRegistry.h), so the shell links none of them; a call without a function logs that its
+// subsystem is not built yet and does nothing.
 enum class SubsystemCall {
     SetBackgroundRemaind, // the memo book schedules its local notifications
     setReminderBmemoArray, // today's in-app reminder list
