@@ -610,14 +610,16 @@ void QKRootViewController::dismissSwipeHint()
 
 void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
 {
-    PageArguments arguments;
+    QKShowYJViewControllerArguments arguments;
     arguments.currentDate = date;
-    slideIn(makePage(RootPage::ShowYJ, arguments), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    slideIn(PageRegistry::make("QKShowYJViewController", *this, arguments), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::slideInDiaryList()
 {
-    slideIn(makePage(RootPage::DiaryList), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    slideIn(PageRegistry::make("QKDiaryListViewController", *this), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::buttonPressedSZ()

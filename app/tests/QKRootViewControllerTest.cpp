@@ -546,11 +546,10 @@ TEST(MainScreenGrid, TheGridsActionsSlideInTheirPages)
     grid.buttonPressedBW();
     stage.harness->advance(1);
     ASSERT_EQ(stage.opened.size(), 2u);
-    EXPECT_EQ(stage.opened[0].page, RootPage::ShowYJ);
-    EXPECT_EQ(stage.opened[0].arguments.currentDate.year, 2015);
-    EXPECT_EQ(stage.opened[0].arguments.currentDate.month, 2);
-    EXPECT_EQ(stage.opened[0].arguments.currentDate.day, 28);
-    EXPECT_EQ(stage.opened[1].page, RootPage::DiaryList);
+    auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
+    EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
+    EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2015, 2, 28));
+    EXPECT_EQ(stage.opened[1].page, "QKDiaryListViewController");
     for (const auto& opened : stage.opened) {
         EXPECT_EQ(opened.controller->view()->superview(), &stage.rootView());
         EXPECT_EQ(opened.controller->view()->frame().x(), 0); // slid all the way in
