@@ -228,3 +228,41 @@ TEST(MonthGridModel, HeaderTextsKeepClearOfEachOther)
     in.captions.monthSuffix = "月";
     EXPECT_EQ(MonthGridModel::decide(in).header(320).triangle[0], (qk::Point { 221, 32 }));
 }
+
+// Memo marks: a day with memos gets a drawn dot (yellow for an important one, white otherwise);
+// the important-memo picture shows only where no dot is drawn, and a search hit has neither.
+TEST(MonthGridModel, MemoMarks)
+{
+    gridtest::BundleSandbox sandbox;
+    MonthGridModel::Inputs in;
+    in.year = 2020;
+    in.month = 5;
+    in.today = { 2020, 5, 23 };
+    in.data.texts.assign(31, "初一");
+    in.data.texts[9] = "妈妈生日8";
+    in.data.texts[10] = "开会7";
+    in.data.texts[11] = "生日8";
+    in.data.texts[12] = "开会7";
+    in.data.memoDays = { { 10, 1 }, { 11, 0 }, { 13, 1 }, { 23, 1 } };
+    in.zrDates = std::vector<std::string> { "20200513" };
+    MonthGridModel model = MonthGridModel::decide(in);
+    struct Case {
+        int day;
+        std::optional<Color> dot;
+        DotView view;
+        CellStyle style;
+    } cases[] = {
+        { 10, kYellow, DotView::Hidden, CellStyle::ImportantMemo },
+        { 11, kWhite, DotView::Hidden, CellStyle::Memo },
+        { 12, std::nullopt, DotView::Important, CellStyle::ImportantMemo },
+        { 13, std::nullopt, DotView::Hidden, CellStyle::Memo }, // a search hit
+        { 23, kYellow, DotView::Hidden, CellStyle::Plain }, // today
+        { 14, std::nullopt, DotView::Hidden, CellStyle::Plain },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(model.cell(c.day)->memoDot, c.dot);
+        EXPECT_EQ(model.cell(c.day)->dotView, c.view);
+        EXPECT_EQ(model.cell(c.day)->text.style, c.style);
+    }
+}
