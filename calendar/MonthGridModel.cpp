@@ -282,6 +282,7 @@ HeaderDecision MonthGridModel::header(double frameWidth) const
         double b = sh < 500 ? 15 : 0;
         header.searchLabel = in.captions.searchLabel;
         header.searchBadge = { sw - 120, sh - 114 + b, 115, 36 };
+        header.searchBadgeColor = kSearchOrange;
         double x = sw - 120 + (qk::utf8::length(header.searchLabel) < 6 ? 18 : 8);
         header.searchLabelOrigin = { x, sh - 109 + b };
     }

@@ -59,6 +59,7 @@ struct HeaderDecision {
     qk::Color yearLineColor;
     std::string searchLabel; // empty without a search
     qk::Rect searchBadge;
+    qk::Color searchBadgeColor;
     qk::Point searchLabelOrigin;
 
     friend bool operator==(const HeaderDecision&, const HeaderDecision&) = default;

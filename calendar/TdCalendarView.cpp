@@ -11,7 +11,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -56,7 +55,6 @@ std::string quoted(const std::string& text)
     return qk::replaceAll(text, "'", "''");
 }
 
-const Color kSearchOrange = Color::rgb255(244, 140, 70);
 
 } // namespace
 
@@ -349,7 +347,7 @@ void TdCalendarView::drawDateWords(qk::GraphicsContext& context)
 void TdCalendarView::drawTGDZ(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
     if (!header.searchLabel.empty()) {
-        context.setFillColor(kSearchOrange);
+        context.setFillColor(header.searchBadgeColor);
         context.beginPath();
         context.addRoundedRect(header.searchBadge, 18);
         context.fillPath();

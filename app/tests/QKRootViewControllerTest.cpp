@@ -481,8 +481,9 @@ TEST(MainScreenGrid, ThePickerOpensClearOfTheScreensControlsOnEveryDevice)
             root.subviews().begin(), root.subviews().end(), [&](const auto& view) { return view.get() == &grid; });
         for (auto it = std::next(gridAt); it != root.subviews().end(); ++it) {
             const qk::View& above = **it;
-            if (!above.isHidden() && above.alpha() > 0.01)
+            if (!above.isHidden() && above.alpha() > 0.01) {
                 EXPECT_FALSE(above.frame().intersects(covered)) << above.name() << " lies over the open picker";
+            }
         }
         for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
             EXPECT_TRUE(stage.named(name)->isHidden()) << name;
