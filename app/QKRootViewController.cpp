@@ -1,7 +1,7 @@
 #include "app/QKRootViewController.h"
 
 #include "app/AdSwitches.h"
-#include "app/DatabaseUpgrades.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "app/MainScreenRules.h"
 #include "app/Presentations.h"
 #include "calendar/TdCalendarView.h"

@@ -741,7 +741,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
     }
 }
 
-TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
+TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
     stage.server.setFixture(
@@ -751,7 +751,8 @@ TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");
-    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "3");
+    // The whole settings in memory, still with the counter read at launch, replace the file.
+    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "2");
 }
 
 // The recommended-apps entry and the native-ad strip.
