@@ -12,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/InputStage.h"
 #include "testing/VirtualClock.h"
 
 #include <cmath>
@@ -21,27 +22,11 @@ namespace {
 
 using namespace qk;
 
-struct Stage {
-    qk::testing::VirtualClockGuard clock;
-    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
-
-    Stage()
-    {
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
-        Keyboard::shared().reset();
-    }
-    ~Stage()
-    {
-        if (Responder::firstResponder())
-            Responder::firstResponder()->resignFirstResponder();
-        clock.advance(1);
-        Keyboard::shared().reset();
-    }
+struct Stage : qk::testing::InputStage {
+    Stage() { window->setBackgroundColor(Color::white()); }
     void tap(Point at)
     {
-        window->sendTouch(TouchPhase::Began, at);
-        window->sendTouch(TouchPhase::Ended, at);
+        InputStage::tap(at);
         clock.advance(0.0);
     }
     void drag(Point from, Point to)
