@@ -2,6 +2,7 @@
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
 #include "almanac/AlmanacPages.h"
+#include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -79,6 +80,7 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
 void registerSubsystems()
 {
     registerAlmanacPages();
+    registerCalendarPages();
 }
 
 } // namespace
