@@ -5,16 +5,24 @@
 #include "almanac/DayOfficer.h"
 #include "almanac/GodDirections.h"
 #include "almanac/Sexagenary.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalLunar.h"
+#include "pages/PageRegistry.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -161,6 +169,10 @@ void YJAlgorithmViewController::loadView()
     zeJiLabel->setCornerRadius(4);
     zeJiLabel->setClipsToBounds(true);
     root->addSubview(zeJiLabel);
+    zeJiButton = std::make_shared<qk::Button>(zeJiLabel->frame());
+    zeJiButton->setName("ZeJiAction");
+    zeJiButton->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { ZeJiAction(); });
+    root->addSubview(zeJiButton);
 
     // The detail overlay, hidden until a block is tapped.
     grayView = std::make_shared<qk::View>(bounds);
@@ -186,6 +198,28 @@ void YJAlgorithmViewController::loadView()
     grayButton->setTitleColor(kPageRed);
     detailScrollView->addSubview(grayButton);
     setView(root);
+}
+
+std::string YJAlgorithmViewController::GetCurMonth() const
+{
+    return std::to_string(m_myCurrentDate.year) + QKGlobal::FormatMonthOrDay(m_myCurrentDate.month);
+}
+
+void YJAlgorithmViewController::ZeJiAction()
+{
+    QKSelectDateViewControllerArguments arguments;
+    arguments.curDate = GetCurMonth();
+    arguments.rootController = m_rootviewcontroller;
+    auto page = PageRegistry::make("QKSelectDateViewController", *this, arguments);
+    auto* navigation = navigationController();
+    if (!page || !navigation)
+        return;
+    navigation->pushViewController(page, qk::Animated::Yes);
+    auto& pageView = page->view();
+    qk::Rect place = pageView->frame();
+    pageView->setFrame(place.offsetBy(0, std::trunc(view()->frame().height())));
+    pageView->setHidden(false);
+    qk::animate(QKGlobal::GetAnimationTime(), [&] { pageView->setFrame(place); });
 }
 
 void YJAlgorithmViewController::viewDidLoad()

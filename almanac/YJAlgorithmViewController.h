@@ -36,6 +36,11 @@ public:
     // the script of the settings.
     void intoTheView();
 
+    // The shown month as "yyyyMM".
+    std::string GetCurMonth() const;
+    // Opens the auspicious-day search on the shown month; it slides up from the bottom.
+    void ZeJiAction();
+
     // What the blocks filled during the last refresh; other pages (the detail view, the
     // double-hour pages, the compass) read them.
     const std::optional<DayAlmanac>& day() const { return m_day; }
@@ -66,6 +71,7 @@ public:
     std::shared_ptr<qk::View> grayLine;
     std::shared_ptr<qk::Button> grayButton;
     std::shared_ptr<qk::Label> zeJiLabel;
+    std::shared_ptr<qk::Button> zeJiButton;
 
 protected:
     void loadView() override;

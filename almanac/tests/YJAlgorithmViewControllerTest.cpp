@@ -2,6 +2,7 @@
 #include "almanac/YJAlgorithmViewController.h"
 #include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
@@ -16,6 +17,8 @@
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -170,3 +173,30 @@ TEST(YJAlgorithmViewController, OutOfRangeDateShowsOnlyTheHeading)
 }
 
 } // namespace
+
+TEST(YJAlgorithmViewController, TheSearchButtonOpensTheSearchOnTheShownMonthForTheMainScreen)
+{
+    struct Case {
+        qk::CFGregorianDate day;
+        std::string month;
+    } cases[] = { { { 2015, 7, 9 }, "201507" }, { { 2016, 12, 31 }, "201612" } };
+    for (const auto& c : cases) {
+        AlmanacPage stage(qk::DeviceClass::Phone4, Script::Simplified, c.day);
+        std::optional<QKSelectDateViewControllerArguments> made;
+        std::shared_ptr<qk::ViewController> search;
+        PageRegistry::registerPage<QKSelectDateViewControllerArguments>("QKSelectDateViewController",
+            [&](qk::ViewController&, const QKSelectDateViewControllerArguments& arguments) {
+                made = arguments;
+                search = std::make_shared<qk::ViewController>();
+                return search;
+            });
+        ASSERT_TRUE(stage.harness->tap("ZeJiAction"));
+        stage.harness->advance(1);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->curDate, c.month);
+        // The main screen the almanac page was given, not the almanac page itself.
+        EXPECT_EQ(made->rootController.lock(), stage.host->opener);
+        EXPECT_EQ(stage.host->navigation->topViewController(), search.get());
+        EXPECT_EQ(search->view()->frame().y(), 0);
+    }
+}
