@@ -26,8 +26,7 @@ std::vector<std::string> AuspiciousDaySearch::daysOfMonth(const std::string& cur
     // The month and the code travel as bound values; without an escape character "_" matches any
     // one character and "\" only itself, which the substring test below straightens out.
     auto rows = QKGlobal::SelectDataBySql(
-        "select JYDATE,YI from JYDATA where JYDATE like ?1 || '%' and YI like '%' || ?2 || '%'", 2,
-        { curDate, code });
+        "select JYDATE,YI from JYDATA where JYDATE like ?1 || '%' and YI like '%' || ?2 || '%'", 2, { curDate, code });
     std::vector<std::string> days;
     for (const auto& row : rows) {
         if (row[1].find(code) != std::string::npos)

@@ -8,8 +8,8 @@
 
 void registerCalendarPages()
 {
-    PageRegistry::registerPage<QKSelectDateViewControllerArguments>("QKSelectDateViewController",
-        [](qk::ViewController&, const QKSelectDateViewControllerArguments& arguments) {
+    PageRegistry::registerPage<QKSelectDateViewControllerArguments>(
+        "QKSelectDateViewController", [](qk::ViewController&, const QKSelectDateViewControllerArguments& arguments) {
             auto page = std::make_shared<QKSelectDateViewController>();
             page->setCurDate(arguments.curDate);
             page->setRootController(arguments.rootController);
@@ -22,7 +22,8 @@ void registerCalendarPages()
             page->setCurDate(arguments.curDate);
             page->setRootController(arguments.rootController);
             if (auto* list = dynamic_cast<QKSelectDateViewController*>(&opener))
-                page->setParentController(std::static_pointer_cast<QKSelectDateViewController>(list->shared_from_this()));
+                page->setParentController(
+                    std::static_pointer_cast<QKSelectDateViewController>(list->shared_from_this()));
             return page;
         });
 }

@@ -54,7 +54,7 @@ void QKSelectDateDetailViewController::didSelectRowAtIndexPath(qk::TableView& ta
             flip.curve = qk::AnimationCurve::EaseInOut;
             flip.transition = qk::TransitionType::FlipFromRight;
             flip.transitionView = root->view().get();
-            qk::animate(flip, [] { });
+            qk::animate(flip, [] {});
         }
         if (auto* receiver = dynamic_cast<QKSelectDateRoot*>(root.get()))
             receiver->setDescInfo(true);

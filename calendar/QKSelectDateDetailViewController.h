@@ -19,7 +19,10 @@ public:
     void setDataKeys(std::string keys) { m_dataKeys = std::move(keys); }
     // The activity list this screen was opened from.
     const std::weak_ptr<QKSelectDateViewController>& parentController() const { return m_parentController; }
-    void setParentController(std::weak_ptr<QKSelectDateViewController> parent) { m_parentController = std::move(parent); }
+    void setParentController(std::weak_ptr<QKSelectDateViewController> parent)
+    {
+        m_parentController = std::move(parent);
+    }
 
     void buttonPressedCancel() { goBack(); }
     void buttonPressedSave();

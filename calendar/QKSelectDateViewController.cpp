@@ -50,8 +50,8 @@ int QKSelectDateViewController::numberOfRowsInSection(qk::TableView&, int)
 std::shared_ptr<qk::TableViewCell> QKSelectDateViewController::cellForRowAtIndexPath(
     qk::TableView& table, qk::IndexPath indexPath)
 {
-    auto cell = centredCell(
-        table, "qkselectdaterowDentifier", QKGlobal::GetCaptionByKey(m_dataArray.at(indexPath.row)));
+    auto cell
+        = centredCell(table, "qkselectdaterowDentifier", QKGlobal::GetCaptionByKey(m_dataArray.at(indexPath.row)));
     cell->setAccessoryType(qk::TableViewCellAccessory::DisclosureIndicator);
     return cell;
 }

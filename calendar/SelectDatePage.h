@@ -14,9 +14,7 @@ class Label;
 
 // What the two screens of the auspicious-day search share: the theme background, the title bar
 // with its back and info buttons, a centred list, the layout per device class and the way back.
-class SelectDatePage : public qk::ViewController,
-                       public qk::TableViewDataSource,
-                       public qk::TableViewDelegate {
+class SelectDatePage : public qk::ViewController, public qk::TableViewDataSource, public qk::TableViewDelegate {
 public:
     ~SelectDatePage() override;
 

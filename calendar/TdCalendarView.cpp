@@ -50,7 +50,6 @@ CFGregorianDate civilToday(double seconds)
         static_cast<std::int8_t>(now.hour), static_cast<std::int8_t>(now.minute), now.second };
 }
 
-
 } // namespace
 
 std::shared_ptr<TdCalendarView> TdCalendarView::initWithFrame(const Rect& frame)

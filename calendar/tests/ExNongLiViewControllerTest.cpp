@@ -1,6 +1,6 @@
+#include "calendar/ExNongLiViewController.h"
 #include "GridTestSupport.h"
 #include "WheelTurner.h"
-#include "calendar/ExNongLiViewController.h"
 #include "calendar/IDNLDelegate.h"
 #include "engine/IDJCalendarUtil.h"
 #include "engine/IDJChineseCalendar.h"
@@ -110,8 +110,9 @@ void expectExists(const PickerPage::Pick& pick)
     auto solar = IDJCalendarUtil::toSolarDateWithYear(year, pick.month, day);
     auto back = IDJCalendarUtil::toChineseDateWithYear(
         unsigned(solar.year), std::to_string(solar.month), unsigned(solar.day));
-    EXPECT_EQ(back, (IDJCalendarUtil::DateComponents { int(year),
-                        int(IDJCalendarUtil::monthFromMineToCppWithYear(year, pick.month)), int(day) }));
+    EXPECT_EQ(back,
+        (IDJCalendarUtil::DateComponents {
+            int(year), int(IDJCalendarUtil::monthFromMineToCppWithYear(year, pick.month)), int(day) }));
 }
 
 } // namespace
@@ -163,8 +164,8 @@ TEST(ExNongLiPicker, TurningThroughALeapMonthHandsOnlyDatesThatExist)
     EXPECT_EQ(run.app->picker->monthsMutArray().size(), 12u);
     EXPECT_EQ(run.app->picker->chineseCalender()->month(), "a-11");
     EXPECT_EQ(run.shown(C::Month), "冬月");
-    EXPECT_EQ(run.shown(C::Day), run.app->picker->titleForRow(run.wheels(),
-        run.wheels().selectedRowInComponent(C::Day), C::Day));
+    EXPECT_EQ(run.shown(C::Day),
+        run.app->picker->titleForRow(run.wheels(), run.wheels().selectedRowInComponent(C::Day), C::Day));
 
     ASSERT_FALSE(run.app->picks.empty());
     EXPECT_EQ(run.app->picks.back().year, "2034");

@@ -27,7 +27,8 @@ inline void turnWheel(qk::testing::AppHarness& harness, qk::PickerView& picker, 
         int off = row - picker.selectedRowInComponent(component);
         if (off == 0)
             return;
-        if ((off > 0 && off * rowHeight <= below + rowHeight / 2) || (off < 0 && -off * rowHeight <= above + rowHeight / 2)) {
+        if ((off > 0 && off * rowHeight <= below + rowHeight / 2)
+            || (off < 0 && -off * rowHeight <= above + rowHeight / 2)) {
             harness.tap(band + Point { 0, off * rowHeight });
         } else {
             int rows = std::clamp(off, -3, 3);
