@@ -125,16 +125,21 @@ void QKVaRirShowViewController::viewDidLoad()
     blackBar->setHidden(false);
 }
 
+void QKVaRirShowViewController::addRevealTransition(qk::View& navigationView, qk::TransitionSubtype from)
+{
+    qk::Transition reveal;
+    reveal.type = qk::TransitionType::Reveal;
+    reveal.subtype = from;
+    reveal.duration = 0.6;
+    reveal.curve = qk::AnimationCurve::EaseInOut;
+    qk::addTransition(navigationView, reveal);
+}
+
 void QKVaRirShowViewController::pressback()
 {
     auto* navigation = navigationController();
     if (!navigation)
         return;
-    qk::Transition reveal;
-    reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromLeft;
-    reveal.duration = 0.6;
-    reveal.curve = qk::AnimationCurve::EaseInOut;
-    qk::addTransition(*navigation->view(), reveal);
+    addRevealTransition(*navigation->view(), qk::TransitionSubtype::FromLeft);
     navigation->popViewController(qk::Animated::Yes);
 }

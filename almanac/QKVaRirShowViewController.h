@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/ViewController.h"
 
 #include <array>
@@ -40,6 +41,9 @@ public:
 
     // Closes the page with a reveal from the left.
     void pressback();
+    // The 0.6-s reveal the page comes in with (from the right) and leaves with (from the left),
+    // on the navigation controller's view.
+    static void addRevealTransition(qk::View& navigationView, qk::TransitionSubtype from);
 
     std::shared_ptr<qk::Button> backBtn;
     std::shared_ptr<qk::View> blackBar;

@@ -37,6 +37,14 @@ std::string at(const std::vector<std::string>& list, std::size_t index)
     return index < list.size() ? list[index] : std::string();
 }
 
+// "东北东北东南" → the three two-character directions; none for "".
+std::vector<std::string> splitDirections(const std::string& joined)
+{
+    if (joined.empty())
+        return {};
+    return { qk::utf8::substring(joined, 0, 2), qk::utf8::substring(joined, 2, 2), qk::utf8::substring(joined, 4, 2) };
+}
+
 } // namespace
 
 std::shared_ptr<SVRootScrollView> SVRootScrollView::shareInstance()
@@ -265,18 +273,12 @@ std::string SVRootScrollView::add_cs_Label_t(const std::string& hour)
 
 std::vector<std::string> SVRootScrollView::godOrientation_s(const std::string& stem)
 {
-    std::string joined = add_god_Label_s(stem);
-    if (joined.empty())
-        return {};
-    return { qk::utf8::substring(joined, 0, 2), qk::utf8::substring(joined, 2, 2), qk::utf8::substring(joined, 4, 2) };
+    return splitDirections(add_god_Label_s(stem));
 }
 
 std::vector<std::string> SVRootScrollView::godOrientation_t(const std::string& stem)
 {
-    std::string joined = add_god_Label_t(stem);
-    if (joined.empty())
-        return {};
-    return { qk::utf8::substring(joined, 0, 2), qk::utf8::substring(joined, 2, 2), qk::utf8::substring(joined, 4, 2) };
+    return splitDirections(add_god_Label_t(stem));
 }
 
 std::string SVRootScrollView::add_god_Label_s(const std::string& stem)

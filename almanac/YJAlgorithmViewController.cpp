@@ -6,6 +6,7 @@
 #include "almanac/DatePicker_Toolbar.h"
 #include "almanac/DayOfficer.h"
 #include "almanac/GodDirections.h"
+#include "almanac/QKVaRirShowViewController.h"
 #include "almanac/QKVaRirShowViewControllerArguments.h"
 #include "almanac/SVGloble.h"
 #include "almanac/Sexagenary.h"
@@ -695,12 +696,7 @@ void YJAlgorithmViewController::varirAction()
     if (!page || !navigation)
         return;
     navigation->pushViewController(page, qk::Animated::Yes);
-    qk::Transition reveal;
-    reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromRight;
-    reveal.duration = 0.6;
-    reveal.curve = qk::AnimationCurve::EaseInOut;
-    qk::addTransition(*navigation->view(), reveal);
+    QKVaRirShowViewController::addRevealTransition(*navigation->view(), qk::TransitionSubtype::FromRight);
 }
 
 std::string YJAlgorithmViewController::GetCurMonth() const

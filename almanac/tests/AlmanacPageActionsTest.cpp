@@ -202,6 +202,16 @@ TEST(AlmanacPageActions, PagesOfOtherSubsystemsOpenThroughTheRegistry)
     EXPECT_EQ(stage.host->navigation->topViewController(), stage.host->opener.get());
 }
 
+TEST(AlmanacPageActions, RightSwipeLeavesThePage)
+{
+    AlmanacPage stage(qk::DeviceClass::Phone4, Script::Simplified, { 2016, 2, 12 });
+    qk::Point from = stage.contentMiddle();
+    stage.harness->swipe(from, { from.x + 150, from.y });
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.host->navigation->topViewController(), stage.host->opener.get());
+    EXPECT_EQ(stage.shownDay(), (qk::CivilDate { 2016, 2, 12 }));
+}
+
 TEST(AlmanacPageActions, ShareWritesThePictureAndOneOutboxRecord)
 {
     AlmanacPage stage(qk::DeviceClass::Phone4, Script::Simplified, { 2016, 2, 12 });
