@@ -39,8 +39,8 @@ constexpr Run kJuly[] { { 0, 8, "初伏", Form::Bracket }, { 9, 9, "初伏", For
 constexpr Run kAugust[] { { 0, 8, "末伏", Form::Bracket }, { 9, 9, "末伏", Form::Counted, 10 } };
 constexpr Run kDecember[] { { 0, 8, "一九", Form::Bracket }, { 9, 17, "二九", Form::Bracket } };
 
-constexpr MonthRule kRules[] { { 1, 1, 0, kJanuary }, { 2, 2, 0, kFebruary }, { 3, 3, 0, kMarch },
-    { 7, 3, 1, kJuly }, { 8, 4, 0, kAugust }, { 12, 4, 1, kDecember } };
+constexpr MonthRule kRules[] { { 1, 1, 0, kJanuary }, { 2, 2, 0, kFebruary }, { 3, 3, 0, kMarch }, { 7, 3, 1, kJuly },
+    { 8, 4, 0, kAugust }, { 12, 4, 1, kDecember } };
 
 // The start day the tables give; none where they have no value.
 std::optional<int> startDay(int year, int group, int index)

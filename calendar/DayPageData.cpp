@@ -48,11 +48,11 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
     data.labelTGDate = DayCycle::cycleLine(data.pillars, data.script);
 
     std::string words = traditional ? "DailyWordsT" : "DailyWords";
-    data.dailyWords = column(firstRow(QKGlobal::SelectDataBySql("Select * from " + words + " where time = '"
-                                         + QKGlobal::FormatMonthOrDay(day.month)
-                                         + QKGlobal::FormatMonthOrDay(day.day) + "';",
-                                 3)),
-        2);
+    data.dailyWords
+        = column(firstRow(QKGlobal::SelectDataBySql("Select * from " + words + " where time = '"
+                         + QKGlobal::FormatMonthOrDay(day.month) + QKGlobal::FormatMonthOrDay(day.day) + "';",
+                     3)),
+            2);
     data.yText = activityText(column(activities, 3));
     data.jText = activityText(column(activities, 4));
     data.xiangXi = traditional ? "詳細" : "详细";

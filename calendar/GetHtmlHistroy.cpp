@@ -55,8 +55,8 @@ void GetHtmlHistroy::getHtmlHistory(int, int)
     if (m_request)
         qk::HTTPClient::shared().cancel(m_request);
     auto request = qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, path(script)));
-    m_request = qk::HTTPClient::shared().send(std::move(request), weak_from_this(),
-        [this](qk::HTTPResult result) { finished(result); });
+    m_request = qk::HTTPClient::shared().send(
+        std::move(request), weak_from_this(), [this](qk::HTTPResult result) { finished(result); });
 }
 
 void GetHtmlHistroy::finished(const qk::HTTPResult& result)

@@ -10,7 +10,8 @@ namespace HistoryDataBase {
 
 namespace {
 
-constexpr const char* kInsert = "Insert Into HistoryDataBase(ID,dataTime,title,content,URL,ImageTitle,importantSign)Values";
+constexpr const char* kInsert
+    = "Insert Into HistoryDataBase(ID,dataTime,title,content,URL,ImageTitle,importantSign)Values";
 
 std::string todayTwoDigitDay()
 {

@@ -1,9 +1,9 @@
 // The day page's model: names of the cycle, nines and dog days, the rows of a day.
+#include "calendar/DayPageData.h"
 #include "DayTestSupport.h"
 #include "calendar/DayCycle.h"
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayNines.h"
-#include "calendar/DayPageData.h"
 #include "engine/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST_F(DayPageDataTest, PillarsOfRandomDaysEqualTheAlmanacData)
         for (int n = 0; n < 200; ++n) {
             std::string row = lines[pick(random)];
             std::vector<std::string> fields;
-            for (std::size_t start = 0, tab; ; start = tab + 1) {
+            for (std::size_t start = 0, tab;; start = tab + 1) {
                 tab = row.find('\t', start);
                 fields.push_back(row.substr(start, tab - start));
                 if (tab == std::string::npos)
@@ -126,15 +126,11 @@ TEST_F(DayPageDataTest, NinesAndDogDayTexts)
         const char* text;
     } cases[] = {
         { { 2020, 1, 9 }, "三九[1]" }, // the third nine of the winter begun 2019-12-22
-        { { 2020, 1, 8 }, "二九[9]" },
-        { { 2020, 7, 25 }, "初伏第10天" }, // first dog days from 2020-07-16
+        { { 2020, 1, 8 }, "二九[9]" }, { { 2020, 7, 25 }, "初伏第10天" }, // first dog days from 2020-07-16
         { { 2020, 7, 26 }, "中伏[1]" },
         { { 2020, 8, 14 }, "中伏第20天" }, // the middle dog days run 20 days until the last begin
-        { { 2020, 8, 15 }, "末伏[1]" },
-        { { 2020, 12, 21 }, "一九[1]" }, // the winter solstice of 2020
-        { { 2020, 12, 30 }, "二九[1]" },
-        { { 2020, 4, 15 }, "" },
-        { { 2020, 10, 1 }, "" },
+        { { 2020, 8, 15 }, "末伏[1]" }, { { 2020, 12, 21 }, "一九[1]" }, // the winter solstice of 2020
+        { { 2020, 12, 30 }, "二九[1]" }, { { 2020, 4, 15 }, "" }, { { 2020, 10, 1 }, "" },
         { { 1925, 1, 15 }, "" }, // before the tables
     };
     for (const auto& c : cases) {
@@ -194,8 +190,8 @@ TEST_F(DayPageDataTest, DailyMemosWhoseSeriesEndedAreLeftOutAndARefreshDropsEven
     CivilDate day { 2020, 5, 23 };
     DayMemoSource::setSource(
         [](CivilDate) {
-            return QKGlobal::Rows { memoRow("1", "1", "ended"), memoRow("2", "0", "once"), memoRow("3", "1", "ended too"),
-                memoRow("4", "1", "running") };
+            return QKGlobal::Rows { memoRow("1", "1", "ended"), memoRow("2", "0", "once"),
+                memoRow("3", "1", "ended too"), memoRow("4", "1", "running") };
         },
         [](const QKGlobal::Row& row, CivilDate) { return row[DayRows::kTitle] == "running"; });
     auto memos = DayPageData::memoRows(day);
@@ -219,10 +215,11 @@ TEST_F(DayPageDataTest, ImportedEventsAreListedOnlyWhileTheImportIsOn)
 {
     // The imported table as the import makes it: the memo columns.
     ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("create table systemBmemo as select * from bmemo where 0"));
-    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("insert into systemBmemo (createtime, memo_type, title, syear, smonth, "
-                                                  "sdate, hour, minute) values (1000, 7, 'Ann', 2020, 5, 23, 0, 0), "
-                                                  "(2000, 6, 'Meeting', 2020, 5, 23, 9, 5), (3000, 6, 'Other day', "
-                                                  "2020, 5, 24, 9, 5)"));
+    ASSERT_TRUE(
+        QKGlobal::SaveTovazodezadDataBase("insert into systemBmemo (createtime, memo_type, title, syear, smonth, "
+                                          "sdate, hour, minute) values (1000, 7, 'Ann', 2020, 5, 23, 0, 0), "
+                                          "(2000, 6, 'Meeting', 2020, 5, 23, 9, 5), (3000, 6, 'Other day', "
+                                          "2020, 5, 24, 9, 5)"));
     auto hidden = DayPageData::GetYJAllData({ 2020, 5, 23 }, DayPageData::SystemEvents::Hidden);
     auto listed = DayPageData::GetYJAllData({ 2020, 5, 23 }, DayPageData::SystemEvents::Listed);
     ASSERT_EQ(listed.rows.size(), hidden.rows.size() + 2);

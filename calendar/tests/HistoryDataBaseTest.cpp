@@ -1,7 +1,7 @@
 // History of today: storing the year's entries, reading the day's row, and downloads that fail.
+#include "calendar/HistoryDataBase.h"
 #include "DayTestSupport.h"
 #include "calendar/GetHtmlHistroy.h"
-#include "calendar/HistoryDataBase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/ServiceURLs.h"
@@ -20,8 +20,8 @@ std::vector<HistoryEntry> entries(std::size_t count, const std::string& dataTime
 {
     std::vector<HistoryEntry> list;
     for (std::size_t i = 0; i < count; ++i)
-        list.push_back({ std::int64_t(i + 1), dataTime, "Title " + std::to_string(i), "Text", "page" + std::to_string(i),
-            "picture.jpg", 0 });
+        list.push_back({ std::int64_t(i + 1), dataTime, "Title " + std::to_string(i), "Text",
+            "page" + std::to_string(i), "picture.jpg", 0 });
     return list;
 }
 
@@ -52,7 +52,8 @@ TEST(HistoryInserts, StatementsCarry501ThenAtMost500Rows)
         for (const auto& statement : statements) {
             // One bound group per row and no trailing comma.
             EXPECT_EQ(statement.sql.back(), ')');
-            EXPECT_EQ(std::count(statement.sql.begin(), statement.sql.end(), '('), long(statement.parameters.size() / 7 + 1));
+            EXPECT_EQ(
+                std::count(statement.sql.begin(), statement.sql.end(), '('), long(statement.parameters.size() / 7 + 1));
         }
     }
 }
