@@ -36,10 +36,11 @@ Frames frames(Device device, qk::Size screen)
     f.fenXiangbtn = { 286, 35, 30, 30 };
     f.labelNLDate = { 8, 6, 125, 21 };
     f.labelTGDate = { 138, 5, 174, 21 };
-    f.labelYHint = { 8, 34, 30, 30 };
-    f.labelJHint = { 8, 67, 30, 30 };
-    f.yLabel = { 46, 36, 271, 25 };
-    f.jLabel = { 46, 69, 271, 25 };
+    // The activity lines take two lines each; the avoided one leaves room for the detail link.
+    f.labelYHint = { 8, 31, 30, 30 };
+    f.labelJHint = { 8, 64, 30, 30 };
+    f.yLabel = { 46, 30, 271, 32 };
+    f.jLabel = { 46, 63, 271, 32 };
     f.imageyi = { 22, 73, 276, 100 };
     f.imageji = { 22, 178, 276, 100 };
     f.yView = { 46, 134, 271, 30 };
@@ -66,10 +67,10 @@ Frames frames(Device device, qk::Size screen)
         f.nlFont = 16;
         f.tgFont = 13;
         f.labelYHint = { 8, 34, 30, 30 };
-        f.labelJHint = { 8, 67, 30, 30 };
+        f.labelJHint = { 8, 73, 30, 30 };
         f.hintFont = 19;
-        f.yLabel = { 46, 36, 271 + delta, 25 };
-        f.jLabel = { 46, 69, 271 + delta, 25 };
+        f.yLabel = { 46, 32, 271 + delta, 38 };
+        f.jLabel = { 46, 71, 271 + delta, 38 };
         f.activityFont = 14;
         f.yView = { 46, 172, 271 + delta, 30 };
         f.jView = { 46, 205, 271 + delta, 30 };

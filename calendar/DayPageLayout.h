@@ -19,7 +19,7 @@ struct Frames {
     qk::Rect labelGLDate, dayLabel, labelWeek, labelJQ, jujin, dailyWordsLabel, fenXiangbtn;
     qk::Rect labelNLDate, labelTGDate, labelYHint, labelJHint, yLabel, jLabel;
     double glFont = 16, dayFont = 60, weekFont = 14, jqFont = 13, jujinFont = 13, dailyFont = 12, nlFont = 14,
-           tgFont = 12, hintFont = 17, activityFont = 13;
+           tgFont = 12, hintFont = 17, activityFont = 12;
     qk::Rect btnxiaohua, AddButton, AddImageView, PressButtonReturn;
     qk::Rect imageyi, imageji, yView, jView, imagelishi, btnxiaohuadatubiao;
     qk::Rect imageView, imagebeijing, imagesxTop, imagesxMiddle;
@@ -35,6 +35,8 @@ double labelTGDateX(double screenWidth); // W − 320 + 138
 double xiangXiX(double screenWidth); // W − 320 + 268
 double xiangXiY(Device device); // 96 on the 5.5-inch class, else 76
 double activityWidth(double screenWidth); // 271 + (W − 320)
+// The avoided line ends before the detail link beside it.
+inline constexpr double kDetailLinkRoom = 46;
 
 // The scroll height of the content for a list whose bottom edge is `listBottom`.
 double contentHeight(Device device, double listBottom, double transformHeight);

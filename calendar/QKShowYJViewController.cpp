@@ -355,11 +355,17 @@ void QKShowYJViewController::viewDidLoad()
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
     if (!switches || switches->appleAdID() == 0)
         getAD();
-    auto right = std::make_shared<qk::SwipeGestureRecognizer>(
-        [this](qk::GestureRecognizer& swipe) { panHandle(swipe.locationInView(view().get())); });
+    // A drag that has already moved the day is the same gesture as the swipe that ends it.
+    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& swipe) {
+        if (!std::exchange(bIsActioned, false))
+            panHandle(swipe.locationInView(view().get()));
+    });
     right->setDirection(qk::SwipeGestureRecognizer::Right);
     view()->addGestureRecognizer(right);
-    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { MoveNextDay(); });
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) {
+        if (!std::exchange(bIsActioned, false))
+            MoveNextDay();
+    });
     left->setDirection(qk::SwipeGestureRecognizer::Left);
     view()->addGestureRecognizer(left);
 }
@@ -418,7 +424,9 @@ void QKShowYJViewController::reloadTexts()
     fenXiangbtn->setCenter({ fenXiangbtn->center().x, dailyWordsLabel->center().y });
     for (const auto& line : { yLabel, jLabel }) {
         qk::Rect frame = line->frame();
-        line->setFrame({ frame.x(), frame.y(), DayPageLayout::activityWidth(W), frame.height() });
+        double width = DayPageLayout::activityWidth(W) - (line == jLabel ? DayPageLayout::kDetailLinkRoom : 0);
+        line->setFrame({ frame.x(), frame.y(), width, frame.height() });
+        line->setNumberOfLines(2);
         line->setLineBreakMode(qk::LineBreak::WordWrap);
     }
     grayLineLabel->setFrame({ 0, yiJiShowView->frame().height(), 320 + (W - 320), m_frames.hairline });
