@@ -1,6 +1,6 @@
 #include "calendar/QKShowYJViewController.h"
 
-#include "calendar/HistoryDataBase.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "calendar/QKShowYJDateView.h"
 #include "calendar/QKShowYJYView.h"
 #include "calendar/UIQKLabel.h"
@@ -24,7 +24,6 @@
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
-#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -47,6 +46,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
+#include "userdata/HistoryDataBase.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,12 +2,12 @@
 
 #include "calendar/DayPageData.h"
 #include "calendar/DayPageLayout.h"
-#include "calendar/GetHtmlHistroy.h"
 #include "pages/DayPageRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/GetHtmlHistroy.h"
 
 #include <memory>
 #include <optional>

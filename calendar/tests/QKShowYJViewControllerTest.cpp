@@ -2,7 +2,7 @@
 #include "DayPageStage.h"
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayRowLook.h"
-#include "calendar/HistoryDataBase.h"
+#include "userdata/HistoryDataBase.h"
 #include "calendar/YiJiDataTableViewCell.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
