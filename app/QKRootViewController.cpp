@@ -612,6 +612,7 @@ void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
 {
     QKShowYJViewControllerArguments arguments;
     arguments.currentDate = date;
+    arguments.bFirstYJ = true;
     slideIn(PageRegistry::make("QKShowYJViewController", *this, arguments), view()->frame().width(), 0,
         QKGlobal::GetAnimationTime());
 }

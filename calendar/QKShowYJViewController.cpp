@@ -723,12 +723,21 @@ void QKShowYJViewController::toolbarItemCancelPressed()
 
 // Buttons.
 
+qk::NavigationController* QKShowYJViewController::navigationOrOpeners() const
+{
+    // Slid in over the main screen by the month grid, the page has no navigation of its own.
+    if (auto* navigation = navigationController())
+        return navigation;
+    auto opener = qkrootviewController.lock();
+    return opener ? opener->navigationController() : nullptr;
+}
+
 void QKShowYJViewController::open(std::shared_ptr<qk::ViewController> page, Presentation presentation, double duration)
 {
     if (!page)
         return;
     if (presentation == Presentation::Push) {
-        if (auto* navigation = navigationController())
+        if (auto* navigation = navigationOrOpeners())
             navigation->pushViewController(page, qk::Animated::Yes);
         return;
     }
@@ -808,7 +817,7 @@ void QKShowYJViewController::PressButtonXiaoHuajint()
     QKHistoryViewControllerArguments arguments;
     arguments.currentDate = currentDate;
     auto page = PageRegistry::make("QKHistoryViewController", *this, arguments);
-    if (auto* navigation = navigationController(); navigation && page)
+    if (auto* navigation = navigationOrOpeners(); navigation && page)
         Presentations::pushWithReveal(*navigation, page, 0.6);
 }
 

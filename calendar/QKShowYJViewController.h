@@ -22,6 +22,7 @@ class Button;
 class DatePicker;
 class ImageView;
 class Label;
+class NavigationController;
 class ScrollView;
 class Toolbar;
 } // namespace qk
@@ -175,6 +176,7 @@ private:
     DayPageData::SystemEvents systemEvents() const;
     void openFestival(std::size_t index, Presentation presentation);
     void open(std::shared_ptr<qk::ViewController> page, Presentation presentation, double duration);
+    qk::NavigationController* navigationOrOpeners() const;
     void moveTo(qk::CivilDate day, bool isPrev);
 
     DayPageLayout::Device m_device = DayPageLayout::Device::Four;

@@ -115,4 +115,29 @@ TEST(DayPageFlow, FromAGridDayThroughSwipesThePickerAndAFestivalRow)
     }
 }
 
+TEST(DayPageFlow, SlidInByTheGridItOpensPagesOnTheMainScreensStackAndLeavesByItsBackButton)
+{
+    MainScreenStage stage;
+    registerCalendarPages();
+    ASSERT_TRUE(stage.launch());
+    stage.root().slideInDayPage({ 2020, 5, 23 });
+    stage.harness->advance(1);
+    auto* shownView = stage.rootView().viewNamed("QKShowYJViewController");
+    ASSERT_NE(shownView, nullptr);
+    auto* page = dynamic_cast<QKShowYJViewController*>(shownView->viewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->bFirstYJ);
+    stage.opened.clear();
+    page->SingleTap();
+    stage.harness->advance(1);
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0].page, "YJAlgorithmViewController");
+    EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[0].controller.get());
+    stage.app->navigation->popViewController(qk::Animated::No);
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap("PressButtonReturn"));
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.rootView().viewNamed("QKShowYJViewController"), nullptr);
+}
+
 } // namespace
