@@ -2,7 +2,7 @@
 #include "DayPageStage.h"
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayRowLook.h"
-#include "userdata/HistoryDataBase.h"
+#include "calendar/UIQKLabel.h"
 #include "calendar/YiJiDataTableViewCell.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
+#include "userdata/HistoryDataBase.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,46 @@ TEST_F(DayPageTest, DayMarkControlsStayHiddenWithOrWithoutAKey)
         EXPECT_TRUE(page->labelTJBS->isHidden()) << key;
         EXPECT_TRUE(page->btnTJBS->isHidden()) << key;
     }
+}
+
+TEST_F(DayPageTest, TheMarkButtonAddsTheDaysMarkAndTheSheetDeletesIt)
+{
+    launch({ 2020, 5, 23 }, qk::DeviceClass::Phone4, "YJX_8");
+    ASSERT_TRUE(page->bIsAddTag);
+    page->PressButtonTJBS();
+    EXPECT_EQ(qk::Plist::readFile(QKGlobal::filePath("jrbs.plist")).get("20200523").string(), "YJX_8");
+    EXPECT_FALSE(page->bIsAddTag);
+    EXPECT_EQ(page->labelTJBS->text(), QKGlobal::GetCaptionByKey("QKYJ_SCBS"));
+    ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
+    qk::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+
+    page->PressButtonTJBS();
+    harness->advance(1);
+    // The sheet's other buttons change nothing; its destructive one deletes.
+    qk::ActionSheet sheet("", page.get(), "cancel", "ok");
+    page->clickedButtonAtIndex(sheet, 1);
+    EXPECT_FALSE(qk::Plist::readFile(QKGlobal::filePath("jrbs.plist")).get("20200523").isNull());
+    page->clickedButtonAtIndex(sheet, 0);
+    EXPECT_TRUE(qk::Plist::readFile(QKGlobal::filePath("jrbs.plist")).get("20200523").isNull());
+    EXPECT_TRUE(page->zrKey.empty());
+    EXPECT_TRUE(page->bIsAddTag);
+}
+
+TEST_F(DayPageTest, ActivityCodesOfALabelShowInAnAlertFromTwoCodesOn)
+{
+    launch({ 2020, 5, 23 });
+    UIQKLabel single(qk::Rect {});
+    single.setTagValue("8");
+    page->PressButtonSC(single);
+    EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
+    UIQKLabel two(qk::Rect {});
+    two.setTagValue("8V");
+    page->PressButtonSC(two);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(
+        alerts[0]->message(), QKGlobal::GetCaptionByKey("YJX_8") + " " + QKGlobal::GetCaptionByKey("YJX_V") + " ");
+    alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
 }
 
 TEST_F(DayPageTest, CategoryOfAMemoGoesToTheDefaults)
