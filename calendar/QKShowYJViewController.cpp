@@ -341,6 +341,7 @@ void QKShowYJViewController::viewDidLoad()
         labelTJBS->setHidden(true);
         btnTJBS->setHidden(true);
     }
+    btnxiaohua->setTitle(DayCycle::currentScript() == DayCycle::Script::Traditional ? "資訊" : "资讯");
     labelYHint->setText(QKGlobal::GetCaptionByKey("QKShowYJDlg_Y"));
     labelJHint->setText(QKGlobal::GetCaptionByKey("QKShowYJDlg_J"));
     riziTableView->setBackgroundColor(qk::Color::clear());
