@@ -3,6 +3,7 @@
 #include "app/NativeAdClient.h"
 #include "calendar/QKSelectDateRoot.h"
 #include "calendar/TdCalendarViewRoot.h"
+#include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
@@ -35,6 +36,7 @@ struct HTTPResult;
 class QKRootViewController : public qk::ViewController,
                              public TdCalendarViewRoot,
                              public QKSelectDateRoot,
+                             public MainScreenRefresh,
                              public qk::AlertViewDelegate,
                              public NativeAdDelegate {
 public:
@@ -47,7 +49,7 @@ public:
     static void setOnTimer(AlarmTick tick);
 
     // Called by other pages.
-    void RefreshTdCalendarView();
+    void RefreshTdCalendarView() override;
     void ShowYJView(const std::string& zrKey) override;
     void OpenSheZhi() override;
     void SetZrResult(std::vector<std::string> dates, std::string item) override;

@@ -4,6 +4,7 @@
 #include "almanac/AlmanacPages.h"
 #include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "calendar/CalendarPages.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
