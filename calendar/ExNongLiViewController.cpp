@@ -1,6 +1,7 @@
 #include "calendar/ExNongLiViewController.h"
 
 #include "calendar/IDNLDelegate.h"
+#include "calendar/LunarWheelTitles.h"
 #include "engine/IDJChineseCalendar.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int kFirstYear = 1901;
 constexpr int kLastYear = 2049;
-
-int indexOf(const std::vector<std::string>& list, const std::string& value)
-{
-    auto found = std::find(list.begin(), list.end(), value);
-    return found == list.end() ? -1 : int(found - list.begin());
-}
 
 // The number N of a month key "a-N" or "b-N"; 0 when the key is malformed.
 int monthNumber(const std::string& key)
@@ -115,19 +110,10 @@ std::string ExNongLiViewController::titleForRow(qk::PickerView&, int row, int co
         return {};
     if (component == Year && row < int(m_yearsMutArray.size()))
         return m_yearsMutArray[row] + "年";
-    if (component == Month && row < int(m_monthsMutArray.size())) {
-        const std::string& key = m_monthsMutArray[row];
-        int number = monthNumber(key);
-        const auto& names = m_chineseCalender->chineseMonths();
-        if (number < 1 || number > int(names.size()))
-            return {};
-        return (key[0] == 'b' ? "闰" : "") + names[number - 1];
-    }
-    if (component == Day && row < int(m_daysMutArray.size())) {
-        int day = std::atoi(m_daysMutArray[row].c_str());
-        const auto& names = m_chineseCalender->chineseDays();
-        return day >= 1 && day <= int(names.size()) ? names[day - 1] : std::string();
-    }
+    if (component == Month && row < int(m_monthsMutArray.size()))
+        return LunarWheelTitles::month(*m_chineseCalender, m_monthsMutArray[row]);
+    if (component == Day && row < int(m_daysMutArray.size()))
+        return LunarWheelTitles::day(*m_chineseCalender, m_daysMutArray[row]);
     return {};
 }
 
@@ -165,9 +151,10 @@ void ExNongLiViewController::reloadMonths()
     m_monthsMutArray = m_chineseCalender->monthsInYear(year);
     m_chineseDatePicker->reloadComponent(Month);
     // A leap month the new year lacks becomes the ordinary month of the same name.
-    if (indexOf(m_monthsMutArray, m_chineseCalender->month()) < 0) {
+    if (LunarWheelTitles::indexOf(m_monthsMutArray, m_chineseCalender->month()) < 0) {
         std::string ordinary = "a-" + std::to_string(std::max(1, monthNumber(m_chineseCalender->month())));
-        m_chineseCalender->setMonth(indexOf(m_monthsMutArray, ordinary) >= 0 ? ordinary : m_monthsMutArray.front());
+        m_chineseCalender->setMonth(
+            LunarWheelTitles::indexOf(m_monthsMutArray, ordinary) >= 0 ? ordinary : m_monthsMutArray.front());
     }
     selectRowOf(m_monthsMutArray, m_chineseCalender->month(), Month);
     reloadDays();
@@ -179,7 +166,7 @@ void ExNongLiViewController::reloadDays()
     m_daysMutArray = m_chineseCalender->daysInMonth(m_chineseCalender->month(), year);
     m_chineseDatePicker->reloadComponent(Day);
     // Day 30 of a 29-day month is the month's last day.
-    if (indexOf(m_daysMutArray, m_chineseCalender->day()) < 0)
+    if (LunarWheelTitles::indexOf(m_daysMutArray, m_chineseCalender->day()) < 0)
         m_chineseCalender->setDay(m_daysMutArray.back());
     selectRowOf(m_daysMutArray, m_chineseCalender->day(), Day);
 }
@@ -187,7 +174,7 @@ void ExNongLiViewController::reloadDays()
 void ExNongLiViewController::selectRowOf(
     const std::vector<std::string>& list, const std::string& value, Component component)
 {
-    int row = indexOf(list, value);
+    int row = LunarWheelTitles::indexOf(list, value);
     if (row >= 0)
         m_chineseDatePicker->selectRow(row, component, qk::Animated::Yes);
 }

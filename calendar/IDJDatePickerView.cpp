@@ -1,5 +1,6 @@
 #include "calendar/IDJDatePickerView.h"
 
+#include "calendar/LunarWheelTitles.h"
 #include "engine/IDJCalendarUtil.h"
 #include "engine/IDJChineseCalendar.h"
 #include "platform/foundation/Strings.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr unsigned kFirstYear = 1931;
 constexpr unsigned kLastYear = 2049;
-
-int indexOf(const std::vector<std::string>& list, const std::string& value)
-{
-    auto found = std::find(list.begin(), list.end(), value);
-    return found == list.end() ? -1 : int(found - list.begin());
-}
 
 } // namespace
 
@@ -82,7 +77,7 @@ void IDJDatePickerView::_setDaysInMonth(const std::string& month, unsigned year)
 
 void IDJDatePickerView::selectIn(const std::vector<std::string>& list, const std::string& value, Column column)
 {
-    int row = indexOf(list, value);
+    int row = LunarWheelTitles::indexOf(list, value);
     if (row >= 0)
         m_picker->selectCell(unsigned(row), column);
 }
@@ -91,7 +86,7 @@ void IDJDatePickerView::changeMonths()
 {
     _setMonthsInYear(modelYear());
     m_picker->reloadScroll(Month);
-    if (indexOf(m_months, m_cal->month()) < 0 && !m_months.empty())
+    if (LunarWheelTitles::indexOf(m_months, m_cal->month()) < 0 && !m_months.empty())
         m_cal->setMonth(m_months.front());
     selectIn(m_months, m_cal->month(), Month);
     changeDays();
@@ -101,7 +96,7 @@ void IDJDatePickerView::changeDays()
 {
     _setDaysInMonth(m_cal->month(), modelYear());
     m_picker->reloadScroll(Day);
-    if (indexOf(m_days, m_cal->day()) < 0 && !m_days.empty())
+    if (LunarWheelTitles::indexOf(m_days, m_cal->day()) < 0 && !m_days.empty())
         m_cal->setDay(m_days.front());
     selectIn(m_days, m_cal->day(), Day);
 }
@@ -129,21 +124,14 @@ std::string IDJDatePickerView::textForCell(unsigned cell, unsigned scroll) const
         return (parts.size() == 3 ? parts[2] : m_years[cell]) + "年";
     }
     if (scroll == Month && cell < m_months.size()) {
-        const std::string& month = m_months[cell];
         if (!lunar)
-            return month + "月";
-        int number = month.size() > 2 ? std::atoi(month.c_str() + 2) : 0;
-        const auto& names = lunar->chineseMonths();
-        if (number < 1 || number > int(names.size()))
-            return {};
-        return (month[0] == 'b' ? "闰" : "") + names[std::size_t(number - 1)];
+            return m_months[cell] + "月";
+        return LunarWheelTitles::month(*lunar, m_months[cell]);
     }
     if (scroll == Day && cell < m_days.size()) {
+        if (lunar)
+            return LunarWheelTitles::day(*lunar, m_days[cell]);
         int day = std::atoi(m_days[cell].c_str());
-        if (lunar) {
-            const auto& names = lunar->chineseDays();
-            return day >= 1 && day <= int(names.size()) ? names[std::size_t(day - 1)] : std::string();
-        }
         int weekday = IDJCalendarUtil::weekDayWithSolarYear(modelYear(), m_cal->month(), unsigned(day));
         const auto& names = m_cal->weekdays();
         std::string name = weekday >= 0 && weekday < int(names.size()) ? names[std::size_t(weekday)] : "";
