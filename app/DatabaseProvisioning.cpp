@@ -240,7 +240,7 @@ bool copySeed()
     std::string seed = qk::Sandbox::pathForResource("vazodezad", "db");
     std::string target = QKGlobal::UserDatabasePath();
     if (seed.empty() || target.empty()) {
-        qk::NSLog("复制数据库失败！！！");
+        qk::logError("复制数据库失败！！！");
         return false;
     }
     std::error_code error;
@@ -250,13 +250,13 @@ bool copySeed()
     std::string incoming = target + ".incoming";
     std::filesystem::remove(incoming, error);
     if (!std::filesystem::copy_file(seed, incoming, error)) {
-        qk::NSLog("复制数据库失败！！！ " + error.message());
+        qk::logError("复制数据库失败！！！ " + error.message());
         std::filesystem::remove(incoming, error);
         return false;
     }
     std::filesystem::rename(incoming, target, error);
     if (error) {
-        qk::NSLog("复制数据库失败！！！ " + error.message());
+        qk::logError("复制数据库失败！！！ " + error.message());
         std::filesystem::remove(incoming, error);
         return false;
     }

@@ -562,7 +562,7 @@ void QKCalendarAppDelegate::switchesArrived(const qk::HTTPResult& result)
     VersionCheck::Switches switches
         = result.ok() ? VersionCheck::switchesFromData(result.response.body) : VersionCheck::kSwitchesWhenUnreadable;
     if (!result.ok())
-        qk::NSLog("switch file failed: " + result.message);
+        qk::logWarning("switch file failed: " + result.message);
     m_appleAdID = switches.appleAdID;
     m_jingPinWallAdID = switches.jingPinWallAdID;
     showJingPingWall();
