@@ -503,14 +503,13 @@ void QKCalendarAppDelegate::VersionID()
 void QKCalendarAppDelegate::Version()
 {
     std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kNewVersionPath);
-    qk::dispatchGlobal(
-        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
-        [this](std::optional<std::string> text) {
-            if (text)
-                showVersionAlert(*text);
-            else
-                qk::NSLog("update check: no version file");
-        });
+    // Sent from the main loop, so a headless host on the virtual clock knows it is in flight.
+    qk::HTTPClient::shared().sendForText(url, qk::Owner(m_life), [this](std::optional<std::string> text) {
+        if (text)
+            showVersionAlert(*text);
+        else
+            qk::NSLog("update check: no version file");
+    });
 }
 
 void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
@@ -528,14 +527,12 @@ void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
 void QKCalendarAppDelegate::getAppShowYesOrNo(bool network)
 {
     std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);
-    qk::dispatchGlobal(
-        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
-        [this, network](std::optional<std::string> text) {
-            if (text)
-                applyServerVersion(*text, network);
-            else
-                qk::NSLog("remote switches: no server version, kept");
-        });
+    qk::HTTPClient::shared().sendForText(url, qk::Owner(m_life), [this, network](std::optional<std::string> text) {
+        if (text)
+            applyServerVersion(*text, network);
+        else
+            qk::NSLog("remote switches: no server version, kept");
+    });
 }
 
 void QKCalendarAppDelegate::applyServerVersion(const std::string& text, bool network)

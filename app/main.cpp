@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -50,13 +49,11 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     qk::HeadlessHost host(options, factory);
     if (!host.launch())
         return 1;
-    // The content server answers on worker threads in real time; give it a moment while the
-    // virtual clock steps through the launch's delayed work.
+    // The host waits for the content server's answers before the virtual clock moves on, so the
+    // launch's delayed work and the answers come in the same order in every run.
     auto settle = [&host](int steps) {
-        for (int i = 0; i < steps; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < steps; ++i)
             host.advance(0.5);
-        }
     };
     settle(16);
     std::string folder = options.home + "/Screenshots";

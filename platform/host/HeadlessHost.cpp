@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/NotificationBanner.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/LocalNotification.h"
 
@@ -22,6 +23,7 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     Time start
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
+    m_clock->setBeforeMoving([] { HTTPClient::shared().waitForAnswers(); });
     m_previous = Clock::install(m_clock);
     RunLoop::main().discardPending();
     Application::shared().reset();
@@ -42,6 +44,13 @@ HeadlessHost::~HeadlessHost()
 void HeadlessHost::settle()
 {
     m_clock->advance(0.0);
+}
+
+void HeadlessHost::awaitAnswers()
+{
+    // An answer may send the next request; each round settles what came before looking again.
+    for (int round = 0; round < 100 && HTTPClient::shared().waitForAnswers(); ++round)
+        settle();
 }
 
 bool HeadlessHost::launch()
@@ -171,6 +180,7 @@ bool HeadlessHost::openURL(const std::string& url)
 
 Image HeadlessHost::screenshot()
 {
+    awaitAnswers();
     Window* w = window();
     return w ? w->paint(m_options.scale) : Image {};
 }
@@ -237,6 +247,7 @@ bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
             if (rest.empty() || !screenshot(rest))
                 return fail("cannot write the screenshot " + rest);
         } else if (command == "dump") {
+            awaitAnswers();
             if (rest.empty()) {
                 out << dump();
             } else {
