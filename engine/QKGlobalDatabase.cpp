@@ -91,7 +91,7 @@ Row rowOf(sqlite3_stmt* statement, int fieldCount)
 
 void logFailure(const char* what, sqlite3* db)
 {
-    qk::NSLog(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
+    qk::logWarning(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
 }
 
 Rows select(
@@ -100,7 +100,7 @@ Rows select(
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(path, access));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败: " + path);
+        qk::logError("打开数据库失败: " + path);
         return {};
     }
     Statement statement;
@@ -124,7 +124,7 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(path, Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return false;
     }
     int step = SQLITE_ERROR;
@@ -137,7 +137,7 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
         qk::NSLog("保存成功");
         return true;
     }
-    qk::NSLog(failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败"));
+    qk::logError(failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败"));
     return false;
 }
 
@@ -178,7 +178,7 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(UserDatabasePath(), Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return result;
     }
     // Immediate: the write lock is taken before the first change, so a busy database fails the
@@ -263,7 +263,7 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(UserDatabasePath(), Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return firstRows;
     }
     sqlite3_exec(connection.db, "begin", nullptr, nullptr, nullptr);
