@@ -84,6 +84,13 @@ void printUsage()
                  "the bundle to $QK_BUNDLE, else the bundle folder beside the program's folder.\n";
 }
 
+// Every subsystem registers its pages and its calls here, once, before the application launches
+// (see pages/PageRegistry.h); the program is the one target that links them all.
+void registerSubsystems()
+{
+    // No feature page is built yet: the main screen logs each page it cannot open.
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +114,7 @@ int main(int argc, char** argv)
     if (options->bundle.empty())
         options->bundle = defaultBundle();
 
-    // No feature page is built yet: the main screen logs each page it cannot open.
+    registerSubsystems();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
     if (!options->headless && display)

@@ -23,7 +23,8 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     Time start
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
-    m_clock->setBeforeMoving([] { HTTPClient::shared().waitForAnswers(); });
+    if (m_options.awaitNetwork)
+        m_clock->setBeforeMoving([] { HTTPClient::shared().waitForAnswers(); });
     m_previous = Clock::install(m_clock);
     RunLoop::main().discardPending();
     Application::shared().reset();
@@ -48,6 +49,8 @@ void HeadlessHost::settle()
 
 void HeadlessHost::awaitAnswers()
 {
+    if (!m_options.awaitNetwork)
+        return;
     // An answer may send the next request; each round settles what came before looking again.
     for (int round = 0; round < 100 && HTTPClient::shared().waitForAnswers(); ++round)
         settle();

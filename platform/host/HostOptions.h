@@ -21,6 +21,9 @@ struct HostOptions {
     bool help = false; // --help: say what the options are and stop
     bool verbose = false; // the whole log on the terminal, not only warnings and errors
     bool headless = false;
+    // headless: wait for network answers in flight before the clock moves and before screenshots
+    // (a test that needs an answer to come late turns it off)
+    bool awaitNetwork = true;
     std::string script; // headless: a script file ("-": standard input)
     std::string screenshot; // desktop: write the window's picture here, then quit
     double quitAfter = 0; // desktop: seconds until the screenshot (or quit) when set
