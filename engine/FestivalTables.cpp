@@ -185,12 +185,6 @@ constexpr EasterHoliday kEasterHolidays[] {
     { "QKGJ_MLXY", "YSSNRGoodFriday", -2, true },
 };
 
-struct FirstYear {
-    std::string_view region;
-    std::string_view key;
-    int year;
-};
-
 // Each from the day the act took effect; a year list or grid of an earlier year leaves it out.
 constexpr FirstYear kFirstYears[] {
     { "QKGJ_CN", "ZGGQJNationalDay", 1949 }, // founding of the People's Republic, 1 October 1949
@@ -341,6 +335,11 @@ const Region* region(std::string_view key)
             return &entry;
     }
     return nullptr;
+}
+
+std::span<const FirstYear> firstYears()
+{
+    return kFirstYears;
 }
 
 int firstYearOf(std::string_view region, std::string_view key)

@@ -131,6 +131,12 @@ inline constexpr std::string_view kSingaporeRegion = "QKGJ_XJP";
 // change of sovereignty is kept from the year it took effect. 0 for festivals older than every
 // table.
 int firstYearOf(std::string_view region, std::string_view key);
+struct FirstYear {
+    std::string_view region; // region key of the yearly lists
+    std::string_view key;
+    int year;
+};
+std::span<const FirstYear> firstYears();
 inline bool keptInYear(std::string_view region, std::string_view key, int year)
 {
     return year >= firstYearOf(region, key);
