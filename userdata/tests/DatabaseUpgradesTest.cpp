@@ -1,4 +1,6 @@
 #include "userdata/DatabaseUpgrades.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
 #include "testing/SandboxGuard.h"
 #include "testing/SandboxTest.h"
 #include "userdata/BmemoDataBaseUpadate.h"
@@ -246,6 +248,9 @@ TEST_F(DatabaseUpgradesTest, AFailedWriteAtAnyStepLeavesTheMemosAllBeforeOrAllAf
 TEST(DatabaseUpgradesFirstYears, UpgradedAndOlderRowsLearnTheirFoundingYear)
 {
     qk::SandboxGuard sandbox(qk::SandboxGuard::Options { .bundle = qk::builtBundle() });
+    // Captions an earlier test loaded without the bundle are dropped.
+    QKGlobal::ResetGlobalDictionaries();
+    QKGlobal::ClearCaption();
     const std::string path = QKGlobal::UserDatabasePath();
     fixture::createUserDatabase(path, Shape::Columns35);
     // An older seed's rows: Macau's return day for the mainland without a year, and a user's
