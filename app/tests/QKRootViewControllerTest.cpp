@@ -743,14 +743,12 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
-    // The answer is held back in real time while the clock runs on without waiting for it.
-    MainScreenStage stage({ .before =
-                                [] {
-                                    writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } });
-                                },
-        .awaitNetwork = false });
+    // The answer is held back in real time, long enough for the launch's nine seconds of clock to
+    // pass even on a loaded machine, and the clock runs on without waiting for it.
+    auto counterTwo = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); };
+    MainScreenStage stage({ .before = counterTwo, .awaitNetwork = false });
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(300) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(2000) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
