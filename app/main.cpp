@@ -3,6 +3,7 @@
 // there is no display.
 #include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "calendar/CalendarPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -90,6 +91,7 @@ void printUsage()
 void registerSubsystems()
 {
     registerAlmanacPages();
+    registerCalendarPages();
 }
 
 } // namespace
