@@ -18,7 +18,7 @@
 #include "pages/arguments/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
-#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"

@@ -15,7 +15,7 @@
 #include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
-#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
