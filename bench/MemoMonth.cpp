@@ -1,5 +1,5 @@
-// The month grid's memo pass over a book of 10,000 memos: one month query, then every row tested
-// against every day of the month in memory. It runs on each month turn, inside a 16 ms frame.
+// The month grid's memo pass over a book of 10,000 memos: one month query, then the rows tested
+// against each day of the month in memory. It runs on every month turn of the grid.
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
@@ -86,3 +86,17 @@ static void BM_MonthQueryThenDailyFilter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MonthQueryThenDailyFilter)->Unit(benchmark::kMillisecond);
+
+// The month query alone, to tell the database's share from the filter's.
+static void BM_MonthQueryOnly(benchmark::State& state)
+{
+    auto sandbox = memoBook();
+    int month = 0;
+    for (auto _ : state) {
+        int shown = 1 + month++ % 12;
+        int count = QKGlobal::getDayCountOfaMonth(shown, 2026);
+        benchmark::DoNotOptimize(
+            QKGlobal::SelectVireCalendarBySql(QKGlobal::getYiJiRurEdurSql(2026, shown, 1, count), 37));
+    }
+}
+BENCHMARK(BM_MonthQueryOnly)->Unit(benchmark::kMillisecond);

@@ -304,11 +304,14 @@ std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, in
     std::map<int, std::vector<MemoMonthMarks::Entry>> entries;
     qk::NSLog("备忘循环开始！");
     int dayCount = getDayCountOfaMonth(month, year);
+    // Only a day's first entry shows, so the rows after it need no test.
     for (int day = 1; day <= dayCount; ++day) {
         auto tested = MemoRules::Day::of({ year, month, day });
         for (const auto& each : parsed) {
-            if (hasFilter(each.row.cycle) && MemoRules::occursOn(each.row, tested))
+            if (hasFilter(each.row.cycle) && MemoRules::occursOn(each.row, tested)) {
                 entries[day].push_back({ static_cast<int>(each.row.memoType), each.row.title, each.row.content });
+                break;
+            }
         }
     }
     qk::NSLog("备忘循环结束！");
