@@ -743,12 +743,13 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
-    // The answer is held back in real time, long enough for the launch's nine seconds of clock to
-    // pass even on a loaded machine, and the clock runs on without waiting for it.
+    // Held back long enough that a launch on a busy machine (sanitizers, parallel tests) is over and
+    // the clock has passed the rating step before the answer comes; the clock runs on without
+    // waiting for it.
     auto counterTwo = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); };
     MainScreenStage stage({ .before = counterTwo, .awaitNetwork = false });
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(2000) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(3000) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
