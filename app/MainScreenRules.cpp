@@ -81,9 +81,9 @@ double paneAlpha(const qk::Plist& levels, double fallback)
 qk::Plist readPaneLevels()
 {
     std::string path = QKGlobal::filePath(kPaneFile);
-    if (path.empty() || !qk::files::exists(path))
+    if (path.empty())
         return {};
-    return qk::Plist::readFile(path);
+    return qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
 }
 
 void copyPaneLevelsWhenMissing()
@@ -148,7 +148,7 @@ void storeRatingCounter(int value)
         qk::Plist stored = qk::Plist::readFile(path);
         if (stored.type() == qk::Plist::Type::Dictionary) {
             stored.set("QKSETTINGS_FLAG", text);
-            stored.writeFile(path, qk::Plist::Atomically::No);
+            stored.writeFile(path, qk::Plist::Atomically::Yes);
         }
     }
     // The settings in memory get the same value, so that the next write of the whole

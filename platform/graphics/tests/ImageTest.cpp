@@ -149,3 +149,56 @@ TEST(Image, FindsBundlePicturesByTheNamesTheScreensUse)
         }
     }
 }
+
+namespace {
+
+// A picture's bytes with the size its header claims replaced; the pixels stay 40×20.
+std::string claimingSize(std::string bytes, std::uint32_t width, std::uint32_t height)
+{
+    if (bytes.substr(1, 3) == "PNG") {
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = char(width >> (24 - 8 * i));
+            bytes[20 + i] = char(height >> (24 - 8 * i));
+        }
+        return bytes;
+    }
+    // JPEG: the baseline frame header (FFC0) holds precision, height and width.
+    std::size_t frame = bytes.find("\xff\xc0");
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Image, SizesNoSurfaceCanHoldAreAnErrorValue)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // empty: decodes
+    };
+    std::string png = redBlue().encodePNG();
+    std::string jpeg = redBlue().encodeJPEG(0.9);
+    const Case cases[] = {
+        { "40,000×16 JPEG", claimingSize(jpeg, 40000, 16), "larger than a drawing surface" },
+        { "16×40,000 PNG", claimingSize(png, 16, 40000), "larger than a drawing surface" },
+        { "30,000×30,000 JPEG", claimingSize(jpeg, 30000, 30000), "too many pixels" },
+        { "PNG cut after its signature", png.substr(0, 12), "header" },
+        { "JPEG cut in half", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG" },
+        { "the JPEG as it is", jpeg, "" },
+    };
+    for (const Case& c : cases) {
+        auto decoded = Image::decode(c.bytes);
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(std::holds_alternative<Image>(decoded)) << c.name;
+            continue;
+        }
+        auto* error = std::get_if<Image::DecodeError>(&decoded);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_NE(error->reason.find(c.reason), std::string::npos) << c.name << ": " << error->reason;
+        EXPECT_FALSE(Image::fromData(c.bytes)) << c.name;
+    }
+}
