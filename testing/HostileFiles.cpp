@@ -62,6 +62,15 @@ std::string binaryPlistWithNulKey()
     return binaryPlist({ std::string("\xD1\x01\x02", 3), std::string("\x53" "a\0b", 4), std::string("\x09", 1) }, 0, 1);
 }
 
+std::string perSecondZoneCalendar(const std::string& otherEvents)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//h//EN\r\nBEGIN:VTIMEZONE\r\nTZID:X\r\n"
+           "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0000\r\n"
+           "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:h\r\n"
+           "DTSTART;TZID=X:20160305T093000\r\nSUMMARY:hostile\r\nEND:VEVENT\r\n"
+        + otherEvents + "END:VCALENDAR\r\n";
+}
+
 std::string nestedJson(std::size_t levels)
 {
     return "{\"kaiping\":" + std::string(levels, '[') + std::string(levels, ']') + "}";

@@ -20,6 +20,9 @@ std::string binaryPlist(const std::vector<std::string>& objects, std::size_t top
 std::string nestedBinaryPlist(std::size_t levels);
 // A binary dictionary whose key "a\0b" holds a NUL character.
 std::string binaryPlistWithNulKey();
+// An iCalendar file whose time zone changes every second from 1970, with one event timed in
+// that zone, followed by `otherEvents` (VEVENT blocks).
+std::string perSecondZoneCalendar(const std::string& otherEvents);
 // A JSON text of `levels` nested arrays inside an object, about `levels` * 2 bytes.
 std::string nestedJson(std::size_t levels);
 
