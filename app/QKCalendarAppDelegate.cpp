@@ -120,7 +120,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_isSystemCalNum = static_cast<int>(QKGlobal::GetQKSettingsValue("QKSETTINGS_SYSTEMCal").integer());
     if (m_isSystemCalNum == 1) {
         qk::NSLog("launch: system calendar import");
-        SystemCalendarImport::getSystemData();
+        SystemCalendarImport::getSystemData(SystemCalendarImport::Reading::OnWorkerPool);
     }
 
     qk::NSLog("launch: photo index queued");
