@@ -19,12 +19,18 @@ std::map<std::string, std::unique_ptr<UserDefaults>>& registry()
     return domains;
 }
 
-// Every live domain, the registry's and those over a file of their own, for flushAll().
-std::mutex s_liveMutex;
+// Every live domain, the registry's and those over a file of their own, for flushAll(). Never
+// destroyed: the registry's domains flush and leave it while static objects go at exit, in an
+// order no translation unit controls.
+std::mutex& liveMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
 std::set<UserDefaults*>& liveDomains()
 {
-    static std::set<UserDefaults*> domains;
-    return domains;
+    static auto* domains = new std::set<UserDefaults*>;
+    return *domains;
 }
 
 std::mutex s_languagesMutex;
@@ -53,14 +59,14 @@ UserDefaults::UserDefaults(Kind kind, std::string name)
     : m_kind(kind)
     , m_name(std::move(name))
 {
-    std::lock_guard lock(s_liveMutex);
+    std::lock_guard lock(liveMutex());
     liveDomains().insert(this);
 }
 
 UserDefaults::~UserDefaults()
 {
     {
-        std::lock_guard lock(s_liveMutex);
+        std::lock_guard lock(liveMutex());
         liveDomains().erase(this);
     }
     flush();
@@ -68,7 +74,7 @@ UserDefaults::~UserDefaults()
 
 bool UserDefaults::flushAll()
 {
-    std::lock_guard lock(s_liveMutex);
+    std::lock_guard lock(liveMutex());
     bool ok = true;
     for (UserDefaults* domain : liveDomains())
         ok = domain->flush() && ok;
