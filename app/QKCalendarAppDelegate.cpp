@@ -1,15 +1,14 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "app/KeptDatabaseNotice.h"
 
-#include "app/DatabaseProvisioning.h"
-#include "app/PhotoIndex.h"
+#include "userdata/DatabaseProvisioning.h"
+#include "userdata/PhotoIndex.h"
 #include "app/QKRootViewController.h"
 #include "app/Reachability.h"
-#include "app/RootPages.h"
-#include "app/SubsystemCalls.h"
-#include "app/SystemCalendarImport.h"
+#include "userdata/SystemCalendarImport.h"
 #include "app/ThirdPartyServices.h"
 #include "app/VersionCheck.h"
-#include "app/WidgetHandOver.h"
+#include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
@@ -18,6 +17,14 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
+#include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
@@ -107,13 +114,15 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     registerNotifications(application);
 
     qk::NSLog("launch: database provisioning");
-    DatabaseProvisioning::dataBaseBeiFen();
+    std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
+    if (!keptDatabase.empty())
+        KeptDatabaseNotice::show(keptDatabase);
 
     VersionID();
 
@@ -290,11 +299,11 @@ void QKCalendarAppDelegate::showmima()
     if (rootView->viewWithTag(kPasscodeTag))
         return;
     double height = std::trunc(rootView->frame().height());
-    PageArguments arguments;
+    QKPasswordSetUpViewControllerArguments arguments;
     arguments.strOldPwd = passcode.at(1).string();
     arguments.nPageType = 5;
     arguments.hideBackButton = true;
-    auto pad = RootPages::make(RootPage::PasswordSetUp, *m_rootController, arguments);
+    auto pad = PageRegistry::make("QKPasswordSetUpViewController", *m_rootController, arguments);
     if (!pad)
         return;
     keepWhileShown(pad);
@@ -389,11 +398,16 @@ void QKCalendarAppDelegate::openPendingMemo()
     }
     const auto& row = rows.front();
     int memoType = VersionCheck::intValue(row.at(2));
-    PageArguments arguments;
-    arguments.arrayDataKey = std::stoll(isDigits(row.at(0)) ? row.at(0) : "0") / 1000;
-    arguments.lDisItemKey = std::stoll(isDigits(row.at(1)) ? row.at(1) : "0") / 1000;
-    auto page = RootPages::make(
-        memoType >= 2 ? RootPage::DiaryEdit : RootPage::DiaryEditRurEdur, *m_rootController, arguments);
+    std::int64_t arrayDataKey = std::stoll(isDigits(row.at(0)) ? row.at(0) : "0") / 1000;
+    std::int64_t lDisItemKey = std::stoll(isDigits(row.at(1)) ? row.at(1) : "0") / 1000;
+    std::shared_ptr<qk::ViewController> page;
+    if (memoType >= 2) {
+        page = PageRegistry::make("QKDiaryEditViewController", *m_rootController,
+            QKDiaryEditViewControllerArguments { .arrayDataKey = arrayDataKey, .lDisItemKey = lDisItemKey });
+    } else {
+        page = PageRegistry::make("QKDiaryEditViewRurEdur", *m_rootController,
+            QKDiaryEditViewRurEdurArguments { .arrayDataKey = arrayDataKey, .lDisItemKey = lDisItemKey });
+    }
     if (!page)
         return;
     keepWhileShown(page);
@@ -413,20 +427,22 @@ void QKCalendarAppDelegate::ShowJieriNotification()
     if (festivals.empty())
         return;
     const auto& rootView = m_rootController->view();
-    PageArguments arguments;
-    arguments.fanhui = 2;
     std::shared_ptr<qk::ViewController> page;
     if (festivals.size() == 1) {
+        QKFestivalDescViewControllerArguments arguments;
+        arguments.fanhui = 2;
         arguments.bISShowDarkInfo = true;
         arguments.strKey = festivals.front();
         arguments.dataAry = QKGlobal::GetJieRiDescaption().get(festivals.front());
-        page = RootPages::make(RootPage::FestivalDesc, *m_rootController, arguments);
+        page = PageRegistry::make("QKFestivalDescViewController", *m_rootController, arguments);
         if (!page)
             return;
         rootView->addSubview(page->view());
     } else {
+        QKJieriGengduoViewControllerArguments arguments;
         arguments.currentDate = today;
-        page = RootPages::make(RootPage::JieriGengduo, *m_rootController, arguments);
+        arguments.fanhui = 2;
+        page = PageRegistry::make("QKJieriGengduoViewController", *m_rootController, arguments);
         if (!page)
             return;
         rootView->insertSubview(page->view(), 0);
@@ -445,14 +461,14 @@ void QKCalendarAppDelegate::ShowYuJingNotification()
     const auto& rootView = m_rootController->view();
     std::shared_ptr<qk::ViewController> page;
     if (warnings.size() == 1) {
-        PageArguments arguments;
+        YuJingViewControllerArguments arguments;
         arguments.yujing = warnings.at(0);
-        page = RootPages::make(RootPage::YuJing, *m_rootController, arguments);
+        page = PageRegistry::make("YuJingViewController", *m_rootController, arguments);
         if (!page)
             return;
         rootView->addSubview(page->view());
     } else {
-        page = RootPages::make(RootPage::Weather, *m_rootController, {});
+        page = PageRegistry::make("QKWeatherViewController", *m_rootController);
         if (!page)
             return;
         rootView->insertSubview(page->view(), 0);
@@ -467,9 +483,9 @@ bool QKCalendarAppDelegate::openURL(qk::Application&, const std::string& url, co
     bool newMemo = url.size() >= ending.size() && url.compare(url.size() - ending.size(), ending.size(), ending) == 0;
     if (!newMemo || !m_rootController)
         return true;
-    PageArguments arguments;
+    QKDiaryEditViewRurEdurArguments arguments;
     arguments.bRootOpen = true;
-    auto page = RootPages::make(RootPage::DiaryEditRurEdur, *m_rootController, arguments);
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *m_rootController, arguments);
     if (!page)
         return true;
     keepWhileShown(page);

@@ -1,7 +1,7 @@
 #include "app/QKRootViewController.h"
 
 #include "app/AdSwitches.h"
-#include "app/DatabaseUpgrades.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "app/MainScreenRules.h"
 #include "app/Presentations.h"
 #include "calendar/TdCalendarView.h"
@@ -11,6 +11,14 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/PageRegistry.h"
+#include "pages/arguments/AWTableViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "pages/arguments/QKFestivalViewControllerArguments.h"
+#include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
@@ -99,10 +107,10 @@ Rect screenBounds()
 QKRootViewController::QKRootViewController()
 {
     // The wall page of the recommended apps is made once for the network's bookkeeping and never shown.
-    PageArguments wall;
+    AWTableViewControllerArguments wall;
     wall.publisherId = kPublisherId;
     wall.placementId = kWallPlacementId;
-    m_portraitAdWallController = makePage(RootPage::AdWall, wall);
+    m_portraitAdWallController = PageRegistry::make("AWTableViewController", *this, wall);
 }
 
 QKRootViewController::~QKRootViewController()
@@ -372,7 +380,7 @@ void QKRootViewController::RefreshTdCalendarView()
     MainScreenRules::copyPaneLevelsWhenMissing();
     applyPaneAlpha(
         MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaRefreshing));
-    tdCalendarView->setNeedsDisplay();
+    tdCalendarView->reload();
     // Pages that covered the screen call this as they close; they can go now.
     keepWhileShown(nullptr);
 }
@@ -423,11 +431,6 @@ void QKRootViewController::setEntryPicture()
 
 // Opening pages.
 
-std::shared_ptr<qk::ViewController> QKRootViewController::makePage(RootPage page, const PageArguments& arguments)
-{
-    return RootPages::make(page, *this, arguments);
-}
-
 void QKRootViewController::hideSnapshot()
 {
     if (const auto& snapshot = tdCalendarView->viewImageView())
@@ -469,9 +472,9 @@ void QKRootViewController::segmentAction(qk::SegmentedControl& sender)
         hideSnapshot();
         double height = view()->frame().height();
         if (selected == 0)
-            slideIn(makePage(RootPage::VaRir), height, 0, QKGlobal::GetAnimationTime());
+            slideIn(PageRegistry::make("QKVaRirViewController", *this), height, 0, QKGlobal::GetAnimationTime());
         else
-            slideIn(makePage(RootPage::DiaryList), height, 0, QKGlobal::GetAnimationTime());
+            slideIn(PageRegistry::make("QKDiaryListViewController", *this), height, 0, QKGlobal::GetAnimationTime());
     }
     ResetSegedSelectedCtrl();
 }
@@ -479,90 +482,149 @@ void QKRootViewController::segmentAction(qk::SegmentedControl& sender)
 void QKRootViewController::OpenTixing()
 {
     hideSnapshot();
-    push(makePage(RootPage::VaRir));
+    push(PageRegistry::make("QKVaRirViewController", *this));
 }
 
 void QKRootViewController::OpenRuredur()
 {
     hideSnapshot();
-    push(makePage(RootPage::DiaryList));
+    push(PageRegistry::make("QKDiaryListViewController", *this));
 }
 
 void QKRootViewController::OpenSheZhi()
 {
     hideSnapshot();
     imagebeijing->setHidden(false);
-    push(makePage(RootPage::Tools));
+    push(PageRegistry::make("QKToolsViewController", *this));
 }
 
 void QKRootViewController::OpenJRDESC()
 {
     hideSnapshot();
-    slideIn(makePage(RootPage::FestivalSearch), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    slideIn(PageRegistry::make("QKFestivalSearchViewController", *this), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::ShowYJView(const std::string& zrKey)
 {
     hideSnapshot();
-    PageArguments arguments;
+    QKShowYJViewControllerArguments arguments;
     arguments.currentDate = tdCalendarView->currentSelectDate();
     arguments.zrKey = zrKey;
-    push(makePage(RootPage::ShowYJ, arguments));
+    push(PageRegistry::make("QKShowYJViewController", *this, arguments));
 }
 
 void QKRootViewController::OpenRicheng()
 {
     hideSnapshot();
-    PageArguments arguments;
+    QKShowYJViewControllerArguments arguments;
     arguments.currentDate = tdCalendarView->GetFirstShowDate();
-    push(makePage(RootPage::ShowYJ, arguments));
+    push(PageRegistry::make("QKShowYJViewController", *this, arguments));
 }
 
 void QKRootViewController::presshuangli()
 {
     hideSnapshot();
-    PageArguments arguments;
-    arguments.currentDate = today();
-    push(makePage(RootPage::Algorithm, arguments));
+    YJAlgorithmViewControllerArguments arguments;
+    arguments.myCurrentDate = today();
+    push(PageRegistry::make("YJAlgorithmViewController", *this, arguments));
 }
 
 void QKRootViewController::presslishi()
 {
-    PageArguments arguments;
+    QKHistoryViewControllerArguments arguments;
     arguments.currentDate = today();
-    auto page = makePage(RootPage::History, arguments);
+    auto page = PageRegistry::make("QKHistoryViewController", *this, arguments);
     if (auto* navigation = navigationController(); navigation && page)
         Presentations::pushWithReveal(*navigation, page, 0.5);
 }
 
 void QKRootViewController::pressweather()
 {
-    slideIn(makePage(RootPage::Weather), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    slideIn(
+        PageRegistry::make("QKWeatherViewController", *this), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::buttonPressedADD()
 {
     hideSnapshot();
-    PageArguments arguments;
+    QKDiaryEditViewRurEdurArguments arguments;
     arguments.bRootOpen = true;
-    slideIn(makePage(RootPage::DiaryEditRurEdur, arguments), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    slideIn(PageRegistry::make("QKDiaryEditViewRurEdur", *this, arguments), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::buttonPressedJR()
 {
-    PageArguments arguments;
+    QKFestivalViewControllerArguments arguments;
     arguments.selectIndex = m_jieriIndex;
-    slideIn(makePage(RootPage::Festival, arguments), 0, view()->frame().height(), 0.5);
+    slideIn(PageRegistry::make("QKFestivalViewController", *this, arguments), 0, view()->frame().height(), 0.5);
 }
 
 void QKRootViewController::buttonPressedBW()
 {
-    slideIn(makePage(RootPage::Holiday), 0, view()->frame().height(), 0.5);
+    slideIn(PageRegistry::make("QKHolidayViewController", *this), 0, view()->frame().height(), 0.5);
+}
+
+// What the month grid asks.
+
+void QKRootViewController::hideChromeForPicker()
+{
+    // The picker fills the lower part of the grid: the bottom-bar groups and the ad strip, the
+    // pull-down hint and the festival and holiday buttons would lie over its wheels.
+    const std::shared_ptr<qk::View> covered[]
+        = { imageshezhi, nativeView, imagehuangli, imageruredur, btnshezhi, btnhuangli, btnruredur, imagetianqi,
+              btntianqi, labruredur, labhuangli, labtianqi, labshezhi, xiala, btnJR, btnJiaR };
+    for (const auto& control : covered) {
+        if (!control || control->isHidden())
+            continue;
+        control->setHidden(true);
+        m_hiddenForPicker.push_back(control);
+    }
+}
+
+void QKRootViewController::showChromeAfterPicker()
+{
+    for (const auto& control : m_hiddenForPicker)
+        control->setHidden(false);
+    m_hiddenForPicker.clear();
+}
+
+void QKRootViewController::showHeaderAndBar()
+{
+    const std::shared_ptr<qk::View> controls[] = { btnToday, btnTaiTou1, btnTaiTou2, imageRurEdur, imageTaiTou,
+        imageruredur, labruredur, btnruredur, imagehuangli, labhuangli, btnhuangli, imagetianqi, labtianqi, btntianqi,
+        imageshezhi, labshezhi, btnshezhi };
+    for (const auto& control : controls) {
+        if (control)
+            control->setHidden(false);
+    }
+}
+
+void QKRootViewController::dismissSwipeHint()
+{
+    xiala->setHidden(true);
+    // Pulled away while the picker was open: it stays away when the picker closes.
+    std::erase(m_hiddenForPicker, std::static_pointer_cast<qk::View>(xiala));
+}
+
+void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
+{
+    QKShowYJViewControllerArguments arguments;
+    arguments.currentDate = date;
+    slideIn(PageRegistry::make("QKShowYJViewController", *this, arguments), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
+}
+
+void QKRootViewController::slideInDiaryList()
+{
+    slideIn(PageRegistry::make("QKDiaryListViewController", *this), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::buttonPressedSZ()
 {
-    auto page = makePage(RootPage::Settings);
+    auto page = PageRegistry::make("QKSettingsViewController", *this);
     if (!page)
         return;
     keepWhileShown(page);
@@ -625,11 +687,17 @@ void QKRootViewController::openAlarmDetail()
     }
     const auto& row = rows.front();
     bool card = qk::Plist(row[2]).integer() > 1;
-    PageArguments arguments;
-    arguments.arrayDataKey = qk::Plist(row[0]).integer() / 1000;
-    arguments.lDisItemKey = qk::Plist(row[1]).integer() / 1000;
-    slideIn(makePage(card ? RootPage::DiaryEdit : RootPage::DiaryEditRurEdur, arguments), view()->frame().width(), 0,
-        QKGlobal::GetAnimationTime());
+    std::int64_t arrayDataKey = qk::Plist(row[0]).integer() / 1000;
+    std::int64_t lDisItemKey = qk::Plist(row[1]).integer() / 1000;
+    std::shared_ptr<qk::ViewController> page;
+    if (card) {
+        page = PageRegistry::make("QKDiaryEditViewController", *this,
+            QKDiaryEditViewControllerArguments { .arrayDataKey = arrayDataKey, .lDisItemKey = lDisItemKey });
+    } else {
+        page = PageRegistry::make("QKDiaryEditViewRurEdur", *this,
+            QKDiaryEditViewRurEdurArguments { .arrayDataKey = arrayDataKey, .lDisItemKey = lDisItemKey });
+    }
+    slideIn(page, view()->frame().width(), 0, QKGlobal::GetAnimationTime());
 }
 
 // Work after loading.
@@ -782,9 +850,9 @@ void QKRootViewController::pressjingpin()
     if (jingPinWallAdID() != 2)
         return;
     hongsePointImageView->setHidden(true);
-    PageArguments arguments;
+    AWTableViewControllerArguments arguments;
     arguments.ruKouFlag = "2";
-    push(makePage(RootPage::AdWall, arguments));
+    push(PageRegistry::make("AWTableViewController", *this, arguments));
 }
 
 void QKRootViewController::applyEntryAppearance()

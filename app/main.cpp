@@ -1,6 +1,7 @@
 // The application program: the services' addresses from the command line and the environment,
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
+#include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -73,6 +74,13 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     return 0;
 }
 
+// Every subsystem registers its pages and its calls here, once, before the application launches
+// (see pages/PageRegistry.h); the program is the one target that links them all.
+void registerSubsystems()
+{
+    registerAlmanacPages();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +99,7 @@ int main(int argc, char** argv)
     if (options->bundle.empty())
         options->bundle = defaultBundle();
 
-    // No feature page is built yet: the main screen logs each page it cannot open.
+    registerSubsystems();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
     if (!options->headless && display)

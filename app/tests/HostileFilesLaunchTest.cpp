@@ -2,7 +2,7 @@
 // each launch must reach the main screen, keep the damaged file aside and leave the user's
 // memos alone.
 #include "app/QKCalendarAppDelegate.h"
-#include "app/WidgetHandOver.h"
+#include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"

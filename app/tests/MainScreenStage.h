@@ -3,9 +3,20 @@
 #include "app/AdSwitches.h"
 #include "app/NativeAdClient.h"
 #include "app/QKRootViewController.h"
-#include "app/RootPages.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
+#include "pages/arguments/AWTableViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKFestivalViewControllerArguments.h"
+#include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
+#include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -16,10 +27,13 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
+#include <any>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mainscreen {
@@ -29,19 +43,19 @@ using qk::builtBundle;
 // A page of another subsystem as the main screen sees it: a controller with a named view.
 class StandInPage : public qk::ViewController {
 public:
-    StandInPage(RootPage page, PageArguments arguments)
-        : page(page)
+    StandInPage(std::string page, std::any arguments)
+        : page(std::move(page))
         , arguments(std::move(arguments))
     {
     }
-    RootPage page;
-    PageArguments arguments;
+    std::string page;
+    std::any arguments;
 
 protected:
     void loadView() override
     {
         auto view = std::make_shared<qk::View>(qk::Screen::main().bounds());
-        view->setName(std::string(RootPages::className(page)));
+        view->setName(page);
         view->setBackgroundColor(qk::Color::white());
         setView(view);
     }
@@ -70,16 +84,62 @@ public:
     std::shared_ptr<qk::NavigationController> navigation;
 };
 
+// A page made through the registry, with the arguments it was made with.
+struct Opened {
+    std::string page;
+    std::any arguments;
+    std::shared_ptr<StandInPage> controller;
+
+    // The page's arguments as the struct it was registered with.
+    template <typename Arguments> const Arguments& as() const { return std::any_cast<const Arguments&>(arguments); }
+    // initWithArrayData: and setLDisItemKey: of either memo editor.
+    std::pair<std::int64_t, std::int64_t> editorKeys() const
+    {
+        if (page == "QKDiaryEditViewController")
+            return { as<QKDiaryEditViewControllerArguments>().arrayDataKey,
+                as<QKDiaryEditViewControllerArguments>().lDisItemKey };
+        return { as<QKDiaryEditViewRurEdurArguments>().arrayDataKey,
+            as<QKDiaryEditViewRurEdurArguments>().lDisItemKey };
+    }
+};
+
+using PageRecorder = std::function<void(const Opened&)>;
+
+template <typename Arguments = PageRegistry::NoArguments>
+void registerStandIn(const std::string& page, const PageRecorder& record)
+{
+    PageRegistry::registerPage<Arguments>(page, [record, page](qk::ViewController&, const Arguments& arguments) {
+        auto made = std::make_shared<StandInPage>(page, arguments);
+        record({ page, arguments, made });
+        return made;
+    });
+}
+
+// A stand-in for every page the main screen and the delegate open, each registered with the
+// arguments its page declares; `record` hears of every page made.
+inline void registerStandIns(const PageRecorder& record)
+{
+    for (const char* page : { "QKVaRirViewController", "QKDiaryListViewController", "QKToolsViewController",
+             "QKFestivalSearchViewController", "QKWeatherViewController", "QKHolidayViewController",
+             "QKSettingsViewController" })
+        registerStandIn(page, record);
+    registerStandIn<QKShowYJViewControllerArguments>("QKShowYJViewController", record);
+    registerStandIn<YJAlgorithmViewControllerArguments>("YJAlgorithmViewController", record);
+    registerStandIn<QKHistoryViewControllerArguments>("QKHistoryViewController", record);
+    registerStandIn<QKDiaryEditViewRurEdurArguments>("QKDiaryEditViewRurEdur", record);
+    registerStandIn<QKDiaryEditViewControllerArguments>("QKDiaryEditViewController", record);
+    registerStandIn<QKFestivalViewControllerArguments>("QKFestivalViewController", record);
+    registerStandIn<AWTableViewControllerArguments>("AWTableViewController", record);
+    registerStandIn<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController", record);
+    registerStandIn<QKJieriGengduoViewControllerArguments>("QKJieriGengduoViewController", record);
+    registerStandIn<YuJingViewControllerArguments>("YuJingViewController", record);
+    registerStandIn<QKPasswordSetUpViewControllerArguments>("QKPasswordSetUpViewController", record);
+}
+
 // One launch of the main screen on a device class, over the built bundle, with a fresh copy of
 // the seed user database, the content service pointed at a local server and every page
 // replaced by a stand-in that records how it was made. `before` runs in the sandbox before
 // the launch (files and defaults of an earlier run).
-struct Opened {
-    RootPage page;
-    PageArguments arguments;
-    std::shared_ptr<StandInPage> controller;
-};
-
 class MainScreenStage {
 public:
     struct Options {
@@ -98,7 +158,7 @@ public:
     {
         QKGlobal::ResetGlobalDictionaries();
         AdNetwork::reset();
-        RootPages::forgetAll();
+        PageRegistry::forgetAll();
         QKRootViewController::setOnTimer({});
         qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
         server.useAsContentServer();
@@ -118,7 +178,7 @@ public:
         if (app)
             harness->advance(1);
         harness.reset();
-        RootPages::forgetAll();
+        PageRegistry::forgetAll();
         QKRootViewController::setOnTimer({});
         AdNetwork::reset();
         QKGlobal::ResetGlobalDictionaries();
@@ -137,14 +197,7 @@ public:
 
     void registerStandIns()
     {
-        for (int page = 0; page <= static_cast<int>(RootPage::AdWall); ++page) {
-            RootPage kind = static_cast<RootPage>(page);
-            RootPages::registerPage(kind, [this, kind](QKRootViewController&, const PageArguments& arguments) {
-                auto made = std::make_shared<StandInPage>(kind, arguments);
-                opened.push_back({ kind, arguments, made });
-                return made;
-            });
-        }
+        mainscreen::registerStandIns([this](const Opened& page) { opened.push_back(page); });
     }
 
     // Waits (in real time, the clock standing still) for the content server's answer.

@@ -1,19 +1,21 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "app/MyAlertView.h"
 #include "app/QKRootViewController.h"
-#include "app/RootPages.h"
-#include "app/SubsystemCalls.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -37,10 +39,7 @@ namespace {
 using mainscreen::StandInPage;
 using qk::builtBundle;
 
-struct Opened {
-    RootPage page;
-    PageArguments arguments;
-};
+using mainscreen::Opened;
 
 // The whole program's delegate in a fresh sandbox over the built bundle, the content service on
 // a local server with this test's files, and every page and subsystem call replaced by a
@@ -58,7 +57,7 @@ public:
         : m_sandbox(qk::SandboxGuard::Options { builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
-        RootPages::forgetAll();
+        PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
         ShareService::reset();
         SpeechService::reset();
@@ -66,14 +65,11 @@ public:
         server.useAsContentServer();
         if (options.serve)
             options.serve(server);
-        for (int page = 0; page <= static_cast<int>(RootPage::PasswordSetUp); ++page) {
-            RootPage kind = static_cast<RootPage>(page);
-            RootPages::registerPage(kind, [this, kind](QKRootViewController&, const PageArguments& arguments) {
-                opened.push_back({ kind, arguments });
-                everOpened.push_back({ kind, arguments });
-                return std::make_shared<StandInPage>(kind, arguments);
-            });
-        }
+        mainscreen::registerStandIns([this](const Opened& page) {
+            // Only what the page was made with: the pages themselves live as long as the delegate keeps them.
+            opened.push_back({ page.page, page.arguments, nullptr });
+            everOpened.push_back({ page.page, page.arguments, nullptr });
+        });
         for (int call = 0; call <= static_cast<int>(SubsystemCall::setYuJingGroundReminder); ++call) {
             SubsystemCall kind = static_cast<SubsystemCall>(call);
             SubsystemCalls::registerCall(kind, [this, kind] {
@@ -98,7 +94,7 @@ public:
         if (app)
             harness->advance(1);
         harness.reset();
-        RootPages::forgetAll();
+        PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
         QKCalendarAppDelegate::setPendingMemoKey("");
         QKGlobal::ResetGlobalDictionaries();
@@ -137,9 +133,9 @@ public:
         std::lock_guard guard(m_callLock);
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
-    std::vector<RootPage> openedPages() const
+    std::vector<std::string> openedPages() const
     {
-        std::vector<RootPage> pages;
+        std::vector<std::string> pages;
         for (const auto& page : opened)
             pages.push_back(page.page);
         return pages;
@@ -231,6 +227,23 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("updateBaseFlag"));
 }
 
+TEST(QKCalendarAppDelegate, ADamagedDatabaseIsKeptAndTheUserIsToldWhere)
+{
+    DelegateStage stage({ .before = [] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        qk::files::write(QKGlobal::UserDatabasePath(), "these bytes are no database");
+    } });
+    ASSERT_TRUE(stage.launch());
+    std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
+    EXPECT_EQ(qk::files::read(kept), "these bytes are no database");
+    auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
+    // It waits for the user instead of fading by itself.
+    stage.harness->advance(3);
+    EXPECT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+}
+
 TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
 {
     DelegateStage stage({});
@@ -320,15 +333,15 @@ TEST(QKCalendarAppDelegate, PasscodeLockShowsOnceAndOnlyWhenSwitchedOn)
         auto pads = [&] {
             std::vector<Opened> found;
             std::copy_if(stage.everOpened.begin(), stage.everOpened.end(), std::back_inserter(found),
-                [](const Opened& page) { return page.page == RootPage::PasswordSetUp; });
+                [](const Opened& page) { return page.page == "QKPasswordSetUpViewController"; });
             return found;
         };
         ASSERT_EQ(pads().size(), c.shown ? 1u : 0u) << c.setting.size();
         if (!c.shown)
             continue;
-        EXPECT_EQ(pads().front().arguments.strOldPwd, "1234");
-        EXPECT_EQ(pads().front().arguments.nPageType, 5);
-        EXPECT_TRUE(pads().front().arguments.hideBackButton);
+        EXPECT_EQ(pads().front().as<QKPasswordSetUpViewControllerArguments>().strOldPwd, "1234");
+        EXPECT_EQ(pads().front().as<QKPasswordSetUpViewControllerArguments>().nPageType, 5);
+        EXPECT_TRUE(pads().front().as<QKPasswordSetUpViewControllerArguments>().hideBackButton);
         EXPECT_TRUE(stage.app->rootController()->view()->viewWithTag(QKCalendarAppDelegate::kPasscodeTag));
         // Coming back while the lock still shows does not stack a second one.
         stage.harness->background();
@@ -350,12 +363,12 @@ TEST(QKCalendarAppDelegate, OpenedMemoReminderOpensItsEditorOnActivation)
 {
     struct Case {
         int memoType;
-        RootPage page;
+        std::string page;
     } cases[] = {
-        { 0, RootPage::DiaryEditRurEdur },
-        { 1, RootPage::DiaryEditRurEdur },
-        { 2, RootPage::DiaryEdit },
-        { 4, RootPage::DiaryEdit },
+        { 0, "QKDiaryEditViewRurEdur" },
+        { 1, "QKDiaryEditViewRurEdur" },
+        { 2, "QKDiaryEditViewController" },
+        { 4, "QKDiaryEditViewController" },
     };
     for (const auto& c : cases) {
         DelegateStage stage({});
@@ -368,8 +381,7 @@ TEST(QKCalendarAppDelegate, OpenedMemoReminderOpensItsEditorOnActivation)
         stage.harness->foreground();
         ASSERT_FALSE(stage.opened.empty());
         EXPECT_EQ(stage.opened.back().page, c.page) << c.memoType;
-        EXPECT_EQ(stage.opened.back().arguments.arrayDataKey, 1590200000);
-        EXPECT_EQ(stage.opened.back().arguments.lDisItemKey, 1590200060);
+        EXPECT_EQ(stage.opened.back().editorKeys(), (std::pair<std::int64_t, std::int64_t> { 1590200000, 1590200060 }));
         EXPECT_EQ(QKCalendarAppDelegate::pendingMemoKey(), "");
     }
 }
@@ -398,13 +410,13 @@ TEST(QKCalendarAppDelegate, FestivalNoticeWinsOverAPendingMemo)
     EXPECT_EQ(stage.app->viewFlag(), 2);
     stage.harness->foreground();
     // National Day and the Mid-Autumn festival share the day: the day's list opens.
-    ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::JieriGengduo });
-    EXPECT_EQ(stage.opened.back().arguments.fanhui, 2);
+    ASSERT_EQ(stage.openedPages(), std::vector<std::string> { "QKJieriGengduoViewController" });
+    EXPECT_EQ(stage.opened.back().as<QKJieriGengduoViewControllerArguments>().fanhui, 2);
     EXPECT_EQ(stage.app->viewFlag(), 0);
     // The memo waits for the next activation.
     stage.harness->background();
     stage.harness->foreground();
-    EXPECT_EQ(stage.opened.back().page, RootPage::DiaryEditRurEdur);
+    EXPECT_EQ(stage.opened.back().page, "QKDiaryEditViewRurEdur");
 }
 
 TEST(QKCalendarAppDelegate, FestivalAlertWhileActiveKeepsTheFlagWhenCancelled)
@@ -424,7 +436,7 @@ TEST(QKCalendarAppDelegate, FestivalAlertWhileActiveKeepsTheFlagWhenCancelled)
 
     stage.harness->background();
     stage.harness->foreground();
-    EXPECT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::JieriGengduo });
+    EXPECT_EQ(stage.openedPages(), std::vector<std::string> { "QKJieriGengduoViewController" });
 }
 
 TEST(QKCalendarAppDelegate, WarningAlertWhileActiveOpensTheWarningPage)
@@ -442,7 +454,7 @@ TEST(QKCalendarAppDelegate, WarningAlertWhileActiveOpensTheWarningPage)
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     stage.app->clickedButtonAtIndex(*alert, 1);
     // The stored warnings hold one entry: its detail page.
-    ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::YuJing });
+    ASSERT_EQ(stage.openedPages(), std::vector<std::string> { "YuJingViewController" });
 
     // A warning without text shows nothing.
     alert->dismissWithClickedButtonIndex(1, qk::Animated::No);
@@ -468,8 +480,8 @@ TEST(QKCalendarAppDelegate, WidgetLinksAreAlwaysAccepted)
             EXPECT_TRUE(stage.opened.empty()) << c.url;
             continue;
         }
-        ASSERT_EQ(stage.openedPages(), std::vector<RootPage> { RootPage::DiaryEditRurEdur });
-        EXPECT_TRUE(stage.opened.back().arguments.bRootOpen);
+        ASSERT_EQ(stage.openedPages(), std::vector<std::string> { "QKDiaryEditViewRurEdur" });
+        EXPECT_TRUE(stage.opened.back().as<QKDiaryEditViewRurEdurArguments>().bRootOpen);
         EXPECT_TRUE(stage.harness->find("QKDiaryEditViewRurEdur"));
     }
 }

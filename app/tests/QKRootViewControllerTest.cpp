@@ -7,6 +7,8 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -274,9 +276,9 @@ TEST(MainScreenSegments, ATapOpensItsListAndLeavesNoSegmentSelected)
     ASSERT_TRUE(stage.launch());
     auto& control = *stage.root().segedSelectedCtrl;
     const Rect frame = control.frame();
-    const std::array<std::pair<double, RootPage>, 2> taps {
-        { { frame.x() + frame.width() * 0.25, RootPage::VaRir },
-            { frame.x() + frame.width() * 0.75, RootPage::DiaryList } },
+    const std::array<std::pair<double, const char*>, 2> taps {
+        { { frame.x() + frame.width() * 0.25, "QKVaRirViewController" },
+            { frame.x() + frame.width() * 0.75, "QKDiaryListViewController" } },
     };
     for (auto [x, page] : taps) {
         stage.opened.clear();
@@ -341,25 +343,28 @@ TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
     struct Case {
         const char* name;
         std::function<void(QKRootViewController&)> action;
-        RootPage page;
+        std::string page;
         Way way;
         bool hidesSnapshot;
     };
     const std::vector<Case> cases {
-        { "OpenTixing", [](auto& root) { root.OpenTixing(); }, RootPage::VaRir, Way::Push, true },
-        { "OpenRuredur", [](auto& root) { root.OpenRuredur(); }, RootPage::DiaryList, Way::Push, true },
-        { "OpenSheZhi", [](auto& root) { root.OpenSheZhi(); }, RootPage::Tools, Way::Push, true },
-        { "OpenJRDESC", [](auto& root) { root.OpenJRDESC(); }, RootPage::FestivalSearch, Way::SlideRight, true },
-        { "ShowYJView", [](auto& root) { root.ShowYJView("YJX_8"); }, RootPage::ShowYJ, Way::Push, true },
-        { "OpenRicheng", [](auto& root) { root.OpenRicheng(); }, RootPage::ShowYJ, Way::Push, true },
-        { "presshuangli", [](auto& root) { root.presshuangli(); }, RootPage::Algorithm, Way::Push, true },
-        { "presslishi", [](auto& root) { root.presslishi(); }, RootPage::History, Way::Reveal, false },
-        { "pressweather", [](auto& root) { root.pressweather(); }, RootPage::Weather, Way::SlideRight, false },
-        { "buttonPressedADD", [](auto& root) { root.buttonPressedADD(); }, RootPage::DiaryEditRurEdur, Way::SlideRight,
+        { "OpenTixing", [](auto& root) { root.OpenTixing(); }, "QKVaRirViewController", Way::Push, true },
+        { "OpenRuredur", [](auto& root) { root.OpenRuredur(); }, "QKDiaryListViewController", Way::Push, true },
+        { "OpenSheZhi", [](auto& root) { root.OpenSheZhi(); }, "QKToolsViewController", Way::Push, true },
+        { "OpenJRDESC", [](auto& root) { root.OpenJRDESC(); }, "QKFestivalSearchViewController", Way::SlideRight,
             true },
-        { "buttonPressedJR", [](auto& root) { root.buttonPressedJR(); }, RootPage::Festival, Way::SlideUp, false },
-        { "buttonPressedBW", [](auto& root) { root.buttonPressedBW(); }, RootPage::Holiday, Way::SlideUp, false },
-        { "buttonPressedSZ", [](auto& root) { root.buttonPressedSZ(); }, RootPage::Settings, Way::Flip, false },
+        { "ShowYJView", [](auto& root) { root.ShowYJView("YJX_8"); }, "QKShowYJViewController", Way::Push, true },
+        { "OpenRicheng", [](auto& root) { root.OpenRicheng(); }, "QKShowYJViewController", Way::Push, true },
+        { "presshuangli", [](auto& root) { root.presshuangli(); }, "YJAlgorithmViewController", Way::Push, true },
+        { "presslishi", [](auto& root) { root.presslishi(); }, "QKHistoryViewController", Way::Reveal, false },
+        { "pressweather", [](auto& root) { root.pressweather(); }, "QKWeatherViewController", Way::SlideRight, false },
+        { "buttonPressedADD", [](auto& root) { root.buttonPressedADD(); }, "QKDiaryEditViewRurEdur", Way::SlideRight,
+            true },
+        { "buttonPressedJR", [](auto& root) { root.buttonPressedJR(); }, "QKFestivalViewController", Way::SlideUp,
+            false },
+        { "buttonPressedBW", [](auto& root) { root.buttonPressedBW(); }, "QKHolidayViewController", Way::SlideUp,
+            false },
+        { "buttonPressedSZ", [](auto& root) { root.buttonPressedSZ(); }, "QKSettingsViewController", Way::Flip, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,7 +407,7 @@ TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
         }
         stage.harness->advance(1);
         EXPECT_TRUE(page->view()->presentationValues().transform.isIdentity());
-        EXPECT_EQ(root.imagebeijing->isHidden(), c.page != RootPage::Tools);
+        EXPECT_EQ(root.imagebeijing->isHidden(), c.page != "QKToolsViewController");
     }
 }
 
@@ -423,15 +428,17 @@ TEST(MainScreenOpeners, PagesGetTheDatesKeysAndIndexesTheyAreMadeWith)
     ASSERT_EQ(stage.opened.size(), 5u);
 
     auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
-    EXPECT_EQ(day(stage.opened[0].arguments.currentDate), std::make_tuple(2020, 5, 9));
-    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_12");
-    EXPECT_EQ(day(stage.opened[1].arguments.currentDate), day(root.tdCalendarView->GetFirstShowDate()));
-    EXPECT_EQ(stage.opened[1].arguments.currentDate.month, 2);
-    EXPECT_EQ(day(stage.opened[2].arguments.currentDate), std::make_tuple(2020, 5, 23));
-    EXPECT_EQ(stage.opened[2].arguments.currentDate.hour, 22);
-    EXPECT_EQ(stage.opened[3].arguments.selectIndex, 4u);
-    EXPECT_TRUE(stage.opened[4].arguments.bRootOpen);
-    EXPECT_EQ(stage.opened[4].arguments.arrayDataKey, 0);
+    EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2020, 5, 9));
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().zrKey, "YJX_12");
+    EXPECT_EQ(day(stage.opened[1].as<QKShowYJViewControllerArguments>().currentDate),
+        day(root.tdCalendarView->GetFirstShowDate()));
+    EXPECT_EQ(stage.opened[1].as<QKShowYJViewControllerArguments>().currentDate.month, 2);
+    EXPECT_EQ(
+        day(stage.opened[2].as<YJAlgorithmViewControllerArguments>().myCurrentDate), std::make_tuple(2020, 5, 23));
+    EXPECT_EQ(stage.opened[2].as<YJAlgorithmViewControllerArguments>().myCurrentDate.hour, 22);
+    EXPECT_EQ(stage.opened[3].as<QKFestivalViewControllerArguments>().selectIndex, 4u);
+    EXPECT_TRUE(stage.opened[4].as<QKDiaryEditViewRurEdurArguments>().bRootOpen);
+    EXPECT_EQ(stage.opened[4].as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 0);
 }
 
 TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
@@ -444,9 +451,111 @@ TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
     auto& grid = *stage.root().tdCalendarView;
     stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 105 + 90 }, nullptr));
     ASSERT_EQ(stage.opened.size(), 1u);
-    EXPECT_EQ(stage.opened[0].page, RootPage::ShowYJ);
-    EXPECT_EQ(stage.opened[0].arguments.zrKey, "YJX_");
-    EXPECT_EQ(stage.opened[0].arguments.currentDate.month, 5);
+    EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().zrKey, "YJX_");
+    EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate.month, 5);
+}
+
+// The grid's year/month picker covers the lower part of the grid: nothing of the main screen may
+// lie over it while it is open (the pull-down hint, the festival and holiday buttons, the
+// bottom-bar groups), the whole picker is on the screen, and its bar leaves its first row whole.
+TEST(MainScreenGrid, ThePickerOpensClearOfTheScreensControlsOnEveryDevice)
+{
+    for (auto device : { DeviceClass::Phone35, DeviceClass::Phone4, DeviceClass::Phone47, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device });
+        ASSERT_TRUE(stage.launch());
+        qk::View& root = stage.rootView();
+        auto& grid = *stage.root().tdCalendarView;
+        SCOPED_TRACE(root.frame().width());
+        ASSERT_FALSE(stage.root().xiala->isHidden());
+        stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 30 }, nullptr));
+        ASSERT_TRUE(grid.selectdatePickerview());
+        ASSERT_FALSE(grid.selectdatePickerview()->isHidden());
+
+        Rect picker = grid.convertRectTo(grid.selectdatePickerview()->frame(), &root);
+        Rect bar = grid.convertRectTo(grid.selectdateToolbar()->frame(), &root);
+        EXPECT_EQ(bar.maxY(), picker.y());
+        EXPECT_LE(picker.maxY(), root.bounds().height());
+        EXPECT_LE(picker.maxY(), grid.frame().maxY()); // inside the grid, so every row takes taps
+        Rect covered { 0, bar.y(), root.bounds().width(), picker.maxY() - bar.y() };
+        auto gridAt = std::find_if(
+            root.subviews().begin(), root.subviews().end(), [&](const auto& view) { return view.get() == &grid; });
+        for (auto it = std::next(gridAt); it != root.subviews().end(); ++it) {
+            const qk::View& above = **it;
+            if (!above.isHidden() && above.alpha() > 0.01) {
+                EXPECT_FALSE(above.frame().intersects(covered)) << above.name() << " lies over the open picker";
+            }
+        }
+        for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
+            EXPECT_TRUE(stage.named(name)->isHidden()) << name;
+        stage.harness->saveScreenshot("main-screen-picker-" + std::to_string(int(root.bounds().width())) + "x"
+            + std::to_string(int(root.bounds().height())));
+
+        stage.harness->tap("selectdateCancel");
+        stage.harness->advance(1);
+        for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
+            EXPECT_FALSE(stage.named(name)->isHidden()) << name;
+    }
+}
+
+// On the narrow screens the header is tight: the year line starts clear of the 宜忌/记事 control,
+// and a two-digit month keeps the title's triangle off its "月".
+TEST(MainScreenGrid, HeaderTextsKeepClearOfTheControls)
+{
+    for (auto device : { DeviceClass::Phone35, DeviceClass::Phone4, DeviceClass::Phone47, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2020-12-13 10:00:00" });
+        ASSERT_TRUE(stage.launch());
+        auto& grid = *stage.root().tdCalendarView;
+        SCOPED_TRACE(grid.frame().width());
+        MonthGrid::HeaderDecision header = grid.model().header(grid.frame().width());
+        Rect control = stage.root().segedSelectedCtrl->frame();
+        qk::Point yearLine = grid.convertPointTo(header.yearLineOrigin, &stage.rootView());
+        EXPECT_GE(yearLine.x, control.maxX() + 4);
+        double titleRight
+            = header.titleOrigin.x + qk::TextLayout::measure(header.title, qk::Font::boldSystemFont(21)).width;
+        EXPECT_GT(header.triangle[0].x, titleRight);
+        if (device == DeviceClass::Phone4)
+            stage.harness->saveScreenshot("main-screen-2020-12-320x568");
+    }
+}
+
+// A hint the user pulled away stays away when the picker closes.
+TEST(MainScreenGrid, ThePickerBringsBackOnlyWhatItHid)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    stage.harness->swipe(grid.convertPointTo({ 160, 200 }, nullptr), grid.convertPointTo({ 160, 300 }, nullptr));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.root().xiala->isHidden());
+    stage.harness->tap(grid.convertPointTo({ 160, 30 }, nullptr));
+    stage.harness->tap("selectdateDone");
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.root().xiala->isHidden());
+    EXPECT_FALSE(stage.root().btnJR->isHidden());
+}
+
+// Actions a layout may bind on the grid: the day page of the shown month and the memo list slide in
+// from the right over the main screen, made by their registered pages.
+TEST(MainScreenGrid, TheGridsActionsSlideInTheirPages)
+{
+    MainScreenStage stage({ .dateTime = "2015-03-31 14:25:00" });
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    grid.setCurrentMonthDate({ 2015, 2, 1 });
+    stage.opened.clear();
+    grid.buttonPressedYJ();
+    grid.buttonPressedBW();
+    stage.harness->advance(1);
+    ASSERT_EQ(stage.opened.size(), 2u);
+    auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
+    EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
+    EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2015, 2, 28));
+    EXPECT_EQ(stage.opened[1].page, "QKDiaryListViewController");
+    for (const auto& opened : stage.opened) {
+        EXPECT_EQ(opened.controller->view()->superview(), &stage.rootView());
+        EXPECT_EQ(opened.controller->view()->frame().x(), 0); // slid all the way in
+    }
 }
 
 // The in-app alarm.
@@ -456,14 +565,14 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
     struct Case {
         const char* name;
         int memoType;
-        std::optional<RootPage> page; // none: the row is gone before the tap
+        std::optional<std::string> page; // none: the row is gone before the tap
     };
     const std::vector<Case> cases {
-        { "memo", 0, RootPage::DiaryEditRurEdur },
-        { "important memo", 1, RootPage::DiaryEditRurEdur },
-        { "birthday", 2, RootPage::DiaryEdit },
-        { "anniversary", 3, RootPage::DiaryEdit },
-        { "own festival", 4, RootPage::DiaryEdit },
+        { "memo", 0, "QKDiaryEditViewRurEdur" },
+        { "important memo", 1, "QKDiaryEditViewRurEdur" },
+        { "birthday", 2, "QKDiaryEditViewController" },
+        { "anniversary", 3, "QKDiaryEditViewController" },
+        { "own festival", 4, "QKDiaryEditViewController" },
         { "deleted", 0, std::nullopt },
     };
     constexpr std::int64_t kCreatetime = 1590200000123;
@@ -501,8 +610,7 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
         }
         ASSERT_EQ(stage.opened.size(), 1u);
         EXPECT_EQ(stage.opened[0].page, *c.page);
-        EXPECT_EQ(stage.opened[0].arguments.arrayDataKey, 1590200000);
-        EXPECT_EQ(stage.opened[0].arguments.lDisItemKey, 1590233400);
+        EXPECT_EQ(stage.opened[0].editorKeys(), (std::pair<std::int64_t, std::int64_t> { 1590200000, 1590233400 }));
         EXPECT_EQ(stage.opened[0].controller->view()->superview(), &stage.rootView());
     }
 }
@@ -635,7 +743,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
     }
 }
 
-TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
+TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
     stage.server.setFixture(
@@ -645,7 +753,8 @@ TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");
-    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "3");
+    // The whole settings in memory, still with the counter read at launch, replace the file.
+    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "2");
 }
 
 // The recommended-apps entry and the native-ad strip.
@@ -734,9 +843,10 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
         ASSERT_TRUE(stage.launch());
         // The never-shown wall page made with the screen.
         ASSERT_FALSE(stage.opened.empty());
-        EXPECT_EQ(stage.opened[0].page, RootPage::AdWall);
-        EXPECT_EQ(stage.opened[0].arguments.publisherId, QKRootViewController::kPublisherId);
-        EXPECT_EQ(stage.opened[0].arguments.placementId, QKRootViewController::kWallPlacementId);
+        EXPECT_EQ(stage.opened[0].page, "AWTableViewController");
+        EXPECT_EQ(stage.opened[0].as<AWTableViewControllerArguments>().publisherId, QKRootViewController::kPublisherId);
+        EXPECT_EQ(
+            stage.opened[0].as<AWTableViewControllerArguments>().placementId, QKRootViewController::kWallPlacementId);
         EXPECT_EQ(stage.root().portraitAdWallController(), stage.opened[0].controller);
         stage.opened.clear();
 
@@ -753,7 +863,7 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
             EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
         } else {
             ASSERT_EQ(stage.opened.size(), 1u);
-            EXPECT_EQ(stage.opened[0].arguments.ruKouFlag, "2");
+            EXPECT_EQ(stage.opened[0].as<AWTableViewControllerArguments>().ruKouFlag, "2");
             EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[0].controller.get());
             EXPECT_TRUE(stage.root().hongsePointImageView->isHidden());
         }

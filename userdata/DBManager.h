@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SQLiteDatabase;
+
+// The user database's second way in, beside the gateway: column probes of table bmemo, and
+// lists of statements that run on a serial queue of their own, each list in one transaction
+// on a connection of its own.
+namespace DBManager {
+
+// One statement of a list, its values bound to ?1, ?2, … in order.
+struct Statement {
+    std::string sql;
+    QKGlobal::SqlParameters parameters;
+};
+
+// What a failing statement does to its list. PassOver: a statement that fails by its own
+// content (a row or column that exists) is logged and passed over, as the migration's and the
+// upgrades' lists expect; a failure of the environment (disk, lock, memory) still rolls the whole
+// list back. RollBack: any failure rolls the list back (a table rebuild must never stop halfway).
+enum class OnFailure { PassOver, RollBack };
+
+// A connection to Documents/vazodezad.db; empty when there is no such file.
+std::unique_ptr<SQLiteDatabase> createDataBase();
+
+// The number of result columns of the query while it yields rows; 0 when the database cannot be
+// opened or the query yields no row.
+int getTablcolumnCount(const std::string& query);
+// YES when a row of the query has 36 columns, the last named "lastTimeSet".
+bool returnBoolFormodifytime(const std::string& query);
+
+// YES when the user database has a table of that name.
+bool isTableExist(const std::string& name);
+// Creates message_table when it is missing; YES when the table is there afterwards.
+bool createTable();
+// Every probe opens and closes its own connection, so there is nothing left to close or delete.
+void closeDataBase();
+void deleteDataBase();
+// The first column of the query's last row as text; empty when it yields none.
+std::string getCreateTableSQL(const std::string& query);
+// YES when a row of the query has 36 columns, the last named "modifytime".
+bool returnBoolForlastTimeSet(const std::string& query);
+
+// The 35 columns bmemo had first, in their order.
+const std::vector<std::string>& bmemoColumns();
+// Every row of the query, as the values of the 35 first bmemo columns read by name; NULL and a
+// column the result lacks read as "".
+std::vector<std::vector<std::string>> selectMessageByMessageId(const std::string& query);
+// The last row of each query, in the same form, keyed "1", "2", … by position; a query without a
+// row has no entry.
+std::map<std::string, std::vector<std::string>> selectMessageByMessageIdArray(const std::vector<std::string>& queries);
+
+// Runs the list in order inside one transaction on a connection of its own, on the caller's
+// thread. True when the transaction committed.
+bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFailure);
+
+// Returns at once; the list runs later on a serial queue of its own (see runInTransaction), and
+// `done` then learns whether it committed, on that queue.
+void multithread(const std::vector<std::string>& statements);
+void multithread(std::vector<Statement> statements, OnFailure onFailure, std::function<void(bool committed)> done = {});
+
+} // namespace DBManager

@@ -1,0 +1,164 @@
+#include "userdata/DatabaseUpgrades.h"
+
+#include "userdata/BmemoDataBaseUpadate.h"
+#include "userdata/DBManager.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <charconv>
+
+namespace DatabaseUpgrades {
+
+namespace {
+
+constexpr const char* kProbe = "select * from bmemo where createtime = 2";
+
+// The 35 columns of the rebuilt table, as its statements name them.
+constexpr const char* kColumns35
+    = "createtime,[time],[memo_type] ,[title] ,[content] ,[icon] ,[file] ,[pictures] ,[records] ,[phone_num] "
+      ",[syear] ,[smonth] ,[sdate] ,[rsyear] ,[rsmonth] ,[rsdate] ,[nyear] ,[nmonth] ,[ndate] ,[rnyear] ,[rnmonth] "
+      ",[rndate] ,[hour] ,[minute] ,[rhour] ,[rminute] ,[week_of_month] ,[day_of_week] ,[rday_of_week] ,[weeks] "
+      ",[rweeks] ,[interval] ,[cycle] ,[remind_type] ,[country]";
+
+// The old lastTimeSet is carried over: it holds the end dates of repeating series. The two columns
+// are added before the rows are copied so that the copy can fill them in one step.
+std::vector<DBManager::Statement> rebuildStatements()
+{
+    std::string columns = kColumns35;
+    return {
+        { "ALTER TABLE bmemo RENAME TO bmemotemp;", {} },
+        { "CREATE TABLE bmemo (createtime long PRIMARY KEY,[time] long,[memo_type] integer,[title] varchar,[content] "
+          "varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] VARCHAR,[syear] "
+          "integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] INTEGER,[rsdate] INTEGER,[nyear] "
+          "integer,[nmonth] integer,[ndate] integer,[rnyear] INTEGER,[rnmonth] INTEGER,[rndate] INTEGER,[hour] "
+          "integer,[minute] integer,[rhour] INTEGER,[rminute] INTEGER,[week_of_month] integer,[day_of_week] "
+          "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] "
+          "integer,[remind_type] integer,[country] integer );",
+            {} },
+        { "alter table bmemo add modifytime long;", {} },
+        { "alter table bmemo add lastTimeSet long;", {} },
+        { "INSERT INTO bmemo (" + columns + ",modifytime,lastTimeSet) SELECT " + columns
+                + ",createtime,ifnull(lastTimeSet, 0) FROM bmemotemp;",
+            {} },
+        { "DROP TABLE bmemotemp;", {} },
+    };
+}
+
+std::vector<DBManager::Statement> plain(std::initializer_list<const char*> sqls)
+{
+    std::vector<DBManager::Statement> statements;
+    for (const char* sql : sqls)
+        statements.push_back({ sql, {} });
+    return statements;
+}
+
+// Only rows without a value get the default: a column that existed already keeps its end dates.
+constexpr const char* kDefaultLastTimeSet = "update bmemo set lastTimeSet = 0 where lastTimeSet is null;";
+
+} // namespace
+
+ColumnRepair repairColumns()
+{
+    int columns = DBManager::getTablcolumnCount(kProbe);
+    std::vector<DBManager::Statement> statements;
+    ColumnRepair repair = ColumnRepair::ColumnsAdded;
+    if (columns == 36 && DBManager::returnBoolFormodifytime(kProbe)) {
+        statements = rebuildStatements();
+        repair = ColumnRepair::Rebuilt;
+    } else if (columns == 36) {
+        statements = plain({ "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet });
+    } else if (columns == 35) {
+        statements = plain({ "alter table bmemo add modifytime long;", "alter table bmemo add lastTimeSet long;",
+            kDefaultLastTimeSet, "update bmemo set modifytime = createtime;" });
+    } else {
+        return ColumnRepair::Nothing;
+    }
+    if (!DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack))
+        return ColumnRepair::Failed;
+    return repair;
+}
+
+void fixSecondsToMilliseconds(TimeSign sign)
+{
+    bool negative = sign == TimeSign::Negative;
+    auto rows = QKGlobal::SelectVireCalendarBySql(negative
+            ? "select * from bmemo where createtime > 10000 and createtime<10000000000 and time <0"
+            : "select * from bmemo where createtime > 10000 and createtime<10000000000 and time >=0",
+        35);
+    std::string sql = negative
+        ? "update bmemo set createtime = createtime * 1000,time = -(-time * 1000) where createtime in ("
+        : "update bmemo set createtime = createtime * 1000,time = time * 1000 where createtime in (";
+    for (const auto& row : rows) {
+        // Only whole numbers go into the list; the select cannot match anything else.
+        long long createtime = 0;
+        auto [end, error] = std::from_chars(row[0].data(), row[0].data() + row[0].size(), createtime);
+        if (error == std::errc() && end == row[0].data() + row[0].size())
+            sql += std::to_string(createtime) + ",";
+    }
+    sql += "-1);";
+    QKGlobal::SaveTovazodezadDataBase(sql);
+}
+
+void updateDataBase()
+{
+    std::vector<DBManager::Statement> statements;
+    for (auto& sql : BmemoDataBaseUpadate::returnBmemoArray())
+        statements.push_back({ std::move(sql), {} });
+    DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+}
+
+void addDataAndAddColumn()
+{
+    DBManager::runInTransaction(
+        plain({ "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,rsdate,hour,minute,rhour,"
+                "rminute,cycle,remind_type,country) values(770,'1',5, '烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
+            "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
+            "update bmemo set modifytime = createtime;" }),
+        DBManager::OnFailure::PassOver);
+}
+
+void changeDatabase()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    if (!defaults.stringForKey("BackUpRestore").empty()) {
+        fixSecondsToMilliseconds(TimeSign::NonNegative);
+        return;
+    }
+    qk::dispatchGlobal([] {
+        QKGlobal::setBackUpRestoreForQKRootView();
+        qk::dispatchMain([] {
+            auto& defaults = qk::UserDefaults::standard();
+            defaults.setObject("BackUpRestore", "修正过了数据库");
+            defaults.synchronize();
+            fixSecondsToMilliseconds(TimeSign::NonNegative);
+        });
+    });
+}
+
+void changeDatabase2bate()
+{
+    fixSecondsToMilliseconds(TimeSign::Negative);
+}
+
+} // namespace DatabaseUpgrades
+
+namespace QKGlobal {
+
+void setBackUpRestoreForQKRootView()
+{
+    DatabaseUpgrades::repairColumns();
+}
+
+void setBackUpRestore()
+{
+    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Rebuilt)
+        return;
+    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::NonNegative);
+    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::Negative);
+}
+
+} // namespace QKGlobal

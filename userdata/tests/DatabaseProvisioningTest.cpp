@@ -1,0 +1,379 @@
+#include "userdata/DatabaseProvisioning.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
+#include "userdata/UserDatabaseProbe.h"
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using DatabaseProvisioning::Job;
+using Rows = std::vector<std::vector<std::string>>;
+using qk::Plist;
+
+Plist array(std::initializer_list<Plist> items)
+{
+    return Plist::array(Plist::Items(items));
+}
+
+// A legacy record of `size` elements, all 0 but those given.
+Plist record(size_t size, std::initializer_list<std::pair<size_t, Plist>> elements)
+{
+    auto items = Plist::Items(size, Plist(0));
+    for (const auto& [index, value] : elements)
+        items[index] = value;
+    return Plist::array(items);
+}
+
+class DatabaseProvisioningTest : public qk::SandboxTest {
+protected:
+    std::string path() const { return QKGlobal::UserDatabasePath(); }
+    std::string documents(const std::string& name) const { return qk::files::join(qk::Sandbox::documents(), name); }
+    void installSeed()
+    {
+        fixture::createUserDatabase(qk::files::join(sandbox.bundle(), "vazodezad.db"), fixture::Shape::Columns37);
+    }
+
+    // Every stored format, with quotes and Chinese text, and the records the migration leaves out.
+    void writeLegacyFiles()
+    {
+        auto records = Plist::dictionary();
+        records.set("1400000000",
+            record(44,
+                { { 1, "老王's \"生日\"" }, { 2, "内容'); drop table bmemo; --" }, { 3, array({ "a.png", "b.png" }) },
+                    { 5, 11 }, { 13, "公历2014年5月13日" }, { 22, array({ "r1.caf" }) }, { 23, "13800000000" },
+                    { 43, "提前一天提醒" } }));
+        records.set("1400000100", record(23, { { 1, "生日" }, { 3, "" }, { 5, 8 }, { 9, 1 }, { 22, "" } }));
+        records.set("1400000200", record(20, { { 1, "每三周" }, { 4, 1 }, { 6, 7 }, { 7, 2 }, { 8, 1 } }));
+        records.set("1400000300", record(8, { { 1, "月'初" }, { 6, 3 } }));
+        records.set("1400000400", record(5, { { 1, "too short" } }));
+        records.set("1400000500", record(30, { { 1, "no format" } }));
+        records.set("1400000600", record(44, { { 1, "no start" }, { 13, "公历2014年5月13日" } }));
+        records.writeFile(documents("record.plist"), Plist::Atomically::Yes);
+
+        auto recordmrg = Plist::dictionary();
+        recordmrg.set("1399960800", "1400000000");
+        recordmrg.set("1400000100.25", "1400000100");
+        recordmrg.set("1400000200", "1400000200");
+        // Two starts for one record: the earlier counts.
+        recordmrg.set("1400000500", "1400000300");
+        recordmrg.set("1400000400", "1400000300");
+        recordmrg.writeFile(documents("recordmrg.plist"), Plist::Atomically::Yes);
+
+        auto categories = Plist::dictionary();
+        categories.set("全部", array({ "1400000000", "1400000100" }));
+        categories.set("工作", array({ "1400000000" }));
+        categories.set("家'事", array({ "1400000000", "1400000100" }));
+        categories.writeFile(documents("classification.plist"), Plist::Atomically::Yes);
+    }
+
+    bool wait(void (*job)(DatabaseProvisioning::Done))
+    {
+        std::promise<bool> migrated;
+        auto result = migrated.get_future();
+        job([&](bool ok) { migrated.set_value(ok); });
+        return result.get();
+    }
+    std::string key(const char* name) { return qk::UserDefaults::standard().stringForKey(name); }
+};
+
+TEST(DatabaseProvisioningDecision, KeysAndTheDatabaseChooseOneJob)
+{
+    struct Case {
+        const char* copy;
+        const char* old;
+        bool exists;
+        Job job;
+    } cases[] = {
+        { "", "", true, Job::CopyRecord },
+        { "", "重新复制成功3", true, Job::CopyRecord },
+        { "", "", false, Job::CopyDatabase },
+        { "复制成功", "", true, Job::CopyOldRecord },
+        { "复制成功", "重新复制成功", true, Job::CopyOldRecord },
+        { "复制成功", "重新复制成功2", true, Job::CopyOldRecord },
+        { "复制成功", "重新复制成功3", true, Job::None },
+        { "复制成功", "other", true, Job::None },
+        // A database that went missing is seeded again rather than never.
+        { "复制成功", "重新复制成功3", false, Job::CopyDatabase },
+        { "复制成功", "", false, Job::CopyDatabase },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabaseProvisioning::decide(c.copy, c.old, c.exists), c.job)
+            << c.copy << "/" << c.old << "/" << c.exists;
+}
+
+TEST(DatabaseProvisioningDecision, WeekdaysTurnSundayFirst)
+{
+    for (auto [monday, sunday] : { std::pair { 1, 2 }, { 6, 7 }, { 7, 1 } })
+        EXPECT_EQ(DatabaseProvisioning::getDayOfWeek(monday), sunday);
+}
+
+TEST_F(DatabaseProvisioningTest, AFreshSandboxIsSeededBeforeTheLaunchGoesOn)
+{
+    installSeed();
+    std::promise<bool> migrated;
+    auto result = migrated.get_future();
+    DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
+    // Already in place when the decision returns: whatever opens the database next finds the seed.
+    EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
+    EXPECT_TRUE(result.get());
+    EXPECT_EQ(key("copyDataBase"), "复制成功");
+    EXPECT_EQ(key("oldDataBase"), "重新复制成功");
+    EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
+}
+
+TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAndTheSeedTakesItsPlace)
+{
+    qk::testing::VirtualClockGuard clock;
+    installSeed();
+    std::string sound = documents("sound.db");
+    fixture::createUserDatabase(sound, fixture::Shape::Columns37);
+    std::string headerless = qk::files::read(sound).value_or("");
+    headerless.replace(0, 16, "garbage garbage!");
+    std::string withoutMemos = documents("other.db");
+    fixture::createUserDatabase(withoutMemos, fixture::Shape::Columns37);
+    fixture::execute(withoutMemos, "drop table bmemo");
+
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* keptAs; // empty: nothing to keep
+    } cases[] = {
+        { "empty file", "", "" },
+        { "text", "not a database", "vazodezad.db.unusable-20200523-100000" },
+        { "garbage header", headerless, "vazodezad.db.unusable-20200523-100000-2" },
+        { "no memo table", qk::files::read(withoutMemos).value_or(""), "vazodezad.db.unusable-20200523-100000-3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        qk::files::write(path(), c.contents);
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+        std::promise<bool> migrated;
+        auto result = migrated.get_future();
+        std::string kept = DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
+        EXPECT_TRUE(result.get());
+        EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
+        EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
+        if (*c.keptAs) {
+            EXPECT_EQ(kept, documents(c.keptAs));
+            EXPECT_EQ(qk::files::read(kept), c.contents);
+        } else {
+            EXPECT_EQ(kept, "");
+        }
+    }
+    // Every earlier copy is still there, none overwritten by a later one.
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000")), "not a database");
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000-2")), headerless);
+}
+
+// Another connection, on a thread of its own, that takes a write lock on the database and keeps it
+// until released. The lock is real; only the launch's waiting for it runs on virtual time.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* begin)
+        : m_thread([this, path, begin] { hold(path, begin); })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_state != State::Starting; });
+    }
+    ~LockHolder()
+    {
+        release(End::RollBack);
+        m_thread.join();
+    }
+    bool holding() const { return m_state == State::Holding; }
+
+    enum class End { Commit, RollBack };
+    void release(End end)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_state != State::Holding)
+            return;
+        m_end = end;
+        m_state = State::Releasing;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_state == State::Released; });
+    }
+
+private:
+    enum class State { Starting, Holding, Failed, Releasing, Released };
+
+    void hold(const std::string& path, const char* begin)
+    {
+        sqlite3* db = nullptr;
+        bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+            && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(db,
+                   "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')", nullptr,
+                   nullptr, nullptr)
+                == SQLITE_OK;
+        std::unique_lock lock(m_mutex);
+        m_state = held ? State::Holding : State::Failed;
+        m_changed.notify_all();
+        if (held) {
+            m_changed.wait(lock, [&] { return m_state == State::Releasing; });
+            sqlite3_exec(db, m_end == End::Commit ? "commit" : "rollback", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        m_state = State::Released;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state { State::Starting };
+    End m_end { End::RollBack };
+    std::thread m_thread;
+};
+
+class LockedDatabaseTest : public DatabaseProvisioningTest {
+protected:
+    void SetUp() override
+    {
+        installSeed();
+        fixture::createUserDatabase(path(), fixture::Shape::Columns37);
+        fixture::execute(
+            path(), "insert into bmemo(createtime, memo_type, title) values(1500000000000, 0, '我的记事')");
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+    }
+    void TearDown() override { UserDatabaseProbe::setWait({}); }
+};
+
+TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStaysTheUsersDatabase)
+{
+    struct Case {
+        const char* what;
+        const char* begin;
+        std::optional<std::chrono::milliseconds> releasedAfter; // none: held through the whole launch
+    } cases[] = {
+        { "write transaction released after 10 s", "begin exclusive", std::chrono::seconds(10) },
+        { "write transaction held throughout", "begin exclusive", std::nullopt },
+        { "reserved for writing, readers still welcome", "begin immediate", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string kept;
+        std::chrono::milliseconds waited { 0 };
+        {
+            LockHolder holder(path(), c.begin);
+            ASSERT_TRUE(holder.holding());
+            UserDatabaseProbe::setWait([&](std::chrono::milliseconds step) {
+                waited += step;
+                if (c.releasedAfter && waited >= *c.releasedAfter)
+                    holder.release(LockHolder::End::Commit);
+            });
+            kept = DatabaseProvisioning::dataBaseBeiFen();
+            UserDatabaseProbe::setWait({});
+        }
+
+        EXPECT_EQ(kept, "");
+        for (const auto& name : qk::files::list(qk::Sandbox::documents()))
+            EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
+        EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1500000000000"),
+            (Rows { { "我的记事" } }));
+        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+        if (c.releasedAfter) {
+            EXPECT_EQ(waited, *c.releasedAfter);
+            EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1600000000000"),
+                (Rows { { "另一个连接" } }));
+        }
+        fixture::execute(path(), "delete from bmemo where createtime = 1600000000000");
+    }
+}
+
+TEST_F(DatabaseProvisioningTest, AFailedSeedCopyWritesNoKeys)
+{
+    std::promise<bool> migrated;
+    auto result = migrated.get_future();
+    DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
+    EXPECT_FALSE(result.get());
+    EXPECT_FALSE(qk::files::exists(path()));
+    EXPECT_EQ(key("copyDataBase"), "");
+    EXPECT_EQ(key("oldDataBase"), "");
+}
+
+TEST_F(DatabaseProvisioningTest, LegacyRecordsOfEveryFormatBecomeMemoRows)
+{
+    installSeed();
+    writeLegacyFiles();
+    ASSERT_TRUE(wait(DatabaseProvisioning::CopyDatabaseToShaHeIfNeeded));
+
+    const std::string columns = "select createtime,time,memo_type,title,content,icon,file,pictures,records,phone_num,"
+                                "syear,smonth,sdate,rsyear,rsmonth,rsdate,nyear,nmonth,ndate,rnyear,rnmonth,rndate,"
+                                "hour,minute,rhour,rminute,week_of_month,day_of_week,rday_of_week,weeks,rweeks,"
+                                "interval,cycle,remind_type,country from bmemo where createtime > 2 order by 1";
+    auto rows = fixture::query(path(), columns);
+    ASSERT_EQ(rows.size(), 4u);
+    // Format A, dated: the text of the day with the time of its start, a lead of one day by its text
+    // (the choice 11 would give two), the last category that lists it.
+    EXPECT_EQ(rows[0],
+        (std::vector<std::string> { "1400000000000", "1399960800000", "0", "老王's \"生日\"",
+            "内容'); drop table bmemo; --", "", "家'事", "a.png;b.png", "r1.caf", "13800000000", "2014", "4", "13",
+            "2014", "4", "12", "2014", "4", "15", "2014", "4", "14", "14", "0", "14", "0", "2", "3", "2", "NULL",
+            "NULL", "0", "0", "1", "0" }));
+    // Format A birthday without a date text: its start, no category, yearly by the lunar calendar.
+    EXPECT_EQ(rows[1],
+        (std::vector<std::string> { "1400000100000", "1400000100000", "2", "生日", "0", "", "", "", "", "", "2014", "4",
+            "14", "2014", "4", "13", "2014", "4", "16", "2014", "4", "15", "0", "55", "23", "55", "2", "4", "3", "NULL",
+            "NULL", "0", "6", "1", "0" }));
+    // Format B: every three weeks. Format C: its repeat kind as it stands, at its earlier start.
+    auto b = fixture::query(
+        path(), "select memo_type,file,cycle,interval,remind_type from bmemo where createtime = 1400000200000");
+    EXPECT_EQ(b, (Rows { { "1", "随记", "9", "3", "0" } }));
+    auto c = fixture::query(
+        path(), "select title,time,file,cycle,interval,hour,minute from bmemo where createtime = 1400000300000");
+    EXPECT_EQ(c, (Rows { { "月'初", "1400000400000", "随记", "3", "0", "1", "0" } }));
+    EXPECT_EQ(fixture::query(path(), "select filename from file order by rowid"),
+        (Rows { { "随记" }, { "工作" }, { "家'事" } }));
+
+    // The second launch's migration adds nothing that exists.
+    auto once = fixture::dump(path());
+    EXPECT_TRUE(
+        wait([](DatabaseProvisioning::Done done) { DatabaseProvisioning::CopyOldRecordToShaHeIfNeeded(done); }));
+    EXPECT_EQ(fixture::dump(path()), once);
+}
+
+TEST_F(DatabaseProvisioningTest, AFailedWriteAtAnyStepOfTheMigrationLeavesTheMemosAllBeforeOrAllAfter)
+{
+    writeLegacyFiles();
+    auto prepare = [&] {
+        fixture::createUserDatabase(path(), fixture::Shape::Columns37);
+        return fixture::dump(path());
+    };
+    auto migrate = [&] {
+        return wait([](DatabaseProvisioning::Done done) { DatabaseProvisioning::CopyOldRecordToShaHeIfNeeded(done); });
+    };
+    fixture::FaultyDisk disk;
+    auto before = prepare();
+    ASSERT_TRUE(migrate());
+    int writes = disk.writes();
+    auto after = fixture::dump(path());
+    ASSERT_NE(before, after);
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        prepare();
+        disk.arm(failAt);
+        bool migrated = migrate();
+        disk.disarm();
+        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+        auto now = fixture::dump(path());
+        EXPECT_TRUE(now == before || now == after);
+        // The keys follow the rows: a rolled-back migration is tried again at the next launch.
+        if (now == before) {
+            EXPECT_FALSE(migrated);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace fixture {
+
+namespace {
+
+constexpr const char* kCreate35
+    = "CREATE TABLE bmemo (createtime long PRIMARY KEY,[time] long,[memo_type] integer,[title] varchar,[content] "
+      "varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] VARCHAR,[syear] "
+      "integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] INTEGER,[rsdate] INTEGER,[nyear] "
+      "integer,[nmonth] integer,[ndate] integer,[rnyear] INTEGER,[rnmonth] INTEGER,[rndate] INTEGER,[hour] "
+      "integer,[minute] integer,[rhour] INTEGER,[rminute] INTEGER,[week_of_month] integer,[day_of_week] "
+      "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] "
+      "integer,[remind_type] integer,[country] integer );";
+
+struct Db {
+    explicit Db(const std::string& path, int flags = SQLITE_OPEN_READWRITE)
+    {
+        if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(handle);
+    }
+    ~Db() { sqlite3_close(handle); }
+    sqlite3* handle { nullptr };
+};
+
+std::string text(sqlite3_stmt* statement, int column)
+{
+    auto value = sqlite3_column_text(statement, column);
+    return value ? reinterpret_cast<const char*>(value) : "NULL";
+}
+
+} // namespace
+
+void execute(const std::string& path, const std::string& sql, const QKGlobal::SqlParameters& parameters)
+{
+    Db db(path);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db.handle);
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        int index = static_cast<int>(i + 1);
+        if (auto integer = std::get_if<std::int64_t>(&parameters[i]))
+            sqlite3_bind_int64(statement, index, *integer);
+        else if (auto textValue = std::get_if<std::string>(&parameters[i]))
+            sqlite3_bind_text(statement, index, textValue->c_str(), -1, SQLITE_TRANSIENT);
+        else if (auto real = std::get_if<double>(&parameters[i]))
+            sqlite3_bind_double(statement, index, *real);
+    }
+    int step = sqlite3_step(statement);
+    EXPECT_TRUE(step == SQLITE_DONE || step == SQLITE_ROW) << sql << ": " << sqlite3_errmsg(db.handle);
+    sqlite3_finalize(statement);
+}
+
+void createUserDatabase(const std::string& path, Shape shape, bool probeRow, const std::vector<std::string>& categories)
+{
+    for (const char* suffix : { "", "-journal", "-wal", "-shm" })
+        std::filesystem::remove(path + suffix);
+    {
+        Db db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    }
+    execute(path, kCreate35);
+    if (shape == Shape::Columns36ModifyTime || shape == Shape::Columns37)
+        execute(path, "alter table bmemo add modifytime long;");
+    if (shape != Shape::Columns35 && shape != Shape::Columns36ModifyTime)
+        execute(path, "alter table bmemo add lastTimeSet long;");
+    execute(path, "CREATE TABLE file (filename varchar)");
+    for (const auto& name : categories)
+        execute(path, "insert into file(filename) values(?)", { name });
+    if (probeRow)
+        execute(path,
+            "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,cycle,country) "
+            "values(2,'1',5,'元旦',0,1,4,1)");
+}
+
+std::vector<std::vector<std::string>> query(const std::string& path, const std::string& sql)
+{
+    // Read-write, as the application opens it: a journal left by a failed commit is rolled back.
+    Db db(path);
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db.handle);
+        return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            row.push_back(text(statement, i));
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+std::vector<std::string> columnNames(const std::string& path, const std::string& table)
+{
+    std::vector<std::string> names;
+    for (const auto& row : query(path, "select name from pragma_table_info('" + table + "')"))
+        names.push_back(row[0]);
+    return names;
+}
+
+std::vector<std::string> dump(const std::string& path, const std::string& table)
+{
+    auto names = columnNames(path, table);
+    std::vector<std::string> lines;
+    for (const auto& row : query(path, "select * from " + table + " order by createtime")) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i)
+            line += names[i] + "=" + row[i] + " ";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string integrityCheck(const std::string& path)
+{
+    auto rows = query(path, "PRAGMA integrity_check");
+    return rows.empty() ? "" : rows[0][0];
+}
+
+// The fault-injecting VFS: each file wraps the default VFS's file right behind it.
+namespace {
+
+sqlite3_vfs* s_real = nullptr;
+sqlite3_vfs s_faulty;
+std::atomic<int> s_writes { 0 };
+std::atomic<int> s_failAt { 0 };
+std::atomic<bool> s_failed { false };
+
+bool failNow()
+{
+    int number = ++s_writes;
+    if (number != s_failAt.load())
+        return false;
+    s_failed = true;
+    return true;
+}
+
+struct FaultyFile {
+    sqlite3_file base;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_file* realOf(sqlite3_file* file)
+{
+    return reinterpret_cast<FaultyFile*>(file)->real();
+}
+
+int xClose(sqlite3_file* f)
+{
+    return realOf(f)->pMethods->xClose(realOf(f));
+}
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o)
+{
+    return realOf(f)->pMethods->xRead(realOf(f), p, n, o);
+}
+int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o)
+{
+    return failNow() ? SQLITE_IOERR_WRITE : realOf(f)->pMethods->xWrite(realOf(f), p, n, o);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    return failNow() ? SQLITE_IOERR_TRUNCATE : realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int xSync(sqlite3_file* f, int flags)
+{
+    return failNow() ? SQLITE_IOERR_FSYNC : realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int xLock(sqlite3_file* f, int lock)
+{
+    return realOf(f)->pMethods->xLock(realOf(f), lock);
+}
+int xUnlock(sqlite3_file* f, int lock)
+{
+    return realOf(f)->pMethods->xUnlock(realOf(f), lock);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f)
+{
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f)
+{
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+int xShmMap(sqlite3_file* f, int i, int size, int extend, void volatile** out)
+{
+    return realOf(f)->pMethods->xShmMap(realOf(f), i, size, extend, out);
+}
+int xShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
+void xShmBarrier(sqlite3_file* f)
+{
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
+int xShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
+}
+
+const sqlite3_io_methods kMethods
+    = { 2, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl,
+          xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, nullptr, nullptr };
+
+int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto faulty = reinterpret_cast<FaultyFile*>(file);
+    int result = s_real->xOpen(s_real, name, faulty->real(), flags, outFlags);
+    faulty->base.pMethods = faulty->real()->pMethods ? &kMethods : nullptr;
+    return result;
+}
+
+int xDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    return failNow() ? SQLITE_IOERR_DELETE : s_real->xDelete(s_real, name, syncDir);
+}
+
+} // namespace
+
+FaultyDisk::FaultyDisk()
+{
+    s_real = sqlite3_vfs_find(nullptr);
+    s_faulty = *s_real;
+    s_faulty.iVersion = std::min(s_real->iVersion, 3);
+    s_faulty.szOsFile = static_cast<int>(sizeof(FaultyFile)) + s_real->szOsFile;
+    s_faulty.zName = "faulty";
+    s_faulty.pNext = nullptr;
+    s_faulty.xOpen = xOpen;
+    s_faulty.xDelete = xDelete;
+    // The real VFS's other members take the VFS object only to reach its own data.
+    s_faulty.pAppData = s_real->pAppData;
+    sqlite3_vfs_register(&s_faulty, 1);
+    disarm();
+}
+
+FaultyDisk::~FaultyDisk()
+{
+    sqlite3_vfs_unregister(&s_faulty);
+    sqlite3_vfs_register(s_real, 1);
+}
+
+void FaultyDisk::arm(int failAt)
+{
+    s_writes = 0;
+    s_failed = false;
+    s_failAt = failAt;
+}
+
+int FaultyDisk::writes() const
+{
+    return s_writes;
+}
+
+bool FaultyDisk::failed() const
+{
+    return s_failed;
+}
+
+} // namespace fixture
