@@ -59,7 +59,12 @@ std::string nestedBinaryPlist(std::size_t levels)
 
 std::string binaryPlistWithNulKey()
 {
-    return binaryPlist({ std::string("\xD1\x01\x02", 3), std::string("\x53" "a\0b", 4), std::string("\x09", 1) }, 0, 1);
+    return binaryPlist({ std::string("\xD1\x01\x02", 3),
+                           std::string("\x53"
+                                       "a\0b",
+                               4),
+                           std::string("\x09", 1) },
+        0, 1);
 }
 
 std::string perSecondZoneCalendar(const std::string& otherEvents)

@@ -38,7 +38,6 @@ void keepLastInput(std::string_view input)
     ::close(fd);
 }
 
-
 MutationFuzzer::Options withLongerRun(MutationFuzzer::Options options)
 {
     // A longer hunt by hand: QK_FUZZ_SECONDS=600 QK_FUZZ_SEED=7 <test binary> --gtest_filter=FuzzTest.*
@@ -73,8 +72,8 @@ std::vector<std::string> MutationFuzzer::sourceFiles(
     std::vector<std::string> contents;
     std::string root = files::join(sourceTree(), folder);
     for (const std::string& name : files::list(root)) {
-        bool wanted = std::any_of(
-            extensions.begin(), extensions.end(), [&](const std::string& extension) { return name.ends_with(extension); });
+        bool wanted = std::any_of(extensions.begin(), extensions.end(),
+            [&](const std::string& extension) { return name.ends_with(extension); });
         if (!wanted)
             continue;
         if (auto bytes = files::read(files::join(root, name)))

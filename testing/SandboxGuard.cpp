@@ -4,9 +4,9 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -39,9 +39,8 @@ std::vector<std::string> keptAside(const std::string& path)
             kept.push_back(files::join(file.parent_path().string(), name));
     }
     // Same stamp: "-2" comes after the plain name.
-    std::stable_sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     return kept;
 }
 

@@ -2,7 +2,6 @@
 // each launch must reach the main screen, keep the damaged file aside and leave the user's
 // memos alone.
 #include "app/QKCalendarAppDelegate.h"
-#include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
@@ -14,6 +13,7 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "testing/device/DeviceFixtures.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ public:
         qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
         EXPECT_TRUE(QKGlobal::SaveTovazodezadDataBase(
             "insert into bmemo(createtime, time, memo_type, title) values(?1, ?2, 1, ?3)",
-            { QKGlobal::SqlValue(kCanaryCreated), QKGlobal::SqlValue(kCanaryCreated), QKGlobal::SqlValue(kCanaryTitle) }));
+            { QKGlobal::SqlValue(kCanaryCreated), QKGlobal::SqlValue(kCanaryCreated),
+                QKGlobal::SqlValue(kCanaryTitle) }));
         plant();
         harness = std::make_unique<qk::testing::AppHarness>(
             [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, qk::testing::AppHarness::Options {});
@@ -88,8 +89,7 @@ std::string standardDefaultsPath()
 }
 std::string suiteDefaultsPath()
 {
-    return qk::files::join(
-        qk::Sandbox::appGroupContainer(WidgetHandOver::kAppGroup),
+    return qk::files::join(qk::Sandbox::appGroupContainer(WidgetHandOver::kAppGroup),
         std::string("Library/Preferences/") + WidgetHandOver::kAppGroup + ".plist");
 }
 std::string notificationStorePath()
@@ -112,7 +112,8 @@ TEST(HostileFilesLaunch, DamagedFilesAreKeptAsideAndTheLaunchGoesOn)
         { "settings nested 200,000 deep", settingsPath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
         { "settings in binary with a NUL in a key", settingsPath, qk::HostileFiles::binaryPlistWithNulKey },
         { "standard defaults of garbage", standardDefaultsPath, [] { return std::string("\x01garbage\xff", 9); } },
-        { "suite defaults nested in binary", suiteDefaultsPath, [] { return qk::HostileFiles::nestedBinaryPlist(200000); } },
+        { "suite defaults nested in binary", suiteDefaultsPath,
+            [] { return qk::HostileFiles::nestedBinaryPlist(200000); } },
         { "notification store nested", notificationStorePath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
         { "pane file nested", panePath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
     };

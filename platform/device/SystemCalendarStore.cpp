@@ -284,8 +284,7 @@ private:
                 finished = true;
                 break;
             }
-            if (i >= m_budget.occurrencesPerEvent || m_readLeft <= 0
-                || (i % 1024 == 1023 && Clock::now() > deadline))
+            if (i >= m_budget.occurrencesPerEvent || m_readLeft <= 0 || (i % 1024 == 1023 && Clock::now() > deadline))
                 break;
             --m_readLeft;
             if (!excluded.contains(start.timeIntervalSince1970()))

@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyListReader.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -19,25 +21,6 @@ constexpr double referenceEpoch = 978307200.0;
 Plist::Date dateFromReference(double seconds)
 {
     return Plist::Date(std::chrono::duration<double>(referenceEpoch + seconds));
-}
-
-void appendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // The binary format: "bplist00", objects, a table of their offsets and a 32-byte trailer.
@@ -202,8 +185,8 @@ private:
         }
     }
 
-    bool collection(bool isDictionary, std::uint8_t low, std::size_t at, std::size_t index, std::size_t depth,
-        Plist& out)
+    bool collection(
+        bool isDictionary, std::uint8_t low, std::size_t at, std::size_t index, std::size_t depth, Plist& out)
     {
         if (depth >= PropertyListReader::kMaxDepth)
             return error("nested too deeply");
@@ -245,23 +228,24 @@ private:
         return ok;
     }
 
+    // Lone surrogates become U+FFFD as the text is encoded.
     std::string utf16(std::size_t at, std::size_t units) const
     {
-        std::string text;
+        std::u32string text;
         text.reserve(units);
         for (std::size_t i = 0; i < units; ++i) {
-            std::uint32_t c = std::uint32_t(number(at + 2 * i, 2));
+            char32_t c = char32_t(number(at + 2 * i, 2));
             if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-                std::uint32_t next = std::uint32_t(number(at + 2 * i + 2, 2));
+                char32_t next = char32_t(number(at + 2 * i + 2, 2));
                 if (next >= 0xDC00 && next < 0xE000) {
-                    appendUtf8(text, 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00));
+                    text += char32_t(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00));
                     ++i;
                     continue;
                 }
             }
-            appendUtf8(text, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+            text += c;
         }
-        return text;
+        return utf8::encode(text);
     }
 
     std::string_view m_bytes;

@@ -3,12 +3,12 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <cstdint>
 
 typedef struct _cairo_surface cairo_surface_t;
 

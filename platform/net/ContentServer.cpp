@@ -96,12 +96,11 @@ ContentServer::Started ContentServer::start(std::string folder, int port, Limits
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server->m_daemon
-        = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr,
-            &ContentServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
-            &ContentServerCallbacks::completed, server.get(), MHD_OPTION_THREAD_POOL_SIZE, 4u,
-            MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT,
-            limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_END);
+    server->m_daemon = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr,
+        &ContentServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
+        &ContentServerCallbacks::completed, server.get(), MHD_OPTION_THREAD_POOL_SIZE, 4u, MHD_OPTION_CONNECTION_LIMIT,
+        limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_END);
     if (!server->m_daemon)
         return { nullptr, "cannot listen on 127.0.0.1:" + std::to_string(port) };
     server->m_port = MHD_get_daemon_info(server->m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;

@@ -187,8 +187,8 @@ TEST_F(SystemCalendarStoreTest, RepeatsBeyondTheirBudgetAreSkippedAndTheRestRead
             { "ok", "weekly", "weekly", "weekly" }, "time zone changes too often" },
         { "an event repeating every second since 1970", calendarText(everySecond + ordinary), {},
             { "ok", "weekly", "weekly", "weekly" }, "repeats past its budget" },
-        { "a read whose repeats are spent", calendarText(ordinary + ordinary), tight, { "ok", "ok", "weekly", "weekly", "weekly" },
-            "repeats are spent" },
+        { "a read whose repeats are spent", calendarText(ordinary + ordinary), tight,
+            { "ok", "ok", "weekly", "weekly", "weekly" }, "repeats are spent" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

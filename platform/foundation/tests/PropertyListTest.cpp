@@ -219,7 +219,8 @@ TEST_F(PropertyListTest, HostileFilesAreRefusedWithoutCrashing)
         { "an array that holds itself", binaryPlist({ bytes16 }, 0, 4) },
         { "shared arrays doubling 40 times", binaryPlist(doubling, 0, 1) },
         { "a reference past the objects", binaryPlist({ std::string("\xA1\x07", 2) }, 0, 1) },
-        { "a string longer than the file", binaryPlist({ std::string("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10) }, 0, 1) },
+        { "a string longer than the file",
+            binaryPlist({ std::string("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10) }, 0, 1) },
         { "a key that is a number", binaryPlist({ std::string("\xD1\x01\x01", 3), std::string("\x10\x01", 2) }, 0, 1) },
     };
     for (const Case& c : cases) {
@@ -245,7 +246,9 @@ TEST_F(PropertyListTest, NestingUpToTheLimitStillReads)
         }
     }
     // Comments, CDATA and empty collections do not count towards the depth.
-    EXPECT_EQ(PropertyListReader::xmlNestingDepth("<plist><!-- <array> --><array/><![CDATA[<dict>]]><dict></dict></plist>", 10), 1u);
+    EXPECT_EQ(PropertyListReader::xmlNestingDepth(
+                  "<plist><!-- <array> --><array/><![CDATA[<dict>]]><dict></dict></plist>", 10),
+        1u);
 }
 
 TEST_F(PropertyListTest, BinaryStringsAndNumbersReadAsWritten)
@@ -253,7 +256,8 @@ TEST_F(PropertyListTest, BinaryStringsAndNumbersReadAsWritten)
     using namespace HostileFiles;
     // UTF-16 with a surrogate pair and a lone surrogate; a 16-byte integer; a 4-byte real.
     std::string utf16 = std::string("\x64\x4E\x2D\xD8\x3D\xDE\x00\xD8\x00", 9);
-    std::string wide = std::string("\x14", 1) + std::string(8, '\0') + std::string("\x00\x00\x00\x00\x00\x00\x00\x2A", 8);
+    std::string wide
+        = std::string("\x14", 1) + std::string(8, '\0') + std::string("\x00\x00\x00\x00\x00\x00\x00\x2A", 8);
     std::string single = std::string("\x22\x3F\xC0\x00\x00", 5);
     Plist list = Plist::parse(binaryPlist({ std::string("\xA3\x01\x02\x03", 4), utf16, wide, single }, 0, 1));
     ASSERT_EQ(list.size(), 3u);

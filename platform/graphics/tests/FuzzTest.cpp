@@ -1,38 +1,12 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/tests/ExifSegment.h"
 #include "testing/MutationFuzzer.h"
 
 #include <gtest/gtest.h>
-#include <libexif/exif-data.h>
 
 using namespace qk;
 using qk::testing::MutationFuzzer;
-
-namespace {
-
-// A JPEG with an EXIF segment that turns it, so the orientation reader has something to read.
-std::string withExif(const std::string& jpeg)
-{
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_MOTOROLA);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
-    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_MOTOROLA, 6);
-    unsigned char* data = nullptr;
-    unsigned int length = 0;
-    exif_data_save_data(exif, &data, &length);
-    std::string segment = "\xff\xe1";
-    segment += char((length + 2) >> 8);
-    segment += char((length + 2) & 0xff);
-    segment.append(reinterpret_cast<char*>(data), length);
-    free(data);
-    exif_entry_unref(entry);
-    exif_data_unref(exif);
-    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
-}
-
-} // namespace
 
 TEST(FuzzTest, PicturesFromMutatedFiles)
 {
@@ -42,7 +16,8 @@ TEST(FuzzTest, PicturesFromMutatedFiles)
         context.setFillColor(Color::rgb255(0, 0, 255, 0.5));
         context.fillRect({ 12, 0, 12, 12 });
     });
-    std::vector<std::string> seeds { picture.encodePNG(), picture.encodeJPEG(0.8), withExif(picture.encodeJPEG(0.5)) };
+    std::vector<std::string> seeds { picture.encodePNG(), picture.encodeJPEG(0.8),
+        withOrientation(picture.encodeJPEG(0.5), 6) };
     MutationFuzzer::Options options;
     options.iterations = 6000;
     int count = MutationFuzzer(seeds, options).run("image", [](std::string_view bytes) {
