@@ -3,6 +3,7 @@
 // there is no display.
 #include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "calendar/CalendarPages.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
@@ -79,6 +80,7 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
 void registerSubsystems()
 {
     registerAlmanacPages();
+    registerCalendarPages();
 }
 
 } // namespace

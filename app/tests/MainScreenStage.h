@@ -14,7 +14,7 @@
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "pages/arguments/QKShowYJViewControllerArguments.h"
+#include "calendar/QKShowYJViewControllerArguments.h"
 #include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
