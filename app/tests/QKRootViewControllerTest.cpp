@@ -746,8 +746,10 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
+    // Late in real time too: advancing the clock 9 s paints 540 frames, which on a loaded
+    // machine under the sanitizers takes well over the 300 ms this once was.
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(300) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(3000) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
