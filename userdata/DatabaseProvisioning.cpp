@@ -1,6 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
 
-#include "userdata/SQLiteDatabase.h"
 #include "userdata/UserDatabaseProbe.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"

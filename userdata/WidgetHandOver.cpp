@@ -1,7 +1,7 @@
 #include "userdata/WidgetHandOver.h"
 
 #include "userdata/QKGlobalUserDatabase.h"
-#include "userdata/SQLiteDatabase.h"
+#include "engine/SQLiteDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
