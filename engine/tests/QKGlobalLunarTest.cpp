@@ -169,6 +169,33 @@ TEST(QKGlobalLunar, GivesNothingOutsideTheTable)
     EXPECT_FALSE(QKGlobal::GetGLRunDate(2173, 4, 1));
 }
 
+// A lunar date that does not exist has no solar date: day 30 of a 29-day month, or a leap month the
+// year does not have.
+TEST(QKGlobalLunar, RefusesLunarDatesThatDoNotExist)
+{
+    struct Case {
+        bool leap;
+        int year, month, day;
+    };
+    const Case refused[] = {
+        { false, 2020, 1, 30 }, // month 1 of 2020 has 29 days
+        { false, 2023, 1, 30 }, { true, 2020, 4, 30 }, // the leap fourth month of 2020 has 29 days
+        { true, 2021, 5, 1 }, // 2021 has no leap month
+        { true, 2020, 5, 1 }, // 2020's leap month follows month 4
+        { true, 2033, 7, 1 }, // 2033's follows month 11
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::Message() << c.year << (c.leap ? " leap " : " ") << c.month << "/" << c.day);
+        EXPECT_FALSE(
+            c.leap ? QKGlobal::GetGLRunDate(c.year, c.month, c.day) : QKGlobal::GetGLDate(c.year, c.month, c.day));
+        EXPECT_FALSE(
+            c.leap ? QKGlobal::GetGLRunDat(c.year, c.month, c.day) : QKGlobal::GetGLDat(c.year, c.month, c.day));
+    }
+    EXPECT_EQ(QKGlobal::GetGLDate(2020, 1, 29), (DateComponents { 2020, 2, 22 }));
+    EXPECT_EQ(QKGlobal::GetGLDate(2020, 2, 30), (DateComponents { 2020, 3, 23 }));
+    EXPECT_EQ(QKGlobal::GetGLRunDate(2033, 11, 29), (DateComponents { 2034, 1, 19 }));
+}
+
 // A day past the end of a solar month rolls over, as the platform's date arithmetic does.
 TEST(QKGlobalLunar, SolarDayPastMonthEndRollsOver)
 {
