@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseFile.h"
 #include "engine/QKGlobalFestivals.h"
+#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -288,6 +289,7 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
 void CloseDataBase()
 {
     DatabaseFile::closeIdleConnections();
+    UserFestivalIndex::forget();
 }
 
 } // namespace QKGlobal

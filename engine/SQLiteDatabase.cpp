@@ -95,6 +95,8 @@ SQLiteDatabase::SQLiteDatabase(sqlite3* db, Access access)
     : m_db(db)
     , m_access(access)
 {
+    static std::atomic<std::uint64_t> opened { 0 };
+    m_serial = ++opened;
 }
 
 SQLiteDatabase::~SQLiteDatabase()

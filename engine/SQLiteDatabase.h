@@ -36,6 +36,8 @@ public:
 
     sqlite3* handle() const { return m_db; }
     Access access() const { return m_access; }
+    // Tells this connection from every other the process opened, also one opened at the same address.
+    std::uint64_t serial() const { return m_serial; }
 
     // The outcome of one statement: SQLite's result code and message.
     struct Outcome {
@@ -95,5 +97,6 @@ private:
 
     sqlite3* m_db { nullptr };
     Access m_access { Access::ReadWrite };
+    std::uint64_t m_serial { 0 };
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };

@@ -186,7 +186,10 @@ TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpenAfterClosing)
     SelectShareDataBaseBySql("select 1", 1);
     SelectVireCalendarBySqlArray({ "select 1" }, 1);
     CloseDataBase();
-    EXPECT_EQ(openFilesUnder(sandbox.home()), std::vector<std::string> {});
+    // The log keeps its file open; no database file stays.
+    auto open = openFilesUnder(sandbox.home());
+    std::erase(open, sandbox.logFile());
+    EXPECT_EQ(open, std::vector<std::string> {});
     EXPECT_EQ(openFilesUnder(sandbox.bundle()), std::vector<std::string> {});
 }
 
