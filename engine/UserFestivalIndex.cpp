@@ -75,7 +75,9 @@ struct Stamp {
 std::mutex s_lock;
 std::shared_ptr<const Index> s_index;
 Stamp s_stamp;
-// The file the change counter is read from, kept open while it is the file at the path.
+// The file the change counter is read from, kept open while it is the file at the path. It is
+// closed only once another file has taken that path: closing a descriptor drops every POSIX lock
+// the process holds on the file, SQLite's own included.
 int s_header = -1;
 std::uint64_t s_headerInode = 0;
 
@@ -101,10 +103,8 @@ bool stampOf(const std::string& path, const std::string& codes, Stamp& stamp)
         s_headerInode = static_cast<std::uint64_t>(status.st_ino);
     }
     unsigned char counter[4] {};
-    if (::pread(s_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter)) {
-        closeHeader();
-        return false;
-    }
+    if (::pread(s_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
+        return false; // not a database (yet): nothing to read rows from
     stamp = { path, codes, QKGlobal::FestivalRowsGeneration(), static_cast<std::uint64_t>(status.st_dev),
         static_cast<std::uint64_t>(status.st_ino), static_cast<std::int64_t>(status.st_size),
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
@@ -230,5 +230,4 @@ void UserFestivalIndex::forget()
     std::lock_guard guard(s_lock);
     s_index.reset();
     s_stamp = {};
-    closeHeader();
 }
