@@ -2,6 +2,7 @@
 
 #include "app/NativeAdClient.h"
 #include "calendar/TdCalendarViewRoot.h"
+#include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
@@ -33,6 +34,7 @@ struct HTTPResult;
 // native-ad strip. Every other page of the application is opened from here.
 class QKRootViewController : public qk::ViewController,
                              public TdCalendarViewRoot,
+                             public MainScreenRefresh,
                              public qk::AlertViewDelegate,
                              public NativeAdDelegate {
 public:
@@ -45,7 +47,7 @@ public:
     static void setOnTimer(AlarmTick tick);
 
     // Called by other pages.
-    void RefreshTdCalendarView();
+    void RefreshTdCalendarView() override;
     void ShowYJView(const std::string& zrKey) override;
     void OpenSheZhi() override;
     void SetZrResult(std::vector<std::string> dates, std::string item);

@@ -1,6 +1,8 @@
-// A day's almanac row as the day page reads it: the day's JYDATA row (day officer, pillars), then
-// the suitable and avoided activities of that officer and day pillar from TGDZYJ, split into
-// words, for every day of 1931-2099 in turn.
+// A day's almanac row with its suitable and avoided activities decoded into words, over days
+// spread across the range: as the day page has it, and, beside it, by two queries a day.
+#include "almanac/AlmanacActivities.h"
+#include "almanac/DayAlmanac.h"
+#include "almanac/PengzuTaboos.h"
 #include "engine/AlmanacTables.h"
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Sandbox.h"
@@ -64,27 +66,28 @@ void BM_DayAlmanacRowByQuery(benchmark::State& state)
 }
 BENCHMARK(BM_DayAlmanacRowByQuery)->Unit(benchmark::kMicrosecond);
 
-// From the tables read once into memory, as the program asks them.
+// As the day page has it: the day's almanac computed, then its suitable and avoided activities
+// from the tables read once into memory, split into words.
 void BM_DayAlmanacRow(benchmark::State& state)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
-    using namespace std::chrono;
-    const sys_days first { year(1931) / 1 / 1 };
-    const int days = (sys_days { year(2099) / 12 / 31 } - first).count() + 1;
-    AlmanacTables::day(first); // the one read of the tables, as at the first day page
-    int i = 0;
+    PengzuTaboos taboos = PengzuTaboos::load(AlmanacScript::Simplified);
+    long long i = 0;
     for (auto _ : state) {
-        auto day = AlmanacTables::day(first + std::chrono::days(i++ % days));
+        qk::CivilDate date = qk::addDays(DayAlmanac::kFirstDay, (i++ * 367) % 61000);
+        auto computed = DayAlmanac::compute(date, 10, AlmanacScript::Simplified, taboos);
+        auto* day = std::get_if<DayAlmanac>(&computed);
         if (!day) {
-            state.SkipWithError("a day without its row");
+            state.SkipWithError("a day the almanac cannot compute");
             break;
         }
-        auto activities = AlmanacTables::activities(day->officer, day->dayPillar, AlmanacTables::Script::Simplified);
+        auto activities = AlmanacActivities::select(day->officerIndex, day->dayIndex, AlmanacScript::Simplified);
         if (!activities) {
             state.SkipWithError("a day without its activities");
             break;
         }
-        benchmark::DoNotOptimize(activities->suitable.size() + activities->avoided.size());
+        benchmark::DoNotOptimize(words(activities->YiString));
+        benchmark::DoNotOptimize(words(activities->JiString));
     }
     AlmanacTables::forget();
 }

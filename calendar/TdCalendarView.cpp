@@ -55,7 +55,6 @@ std::string quoted(const std::string& text)
     return qk::replaceAll(text, "'", "''");
 }
 
-
 } // namespace
 
 std::shared_ptr<TdCalendarView> TdCalendarView::initWithFrame(const Rect& frame)

@@ -17,6 +17,17 @@ class PanGestureRecognizer;
 class ViewController;
 class NavigationController;
 class Application;
+class SearchBar;
+class PageControl;
+class Slider;
+class BlurView;
+class SheetBar;
+class PeoplePickerController;
+class PhotoPickerController;
+class CameraController;
+class MessageComposeController;
+class XmlDocument;
+class XmlNode;
 class ApplicationDelegate;
 struct Touch;
 

@@ -8,7 +8,7 @@ class View;
 class ViewController;
 } // namespace qk
 
-// The ways a page comes over the main screen besides a plain push. Each page removes its own
+// The ways a page comes over another besides a plain push. Each page removes its own
 // view (or pops itself) when it closes.
 namespace Presentations {
 
