@@ -1,20 +1,40 @@
 #include "almanac/YJAlgorithmViewController.h"
 
 #include "almanac/AlmanacActivities.h"
+#include "almanac/AlmanacDetail.h"
 #include "almanac/AlmanacHeading.h"
+#include "almanac/DatePicker_Toolbar.h"
 #include "almanac/DayOfficer.h"
 #include "almanac/GodDirections.h"
+#include "almanac/QKVaRirShowViewController.h"
+#include "almanac/QKVaRirShowViewControllerArguments.h"
+#include "almanac/SVGloble.h"
 #include "almanac/Sexagenary.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalStore.h"
+#include "pages/PageRegistry.h"
+#include "pages/arguments/CompassViewControllerArguments.h"
+#include "pages/arguments/QKSelectDateViewControllerArguments.h"
+#include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -160,7 +180,34 @@ void YJAlgorithmViewController::loadView()
     zeJiLabel->setName("zeJiLabel");
     zeJiLabel->setCornerRadius(4);
     zeJiLabel->setClipsToBounds(true);
+    zeJiLabel->setText(currentAlmanacScript() == AlmanacScript::Traditional ? "擇吉" : "择吉");
+    zeJiLabel->setTextAlignment(qk::TextAlignment::Center);
+    zeJiLabel->setTextColor(kPageRed);
+    zeJiLabel->setBackgroundColor(qk::Color::white());
+    zeJiLabel->setFont(qk::Font::boldSystemFont(14));
     root->addSubview(zeJiLabel);
+    zeJiButton = addHeadingButton("zeJiButton", zeJiLabel->frame(), "");
+    zeJiButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::ZeJiAction)](qk::Control&) { run(); });
+    backButton = addHeadingButton("backButton", { 5, 26, 50, 32 }, "〈");
+    backButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::backAction)](qk::Control&) { run(); });
+    root->addSubview(backButton);
+    // Today, the compass and sharing sit in the heading's free corners, beside the day number.
+    bool traditional = currentAlmanacScript() == AlmanacScript::Traditional;
+    todayButton = addHeadingButton("todayButton", { 18, 72, 46, 26 }, traditional ? "今天" : "今天");
+    todayButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::goBackToday)](qk::Control&) { run(); });
+    compassButton
+        = addHeadingButton("compassButton", { bounds.width() - 64, 72, 46, 26 }, traditional ? "羅盤" : "罗盘");
+    compassButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::compassAction)](qk::Control&) { run(); });
+    shareButton = addHeadingButton("shareButton", { bounds.width() - 64, 104, 46, 26 }, traditional ? "分享" : "分享");
+    shareButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::shareAction)](qk::Control&) { run(); });
+    for (const auto& button : { todayButton, compassButton, shareButton })
+        root->addSubview(button);
+    root->addSubview(zeJiButton);
 
     // The detail overlay, hidden until a block is tapped.
     grayView = std::make_shared<qk::View>(bounds);
@@ -176,14 +223,20 @@ void YJAlgorithmViewController::loadView()
     grayTitleLabel = std::make_shared<qk::Label>(qk::Rect { 10, 5, 200, 30 });
     grayTitleLabel->setName("grayTitleLabel");
     grayTitleLabel->setTextColor(kPageRed);
+    grayTitleLabel->setTag(201);
     detailScrollView->addSubview(grayTitleLabel);
     grayLine = std::make_shared<qk::View>(qk::Rect { 0, 40, 304, 0.5 });
     grayLine->setName("grayLine");
     grayLine->setBackgroundColor(kPageRed);
+    grayLine->setTag(202);
     detailScrollView->addSubview(grayLine);
     grayButton = std::make_shared<qk::Button>(qk::Rect { bounds.width() - 76, 5, 50, 30 });
     grayButton->setName("grayButton");
     grayButton->setTitleColor(kPageRed);
+    grayButton->setTitle("关闭");
+    grayButton->setTag(203);
+    grayButton->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::closeAction)](qk::Control&) { run(); });
     detailScrollView->addSubview(grayButton);
     setView(root);
 }
@@ -191,6 +244,39 @@ void YJAlgorithmViewController::loadView()
 void YJAlgorithmViewController::viewDidLoad()
 {
     intoTheView();
+    recognizer_action();
+    auto back = std::make_shared<qk::SwipeGestureRecognizer>(
+        [run = action(&YJAlgorithmViewController::backLastView)](qk::GestureRecognizer&) { run(); });
+    back->setDirection(qk::SwipeGestureRecognizer::Right);
+    view()->addGestureRecognizer(back);
+}
+
+std::function<void()> YJAlgorithmViewController::action(void (YJAlgorithmViewController::*member)())
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    YJAlgorithmViewController* page = this;
+    return [weak, page, member] {
+        if (auto alive = weak.lock())
+            (page->*member)();
+    };
+}
+
+std::shared_ptr<qk::Button> YJAlgorithmViewController::addHeadingButton(
+    const char* name, const qk::Rect& frame, const std::string& title)
+{
+    auto button = std::make_shared<qk::Button>(frame);
+    button->setName(name);
+    if (!title.empty()) {
+        button->setTitle(title);
+        button->setTitleColor(title == "〈" ? qk::Color::white() : kPageRed);
+        button->setTitleFont(qk::Font::boldSystemFont(title == "〈" ? 22 : 13));
+        if (title != "〈") {
+            button->setBorderWidth(1);
+            button->setBorderColor(kPageRed);
+            button->setCornerRadius(4);
+        }
+    }
+    return button;
 }
 
 void YJAlgorithmViewController::intoTheView()
@@ -247,6 +333,9 @@ void YJAlgorithmViewController::algorithmDate(AlmanacScript script)
     title->setFont(qk::Font::systemFont(20));
     title->setTextColor(qk::Color::white());
     title->setTextAlignment(qk::TextAlignment::Center);
+    title->setUserInteractionEnabled(true);
+    title->addGestureRecognizer(std::make_shared<qk::TapGestureRecognizer>(
+        [run = action(&YJAlgorithmViewController::handelTap)](qk::GestureRecognizer&) { run(); }));
     xialaImage->setFrame({ (date.month < 10 ? 200 : 208) + (layout.monthTitle().origin.x - 100), 30, 15, 21 });
     auto number = addLabel("dayNumber", layout.dayNumber(), heading.dayNumber);
     number->setFont(qk::Font::systemFont(layout.dayNumberFont()));
@@ -288,6 +377,11 @@ void YJAlgorithmViewController::addDetailButton(int tag, const qk::Rect& frame)
     button->setName("detail" + std::to_string(tag));
     button->setTag(tag);
     button->setBackgroundColor(qk::Color::clear());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    button->addTarget(qk::ControlEvent::TouchUpInside, [weak, this, tag](qk::Control&) {
+        if (weak.lock())
+            detailView(tag);
+    });
     writeView->addSubview(button);
 }
 
@@ -483,5 +577,210 @@ void YJAlgorithmViewController::addHourCells(AlmanacScript script)
     }
     auto button = std::make_shared<qk::Button>(layout.hoursButton());
     button->setName("varirAction");
+    button->addTarget(qk::ControlEvent::TouchUpInside,
+        [run = action(&YJAlgorithmViewController::varirAction)](qk::Control&) { run(); });
     writeView->addSubview(button);
+}
+
+qk::CFGregorianDate YJAlgorithmViewController::dayMovedBy(const qk::CFGregorianDate& date, int days)
+{
+    qk::CivilDate day { date.year, date.month, date.day };
+    if (!day.isValid())
+        return date;
+    qk::CivilDate moved = qk::addDays(day, days);
+    if (moved < DayAlmanac::kFirstDay || moved > DayAlmanac::kLastDay)
+        return date;
+    qk::CFGregorianDate result = date;
+    result.year = moved.year;
+    result.month = moved.month;
+    result.day = moved.day;
+    return result;
+}
+
+void YJAlgorithmViewController::recognizer_action()
+{
+    for (int direction : { qk::SwipeGestureRecognizer::Down, qk::SwipeGestureRecognizer::Up }) {
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([weak, this](qk::GestureRecognizer& recognizer) {
+            if (weak.lock())
+                handleSwipeFrom(static_cast<qk::SwipeGestureRecognizer&>(recognizer));
+        });
+        swipe->setDirection(direction);
+        writeView->addGestureRecognizer(swipe);
+    }
+}
+
+void YJAlgorithmViewController::showMovedDay(const qk::CFGregorianDate& date, qk::TransitionType transition)
+{
+    qk::AnimationOptions options;
+    options.duration = 0.5;
+    options.curve = qk::AnimationCurve::EaseInOut;
+    options.transition = transition;
+    options.transitionView = view().get();
+    qk::animate(options, [&] {
+        m_myCurrentDate = date;
+        intoTheView();
+    });
+}
+
+void YJAlgorithmViewController::handleSwipeFrom(qk::SwipeGestureRecognizer& recognizer)
+{
+    // One civil day, not 86400 seconds: across a daylight-saving change a fixed number of seconds
+    // lands on the same date again or skips one.
+    if (recognizer.direction() == qk::SwipeGestureRecognizer::Down)
+        showMovedDay(dayMovedBy(m_myCurrentDate, -1), qk::TransitionType::CurlDown);
+    else if (recognizer.direction() == qk::SwipeGestureRecognizer::Up)
+        showMovedDay(dayMovedBy(m_myCurrentDate, 1), qk::TransitionType::CurlUp);
+}
+
+void YJAlgorithmViewController::handelTap()
+{
+    double top = std::trunc(view()->frame().height()) - 260;
+    auto chooser = std::make_shared<DatePicker_Toolbar>(qk::Rect { 0, top, 320, 250 });
+    chooser->setDelegate(this);
+    view()->addSubview(chooser);
+}
+
+void YJAlgorithmViewController::selectDate(qk::DatePicker& datePicker)
+{
+    qk::CFGregorianDate chosen = qk::gregorianDate(datePicker.date());
+    qk::CivilDate day { chosen.year, chosen.month, chosen.day };
+    // The wheels stop at the almanac's range; a date set past them by code is refused here too.
+    if (day < DayAlmanac::kFirstDay || day > DayAlmanac::kLastDay)
+        return;
+    m_myCurrentDate = chosen;
+    intoTheView();
+}
+
+void YJAlgorithmViewController::goBackToday()
+{
+    qk::CFGregorianDate today = qk::gregorianDate(qk::Date(qk::now()));
+    showMovedDay(today, qk::TransitionType::CurlUp);
+}
+
+void YJAlgorithmViewController::backLastView()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewController(qk::Animated::Yes);
+}
+
+void YJAlgorithmViewController::backAction()
+{
+    backLastView();
+}
+
+void YJAlgorithmViewController::compassAction()
+{
+    CompassViewControllerArguments arguments;
+    arguments.luoPanArray = luoPanArray();
+    auto page = PageRegistry::make("CompassViewController", *this, arguments);
+    if (page && navigationController())
+        navigationController()->pushViewController(page, qk::Animated::Yes);
+}
+
+void YJAlgorithmViewController::varirAction()
+{
+    if (!m_day)
+        return;
+    QKVaRirShowViewControllerArguments arguments;
+    arguments.riTianGanString = m_day->riTianGanString;
+    arguments.riTianGanNum = m_day->riTianGanNummmm;
+    arguments.vaRirXiangChongMutArray = m_day->shiChenJiXiongMutArray;
+    qk::Rect screen = qk::Screen::main().bounds();
+    SVGloble& geometry = SVGloble::shareInstance();
+    geometry.setGlobleWidth(static_cast<float>(screen.width()));
+    geometry.setGlobleHeight(static_cast<float>(screen.height() - 20));
+    geometry.setGlobleAllHeight(static_cast<float>(screen.height()));
+    auto page = PageRegistry::make("QKVaRirShowViewController", *this, arguments);
+    auto* navigation = navigationController();
+    if (!page || !navigation)
+        return;
+    navigation->pushViewController(page, qk::Animated::Yes);
+    QKVaRirShowViewController::addRevealTransition(*navigation->view(), qk::TransitionSubtype::FromRight);
+}
+
+std::string YJAlgorithmViewController::GetCurMonth() const
+{
+    return std::to_string(m_myCurrentDate.year) + QKGlobal::FormatMonthOrDay(m_myCurrentDate.month);
+}
+
+void YJAlgorithmViewController::ZeJiAction()
+{
+    QKSelectDateViewControllerArguments arguments;
+    arguments.curDate = GetCurMonth();
+    arguments.rootController = m_rootviewcontroller;
+    auto page = PageRegistry::make("QKSelectDateViewController", *this, arguments);
+    auto* navigation = navigationController();
+    if (!page || !navigation)
+        return;
+    navigation->pushViewController(page, qk::Animated::Yes);
+    // The search slides up from the bottom rather than in from the side.
+    const auto& pageView = page->view();
+    qk::Rect home = pageView->frame();
+    qk::Rect below = home;
+    below.origin.y += std::trunc(view()->frame().height());
+    pageView->setFrame(below);
+    pageView->setHidden(false);
+    qk::animate(QKGlobal::GetAnimationTime(), [pageView, home] { pageView->setFrame(home); });
+}
+
+void YJAlgorithmViewController::shareAction()
+{
+    qk::Image picture = view()->snapshot();
+    std::string path = QKGlobal::FileDictoryPath("share分享.png");
+    std::string bytes = picture ? picture.encodePNG() : std::string();
+    if (bytes.empty() || !qk::files::writeAtomically(path, bytes))
+        return;
+    qk::NSLog("图片保存成功");
+    std::string text = "黄历\n" + QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp);
+    if (qk::Outbox::share(text, bytes))
+        qk::NSLog("发表成功");
+    else
+        qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
+}
+
+void YJAlgorithmViewController::closeAction()
+{
+    grayView->setHidden(true);
+    detailScrollView->setHidden(true);
+    auto parts = detailScrollView->subviews();
+    for (const auto& part : parts) {
+        if (part->tag() != 201 && part->tag() != 202 && part->tag() != 203)
+            part->removeFromSuperview();
+    }
+}
+
+void YJAlgorithmViewController::detailView(int tag)
+{
+    if (!m_day)
+        return;
+    grayView->setHidden(false);
+    detailScrollView->setHidden(false);
+    detailScrollView->setBackgroundColor(qk::Color::white());
+    AlmanacScript script = currentAlmanacScript();
+    auto page
+        = AlmanacDetail::section(tag, *m_day, m_YiString, m_JiString, script, AlmanacDetail::Sources::current(script));
+    if (!page)
+        return;
+    grayTitleLabel->setText(page->title);
+    qk::Rect screen = qk::Screen::main().bounds();
+    qk::Rect frame { 8, 45, 295, 335 };
+    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus())
+        frame = { 8, 45, screen.width() - 25, screen.height() - 138 };
+    else if (QKGlobal::isIPhone5())
+        frame.size.height = 430;
+    auto webView = std::make_shared<qk::WebView>(frame);
+    webView->setName("detailWebView");
+    webView->setBackgroundColor(qk::Color::clear());
+    webView->loadHTMLString(page->html);
+    detailScrollView->addSubview(webView);
+}
+
+int YJAlgorithmViewController::getTextViewContentSizeHeight(const qk::TextView& textView)
+{
+    if (textView.text().empty())
+        return 30;
+    double width = textView.bounds().width() - 16;
+    qk::Size size = qk::TextLayout::measure(textView.text(), textView.font(), width, qk::LineBreak::WordWrap);
+    return static_cast<int>(size.height + 30);
 }

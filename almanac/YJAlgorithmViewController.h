@@ -3,9 +3,12 @@
 #include "almanac/AlmanacLayout.h"
 #include "almanac/DayAlmanac.h"
 #include "almanac/PengzuTaboos.h"
+#include "almanac/SelectdeDateDelegate.h"
 #include "platform/foundation/Dates.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,13 +20,15 @@ class Button;
 class ImageView;
 class Label;
 class ScrollView;
+class SwipeGestureRecognizer;
+class TextView;
 class View;
 } // namespace qk
 
 // The detailed almanac page of one day: its heading, the four pillars and one block for each
 // part of the almanac. Everything shown comes from the day's computation (DayAlmanac) and the
 // activity row of the reference database; the page only lays it out, anew on every refresh.
-class YJAlgorithmViewController : public qk::ViewController {
+class YJAlgorithmViewController : public qk::ViewController, public SelectdeDateDelegate {
 public:
     YJAlgorithmViewController() = default;
 
@@ -35,6 +40,31 @@ public:
     // The refresh: empties the content view, computes the day and runs every block's builder in
     // the script of the settings.
     void intoTheView();
+
+    // The day `days` civil days away (the clock time kept), so a day with a daylight-saving
+    // change is neither skipped nor shown twice; the day itself when the result would leave the
+    // almanac's range.
+    static qk::CFGregorianDate dayMovedBy(const qk::CFGregorianDate& date, int days);
+
+    // Actions.
+    void recognizer_action();
+    void handleSwipeFrom(qk::SwipeGestureRecognizer& recognizer);
+    void handelTap();
+    void selectDate(qk::DatePicker& datePicker) override;
+    void goBackToday();
+    void backLastView();
+    void backAction();
+    void compassAction();
+    void varirAction();
+    void ZeJiAction();
+    void shareAction();
+    void closeAction();
+    // Opens the explanation of the block whose button carries `tag` (101-106).
+    void detailView(int tag);
+    // The shown year followed by the two-digit month: "201507".
+    std::string GetCurMonth() const;
+    // Whole points a text view needs for its text at its width.
+    static int getTextViewContentSizeHeight(const qk::TextView& textView);
 
     // What the blocks filled during the last refresh; other pages (the detail view, the
     // double-hour pages, the compass) read them.
@@ -66,6 +96,8 @@ public:
     std::shared_ptr<qk::View> grayLine;
     std::shared_ptr<qk::Button> grayButton;
     std::shared_ptr<qk::Label> zeJiLabel;
+    // The heading's buttons.
+    std::shared_ptr<qk::Button> backButton, todayButton, compassButton, shareButton, zeJiButton;
 
 protected:
     void loadView() override;
@@ -103,6 +135,10 @@ private:
     std::shared_ptr<qk::Label> addLabel(const std::string& name, const qk::Rect& frame, const std::string& text);
     void addDetailButton(int tag, const qk::Rect& frame);
     const PengzuTaboos& taboos(AlmanacScript script);
+    // An action that does nothing once the page has gone.
+    std::function<void()> action(void (YJAlgorithmViewController::*member)());
+    std::shared_ptr<qk::Button> addHeadingButton(const char* name, const qk::Rect& frame, const std::string& title);
+    void showMovedDay(const qk::CFGregorianDate& date, qk::TransitionType transition);
 
     qk::CFGregorianDate m_myCurrentDate {};
     std::weak_ptr<qk::ViewController> m_rootviewcontroller;

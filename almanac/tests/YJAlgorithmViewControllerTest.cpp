@@ -2,6 +2,7 @@
 #include "almanac/YJAlgorithmViewController.h"
 #include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "almanac/tests/AlmanacPageStage.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
@@ -18,72 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class PageHost : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        opener = std::make_shared<qk::ViewController>();
-        navigation = std::make_shared<qk::NavigationController>(opener);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-    std::shared_ptr<qk::ViewController> opener;
-    std::shared_ptr<qk::NavigationController> navigation;
-};
-
-enum class Script { Simplified, Traditional };
-
-class AlmanacPage {
-public:
-    AlmanacPage(qk::DeviceClass device, Script script, qk::CFGregorianDate date)
-        : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
-    {
-        QKGlobal::ResetGlobalDictionaries();
-        PageRegistry::forgetAll();
-        registerAlmanacPages();
-        qk::testing::AppHarness::Options options;
-        options.device = device;
-        options.dateTime = "2016-02-12 09:30:00";
-        harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return host = std::make_shared<PageHost>(); }, options);
-        EXPECT_TRUE(harness->launch());
-        if (script == Script::Traditional) {
-            QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
-            QKGlobal::ClearCaption();
-        }
-        YJAlgorithmViewControllerArguments arguments;
-        arguments.myCurrentDate = date;
-        auto made = PageRegistry::make("YJAlgorithmViewController", *host->opener, arguments);
-        page = std::dynamic_pointer_cast<YJAlgorithmViewController>(made);
-        EXPECT_TRUE(page);
-        host->navigation->pushViewController(made, qk::Animated::No);
-        harness->advance(1);
-    }
-    ~AlmanacPage()
-    {
-        harness.reset();
-        PageRegistry::forgetAll();
-        QKGlobal::ResetGlobalDictionaries();
-        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
-    }
-
-    qk::Label* label(std::string_view name) { return dynamic_cast<qk::Label*>(page->writeView->viewNamed(name)); }
-    std::string text(std::string_view name)
-    {
-        auto* found = label(name);
-        return found ? found->text() : std::string("<missing ") + std::string(name) + ">";
-    }
-
-    qk::SandboxGuard m_sandbox;
-    std::shared_ptr<PageHost> host;
-    std::unique_ptr<qk::testing::AppHarness> harness;
-    std::shared_ptr<YJAlgorithmViewController> page;
-};
 
 TEST(YJAlgorithmViewController, ADayInBothScriptsOnTwoPhones)
 {

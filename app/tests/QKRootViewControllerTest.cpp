@@ -744,8 +744,10 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
+    // Held back long enough that a launch on a busy machine (sanitizers, parallel tests) is over and
+    // the clock has passed the rating step before the answer comes.
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(300) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(3000) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
