@@ -22,21 +22,6 @@ std::string bundlePath()
     return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
 }
 
-std::vector<std::string> words(const std::string& text)
-{
-    std::vector<std::string> found;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            found.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return found;
-}
-
 // Through the statements the gateway keeps compiled.
 void BM_DayAlmanacRowByQuery(benchmark::State& state)
 {
@@ -60,8 +45,8 @@ void BM_DayAlmanacRowByQuery(benchmark::State& state)
             state.SkipWithError("a day without its activities");
             break;
         }
-        benchmark::DoNotOptimize(words(verdict[0][3]));
-        benchmark::DoNotOptimize(words(verdict[0][4]));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(verdict[0][3]));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(verdict[0][4]));
     }
 }
 BENCHMARK(BM_DayAlmanacRowByQuery)->Unit(benchmark::kMicrosecond);
@@ -86,8 +71,8 @@ void BM_DayAlmanacRow(benchmark::State& state)
             state.SkipWithError("a day without its activities");
             break;
         }
-        benchmark::DoNotOptimize(words(activities->YiString));
-        benchmark::DoNotOptimize(words(activities->JiString));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(activities->YiString));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(activities->JiString));
     }
     AlmanacTables::forget();
 }

@@ -12,21 +12,6 @@ namespace {
 
 using namespace std::chrono;
 
-std::vector<std::string> wordsOf(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
-
 struct Tables {
     sys_days first {};
     std::vector<std::shared_ptr<const AlmanacTables::Day>> days; // by day number from `first`
@@ -113,8 +98,8 @@ std::shared_ptr<const Tables> loadActivities()
             if (slot)
                 continue; // the first row of the pair, as the day page keeps it
             auto activities = std::make_shared<AlmanacTables::Activities>();
-            activities->suitable = wordsOf(row[3]);
-            activities->avoided = wordsOf(row[4]);
+            activities->suitable = AlmanacTables::wordsOf(row[3]);
+            activities->avoided = AlmanacTables::wordsOf(row[4]);
             activities->row = std::move(row);
             slot = std::move(activities);
         }
@@ -153,6 +138,21 @@ std::shared_ptr<const AlmanacTables::Activities> AlmanacTables::activities(int o
         return nullptr;
     auto tables = held(s_activitiesOf, loadActivities);
     return tables ? tables->activities[script == Script::Traditional][std::size_t(officer * 60 + dayPillar)] : nullptr;
+}
+
+std::vector<std::string> AlmanacTables::wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
 }
 
 void AlmanacTables::forget()

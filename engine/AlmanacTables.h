@@ -33,6 +33,9 @@ public:
     // Empty when the table has no row for them.
     static std::shared_ptr<const Activities> activities(int officer, int dayPillar, Script script);
 
+    // The words of an activity text, separated by blanks.
+    static std::vector<std::string> wordsOf(const std::string& text);
+
     // Drops what was read; the next look-up reads the tables again.
     static void forget();
 };

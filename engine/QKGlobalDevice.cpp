@@ -76,24 +76,27 @@ bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, in
     return found != sets.end() && found->second.contains(dayNumber(year, month, day));
 }
 
-const HolidayLists& loadedDaysOff()
+// One of the two lists, loaded once with its sets.
+const HolidayLists& loaded(
+    std::once_flag HolidayLists::*flag, qk::Plist HolidayLists::*list, DaySets HolidayLists::*sets, const char* name)
 {
     auto& lists = holidayLists();
-    std::call_once(lists.daysOffLoaded, [&] {
-        lists.daysOff = loadBundleDictionary("jiaridays");
-        lists.daysOffSets = daySetsOf(lists.daysOff);
+    std::call_once(lists.*flag, [&] {
+        lists.*list = loadBundleDictionary(name);
+        lists.*sets = daySetsOf(lists.*list);
     });
     return lists;
 }
 
+const HolidayLists& loadedDaysOff()
+{
+    return loaded(&HolidayLists::daysOffLoaded, &HolidayLists::daysOff, &HolidayLists::daysOffSets, "jiaridays");
+}
+
 const HolidayLists& loadedWorkingDays()
 {
-    auto& lists = holidayLists();
-    std::call_once(lists.workingDaysLoaded, [&] {
-        lists.workingDays = loadBundleDictionary("jiaritx");
-        lists.workingDaySets = daySetsOf(lists.workingDays);
-    });
-    return lists;
+    return loaded(
+        &HolidayLists::workingDaysLoaded, &HolidayLists::workingDays, &HolidayLists::workingDaySets, "jiaritx");
 }
 
 } // namespace
