@@ -42,7 +42,7 @@ std::shared_ptr<const Tables> loadDays()
     auto rows = QKGlobal::SelectRows(
         QKGlobal::Database::Reference, "select JYDATE, JC, GZ, RI, YB, JI, YI from JYDATA order by JYDATE", 7);
     if (!rows) {
-        qk::NSLog("JYDATA: " + rows.error().message);
+        qk::logError("JYDATA: " + rows.error().message);
         return nullptr;
     }
     auto tables = std::make_shared<Tables>();
@@ -86,7 +86,7 @@ std::shared_ptr<const Tables> loadActivities()
         auto rows = QKGlobal::SelectRows(
             QKGlobal::Database::Reference, std::string("select  * from ") + names[script] + " order by rowid", 5);
         if (!rows) {
-            qk::NSLog(std::string(names[script]) + ": " + rows.error().message);
+            qk::logError(std::string(names[script]) + ": " + rows.error().message);
             continue;
         }
         for (auto& row : rows.value()) {

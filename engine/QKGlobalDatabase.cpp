@@ -43,7 +43,7 @@ SQLiteDatabase::Access readAccessOf(Database database)
 
 void logFailure(const char* what, const DatabaseError& error)
 {
-    qk::NSLog(std::string(what) + ": " + error.message);
+    qk::logWarning(std::string(what) + ": " + error.message);
 }
 
 Rows rowsOrLogged(DatabaseResult<Rows> result)
@@ -64,12 +64,13 @@ bool exec(Database database, const std::string& sql, const SqlParameters& parame
         return true;
     const DatabaseError& error = written.error();
     if (error.code == SQLITE_CANTOPEN) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return false;
     }
     // Why it failed (a read-only file, a full disk, a lock) goes into the log after the usual line.
-    qk::NSLog((failureLog == FailureLog::WithCode ? std::to_string(error.code) + "保存失败" : std::string("保存失败"))
-        + ": " + error.message);
+    qk::logError(
+        (failureLog == FailureLog::WithCode ? std::to_string(error.code) + "保存失败" : std::string("保存失败")) + ": "
+        + error.message);
     return false;
 }
 
@@ -159,7 +160,7 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
     });
     if (!outcome) {
         if (outcome.error().code == SQLITE_CANTOPEN)
-            qk::NSLog("打开数据库失败");
+            qk::logError("打开数据库失败");
         else if (result.completedStatements == statements.size())
             logFailure("事务失败", outcome.error()); // a failing statement has said why already
         return result;
@@ -236,7 +237,7 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
                             return Done {};
                         });
     if (!read)
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
     return firstRows;
 }
 
@@ -265,13 +266,13 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
                                   }
                               }
                               sqlite3_finalize(statement);
-                              qk::NSLog(
+                              qk::logError(
                                   std::string("Failed to prepare statement: ") + sqlite3_errmsg(connection.handle()));
                           }
                           return Done {};
                       });
         if (!read)
-            qk::NSLog("Failed to open database: unable to open database file");
+            qk::logError("Failed to open database: unable to open database file");
         qk::dispatchMain([rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
                              monthMarkers = std::move(monthMarkers)] {
             if (dic)

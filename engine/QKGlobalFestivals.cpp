@@ -274,6 +274,9 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
     // Sunday-first weekday of the 1st.
     int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
     for (const UserFestivalIndex::Festival* row : found.rows) {
+        // A yearly festival shows from the year it was founded.
+        if (row->hasYear && !row->fixedDate && row->syear > year)
+            continue;
         std::string name = shownName(row->title) + "1";
         for (int k = 1; k <= monthDayCount; ++k) {
             if (row->fixedDate) {

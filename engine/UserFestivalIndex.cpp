@@ -128,7 +128,8 @@ DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database, cons
             auto title = sqlite3_column_text(statement, 3);
             entry.festival.title = title ? reinterpret_cast<const char*>(title) : "";
             auto syearText = sqlite3_column_text(statement, 10);
-            entry.festival.fixedDate = syearText && *syearText;
+            entry.festival.hasYear = syearText && *syearText;
+            entry.festival.fixedDate = entry.festival.hasYear && textNumber(statement, 32) == 0;
             entry.festival.syear = textNumber(statement, 10);
             entry.festival.smonth = textNumber(statement, 11);
             entry.festival.sdate = textNumber(statement, 12);

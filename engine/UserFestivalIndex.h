@@ -14,8 +14,9 @@ public:
     // One row as the month writer reads it: numbers are the integer value of the stored text.
     struct Festival {
         std::string title;
-        bool fixedDate = false; // syear holds a year: the row is for that one day only
-        int syear = 0;
+        bool hasYear = false; // syear holds a year
+        bool fixedDate = false; // a year and cycle 0: the row is for that one day only
+        int syear = 0; // the one day's year, else the year the festival was founded
         int smonth = 0; // 0-based
         int sdate = 0;
         int nmonth = 0;

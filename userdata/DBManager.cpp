@@ -92,7 +92,7 @@ bool createTable()
         "CREATE TABLE \"message_table\" (\"message_id\" TEXT PRIMARY KEY  NOT NULL  "
         "check(typeof(\"message_id\") = 'text') , \"att\" BLOB)");
     if (!created)
-        qk::NSLog("message_table: " + created.error().message);
+        qk::logError("message_table: " + created.error().message);
     return created.ok();
 }
 
@@ -151,7 +151,7 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
                         qk::NSLog("插入成功===>>" + std::to_string(i));
                         continue;
                     }
-                    qk::NSLog("插入失败===>>" + std::to_string(i) + ": " + ran.message);
+                    qk::logError("插入失败===>>" + std::to_string(i) + ": " + ran.message);
                     // A failure of the environment may already have ended the transaction.
                     if (onFailure == OnFailure::RollBack || !ran.isStatementFailure()
                         || sqlite3_get_autocommit(db.handle()))
@@ -164,9 +164,9 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
     if (outcome)
         return true;
     if (outcome.error().code == SQLITE_CANTOPEN)
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
     else
-        qk::NSLog("事务已回滚: " + outcome.error().message);
+        qk::logError("事务已回滚: " + outcome.error().message);
     return false;
 }
 
