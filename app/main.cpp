@@ -3,6 +3,7 @@
 // there is no display.
 #include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -81,6 +82,7 @@ void registerSubsystems()
 {
     registerAlmanacPages();
     registerCalendarPages();
+    registerWallPages();
 }
 
 } // namespace
