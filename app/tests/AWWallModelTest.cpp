@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -106,4 +110,28 @@ TEST(AWWallAnswer, RefusesAnswersTheListCannotBeBuiltFrom)
     for (const char* text : cases)
         EXPECT_FALSE(AWWallAnswer::parse(text, "http://h")) << text;
     EXPECT_TRUE(AWWallAnswer::parse(R"({"control": {}, "ads": []})", "http://h"));
+}
+
+// The list a desktop run serves must stay one the wall can show, and its pictures must be drawn.
+TEST(AWWallAnswer, SampleListIsAWallAnswer)
+{
+    const char* source = std::getenv("QK_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    std::ifstream in(std::string(source) + "/resources/sample-content/apk/wall/list.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto answer = AWWallAnswer::parse(text.str(), "http://127.0.0.1:8417");
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_FALSE(answer->ads.empty());
+    EXPECT_FALSE(answer->banners.empty());
+    const std::string prefix = "http://127.0.0.1:8417/apk/wall/";
+    for (const auto& items : { answer->ads, answer->banners }) {
+        for (const auto& item : items) {
+            std::string url = item.logoURL.empty() ? item.pictureURL : item.logoURL;
+            ASSERT_TRUE(url.starts_with(prefix)) << url;
+            std::string svg = std::string(source) + "/resources/sample-content/apk/wall/"
+                + url.substr(prefix.size(), url.size() - prefix.size() - 4) + ".svg";
+            EXPECT_TRUE(std::filesystem::exists(svg)) << svg;
+        }
+    }
 }
