@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 using qk::DeviceClass;
 
@@ -90,13 +92,16 @@ struct WallStage {
     {
         server.setFixture(AWWallClient::listPath, { status, std::move(body), "application/json" });
     }
-    AWTableViewController& open()
+    // Without waiting the page is shown at once, before the list's answer can come.
+    enum class Wait { No, Yes };
+    AWTableViewController& open(Wait wait = Wait::Yes)
     {
         AWTableViewControllerArguments arguments;
         arguments.ruKouFlag = "2";
         auto page = PageRegistry::make("AWTableViewController", *app->opener, arguments);
-        app->navigation->pushViewController(page, qk::Animated::Yes);
-        harness->advance(1);
+        app->navigation->pushViewController(page, wait == Wait::Yes ? qk::Animated::Yes : qk::Animated::No);
+        if (wait == Wait::Yes)
+            harness->advance(1);
         return *std::dynamic_pointer_cast<AWTableViewController>(page);
     }
     bool waitForAnswer(AWTableViewController& page)
@@ -132,11 +137,16 @@ TEST(AWTableViewController, ShowsLoadingThenTheList)
 {
     WallStage stage;
     stage.answer(listAnswer);
-    auto& page = stage.open();
+    auto& page = stage.open(WallStage::Wait::No);
     EXPECT_TRUE(page.isRequesting());
     ASSERT_TRUE(page.loadingView->loadingLabel);
     EXPECT_FALSE(page.loadingView->isHidden());
-    stage.harness->saveScreenshot("wall-loading");
+    // Painted as it stands: the harness's screenshot would first wait for the answer.
+    const char* build = std::getenv("QK_BUILD_DIR");
+    auto folder
+        = std::filesystem::path(build ? build : std::filesystem::temp_directory_path().string()) / "test-output";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(stage.app->window->paint(2).writePNG((folder / "wall-loading.png").string()));
     ASSERT_TRUE(stage.waitForAnswer(page));
     EXPECT_TRUE(page.loadingView->isHidden());
     EXPECT_EQ(page.allModelsView->tableView->numberOfRowsInSection(1), 2);
