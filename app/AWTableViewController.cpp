@@ -237,12 +237,7 @@ void AWTableViewController::presentAppWallWith(int)
         loadWallData();
         return;
     }
-    allModelsView->setDataModels(m_adDataModels);
-    if (m_dataModelControlInfo.showBanner && !m_bannerDataModels.empty()) {
-        allModelsView->setHasBanner(true);
-        allModelsView->setBannerDataModels(m_bannerDataModels);
-    }
-    allModelsView->tableView->reloadData();
+    showList(m_adDataModels);
 }
 
 void AWTableViewController::loadWallData()
@@ -273,10 +268,16 @@ void AWTableViewController::didReceiveDataModels(const std::vector<AWAdItem>& ad
     m_adDataModels = ads;
     m_bannerDataModels = banners;
     m_extendDataModels = extends;
+    showList(ads);
+}
+
+// The banner row shows the kept banners only when the service allows banners and some came.
+void AWTableViewController::showList(const std::vector<AWAdItem>& ads)
+{
     if (!allModelsView)
         return;
     allModelsView->setDataModels(ads);
-    if (controlInfo.showBanner && !banners.empty()) {
+    if (m_dataModelControlInfo.showBanner && !m_bannerDataModels.empty()) {
         allModelsView->setHasBanner(true);
         allModelsView->setBannerDataModels(m_bannerDataModels);
     }

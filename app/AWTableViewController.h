@@ -71,6 +71,7 @@ private:
     void buildClientAndContent(const std::string& publisherId, const std::string& placementId);
     void createClient(const std::string& publisherId, const std::string& placementId);
     void viewDidLoadNext();
+    void showList(const std::vector<AWAdItem>& ads);
 
     std::string m_ruKouFlag;
     AWControlInfo m_dataModelControlInfo;

@@ -327,3 +327,24 @@ TEST(AWLoadingView, EachStateClearsTheOther)
     EXPECT_TRUE(view->loadingIndicator->isAnimating());
     view->setDelegate(nullptr);
 }
+
+// The main screen keeps one wall made with the ids and never shows it: it asks for nothing.
+TEST(AWTableViewController, AWallMadeWithItsIdsWaitsUntilPresented)
+{
+    WallStage stage;
+    stage.answer(listAnswer);
+    AWTableViewControllerArguments arguments;
+    arguments.publisherId = AWTableViewController::kPublisherId;
+    arguments.placementId = AWTableViewController::kPlacementId;
+    auto made = PageRegistry::make("AWTableViewController", *stage.app->opener, arguments);
+    auto* page = dynamic_cast<AWTableViewController*>(made.get());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->dataModelManager);
+    EXPECT_EQ(page->dataModelManager->placementId(), "8kPw3RvXbJmGtQehS-oK7vuy");
+    EXPECT_TRUE(page->allModelsView);
+    stage.harness->advance(5);
+    EXPECT_FALSE(page->isRequesting());
+    EXPECT_TRUE(AWWallClient::recordedReports().empty());
+    EXPECT_TRUE(std::ranges::none_of(
+        stage.server.server().requests(), [](auto& asked) { return asked.path == AWWallClient::listPath; }));
+}
