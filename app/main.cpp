@@ -4,6 +4,7 @@
 #include "almanac/AlmanacPages.h"
 #include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
@@ -93,6 +94,7 @@ void registerSubsystems()
 {
     registerAlmanacPages();
     registerCalendarPages();
+    registerWallPages();
 }
 
 } // namespace
