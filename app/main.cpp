@@ -4,6 +4,7 @@
 #include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "calendar/CalendarPages.h"
+#include "festivals/FestivalPages.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
@@ -81,6 +82,7 @@ void registerSubsystems()
 {
     registerAlmanacPages();
     registerCalendarPages();
+    registerFestivalPages();
 }
 
 } // namespace
