@@ -1,6 +1,7 @@
 #include "festivals/FestivalListCell.h"
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"
 
 FestivalListCell::FestivalListCell(std::string reuseIdentifier)
@@ -28,7 +29,13 @@ void FestivalListCell::show(const std::array<Text, 4>& texts)
     for (int index = 0; index < 4; ++index) {
         auto& label = *m_labels[index];
         label.setFrame(texts[index].frame);
-        label.setFont(qk::Font::boldSystemFont(texts[index].fontSize));
+        // Long holiday names would be cut off in their narrow column: they get a smaller font.
+        double size = texts[index].fontSize;
+        while (size > 9
+            && qk::TextLayout::measure(texts[index].text, qk::Font::boldSystemFont(size)).width
+                > texts[index].frame.width())
+            size -= 1;
+        label.setFont(qk::Font::boldSystemFont(size));
         label.setTextColor(texts[index].color);
         label.setTextAlignment(texts[index].alignment);
         label.setText(texts[index].text);

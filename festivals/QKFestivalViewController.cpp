@@ -112,6 +112,8 @@ void QKFestivalViewController::viewDidLoad()
 
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_HOLIDAY"), 0);
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_FESTIVAL"), 1);
+    segedSelectedCtrl->setWidth(40, 5);
+    segedSelectedSencondCtrl->setWidth(40, 0);
     segedSelectedCtrl->setSelectedSegmentIndex(m_selectIndex < 5 ? int(m_selectIndex) : -1);
     double width = view()->bounds().width();
     segedSelectedSencondCtrl->setTransform(qk::AffineTransform::translation(width, 0));

@@ -97,11 +97,14 @@ std::string QKHolidayViewController::titleForHeaderInSection(qk::TableView&, int
 
 std::shared_ptr<qk::View> QKHolidayViewController::viewForHeaderInSection(qk::TableView& table, int section)
 {
-    auto label = std::make_shared<qk::Label>(qk::Rect { 0, 0, table.bounds().width(), 22 });
+    auto header = std::make_shared<qk::View>(qk::Rect { 0, 0, table.bounds().width(), 22 });
+    header->setBackgroundColor(qk::Color { 0.42, 0.81, 0.45, 1.0 });
+    auto label = std::make_shared<qk::Label>(qk::Rect { 9, 0, table.bounds().width() - 18, 22 });
     label->setName("header." + std::to_string(section));
-    label->setBackgroundColor(qk::Color { 0.42, 0.81, 0.45, 1.0 });
+    label->setBackgroundColor(qk::Color::clear());
     label->setText(titleForHeaderInSection(table, section));
-    return label;
+    header->addSubview(label);
+    return header;
 }
 
 int QKHolidayViewController::numberOfRowsInSection(qk::TableView&, int section)
