@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/Presentations.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -69,20 +70,5 @@ std::shared_ptr<qk::Button> FestivalPageFrame::addBarButton(
 
 void FestivalPageFrame::revealOut(qk::View& pageView, std::function<void()> ended)
 {
-    pageView.setHidden(true);
-    qk::View* carrier = pageView.superview();
-    if (!carrier) {
-        if (ended)
-            ended();
-        return;
-    }
-    qk::Transition reveal;
-    reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromLeft;
-    reveal.duration = QKGlobal::GetAnimationTime();
-    reveal.onStop = [ended = std::move(ended)](bool) {
-        if (ended)
-            ended();
-    };
-    qk::addTransition(*carrier, std::move(reveal), "slideanimation");
+    Presentations::revealOut(pageView, pageView.superview(), QKGlobal::GetAnimationTime(), std::move(ended));
 }
