@@ -1,6 +1,7 @@
 #include "app/PromotionLayout.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "pages/Presentations.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
@@ -43,22 +44,8 @@ AboutFrames aboutPageFrames(PageDevice device, qk::Size screen)
 
 void slideOut(qk::View& pageView, double duration, BackLayer layer, std::function<void()> ended)
 {
-    pageView.setHidden(true);
     qk::View* carrier = layer == BackLayer::Superview ? pageView.superview() : &pageView;
-    if (!carrier) {
-        if (ended)
-            ended();
-        return;
-    }
-    qk::Transition reveal;
-    reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromLeft;
-    reveal.duration = duration;
-    reveal.onStop = [ended = std::move(ended)](bool) {
-        if (ended)
-            ended();
-    };
-    qk::addTransition(*carrier, std::move(reveal), "slideanimation");
+    Presentations::revealOut(pageView, carrier, duration, std::move(ended));
 }
 
 std::shared_ptr<qk::Button> actionButton(

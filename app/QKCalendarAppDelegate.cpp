@@ -23,7 +23,7 @@
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
-#include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
+#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/Outbox.h"

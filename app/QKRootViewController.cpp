@@ -15,7 +15,7 @@
 #include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
-#include "pages/arguments/QKFestivalViewControllerArguments.h"
+#include "festivals/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "calendar/QKShowYJViewControllerArguments.h"
 #include "almanac/YJAlgorithmViewControllerArguments.h"

@@ -3,6 +3,7 @@
 #include "app/NativeAdClient.h"
 #include "calendar/QKSelectDateRoot.h"
 #include "calendar/TdCalendarViewRoot.h"
+#include "pages/FestivalTabMemory.h"
 #include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
@@ -37,6 +38,7 @@ class QKRootViewController : public qk::ViewController,
                              public TdCalendarViewRoot,
                              public QKSelectDateRoot,
                              public MainScreenRefresh,
+                             public FestivalTabMemory,
                              public qk::AlertViewDelegate,
                              public NativeAdDelegate {
 public:
@@ -63,7 +65,7 @@ public:
     void UpdateToToday();
     void ResetSegedSelectedCtrl();
     unsigned jieriIndex() const { return m_jieriIndex; }
-    void setJieriIndex(unsigned index) { m_jieriIndex = index; }
+    void setJieriIndex(unsigned index) override { m_jieriIndex = index; }
     std::int64_t nRemainderIndex() const { return m_nRemainderIndex; }
     void setNRemainderIndex(std::int64_t createtime) { m_nRemainderIndex = createtime; }
 

@@ -6,6 +6,7 @@
 #include "app/QKCalendarAppDelegate.h"
 #include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
+#include "festivals/FestivalPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -95,6 +96,7 @@ void registerSubsystems()
     registerAlmanacPages();
     registerCalendarPages();
     registerWallPages();
+    registerFestivalPages();
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
+#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"

@@ -37,4 +37,23 @@ void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::Vi
     navigation.pushViewController(std::move(page), qk::Animated::No);
 }
 
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended)
+{
+    page.setHidden(true);
+    if (!carrier) {
+        if (ended)
+            ended();
+        return;
+    }
+    qk::Transition reveal;
+    reveal.type = qk::TransitionType::Reveal;
+    reveal.subtype = qk::TransitionSubtype::FromLeft;
+    reveal.duration = duration;
+    reveal.onStop = [ended = std::move(ended)](bool) {
+        if (ended)
+            ended();
+    };
+    qk::addTransition(*carrier, std::move(reveal), "slideanimation");
+}
+
 } // namespace Presentations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace qk {
@@ -20,5 +21,9 @@ void flipIn(qk::View& host, const std::shared_ptr<qk::View>& page, double durati
 
 // Pushes `page` without the bar's slide; the navigation view reveals it from the right instead.
 void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration);
+
+// Hides `page` at once and reveals what lies under it from the left on `carrier`'s layer (under
+// "slideanimation"); `ended` runs when the reveal is over, at once without a carrier.
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended);
 
 } // namespace Presentations

@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <string>
+#include <vector>
 
 // The festival description page. The page is not built yet: its builder moves this header beside it (see
 // PageRegistry.h).
@@ -15,4 +16,7 @@ struct QKFestivalDescViewControllerArguments {
     std::string strKey;
     // setDataAry: that festival's description record.
     qk::Plist dataAry;
+    // setKeysArray: the keys the page steps through, and setKeyIndex: the shown key's place among them.
+    std::vector<std::string> keysArray;
+    int keyIndex = 0;
 };

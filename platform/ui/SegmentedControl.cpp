@@ -34,6 +34,8 @@ void SegmentedControl::insertSegmentWithTitle(std::string title, int index)
 {
     index = std::clamp(index, 0, numberOfSegments());
     m_titles.insert(m_titles.begin() + index, std::move(title));
+    if (std::size_t(index) <= m_widths.size())
+        m_widths.insert(m_widths.begin() + index, 0);
     if (m_selected >= index)
         ++m_selected;
     setNeedsDisplay();
@@ -42,6 +44,7 @@ void SegmentedControl::insertSegmentWithTitle(std::string title, int index)
 void SegmentedControl::removeAllSegments()
 {
     m_titles.clear();
+    m_widths.clear();
     m_selected = -1;
     setNeedsDisplay();
 }
@@ -62,12 +65,51 @@ void SegmentedControl::setTintColor(const Color& color)
     setNeedsDisplay();
 }
 
+void SegmentedControl::setWidth(double width, int segment)
+{
+    if (segment < 0 || segment >= numberOfSegments())
+        return;
+    if (m_widths.size() < m_titles.size())
+        m_widths.resize(m_titles.size(), 0);
+    m_widths[std::size_t(segment)] = std::max(0.0, width);
+    setNeedsDisplay();
+}
+
+double SegmentedControl::widthForSegmentAtIndex(int segment) const
+{
+    return segment >= 0 && std::size_t(segment) < m_widths.size() ? m_widths[std::size_t(segment)] : 0;
+}
+
+std::vector<Rect> SegmentedControl::segmentRects(const Rect& rect) const
+{
+    double fixed = 0;
+    int shared = 0;
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        double width = widthForSegmentAtIndex(i);
+        fixed += width;
+        shared += width > 0 ? 0 : 1;
+    }
+    double sharedWidth = shared ? std::max(0.0, rect.width() - fixed) / shared : 0;
+    std::vector<Rect> rects;
+    double x = rect.x();
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        double width = widthForSegmentAtIndex(i) > 0 ? widthForSegmentAtIndex(i) : sharedWidth;
+        rects.push_back({ x, rect.y(), width, rect.height() });
+        x += width;
+    }
+    return rects;
+}
+
 int SegmentedControl::segmentAt(Point point) const
 {
     if (m_titles.empty() || !bounds().contains(point))
         return -1;
-    double width = bounds().width() / double(m_titles.size());
-    return std::clamp(int(point.x / width), 0, numberOfSegments() - 1);
+    auto rects = segmentRects(bounds());
+    for (int i = 0; i < int(rects.size()); ++i) {
+        if (point.x < rects[std::size_t(i)].maxX())
+            return i;
+    }
+    return numberOfSegments() - 1;
 }
 
 void SegmentedControl::touchesEnded(const Touches& touches)
@@ -92,14 +134,14 @@ void SegmentedControl::drawRect(GraphicsContext& context, const Rect& rect)
 {
     if (m_titles.empty())
         return;
-    double width = rect.width() / double(m_titles.size());
+    auto rects = segmentRects(rect);
     context.setStrokeColor(m_tint);
     context.setLineWidth(1);
     context.beginPath();
     context.addRoundedRect(rect.insetBy(0.5, 0.5), 4);
     context.strokePath();
     for (std::size_t i = 0; i < m_titles.size(); ++i) {
-        Rect segment { rect.x() + width * double(i), rect.y(), width, rect.height() };
+        const Rect& segment = rects[i];
         bool selected = int(i) == m_selected;
         if (selected) {
             context.setFillColor(m_tint);

@@ -21,6 +21,10 @@ public:
     void insertSegmentWithTitle(std::string title, int index);
     void removeAllSegments();
 
+    // A fixed width for one segment; 0 shares the width left among the segments without one.
+    void setWidth(double width, int segment);
+    double widthForSegmentAtIndex(int segment) const;
+
     int selectedSegmentIndex() const { return m_selected; }
     void setSelectedSegmentIndex(int index);
     // A momentary control shows the tap only while the finger is down.
@@ -38,8 +42,10 @@ protected:
 
 private:
     int segmentAt(Point point) const;
+    std::vector<Rect> segmentRects(const Rect& rect) const;
 
     std::vector<std::string> m_titles;
+    std::vector<double> m_widths; // by segment; 0 or missing: shared
     int m_selected = -1;
     bool m_momentary = false;
     Color m_tint = Color::rgb255(0, 122, 255);

@@ -206,3 +206,23 @@ TEST(Controls, SegmentsSwitchesAndToolbarItemsActOnTapsOnly)
     EXPECT_TRUE(spinner->isHidden());
     stage.window->paint(1);
 }
+
+TEST(Controls, SegmentsOfFixedWidthLeaveTheRestToTheOthers)
+{
+    Stage stage;
+    auto segments = std::make_shared<SegmentedControl>(
+        Rect { 0, 10, 240, 30 }, std::vector<std::string> { "甲", "乙", "丙", "更多" });
+    segments->setWidth(40, 3);
+    std::vector<int> picked;
+    segments->addTarget(ControlEvent::ValueChanged,
+        [&](Control& c) { picked.push_back(static_cast<SegmentedControl&>(c).selectedSegmentIndex()); });
+    stage.window->addSubview(segments);
+    // Three shared segments of 200/3 points, then the 40-point one.
+    for (double x : { 10.0, 70.0, 190.0, 205.0, 239.0 })
+        stage.tap({ x, 25 });
+    EXPECT_EQ(picked, (std::vector<int> { 0, 1, 2, 3 }));
+    segments->insertSegmentWithTitle("丁", 0);
+    EXPECT_EQ(segments->widthForSegmentAtIndex(4), 40);
+    EXPECT_EQ(segments->widthForSegmentAtIndex(0), 0);
+    stage.window->paint(1);
+}

@@ -2,8 +2,7 @@
 
 #include "platform/foundation/Dates.h"
 
-// The list of all festivals of one day. The page is not built yet: its builder moves this header beside it (see
-// PageRegistry.h).
+// The list of all festivals of one day.
 struct QKJieriGengduoViewControllerArguments {
     // setCurrentDate: the day.
     qk::CFGregorianDate currentDate {};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qk {
+class Button;
+class ImageView;
+class Label;
+class View;
+} // namespace qk
+
+// The frame the festival pages share: the theme background, the 58-point top bar with its title
+// and buttons, and the translucent middle pane down to 28 points above the bottom.
+struct FestivalPageFrame {
+    static FestivalPageFrame build(const std::string& viewName);
+
+    // The page's content area below the bar.
+    qk::Rect content() const;
+
+    // A bar button named after its action so that tests and scripts find it.
+    std::shared_ptr<qk::Button> addBarButton(
+        const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed);
+
+    // Hides the page's view and reveals what lies under it from the left.
+    static void revealOut(qk::View& pageView, std::function<void()> ended);
+
+    std::shared_ptr<qk::View> view;
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> imagesxMiddle;
+    std::shared_ptr<qk::Label> titleLabel;
+};

@@ -1,0 +1,131 @@
+#pragma once
+
+// A headless application with the festival pages registered and stand-ins for the pages they
+// open, on a fixed day in Asia/Shanghai over the built bundle.
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "festivals/FestivalPages.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FestivalHost : public qk::ApplicationDelegate {
+public:
+    bool didFinishLaunching(qk::Application&) override
+    {
+        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
+        opener = std::make_shared<qk::ViewController>();
+        navigation = std::make_shared<qk::NavigationController>(opener);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<qk::Window> window;
+    std::shared_ptr<qk::ViewController> opener;
+    std::shared_ptr<qk::NavigationController> navigation;
+};
+
+struct OpenedPage {
+    std::string page;
+    std::any arguments;
+    template <typename T> const T& as() const { return std::any_cast<const T&>(arguments); }
+};
+
+class FestivalStage {
+public:
+    explicit FestivalStage(std::string dateTime = "2026-02-17 10:00:00")
+        : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle(), "Asia/Shanghai" })
+    {
+        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        QKGlobal::ResetGlobalDictionaries();
+        PageRegistry::forgetAll();
+        registerFestivalPages();
+        standIn<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController");
+        standIn<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController");
+        standIn<PageRegistry::NoArguments>("QKFestivalSearchViewController");
+        qk::testing::AppHarness::Options options;
+        options.dateTime = std::move(dateTime);
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return host = std::make_shared<FestivalHost>(); }, options);
+        EXPECT_TRUE(harness->launch());
+    }
+    ~FestivalStage()
+    {
+        shown.reset();
+        harness.reset();
+        PageRegistry::forgetAll();
+        QKGlobal::ResetGlobalDictionaries();
+    }
+
+    // Opens the page over the opener's view, as the main screen does.
+    template <typename Page, typename Arguments = PageRegistry::NoArguments>
+    std::shared_ptr<Page> open(const std::string& name, const Arguments& arguments = {})
+    {
+        shown = PageRegistry::make(name, *host->opener, arguments);
+        EXPECT_TRUE(shown);
+        if (shown)
+            Presentations::slideIn(*host->opener->view(), shown->view(), 0, 0, 0.5);
+        harness->advance(1);
+        return std::dynamic_pointer_cast<Page>(shown);
+    }
+    // Pushes the page on the navigation stack, as the day page does.
+    template <typename Page, typename Arguments>
+    std::shared_ptr<Page> push(const std::string& name, const Arguments& arguments)
+    {
+        shown = PageRegistry::make(name, *host->opener, arguments);
+        EXPECT_TRUE(shown);
+        if (shown)
+            host->navigation->pushViewController(shown, qk::Animated::No);
+        harness->advance(1);
+        return std::dynamic_pointer_cast<Page>(shown);
+    }
+
+    void tapRow(qk::TableView& table, qk::IndexPath path)
+    {
+        table.scrollToRowAtIndexPath(path, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+        harness->advance(0.1);
+        auto rect = table.rectForRowAtIndexPath(path);
+        harness->tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
+        harness->advance(1);
+    }
+    std::vector<std::string> openedPages() const
+    {
+        std::vector<std::string> names;
+        for (const auto& page : opened)
+            names.push_back(page.page);
+        return names;
+    }
+
+    qk::SandboxGuard m_sandbox;
+    std::shared_ptr<FestivalHost> host;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+    std::shared_ptr<qk::ViewController> shown;
+    std::vector<OpenedPage> opened;
+
+private:
+    template <typename Arguments> void standIn(const std::string& name)
+    {
+        PageRegistry::registerPage<Arguments>(name, [this, name](qk::ViewController&, const Arguments& arguments) {
+            opened.push_back({ name, arguments });
+            return std::make_shared<qk::ViewController>();
+        });
+    }
+};
