@@ -4,6 +4,9 @@
 #include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "calendar/CalendarPages.h"
+#include "app/QKRootViewController.h"
+#include "memo/MemoBook.h"
+#include "memo/QKGlobalReminders.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
@@ -81,6 +84,8 @@ void registerSubsystems()
 {
     registerAlmanacPages();
     registerCalendarPages();
+    registerMemoBook();
+    QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
 }
 
 } // namespace
