@@ -840,7 +840,7 @@ void QKRootViewController::nativeAdLoaded(const NativeAd& ad)
 
 void QKRootViewController::nativeAdFailed(const std::string& error)
 {
-    qk::NSLog("<Native Ad error = " + error + ">");
+    qk::logWarning("<Native Ad error = " + error + ">");
 }
 
 void QKRootViewController::linkAction()

@@ -755,9 +755,11 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
-    MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
     // Held back long enough that a launch on a busy machine (sanitizers, parallel tests) is over and
-    // the clock has passed the rating step before the answer comes.
+    // the clock has passed the rating step before the answer comes; the clock runs on without
+    // waiting for it.
+    auto counterTwo = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); };
+    MainScreenStage stage({ .before = counterTwo, .awaitNetwork = false });
     stage.server.setFixture(
         "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(3000) });
     ASSERT_TRUE(stage.launch());
