@@ -23,13 +23,7 @@ TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheRe
     SubsystemCalls::run(SubsystemCall::setReminderTiQianBmemoArray);
     std::size_t due = QKGlobal::getReminderBmemoArray()->size();
 
-    MemoInput input;
-    input.createSecond = 1779000000;
-    input.start = input.end = dateAt(2026, 5, 23, 9, 30);
-    input.reminder = ReminderOffset::AtStart;
-    input.title = "新的";
-    input.savedAt = dateAt(2026, 5, 23, 8, 0);
-    addMemo(input);
+    addMemo({ .title = "新的", .start = dateAt(2026, 5, 23, 9, 30) });
     EXPECT_EQ(QKGlobal::getReminderBmemoArray()->size(), due + 1);
 
     SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);

@@ -11,15 +11,11 @@ protected:
     // A once-only memo at 09:30 today that reminds at its start.
     std::int64_t addDueMemo(const std::string& title, MemoType type = MemoType::Memo, MemoCycle cycle = MemoCycle::Once)
     {
-        MemoInput input;
-        input.createSecond = 1779000000 + std::int64_t(title.size());
-        input.start = input.end = dateAt(2026, 5, 23, 9, 30);
-        input.reminder = ReminderOffset::AtStart;
-        input.cycle = cycle;
-        input.memoType = type;
-        input.title = title;
-        input.savedAt = dateAt(2026, 5, 1, 8, 0);
-        return addMemo(input);
+        return addMemo({ .title = title,
+            .start = dateAt(2026, 5, 23, 9, 30),
+            .cycle = cycle,
+            .createSecond = 1779000000 + std::int64_t(title.size()),
+            .type = type });
     }
 
     void rebuild()
@@ -76,15 +72,11 @@ TEST_F(ReminderAlarmTest, AlertTextsFollowTheKindOfMemoAndItsLead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoInput input;
-        input.createSecond = 1779000000;
-        input.start = input.end = c.start;
-        input.reminder = c.reminder;
-        input.cycle = c.type == MemoType::Memo ? MemoCycle::Once : MemoCycle::Yearly;
-        input.memoType = c.type;
-        input.title = c.name;
-        input.savedAt = dateAt(2026, 5, 1, 8, 0);
-        addMemo(input);
+        addMemo({ .title = c.name,
+            .start = c.start,
+            .reminder = c.reminder,
+            .cycle = c.type == MemoType::Memo ? MemoCycle::Once : MemoCycle::Yearly,
+            .type = c.type });
         setNow(timeAt(2026, 5, 23, 9, 30, 5));
         rebuild();
         QKGlobal::onTimer(mainScreen);
@@ -121,13 +113,10 @@ TEST_F(ReminderAlarmTest, TheSoundSettingChoosesTheTone)
 TEST_F(ReminderAlarmTest, OneAlertPerTickDueBeforeAdvance)
 {
     addDueMemo("甲");
-    MemoInput lead;
-    lead.createSecond = 1779100000;
-    lead.start = lead.end = dateAt(2026, 5, 23, 9, 40);
-    lead.reminder = ReminderOffset::Minutes10;
-    lead.title = "乙";
-    lead.savedAt = dateAt(2026, 5, 1, 8, 0);
-    addMemo(lead);
+    addMemo({ .title = "乙",
+        .start = dateAt(2026, 5, 23, 9, 40),
+        .reminder = ReminderOffset::Minutes10,
+        .createSecond = 1779100000 });
     setNow(timeAt(2026, 5, 23, 9, 30, 1));
     rebuild();
     QKGlobal::onTimer(mainScreen);
@@ -148,15 +137,11 @@ TEST_F(ReminderAlarmTest, ATickOnANewDayDoesNotReplayYesterdaysOnceOnlyMemo)
 
 TEST_F(ReminderAlarmTest, NothingWhileInactiveOrAfterTheSeriesEnded)
 {
-    MemoInput ended;
-    ended.createSecond = 1779200000;
-    ended.start = dateAt(2026, 5, 20, 9, 30);
-    ended.end = dateAt(2026, 5, 22, 18, 0);
-    ended.reminder = ReminderOffset::AtStart;
-    ended.cycle = MemoCycle::Daily;
-    ended.title = "结束了";
-    ended.savedAt = dateAt(2026, 5, 1, 8, 0);
-    addMemo(ended);
+    addMemo({ .title = "结束了",
+        .start = dateAt(2026, 5, 20, 9, 30),
+        .cycle = MemoCycle::Daily,
+        .createSecond = 1779200000,
+        .end = dateAt(2026, 5, 22, 18, 0) });
     setNow(timeAt(2026, 5, 23, 9, 30, 2));
     rebuild();
     QKGlobal::onTimer(mainScreen);

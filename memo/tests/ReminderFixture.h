@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,27 @@ protected:
         m_clock.advance(time - m_clock.now());
     }
 
-    static std::int64_t addMemo(const MemoInput& input)
+    struct Memo {
+        std::string title;
+        qk::Date start;
+        ReminderOffset reminder = ReminderOffset::AtStart;
+        MemoCycle cycle = MemoCycle::Once;
+        std::int64_t createSecond = 1779000000;
+        std::optional<qk::Date> end {};
+        MemoType type = MemoType::Memo;
+    };
+    // Saved as the editor saves it; returns its creation second.
+    static std::int64_t addMemo(const Memo& memo)
     {
+        MemoInput input;
+        input.createSecond = memo.createSecond;
+        input.start = memo.start;
+        input.end = memo.end.value_or(memo.start);
+        input.reminder = memo.reminder;
+        input.cycle = memo.cycle;
+        input.memoType = memo.type;
+        input.title = memo.title;
+        input.savedAt = dateAt(2026, 5, 1, 8, 0);
         auto saved = BmemoStore::insert(BmemoRow::derive(input));
         EXPECT_TRUE(saved.saved());
         return saved.createSecond;

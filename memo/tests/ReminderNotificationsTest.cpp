@@ -14,22 +14,6 @@ using namespace memotest;
 
 class MemoNotificationsTest : public ReminderTest {
 protected:
-    static std::int64_t addReminded(const std::string& title, qk::Date start, ReminderOffset reminder,
-        MemoCycle cycle = MemoCycle::Once, std::int64_t createSecond = 1779000000,
-        std::optional<qk::Date> end = std::nullopt, MemoType type = MemoType::Memo)
-    {
-        MemoInput input;
-        input.createSecond = createSecond;
-        input.start = start;
-        input.end = end.value_or(start);
-        input.reminder = reminder;
-        input.cycle = cycle;
-        input.memoType = type;
-        input.title = title;
-        input.savedAt = dateAt(2026, 5, 1, 8, 0);
-        return addMemo(input);
-    }
-
     static std::vector<qk::LocalNotification> badges()
     {
         std::vector<qk::LocalNotification> found;
@@ -44,7 +28,8 @@ protected:
 TEST_F(MemoNotificationsTest, ALeadReminderFiresAtItsMinuteWithTheLeadText)
 {
     setNow(timeAt(2026, 5, 23, 11, 50));
-    std::int64_t created = addReminded("午饭", dateAt(2026, 5, 23, 12, 0), ReminderOffset::Minutes5);
+    std::int64_t created
+        = addMemo({ .title = "午饭", .start = dateAt(2026, 5, 23, 12, 0), .reminder = ReminderOffset::Minutes5 });
     QKGlobal::SetBackgroundRemaind();
     auto memos = scheduledWith("qkcalendar");
     ASSERT_EQ(memos.size(), 1u);
@@ -61,8 +46,10 @@ TEST_F(MemoNotificationsTest, DueRemindersSkipTheMinutesPastAndStopAtTheSeriesEn
 {
     setNow(timeAt(2026, 5, 23, 10, 0));
     // Daily at 09:00 until the 25th at 18:00: today's minute has passed, so the 24th and 25th.
-    addReminded("吃药", dateAt(2026, 5, 20, 9, 0), ReminderOffset::AtStart, MemoCycle::Daily, 1779000000,
-        dateAt(2026, 5, 25, 18, 0));
+    addMemo({ .title = "吃药",
+        .start = dateAt(2026, 5, 20, 9, 0),
+        .cycle = MemoCycle::Daily,
+        .end = dateAt(2026, 5, 25, 18, 0) });
     QKGlobal::SetBackgroundRemaind();
     std::vector<qk::Date> fires;
     for (const auto& notification : scheduledWith("qkcalendar"))
@@ -76,8 +63,10 @@ TEST_F(MemoNotificationsTest, EachPassStopsAtTwentyOne)
 {
     setNow(timeAt(2026, 5, 23, 8, 0));
     for (int i = 0; i < 30; ++i) {
-        addReminded("每日" + std::to_string(i), dateAt(2026, 5, 1, 9, i), ReminderOffset::AtStart, MemoCycle::Daily,
-            1779000000 + i);
+        addMemo({ .title = "每日" + std::to_string(i),
+            .start = dateAt(2026, 5, 1, 9, i),
+            .cycle = MemoCycle::Daily,
+            .createSecond = 1779000000 + i });
     }
     QKGlobal::SetBackgroundRemaind();
     auto memos = scheduledWith("qkcalendar");
