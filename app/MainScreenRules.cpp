@@ -81,9 +81,9 @@ double paneAlpha(const qk::Plist& levels, double fallback)
 qk::Plist readPaneLevels()
 {
     std::string path = QKGlobal::filePath(kPaneFile);
-    if (path.empty() || !qk::files::exists(path))
+    if (path.empty())
         return {};
-    return qk::Plist::readFile(path);
+    return qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
 }
 
 void copyPaneLevelsWhenMissing()
@@ -150,7 +150,7 @@ void storeRatingCounter(int value)
             // Only the file moves: the settings in memory keep their counter, so a later write of
             // the whole dictionary (a late parameter answer) takes this launch's step back.
             stored.set("QKSETTINGS_FLAG", text);
-            if (!stored.writeFile(path, qk::Plist::Atomically::No))
+            if (!stored.writeFile(path, qk::Plist::Atomically::Yes))
                 qk::NSLog("QKSettings.plist: 保存失败");
             return;
         }

@@ -131,7 +131,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     QKGlobal::setIsSystemCalNum(m_isSystemCalNum);
     if (m_isSystemCalNum == 1) {
         qk::NSLog("launch: system calendar import");
-        SystemCalendarImport::getSystemData();
+        SystemCalendarImport::getSystemData(SystemCalendarImport::Reading::OnWorkerPool);
     }
 
     qk::NSLog("launch: photo index queued");

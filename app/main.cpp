@@ -2,6 +2,7 @@
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
 #include "almanac/AlmanacPages.h"
+#include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "calendar/CalendarPages.h"
 #include "app/QKRootViewController.h"

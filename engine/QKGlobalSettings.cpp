@@ -185,30 +185,13 @@ std::string documentsFile(const std::string& name)
     return qk::files::join(qk::Sandbox::documents(), name);
 }
 
-// Reads a dictionary the user's data lives in. A file that exists but cannot be read is kept
-// beside it before anything can overwrite it with a fresh dictionary.
-qk::Plist readUserDictionary(const std::string& path)
-{
-    if (!qk::files::exists(path))
-        return {};
-    qk::Plist read = qk::Plist::readFile(path);
-    if (read.type() == qk::Plist::Type::Dictionary)
-        return read;
-    std::string kept = path + ".unreadable";
-    if (!qk::files::exists(kept) && qk::files::copy(path, kept))
-        qk::logWarning(path + " is unreadable; kept as " + kept);
-    else
-        qk::logWarning(path + " is unreadable");
-    return {};
-}
-
 qk::Plist loadSettings()
 {
     std::string path = documentsFile(kSettingsFile);
     if (path.empty())
         return {};
     bool zhHant = firstLanguageIsZhHant();
-    qk::Plist settings = readUserDictionary(path);
+    qk::Plist settings = qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
     if (settings) {
         for (const auto& setting : settingDefaults()) {
             if (needsFill(settings.get(setting.key), setting.fill))
@@ -372,7 +355,7 @@ qk::Plist GetGlobalJRBS()
     std::string path = documentsFile(kDayMarksFile);
     if (path.empty())
         return {};
-    settings.dayMarks = readUserDictionary(path);
+    settings.dayMarks = qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
     if (!settings.dayMarks)
         settings.dayMarks = qk::Plist::dictionary();
     settings.dayMarksLoaded = true;

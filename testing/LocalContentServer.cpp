@@ -23,6 +23,8 @@ std::unique_ptr<ContentServer> startOrThrow(const std::string& folder)
     auto started = ContentServer::start(folder);
     if (!started.server)
         throw std::runtime_error("content server: " + started.error);
+    // Tests look at what was asked; a few hundred requests are more than any of them makes.
+    started.server->record(1000);
     return std::move(started.server);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +27,21 @@ TimeZoneGuard::~TimeZoneGuard()
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+std::vector<std::string> keptAside(const std::string& path)
+{
+    std::filesystem::path file(path);
+    std::string prefix = file.filename().string() + ".";
+    std::vector<std::string> kept;
+    for (const std::string& name : files::list(file.parent_path().string())) {
+        if (name.starts_with(prefix) && name.ends_with(".unreadable"))
+            kept.push_back(files::join(file.parent_path().string(), name));
+    }
+    // Same stamp: "-2" comes after the plain name.
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    return kept;
 }
 
 SandboxGuard::SandboxGuard()

@@ -21,6 +21,9 @@ private:
 // The bundle the build made (QK_BUILD_DIR/bundle, as CTest sets it); empty outside CTest.
 std::string builtBundle();
 
+// The copies of `path` that files::keepAside made, oldest name first.
+std::vector<std::string> keptAside(const std::string& path);
+
 // A throw-away sandbox for one test: a fresh home (removed afterwards), a bundle folder (the
 // given one, else an empty one), a fixed time zone, user defaults forgotten before and after,
 // and the log written to the home's log file. The previous home and bundle come back afterwards.

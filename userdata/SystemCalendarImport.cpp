@@ -2,6 +2,7 @@
 
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
 #include <cmath>
@@ -165,7 +166,7 @@ std::vector<QKGlobal::SqlStatement> snapshotStatements(const std::vector<qk::Cal
     return statements;
 }
 
-void getSystemData()
+void getSystemData(Reading reading)
 {
     qk::SystemCalendarStore store;
     store.requestAccessToEvents(
@@ -176,10 +177,10 @@ void getSystemData()
         qk::NSLog("系统日历无访问权限，保留上次导入的数据");
         return;
     }
-    requestCal(store);
+    requestCal(store, reading);
 }
 
-void requestCal(const qk::SystemCalendarStore& store)
+void requestCal(const qk::SystemCalendarStore& store, Reading reading)
 {
     qk::DateComponents now = qk::components(qk::Date(qk::now()));
     qk::CivilDate yearAgo = qk::addDays(now.civilDate(), -365);
@@ -190,7 +191,17 @@ void requestCal(const qk::SystemCalendarStore& store)
     qk::NSLog("oneDayAgo=" + describe(oneDayAgo));
     qk::NSLog("oneYearFromNow=" + describe(oneYearFromNow));
 
-    std::vector<qk::CalendarEvent> events = store.events(oneDayAgo, oneYearFromNow);
+    if (reading == Reading::OnWorkerPool) {
+        qk::dispatchGlobal(
+            qk::Owner(), [store, oneDayAgo, oneYearFromNow] { return store.events(oneDayAgo, oneYearFromNow); },
+            [](std::vector<qk::CalendarEvent> events) { storeSnapshot(events); });
+        return;
+    }
+    storeSnapshot(store.events(oneDayAgo, oneYearFromNow));
+}
+
+void storeSnapshot(const std::vector<qk::CalendarEvent>& events)
+{
     qk::NSLog("eventArray.count====" + std::to_string(events.size()));
 
     auto statements = snapshotStatements(events);

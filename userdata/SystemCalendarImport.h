@@ -11,14 +11,21 @@
 // book. The application delegate runs it on the main thread when the import is switched on.
 namespace SystemCalendarImport {
 
+// Where the calendar files are read. The launch reads them on the worker pool, so a large or
+// hostile calendar never holds up the first screen; the snapshot is replaced on the main loop.
+enum class Reading { OnThisThread, OnWorkerPool };
+
 // Asks for access and, when the calendar may be read, replaces the snapshot (requestCal).
 // Without access the previous snapshot stays as it was.
-void getSystemData();
+void getSystemData(Reading reading = Reading::OnThisThread);
 
 // Reads the events around the installed clock's now and replaces systemBmemo with them: the
 // drop, the creation and every batch of rows run as one transaction, so a failure anywhere
 // leaves the previous snapshot whole.
-void requestCal(const qk::SystemCalendarStore& store);
+void requestCal(const qk::SystemCalendarStore& store, Reading reading = Reading::OnThisThread);
+
+// Replaces systemBmemo with these events in one transaction, logging each step.
+void storeSnapshot(const std::vector<qk::CalendarEvent>& events);
 
 // The statements that replace the snapshot with these events (sorted by start): the drop, the
 // creation, then one insert per 500 events of the list, events of other calendars counted too.

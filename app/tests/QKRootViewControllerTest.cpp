@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
+#include "testing/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -725,6 +726,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
         { "only canshu", ok(R"({"kaiping":{"canshu":"abc"}})"), "abc", 1, true },
         { "only bannercanshu", ok(R"({"kaiping":{"bannercanshu":3}})"), "old", 3, true },
         { "not JSON", ok("<html>502 Bad Gateway</html>"), "old", 1, true },
+        { "1.2 MB of nested arrays", ok(qk::HostileFiles::nestedJson(600000)), "old", 1, true },
         { "404", std::nullopt, "old", 1, false },
         { "server error", qk::ContentServer::Fixture { 500, "{}" }, "old", 1, false },
     };

@@ -181,9 +181,20 @@ TEST_F(QKGlobalSettingsTest, AnUnreadableFileIsKeptAsideNotOverwritten)
     speak("zh-Hans");
     EXPECT_EQ(GetGlobalDictQKSettings().get("QKSETTINGS_LSSZ").integer(), 7);
     ASSERT_TRUE(SaveGlobalDictQKSettings());
-    EXPECT_EQ(qk::files::read(settingsPath() + ".unreadable"), "<plist>broken");
+    auto kept = qk::keptAside(settingsPath());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(qk::files::read(kept[0]), "<plist>broken");
     EXPECT_EQ(Plist::readFile(settingsPath()).get("QKSETTINGS_LSSZ").integer(), 7);
     EXPECT_FALSE(sandbox.logLines().empty());
+
+    // A second damaged file in the same second keeps its own copy beside the first.
+    ASSERT_TRUE(qk::files::write(settingsPath(), "second"));
+    ResetGlobalDictionaries();
+    EXPECT_EQ(GetGlobalDictQKSettings().get("QKSETTINGS_LSSZ").integer(), 7);
+    kept = qk::keptAside(settingsPath());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(qk::files::read(kept[0]), "<plist>broken");
+    EXPECT_EQ(qk::files::read(kept[1]), "second");
 }
 
 TEST_F(QKGlobalSettingsTest, SavedSettingsReadBackAsTheyWere)
@@ -209,7 +220,9 @@ TEST_F(QKGlobalSettingsTest, DayMarksStartEmptyAndSurviveASave)
     ResetGlobalDictionaries();
     ASSERT_TRUE(qk::files::write(filePath("jrbs.plist"), "garbage"));
     EXPECT_EQ(GetGlobalJRBS().size(), 0u);
-    EXPECT_EQ(qk::files::read(filePath("jrbs.plist") + ".unreadable"), "garbage");
+    auto kept = qk::keptAside(filePath("jrbs.plist"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(qk::files::read(kept[0]), "garbage");
 }
 
 TEST_F(QKGlobalSettingsTest, WithoutAHomeThereAreNoDictionaries)

@@ -18,10 +18,9 @@ namespace qk {
 
 namespace {
 
-// A daily rule begun decades ago still ends well below this; it only stops rules that would
-// never reach the window (a minutely rule from long ago).
-constexpr int kMaximumOccurrences = 200000;
 constexpr double kSecondsPerDay = 86400;
+// Zones are worked out by the library up to this year; their rules are counted as far.
+constexpr int kZoneYearsCovered = 2038;
 
 // libical's zone cache is shared by the whole process and not safe for concurrent use.
 std::mutex& libicalLock()
@@ -116,23 +115,43 @@ struct Calendar {
     CalendarKind kind { CalendarKind::Local };
 };
 
+std::string tzidOf(icalproperty* property)
+{
+    auto* parameter = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    return parameter ? text(icalparameter_get_tzid(parameter)) : std::string();
+}
+
+using Clock = std::chrono::steady_clock;
+
 class Expander {
 public:
-    Expander(Date start, Date end, std::vector<CalendarEvent>& out)
+    Expander(Date start, Date end, const SystemCalendarStore::Budget& budget, std::vector<CalendarEvent>& out)
         : m_start(start)
         , m_end(end)
+        , m_budget(budget)
+        , m_readLeft(budget.occurrencesPerRead)
+        , m_readDeadline(Clock::now() + budget.timePerRead)
         , m_out(out)
     {
     }
 
     void addCalendar(icalcomponent* root, const Calendar& calendar)
     {
+        // Before any time is read: reading one works out its zone's changes.
+        m_droppedZones = dropHostileZones(root);
         std::vector<icalcomponent*> events;
         if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT)
             events.push_back(root);
         for (auto* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
              event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
             events.push_back(event);
+
+        std::erase_if(events, [&](icalcomponent* event) {
+            if (!inDroppedZone(event))
+                return false;
+            logWarning("Calendar event skipped, its time zone changes too often: " + describe(event));
+            return true;
+        });
 
         Exclusions overrides;
         for (auto* event : events) {
@@ -146,6 +165,73 @@ public:
     }
 
 private:
+    static std::string describe(icalcomponent* event)
+    {
+        return "\"" + text(icalcomponent_get_summary(event)) + "\" (" + text(icalcomponent_get_uid(event)) + ")";
+    }
+
+    // Counts the changes each rule of a zone makes up to the years the library covers; a zone
+    // past the budget is taken out of the calendar.
+    std::set<std::string> dropHostileZones(icalcomponent* root)
+    {
+        std::set<std::string> dropped;
+        std::vector<icalcomponent*> zones;
+        for (auto* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
+             zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT))
+            zones.push_back(zone);
+        for (auto* zone : zones) {
+            if (!zoneWithinBudget(zone)) {
+                auto* tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+                std::string name = tzid ? text(icalproperty_get_tzid(tzid)) : std::string();
+                NSLog("Calendar time zone dropped, its rules change too often: " + name);
+                dropped.insert(name);
+                icalcomponent_remove_component(root, zone);
+                icalcomponent_free(zone);
+            }
+        }
+        return dropped;
+    }
+
+    bool zoneWithinBudget(icalcomponent* zone)
+    {
+        for (auto* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+             part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            icaltimetype start = icalcomponent_get_dtstart(part);
+            for (auto* rule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); rule;
+                 rule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+                if (icaltime_is_null_time(start))
+                    return false;
+                icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
+                if (!iterator)
+                    continue;
+                int changes = 0;
+                for (;;) {
+                    icaltimetype next = icalrecur_iterator_next(iterator);
+                    if (icaltime_is_null_time(next) || next.year > kZoneYearsCovered)
+                        break;
+                    if (++changes > m_budget.zoneChangesPerRule)
+                        break;
+                }
+                icalrecur_iterator_free(iterator);
+                if (changes > m_budget.zoneChangesPerRule)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool inDroppedZone(icalcomponent* event) const
+    {
+        if (m_droppedZones.empty())
+            return false;
+        for (auto* property = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); property;
+             property = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+            if (m_droppedZones.contains(tzidOf(property)))
+                return true;
+        }
+        return false;
+    }
+
     void addEvent(icalcomponent* event, const Calendar& calendar, const Exclusions& overrides)
     {
         icaltimetype dtstart = icalcomponent_get_dtstart(event);
@@ -170,6 +256,10 @@ private:
             return;
         }
 
+        if (m_readLeft <= 0 || Clock::now() > m_readDeadline) {
+            logWarning("Calendar event skipped, the calendar's repeats are spent: " + describe(event));
+            return;
+        }
         icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
         base.firstRuleFrequency = frequencyOf(recurrence.freq);
         std::set<double> excluded = excludedStarts(event, overrides);
@@ -178,19 +268,34 @@ private:
             addOccurrence(base, firstStart, length);
             return;
         }
-        for (int i = 0; i < kMaximumOccurrences; ++i) {
+        std::size_t firstAdded = m_out.size();
+        auto deadline = std::min(m_readDeadline, Clock::now() + m_budget.timePerEvent);
+        bool finished = false;
+        for (int i = 0;; ++i) {
             icaltimetype next = icalrecur_iterator_next(iterator);
-            if (icaltime_is_null_time(next))
+            if (icaltime_is_null_time(next)) {
+                finished = true;
                 break;
+            }
             next.zone = dtstart.zone;
             next.is_date = dtstart.is_date;
             Date start = dateOf(next);
-            if (start >= m_end)
+            if (start >= m_end) {
+                finished = true;
                 break;
+            }
+            if (i >= m_budget.occurrencesPerEvent || m_readLeft <= 0 || (i % 1024 == 1023 && Clock::now() > deadline))
+                break;
+            --m_readLeft;
             if (!excluded.contains(start.timeIntervalSince1970()))
                 addOccurrence(base, start, length);
         }
         icalrecur_iterator_free(iterator);
+        if (!finished) {
+            // Half an event's repeats would show a wrong calendar; none of them is honest.
+            m_out.erase(m_out.begin() + std::ptrdiff_t(firstAdded), m_out.end());
+            logWarning("Calendar event skipped, it repeats past its budget: " + describe(event));
+        }
     }
 
     void addOccurrence(const CalendarEvent& base, Date start, double length)
@@ -208,6 +313,10 @@ private:
 
     Date m_start;
     Date m_end;
+    SystemCalendarStore::Budget m_budget;
+    int m_readLeft;
+    Clock::time_point m_readDeadline;
+    std::set<std::string> m_droppedZones;
     std::vector<CalendarEvent>& m_out;
 };
 
@@ -219,7 +328,13 @@ SystemCalendarStore::SystemCalendarStore()
 }
 
 SystemCalendarStore::SystemCalendarStore(std::string folder)
+    : SystemCalendarStore(std::move(folder), Budget {})
+{
+}
+
+SystemCalendarStore::SystemCalendarStore(std::string folder, Budget budget)
     : m_folder(std::move(folder))
+    , m_budget(budget)
 {
 }
 
@@ -230,7 +345,7 @@ std::vector<CalendarEvent> SystemCalendarStore::events(Date start, Date end) con
         return events;
 
     std::lock_guard lock(libicalLock());
-    Expander expander(start, end, events);
+    Expander expander(start, end, m_budget, events);
     for (const DeviceFile& file : readDeviceFiles(m_folder, ".ics", "Calendar")) {
         const std::string& path = file.path;
         const std::string& name = file.name;

@@ -3,6 +3,7 @@
 #include "platform/device/DeviceAccess.h"
 #include "platform/foundation/Dates.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,25 @@ struct CalendarEvent {
 // calendar: its title is X-WR-CALNAME (else the file name) and its kind the property
 // X-QK-CALENDAR-KIND (local, caldav, exchange, subscription or birthday; local when absent).
 // Times with a zone are read in that zone, floating times and dates in the local zone.
+//
+// Files are outside data: repeats are expanded within a budget. A time zone whose rules change
+// more often than kZoneChangesPerRule times before 2038 is dropped with the events timed in it;
+// an event whose repeats run past its budget is skipped; once the read's budget is spent the
+// remaining repeating events are skipped. Each skip is logged.
 class SystemCalendarStore {
 public:
+    struct Budget {
+        int occurrencesPerEvent { 200000 };
+        int occurrencesPerRead { 1000000 };
+        int zoneChangesPerRule { 5000 };
+        // Real time, a last guard on a slow machine; the counts above are what normally stops.
+        std::chrono::milliseconds timePerEvent { 5000 };
+        std::chrono::milliseconds timePerRead { 20000 };
+    };
+
     SystemCalendarStore();
     explicit SystemCalendarStore(std::string folder);
+    SystemCalendarStore(std::string folder, Budget budget);
 
     static AuthorizationStatus authorizationStatus() { return qk::authorizationStatus(DeviceService::Calendar); }
     void requestAccessToEvents(const std::function<void(bool granted)>& completion) const
@@ -49,6 +65,7 @@ public:
 
 private:
     std::string m_folder;
+    Budget m_budget;
 };
 
 } // namespace qk

@@ -5,8 +5,40 @@
 
 namespace qk {
 
+namespace {
+
+// Counted before parsing, in one pass over the bytes, so a deep text never builds a deep value.
+bool nestedDeeperThan(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<Json> parseJson(std::string_view text, std::string_view what)
 {
+    if (nestedDeeperThan(text, kMaxJsonDepth)) {
+        NSLog(std::string(what) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; ignored");
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const Json::exception& error) {

@@ -9,7 +9,12 @@ namespace qk {
 
 using Json = nlohmann::ordered_json;
 
-// Parses a JSON text; a malformed text gives nullopt and one log line naming `what`.
+// Deepest nesting of arrays and objects a text may hold. Texts from servers and files are refused
+// past it: the values are copied, compared and written by recursion, so depth must stay small.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// Parses a JSON text; a malformed text, or one nested deeper than kMaxJsonDepth, gives nullopt
+// and one log line naming `what`.
 std::optional<Json> parseJson(std::string_view text, std::string_view what = "JSON");
 std::optional<Json> readJsonFile(const std::string& path);
 

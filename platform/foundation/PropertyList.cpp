@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListReader.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
@@ -428,77 +429,6 @@ struct PlistDeleter {
 };
 using Owned = std::unique_ptr<void, PlistDeleter>;
 
-Plist fromNode(plist_t node)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        std::uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return Plist(value != 0);
-    }
-    case PLIST_UINT: {
-        std::uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        // The library keeps signed integers in the same 64 bits.
-        return Plist(static_cast<std::int64_t>(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return Plist(value);
-    }
-    case PLIST_STRING: {
-        std::uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return Plist(std::string(text ? text : "", text ? length : 0));
-    }
-    case PLIST_DATA: {
-        char* bytes = nullptr;
-        std::uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        Plist::Data data(bytes, bytes + (bytes ? length : 0));
-        std::free(bytes);
-        return Plist(std::move(data));
-    }
-    case PLIST_DATE: {
-        std::int32_t seconds = 0;
-        std::int32_t microseconds = 0;
-        plist_get_date_val(node, &seconds, &microseconds);
-        return Plist(Plist::Date(std::chrono::duration<double>(referenceEpoch + seconds + microseconds / 1e6)));
-    }
-    case PLIST_ARRAY: {
-        Plist array = Plist::array();
-        std::uint32_t count = plist_array_get_size(node);
-        for (std::uint32_t i = 0; i < count; ++i)
-            array.append(fromNode(plist_array_get_item(node, i)));
-        return array;
-    }
-    case PLIST_DICT: {
-        Plist dictionary = Plist::dictionary();
-        plist_dict_iter iterator = nullptr;
-        plist_dict_new_iter(node, &iterator);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iterator, &key, &value);
-            if (!key)
-                break;
-            dictionary.set(key, fromNode(value));
-            std::free(key);
-        }
-        std::free(iterator);
-        return dictionary;
-    }
-    case PLIST_UID: {
-        std::uint64_t value = 0;
-        plist_get_uid_val(node, &value);
-        return Plist(static_cast<std::int64_t>(value));
-    }
-    default:
-        return {};
-    }
-}
-
 // Null when `value` or anything inside it is Null: the formats have no nil.
 plist_t toNode(const Plist& value)
 {
@@ -553,25 +483,24 @@ plist_t toNode(const Plist& value)
 }
 
 // Null without logging; callers log once with what they know of the source.
-Plist parseQuietly(std::string_view bytes)
+Plist parseQuietly(std::string_view bytes, std::string& reason)
 {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
+    PropertyListReader::Result result = PropertyListReader::read(bytes);
+    if (auto* error = std::get_if<PropertyListReader::Error>(&result)) {
+        reason = error->reason;
         return {};
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    if (!root)
-        return {};
-    Owned owned(root);
-    return fromNode(root);
+    }
+    return std::get<Plist>(std::move(result));
 }
 
 } // namespace
 
 Plist Plist::parse(std::string_view bytes)
 {
-    Plist result = parseQuietly(bytes);
+    std::string reason;
+    Plist result = parseQuietly(bytes, reason);
     if (result.isNull())
-        NSLog("Property list: malformed data (" + std::to_string(bytes.size()) + " bytes)");
+        NSLog("Property list: malformed data (" + std::to_string(bytes.size()) + " bytes: " + reason + ")");
     return result;
 }
 
@@ -582,10 +511,22 @@ Plist Plist::readFile(const std::string& path)
         logWarning("Property list: cannot read " + path);
         return {};
     }
-    Plist result = parseQuietly(*bytes);
+    std::string reason;
+    Plist result = parseQuietly(*bytes, reason);
     if (result.isNull())
-        NSLog("Property list: malformed file " + path);
+        NSLog("Property list: malformed file " + path + " (" + reason + ")");
     return result;
+}
+
+Plist Plist::readStateFile(const std::string& path, Type expected)
+{
+    if (!files::exists(path))
+        return {};
+    Plist result = readFile(path);
+    if (result.type() == expected)
+        return result;
+    files::keepAside(path);
+    return {};
 }
 
 std::string Plist::serialize(Format format) const

@@ -86,6 +86,11 @@ public:
     // is Null or holds a Null anywhere: such a file could not be read back as written.
     // Dates keep whole seconds in XML; the file formats hold dates from December 1932 to January 2069.
     static Plist readFile(const std::string& path);
+    // For files the program keeps its own state in: Null when the file is missing (no log
+    // line), and when it cannot be read or its top value is not of type `expected`, in which
+    // case the file is first moved aside (files::keepAside), so a fresh one written in its place
+    // never destroys what might still be recovered.
+    static Plist readStateFile(const std::string& path, Type expected);
     static Plist parse(std::string_view bytes);
     enum class Format { Xml, Binary };
     enum class Atomically { No, Yes };

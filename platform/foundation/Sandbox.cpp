@@ -1,10 +1,12 @@
 #include "platform/foundation/Sandbox.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +284,30 @@ bool write(const std::string& path, std::string_view bytes)
         return false;
     bool ok = writeAll(fd, bytes);
     return ::close(fd) == 0 && ok;
+}
+
+std::optional<std::string> keepAside(const std::string& path)
+{
+    if (!exists(path) || isDirectory(path))
+        return std::nullopt;
+    auto seconds = std::chrono::floor<std::chrono::seconds>(qk::now().time_since_epoch()).count();
+    std::time_t stamp = static_cast<std::time_t>(seconds);
+    std::tm utc {};
+    gmtime_r(&stamp, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    std::string base = path + "." + text;
+    for (int n = 1; n < 1000; ++n) {
+        std::string kept = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".unreadable";
+        if (exists(kept))
+            continue;
+        if (!move(path, kept))
+            break;
+        logWarning(path + " is unreadable; kept as " + kept);
+        return kept;
+    }
+    logError(path + " is unreadable and could not be kept aside");
+    return std::nullopt;
 }
 
 std::string join(const std::string& folder, const std::string& name)

@@ -60,6 +60,11 @@ std::optional<std::string> read(const std::string& path);
 bool writeAtomically(const std::string& path, std::string_view bytes);
 bool write(const std::string& path, std::string_view bytes);
 std::string join(const std::string& folder, const std::string& name);
+// Moves a file that cannot be read out of the way before anything replaces it, to
+// "<path>.<UTC time stamp>.unreadable" (with "-2", "-3"… when that name is taken, so an
+// earlier copy is never overwritten), and logs where it went. The new path; none when the file
+// could not be moved (then it is left where it is).
+std::optional<std::string> keepAside(const std::string& path);
 
 } // namespace files
 

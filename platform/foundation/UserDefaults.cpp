@@ -1,10 +1,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace qk {
 
@@ -15,6 +17,20 @@ std::map<std::string, std::unique_ptr<UserDefaults>>& registry()
 {
     static std::map<std::string, std::unique_ptr<UserDefaults>> domains;
     return domains;
+}
+
+// Every live domain, the registry's and those over a file of their own, for flushAll(). Never
+// destroyed: the registry's domains flush and leave it while static objects go at exit, in an
+// order no translation unit controls.
+std::mutex& liveMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::set<UserDefaults*>& liveDomains()
+{
+    static auto* domains = new std::set<UserDefaults*>;
+    return *domains;
 }
 
 std::mutex s_languagesMutex;
@@ -35,8 +51,7 @@ constexpr const char* standardKey = " standard";
 } // namespace
 
 UserDefaults::UserDefaults(std::string path)
-    : m_kind(Kind::File)
-    , m_name(std::move(path))
+    : UserDefaults(Kind::File, std::move(path))
 {
 }
 
@@ -44,6 +59,26 @@ UserDefaults::UserDefaults(Kind kind, std::string name)
     : m_kind(kind)
     , m_name(std::move(name))
 {
+    std::lock_guard lock(liveMutex());
+    liveDomains().insert(this);
+}
+
+UserDefaults::~UserDefaults()
+{
+    {
+        std::lock_guard lock(liveMutex());
+        liveDomains().erase(this);
+    }
+    flush();
+}
+
+bool UserDefaults::flushAll()
+{
+    std::lock_guard lock(liveMutex());
+    bool ok = true;
+    for (UserDefaults* domain : liveDomains())
+        ok = domain->flush() && ok;
+    return ok;
 }
 
 UserDefaults& UserDefaults::standard()
@@ -66,6 +101,8 @@ UserDefaults& UserDefaults::suite(const std::string& name)
 
 void UserDefaults::resetAll()
 {
+    // Pending changes belong to the files they were read from, whatever sandbox comes next.
+    flushAll();
     {
         std::lock_guard lock(s_registryMutex);
         for (auto& [name, domain] : registry())
@@ -88,6 +125,7 @@ void UserDefaults::forget()
     m_loadedPath.clear();
     m_loaded = false;
     m_dirty = false;
+    m_stamp.reset();
 }
 
 std::string UserDefaults::path() const
@@ -109,9 +147,18 @@ void UserDefaults::load() const
         return;
     m_loaded = true;
     m_loadedPath = path();
-    // No file yet is the normal first launch, not worth a log line.
-    Plist values = files::exists(m_loadedPath) ? Plist::readFile(m_loadedPath) : Plist();
-    m_values = values.type() == Plist::Type::Dictionary ? values : Plist::dictionary();
+    Plist values = Plist::readStateFile(m_loadedPath, Plist::Type::Dictionary);
+    m_values = values ? values : Plist::dictionary();
+    m_stamp = fileStamp();
+}
+
+std::optional<std::pair<double, std::uint64_t>> UserDefaults::fileStamp() const
+{
+    auto time = files::modificationTime(m_loadedPath);
+    auto size = files::size(m_loadedPath);
+    if (!time || !size)
+        return std::nullopt;
+    return std::pair { *time, *size };
 }
 
 bool UserDefaults::save()
@@ -121,7 +168,23 @@ bool UserDefaults::save()
     if (!folder.empty())
         files::createDirectories(folder.string());
     m_dirty = !m_values.writeFile(file, Plist::Atomically::Yes);
+    m_stamp = fileStamp();
     return !m_dirty;
+}
+
+bool UserDefaults::flush()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_dirty || save();
+}
+
+void UserDefaults::changed()
+{
+    m_dirty = true;
+    // A task per change rather than one per batch: a posted task can be dropped (a test
+    // discarding the loop's leftovers), and a flag that says "already posted" would then stop
+    // every later flush. A task that finds nothing dirty costs nothing.
+    RunLoop::main().post([] { flushAll(); });
 }
 
 Plist UserDefaults::objectForKey(const std::string& key) const
@@ -164,7 +227,7 @@ void UserDefaults::setObject(const std::string& key, Plist value)
         m_values.remove(key);
     else
         m_values.set(key, value.deepCopy());
-    save();
+    changed();
 }
 
 void UserDefaults::removeObject(const std::string& key)
@@ -174,7 +237,7 @@ void UserDefaults::removeObject(const std::string& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
+    changed();
 }
 
 bool UserDefaults::synchronize()
@@ -182,6 +245,10 @@ bool UserDefaults::synchronize()
     std::lock_guard lock(m_mutex);
     if (m_dirty)
         return save();
+    // Reading a large file again costs as much as the first time; only another writer's
+    // change is worth it.
+    if (m_loaded && fileStamp() == m_stamp)
+        return true;
     m_loaded = false;
     load();
     return true;

@@ -4,15 +4,20 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qk {
 
 // A defaults domain kept as a property list in the sandbox: the standard set in
 // Library/Preferences/<bundle identifier>.plist, a suite in its app-group container's
-// Library/Preferences/<suite name>.plist. Every change is written through at once, so that a
-// flag set just before the process ends is still there at the next launch.
+// Library/Preferences/<suite name>.plist. Changes are kept in memory and written once per batch:
+// at the end of the main loop's current pass, at synchronize(), when the application goes to
+// the background or ends (flushAll), and when the domain is forgotten. A one-time flag set during
+// a pass is on disk before the next pass starts; rewriting a large file at every change would
+// make each change cost as much as the whole file.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -22,6 +27,8 @@ public:
     // changing the sandbox). References from standard() and suite() stay valid: each domain
     // finds its file again, under the current sandbox, when next used.
     static void resetAll();
+    // Writes the pending changes of every domain. False when one could not be written.
+    static bool flushAll();
 
     // Values are copies: changing a returned dictionary does not change the defaults.
     Plist objectForKey(const std::string& key) const;
@@ -40,6 +47,9 @@ public:
 
     // A domain over a file of its own.
     explicit UserDefaults(std::string path);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
 private:
     enum class Kind { File, Standard, Suite };
@@ -48,7 +58,11 @@ private:
     std::string path() const;
     void load() const;
     bool save();
+    bool flush();
+    void changed();
     void forget();
+    // What the file looked like when last read or written: another writer changes it.
+    std::optional<std::pair<double, std::uint64_t>> fileStamp() const;
 
     Kind m_kind { Kind::File };
     std::string m_name; // the file's path, or the suite's name
@@ -56,6 +70,7 @@ private:
     mutable std::string m_loadedPath; // where the values came from, and go back to
     mutable Plist m_values;
     mutable bool m_loaded { false };
+    mutable std::optional<std::pair<double, std::uint64_t>> m_stamp;
     bool m_dirty { false };
 };
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+#include <optional>
 #include <vector>
 
 namespace qk {
@@ -40,7 +41,18 @@ int exifOrientation(std::string_view bytes)
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
-cairo_surface_t* decodeJpeg(std::string_view bytes)
+std::optional<std::string> sizeProblem(std::uint64_t width, std::uint64_t height)
+{
+    if (width == 0 || height == 0)
+        return "no pixels";
+    if (width > std::uint64_t(Image::kMaxSide) || height > std::uint64_t(Image::kMaxSide))
+        return std::to_string(width) + "x" + std::to_string(height) + " is larger than a drawing surface holds";
+    if (width * height > std::uint64_t(Image::kMaxPixels))
+        return std::to_string(width) + "x" + std::to_string(height) + " has too many pixels";
+    return std::nullopt;
+}
+
+cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& problem)
 {
     jpeg_decompress_struct info {};
     JpegError error {};
@@ -57,10 +69,21 @@ cairo_surface_t* decodeJpeg(std::string_view bytes)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    if (auto tooLarge = sizeProblem(info.image_width, info.image_height)) {
+        problem = *tooLarge;
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
     unsigned char* pixels = cairo_image_surface_get_data(surface);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !pixels) {
+        problem = "no memory for the pixels";
+        cairo_surface_destroy(surface);
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     int stride = cairo_image_surface_get_stride(surface);
     row.resize(std::size_t(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
@@ -166,22 +189,44 @@ Image Image::fromSurface(cairo_surface_t* surface, double scale)
     return image;
 }
 
-Image Image::fromData(std::string_view bytes, double scale)
+std::variant<Image, Image::DecodeError> Image::decode(std::string_view bytes, double scale)
 {
     cairo_surface_t* surface = nullptr;
+    std::string problem = "not a PNG or JPEG picture";
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+        // The header's size is checked before the library allocates the whole picture.
+        if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR")
+            return DecodeError { "a PNG without its header" };
+        auto number = [&](std::size_t at) {
+            return std::uint64_t(std::uint8_t(bytes[at])) << 24 | std::uint64_t(std::uint8_t(bytes[at + 1])) << 16
+                | std::uint64_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint64_t(std::uint8_t(bytes[at + 3]));
+        };
+        if (auto tooLarge = sizeProblem(number(16), number(20)))
+            return DecodeError { *tooLarge };
         ReadCursor cursor { bytes };
         surface = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
+        problem = "a damaged PNG";
     } else if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) {
-        surface = decodeJpeg(bytes);
+        problem = "a damaged JPEG";
+        surface = decodeJpeg(bytes, problem);
         if (surface)
             surface = orient(surface, exifOrientation(bytes));
     }
     if (!surface)
-        return {};
+        return DecodeError { problem };
     Image image = fromSurface(surface, scale);
     cairo_surface_destroy(surface);
+    if (!image)
+        return DecodeError { problem };
     return image;
+}
+
+Image Image::fromData(std::string_view bytes, double scale)
+{
+    auto decoded = decode(bytes, scale);
+    if (auto* image = std::get_if<Image>(&decoded))
+        return *image;
+    return {};
 }
 
 Image Image::fromFile(const std::string& path)

@@ -3,10 +3,12 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -24,6 +26,14 @@ public:
     // "@2x" or "@3x" before its extension sets the scale.
     static Image fromFile(const std::string& path);
     static Image fromData(std::string_view bytes, double scale = 1);
+    // The same, saying why a picture could not be had. Pictures are refused before any pixel is
+    // decoded when a side exceeds what a drawing surface holds or the whole exceeds kMaxPixels.
+    struct DecodeError {
+        std::string reason;
+    };
+    static constexpr int kMaxSide = 32767;
+    static constexpr std::int64_t kMaxPixels = 40'000'000;
+    static std::variant<Image, DecodeError> decode(std::string_view bytes, double scale = 1);
     // A picture of the application bundle by name, as the screens name them: "Default.png",
     // "pointJqImage" (tries "@2x.png", ".png", ".jpg"). Null when the bundle has none.
     static Image named(std::string_view name);

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <optional>
 
 namespace qk {
 
 struct ContentServer::Upload {
     std::string body;
+    bool tooLarge { false };
+    bool answered { false };
+    std::optional<Reply> held;
 };
 
 namespace {
@@ -78,25 +84,32 @@ std::string ContentServer::contentTypeForPath(const std::string& path)
 
 ContentServer::Started ContentServer::start(std::string folder, int port)
 {
+    return start(std::move(folder), port, Limits {});
+}
+
+ContentServer::Started ContentServer::start(std::string folder, int port, Limits limits)
+{
     if (!files::isDirectory(folder))
         return { nullptr, "no such folder: " + folder };
-    std::unique_ptr<ContentServer> server(new ContentServer(std::move(folder)));
+    std::unique_ptr<ContentServer> server(new ContentServer(std::move(folder), limits));
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server->m_daemon
-        = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr,
-            &ContentServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
-            &ContentServerCallbacks::completed, server.get(), MHD_OPTION_CONNECTION_TIMEOUT, 60u, MHD_OPTION_END);
+    server->m_daemon = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr,
+        &ContentServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
+        &ContentServerCallbacks::completed, server.get(), MHD_OPTION_THREAD_POOL_SIZE, 4u, MHD_OPTION_CONNECTION_LIMIT,
+        limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_END);
     if (!server->m_daemon)
         return { nullptr, "cannot listen on 127.0.0.1:" + std::to_string(port) };
     server->m_port = MHD_get_daemon_info(server->m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
     return { std::move(server), {} };
 }
 
-ContentServer::ContentServer(std::string folder)
+ContentServer::ContentServer(std::string folder, Limits limits)
     : m_folder(std::move(folder))
+    , m_limits(limits)
 {
 }
 
@@ -112,11 +125,16 @@ std::string ContentServer::baseURL() const
 
 void ContentServer::stop()
 {
+    std::vector<std::thread> holders;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        holders.swap(m_holders);
     }
     m_stopped.notify_all();
+    // Suspended connections must be let go before the daemon can stop.
+    for (std::thread& holder : holders)
+        holder.join();
     if (m_daemon) {
         MHD_stop_daemon(m_daemon);
         m_daemon = nullptr;
@@ -135,6 +153,12 @@ void ContentServer::removeFixture(const std::string& path)
     m_fixtures.erase(path);
 }
 
+void ContentServer::record(std::size_t limit)
+{
+    std::lock_guard lock(m_mutex);
+    m_recordLimit = limit;
+}
+
 std::vector<ContentServer::Asked> ContentServer::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -146,22 +170,54 @@ int ContentServer::serve(MHD_Connection* connection, const char* url, const char
 {
     // The first call only announces the request; the body (if any) arrives in the calls after it.
     if (!*state) {
-        *state = new Upload;
+        auto upload = std::make_unique<Upload>();
+        const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (length && std::strtoull(length, nullptr, 10) > m_limits.maxBody)
+            upload->tooLarge = true;
+        *state = upload.release();
         return MHD_YES;
     }
     auto& upload = *static_cast<Upload*>(*state);
     if (*uploadSize > 0) {
-        upload.body.append(uploadData, *uploadSize);
+        // What is past the limit is read and dropped, never kept.
+        if (!upload.tooLarge && upload.body.size() + *uploadSize <= m_limits.maxBody)
+            upload.body.append(uploadData, *uploadSize);
+        else
+            upload.tooLarge = true;
+        if (upload.tooLarge)
+            std::string().swap(upload.body);
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (upload.held) {
+        Reply reply = std::move(*upload.held);
+        upload.held.reset();
+        return queue(connection, reply);
+    }
+    if (upload.answered)
+        return MHD_YES;
+    upload.answered = true;
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back(Asked { method, url, upload.body });
+        if (m_requests.size() < m_recordLimit)
+            m_requests.push_back(Asked { method, url, upload.tooLarge ? std::string() : upload.body });
     }
+    if (upload.tooLarge)
+        return queue(connection, Reply { 413, "Content Too Large\n", "text/plain" });
     auto reply = answer(method, url);
-    holdBack(reply.delay);
-    auto* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
+    if (reply.delay > std::chrono::milliseconds::zero()) {
+        upload.held = reply;
+        if (holdBack(connection, reply.delay))
+            return MHD_YES;
+        upload.held.reset();
+    }
+    return queue(connection, reply);
+}
+
+int ContentServer::queue(MHD_Connection* connection, const Reply& reply)
+{
+    auto* response = MHD_create_response_from_buffer(
+        reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!reply.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
     auto queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
@@ -205,12 +261,21 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     return Reply { 200, std::move(*body), contentTypeForPath(target.string()) };
 }
 
-void ContentServer::holdBack(std::chrono::milliseconds delay)
+bool ContentServer::holdBack(MHD_Connection* connection, std::chrono::milliseconds delay)
 {
-    if (delay <= std::chrono::milliseconds::zero())
-        return;
-    std::unique_lock lock(m_mutex);
-    m_stopped.wait_for(lock, delay, [this] { return m_stopping; });
+    std::lock_guard lock(m_mutex);
+    if (m_stopping)
+        return false;
+    MHD_suspend_connection(connection);
+    // The answer goes once the delay is over, or at once when the server stops.
+    m_holders.emplace_back([this, connection, delay] {
+        {
+            std::unique_lock wait(m_mutex);
+            m_stopped.wait_for(wait, delay, [this] { return m_stopping; });
+        }
+        MHD_resume_connection(connection);
+    });
+    return true;
 }
 
 } // namespace qk

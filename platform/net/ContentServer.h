@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct MHD_Daemon;
@@ -17,8 +18,18 @@ namespace qk {
 // desktop run and of tests. Fixtures set per path answer in place of files, so a test can script
 // error statuses, bad bodies and slow answers. Only GET and HEAD reach files; a fixture also
 // answers POST. Paths that would leave the folder are refused.
+//
+// A slow or hostile client cannot take it down: idle connections cost a socket and no thread,
+// connections beyond a limit are refused, a request body past its limit is answered 413 and
+// dropped, and a connection idle for the timeout is closed. A held answer (a fixture's delay)
+// waits without a thread of the server's.
 class ContentServer {
 public:
+    struct Limits {
+        std::size_t maxBody { 1 << 20 };
+        unsigned maxConnections { 4096 };
+        unsigned idleTimeoutSeconds { 30 };
+    };
     struct Fixture {
         int status { 200 };
         std::string body;
@@ -39,6 +50,7 @@ public:
 
     // Serves `folder` on `port` of 127.0.0.1; port 0 takes a free one.
     static Started start(std::string folder, int port = 0);
+    static Started start(std::string folder, int port, Limits limits);
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
@@ -51,6 +63,9 @@ public:
     // `path` as it appears in the URL, with its leading "/" and without the query.
     void setFixture(const std::string& path, Fixture fixture);
     void removeFixture(const std::string& path);
+    // Requests are kept only once asked for, and only the first `limit` of them (their bodies
+    // cut to the body limit), so a long run keeps no growing list.
+    void record(std::size_t limit);
     std::vector<Asked> requests() const;
 
     // Lets held answers go and closes every connection. The destructor calls it.
@@ -69,13 +84,15 @@ private:
 
     friend struct ContentServerCallbacks;
 
-    explicit ContentServer(std::string folder);
+    ContentServer(std::string folder, Limits limits);
     int serve(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
         size_t* uploadSize, void** state);
     Reply answer(const std::string& method, const std::string& path);
     Reply fromFolder(const std::string& method, const std::string& path) const;
-    // Waits `delay` of real time unless the server stops first.
-    void holdBack(std::chrono::milliseconds delay);
+    // Suspends the connection and lets it go on after `delay` of real time, or at once when the
+    // server stops; false (nothing suspended) when it is stopping already.
+    bool holdBack(MHD_Connection* connection, std::chrono::milliseconds delay);
+    int queue(MHD_Connection* connection, const Reply& reply);
 
     std::string m_folder;
     int m_port { 0 };
@@ -85,6 +102,9 @@ private:
     bool m_stopping { false };
     std::map<std::string, Fixture> m_fixtures;
     std::vector<Asked> m_requests;
+    std::size_t m_recordLimit { 0 };
+    std::vector<std::thread> m_holders;
+    Limits m_limits;
 };
 
 } // namespace qk

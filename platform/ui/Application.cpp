@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/UserDefaults.h"
+
 namespace qk {
 
 Application& Application::shared()
@@ -33,6 +35,8 @@ void Application::enterBackground()
         return;
     m_state = State::Background;
     m_delegate->didEnterBackground(*this);
+    // The process may be ended without another pass of the loop.
+    UserDefaults::flushAll();
 }
 
 void Application::enterForeground()

@@ -91,11 +91,9 @@ void LocalNotifications::loadIfNeeded()
     m_path = path;
     m_pending.clear();
     m_banners.clear();
-    if (files::exists(path)) {
-        Plist stored = Plist::readFile(path);
-        for (auto& item : stored.items())
-            m_pending.push_back(LocalNotification::fromPlist(item));
-    }
+    Plist stored = Plist::readStateFile(path, Plist::Type::Array);
+    for (auto& item : stored.items())
+        m_pending.push_back(LocalNotification::fromPlist(item));
     rearm();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/device/SystemCalendarStore.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 #include "testing/device/DeviceFixtures.h"
 
@@ -165,6 +166,44 @@ TEST_F(SystemCalendarStoreTest, SkipsFilesItCannotReadAndSaysSo)
     auto lines = sandbox.logLines();
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("a-broken.ics")));
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("b-folder.ics")));
+}
+
+TEST_F(SystemCalendarStoreTest, RepeatsBeyondTheirBudgetAreSkippedAndTheRestRead)
+{
+    const std::string ordinary = event("SUMMARY:ok\r\nDTSTART:20160201T080000\r\n")
+        + event("SUMMARY:weekly\r\nDTSTART:20160201T090000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n");
+    const std::string everySecond = event("SUMMARY:every second\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\n");
+    struct Case {
+        const char* name;
+        std::string file;
+        SystemCalendarStore::Budget budget;
+        std::vector<std::string> titles;
+        const char* logged;
+    };
+    SystemCalendarStore::Budget tight;
+    tight.occurrencesPerRead = 3; // the three repeats of the first weekly event
+    const Case cases[] = {
+        { "a zone changing every second", HostileFiles::perSecondZoneCalendar(ordinary), {},
+            { "ok", "weekly", "weekly", "weekly" }, "time zone changes too often" },
+        { "an event repeating every second since 1970", calendarText(everySecond + ordinary), {},
+            { "ok", "weekly", "weekly", "weekly" }, "repeats past its budget" },
+        { "a read whose repeats are spent", calendarText(ordinary + ordinary), tight,
+            { "ok", "ok", "weekly", "weekly", "weekly" }, "repeats are spent" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::writeDeviceFile("Calendar/one.ics", c.file);
+        std::size_t before = sandbox.logLines().size();
+        auto events = SystemCalendarStore(files::join(Sandbox::device(), "Calendar"), c.budget)
+                          .events(dateFrom(2016, 1, 1), dateFrom(2017, 1, 1));
+        std::vector<std::string> titles;
+        for (const auto& e : events)
+            titles.push_back(e.title);
+        EXPECT_EQ(titles, c.titles);
+        auto lines = sandbox.logLines();
+        EXPECT_THAT(std::vector<std::string>(lines.begin() + std::ptrdiff_t(before), lines.end()),
+            ::testing::Contains(::testing::HasSubstr(c.logged)));
+    }
 }
 
 TEST_F(SystemCalendarStoreTest, GivesNothingWithoutAccess)

@@ -1,5 +1,6 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 
 #include <functional>
@@ -35,10 +36,23 @@ TEST_F(JsonTest, MalformedOrMissingGivesNothingAndOneLogLine)
         { "not JSON at all", [] { return parseJson("<html>404</html>"); } },
         { "malformed file", [&] { return readJsonFile(path); } },
         { "missing file", [] { return readJsonFile(files::join(Sandbox::documents(), "none.json")); } },
+        { "1.2 MB of nested arrays", [] { return parseJson(HostileFiles::nestedJson(600000), "canshu.txt"); } },
+        { "one level past the limit", [] { return parseJson(HostileFiles::nestedJson(kMaxJsonDepth)); } },
     };
     for (const Case& c : cases) {
         std::size_t before = sandbox.logLines().size();
         EXPECT_FALSE(c.read()) << c.name;
         EXPECT_EQ(sandbox.logLines().size(), before + 1) << c.name;
     }
+}
+
+TEST_F(JsonTest, NestingUpToTheLimitReadsAndBracketsInTextDoNotCount)
+{
+    auto deep = parseJson(HostileFiles::nestedJson(kMaxJsonDepth - 1));
+    ASSERT_TRUE(deep);
+    Json copy = *deep; // copies recurse: the limit keeps them shallow
+    EXPECT_EQ(copy, *deep);
+    auto text = parseJson("{\"a\":\"" + std::string(1000, '[') + "\\\"{\"}");
+    ASSERT_TRUE(text);
+    EXPECT_EQ((*text)["a"].get<std::string>().size(), 1002u);
 }

@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListReader.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 
 using namespace qk;
@@ -195,4 +197,71 @@ TEST(PlistScalars, ReadAcrossTypesLikeThePlatform)
     }
     EXPECT_EQ(Plist(std::size_t(7)).type(), Plist::Type::Integer);
     EXPECT_EQ(Plist(7L).integer(), 7);
+}
+
+TEST_F(PropertyListTest, HostileFilesAreRefusedWithoutCrashing)
+{
+    using namespace HostileFiles;
+    std::string bytes16 = std::string("\xA1", 1) + std::string("\x00\x00\x00\x00", 4); // array holding itself
+    // Arrays of two references to the next: 40 levels would spell out 2^40 values.
+    std::vector<std::string> doubling;
+    for (int i = 0; i < 40; ++i)
+        doubling.push_back(std::string("\xA2", 1) + char(i + 1) + char(i + 1));
+    doubling.push_back(std::string("\x09", 1));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "200,000 nested XML arrays", nestedXmlPlist(200000) },
+        { "200,000 nested binary arrays", nestedBinaryPlist(200000) },
+        { "a NUL inside a binary key", binaryPlistWithNulKey() },
+        { "an array that holds itself", binaryPlist({ bytes16 }, 0, 4) },
+        { "shared arrays doubling 40 times", binaryPlist(doubling, 0, 1) },
+        { "a reference past the objects", binaryPlist({ std::string("\xA1\x07", 2) }, 0, 1) },
+        { "a string longer than the file",
+            binaryPlist({ std::string("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10) }, 0, 1) },
+        { "a key that is a number", binaryPlist({ std::string("\xD1\x01\x01", 3), std::string("\x10\x01", 2) }, 0, 1) },
+    };
+    for (const Case& c : cases) {
+        std::size_t before = sandbox.logLines().size();
+        EXPECT_TRUE(Plist::parse(c.bytes).isNull()) << c.name;
+        EXPECT_EQ(sandbox.logLines().size(), before + 1) << c.name;
+    }
+}
+
+TEST_F(PropertyListTest, NestingUpToTheLimitStillReads)
+{
+    using namespace HostileFiles;
+    for (std::size_t levels : { std::size_t(1), std::size_t(100), PropertyListReader::kMaxDepth - 1 }) {
+        for (const std::string& bytes : { nestedXmlPlist(levels), nestedBinaryPlist(levels) }) {
+            Plist value = Plist::parse(bytes);
+            std::size_t depth = 0;
+            while (value.type() == Plist::Type::Array) {
+                value = value.at(0);
+                ++depth;
+            }
+            EXPECT_EQ(depth, levels);
+            EXPECT_EQ(value.string(), "x");
+        }
+    }
+    // Comments, CDATA and empty collections do not count towards the depth.
+    EXPECT_EQ(PropertyListReader::xmlNestingDepth(
+                  "<plist><!-- <array> --><array/><![CDATA[<dict>]]><dict></dict></plist>", 10),
+        1u);
+}
+
+TEST_F(PropertyListTest, BinaryStringsAndNumbersReadAsWritten)
+{
+    using namespace HostileFiles;
+    // UTF-16 with a surrogate pair and a lone surrogate; a 16-byte integer; a 4-byte real.
+    std::string utf16 = std::string("\x64\x4E\x2D\xD8\x3D\xDE\x00\xD8\x00", 9);
+    std::string wide
+        = std::string("\x14", 1) + std::string(8, '\0') + std::string("\x00\x00\x00\x00\x00\x00\x00\x2A", 8);
+    std::string single = std::string("\x22\x3F\xC0\x00\x00", 5);
+    Plist list = Plist::parse(binaryPlist({ std::string("\xA3\x01\x02\x03", 4), utf16, wide, single }, 0, 1));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.at(0).string(), "中😀\xEF\xBF\xBD");
+    EXPECT_EQ(list.at(1).integer(), 42);
+    EXPECT_EQ(list.at(2).real(), 1.5);
 }

@@ -1,4 +1,5 @@
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
 
@@ -29,16 +30,20 @@ TEST_F(UserDefaultsTest, StandardAndSuitesAreKeptApart)
         files::join(Sandbox::appGroupContainer(widgetGroup), "Library/Preferences/" + widgetGroup + ".plist")));
 }
 
-TEST_F(UserDefaultsTest, ChangesAreOnDiskWithoutSynchronize)
+TEST_F(UserDefaultsTest, ChangesAreOnDiskAfterTheLoopPassWithoutSynchronize)
 {
     UserDefaults& defaults = UserDefaults::standard();
+    std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
     defaults.setObject("Version", "0");
     defaults.setObject("更新", "更新完成");
     defaults.setObject("count", 3);
     defaults.removeObject("Version");
     defaults.setObject("更新", Plist()); // nil removes too
+    // One write for the whole batch, when the pass that made the changes ends.
+    EXPECT_FALSE(files::exists(path));
+    RunLoop::main().pumpOnce();
 
-    Plist stored = Plist::readFile(files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist"));
+    Plist stored = Plist::readFile(path);
     EXPECT_EQ(stored.keys(), (std::vector<std::string> { "count" }));
     EXPECT_EQ(defaults.integerForKey("count"), 3);
     EXPECT_EQ(defaults.stringForKey("count"), "3");
@@ -55,6 +60,7 @@ TEST_F(UserDefaultsTest, SynchronizeSeesWhatAnotherWriterStored)
         = files::join(Sandbox::appGroupContainer(widgetGroup), "Library/Preferences/" + widgetGroup + ".plist");
     UserDefaults other(path); // a second process's view of the same file
     other.setObject("WeatherCity", "北京");
+    EXPECT_TRUE(other.synchronize());
     EXPECT_EQ(suite.stringForKey("WeatherCity"), "");
     EXPECT_TRUE(suite.synchronize());
     EXPECT_EQ(suite.stringForKey("WeatherCity"), "北京");
@@ -77,7 +83,7 @@ TEST_F(UserDefaultsTest, MalformedFileStartsEmptyAndStaysWritable)
     files::write(path, "garbage");
     UserDefaults& defaults = UserDefaults::standard();
     EXPECT_EQ(defaults.stringForKey("ziTiFlag"), "");
-    EXPECT_EQ(sandbox.logLines().size(), 1u);
+    EXPECT_EQ(sandbox.logLines().size(), 2u); // what is wrong, and where the file went
     defaults.setObject("ziTiFlag", "1");
     UserDefaults::resetAll();
     EXPECT_EQ(UserDefaults::standard().stringForKey("ziTiFlag"), "1");
@@ -100,5 +106,60 @@ TEST_F(UserDefaultsTest, BundleIdentifierNamesTheStandardFile)
     ASSERT_TRUE(info.writeFile(files::join(sandbox.bundle(), "Info.plist"), Plist::Atomically::Yes));
     UserDefaults::resetAll();
     UserDefaults::standard().setObject("k", "v");
+    EXPECT_TRUE(UserDefaults::standard().synchronize());
     EXPECT_TRUE(files::exists(files::join(Sandbox::preferences(), "org.example.almanac.plist")));
+}
+
+TEST_F(UserDefaultsTest, PendingChangesReachTheFileAtBackgroundAndWhenForgotten)
+{
+    std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    UserDefaults::standard().setObject("QKFirstStart", "1");
+    RunLoop::main().discardPending(); // the end-of-pass flush never comes
+    EXPECT_FALSE(files::exists(path));
+    EXPECT_TRUE(UserDefaults::flushAll());
+    EXPECT_EQ(Plist::readFile(path).get("QKFirstStart").string(), "1");
+
+    UserDefaults::standard().setObject("QKFirstStart", "2");
+    RunLoop::main().discardPending();
+    UserDefaults::resetAll();
+    EXPECT_EQ(Plist::readFile(path).get("QKFirstStart").string(), "2");
+
+    {
+        UserDefaults own(files::join(Sandbox::documents(), "own.plist"));
+        own.setObject("k", "v");
+    }
+    RunLoop::main().discardPending();
+    EXPECT_EQ(Plist::readFile(files::join(Sandbox::documents(), "own.plist")).get("k").string(), "v");
+}
+
+TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
+{
+    std::string standardPath = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    std::string suitePath
+        = files::join(Sandbox::appGroupContainer(widgetGroup), "Library/Preferences/" + widgetGroup + ".plist");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "garbage", std::string("\x00\xff garbage", 10) },
+        { "a top-level array", Plist::array({ "a" }).serialize() },
+        { "a binary header and nothing behind it", "bplist00" },
+    };
+    for (const Case& c : cases) {
+        for (const std::string& path : { standardPath, suitePath }) {
+            for (const std::string& old : keptAside(path))
+                files::remove(old);
+            ASSERT_TRUE(files::write(path, c.bytes)) << c.name;
+            UserDefaults::resetAll();
+            UserDefaults& domain = path == standardPath ? UserDefaults::standard() : UserDefaults::suite(widgetGroup);
+            EXPECT_EQ(domain.stringForKey("k"), "") << c.name;
+            domain.setObject("k", "v");
+            EXPECT_TRUE(domain.synchronize());
+            auto kept = keptAside(path);
+            ASSERT_EQ(kept.size(), 1u) << c.name << " " << path;
+            EXPECT_EQ(files::read(kept[0]), c.bytes) << c.name;
+            EXPECT_EQ(Plist::readFile(path).get("k").string(), "v") << c.name;
+        }
+    }
 }

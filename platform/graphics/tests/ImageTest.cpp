@@ -1,12 +1,12 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/tests/ExifSegment.h"
 #include "testing/SandboxGuard.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <libexif/exif-data.h>
 
 using namespace qk;
 
@@ -21,28 +21,6 @@ Image redBlue()
         context.setFillColor(Color::blue());
         context.fillRect({ 20, 0, 20, 20 });
     });
-}
-
-// Puts an EXIF segment with the orientation tag right after the JPEG's start marker.
-std::string withOrientation(const std::string& jpeg, int orientation)
-{
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
-    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, ExifShort(orientation));
-    unsigned char* data = nullptr;
-    unsigned int length = 0;
-    exif_data_save_data(exif, &data, &length);
-    std::string segment = "\xff\xe1";
-    segment += char((length + 2) >> 8);
-    segment += char((length + 2) & 0xff);
-    segment.append(reinterpret_cast<char*>(data), length);
-    free(data);
-    exif_entry_unref(entry);
-    exif_data_unref(exif);
-    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
 bool reddish(const Color& c)
@@ -147,5 +125,58 @@ TEST(Image, FindsBundlePicturesByTheNamesTheScreensUse)
         if (image) {
             EXPECT_EQ(image.scale(), c.scale) << c.name;
         }
+    }
+}
+
+namespace {
+
+// A picture's bytes with the size its header claims replaced; the pixels stay 40×20.
+std::string claimingSize(std::string bytes, std::uint32_t width, std::uint32_t height)
+{
+    if (bytes.substr(1, 3) == "PNG") {
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = char(width >> (24 - 8 * i));
+            bytes[20 + i] = char(height >> (24 - 8 * i));
+        }
+        return bytes;
+    }
+    // JPEG: the baseline frame header (FFC0) holds precision, height and width.
+    std::size_t frame = bytes.find("\xff\xc0");
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Image, SizesNoSurfaceCanHoldAreAnErrorValue)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // empty: decodes
+    };
+    std::string png = redBlue().encodePNG();
+    std::string jpeg = redBlue().encodeJPEG(0.9);
+    const Case cases[] = {
+        { "40,000×16 JPEG", claimingSize(jpeg, 40000, 16), "larger than a drawing surface" },
+        { "16×40,000 PNG", claimingSize(png, 16, 40000), "larger than a drawing surface" },
+        { "30,000×30,000 JPEG", claimingSize(jpeg, 30000, 30000), "too many pixels" },
+        { "PNG cut after its signature", png.substr(0, 12), "header" },
+        { "JPEG cut in half", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG" },
+        { "the JPEG as it is", jpeg, "" },
+    };
+    for (const Case& c : cases) {
+        auto decoded = Image::decode(c.bytes);
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(std::holds_alternative<Image>(decoded)) << c.name;
+            continue;
+        }
+        auto* error = std::get_if<Image::DecodeError>(&decoded);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_NE(error->reason.find(c.reason), std::string::npos) << c.name << ": " << error->reason;
+        EXPECT_FALSE(Image::fromData(c.bytes)) << c.name;
     }
 }

@@ -3,9 +3,14 @@
 #include "platform/net/HTTPClient.h"
 #include "testing/LocalContentServer.h"
 
+#include <arpa/inet.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace qk {
 namespace {
@@ -75,6 +80,121 @@ TEST(ContentServerTest, FixturesAnswerInPlaceOfFilesAndStopReleasesHeldAnswers)
     server.server().stop();
     client.join();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+}
+
+// A loopback socket to the server, closed when it goes.
+class RawClient {
+public:
+    explicit RawClient(int port)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(std::size_t(sent));
+        }
+        return true;
+    }
+    // The first line of the answer.
+    std::string statusLine()
+    {
+        std::string answer;
+        char buffer[512];
+        while (answer.find("\r\n") == std::string::npos) {
+            ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            answer.append(buffer, std::size_t(got));
+        }
+        return answer.substr(0, answer.find("\r\n"));
+    }
+
+private:
+    int m_fd { -1 };
+    bool m_connected { false };
+};
+
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(ContentServerTest, IdleConnectionsAndHugeBodiesLeaveItAnswering)
+{
+    LocalContentServer server;
+    server.addFile("/apk/canshu.txt", "{}");
+    auto answers = [&] { return HTTPClient::fetch(HTTPRequest::get(server.url("/apk/canshu.txt"))).response.status; };
+    ASSERT_EQ(answers(), 200);
+    const std::size_t before = residentBytes();
+
+    // Clients that open a connection, start a request and never finish it.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 1100; ++i) {
+        idle.push_back(std::make_unique<RawClient>(server.server().port()));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+        idle.back()->send("GET /apk/canshu.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+    }
+    EXPECT_EQ(answers(), 200);
+
+    // Bodies far past the limit: answered 413, read and dropped, never kept.
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 30; ++i) {
+        RawClient poster(server.server().port());
+        ASSERT_TRUE(poster.connected());
+        std::string head = "POST /apk/canshu.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+            + std::to_string(10 * chunk.size()) + "\r\n\r\n";
+        bool sent = poster.send(head);
+        for (int part = 0; sent && part < 10; ++part)
+            sent = poster.send(chunk);
+        EXPECT_EQ(poster.statusLine().substr(9, 3), "413") << i;
+    }
+    EXPECT_EQ(answers(), 200);
+    // The 300 MB sent would show; what remains is the allocator's own slack.
+    EXPECT_LT(residentBytes(), before + (128u << 20));
+    EXPECT_LE(server.server().requests().size(), 1000u);
+}
+
+TEST(ContentServerTest, BodiesUpToTheLimitAreRecordedOnlyWhenAskedFor)
+{
+    LocalContentServer recorded;
+    recorded.setFixture("/post", { .body = "ok" });
+    auto post = [&](std::size_t size) {
+        return HTTPClient::fetch(HTTPRequest::post(recorded.url("/post"), std::string(size, 'b'), "text/plain"))
+            .response.status;
+    };
+    EXPECT_EQ(post(ContentServer::Limits {}.maxBody), 200);
+    EXPECT_EQ(post(ContentServer::Limits {}.maxBody + 1), 413);
+    auto asked = recorded.server().requests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].body.size(), ContentServer::Limits {}.maxBody);
+    EXPECT_TRUE(asked[1].body.empty());
+
+    auto quiet = ContentServer::start(recorded.folder(), 0, ContentServer::Limits {});
+    ASSERT_TRUE(quiet.server);
+    quiet.server->setFixture("/post", { .body = "ok" });
+    HTTPClient::fetch(HTTPRequest::post(quiet.server->baseURL() + "/post", "b", "text/plain"));
+    EXPECT_TRUE(quiet.server->requests().empty());
 }
 
 TEST(ContentServerTest, StartFailsWhenThePortIsTakenOrTheFolderMissing)

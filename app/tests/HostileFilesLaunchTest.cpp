@@ -1,0 +1,180 @@
+// The whole program launched over files a crash, a full disk or a hostile sender left behind:
+// each launch must reach the main screen, keep the damaged file aside and leave the user's
+// memos alone.
+#include "app/QKCalendarAppDelegate.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/HostileFiles.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+#include "testing/device/DeviceFixtures.h"
+#include "userdata/WidgetHandOver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr long long kCanaryCreated = 1589000000000;
+const std::string kCanaryTitle = "金丝雀：备忘不可丢";
+
+// One launch of the program in a fresh sandbox that already holds the user database with the
+// canary memo; `plant` puts the damaged files in place before the launch.
+class LaunchStage {
+public:
+    explicit LaunchStage(const std::function<void()>& plant)
+        : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        server.useAsContentServer();
+        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        EXPECT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime, time, memo_type, title) values(?1, ?2, 1, ?3)",
+            { QKGlobal::SqlValue(kCanaryCreated), QKGlobal::SqlValue(kCanaryCreated),
+                QKGlobal::SqlValue(kCanaryTitle) }));
+        plant();
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, qk::testing::AppHarness::Options {});
+    }
+    ~LaunchStage()
+    {
+        if (app)
+            harness->advance(1);
+        harness.reset();
+        QKGlobal::ResetGlobalDictionaries();
+    }
+
+    bool launch()
+    {
+        bool launched = harness->launch();
+        harness->advance(0.5);
+        return launched && app && app->window && app->window->rootViewController();
+    }
+    bool canaryIntact() const
+    {
+        auto rows = QKGlobal::SelectVireCalendarBySql(
+            "select title from bmemo where createtime = " + std::to_string(kCanaryCreated), 1);
+        return rows.size() == 1 && rows[0][0] == kCanaryTitle;
+    }
+    bool logged(const std::string& text) const
+    {
+        for (const auto& line : m_sandbox.logLines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    qk::SandboxGuard m_sandbox;
+    qk::testing::LocalContentServer server;
+    std::shared_ptr<QKCalendarAppDelegate> app;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+};
+
+std::string settingsPath()
+{
+    return QKGlobal::filePath("QKSettings.plist");
+}
+std::string standardDefaultsPath()
+{
+    return qk::files::join(qk::Sandbox::preferences(), qk::Sandbox::bundleIdentifier() + ".plist");
+}
+std::string suiteDefaultsPath()
+{
+    return qk::files::join(qk::Sandbox::appGroupContainer(WidgetHandOver::kAppGroup),
+        std::string("Library/Preferences/") + WidgetHandOver::kAppGroup + ".plist");
+}
+std::string notificationStorePath()
+{
+    return qk::Sandbox::home() + "/Library/LocalNotifications.plist";
+}
+std::string panePath()
+{
+    return QKGlobal::filePath("jmyy.plist");
+}
+
+TEST(HostileFilesLaunch, DamagedFilesAreKeptAsideAndTheLaunchGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string()> path; // asked inside the sandbox
+        std::function<std::string()> bytes;
+    };
+    const Case cases[] = {
+        { "settings nested 200,000 deep", settingsPath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
+        { "settings in binary with a NUL in a key", settingsPath, qk::HostileFiles::binaryPlistWithNulKey },
+        { "standard defaults of garbage", standardDefaultsPath, [] { return std::string("\x01garbage\xff", 9); } },
+        { "suite defaults nested in binary", suiteDefaultsPath,
+            [] { return qk::HostileFiles::nestedBinaryPlist(200000); } },
+        { "notification store nested", notificationStorePath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
+        { "pane file nested", panePath, [] { return qk::HostileFiles::nestedXmlPlist(200000); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        std::string bytes;
+        LaunchStage stage([&] {
+            path = c.path();
+            bytes = c.bytes();
+            qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
+            ASSERT_TRUE(qk::files::write(path, bytes));
+        });
+        ASSERT_TRUE(stage.launch());
+        // The widget hand-over and the upgrades write the defaults and settings again.
+        stage.harness->advance(9);
+        qk::UserDefaults::flushAll();
+        auto kept = qk::keptAside(path);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(qk::files::read(kept[0]), bytes);
+        EXPECT_TRUE(stage.logged("kept as " + kept[0]));
+        EXPECT_TRUE(stage.canaryIntact());
+        if (qk::files::exists(path))
+            EXPECT_TRUE(qk::Plist::readFile(path)) << "what replaced it reads back";
+    }
+}
+
+TEST(HostileFilesLaunch, ALargeSettingsFileIsReadAndKept)
+{
+    // 47 MB in one entry the program does not know, beside one it does.
+    std::string large(47u << 20, 'x');
+    LaunchStage stage([&] {
+        qk::Plist settings = qk::Plist::dictionary();
+        settings.set("QKSETTINGS_LSSZ", qk::Plist(3));
+        settings.set("ballast", qk::Plist(large));
+        ASSERT_TRUE(settings.writeFile(settingsPath(), qk::Plist::Atomically::Yes));
+    });
+    ASSERT_TRUE(stage.launch());
+    EXPECT_EQ(QKGlobal::GetLSType(), 3);
+    EXPECT_TRUE(qk::keptAside(settingsPath()).empty());
+    qk::Plist stored = qk::Plist::readFile(settingsPath());
+    EXPECT_EQ(stored.get("ballast").string().size(), large.size());
+    EXPECT_TRUE(stage.canaryIntact());
+}
+
+TEST(HostileFilesLaunch, ACalendarWithAZoneChangingEverySecondImportsItsOtherEvents)
+{
+    LaunchStage stage([] {
+        qk::Plist settings = qk::Plist::dictionary();
+        settings.set("QKSETTINGS_SYSTEMCal", qk::Plist(1));
+        ASSERT_TRUE(settings.writeFile(settingsPath(), qk::Plist::Atomically::Yes));
+        qk::fixtures::writeDeviceFile("Calendar/hostile.ics",
+            qk::HostileFiles::perSecondZoneCalendar("BEGIN:VEVENT\r\nUID:ok\r\nDTSTART:20200601T090000\r\n"
+                                                    "SUMMARY:dentist\r\nEND:VEVENT\r\n"));
+    });
+    ASSERT_TRUE(stage.launch());
+    auto titles = [] { return QKGlobal::SelectVireCalendarBySql("select title from systemBmemo order by rowid", 1); };
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.logged("eventArray.count"); }));
+    EXPECT_EQ(titles(), (QKGlobal::Rows { { "dentist" } }));
+    EXPECT_TRUE(stage.logged("time zone changes too often"));
+    EXPECT_TRUE(stage.canaryIntact());
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "testing/HostileFiles.h"
+
+namespace qk::HostileFiles {
+
+namespace {
+
+std::string bigEndian(std::uint64_t value, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[size - 1 - i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+std::string nestedXmlPlist(std::size_t levels)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    text.reserve(text.size() + levels * 15 + 64);
+    for (std::size_t i = 0; i < levels; ++i)
+        text += "<array>";
+    text += "<string>x</string>";
+    for (std::size_t i = 0; i < levels; ++i)
+        text += "</array>";
+    return text + "</plist>\n";
+}
+
+std::string binaryPlist(const std::vector<std::string>& objects, std::size_t top, std::size_t refSize)
+{
+    std::string bytes = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes += object;
+    }
+    std::uint64_t table = bytes.size();
+    const std::size_t offsetSize = 8;
+    for (std::uint64_t offset : offsets)
+        bytes += bigEndian(offset, offsetSize);
+    bytes += std::string(6, '\0');
+    bytes += char(offsetSize);
+    bytes += char(refSize);
+    bytes += bigEndian(objects.size(), 8);
+    bytes += bigEndian(top, 8);
+    bytes += bigEndian(table, 8);
+    return bytes;
+}
+
+std::string nestedBinaryPlist(std::size_t levels)
+{
+    std::vector<std::string> objects;
+    objects.reserve(levels + 1);
+    for (std::size_t i = 0; i < levels; ++i)
+        objects.push_back("\xA1" + bigEndian(i + 1, 4));
+    objects.push_back(std::string("\x51x", 2));
+    return binaryPlist(objects, 0, 4);
+}
+
+std::string binaryPlistWithNulKey()
+{
+    return binaryPlist({ std::string("\xD1\x01\x02", 3),
+                           std::string("\x53"
+                                       "a\0b",
+                               4),
+                           std::string("\x09", 1) },
+        0, 1);
+}
+
+std::string perSecondZoneCalendar(const std::string& otherEvents)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//h//EN\r\nBEGIN:VTIMEZONE\r\nTZID:X\r\n"
+           "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0000\r\n"
+           "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:h\r\n"
+           "DTSTART;TZID=X:20160305T093000\r\nSUMMARY:hostile\r\nEND:VEVENT\r\n"
+        + otherEvents + "END:VCALENDAR\r\n";
+}
+
+std::string nestedJson(std::size_t levels)
+{
+    return "{\"kaiping\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+} // namespace qk::HostileFiles

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qk {
+
+// Files shaped to break readers: nested past any sensible depth, self-referencing, or holding
+// bytes a format allows but a reader may not expect. Built in code, as tests need them, so
+// the repository keeps no megabytes of fixtures.
+namespace HostileFiles {
+
+// An XML property list of `levels` arrays inside each other around one string.
+std::string nestedXmlPlist(std::size_t levels);
+// A binary property list from encoded objects (marker byte and contents, references of
+// `refSize` bytes already inside), with `top` as its root.
+std::string binaryPlist(const std::vector<std::string>& objects, std::size_t top, std::size_t refSize);
+// `levels` one-item arrays inside each other, binary.
+std::string nestedBinaryPlist(std::size_t levels);
+// A binary dictionary whose key "a\0b" holds a NUL character.
+std::string binaryPlistWithNulKey();
+// An iCalendar file whose time zone changes every second from 1970, with one event timed in
+// that zone, followed by `otherEvents` (VEVENT blocks).
+std::string perSecondZoneCalendar(const std::string& otherEvents);
+// A JSON text of `levels` nested arrays inside an object, about `levels` * 2 bytes.
+std::string nestedJson(std::size_t levels);
+
+} // namespace HostileFiles
+
+} // namespace qk
