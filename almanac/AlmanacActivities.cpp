@@ -1,6 +1,6 @@
 #include "almanac/AlmanacActivities.h"
 
-#include "engine/QKGlobalDatabase.h"
+#include "engine/AlmanacTables.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
@@ -12,15 +12,16 @@ constexpr std::string_view kYardstick
 
 std::optional<AlmanacActivities> AlmanacActivities::select(int officerIndex, int dayIndex, AlmanacScript script)
 {
-    std::string table = script == AlmanacScript::Traditional ? "TGDZYJT" : "TGDZYJ";
-    auto rows = QKGlobal::SelectDataBySql("select  * from " + table + " Where diyi=?1 and dier=?2;", 5,
-        { std::int64_t { officerIndex }, std::int64_t { dayIndex } });
-    if (rows.empty()) {
+    // The table's rows are read once per bundle and kept (the first row of each pair).
+    auto found = AlmanacTables::activities(officerIndex, dayIndex,
+        script == AlmanacScript::Traditional ? AlmanacTables::Script::Traditional : AlmanacTables::Script::Simplified);
+    if (!found) {
+        std::string table = script == AlmanacScript::Traditional ? "TGDZYJT" : "TGDZYJ";
         qk::NSLog(
             table + " has no row for officer " + std::to_string(officerIndex) + " and day " + std::to_string(dayIndex));
         return std::nullopt;
     }
-    return AlmanacActivities { rows.front()[3], rows.front()[4] };
+    return AlmanacActivities { found->row[3], found->row[4] };
 }
 
 bool AlmanacActivities::isLongerThanYardstick(const std::string& text)

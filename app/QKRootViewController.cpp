@@ -12,7 +12,7 @@
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
-#include "pages/arguments/AWTableViewControllerArguments.h"
+#include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalViewControllerArguments.h"

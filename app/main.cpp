@@ -4,6 +4,7 @@
 #include "almanac/AlmanacPages.h"
 #include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
 #include "app/QKRootViewController.h"
 #include "memo/MemoBook.h"
@@ -98,6 +99,7 @@ void registerSubsystems()
     registerCalendarPages();
     registerMemoBook();
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
+    registerWallPages();
 }
 
 } // namespace

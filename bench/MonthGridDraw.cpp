@@ -1,7 +1,10 @@
 // One full drawing pass of the month grid at scale 2, as the screen repaints it after a month
-// turn: texts gathered, cells, badges and the year line drawn. A frame is 16 ms.
+// turn: texts gathered, cells, badges and the year line drawn, with the seed user database in
+// place as the program has it. A frame is 16 ms.
 #include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/SandboxGuard.h"
@@ -16,6 +19,7 @@ static void BM_MonthGridRedraw(benchmark::State& state)
     std::string bundle = build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundle } };
     QKGlobal::ResetGlobalDictionaries();
+    qk::files::copy(bundle + "/vazodezad.db", QKGlobal::UserDatabasePath());
     qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone55);
     qk::Rect screen = qk::Screen::main().bounds();
     auto window = std::make_shared<qk::Window>(screen);

@@ -1,34 +1,40 @@
 #pragma once
 
+#include "engine/DatabaseResult.h"
+#include "engine/SQLiteDatabase.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
-typedef struct sqlite3_stmt sqlite3_stmt;
+class DatabaseFile;
 
 // The one gateway to the application's SQLite databases: the user database in Documents, its
 // copy in the widget's app-group container, and the read-only reference database of the bundle.
-// Every call opens its database, runs one statement and closes it again; calls from any thread
-// are serialised, so no two ever overlap.
+// Calls on one file never overlap (calls on different files do); connections and compiled
+// statements are kept between calls, and every write to a file waits its turn in that file's one
+// write queue. A file removed or replaced on disk is opened afresh at the next call.
 namespace QKGlobal {
 
 // A row holds exactly the requested number of fields; NULL and missing columns read as "".
-using Row = std::vector<std::string>;
-using Rows = std::vector<Row>;
+using Row = SQLiteDatabase::Row;
+using Rows = SQLiteDatabase::Rows;
 
 // A value bound to a statement's parameters ?1, ?2, … in order. Texts from the user, a file or
 // the network travel this way, never spliced into the SQL text.
-using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
-using SqlParameters = std::vector<SqlValue>;
+using SqlValue = SQLiteDatabase::Value;
+using SqlParameters = SQLiteDatabase::Values;
 
 // Binds the values to a prepared statement's parameters ?1, ?2, … in order; the first SQLite
 // result that is not SQLITE_OK, else SQLITE_OK. For other connections that bind the same values.
-int BindSqlParameters(sqlite3_stmt* statement, const SqlParameters& parameters);
+inline int BindSqlParameters(sqlite3_stmt* statement, const SqlParameters& parameters)
+{
+    return SQLiteDatabase::bind(statement, parameters);
+}
 
 // YES when the statement ran to completion on the user database; a statement that yields a
 // row (a SELECT) counts as a failure.
@@ -77,8 +83,26 @@ using RowsByKey = std::map<std::string, Row>;
 void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::string>> texts, int month,
     std::shared_ptr<RowsByKey> dic, int flag, std::function<void(const RowsByKey&)> monthMarkers = {});
 
-// Nothing is ever left open between calls; kept for callers that close before re-reading.
+// Closes the connections kept between calls; the next call opens its file afresh.
 void CloseDataBase();
+
+// The files behind the calls above, for work that needs a connection of its own for a while
+// (transactions, probes): use DatabaseFile::withConnection, and its writes() for every change.
+enum class Database { User, Share, Reference };
+DatabaseFile& DatabaseFileOf(Database database);
+
+// The forms the calls above wrap: each tells a query that finds nothing from one that failed,
+// and a query that fails after some rows fails as a whole.
+DatabaseResult<Rows> SelectRows(
+    Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters = {});
+// Runs through the file's write queue and waits for it.
+DatabaseResult<Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters = {});
+
+// Festival rows of the user database (memo_type 5) are read once and kept by the festival
+// writers; every change to such a row calls this so that the next redraw reads them again.
+// Changes the gateway itself writes, or another connection commits, are noticed without it.
+void FestivalRowsChanged();
+std::uint64_t FestivalRowsGeneration();
 
 // Where the three databases live.
 std::string UserDatabasePath();

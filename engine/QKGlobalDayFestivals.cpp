@@ -65,7 +65,7 @@ DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int yea
 std::vector<std::string> dayList(
     int year, int month, int day, int firstWeekIndex, DayFestivalRows (*rowsOf)(int, int, int))
 {
-    qk::NSLog("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
     std::vector<std::string> list;
 
     auto terms = FestivalTables::termKeys(month);

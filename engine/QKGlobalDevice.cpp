@@ -6,18 +6,27 @@
 #include "platform/foundation/Sandbox.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace QKGlobal {
 
 namespace {
+
+// Days of a holiday region's list, as day numbers, for look-ups that do not walk the list.
+using DaySets = std::unordered_map<std::string, std::unordered_set<std::int64_t>>;
 
 struct HolidayLists {
     std::once_flag daysOffLoaded;
     std::once_flag workingDaysLoaded;
     qk::Plist daysOff;
     qk::Plist workingDays;
+    DaySets daysOffSets;
+    DaySets workingDaySets;
 };
 
 HolidayLists& holidayLists()
@@ -33,11 +42,61 @@ qk::Plist loadBundleDictionary(const char* name)
     return list.type() == qk::Plist::Type::Dictionary ? list : qk::Plist::dictionary();
 }
 
-bool listHoldsDay(const qk::Plist& list, const std::string& regionKey, int year, int month, int day)
+std::int64_t dayNumber(int year, int month, int day)
 {
-    std::string text = std::to_string(year) + FormatMonthOrDay(month) + FormatMonthOrDay(day);
-    const auto& days = list.get(regionKey).items();
-    return std::any_of(days.begin(), days.end(), [&](const qk::Plist& entry) { return entry.string() == text; });
+    return std::chrono::sys_days { std::chrono::year(year) / month / day }.time_since_epoch().count();
+}
+
+// An entry is the year followed by the two-digit month and day; one that is no such date of a
+// day can never equal a day's text, and is left out.
+DaySets daySetsOf(const qk::Plist& lists)
+{
+    DaySets sets;
+    for (const auto& [region, days] : lists.entries()) {
+        auto& set = sets[region];
+        for (const auto& entry : days.items()) {
+            const std::string& text = entry.string();
+            if (text.size() < 5 || text[0] == '0' || text.size() > 8
+                || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            int year = std::atoi(text.substr(0, text.size() - 4).c_str());
+            int month = std::atoi(text.substr(text.size() - 4, 2).c_str());
+            int day = std::atoi(text.substr(text.size() - 2).c_str());
+            std::chrono::year_month_day date { std::chrono::year(year) / month / day };
+            if (date.ok())
+                set.insert(dayNumber(year, month, day));
+        }
+    }
+    return sets;
+}
+
+bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, int month, int day)
+{
+    auto found = sets.find(regionKey);
+    return found != sets.end() && found->second.contains(dayNumber(year, month, day));
+}
+
+// One of the two lists, loaded once with its sets.
+const HolidayLists& loaded(
+    std::once_flag HolidayLists::*flag, qk::Plist HolidayLists::*list, DaySets HolidayLists::*sets, const char* name)
+{
+    auto& lists = holidayLists();
+    std::call_once(lists.*flag, [&] {
+        lists.*list = loadBundleDictionary(name);
+        lists.*sets = daySetsOf(lists.*list);
+    });
+    return lists;
+}
+
+const HolidayLists& loadedDaysOff()
+{
+    return loaded(&HolidayLists::daysOffLoaded, &HolidayLists::daysOff, &HolidayLists::daysOffSets, "jiaridays");
+}
+
+const HolidayLists& loadedWorkingDays()
+{
+    return loaded(
+        &HolidayLists::workingDaysLoaded, &HolidayLists::workingDays, &HolidayLists::workingDaySets, "jiaritx");
 }
 
 } // namespace
@@ -96,21 +155,17 @@ std::string GetiAdStringKey()
 
 qk::Plist GetGlobalJiaQiList()
 {
-    auto& lists = holidayLists();
-    std::call_once(lists.daysOffLoaded, [&] { lists.daysOff = loadBundleDictionary("jiaridays"); });
-    return lists.daysOff;
+    return loadedDaysOff().daysOff;
 }
 
 qk::Plist GetGlobalJiaQiTxList()
 {
-    auto& lists = holidayLists();
-    std::call_once(lists.workingDaysLoaded, [&] { lists.workingDays = loadBundleDictionary("jiaritx"); });
-    return lists.workingDays;
+    return loadedWorkingDays().workingDays;
 }
 
 bool GetDayIsJiaQi(int year, int month, int day)
 {
-    return listHoldsDay(GetGlobalJiaQiList(), GetFirstGJJIAQI(), year, month, day);
+    return setHoldsDay(loadedDaysOff().daysOffSets, GetFirstGJJIAQI(), year, month, day);
 }
 
 bool GetDayIsJiaQiTx(int year, int month, int day)
@@ -118,7 +173,7 @@ bool GetDayIsJiaQiTx(int year, int month, int day)
     auto shown = GetShowJRGJS();
     if (std::find(shown.begin(), shown.end(), "QKGJ_CN") == shown.end())
         return false;
-    return listHoldsDay(GetGlobalJiaQiTxList(), GetFirstGJJIAQI(), year, month, day);
+    return setHoldsDay(loadedWorkingDays().workingDaySets, GetFirstGJJIAQI(), year, month, day);
 }
 
 } // namespace QKGlobal

@@ -8,6 +8,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
+#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ const FestivalDictionary& InitXiaoHua()
 void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, int year, int month,
     int monthDayCount, int firstWeekIndex)
 {
-    qk::NSLog("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
     auto shown = GetShowJRGJS();
     if (shown.empty())
         return;
@@ -262,54 +263,41 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
     int previous = lunarMonth == 1 ? 12 : lunarMonth - 1;
     int next = lunarMonth == 12 ? 1 : lunarMonth + 1;
 
-    std::string region = "and bmemo.country in (" + codes + ")";
-    std::string days = "in(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31)";
-    std::string window
-        = " in (" + std::to_string(previous) + "," + std::to_string(lunarMonth) + "," + std::to_string(next) + ")";
-    std::string sql = " select * from( select  * from bmemo where bmemo.syear=" + std::to_string(year)
-        + " and bmemo.smonth=" + std::to_string(month - 1) + " and bmemo.sdate " + days
-        + " and bmemo.cycle=0 and bmemo.memo_type=5 " + region
-        + " UNION select *  from bmemo where bmemo.smonth=" + std::to_string(month - 1) + " and bmemo.sdate " + days
-        + " and bmemo.cycle =4 and bmemo.memo_type=5 " + region + " UNION select *  from bmemo where bmemo.nmonth "
-        + window + " and bmemo.ndate " + days + " and bmemo.cycle =6 and bmemo.memo_type=5 " + region
-        + " UNION select  *  from bmemo where bmemo.smonth=" + std::to_string(month - 1)
-        + " and bmemo.week_of_month in(1,2,3,4,5) and bmemo.day_of_week in(1,2,3,4,5,6,7) and cycle=7 and "
-          "bmemo.memo_type=5 "
-        + region + ") order by createtime";
-    // Each day shows the last matching row, so the rows must come in createtime order.
-    qk::NSLog("节日开始查询");
-    Rows rows = SelectVireCalendarBySql(sql, 35);
-    qk::NSLog("节日查询完成");
+    // The month's rows come from the kept festival rows of the user database, as the month query
+    // (one-date rows of the month, yearly solar rows, weekday rules of the month, yearly lunar rows
+    // of the lunar months around it) would find them, ascending by createtime: each day shows the
+    // last matching row.
+    qk::NSLogVerbose("节日开始查询");
+    auto found = UserFestivalIndex::ofMonth(codes, year, month, { previous, lunarMonth, next });
+    qk::NSLogVerbose("节日查询完成");
 
     // Sunday-first weekday of the 1st.
     int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
-    for (const auto& row : rows) {
-        if (!festivalRowKeptInYear(row, year))
+    for (const UserFestivalIndex::Festival* row : found.rows) {
+        // A yearly festival shows from the year it was founded.
+        if (row->hasYear && !row->fixedDate && row->syear > year)
             continue;
-        std::string name = shownName(row[3]) + "1";
-        bool fixedDate = isOneDateRow(row);
-        int smonth = field(row, 11), sdate = field(row, 12), nmonth = field(row, 17), ndate = field(row, 18);
-        int weekOfMonth = field(row, 26), dayOfWeek = field(row, 27);
+        std::string name = shownName(row->title) + "1";
         for (int k = 1; k <= monthDayCount; ++k) {
-            if (fixedDate) {
-                if (field(row, 10) == year && smonth == month - 1 && sdate == k)
+            if (row->fixedDate) {
+                if (row->syear == year && row->smonth == month - 1 && row->sdate == k)
                     writeAt(texts, k, name);
                 continue;
             }
-            if (smonth == month - 1 && sdate == k)
+            if (row->smonth == month - 1 && row->sdate == k)
                 writeAt(texts, k, name);
             int dayOfWeekOfK = (firstDayOfWeek - 1 + k - 1) % 7 + 1;
-            if (smonth == month - 1 && dayOfWeek == dayOfWeekOfK && weekOfMonth == (k - 1) / 7 + 1)
+            if (row->smonth == month - 1 && row->dayOfWeek == dayOfWeekOfK && row->weekOfMonth == (k - 1) / 7 + 1)
                 writeAt(texts, k, name);
             if (std::size_t(k) <= lunarKeys.size()) {
                 const std::string& key = lunarKeys[std::size_t(k - 1)];
-                if (key.size() == 4 && key[0] != '+' && nmonth == std::atoi(key.substr(0, 2).c_str())
-                    && ndate == std::atoi(key.substr(2).c_str()))
+                if (key.size() == 4 && key[0] != '+' && row->nmonth == (key[0] - '0') * 10 + (key[1] - '0')
+                    && row->ndate == (key[2] - '0') * 10 + (key[3] - '0'))
                     writeAt(texts, k, name);
             }
         }
     }
-    qk::NSLog("节日遍历完成");
+    qk::NSLogVerbose("节日遍历完成");
 
     if (std::find(shown.begin(), shown.end(), "QKGJ_CN") == shown.end())
         return;

@@ -1,21 +1,12 @@
 #include "userdata/DBManager.h"
 
+#include "engine/DatabaseFile.h"
+#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/SerialQueue.h"
-#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 
 namespace DBManager {
-
-namespace {
-
-struct Probe {
-    ~Probe() { sqlite3_finalize(statement); }
-    sqlite3_stmt* statement { nullptr };
-};
-
-} // namespace
 
 std::unique_ptr<SQLiteDatabase> createDataBase()
 {
@@ -24,22 +15,20 @@ std::unique_ptr<SQLiteDatabase> createDataBase()
 
 namespace {
 
-// Opens the user database and steps the query, handing each row to `row`; false when the
-// database cannot be opened or the query does not compile.
+DatabaseFile& userDatabase()
+{
+    return QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
+}
+
+// Steps the query on the user database, handing each row to `row`; false when the database
+// cannot be opened or the query fails.
 bool eachRow(const std::string& query, const std::function<void(sqlite3_stmt*)>& row,
     const QKGlobal::SqlParameters& parameters = {})
 {
-    auto database = createDataBase();
-    if (!database)
-        return false;
-    Probe probe;
-    if (sqlite3_prepare_v2(database->handle(), query.c_str(), -1, &probe.statement, nullptr) != SQLITE_OK)
-        return false;
-    if (QKGlobal::BindSqlParameters(probe.statement, parameters) != SQLITE_OK)
-        return false;
-    while (sqlite3_step(probe.statement) == SQLITE_ROW)
-        row(probe.statement);
-    return true;
+    return userDatabase()
+        .withConnection<Done>(SQLiteDatabase::Access::ReadWrite,
+            [&](SQLiteDatabase& database) { return database.eachRow(query, parameters, row); })
+        .ok();
 }
 
 std::string textAt(sqlite3_stmt* statement, int column)
@@ -99,14 +88,12 @@ bool createTable()
     if (isTableExist("message_table"))
         return true;
     qk::NSLog("no Medicine ");
-    auto database = createDataBase();
-    if (!database)
-        return false;
-    auto outcome = database->execute("CREATE TABLE \"message_table\" (\"message_id\" TEXT PRIMARY KEY  NOT NULL  "
-                                     "check(typeof(\"message_id\") = 'text') , \"att\" BLOB)");
-    if (!outcome.ok())
-        qk::NSLog("message_table: " + outcome.message);
-    return outcome.ok();
+    auto created = QKGlobal::WriteStatement(QKGlobal::Database::User,
+        "CREATE TABLE \"message_table\" (\"message_id\" TEXT PRIMARY KEY  NOT NULL  "
+        "check(typeof(\"message_id\") = 'text') , \"att\" BLOB)");
+    if (!created)
+        qk::logError("message_table: " + created.error().message);
+    return created.ok();
 }
 
 void closeDataBase() { }
@@ -153,37 +140,33 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
 {
     if (statements.empty())
         return true;
-    auto database = createDataBase();
-    if (!database) {
+    DatabaseFile& file = userDatabase();
+    DatabaseResult<Done> outcome { Done {} };
+    file.writes().sync([&] {
+        outcome = file.withConnection<Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+            return database.transaction([&](SQLiteDatabase& db) {
+                for (size_t i = 0; i < statements.size(); ++i) {
+                    auto ran = db.execute(statements[i].sql, statements[i].parameters);
+                    if (ran.ok()) {
+                        qk::NSLog("插入成功===>>" + std::to_string(i));
+                        continue;
+                    }
+                    qk::logError("插入失败===>>" + std::to_string(i) + ": " + ran.message);
+                    // A failure of the environment may already have ended the transaction.
+                    if (onFailure == OnFailure::RollBack || !ran.isStatementFailure()
+                        || sqlite3_get_autocommit(db.handle()))
+                        return false;
+                }
+                return true;
+            });
+        });
+    });
+    if (outcome)
+        return true;
+    if (outcome.error().code == SQLITE_CANTOPEN)
         qk::logError("打开数据库失败");
-        return false;
-    }
-    // Taking the write lock up front means a list that meets another writer waits at its start,
-    // never halfway through.
-    if (auto begun = database->execute("BEGIN IMMEDIATE"); !begun.ok()) {
-        qk::logError("开始事务失败: " + begun.message);
-        return false;
-    }
-    bool keep = true;
-    for (size_t i = 0; i < statements.size() && keep; ++i) {
-        auto outcome = database->execute(statements[i].sql, statements[i].parameters);
-        if (outcome.ok()) {
-            qk::NSLog("插入成功===>>" + std::to_string(i));
-            continue;
-        }
-        qk::logError("插入失败===>>" + std::to_string(i) + ": " + outcome.message);
-        // A failure of the environment may already have ended the transaction.
-        keep = onFailure == OnFailure::PassOver && outcome.isStatementFailure()
-            && !sqlite3_get_autocommit(database->handle());
-    }
-    if (keep) {
-        if (database->execute("COMMIT").ok())
-            return true;
-        qk::logError("提交事务失败: " + std::string(sqlite3_errmsg(database->handle())));
-    }
-    if (!sqlite3_get_autocommit(database->handle()))
-        database->execute("ROLLBACK");
-    qk::NSLog("事务已回滚");
+    else
+        qk::logError("事务已回滚: " + outcome.error().message);
     return false;
 }
 
@@ -198,10 +181,9 @@ void multithread(const std::vector<std::string>& statements)
 
 void multithread(std::vector<Statement> statements, OnFailure onFailure, std::function<void(bool committed)> done)
 {
-    // Each list has a queue of its own; SQLite's locking orders the lists against each other and
-    // against the gateway.
-    qk::SerialQueue queue1;
-    queue1.async([statements = std::move(statements), onFailure, done = std::move(done)] {
+    // The user database's one write queue: lists run in the order they were handed over, after
+    // and before the gateway's own writes, never side by side.
+    userDatabase().writes().async([statements = std::move(statements), onFailure, done = std::move(done)] {
         bool committed = runInTransaction(statements, onFailure);
         if (done)
             done(committed);

@@ -11,8 +11,8 @@
 class SQLiteDatabase;
 
 // The user database's second way in, beside the gateway: column probes of table bmemo, and
-// lists of statements that run on a serial queue of their own, each list in one transaction
-// on a connection of its own.
+// lists of statements that run in the user database's one write queue, each list in one
+// transaction.
 namespace DBManager {
 
 // One statement of a list, its values bound to ?1, ?2, … in order.
@@ -40,7 +40,7 @@ bool returnBoolFormodifytime(const std::string& query);
 bool isTableExist(const std::string& name);
 // Creates message_table when it is missing; YES when the table is there afterwards.
 bool createTable();
-// Every probe opens and closes its own connection, so there is nothing left to close or delete.
+// The gateway keeps and closes the connections; there is nothing of its own to close or delete.
 void closeDataBase();
 void deleteDataBase();
 // The first column of the query's last row as text; empty when it yields none.
@@ -57,12 +57,12 @@ std::vector<std::vector<std::string>> selectMessageByMessageId(const std::string
 // row has no entry.
 std::map<std::string, std::vector<std::string>> selectMessageByMessageIdArray(const std::vector<std::string>& queries);
 
-// Runs the list in order inside one transaction on a connection of its own, on the caller's
-// thread. True when the transaction committed.
+// Runs the list in order inside one transaction, in its turn in the user database's write queue,
+// and waits for it. True when the transaction committed.
 bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFailure);
 
-// Returns at once; the list runs later on a serial queue of its own (see runInTransaction), and
-// `done` then learns whether it committed, on that queue.
+// Returns at once; the list runs later in the user database's write queue (see runInTransaction),
+// and `done` then learns whether it committed, on that queue.
 void multithread(const std::vector<std::string>& statements);
 void multithread(std::vector<Statement> statements, OnFailure onFailure, std::function<void(bool committed)> done = {});
 

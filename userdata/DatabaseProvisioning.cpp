@@ -8,7 +8,6 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "userdata/SQLiteDatabase.h"
 #include "userdata/UserDatabaseProbe.h"
 
 #include <algorithm>

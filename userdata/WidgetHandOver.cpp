@@ -3,11 +3,11 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
+#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/QKGlobalUserDatabase.h"
-#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 

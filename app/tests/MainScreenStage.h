@@ -6,7 +6,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
-#include "pages/arguments/AWTableViewControllerArguments.h"
+#include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"

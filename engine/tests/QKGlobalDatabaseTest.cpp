@@ -1,5 +1,7 @@
 #include "engine/QKGlobalDatabase.h"
 
+#include "engine/DatabaseFile.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -173,7 +176,7 @@ TEST_F(QKGlobalDatabaseTest, BackgroundReadHandsTheFirstRowsToTheFestivalWriterO
     }
 }
 
-TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpen)
+TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpenAfterClosing)
 {
     SelectVireCalendarBySql("select * from bmemo", 2);
     SaveTovazodezadDataBase("update bmemo set note = 'y'");
@@ -182,7 +185,11 @@ TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpen)
     SelectZRDataBySql("select JYDATE, YI from JYDATA", "A");
     SelectShareDataBaseBySql("select 1", 1);
     SelectVireCalendarBySqlArray({ "select 1" }, 1);
-    EXPECT_EQ(openFilesUnder(sandbox.home()), std::vector<std::string> {});
+    CloseDataBase();
+    // The log keeps its file open; no database file stays.
+    auto open = openFilesUnder(sandbox.home());
+    std::erase(open, sandbox.logFile());
+    EXPECT_EQ(open, std::vector<std::string> {});
     EXPECT_EQ(openFilesUnder(sandbox.bundle()), std::vector<std::string> {});
 }
 
@@ -201,6 +208,111 @@ TEST_F(QKGlobalDatabaseTest, MissingOrCorruptDatabasesGiveEmptyResultsAndCreateN
     EXPECT_TRUE(SelectZRDataBySql("select JYDATE, YI from JYDATA", "A").empty());
     EXPECT_EQ(qk::files::read(referencePath()), "not a database, only text");
     EXPECT_FALSE(sandbox.logLines().empty());
+}
+
+TEST_F(QKGlobalDatabaseTest, AQueryThatFailsAfterSomeRowsFailsAsAWhole)
+{
+    // abs() of the smallest integer overflows, on the second row only.
+    const char* sql = "select title, case when createtime = '2' then abs(-9223372036854775808) else 0 end "
+                      "from bmemo order by createtime";
+    auto result = SelectRows(Database::User, sql, 2);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().message.find("overflow"), std::string::npos) << result.error().message;
+    EXPECT_TRUE(SelectVireCalendarBySql(sql, 2).empty()) << "no half of an answer";
+
+    auto nothing = SelectRows(Database::User, "select title from bmemo where 0", 1);
+    ASSERT_TRUE(nothing.ok()) << "finding nothing is no failure";
+    EXPECT_TRUE(nothing.value().empty());
+    EXPECT_FALSE(SelectRows(Database::User, "select title from nowhere", 1).ok());
+}
+
+TEST_F(QKGlobalDatabaseTest, AFileReplacedOnDiskIsReadAfresh)
+{
+    ASSERT_EQ(titles().size(), 2u);
+    ASSERT_TRUE(qk::files::remove(UserDatabasePath()));
+    EXPECT_TRUE(SelectVireCalendarBySql("select title from bmemo", 1).empty()) << "a removed file has no rows";
+    runSql(
+        UserDatabasePath(), "CREATE TABLE bmemo (createtime TEXT, title TEXT); INSERT INTO bmemo VALUES ('9', '新');");
+    EXPECT_EQ(titles(), (std::vector<std::string> { "新" }));
+    // A change another connection commits is seen by the kept connection too.
+    runSql(UserDatabasePath(), "UPDATE bmemo SET title = '改'");
+    EXPECT_EQ(titles(), (std::vector<std::string> { "改" }));
+}
+
+TEST_F(QKGlobalDatabaseTest, AWriteHeldOnOneFileLeavesReadsOfAnotherFree)
+{
+    DatabaseFile& user = DatabaseFileOf(Database::User);
+    std::promise<void> open;
+    std::promise<void> release;
+    std::thread worker([&] {
+        user.writes().sync([&] {
+            user.withConnection<Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
+                return connection.transaction([&](SQLiteDatabase& db) {
+                    bool inserted = db.run("insert into bmemo (createtime, title) values ('3', '长')").ok();
+                    open.set_value();
+                    release.get_future().wait();
+                    return inserted;
+                });
+            });
+        });
+    });
+    open.get_future().wait();
+    // The worker still holds its transaction: the read must not wait for it.
+    EXPECT_EQ(SelectDataBySql("select JYDATE from JYDATA where YI = 'D'", 1), (Rows { { "20240104" } }));
+    release.set_value();
+    worker.join();
+    EXPECT_EQ(titles().size(), 3u);
+}
+
+TEST_F(QKGlobalDatabaseTest, AWriteWaitingForAnotherConnectionLeavesTheFileToOtherCallers)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "BEGIN IMMEDIATE; update bmemo set note = 'other'", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto write = std::async(std::launch::async,
+        [] { return SaveTovazodezadDataBase("update bmemo set title = '后' where createtime = '1'"); });
+    auto waiting = [&] {
+        auto lines = sandbox.logLines();
+        return std::any_of(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.find("数据库忙，等待") != std::string::npos; });
+    };
+    while (!waiting())
+        std::this_thread::yield();
+    // The write cannot finish before the other connection commits, which happens after this read;
+    // had it kept the file's lock through its wait, the read would wait out its time-out and the
+    // write would fail.
+    EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日" }));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(write.get());
+    EXPECT_EQ(titles(), (std::vector<std::string> { "后", "生日" }));
+}
+
+TEST_F(QKGlobalDatabaseTest, WritesQueuedFromManyThreadsLandInTheOrderQueued)
+{
+    runSql(UserDatabasePath(), "CREATE TABLE sequence (n INTEGER)");
+    DatabaseFile& user = DatabaseFileOf(Database::User);
+    std::mutex order;
+    int next = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 250; ++i) {
+                std::lock_guard guard(order);
+                std::int64_t n = next++;
+                user.writes().async([n] { WriteStatement(Database::User, "insert into sequence values (?1)", { n }); });
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    // A waiting write runs after every write queued before it.
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into sequence values (1000)"));
+    Rows rows = SelectVireCalendarBySql("select n from sequence order by rowid", 1);
+    ASSERT_EQ(rows.size(), 1001u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i][0], std::to_string(i));
 }
 
 // Counts the statements running at once: every connection the gateway opens gets probe().

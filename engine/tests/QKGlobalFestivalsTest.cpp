@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <set>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace QKGlobal;
 
@@ -71,6 +75,96 @@ TEST_F(FestivalDatabaseTest, GridShowsTheFestivalOfTheLatestRow)
     EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
     addYearlyRow(9000, "劳动节", 10, 1);
     EXPECT_EQ(textOn(2021, 10, 1), "劳动节1");
+}
+
+// The grid keeps the festival rows in memory; every way a row can change must reach the next
+// month drawn.
+TEST_F(FestivalDatabaseTest, GridSeesEveryChangeOfTheFestivalRowsAtTheNextMonth)
+{
+    show({ 0 });
+    auto outside = [](const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::string shownOn0315;
+    };
+    const std::string before = textOn(2021, 3, 15);
+    const Step steps[] {
+        { "before", [] {}, before },
+        { "added", [] { addYearlyRow(9100, "测试节", 3, 15); }, "测试节1" },
+        { "renamed",
+            [] {
+                ASSERT_TRUE(
+                    SaveTovazodezadDataBase("update bmemo set title = ?1 where createtime = 9100", { "改名节" }));
+            },
+            "改名节1" },
+        { "moved", [] { ASSERT_TRUE(SaveTovazodezadDataBase("update bmemo set sdate = 16 where createtime = 9100")); },
+            before },
+        { "back by another connection",
+            [&] { outside("update bmemo set sdate = 15, title = '外来节' where createtime = 9100"); }, "外来节1" },
+        { "deleted", [] { ASSERT_TRUE(SaveTovazodezadDataBase("delete from bmemo where createtime = 9100")); },
+            before },
+        { "signalled",
+            [&] {
+                outside("insert into bmemo(createtime,time,memo_type,title,smonth,sdate,cycle,country) "
+                        "values(9200,1,5,'信号节',2,15,4,1)");
+                FestivalRowsChanged();
+            },
+            "信号节1" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(textOn(2021, 3, 15), step.shownOn0315);
+    }
+}
+
+TEST_F(FestivalDatabaseTest, GridShowsTheFestivalsOfTheRegionsChosenNow)
+{
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo(createtime,time,memo_type,title,smonth,sdate,cycle,country) "
+                                        "values(9300,1,5,'港区节',5,9,4,2)"));
+    struct Case {
+        std::vector<int> regions;
+        bool hongKongDay;
+    };
+    const Case cases[] { { { 0 }, false }, { { 3 }, true }, { { 0 }, false }, { { 0, 3 }, true } };
+    for (const auto& c : cases) {
+        show(c.regions);
+        EXPECT_EQ(textOn(2021, 6, 9) == "港区节1", c.hongKongDay) << c.regions.size() << " " << c.regions.back();
+    }
+}
+
+TEST_F(FestivalDatabaseTest, GridReadersBesideAWriterSeeNoFailureAndTheLastWrite)
+{
+    show({ 0 });
+    std::atomic<bool> writing { true };
+    std::atomic<int> reads { 0 };
+    auto reader = [&] {
+        for (int i = 0; writing || i < 2; ++i) {
+            festivalTexts(2021, 1 + i % 12);
+            ++reads;
+        }
+    };
+    std::thread first(reader), second(reader);
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(SaveTovazodezadDataBase("insert or replace into bmemo(createtime,time,memo_type,title,smonth,sdate,"
+                                            "cycle,country) values(9400,1,5,?1,2,15,4,1)",
+            { "写入" + std::to_string(i) }));
+    }
+    writing = false;
+    first.join();
+    second.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(textOn(2021, 3, 15), "写入591");
+    for (const auto& line : sandbox.logLines())
+        EXPECT_EQ(line.find("失败"), std::string::npos) << line;
+    for (const auto& line : sandbox.logLines())
+        EXPECT_FALSE(line.starts_with("SQL")) << line;
 }
 
 TEST_F(FestivalDatabaseTest, GridWithoutRegionsKeepsItsTexts)

@@ -1,6 +1,8 @@
 #include "platform/foundation/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace qk {
@@ -15,7 +17,27 @@ enum class Level {
 
 std::mutex s_mutex;
 std::string s_path;
+std::FILE* s_file = nullptr; // opened at the first line after the path is set
 TerminalLog s_terminal = TerminalLog::Everything;
+
+bool verboseByDefault()
+{
+#ifdef NDEBUG
+    const char* asked = std::getenv("QK_VERBOSE_LOG");
+    return asked && *asked && std::string_view(asked) != "0";
+#else
+    return true;
+#endif
+}
+
+std::atomic<bool> s_verbose { verboseByDefault() };
+
+void closeFile()
+{
+    if (s_file)
+        std::fclose(s_file);
+    s_file = nullptr;
+}
 
 void write(Level level, std::string_view line)
 {
@@ -26,9 +48,12 @@ void write(Level level, std::string_view line)
         std::fprintf(stderr, "%.*s%.*s\n", int(mark.size()), mark.data(), int(line.size()), line.data());
     if (s_path.empty())
         return;
-    if (std::FILE* file = std::fopen(s_path.c_str(), "a")) {
-        std::fprintf(file, "%.*s\n", int(line.size()), line.data());
-        std::fclose(file);
+    if (!s_file)
+        s_file = std::fopen(s_path.c_str(), "a");
+    if (s_file) {
+        std::fprintf(s_file, "%.*s\n", int(line.size()), line.data());
+        // Each line reaches the file at once: a crash or a reader must not miss the last ones.
+        std::fflush(s_file);
     }
 }
 
@@ -37,6 +62,7 @@ void write(Level level, std::string_view line)
 void setLogFile(std::string path)
 {
     std::lock_guard lock(s_mutex);
+    closeFile();
     s_path = std::move(path);
 }
 
@@ -59,6 +85,22 @@ void logWarning(std::string_view line)
 void logError(std::string_view line)
 {
     write(Level::Error, line);
+}
+
+void NSLogVerbose(std::string_view line)
+{
+    if (s_verbose.load(std::memory_order_relaxed))
+        NSLog(line);
+}
+
+bool verboseLogging()
+{
+    return s_verbose.load();
+}
+
+void setVerboseLogging(bool on)
+{
+    s_verbose = on;
 }
 
 } // namespace qk

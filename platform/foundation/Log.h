@@ -19,7 +19,13 @@ enum class TerminalLog {
 };
 void setTerminalLog(TerminalLog);
 
-// Where the log file lives; empty turns the file off.
+// Lines that say how routine work goes, logged on every pass (a month's festival texts): written
+// only when verbose logging is on, which it is in debug builds, or when QK_VERBOSE_LOG is set.
+void NSLogVerbose(std::string_view line);
+bool verboseLogging();
+void setVerboseLogging(bool on);
+
+// Where the log file lives; empty turns the file off. The file stays open while it is in use.
 void setLogFile(std::string path);
 
 } // namespace qk

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The recommended-apps wall. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+// The recommended-apps wall.
 struct AWTableViewControllerArguments {
     // initWithPublisherId:placementId: builds the wall at once; empty ids make it with init.
     std::string publisherId;

@@ -1,0 +1,81 @@
+// A day's almanac row with its suitable and avoided activities decoded into words, over days
+// spread across the range: as the day page has it, and, beside it, by two queries a day.
+#include "almanac/AlmanacActivities.h"
+#include "almanac/DayAlmanac.h"
+#include "almanac/PengzuTaboos.h"
+#include "engine/AlmanacTables.h"
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string bundlePath()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
+}
+
+// Through the statements the gateway keeps compiled.
+void BM_DayAlmanacRowByQuery(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    using namespace std::chrono;
+    const sys_days first { year(1931) / 1 / 1 };
+    const int days = (sys_days { year(2099) / 12 / 31 } - first).count() + 1;
+    int i = 0;
+    for (auto _ : state) {
+        year_month_day date { first + std::chrono::days(i++ % days) };
+        char key[9];
+        std::snprintf(key, sizeof key, "%04d%02u%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+        auto day = QKGlobal::SelectDataBySql("select * from JYDATA where JYDATE=?1", 7, { std::string(key) });
+        if (day.empty()) {
+            state.SkipWithError("a day without its row");
+            break;
+        }
+        auto verdict = QKGlobal::SelectDataBySql("select  * from TGDZYJ Where diyi=?1 and dier=?2;", 5,
+            { std::int64_t { std::atoi(day[0][1].c_str()) }, std::int64_t { std::atoi(day[0][3].c_str()) } });
+        if (verdict.empty()) {
+            state.SkipWithError("a day without its activities");
+            break;
+        }
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(verdict[0][3]));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(verdict[0][4]));
+    }
+}
+BENCHMARK(BM_DayAlmanacRowByQuery)->Unit(benchmark::kMicrosecond);
+
+// As the day page has it: the day's almanac computed, then its suitable and avoided activities
+// from the tables read once into memory, split into words.
+void BM_DayAlmanacRow(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    PengzuTaboos taboos = PengzuTaboos::load(AlmanacScript::Simplified);
+    long long i = 0;
+    for (auto _ : state) {
+        qk::CivilDate date = qk::addDays(DayAlmanac::kFirstDay, (i++ * 367) % 61000);
+        auto computed = DayAlmanac::compute(date, 10, AlmanacScript::Simplified, taboos);
+        auto* day = std::get_if<DayAlmanac>(&computed);
+        if (!day) {
+            state.SkipWithError("a day the almanac cannot compute");
+            break;
+        }
+        auto activities = AlmanacActivities::select(day->officerIndex, day->dayIndex, AlmanacScript::Simplified);
+        if (!activities) {
+            state.SkipWithError("a day without its activities");
+            break;
+        }
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(activities->YiString));
+        benchmark::DoNotOptimize(AlmanacTables::wordsOf(activities->JiString));
+    }
+    AlmanacTables::forget();
+}
+BENCHMARK(BM_DayAlmanacRow)->Unit(benchmark::kMicrosecond);
+
+} // namespace

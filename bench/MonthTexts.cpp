@@ -1,0 +1,71 @@
+// A month's grid texts as the program gathers them for a redraw: lunar days, festivals of the
+// chosen regions from the user database, nines and dog days, solar terms and the holiday badges,
+// for every month of 1901-2100 in turn, with the seed user database in place.
+#include "calendar/MonthTexts.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalSolarTerms.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string bundlePath()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
+}
+
+void BM_MonthGridTexts(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    QKGlobal::ResetGlobalDictionaries();
+    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    int i = 0;
+    for (auto _ : state) {
+        int year = 1901 + (i / 12) % 200;
+        int month = 1 + i % 12;
+        benchmark::DoNotOptimize(MonthGrid::buildMonthData(year, month, QKGlobal::getMonthWeekday(year, month) % 7));
+        ++i;
+    }
+    QKGlobal::ResetGlobalDictionaries();
+}
+BENCHMARK(BM_MonthGridTexts)->Unit(benchmark::kMicrosecond);
+
+// The engine's share of the same texts: lunar days, festivals, nines and terms, holiday badges,
+// without the memo book's pass over the user's memos.
+void BM_MonthGridTextsOfTheEngine(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    QKGlobal::ResetGlobalDictionaries();
+    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    int i = 0;
+    for (auto _ : state) {
+        int year = 1901 + (i / 12) % 200;
+        int month = 1 + i % 12;
+        int dayCount = QKGlobal::getDayCountOfaMonth(month, year);
+        auto lunar = QKGlobal::GetNLDates(year, month, 1, dayCount);
+        QKGlobal::SetJiriToArray(
+            lunar.keys, lunar.texts, year, month, dayCount, (QKGlobal::getMonthWeekday(year, month) + 6) % 7);
+        for (const auto& [day, name] : QKGlobal::GetJIEQI(year, month))
+            lunar.texts[std::size_t(day - 1)] = name + "0";
+        int marked = 0;
+        for (int day = 1; day <= dayCount; ++day)
+            marked += QKGlobal::GetDayIsJiaQi(year, month, day) + QKGlobal::GetDayIsJiaQiTx(year, month, day);
+        benchmark::DoNotOptimize(lunar);
+        benchmark::DoNotOptimize(marked);
+        ++i;
+    }
+    QKGlobal::ResetGlobalDictionaries();
+}
+BENCHMARK(BM_MonthGridTextsOfTheEngine)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "engine/DatabaseFile.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+std::mutex s_registryLock;
+
+std::map<std::string, std::unique_ptr<DatabaseFile>>& registry()
+{
+    static std::map<std::string, std::unique_ptr<DatabaseFile>> files;
+    return files;
+}
+
+// The thread's hold on a file's lock, given up while SQLite waits for another connection.
+class FileLockHold {
+public:
+    explicit FileLockHold(std::mutex& lock)
+        : m_lock(lock)
+    {
+        m_lock.lock();
+        m_outer = SQLiteDatabase::setLockReleasedWhileBusy(&m_lock);
+    }
+    ~FileLockHold()
+    {
+        SQLiteDatabase::setLockReleasedWhileBusy(m_outer);
+        m_lock.unlock();
+    }
+    FileLockHold(const FileLockHold&) = delete;
+    FileLockHold& operator=(const FileLockHold&) = delete;
+
+private:
+    std::mutex& m_lock;
+    std::mutex* m_outer = nullptr;
+};
+
+} // namespace
+
+DatabaseFile::DatabaseFile(std::string path)
+    : m_path(std::move(path))
+{
+}
+
+DatabaseFile& DatabaseFile::at(const std::string& path)
+{
+    std::lock_guard guard(s_registryLock);
+    auto& file = registry()[path];
+    if (!file)
+        file.reset(new DatabaseFile(path));
+    return *file;
+}
+
+void DatabaseFile::closeIdleConnections()
+{
+    std::vector<Kept> closing;
+    std::lock_guard guard(s_registryLock);
+    for (auto& [path, file] : registry()) {
+        std::lock_guard kept(file->m_keptLock);
+        for (auto& each : file->m_kept)
+            closing.push_back(std::move(each));
+        file->m_kept.clear();
+    }
+}
+
+bool DatabaseFile::identityOf(const std::string& path, Identity& identity)
+{
+    struct stat status { };
+    if (path.empty() || ::stat(path.c_str(), &status) != 0)
+        return false;
+    identity = { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) };
+    return true;
+}
+
+DatabaseResult<Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
+{
+    FileLockHold hold(m_lock);
+    Identity identity;
+    if (!identityOf(m_path, identity)) {
+        // Removed: what is kept reads a file that is gone.
+        std::lock_guard kept(m_keptLock);
+        m_kept.clear();
+        return DatabaseError { SQLITE_CANTOPEN, "cannot open " + m_path };
+    }
+    auto database = checkOut(access, identity);
+    if (!database)
+        return DatabaseError { SQLITE_CANTOPEN, "cannot open " + m_path };
+    work(*database);
+    checkIn(std::move(database), identity);
+    return Done {};
+}
+
+std::unique_ptr<SQLiteDatabase> DatabaseFile::checkOut(SQLiteDatabase::Access access, const Identity& identity)
+{
+    {
+        std::lock_guard kept(m_keptLock);
+        for (auto each = m_kept.begin(); each != m_kept.end();) {
+            if (!(each->identity == identity)) {
+                each = m_kept.erase(each);
+                continue;
+            }
+            if (each->database->access() == access) {
+                auto database = std::move(each->database);
+                m_kept.erase(each);
+                return database;
+            }
+            ++each;
+        }
+    }
+    // Opening is rare: the moment to let go of connections to files that tests or a restore
+    // removed or replaced.
+    {
+        std::lock_guard guard(s_registryLock);
+        for (auto& [path, file] : registry()) {
+            if (file.get() != this)
+                file->dropStale();
+        }
+    }
+    return SQLiteDatabase::open(m_path, access);
+}
+
+void DatabaseFile::checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity)
+{
+    std::lock_guard kept(m_keptLock);
+    m_kept.push_back({ std::move(database), identity });
+}
+
+void DatabaseFile::dropStale()
+{
+    std::lock_guard kept(m_keptLock);
+    if (m_kept.empty())
+        return;
+    Identity identity;
+    bool present = identityOf(m_path, identity);
+    std::erase_if(m_kept, [&](const Kept& each) { return !present || !(each.identity == identity); });
+}

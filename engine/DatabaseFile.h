@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/DatabaseResult.h"
+#include "engine/DatabaseWriteQueue.h"
+#include "engine/SQLiteDatabase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// One database file of the application, as every caller in the process shares it: a lock that
+// keeps the gateway's calls on this file from overlapping (and no other file's), the connections
+// kept open between calls, and the one queue its writes wait in.
+class DatabaseFile {
+public:
+    // The file at `path`, the same object for the life of the process.
+    static DatabaseFile& at(const std::string& path);
+
+    const std::string& path() const { return m_path; }
+
+    // Runs `work` on a connection of this file while holding its lock; a kept connection when the
+    // file on disk is still the one it opened, else a fresh one. Fails when the file cannot be
+    // opened (a missing file is never created).
+    template <typename T>
+    DatabaseResult<T> withConnection(
+        SQLiteDatabase::Access access, const std::function<DatabaseResult<T>(SQLiteDatabase&)>& work)
+    {
+        DatabaseResult<T> result { DatabaseError {} };
+        auto opened = use(access, [&](SQLiteDatabase& database) { result = work(database); });
+        if (!opened)
+            return opened.error();
+        return result;
+    }
+
+    // The queue every write to this file goes through.
+    DatabaseWriteQueue& writes() { return m_writes; }
+
+    // Closes the connections no call is using, of every file.
+    static void closeIdleConnections();
+
+private:
+    explicit DatabaseFile(std::string path);
+
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct Kept {
+        std::unique_ptr<SQLiteDatabase> database;
+        Identity identity;
+    };
+    static bool identityOf(const std::string& path, Identity& identity);
+
+    DatabaseResult<Done> use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work);
+    std::unique_ptr<SQLiteDatabase> checkOut(SQLiteDatabase::Access access, const Identity& identity);
+    void checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity);
+    // Closes kept connections whose file was removed or replaced on disk.
+    void dropStale();
+
+    std::string m_path;
+    std::mutex m_lock; // held for the whole of a call, but not while SQLite waits for another connection
+    std::mutex m_keptLock;
+    std::vector<Kept> m_kept;
+    DatabaseWriteQueue m_writes;
+};

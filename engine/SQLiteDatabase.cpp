@@ -1,0 +1,284 @@
+#include "engine/SQLiteDatabase.h"
+
+#include "platform/foundation/Log.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace {
+
+thread_local std::mutex* t_lockReleasedWhileBusy = nullptr;
+
+// So many compiled statements are kept per connection; queries whose text changes with every
+// call (a month or a day spliced in) would otherwise pile up.
+constexpr std::size_t kKeptStatements = 64;
+
+// Waits out another connection's lock in small steps, without the file's lock. The first wait
+// of a statement is logged, so that a stalled write can be told from a slow one.
+int waitWhileBusy(void*, int attempt)
+{
+    thread_local std::chrono::steady_clock::time_point started;
+    auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) {
+        started = now;
+        qk::NSLog("数据库忙，等待");
+    }
+    if (now - started >= std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMilliseconds))
+        return 0;
+    std::mutex* held = t_lockReleasedWhileBusy;
+    if (held)
+        held->unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (held)
+        held->lock();
+    return 1;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column)
+{
+    if (column >= sqlite3_column_count(statement))
+        return {};
+    auto text = sqlite3_column_text(statement, column);
+    if (!text)
+        return {};
+    return std::string(
+        reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+} // namespace
+
+// A kept statement in use: reset when done, so that it holds no read lock between calls.
+class SQLiteDatabase::Prepared {
+public:
+    Prepared(SQLiteDatabase& database, const std::string& sql)
+        : m_statement(database.prepared(sql, m_code))
+    {
+    }
+    ~Prepared()
+    {
+        if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
+    }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    sqlite3_stmt* get() const { return m_statement; }
+    int code() const { return m_code; }
+
+private:
+    int m_code = SQLITE_OK;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Access access)
+{
+    if (path.empty())
+        return nullptr;
+    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+        : access == Access::ReadWrite      ? SQLITE_OPEN_READWRITE
+                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    return std::unique_ptr<SQLiteDatabase>(new SQLiteDatabase(db, access));
+}
+
+SQLiteDatabase::SQLiteDatabase(sqlite3* db, Access access)
+    : m_db(db)
+    , m_access(access)
+{
+    static std::atomic<std::uint64_t> opened { 0 };
+    m_serial = ++opened;
+}
+
+SQLiteDatabase::~SQLiteDatabase()
+{
+    for (auto& [sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+    sqlite3_close(m_db);
+}
+
+std::mutex* SQLiteDatabase::setLockReleasedWhileBusy(std::mutex* lock)
+{
+    return std::exchange(t_lockReleasedWhileBusy, lock);
+}
+
+sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code)
+{
+    if (auto found = m_statements.find(sql); found != m_statements.end()) {
+        code = SQLITE_OK;
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    // The text ends at its first NUL, and only its first statement is compiled.
+    code = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK || !statement) {
+        sqlite3_finalize(statement);
+        if (code == SQLITE_OK)
+            code = SQLITE_MISUSE; // nothing but blanks or a comment
+        return nullptr;
+    }
+    if (m_statements.size() >= kKeptStatements) {
+        for (auto& [kept, old] : m_statements)
+            sqlite3_finalize(old);
+        m_statements.clear();
+    }
+    m_statements.emplace(sql, statement);
+    return statement;
+}
+
+DatabaseError SQLiteDatabase::lastError() const
+{
+    return { sqlite3_extended_errcode(m_db), sqlite3_errmsg(m_db) };
+}
+
+bool SQLiteDatabase::Outcome::isStatementFailure() const
+{
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_MISUSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SQLiteDatabase::Outcome SQLiteDatabase::execute(const std::string& sql, const Values& parameters)
+{
+    int code;
+    {
+        Prepared statement(*this, sql);
+        code = statement.code();
+        if (code == SQLITE_OK) {
+            code = bind(statement.get(), parameters);
+            if (code == SQLITE_OK) {
+                while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) { }
+                if (code == SQLITE_DONE)
+                    code = SQLITE_OK;
+            }
+        }
+    }
+    if (code == SQLITE_OK)
+        return {};
+    int extended = sqlite3_extended_errcode(m_db);
+    return { (extended & 0xff) == (code & 0xff) ? extended : code, sqlite3_errmsg(m_db) };
+}
+
+DatabaseResult<Done> SQLiteDatabase::run(const std::string& sql, const Values& parameters)
+{
+    Prepared statement(*this, sql);
+    if (!statement.get())
+        return lastError();
+    if (bind(statement.get(), parameters) != SQLITE_OK)
+        return lastError();
+    int step = sqlite3_step(statement.get());
+    if (step == SQLITE_DONE)
+        return Done {};
+    if (step == SQLITE_ROW)
+        return DatabaseError { SQLITE_ROW, "the statement yields rows" };
+    return lastError();
+}
+
+DatabaseResult<Done> SQLiteDatabase::eachRow(
+    const std::string& sql, const Values& parameters, const std::function<void(sqlite3_stmt*)>& row)
+{
+    Prepared statement(*this, sql);
+    if (!statement.get())
+        return lastError();
+    if (bind(statement.get(), parameters) != SQLITE_OK)
+        return lastError();
+    int step;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    if (step != SQLITE_DONE)
+        return lastError();
+    return Done {};
+}
+
+DatabaseResult<SQLiteDatabase::Rows> SQLiteDatabase::select(
+    const std::string& sql, int fieldCount, const Values& parameters)
+{
+    Rows rows;
+    auto stepped
+        = eachRow(sql, parameters, [&](sqlite3_stmt* statement) { rows.push_back(rowOf(statement, fieldCount)); });
+    if (!stepped)
+        return stepped.error();
+    return rows;
+}
+
+DatabaseResult<Done> SQLiteDatabase::transaction(const std::function<bool(SQLiteDatabase&)>& body)
+{
+    if (auto begun = run("BEGIN IMMEDIATE"); !begun)
+        return begun.error();
+    if (body(*this)) {
+        if (auto committed = run("COMMIT"); committed)
+            return Done {};
+    }
+    DatabaseError error = lastError();
+    // A failure of the environment may already have ended the transaction.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
+}
+
+bool SQLiteDatabase::hasTable(const std::string& name)
+{
+    bool found = false;
+    eachRow("select count(*) from sqlite_master where type ='table' and name = ?", { name },
+        [&](sqlite3_stmt* statement) { found = sqlite3_column_int(statement, 0) > 0; });
+    return found;
+}
+
+std::int64_t SQLiteDatabase::dataVersion()
+{
+    std::int64_t version = -1;
+    eachRow("PRAGMA data_version", {}, [&](sqlite3_stmt* statement) { version = sqlite3_column_int64(statement, 0); });
+    return version;
+}
+
+std::int64_t SQLiteDatabase::totalChanges() const
+{
+    return sqlite3_total_changes64(m_db);
+}
+
+SQLiteDatabase::Row SQLiteDatabase::rowOf(sqlite3_stmt* statement, int fieldCount)
+{
+    Row row;
+    row.reserve(fieldCount > 0 ? static_cast<std::size_t>(fieldCount) : 0);
+    for (int i = 0; i < fieldCount; ++i)
+        row.push_back(columnText(statement, i));
+    return row;
+}
+
+int SQLiteDatabase::bind(sqlite3_stmt* statement, const Values& parameters)
+{
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        int index = static_cast<int>(i + 1);
+        const Value& value = parameters[i];
+        int result = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(value))
+            result = sqlite3_bind_null(statement, index);
+        else if (auto integer = std::get_if<std::int64_t>(&value))
+            result = sqlite3_bind_int64(statement, index, *integer);
+        else if (auto real = std::get_if<double>(&value))
+            result = sqlite3_bind_double(statement, index, *real);
+        else {
+            const auto& text = std::get<std::string>(value);
+            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        if (result != SQLITE_OK)
+            return result;
+    }
+    return SQLITE_OK;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/DatabaseResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+typedef struct sqlite3_stmt sqlite3_stmt;
+
+// One connection to a database file. Statements it runs are compiled once and kept, so that a
+// query asked again (the grid's per-month reads, the day page's rows) skips SQLite's parser.
+class SQLiteDatabase {
+public:
+    // A row holds exactly the requested number of fields; NULL and missing columns read as "".
+    using Row = std::vector<std::string>;
+    using Rows = std::vector<Row>;
+    // A value bound to a statement's parameters ?1, ?2, … in order.
+    using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+    using Values = std::vector<Value>;
+
+    enum class Access { ReadOnly, ReadWrite, Create };
+    // Empty when the file cannot be opened. Without Access::Create a missing file stays missing:
+    // an empty file where the user database belongs would pass for a database without its seed.
+    static std::unique_ptr<SQLiteDatabase> open(const std::string& path, Access access = Access::ReadWrite);
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    Access access() const { return m_access; }
+    // Tells this connection from every other the process opened, also one opened at the same address.
+    std::uint64_t serial() const { return m_serial; }
+
+    // The outcome of one statement: SQLite's result code and message.
+    struct Outcome {
+        int code = 0;
+        std::string message;
+        bool ok() const { return code == 0; }
+        // A failure that lies in the statement and this database's contents (a key that exists, a
+        // column that exists or is missing), as against one of the environment (disk, lock, memory).
+        bool isStatementFailure() const;
+    };
+    // Runs one statement with its values bound to ?1, ?2, …; rows it yields are passed over.
+    Outcome execute(const std::string& sql, const Values& parameters = {});
+
+    // Runs one statement that must finish without yielding a row: a SELECT that finds one fails.
+    DatabaseResult<Done> run(const std::string& sql, const Values& parameters = {});
+    // Every row of the query, or the error that stopped it, also when it stops after some rows.
+    DatabaseResult<Rows> select(const std::string& sql, int fieldCount, const Values& parameters = {});
+    // Hands each row to `row` while stepping; the error that stopped the query, if one did.
+    DatabaseResult<Done> eachRow(
+        const std::string& sql, const Values& parameters, const std::function<void(sqlite3_stmt*)>& row);
+
+    // Runs `body` inside one transaction that takes the write lock at its start, so that a list
+    // meeting another writer waits before its first change, never halfway. Commits when `body`
+    // answers true, else rolls back and answers the error `body` left.
+    DatabaseResult<Done> transaction(const std::function<bool(SQLiteDatabase&)>& body);
+
+    bool hasTable(const std::string& name);
+    // PRAGMA data_version: changes when another connection has committed to the file.
+    std::int64_t dataVersion();
+    // Rows this connection has changed since it opened.
+    std::int64_t totalChanges() const;
+    // The last failure as a result error.
+    DatabaseError lastError() const;
+
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
+
+    // The lock the calling thread holds over this file while it runs statements. While SQLite waits
+    // for another connection's lock, the thread lets go of it, so that callers on other threads
+    // are not frozen behind a wait that may last seconds.
+    // Answers the lock set before.
+    static std::mutex* setLockReleasedWhileBusy(std::mutex* lock);
+
+    // Binds the values to a prepared statement's parameters ?1, ?2, … in order; the first SQLite
+    // result that is not SQLITE_OK, else SQLITE_OK.
+    static int bind(sqlite3_stmt* statement, const Values& parameters);
+    // The current row of a stepped statement as `fieldCount` texts.
+    static Row rowOf(sqlite3_stmt* statement, int fieldCount);
+
+private:
+    explicit SQLiteDatabase(sqlite3* db, Access access);
+
+    class Prepared;
+    // The compiled statement of `sql`, kept for the next call; a failure to compile leaves its
+    // code and message on the connection.
+    sqlite3_stmt* prepared(const std::string& sql, int& code);
+
+    sqlite3* m_db { nullptr };
+    Access m_access { Access::ReadWrite };
+    std::uint64_t m_serial { 0 };
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+};

@@ -1,0 +1,234 @@
+#include "engine/UserFestivalIndex.h"
+
+#include "engine/DatabaseFile.h"
+#include "engine/QKGlobalDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// A number as SQL compares it with an integer: stored integers and whole reals; a text or NULL
+// never equals one.
+std::optional<std::int64_t> sqlInteger(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT: {
+        double value = sqlite3_column_double(statement, column);
+        if (value == std::floor(value) && std::abs(value) < 9e18)
+            return static_cast<std::int64_t>(value);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool within(const std::optional<std::int64_t>& value, std::int64_t low, std::int64_t high)
+{
+    return value && *value >= low && *value <= high;
+}
+
+int textNumber(sqlite3_stmt* statement, int column)
+{
+    auto text = sqlite3_column_text(statement, column);
+    return text ? std::atoi(reinterpret_cast<const char*>(text)) : 0;
+}
+
+struct Entry {
+    UserFestivalIndex::Festival festival;
+    std::optional<std::int64_t> cycle, syear, sdate, ndate, weekOfMonth, dayOfWeek;
+};
+
+struct Index {
+    std::vector<Entry> entries; // ascending by createtime
+    std::array<std::vector<std::size_t>, 12> bySolarMonth; // one date, yearly solar date, weekday rule
+    std::array<std::vector<std::size_t>, 13> byLunarMonth; // yearly lunar date
+};
+
+// What the kept rows were read from. SQLite raises the change counter in the file's header at
+// every commit, whichever connection or process makes it; a file replaced on disk has another
+// inode. Reading them costs two system calls and no lock, so the kept rows are checked at
+// every look-up.
+struct Stamp {
+    std::string path;
+    std::string codes;
+    std::uint64_t generation = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modified = -1;
+    std::uint32_t changeCounter = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+std::mutex s_lock;
+std::shared_ptr<const Index> s_index;
+Stamp s_stamp;
+// The file the change counter is read from, kept open while it is the file at the path. It is
+// closed only once another file has taken that path: closing a descriptor drops every POSIX lock
+// the process holds on the file, SQLite's own included.
+int s_header = -1;
+std::uint64_t s_headerInode = 0;
+
+void closeHeader()
+{
+    if (s_header >= 0)
+        ::close(s_header);
+    s_header = -1;
+    s_headerInode = 0;
+}
+
+// Called with s_lock held. False when the file is missing or unreadable.
+bool stampOf(const std::string& path, const std::string& codes, Stamp& stamp)
+{
+    struct stat status { };
+    if (path.empty() || ::stat(path.c_str(), &status) != 0)
+        return false;
+    if (s_header < 0 || s_headerInode != static_cast<std::uint64_t>(status.st_ino)) {
+        closeHeader();
+        s_header = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (s_header < 0)
+            return false;
+        s_headerInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    unsigned char counter[4] {};
+    if (::pread(s_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
+        return false; // not a database (yet): nothing to read rows from
+    stamp = { path, codes, QKGlobal::FestivalRowsGeneration(), static_cast<std::uint64_t>(status.st_dev),
+        static_cast<std::uint64_t>(status.st_ino), static_cast<std::int64_t>(status.st_size),
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+        std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8
+            | std::uint32_t(counter[3]) };
+    return true;
+}
+
+DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
+{
+    auto index = std::make_shared<Index>();
+    // Columns by position: 3 title, 10 syear, 11 smonth, 12 sdate, 17 nmonth, 18 ndate,
+    // 26 week_of_month, 27 day_of_week, 32 cycle. DISTINCT drops identical rows as the month
+    // query's UNION does.
+    auto read = database.eachRow(
+        "select distinct * from bmemo where bmemo.memo_type=5 and bmemo.country in (" + codes + ") order by createtime",
+        {}, [&](sqlite3_stmt* statement) {
+            if (sqlite3_column_count(statement) < 35)
+                return;
+            Entry entry;
+            auto title = sqlite3_column_text(statement, 3);
+            entry.festival.title = title ? reinterpret_cast<const char*>(title) : "";
+            auto syearText = sqlite3_column_text(statement, 10);
+            entry.festival.hasYear = syearText && *syearText;
+            entry.festival.fixedDate = entry.festival.hasYear && textNumber(statement, 32) == 0;
+            entry.festival.syear = textNumber(statement, 10);
+            entry.festival.smonth = textNumber(statement, 11);
+            entry.festival.sdate = textNumber(statement, 12);
+            entry.festival.nmonth = textNumber(statement, 17);
+            entry.festival.ndate = textNumber(statement, 18);
+            entry.festival.weekOfMonth = textNumber(statement, 26);
+            entry.festival.dayOfWeek = textNumber(statement, 27);
+            entry.cycle = sqlInteger(statement, 32);
+            entry.syear = sqlInteger(statement, 10);
+            entry.sdate = sqlInteger(statement, 12);
+            entry.ndate = sqlInteger(statement, 18);
+            entry.weekOfMonth = sqlInteger(statement, 26);
+            entry.dayOfWeek = sqlInteger(statement, 27);
+            auto smonth = sqlInteger(statement, 11);
+            auto nmonth = sqlInteger(statement, 17);
+            std::size_t position = index->entries.size();
+            if (entry.cycle == 6) {
+                if (within(nmonth, 1, 12))
+                    index->byLunarMonth[std::size_t(*nmonth)].push_back(position);
+            } else if (entry.cycle == 0 || entry.cycle == 4 || entry.cycle == 7) {
+                if (within(smonth, 0, 11))
+                    index->bySolarMonth[std::size_t(*smonth)].push_back(position);
+            } else {
+                return; // no month query finds it
+            }
+            index->entries.push_back(std::move(entry));
+        });
+    if (!read)
+        return read.error();
+    return std::shared_ptr<const Index>(std::move(index));
+}
+
+// The index for `codes`, read again when anything that could change its rows changed.
+std::shared_ptr<const Index> current(const std::string& codes)
+{
+    DatabaseFile& file = QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
+    Stamp stamp;
+    {
+        std::lock_guard guard(s_lock);
+        // The stamp is taken before the rows are read: a commit in between makes the next
+        // look-up read them once more, never keeps rows older than their stamp.
+        if (!stampOf(file.path(), codes, stamp))
+            return nullptr;
+        if (s_index && stamp == s_stamp)
+            return s_index;
+    }
+    auto loaded = file.withConnection<std::shared_ptr<const Index>>(
+        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) { return load(database, codes); });
+    // A failed read finds no rows, and is tried again next time.
+    if (!loaded)
+        return nullptr;
+    std::lock_guard guard(s_lock);
+    s_index = loaded.value();
+    s_stamp = stamp;
+    return s_index;
+}
+
+} // namespace
+
+UserFestivalIndex::MonthRows UserFestivalIndex::ofMonth(
+    const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow)
+{
+    MonthRows found;
+    if (month < 1 || month > 12)
+        return found;
+    auto index = current(codeList);
+    if (!index)
+        return found;
+    std::vector<std::size_t> positions;
+    for (std::size_t position : index->bySolarMonth[std::size_t(month - 1)]) {
+        const Entry& entry = index->entries[position];
+        bool matches = *entry.cycle == 0 ? entry.syear == year && within(entry.sdate, 1, 31)
+            : *entry.cycle == 4          ? within(entry.sdate, 1, 31)
+                                         : within(entry.weekOfMonth, 1, 5) && within(entry.dayOfWeek, 1, 7);
+        if (matches)
+            positions.push_back(position);
+    }
+    std::array<int, 3> window = lunarWindow;
+    std::sort(window.begin(), window.end());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        int lunarMonth = window[i];
+        if (lunarMonth < 1 || lunarMonth > 12 || (i > 0 && window[i - 1] == lunarMonth))
+            continue;
+        for (std::size_t position : index->byLunarMonth[std::size_t(lunarMonth)]) {
+            if (within(index->entries[position].ndate, 1, 31))
+                positions.push_back(position);
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    found.rows.reserve(positions.size());
+    for (std::size_t position : positions)
+        found.rows.push_back(&index->entries[position].festival);
+    found.keep = index;
+    return found;
+}
+
+void UserFestivalIndex::forget()
+{
+    std::lock_guard guard(s_lock);
+    s_index.reset();
+    s_stamp = {};
+}
