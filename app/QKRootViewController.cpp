@@ -347,15 +347,15 @@ void QKRootViewController::viewDidLoad()
     tdCalendarView->setRootController(std::static_pointer_cast<QKRootViewController>(shared_from_this()));
     ResetSegedSelectedCtrl();
     setCaptions();
-    if (alarmTick()) {
-        m_alarmTimer = qk::Timer::scheduledTimer(
-            qk::Seconds(kAlarmInterval), qk::Owner(weak_from_this()),
-            [this](qk::Timer&) {
-                if (auto& tick = alarmTick())
-                    tick(*this);
-            },
-            qk::Repeats::Yes);
-    }
+    // Always started: the tick may be registered after the view loaded, and it is looked up at
+    // every fire.
+    m_alarmTimer = qk::Timer::scheduledTimer(
+        qk::Seconds(kAlarmInterval), qk::Owner(weak_from_this()),
+        [this](qk::Timer&) {
+            if (auto& tick = alarmTick())
+                tick(*this);
+        },
+        qk::Repeats::Yes);
     scheduleDatabaseUpgrades();
     qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(8.0), [this] { showRatingPrompt(); });
 }
@@ -678,6 +678,11 @@ void QKRootViewController::clickedButtonAtIndex(qk::AlertView& alert, int button
     }
     if (buttonIndex == 1)
         openAlarmDetail();
+}
+
+qk::AlertViewDelegate* QKRootViewController::alarmAlertDelegate()
+{
+    return this;
 }
 
 void QKRootViewController::openAlarmDetail()

@@ -4,6 +4,7 @@
 #include "calendar/QKSelectDateRoot.h"
 #include "calendar/TdCalendarViewRoot.h"
 #include "pages/FestivalTabMemory.h"
+#include "pages/MainScreenAlarm.h"
 #include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
@@ -40,13 +41,14 @@ class QKRootViewController : public qk::ViewController,
                              public MainScreenRefresh,
                              public FestivalTabMemory,
                              public qk::AlertViewDelegate,
-                             public NativeAdDelegate {
+                             public NativeAdDelegate,
+                             public MainScreenAlarm {
 public:
     QKRootViewController();
     ~QKRootViewController() override;
 
     // The memo book's in-app alarm tick. The main screen runs it every 20 seconds from the
-    // moment its view loads, when the memo book has given one before.
+    // moment its view loads, whenever the memo book gives it.
     using AlarmTick = std::function<void(QKRootViewController&)>;
     static void setOnTimer(AlarmTick tick);
 
@@ -67,7 +69,8 @@ public:
     unsigned jieriIndex() const { return m_jieriIndex; }
     void setJieriIndex(unsigned index) override { m_jieriIndex = index; }
     std::int64_t nRemainderIndex() const { return m_nRemainderIndex; }
-    void setNRemainderIndex(std::int64_t createtime) { m_nRemainderIndex = createtime; }
+    void setNRemainderIndex(std::int64_t createtime) override { m_nRemainderIndex = createtime; }
+    qk::AlertViewDelegate* alarmAlertDelegate() override;
 
     // The recommended-apps entry and the native-ad strip.
     void showJingPingWall();

@@ -2,11 +2,13 @@
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
 #include "almanac/AlmanacPages.h"
-#include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
 #include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
 #include "festivals/FestivalPages.h"
+#include "memo/MemoBook.h"
+#include "memo/QKGlobalReminders.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -95,6 +97,8 @@ void registerSubsystems()
 {
     registerAlmanacPages();
     registerCalendarPages();
+    registerMemoBook();
+    QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
     registerFestivalPages();
 }

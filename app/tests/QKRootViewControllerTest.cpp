@@ -615,6 +615,18 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
     }
 }
 
+TEST(MainScreenAlarm, TheTickRunsWhenRegisteredAfterTheViewLoaded)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    int ticks = 0;
+    QKRootViewController::setOnTimer([&](QKRootViewController&) { ++ticks; });
+    stage.harness->advance(20.5);
+    EXPECT_EQ(ticks, 1);
+    stage.harness->advance(40);
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST(MainScreenAlarm, TheCloseButtonDoesNothing)
 {
     MainScreenStage stage;

@@ -2,6 +2,7 @@
 #include "platform/device/AudioRecorder.h"
 #include "platform/device/AudioSession.h"
 #include "platform/device/Microphone.h"
+#include "platform/device/SoundEffects.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
@@ -223,6 +224,26 @@ TEST_F(SoundTest, SoundFilesPlayToTheirEndOnTheNullSink)
         EXPECT_EQ(played[0].framesHeard(clock.now()), 6000);
         EXPECT_TRUE(played[0].stopped);
     }
+}
+
+TEST_F(SoundTest, ASoundPlayedOnceIsHeardToItsEndAndListed)
+{
+    AudioOutput::install(nullptr);
+    SoundEffects::clearPlayed();
+    std::string path = files::join(Sandbox::tmp(), "alarm.aiff");
+    fixtures::writeTone(path, { .format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16, .sampleRate = 8000, .seconds = 0.5 });
+    ASSERT_TRUE(SoundEffects::playOnce(path));
+    // Nobody holds the player: it must live on until the sound has ended.
+    clock.advance(1.0);
+    auto played = AudioOutput::nullSink()->played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].framesHeard(clock.now()), 4000);
+
+    std::string broken = files::join(Sandbox::tmp(), "broken.aiff");
+    ASSERT_TRUE(files::write(broken, "not a sound"));
+    EXPECT_FALSE(SoundEffects::playOnce(broken));
+    EXPECT_FALSE(SoundEffects::playOnce(files::join(Sandbox::tmp(), "missing.aiff")));
+    EXPECT_EQ(SoundEffects::played(), std::vector<std::string> { path });
 }
 
 TEST_F(SoundTest, LoopsSeeksPausesAndStopsKeepTheClocksTime)

@@ -1,0 +1,17 @@
+#include "memo/MemoBook.h"
+
+#include "memo/QKGlobalReminders.h"
+#include "pages/SubsystemCalls.h"
+#include "userdata/BmemoStore.h"
+
+void registerMemoBook()
+{
+    SubsystemCalls::registerCall(SubsystemCall::SetBackgroundRemaind, [] { QKGlobal::SetBackgroundRemaind(); });
+    SubsystemCalls::registerCall(SubsystemCall::setReminderBmemoArray, [] { QKGlobal::setReminderBmemoArray(); });
+    SubsystemCalls::registerCall(
+        SubsystemCall::setReminderTiQianBmemoArray, [] { QKGlobal::setReminderTiQianBmemoArray(); });
+    BmemoStore::setReminderListsRebuild([] {
+        QKGlobal::setReminderBmemoArray();
+        QKGlobal::setReminderTiQianBmemoArray();
+    });
+}

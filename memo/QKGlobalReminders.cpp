@@ -1,0 +1,551 @@
+#include "memo/QKGlobalReminders.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "pages/MainScreenAlarm.h"
+#include "platform/device/SoundEffects.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LocalNotification.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/QKGlobalMemoQueries.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string_view>
+#include <utility>
+
+namespace QKGlobal {
+
+namespace {
+
+namespace C = BmemoColumn;
+
+// An alarm fires on the first tick within this many seconds after its minute begins.
+constexpr double kAlarmWindow = 20;
+constexpr int kNotificationDays = 15;
+constexpr int kNotificationsPerPass = 21;
+constexpr int kFestivalDays = 30;
+constexpr const char* kMemoUserInfoKey = "qkcalendar";
+constexpr const char* kFestivalUserInfoKey = "jieriNotifition";
+
+struct Lists {
+    std::optional<Rows> due;
+    std::optional<Rows> advance;
+    // The day the lists describe; a tick on another day rebuilds them first.
+    std::optional<qk::CivilDate> dueDay;
+    std::optional<qk::CivilDate> advanceDay;
+};
+
+Lists& lists()
+{
+    static Lists held;
+    return held;
+}
+
+std::function<int()>& secondSource()
+{
+    static std::function<int()> source;
+    return source;
+}
+
+int reminderSecond()
+{
+    if (auto& source = secondSource())
+        return source();
+    static std::mt19937 generator { std::random_device {}() };
+    return int(generator() % 10) + 1;
+}
+
+qk::Date now()
+{
+    return qk::Date(qk::now());
+}
+
+qk::CivilDate today()
+{
+    return qk::components(now()).civilDate();
+}
+
+int number(const Row& row, int column)
+{
+    return column < int(row.size()) ? int(qk::intValue(row[column])) : 0;
+}
+
+std::int64_t number64(const Row& row, int column)
+{
+    return column < int(row.size()) ? std::int64_t(qk::intValue(row[column])) : 0;
+}
+
+std::string text(const Row& row, int column)
+{
+    return column < int(row.size()) ? row[column] : std::string();
+}
+
+// The local instant of a day at a time of day; none for a time no clock shows.
+std::optional<qk::Date> at(qk::CivilDate day, int hour, int minute, int second = 0)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    return localDate(day.year, day.month, day.day, hour, minute, second);
+}
+
+// The end of a series, in seconds; 0 when the row has none.
+std::int64_t seriesEnd(const Row& row)
+{
+    auto decoded = BmemoRow::fromColumns(row);
+    return decoded ? decoded->lastTimeSet : 0;
+}
+
+bool withinSeries(const Row& row, qk::Date reminder)
+{
+    std::int64_t end = seriesEnd(row);
+    return end == 0 || reminder.timeIntervalSince1970() <= double(end);
+}
+
+std::string soundFileName(int sound)
+{
+    if (sound == 7)
+        return "Ascending.acf";
+    if (sound >= 0 && sound <= 6)
+        return std::to_string(sound) + ".aiff";
+    return {};
+}
+
+void playReminderSound()
+{
+    int sound = GetLSType();
+    std::string path;
+    if (sound == 7)
+        path = GetResourcesFilePath("Ascending", "acf");
+    else if (sound >= 0 && sound <= 6)
+        path = GetResourcesFilePath(std::to_string(sound), "aiff");
+    if (path.empty())
+        return; // no such tone: the alert alone
+    if (auto played = qk::SoundEffects::playOnce(path); !played)
+        qk::NSLog("reminder sound: " + played.error());
+}
+
+std::string dueText(const Row& row, qk::Date when)
+{
+    std::string title = text(row, C::title);
+    switch (number(row, C::memo_type)) {
+    case 2:
+        return title + GetHintContent("的生日", when);
+    case 3:
+        return title + GetHintContent("纪念日", when);
+    case 4:
+        return "今天是" + title + GetHintContent("，祝节日快乐", when);
+    default:
+        return GetHintContent(title, when);
+    }
+}
+
+std::string advanceText(const Row& row)
+{
+    std::string lead = GetTiQianText(row);
+    std::string title = text(row, C::title);
+    switch (number(row, C::memo_type)) {
+    case 2:
+        return lead + " " + title + "的生日";
+    case 3:
+        return lead + " " + title + "纪念日";
+    case 4:
+        return lead + " " + title + "节日";
+    default:
+        return lead + " " + title;
+    }
+}
+
+void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& message)
+{
+    mainScreen.setNRemainderIndex(number64(row, C::createtime));
+    playReminderSound();
+    auto alert
+        = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"), message, mainScreen.alarmAlertDelegate(),
+            GetCaptionByKey("QKAPP_Close"), std::vector<std::string> { GetCaptionByKey("QKDIARY_DETAIL_SHOW") });
+    alert->show();
+}
+
+void rebuildWhenStale(qk::CivilDate day)
+{
+    if (lists().dueDay != day)
+        setReminderBmemoArray();
+    if (lists().advanceDay != day)
+        setReminderTiQianBmemoArray();
+}
+
+// Memo notifications.
+
+qk::LocalNotification memoNotification(const Row& row, qk::Date fire, std::string body)
+{
+    qk::LocalNotification notification;
+    notification.fireDate = fire;
+    notification.usesDeviceTimeZone = true;
+    notification.hasAction = true;
+    notification.alertAction = GetCaptionByKey("QKDIARY_DETAIL_SHOW");
+    notification.soundName = soundFileName(GetLSType());
+    notification.alertBody = std::move(body);
+    notification.userInfo = qk::Plist::dictionary();
+    notification.userInfo.set(kMemoUserInfoKey, qk::Plist(text(row, C::createtime)));
+    return notification;
+}
+
+void scheduleBadges(qk::Date current)
+{
+    qk::Application& application = qk::Application::shared();
+    int badge = int(GetQKSettingsValue("QKSETTINGS_TBHZRQXS").integer());
+    qk::Date soon = current.dateByAddingTimeInterval(2);
+    auto badgeNotification = [](qk::Date fire, int number) {
+        qk::LocalNotification notification;
+        notification.fireDate = fire;
+        notification.usesDeviceTimeZone = true;
+        notification.hasAction = false;
+        notification.applicationIconBadgeNumber = number;
+        return notification;
+    };
+    if (badge < 1) {
+        application.setApplicationIconBadgeNumber(0);
+        application.scheduleLocalNotification(badgeNotification(soon, 0));
+        return;
+    }
+    auto dayNumber = [badge](qk::CivilDate day) {
+        if (badge == 2) {
+            if (auto lunar = GetNLDate(day.year, day.month, day.day))
+                return lunar->day;
+        }
+        return day.day;
+    };
+    qk::CivilDate first = qk::components(soon).civilDate();
+    application.scheduleLocalNotification(badgeNotification(soon, dayNumber(first)));
+    qk::CivilDate start = qk::components(current).civilDate();
+    for (int k = 1; k < kNotificationDays; ++k) {
+        qk::CivilDate day = qk::addDays(start, k);
+        application.scheduleLocalNotification(badgeNotification(*at(day, 0, 0), dayNumber(day)));
+    }
+}
+
+// One pass over the next days: `rows` gives a day's rows, `hourColumn` and `minuteColumn` the
+// reminder's time, `body` the text. Returns how many it scheduled.
+int schedulePass(qk::Date current, Rows (*rows)(int, int, int), int hourColumn, int minuteColumn,
+    std::string (*body)(const Row&, qk::Date))
+{
+    qk::Application& application = qk::Application::shared();
+    qk::CivilDate start = qk::components(current).civilDate();
+    int scheduled = 0;
+    for (int k = 0; k < kNotificationDays; ++k) {
+        qk::CivilDate day = qk::addDays(start, k);
+        for (const Row& row : rows(day.year, day.month, day.day)) {
+            int hour = number(row, hourColumn);
+            int minute = number(row, minuteColumn);
+            auto minuteStart = at(day, hour, minute);
+            auto fire = at(day, hour, minute, reminderSecond());
+            if (!minuteStart || !fire || !withinSeries(row, *minuteStart) || *fire < current)
+                continue;
+            application.scheduleLocalNotification(memoNotification(row, *fire, body(row, *fire)));
+            if (++scheduled == kNotificationsPerPass)
+                return scheduled;
+        }
+    }
+    return scheduled;
+}
+
+std::string advanceBody(const Row& row, qk::Date)
+{
+    return advanceText(row);
+}
+
+std::string dueBody(const Row& row, qk::Date fire)
+{
+    std::string title = text(row, C::title);
+    switch (number(row, C::memo_type)) {
+    case 2:
+        return GetHintContent(title + "的生日", fire);
+    case 3:
+        return GetHintContent(title + "纪念日", fire);
+    case 4:
+        return GetHintContent("今天是" + title + "，祝节日快乐", fire);
+    default:
+        return GetHintContent(title, fire);
+    }
+}
+
+// Festival notices.
+
+struct Lead {
+    std::string_view text;
+    const char* captionKey;
+    int daysAhead;
+};
+
+constexpr std::array<Lead, 4> kLeads { {
+    { "当天", "QKAPP_ROOT_TODAY", 0 },
+    { "提前一天", "QKAPP_ROOT_TOMOROR", 1 },
+    { "提前两天", "QKAPP_ROOT_HOUTIAN", 2 },
+    { "提前三天", "QKAPP_ROOT_SANTIANHOU", 3 },
+} };
+
+struct TermSentence {
+    std::string_view key;
+    std::string_view sentence;
+};
+
+constexpr std::array<TermSentence, 24> kTermSentences { {
+    { "LC_JQ", "，春天来了，白昼长了，太阳暖了，一年之计在于春，加油吧！" },
+    { "YS_JQ", "，天气回暖，雨水增多，气温变化不定，春寒料峭，小心感冒哦！" },
+    { "JZ_JQ", "，春雷响，万物长，惊蛰是指泥土中的小昆虫被春雷唤醒出来活动了。" },
+    { "CF_JQ", "，此时南北半球昼夜平分。春分后，燕子便从南方飞来了！" },
+    { "QM_JQ", "，天气晴朗，草木繁盛，是踏青的好日子哦！出去看看宜人的春色吧！" },
+    { "GY_JQ", "，谷雨，播谷降雨也，正当播种秧苗的最佳时节！听布谷鸟开始欢快的鸣叫了，提醒人们播种了！" },
+    { "LX_JQ", "，告别春天，迎接夏日的到来吧！此时温度明显升高，降雨增多，植物进入旺季生长季！" },
+    { "XM_JQ", "，庄稼颗粒还没成熟，但开始渐渐饱满了，则称为小满。" },
+    { "MZ_JQ",
+        "，“有芒的麦子快收，有芒的稻子快种”，“芒种”故又称“忙种”，农民伯伯开始忙碌了。别急，孜孜花开，那漫天沁人的飘香啊"
+        "~" },
+    { "XZ_JQ", "，夏至是白昼最长的一天，夏至并不是最热的天气，夏至过后30天才是最热的夏天。" },
+    { "XS_JQ", "，天气有点热了，但还不是最热。小暑过后，进入三伏天。" },
+    { "DS_JQ", "，一年中最热，雨水最多的时节到了，天气已经进入了炎热的夏季三伏之中。" },
+    { "LQ_JQ", "，秋天开始了，天气渐渐凉爽了，但暑气尚存，小心秋老虎发威哦！" },
+    { "CS_JQ", "，夏天彻底结束了，天气越来越凉了，“一场秋雨一场寒”啊！" },
+    { "BL_JQ", "，缠绵的秋雨来了又走，早晨路边的小草都沾染了晶莹的露水，仿佛情人的眼泪。" },
+    { "QF_JQ", "，秋高气爽，丹桂飘香，蟹肥菊花，准备美食期盼已久的螃蟹大餐吧。" },
+    { "HL_JQ", "，地面的露水很冷，快要凝结成霜了。" },
+    { "SJ_JQ", "，天气渐冷、初霜出现，这是秋季的最后一个节气，冬天的快开始啦！" },
+    { "LD_JQ", "，气温明显下降，北风开始吹了，火红的红叶在一夜之间吹落满地，意味着冬天的开始！" },
+    { "XX_JQ", "，北方已经0度以下，开始降雪，“小雪雪满天，来年必丰年！”" },
+    { "DX_JQ", "，北方普降大雪，甚至暴雪，“瑞雪兆丰年啊！”" },
+    { "DZ_JQ", "，冬至是养生最佳时机，冬至吃饺子，可别忘了！" },
+    { "XH_JQ", "，天很冷了，而且还会更冷，即将进入一年中最寒冷的日子！" },
+    { "DH_JQ", "，“大寒小寒，冷做一团”，最冷节气到了，天气寒冷到了极点！注意保暖！" },
+} };
+
+std::string festivalBody(const std::string& lead, const std::string& key)
+{
+    std::string name = GetCaptionByKey(key);
+    for (const TermSentence& term : kTermSentences) {
+        if (qk::hasSuffix(key, term.key))
+            return lead + "是" + name + std::string(term.sentence);
+    }
+    Rows rows = SelectDataBySql("select * from FestivalDesc where jieRiName=?", 4, { SqlValue(std::string(key)) });
+    if (!rows.empty())
+        return lead + qk::utf8::substring(rows.front()[2], 2);
+    return lead + "是" + name + "！";
+}
+
+std::string eightDigits(qk::CivilDate day)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", day.year, day.month, day.day);
+    return buffer;
+}
+
+} // namespace
+
+void setReminderBmemoArray()
+{
+    lists().due.reset();
+    qk::CivilDate day = today();
+    lists().due = getYiJiRurEdurTiXingZhuanYong(day.year, day.month, day.day);
+    lists().dueDay = day;
+}
+
+void setReminderTiQianBmemoArray()
+{
+    lists().advance.reset();
+    qk::CivilDate day = today();
+    lists().advance = getYiJiRurEdurTiQian(day.year, day.month, day.day);
+    lists().advanceDay = day;
+}
+
+const std::optional<Rows>& getReminderBmemoArray()
+{
+    return lists().due;
+}
+
+const std::optional<Rows>& getReminderTiQianBmemoArray()
+{
+    return lists().advance;
+}
+
+std::string GetHintContent(const std::string& content, qk::Date date)
+{
+    qk::DateComponents parts = qk::components(date);
+    return content + "\r\n" + FormatGLMonthDayTextEx(parts.month, parts.day) + " "
+        + FormatChineseTimeText(parts.hour, parts.minute);
+}
+
+std::string GetTiQianText(const Row& row)
+{
+    // Counted on the wall clock, so a daylight-saving change between the two does not shift it.
+    qk::CivilDate start { number(row, C::syear), number(row, C::smonth) + 1, number(row, C::sdate) };
+    qk::CivilDate reminder { number(row, C::rsyear), number(row, C::rsmonth) + 1, number(row, C::rsdate) };
+    long long days = (start.days() - reminder.days()).count();
+    long long o = days * 86400 + (number(row, C::hour) - number(row, C::rhour)) * 3600LL
+        + (number(row, C::minute) - number(row, C::rminute)) * 60LL;
+    if (o >= 86400 && o < 172800)
+        return "1天后";
+    if (o >= 172800 && o < 259200)
+        return "2天后";
+    if (o >= 259200 && o < 345600)
+        return "3天后";
+    long long o1 = o % 86400;
+    if (o1 >= 3600 && o1 < 7200)
+        return "1小时后";
+    if (o1 >= 7200 && o1 < 10800)
+        return "2小时后";
+    long long o2 = o1 % 3600;
+    struct Minutes {
+        long long from;
+        const char* text;
+    };
+    constexpr Minutes kMinutes[] = {
+        { 60, "1分钟后" },
+        { 180, "3分钟后" },
+        { 300, "5分钟后" },
+        { 600, "10分钟后" },
+        { 1200, "20分钟后" },
+        { 1800, "30分钟后" },
+    };
+    for (const Minutes& lead : kMinutes) {
+        if (o2 >= lead.from && o2 < lead.from + 60)
+            return lead.text;
+    }
+    return {};
+}
+
+void onTimer(MainScreenAlarm& mainScreen)
+{
+    if (!ISAppActive())
+        return;
+    qk::Date current(std::floor(now().timeIntervalSince1970()));
+    qk::CivilDate day = qk::components(current).civilDate();
+    // Yesterday's lists would replay its once-only memos against today's clock.
+    rebuildWhenStale(day);
+    auto fires = [&](const Row& row, int hourColumn, int minuteColumn) -> std::optional<qk::Date> {
+        auto when = at(day, number(row, hourColumn), number(row, minuteColumn));
+        if (!when || !withinSeries(row, *when))
+            return std::nullopt;
+        if (current < *when || current > when->dateByAddingTimeInterval(kAlarmWindow))
+            return std::nullopt;
+        return when;
+    };
+    if (const auto& due = lists().due) {
+        for (const Row& row : *due) {
+            if (auto when = fires(row, C::hour, C::minute)) {
+                showAlarm(mainScreen, row, dueText(row, *when));
+                return;
+            }
+        }
+    }
+    if (const auto& advance = lists().advance) {
+        for (const Row& row : *advance) {
+            if (fires(row, C::rhour, C::rminute)) {
+                showAlarm(mainScreen, row, advanceText(row));
+                return;
+            }
+        }
+    }
+}
+
+void SetBackgroundRemaind()
+{
+    qk::Application& application = qk::Application::shared();
+    application.cancelAllLocalNotifications();
+    qk::Date current = now();
+    scheduleBadges(current);
+    schedulePass(current, &getYiJiRurEdurTiQian, C::rhour, C::rminute, &advanceBody);
+    schedulePass(current, &getYiJiRurEdurTiXingZhuanYong, C::hour, C::minute, &dueBody);
+    setbackGroundReminder();
+    qk::NSLog(std::to_string(qk::LocalNotifications::shared().scheduled().size()));
+}
+
+void setbackGroundReminder()
+{
+    if (GetQKSettingsValue("QKSETTINGS_WLBWXS").string() != "1")
+        return;
+    auto& notifications = qk::LocalNotifications::shared();
+    qk::NSLog(std::to_string(notifications.scheduled().size()));
+    for (const qk::LocalNotification& notification : notifications.scheduled()) {
+        if (notification.userInfo.contains(kFestivalUserInfoKey))
+            notifications.cancel(notification);
+    }
+    std::string setting = GetQKSettingsValue("QKSETTINGS_JRTXTIME").string();
+    std::vector<std::string> parts = returnArrayFromString(setting);
+    const Lead* lead = nullptr;
+    if (parts.size() == 4) {
+        for (const Lead& candidate : kLeads) {
+            if (parts[0] == candidate.text)
+                lead = &candidate;
+        }
+    }
+    if (!lead) {
+        qk::NSLog("festival notices: no notice time in \"" + setting + "\"");
+        return;
+    }
+    // The hour as the application's own time texts write it: 上午 12 is just after midnight,
+    // 下午 12 is noon.
+    int hour = int(qk::intValue(parts[2])) % 12 + (parts[1] == "上午" ? 0 : 12);
+    int minute = int(qk::intValue(parts[3]));
+    std::string leadCaption = GetCaptionByKey(lead->captionKey);
+
+    qk::Date current(std::floor(now().timeIntervalSince1970()));
+    qk::CivilDate start = qk::components(current).civilDate();
+    for (int k = 0; k < kFestivalDays; ++k) {
+        qk::CivilDate festivalDay = qk::addDays(start, lead->daysAhead + k);
+        std::vector<std::string> keys = GetJrRiTiXing(
+            festivalDay.year, festivalDay.month, festivalDay.day, getMonthWeekday(festivalDay.year, festivalDay.month));
+        if (keys.empty())
+            continue;
+        qk::CivilDate fireDay = qk::addDays(start, k);
+        auto fire = at(fireDay, hour, minute);
+        if (!fire || *fire < current)
+            continue; // today's notice time has passed
+        for (const std::string& key : keys) {
+            qk::LocalNotification notice;
+            notice.fireDate = *fire;
+            notice.usesDeviceTimeZone = true;
+            notice.hasAction = true;
+            notice.alertAction = "栎汀节日提醒";
+            notice.soundName = qk::LocalNotification::defaultSoundName;
+            notice.alertBody = festivalBody(leadCaption, key);
+            notice.userInfo = qk::Plist::dictionary();
+            notice.userInfo.set(kFestivalUserInfoKey, qk::Plist(eightDigits(fireDay)));
+            notifications.schedule(notice);
+        }
+    }
+}
+
+std::vector<std::string> returnArrayFromString(const std::string& text)
+{
+    using qk::utf8::substring;
+    // Cut by position: the lead is two or four characters, the hour one or two.
+    switch (qk::utf8::length(text)) {
+    case 10:
+        return { substring(text, 0, 2), substring(text, 3, 2), substring(text, 6, 1), substring(text, 8) };
+    case 11:
+        return { substring(text, 0, 2), substring(text, 3, 2), substring(text, 6, 2), substring(text, 9) };
+    case 12:
+        return { substring(text, 0, 4), substring(text, 5, 2), substring(text, 8, 1), substring(text, 10) };
+    case 13:
+        return { substring(text, 0, 4), substring(text, 5, 2), substring(text, 8, 2), substring(text, 11) };
+    default:
+        return {};
+    }
+}
+
+void setReminderSecondSource(std::function<int()> source)
+{
+    secondSource() = std::move(source);
+}
+
+} // namespace QKGlobal

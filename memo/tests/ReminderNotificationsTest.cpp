@@ -1,0 +1,241 @@
+#include "memo/tests/ReminderFixture.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace memotest;
+
+class MemoNotificationsTest : public ReminderTest {
+protected:
+    static std::vector<qk::LocalNotification> badges()
+    {
+        std::vector<qk::LocalNotification> found;
+        for (const auto& notification : qk::Application::shared().scheduledLocalNotifications()) {
+            if (notification.userInfo.size() == 0 && notification.alertBody.empty())
+                found.push_back(notification);
+        }
+        return found;
+    }
+};
+
+TEST_F(MemoNotificationsTest, ALeadReminderFiresAtItsMinuteWithTheLeadText)
+{
+    setNow(timeAt(2026, 5, 23, 11, 50));
+    std::int64_t created
+        = addMemo({ .title = "午饭", .start = dateAt(2026, 5, 23, 12, 0), .reminder = ReminderOffset::Minutes5 });
+    QKGlobal::SetBackgroundRemaind();
+    auto memos = scheduledWith("qkcalendar");
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].fireDate, dateAt(2026, 5, 23, 11, 55, kSecond));
+    EXPECT_EQ(memos[0].alertBody, "5分钟后 午饭");
+    EXPECT_EQ(memos[0].userInfo.keys(), std::vector<std::string> { "qkcalendar" });
+    EXPECT_EQ(memos[0].userInfo.get("qkcalendar").string(), std::to_string(created * 1000));
+    EXPECT_EQ(memos[0].alertAction, QKGlobal::GetCaptionByKey("QKDIARY_DETAIL_SHOW"));
+    EXPECT_EQ(memos[0].soundName, "Ascending.acf");
+    EXPECT_TRUE(memos[0].usesDeviceTimeZone);
+}
+
+TEST_F(MemoNotificationsTest, DueRemindersSkipTheMinutesPastAndStopAtTheSeriesEnd)
+{
+    setNow(timeAt(2026, 5, 23, 10, 0));
+    // Daily at 09:00 until the 25th at 18:00: today's minute has passed, so the 24th and 25th.
+    addMemo({ .title = "吃药",
+        .start = dateAt(2026, 5, 20, 9, 0),
+        .cycle = MemoCycle::Daily,
+        .end = dateAt(2026, 5, 25, 18, 0) });
+    QKGlobal::SetBackgroundRemaind();
+    std::vector<qk::Date> fires;
+    for (const auto& notification : scheduledWith("qkcalendar"))
+        fires.push_back(*notification.fireDate);
+    EXPECT_EQ(
+        fires, (std::vector<qk::Date> { dateAt(2026, 5, 24, 9, 0, kSecond), dateAt(2026, 5, 25, 9, 0, kSecond) }));
+    EXPECT_EQ(scheduledWith("qkcalendar")[0].alertBody, "吃药\r\n5月24日 上午9:00");
+}
+
+TEST_F(MemoNotificationsTest, EachPassStopsAtTwentyOne)
+{
+    setNow(timeAt(2026, 5, 23, 8, 0));
+    for (int i = 0; i < 30; ++i) {
+        addMemo({ .title = "每日" + std::to_string(i),
+            .start = dateAt(2026, 5, 1, 9, i),
+            .cycle = MemoCycle::Daily,
+            .createSecond = 1779000000 + i });
+    }
+    QKGlobal::SetBackgroundRemaind();
+    auto memos = scheduledWith("qkcalendar");
+    EXPECT_EQ(memos.size(), 21u);
+    for (const auto& notification : memos)
+        EXPECT_EQ(qk::components(*notification.fireDate).day, 23);
+}
+
+TEST_F(MemoNotificationsTest, BadgeNumbersFollowTheSetting)
+{
+    setNow(timeAt(2026, 5, 23, 10, 0));
+    qk::Application::shared().setApplicationIconBadgeNumber(9);
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_TBHZRQXS", qk::Plist(0));
+    QKGlobal::SetBackgroundRemaind();
+    EXPECT_EQ(qk::Application::shared().applicationIconBadgeNumber(), 0);
+    for (const auto& badge : badges())
+        EXPECT_EQ(badge.applicationIconBadgeNumber, 0);
+
+    struct Case {
+        int setting;
+        std::vector<int> firstNumbers;
+    };
+    auto lunarDay = [](int y, int m, int d) { return QKGlobal::GetNLDate(y, m, d)->day; };
+    const Case cases[] = {
+        { 1, { 23, 24, 25 } },
+        { 2, { lunarDay(2026, 5, 23), lunarDay(2026, 5, 24), lunarDay(2026, 5, 25) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_TBHZRQXS", qk::Plist(c.setting));
+        QKGlobal::SetBackgroundRemaind();
+        auto scheduled = badges();
+        ASSERT_EQ(scheduled.size(), 15u);
+        EXPECT_EQ(scheduled[0].fireDate, dateAt(2026, 5, 23, 10, 0, 2));
+        EXPECT_EQ(scheduled[1].fireDate, dateAt(2026, 5, 24, 0, 0));
+        EXPECT_EQ(scheduled[14].fireDate, dateAt(2026, 6, 6, 0, 0));
+        for (std::size_t i = 0; i < c.firstNumbers.size(); ++i)
+            EXPECT_EQ(scheduled[i].applicationIconBadgeNumber, c.firstNumbers[i]);
+    }
+}
+
+class FestivalNoticesTest : public ReminderTest {
+protected:
+    static void setNoticeTime(const std::string& text)
+    {
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_JRTXTIME", qk::Plist(text));
+    }
+    static std::vector<std::string> keysOf(int y, int m, int d)
+    {
+        return QKGlobal::GetJrRiTiXing(y, m, d, QKGlobal::getMonthWeekday(y, m));
+    }
+    // The notices of one fire day, in order.
+    static std::vector<qk::LocalNotification> noticesOn(const std::string& day)
+    {
+        std::vector<qk::LocalNotification> found;
+        for (const auto& notice : scheduledWith("jieriNotifition")) {
+            if (notice.userInfo.get("jieriNotifition").string() == day)
+                found.push_back(notice);
+        }
+        return found;
+    }
+};
+
+TEST(NoticeTimeParts, CutByLength)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        { "当天 上午 9:02", { "当天", "上午", "9", "02" } },
+        { "当天 下午 12:15", { "当天", "下午", "12", "15" } },
+        { "提前一天 下午 8:30", { "提前一天", "下午", "8", "30" } },
+        { "提前三天 上午 11:05", { "提前三天", "上午", "11", "05" } },
+        { "当天9:02", {} },
+        { "", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QKGlobal::returnArrayFromString(c.text), c.parts) << c.text;
+}
+
+TEST_F(FestivalNoticesTest, TodaysPassedNoticeIsSkippedAndTomorrowsFiresAtTheChosenMinute)
+{
+    ASSERT_FALSE(keysOf(2026, 10, 1).empty());
+    ASSERT_FALSE(keysOf(2026, 9, 23).empty()); // today has a notice, but its minute has passed
+    setNow(timeAt(2026, 9, 23, 10, 0)); // the autumn equinox
+    setNoticeTime("当天 上午 9:02");
+    QKGlobal::setbackGroundReminder();
+    EXPECT_TRUE(noticesOn("20260923").empty());
+    auto national = noticesOn("20261001");
+    ASSERT_EQ(national.size(), keysOf(2026, 10, 1).size());
+    EXPECT_EQ(national[0].fireDate, dateAt(2026, 10, 1, 9, 2, 0));
+    EXPECT_EQ(national[0].alertAction, "栎汀节日提醒");
+    EXPECT_EQ(national[0].soundName, qk::LocalNotification::defaultSoundName);
+    std::string today = QKGlobal::GetCaptionByKey("QKAPP_ROOT_TODAY");
+    std::vector<std::string> bodies;
+    for (const auto& notice : national)
+        bodies.push_back(notice.alertBody);
+    std::vector<std::string> expected;
+    for (const std::string& key : keysOf(2026, 10, 1))
+        expected.push_back(today + "是" + QKGlobal::GetCaptionByKey(key) + "！");
+    EXPECT_EQ(bodies, expected);
+}
+
+TEST_F(FestivalNoticesTest, ADayAheadNoticeFiresTheEveningBefore)
+{
+    setNow(timeAt(2026, 9, 25, 10, 0));
+    setNoticeTime("提前一天 下午 8:30");
+    QKGlobal::setbackGroundReminder();
+    auto eve = noticesOn("20260930");
+    ASSERT_EQ(eve.size(), keysOf(2026, 10, 1).size());
+    EXPECT_EQ(eve[0].fireDate, dateAt(2026, 9, 30, 20, 30));
+    EXPECT_EQ(eve[0].alertBody.rfind(QKGlobal::GetCaptionByKey("QKAPP_ROOT_TOMOROR"), 0), 0u);
+}
+
+TEST_F(FestivalNoticesTest, TwelveOClockReadsAsTheTimeTextsWriteIt)
+{
+    struct Case {
+        const char* setting;
+        int hour;
+    };
+    const Case cases[] = { { "当天 下午 12:15", 12 }, { "当天 上午 12:15", 0 }, { "当天 下午 1:15", 13 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        setNow(timeAt(2026, 9, 25, 10, 0));
+        setNoticeTime(c.setting);
+        QKGlobal::setbackGroundReminder();
+        auto national = noticesOn("20261001");
+        ASSERT_FALSE(national.empty());
+        EXPECT_EQ(national[0].fireDate, dateAt(2026, 10, 1, c.hour, 15));
+    }
+}
+
+TEST_F(FestivalNoticesTest, ASolarTermGetsItsSentence)
+{
+    auto keys = keysOf(2026, 9, 23);
+    auto term
+        = std::find_if(keys.begin(), keys.end(), [](const std::string& key) { return qk::hasSuffix(key, "QF_JQ"); });
+    ASSERT_NE(term, keys.end());
+    setNow(timeAt(2026, 9, 20, 10, 0));
+    setNoticeTime("提前一天 上午 9:02");
+    QKGlobal::setbackGroundReminder();
+    auto notices = noticesOn("20260922");
+    ASSERT_EQ(notices.size(), keys.size());
+    EXPECT_EQ(notices[term - keys.begin()].alertBody,
+        QKGlobal::GetCaptionByKey("QKAPP_ROOT_TOMOROR") + "是" + QKGlobal::GetCaptionByKey(*term)
+            + "，秋高气爽，丹桂飘香，蟹肥菊花，准备美食期盼已久的螃蟹大餐吧。");
+}
+
+TEST_F(FestivalNoticesTest, ReplacesOnlyFestivalNoticesAndNothingWhenOff)
+{
+    setNow(timeAt(2026, 9, 25, 10, 0));
+    qk::LocalNotification memo;
+    memo.fireDate = dateAt(2026, 9, 26, 9, 0);
+    memo.alertBody = "别的";
+    memo.userInfo = qk::Plist::dictionary();
+    memo.userInfo.set("qkcalendar", qk::Plist("1"));
+    qk::Application::shared().scheduleLocalNotification(memo);
+    QKGlobal::setbackGroundReminder();
+    std::size_t festivals = scheduledWith("jieriNotifition").size();
+    ASSERT_GT(festivals, 0u);
+    QKGlobal::setbackGroundReminder(); // a second run replaces, not adds
+    EXPECT_EQ(scheduledWith("jieriNotifition").size(), festivals);
+    EXPECT_EQ(scheduledWith("qkcalendar").size(), 1u);
+
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_WLBWXS", qk::Plist("0"));
+    setNoticeTime("提前三天 上午 9:02");
+    QKGlobal::setbackGroundReminder(); // off: earlier notices stay as they were
+    EXPECT_EQ(scheduledWith("jieriNotifition").size(), festivals);
+}
+
+} // namespace
