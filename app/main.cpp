@@ -49,8 +49,9 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     qk::HeadlessHost host(options, factory);
     if (!host.launch())
         return 1;
-    // The content server answers on worker threads in real time; give it a moment while the
-    // virtual clock steps through the launch's delayed work.
+    // The clock waits for the worker pool, but the HTTP client's answers arrive from its own thread
+    // in real time; give them a moment while the virtual clock steps through the launch's delayed
+    // work.
     auto settle = [&host](int steps) {
         for (int i = 0; i < steps; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

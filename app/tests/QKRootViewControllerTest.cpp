@@ -555,7 +555,7 @@ TEST(MainScreenUpgrades, FirstLaunchSchedulesThemOnceAndMarksTheDefaultsAtOnce)
         stage.harness->advance(10);
         EXPECT_FALSE(hasRow770());
         // The column repair runs on every launch.
-        EXPECT_TRUE(stage.waitFor([] { return !qk::UserDefaults::standard().stringForKey("BackUpRestore").empty(); }));
+        EXPECT_FALSE(qk::UserDefaults::standard().stringForKey("BackUpRestore").empty());
     }
 }
 
