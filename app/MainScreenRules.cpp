@@ -147,12 +147,14 @@ void storeRatingCounter(int value)
     if (!path.empty() && qk::files::exists(path)) {
         qk::Plist stored = qk::Plist::readFile(path);
         if (stored.type() == qk::Plist::Type::Dictionary) {
+            // Only the file moves: the settings in memory keep their counter, so a later write of
+            // the whole dictionary (a late parameter answer) takes this launch's step back.
             stored.set("QKSETTINGS_FLAG", text);
-            stored.writeFile(path, qk::Plist::Atomically::No);
+            if (!stored.writeFile(path, qk::Plist::Atomically::No))
+                qk::NSLog("QKSettings.plist: 保存失败");
+            return;
         }
     }
-    // The settings in memory get the same value, so that the next write of the whole
-    // dictionary does not take the step back.
     QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
 }
 

@@ -1,13 +1,14 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "app/KeptDatabaseNotice.h"
 
-#include "app/DatabaseProvisioning.h"
-#include "app/PhotoIndex.h"
+#include "userdata/DatabaseProvisioning.h"
+#include "userdata/PhotoIndex.h"
 #include "app/QKRootViewController.h"
 #include "app/Reachability.h"
-#include "app/SystemCalendarImport.h"
+#include "userdata/SystemCalendarImport.h"
 #include "app/ThirdPartyServices.h"
 #include "app/VersionCheck.h"
-#include "app/WidgetHandOver.h"
+#include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
@@ -112,13 +113,15 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     registerNotifications(application);
 
     qk::NSLog("launch: database provisioning");
-    DatabaseProvisioning::dataBaseBeiFen();
+    std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
+    if (!keptDatabase.empty())
+        KeptDatabaseNotice::show(keptDatabase);
 
     VersionID();
 

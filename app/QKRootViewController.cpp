@@ -1,7 +1,7 @@
 #include "app/QKRootViewController.h"
 
 #include "app/AdSwitches.h"
-#include "app/DatabaseUpgrades.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "app/MainScreenRules.h"
 #include "app/Presentations.h"
 #include "calendar/TdCalendarView.h"
@@ -381,7 +381,7 @@ void QKRootViewController::RefreshTdCalendarView()
     MainScreenRules::copyPaneLevelsWhenMissing();
     applyPaneAlpha(
         MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaRefreshing));
-    tdCalendarView->setNeedsDisplay();
+    tdCalendarView->reload();
     // Pages that covered the screen call this as they close; they can go now.
     keepWhileShown(nullptr);
 }
@@ -565,6 +565,62 @@ void QKRootViewController::buttonPressedJR()
 void QKRootViewController::buttonPressedBW()
 {
     slideIn(PageRegistry::make("QKHolidayViewController", *this), 0, view()->frame().height(), 0.5);
+}
+
+// What the month grid asks.
+
+void QKRootViewController::hideChromeForPicker()
+{
+    // The picker fills the lower part of the grid: the bottom-bar groups and the ad strip, the
+    // pull-down hint and the festival and holiday buttons would lie over its wheels.
+    const std::shared_ptr<qk::View> covered[]
+        = { imageshezhi, nativeView, imagehuangli, imageruredur, btnshezhi, btnhuangli, btnruredur, imagetianqi,
+              btntianqi, labruredur, labhuangli, labtianqi, labshezhi, xiala, btnJR, btnJiaR };
+    for (const auto& control : covered) {
+        if (!control || control->isHidden())
+            continue;
+        control->setHidden(true);
+        m_hiddenForPicker.push_back(control);
+    }
+}
+
+void QKRootViewController::showChromeAfterPicker()
+{
+    for (const auto& control : m_hiddenForPicker)
+        control->setHidden(false);
+    m_hiddenForPicker.clear();
+}
+
+void QKRootViewController::showHeaderAndBar()
+{
+    const std::shared_ptr<qk::View> controls[] = { btnToday, btnTaiTou1, btnTaiTou2, imageRurEdur, imageTaiTou,
+        imageruredur, labruredur, btnruredur, imagehuangli, labhuangli, btnhuangli, imagetianqi, labtianqi, btntianqi,
+        imageshezhi, labshezhi, btnshezhi };
+    for (const auto& control : controls) {
+        if (control)
+            control->setHidden(false);
+    }
+}
+
+void QKRootViewController::dismissSwipeHint()
+{
+    xiala->setHidden(true);
+    // Pulled away while the picker was open: it stays away when the picker closes.
+    std::erase(m_hiddenForPicker, std::static_pointer_cast<qk::View>(xiala));
+}
+
+void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
+{
+    QKShowYJViewControllerArguments arguments;
+    arguments.currentDate = date;
+    slideIn(PageRegistry::make("QKShowYJViewController", *this, arguments), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
+}
+
+void QKRootViewController::slideInDiaryList()
+{
+    slideIn(PageRegistry::make("QKDiaryListViewController", *this), view()->frame().width(), 0,
+        QKGlobal::GetAnimationTime());
 }
 
 void QKRootViewController::buttonPressedSZ()

@@ -48,8 +48,14 @@ public:
     void RefreshTdCalendarView();
     void ShowYJView(const std::string& zrKey) override;
     void OpenSheZhi() override;
-    qk::View* rootView() override { return view().get(); }
     void SetZrResult(std::vector<std::string> dates, std::string item);
+    // What the month grid asks of this screen.
+    void hideChromeForPicker() override;
+    void showChromeAfterPicker() override;
+    void showHeaderAndBar() override;
+    void dismissSwipeHint() override;
+    void slideInDayPage(const qk::CFGregorianDate& date) override;
+    void slideInDiaryList() override;
     void UpdateToToday();
     void ResetSegedSelectedCtrl();
     unsigned jieriIndex() const { return m_jieriIndex; }
@@ -176,4 +182,6 @@ private:
     std::shared_ptr<qk::Timer> m_alarmTimer;
     // Pages slid in or flipped over this screen live until they take their view away.
     std::vector<std::shared_ptr<qk::ViewController>> m_coveringPages;
+    // What the grid's picker hid, to be shown again when it closes.
+    std::vector<std::shared_ptr<qk::View>> m_hiddenForPicker;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDateHelpers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -118,6 +119,17 @@ std::string dayPageKey(const std::string& zrText, const std::string& mark)
     if (!zrText.empty() || mark.empty())
         return "YJX_" + zrText;
     return mark;
+}
+
+PickerFrames pickerFrames(double screenWidth, double screenHeight, const qk::Rect& gridFrame)
+{
+    constexpr double kToolbarHeight = 44;
+    // The wheels show whole rows of 32 points around the selection band: seven, or five on the
+    // small 3.5-inch screen.
+    double wheels = deviceFor(screenWidth, screenHeight) == Device::Phone35 ? 160 : 224;
+    double bottom = std::min(gridFrame.height(), screenHeight - gridFrame.y());
+    return { { 0, bottom - wheels - kToolbarHeight, screenWidth, kToolbarHeight },
+        { 0, bottom - wheels, screenWidth, wheels } };
 }
 
 Layout::Layout(double screenWidth, double screenHeight, double frameWidth, int layoutFlag, bool bigFont)

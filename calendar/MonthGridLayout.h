@@ -45,6 +45,15 @@ SwipeResult swipe(qk::Point start, qk::Point current);
 // on, else the user's own mark of the day, else the bare prefix.
 std::string dayPageKey(const std::string& zrText, const std::string& mark);
 
+// The year/month picker and its bar, in the grid's coordinates (`gridFrame` in the main screen's).
+// They sit at the bottom of the part of the grid the screen shows, the bar right above the wheels,
+// so that every row of the wheels can be seen and touched.
+struct PickerFrames {
+    qk::Rect toolbar;
+    qk::Rect picker;
+};
+PickerFrames pickerFrames(double screenWidth, double screenHeight, const qk::Rect& gridFrame);
+
 // Geometry of one drawing pass, fixed by the main screen, the grid's width and two settings.
 class Layout {
 public:

@@ -30,11 +30,12 @@ CellText parseCellText(const std::string& entry, const std::string& markPrefix)
     return { CellStyle::Plain, 0, entry };
 }
 
-SecondLines splitSecondLine(const std::string& text, bool tooWide, bool keepAll)
+SecondLines splitSecondLine(const std::string& text, bool tooWide, bool keepAll, std::size_t upperCount)
 {
-    if (!tooWide || qk::utf8::length(text) <= 3)
+    if (!tooWide || qk::utf8::length(text) <= upperCount)
         return { text, {} };
-    return { qk::utf8::substring(text, 0, 3), qk::utf8::substring(text, 3, keepAll ? std::string::npos : 3) };
+    return { qk::utf8::substring(text, 0, upperCount),
+        qk::utf8::substring(text, upperCount, keepAll ? std::string::npos : 3) };
 }
 
 MonthData buildMonthData(int year, int month, int firstWeekday)

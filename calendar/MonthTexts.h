@@ -16,6 +16,7 @@ struct CellText {
     CellStyle style = CellStyle::Plain;
     char marker = 0; // the digit that chose the style; 0 for none
     std::string text;
+    friend bool operator==(const CellText&, const CellText&) = default;
 };
 
 // The first of "1", "0", "6", "2", "3", "4", "5", "7", "8" found anywhere in the entry picks
@@ -25,13 +26,14 @@ struct CellText {
 CellText parseCellText(const std::string& entry, const std::string& markPrefix);
 
 // The upper and lower line of a second-line text. A text of more than three characters that
-// does not fit its column moves its characters from the fourth on to the lower line: at most
-// three of them, or all with `keepAll` (a search hit).
+// does not fit its column keeps `upperCount` characters above and moves the rest to the lower
+// line: at most three of them, or all with `keepAll` (a search hit).
 struct SecondLines {
     std::string upper;
     std::string lower;
+    friend bool operator==(const SecondLines&, const SecondLines&) = default;
 };
-SecondLines splitSecondLine(const std::string& text, bool tooWide, bool keepAll);
+SecondLines splitSecondLine(const std::string& text, bool tooWide, bool keepAll, std::size_t upperCount = 3);
 
 struct MonthData {
     int year = 0;
@@ -42,6 +44,7 @@ struct MonthData {
     std::map<int, int> memoDays;
     std::vector<bool> dayOff; // public days off of the chosen holiday region
     std::vector<bool> makeUpDay; // make-up working days
+    friend bool operator==(const MonthData&, const MonthData&) = default;
 };
 
 // The month's texts by precedence: memo title over day mark over solar term over festival,

@@ -11,7 +11,6 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -26,14 +25,6 @@ using qk::Point;
 using qk::Rect;
 
 namespace {
-
-// The main screen's controls that the picker covers and the month turn hides meanwhile.
-const std::vector<const char*> kPickerCoveredControls { "imageshezhi", "nativeView", "imagehuangli", "imageruredur",
-    "btnshezhi", "btnhuangli", "btnruredur", "imagetianqi", "btntianqi", "labruredur", "labhuangli", "labtianqi",
-    "labshezhi" };
-const std::vector<const char*> kHeaderAndBarControls { "btnToday", "btnTaiTou1", "btnTaiTou2", "imageRurEdur",
-    "imageTaiTou", "imageruredur", "labruredur", "btnruredur", "imagehuangli", "labhuangli", "btnhuangli",
-    "imagetianqi", "labtianqi", "btntianqi", "imageshezhi", "labshezhi", "btnshezhi" };
 
 Rect mainScreen()
 {
@@ -58,21 +49,12 @@ CFGregorianDate civilToday(double seconds)
         static_cast<std::int8_t>(now.hour), static_cast<std::int8_t>(now.minute), now.second };
 }
 
-std::string dayKey(int year, int month, int day)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "%d%02d%02d", year, month, day);
-    return key;
-}
-
 // SQLite's own quoting for a text put between apostrophes.
 std::string quoted(const std::string& text)
 {
     return qk::replaceAll(text, "'", "''");
 }
 
-const Color kPlainDark = Color::rgb255(116, 120, 123);
-const Color kSearchOrange = Color::rgb255(244, 140, 70);
 
 } // namespace
 
@@ -130,12 +112,14 @@ void TdCalendarView::initCalView()
     for (int position = 0; position < 42; ++position)
         m_pointArray2.push_back(makeBadge(geometry.badgeFrame(position), m_pointTxImage));
     setBackgroundColor(Color::clear());
+    // Decided at once, so that a tap finds its day before anything was ever drawn.
+    reload();
 }
 
 void TdCalendarView::setCurrentMonthDate(const CFGregorianDate& date)
 {
     m_currentMonthDate = date;
-    setNeedsDisplay();
+    reload();
 }
 
 MonthGrid::Layout TdCalendarView::layout() const
@@ -202,76 +186,114 @@ int TdCalendarView::yearsWithinEraFromDate(const CFGregorianDate& from, const CF
     return MonthGrid::yearsWithinEra(from, to);
 }
 
-// Drawing.
+// Deciding.
 
-void TdCalendarView::drawRect(qk::GraphicsContext& context, const Rect&)
+void TdCalendarView::reload()
 {
     qk::Plist color = setting("QKSettings_ZTColor");
     m_colorNum = color ? static_cast<int>(color.integer()) : 1;
     m_currentTime = qk::now().time_since_epoch().count();
     RefreshFirstDayWeekIndex();
-    drawTopGradientBar(context);
-    drawYearAndMonth(context);
-    drawWeeks(context);
+
+    MonthGrid::MonthGridModel::Inputs inputs;
+    inputs.year = m_currentMonthDate.year;
+    inputs.month = m_currentMonthDate.month;
+    inputs.today = civilToday(m_currentTime);
+    inputs.settings = { m_colorNum, mondayFirst(), bigFont(), layoutFlag() };
+    Rect screen = mainScreen();
+    inputs.screenWidth = screen.width();
+    inputs.screenHeight = screen.height();
+    inputs.zrDates = m_zrDates;
+    inputs.data = MonthGrid::buildMonthData(inputs.year, inputs.month, m_firstdayWeekIndex);
+    auto& captions = inputs.captions;
+    captions.markPrefix = QKGlobal::GetCaptionByKey("QKShowYJDlg_Y");
+    captions.yearSuffix = QKGlobal::GetCaptionByKey("QKAPP_N");
+    captions.monthSuffix = QKGlobal::GetCaptionByKey("QKAPP_Y");
+    const char* weekdayKeys[] = { "QKAPP_R", "QKAPP_1", "QKAPP_2", "QKAPP_3", "QKAPP_4", "QKAPP_5", "QKAPP_6" };
+    for (std::size_t k = 0; k < 7; ++k)
+        captions.weekdays[k] = QKGlobal::GetCaptionByKey(weekdayKeys[k]);
+    if (m_zrText && !m_zrText->empty())
+        captions.searchLabel
+            = QKGlobal::GetCaptionByKey("QKShowYJDlg_Y") + ": " + QKGlobal::GetCaptionByKey("YJX_" + *m_zrText);
+    CFGregorianDate shown = GetFirstShowDate();
+    captions.yearLine = MonthGrid::tableYearName(shown);
+    if (captions.yearLine.empty())
+        captions.yearLine = getTGDZYear();
+
+    m_model = MonthGrid::MonthGridModel::decide(std::move(inputs));
+    showBadgeViews();
+    setNeedsDisplay();
+}
+
+void TdCalendarView::showBadgeViews()
+{
+    for (int position = 0; position < 42; ++position) {
+        m_pointArray[position]->setHidden(true);
+        m_pointArray1[position]->setHidden(true);
+        m_pointArray2[position]->setHidden(true);
+    }
+    if (m_viewImageView)
+        m_viewImageView->setHidden(false);
+    for (const MonthGrid::CellDecision& cell : m_model.cells()) {
+        if (cell.badgeInView && cell.badge == MonthGrid::Badge::DayOff) {
+            m_pointArray1[cell.position]->setImage(m_pointJqImage);
+            m_pointArray1[cell.position]->setHidden(false);
+        } else if (cell.badgeInView && cell.badge == MonthGrid::Badge::MakeUp) {
+            m_pointArray2[cell.position]->setImage(m_pointTxImage);
+            m_pointArray2[cell.position]->setHidden(false);
+        }
+        if (cell.dotView == MonthGrid::DotView::Important) {
+            m_pointArray[cell.position]->setImage(m_pointZyImage);
+            m_pointArray[cell.position]->setHidden(false);
+        }
+    }
+}
+
+// Drawing: paints the model, and changes nothing.
+
+void TdCalendarView::drawRect(qk::GraphicsContext& context, const Rect&)
+{
+    const MonthGrid::HeaderDecision header = m_model.header(frame().width());
+    drawTopGradientBar(context, header);
+    drawYearAndMonth(context, header);
+    drawWeeks(context, header);
     drawDateWords(context);
-    drawTGDZ(context);
+    drawTGDZ(context, header);
 }
 
-void TdCalendarView::drawTopGradientBar(qk::GraphicsContext& context)
+void TdCalendarView::drawTopGradientBar(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
-    drawDropDownButton(context);
+    drawDropDownButton(context, header);
 }
 
-void TdCalendarView::drawDropDownButton(qk::GraphicsContext& context)
+void TdCalendarView::drawDropDownButton(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
-    double sw = mainScreen().width();
-    std::vector<Point> points;
-    if (sw > 375)
-        points = { { 266, 27 }, { 276, 27 }, { 271, 32 } };
-    else if (sw > 320)
-        points = { { 246, 27 }, { 256, 27 }, { 251, 32 } };
-    else
-        points = { { 221, 32 }, { 231, 32 }, { 226, 37 } };
     context.setFillColor(Color::white());
     context.beginPath();
-    context.addLines(points);
+    context.addLines({ header.triangle.begin(), header.triangle.end() });
     context.closePath();
     context.fillPath();
 }
 
-void TdCalendarView::drawYearAndMonth(qk::GraphicsContext& context)
+void TdCalendarView::drawYearAndMonth(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", m_currentMonthDate.year);
-    std::string title = number + QKGlobal::GetCaptionByKey("QKAPP_N");
-    std::snprintf(number, sizeof number, "%d", m_currentMonthDate.month);
-    title += number + QKGlobal::GetCaptionByKey("QKAPP_Y");
     context.setFillColor(Color::white());
-    context.drawText(title, Point { frame().width() * 0.5 - 52.5, 21 }, Font::boldSystemFont(21));
-    context.setFillColor(m_colorNum == 1 ? Color::white() : Color::black());
+    context.drawText(header.title, header.titleOrigin, Font::boldSystemFont(21));
 }
 
-void TdCalendarView::drawWeeks(qk::GraphicsContext& context)
+void TdCalendarView::drawWeeks(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
-    bool big = bigFont();
-    double sw = mainScreen().width();
-    double estimate = sw == 320 ? (big ? 9 : 8) : sw == 375 ? (big ? 8 : 7) : sw == 414 ? (big ? 7 : 6) : 11;
-    double y = (big ? 90 : 92) - (mainScreen().height() < 500 ? 5 : 0);
-    Font font = Font::boldSystemFont(big ? 13 : 11);
-    std::vector<std::string> keys { "QKAPP_R", "QKAPP_1", "QKAPP_2", "QKAPP_3", "QKAPP_4", "QKAPP_5", "QKAPP_6" };
-    if (mondayFirst())
-        std::rotate(keys.begin(), keys.begin() + 1, keys.end());
-    double cw = frame().width() / 7;
-    context.setFillColor(m_colorNum == 1 ? Color::white() : kPlainDark);
-    for (int i = 0; i < 7; ++i)
-        context.drawText(QKGlobal::GetCaptionByKey(keys[i]), Point { (cw - estimate) / 2 + cw * i, y }, font);
-    context.setFillColor(m_colorNum == 1 ? Color::white() : Color::black());
+    Font font = Font::boldSystemFont(m_model.settings().bigFont ? 13 : 11);
+    context.setFillColor(header.weekdayColor);
+    for (std::size_t i = 0; i < 7; ++i)
+        context.drawText(header.weekdays[i], header.weekdayOrigins[i], font);
 }
 
 void TdCalendarView::drawGridLines(qk::GraphicsContext& context, const MonthGrid::Layout& geometry)
 {
-    double w = geometry.screenWidth(), g = geometry.gridLineLift(), t = m_tabHeight;
-    int rows = static_cast<int>(m_rowHeights.size());
+    const std::vector<int>& rowHeights = m_model.rowHeights();
+    double w = geometry.screenWidth(), g = geometry.gridLineLift(), t = m_model.tabHeight();
+    int rows = static_cast<int>(rowHeights.size());
     context.setStrokeColor(geometry.showsGridLines() ? Color::rgb255(180, 176, 176) : Color::white().withAlpha(0));
     context.setLineWidth(1);
     context.strokeLine({ 0, 105 - g }, { w, 105 - g });
@@ -285,7 +307,7 @@ void TdCalendarView::drawGridLines(qk::GraphicsContext& context, const MonthGrid
     }
     double y = 105;
     for (int j = 0; j + 1 < rows; ++j) {
-        y += m_rowHeights[j];
+        y += rowHeights[j];
         context.strokeLine({ 0, y - g }, { w, y - g });
     }
     double bottom = 105 + t - (rows == 6 ? 3 : 0);
@@ -294,225 +316,46 @@ void TdCalendarView::drawGridLines(qk::GraphicsContext& context, const MonthGrid
 
 void TdCalendarView::drawDateWords(qk::GraphicsContext& context)
 {
-    const MonthGrid::Layout geometry = layout();
-    const bool theme1 = m_colorNum == 1;
-    const bool monday = mondayFirst();
-    const int year = m_currentMonthDate.year, month = m_currentMonthDate.month;
-    const int dayCount = getDayCountOfaMonth(m_currentMonthDate);
-    const int rows = MonthGrid::rowCount(m_firstdayWeekIndex, dayCount, monday);
-
-    m_monthData = MonthGrid::buildMonthData(year, month, m_firstdayWeekIndex);
-    if (static_cast<int>(m_rowHeights.size()) != rows)
-        m_rowHeights.assign(rows, geometry.rowHeight());
-    m_tabHeight = 0;
-    for (int height : m_rowHeights)
-        m_tabHeight += height;
-
+    const MonthGrid::Layout geometry = m_model.layout(frame().width());
     drawGridLines(context, geometry);
-
-    for (int position = 0; position < 42; ++position) {
-        m_pointArray[position]->setHidden(true);
-        m_pointArray1[position]->setHidden(true);
-        m_pointArray2[position]->setHidden(true);
-    }
-    if (m_viewImageView)
-        m_viewImageView->setHidden(false);
-
-    const CFGregorianDate today = civilToday(m_currentTime);
-    const int todayIndex = std::min<int>(today.day, dayCount) - 1;
-    const double cw = geometry.columnWidth();
     const Font numberFont = Font::systemFont(geometry.dayNumberFontSize());
     const Font lineFont = Font::systemFont(geometry.secondLineFontSize());
-    const Font widthTestFont = Font::boldSystemFont(geometry.widthTestFontSize());
-    const Font measureFont = Font::boldSystemFont(11);
-    const std::string markPrefix = QKGlobal::GetCaptionByKey("QKShowYJDlg_Y");
-    const Color themeText = theme1 ? Color::white() : Color::black();
-    const Color highlight = theme1 ? Color::yellow() : Color::red();
-    const bool fills = geometry.usesCellFills();
-    const double lineTop = 33 + geometry.secondLineOffset() - geometry.compactLift();
-    const double g = geometry.gridLineLift();
-
-    struct LinePlacement {
-        double upperY, lowerY;
-        bool measureUpper;
-        bool plusOne;
-        bool keepAll;
-        const Font* testFont;
-    };
-    auto drawSecondLine = [&](const std::string& text, const Rect& cell, const LinePlacement& place) {
-        double width = qk::TextLayout::measure(text, *place.testFont).width;
-        auto lines = MonthGrid::splitSecondLine(text, width > cw, place.keepAll);
-        double extra = place.plusOne ? 1 : 0;
-        auto estimateX
-            = [&](const std::string& line) { return cell.x() + (cw - 11.0 * qk::utf8::length(line)) / 2 + extra; };
-        double upperX = place.measureUpper
-            ? cell.x() + (cw - qk::TextLayout::measure(lines.upper, measureFont).width) / 2 + extra
-            : estimateX(lines.upper);
-        context.drawText(lines.upper, Point { upperX, cell.y() + place.upperY }, lineFont);
-        if (!lines.lower.empty())
-            context.drawText(lines.lower, Point { estimateX(lines.lower), cell.y() + place.lowerY }, lineFont);
-    };
-    auto drawNumber = [&](int day, const Rect& cell) {
+    for (const MonthGrid::CellDecision& cell : m_model.cells()) {
+        if (cell.background == MonthGrid::CellBackground::Circle) {
+            context.setFillColor(cell.backgroundColor);
+            context.fillEllipseInRect(cell.backgroundRect);
+        } else if (cell.background == MonthGrid::CellBackground::Fill) {
+            context.setFillColor(cell.backgroundColor);
+            context.fillRect(cell.backgroundRect);
+        }
         char number[16];
-        std::snprintf(number, sizeof number, "%2d", day);
-        context.drawText(number, geometry.dayNumberOrigin(cell), numberFont);
-    };
-    auto fillCell = [&](const Rect& cell, const Color& color) {
-        context.setFillColor(color);
-        context.fillRect(Rect { cell.x() + 1, cell.y() + 1 - g, cw - 2, cell.height() - 2 });
-    };
-    auto fillCircle = [&](const Rect& cell, const Color& color) {
-        auto circle = geometry.circle(cell);
-        context.setFillColor(color);
-        context.fillEllipseInRect(Rect {
-            circle.centre.x - circle.radius, circle.centre.y - circle.radius, 2 * circle.radius, 2 * circle.radius });
-    };
-    auto showBadgeViews = [&](int day, int position) {
-        if (m_monthData.dayOff[day - 1])
-            m_pointArray1[position]->setHidden(false);
-        else if (m_monthData.makeUpDay[day - 1])
-            m_pointArray2[position]->setHidden(false);
-    };
-
-    const LinePlacement normal { lineTop, lineTop + 12, false, true, false, &widthTestFont };
-    for (int day = 1; day <= dayCount; ++day) {
-        const int i = day - 1;
-        const int position = MonthGrid::positionOfDay(m_firstdayWeekIndex, day, monday);
-        const int row = position / 7, column = position % 7;
-        const Rect cell = geometry.cellRect(row, column, m_rowHeights);
-        const bool weekend = monday ? (column == 5 || column == 6) : (column == 0 || column == 6);
-        const bool hasText = i < static_cast<int>(m_monthData.texts.size());
-        const MonthGrid::CellText text
-            = hasText ? MonthGrid::parseCellText(m_monthData.texts[i], markPrefix) : MonthGrid::CellText {};
-        auto secondLine = [&](const LinePlacement& place) {
-            if (hasText)
-                drawSecondLine(text.text, cell, place);
-        };
-
-        if (m_zrDates
-            && std::find(m_zrDates->begin(), m_zrDates->end(), dayKey(year, month, day)) != m_zrDates->end()) {
-            // A search hit: no badge, no weekend colour, no memo dot.
-            if (!fills) {
-                fillCircle(cell, kSearchOrange);
-                context.setFillColor(Color::white());
-                drawNumber(day, cell);
-                context.setFillColor(theme1 ? Color::yellow() : kSearchOrange);
-                secondLine({ lineTop, lineTop + 12, false, false, true, &widthTestFont });
-            } else {
-                fillCell(cell, Color::rgb255(255, 153, 0));
-                context.setFillColor(Color::white());
-                drawNumber(day, cell);
-                secondLine({ 27, 39, false, false, true, &measureFont });
-            }
-            context.setFillColor(themeText);
-            continue;
-        }
-
-        if (i == todayIndex && month == today.month) {
-            if (!fills) {
-                fillCircle(cell, theme1 ? Color::white().withAlpha(0.5) : Color::rgb255(252, 195, 195));
-                context.setFillColor(weekend ? highlight : themeText);
-                drawNumber(day, cell);
-                context.setFillColor(theme1 ? Color::yellow() : kPlainDark);
-                secondLine({ lineTop, lineTop + 12, true, true, false, &widthTestFont });
-                if (text.marker == '8') {
-                    m_pointArray[position]->setImage(m_pointZyImage);
-                    m_pointArray[position]->setHidden(false);
-                    drawNumber(day, cell);
-                    context.setFillColor(highlight);
-                    secondLine(normal);
-                }
-                showBadgeViews(day, position);
-            } else {
-                fillCell(cell, Color { 0.28, 0.31, 0.94, 1 });
-                context.setFillColor(Color::white());
-                drawNumber(day, cell);
-                secondLine({ lineTop, lineTop + 12, true, false, false, &widthTestFont });
-            }
-        } else {
-            if (m_monthData.dayOff[i]) {
-                if (!fills) {
-                    m_pointArray1[position]->setImage(m_pointJqImage);
-                    m_pointArray1[position]->setHidden(false);
-                } else {
-                    fillCell(cell, Color::rgb255(251, 231, 231));
-                }
-            } else if (m_monthData.makeUpDay[i]) {
-                if (!fills) {
-                    m_pointArray2[position]->setImage(m_pointTxImage);
-                    m_pointArray2[position]->setHidden(false);
-                } else {
-                    fillCell(cell, Color::rgb255(12, 122, 246, 0.2));
-                }
-            }
-            context.setFillColor(themeText);
-            drawNumber(day, cell);
-            switch (text.style) {
-            case CellStyle::Term:
-                context.setFillColor(theme1 ? Color::rgb255(63, 254, 32) : Color { 0, 0.46, 0.055, 1 });
-                secondLine(normal);
-                break;
-            case CellStyle::Highlighted:
-                context.setFillColor(highlight);
-                secondLine(normal);
-                break;
-            case CellStyle::Memo:
-                context.setFillColor(highlight);
-                secondLine({ lineTop, lineTop + 12, true, true, false, &widthTestFont });
-                break;
-            case CellStyle::ImportantMemo:
-                context.setFillColor(highlight);
-                secondLine({ lineTop, lineTop + 12, true, true, false, &widthTestFont });
-                m_pointArray[position]->setImage(m_pointZyImage);
-                m_pointArray[position]->setHidden(false);
-                break;
-            case CellStyle::Plain:
-                context.setFillColor(theme1 ? Color::white() : kPlainDark);
-                secondLine(normal);
-                break;
-            }
-            context.setFillColor(themeText);
-            if (weekend) {
-                context.setFillColor(Color::white());
-                drawNumber(day, cell);
-                context.setFillColor(theme1 ? Color::yellow() : Color::rgb255(243, 6, 6));
-                drawNumber(day, cell);
-            }
-        }
-
-        auto memo = m_monthData.memoDays.find(day);
-        if (memo != m_monthData.memoDays.end()) {
-            m_pointArray[position]->setHidden(true);
-            context.setFillColor(memo->second == 1 ? highlight : themeText);
-            context.fillEllipseInRect(m_pointArray[position]->frame());
+        std::snprintf(number, sizeof number, "%2d", cell.day);
+        context.setFillColor(cell.numberColor);
+        context.drawText(number, cell.numberOrigin, numberFont);
+        context.setFillColor(cell.textColor);
+        if (!cell.lines.upper.empty())
+            context.drawText(cell.lines.upper, cell.upperOrigin, lineFont);
+        if (!cell.lines.lower.empty())
+            context.drawText(cell.lines.lower, cell.lowerOrigin, lineFont);
+        if (cell.memoDot) {
+            context.setFillColor(*cell.memoDot);
+            context.fillEllipseInRect(m_pointArray[cell.position]->frame());
         }
     }
-    context.setFillColor(themeText);
 }
 
-void TdCalendarView::drawTGDZ(qk::GraphicsContext& context)
+void TdCalendarView::drawTGDZ(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header)
 {
-    Rect screen = mainScreen();
-    double sw = screen.width(), sh = screen.height();
-    double b = sh < 500 ? 15 : 0;
-    if (m_zrText && !m_zrText->empty()) {
-        context.setFillColor(kSearchOrange);
+    if (!header.searchLabel.empty()) {
+        context.setFillColor(header.searchBadgeColor);
         context.beginPath();
-        context.addRoundedRect(Rect { sw - 120, sh - 114 + b, 115, 36 }, 18);
+        context.addRoundedRect(header.searchBadge, 18);
         context.fillPath();
-        std::string label
-            = QKGlobal::GetCaptionByKey("QKShowYJDlg_Y") + ": " + QKGlobal::GetCaptionByKey("YJX_" + *m_zrText);
-        double x = sw - 120 + (qk::utf8::length(label) < 6 ? 18 : 8);
         context.setFillColor(Color::white());
-        context.drawText(label, Point { x, sh - 109 + b }, Font::boldSystemFont(22));
+        context.drawText(header.searchLabel, header.searchLabelOrigin, Font::boldSystemFont(22));
     }
-    CFGregorianDate date = GetFirstShowDate();
-    std::string name = MonthGrid::tableYearName(date);
-    if (name.empty())
-        name = getTGDZYear();
-    context.setFillColor(m_colorNum == 1 ? Color::white() : Color { 0, 0.46, 0.055, 1 });
-    context.drawText(name, Point { static_cast<double>(static_cast<int>(frame().width() * 0.5 - 36)), 63 },
-        Font::boldSystemFont(12));
+    context.setFillColor(header.yearLineColor);
+    context.drawText(header.yearLine, header.yearLineOrigin, Font::boldSystemFont(12));
 }
 
 // Touches.
@@ -535,10 +378,8 @@ void TdCalendarView::touchesMoved(const qk::Touches& touches)
     else if (result.monthStep < 0)
         movePrevMonth();
     if (result.dismissHint) {
-        if (auto root = m_rootController.lock(); root && root->rootView()) {
-            if (qk::View* hint = root->rootView()->viewNamed("xiala"))
-                hint->setHidden(true);
-        }
+        if (auto root = m_rootController.lock())
+            root->dismissSwipeHint();
         QKGlobal::SaveGlobalDictQKSettings();
     }
     m_bIsActioned = m_bIsActioned || result.consumed;
@@ -558,7 +399,8 @@ void TdCalendarView::touchesEnded(const qk::Touches& touches)
         break;
     case MonthGrid::TapTarget::Picker:
         ShowDatePickerView();
-        setRootControlsHidden(kPickerCoveredControls, true);
+        if (auto root = m_rootController.lock())
+            root->hideChromeForPicker();
         break;
     case MonthGrid::TapTarget::Day:
         touchAtDate(location);
@@ -571,8 +413,8 @@ void TdCalendarView::touchesEnded(const qk::Touches& touches)
 void TdCalendarView::touchAtDate(Point point)
 {
     int dayCount = getDayCountOfaMonth(m_currentMonthDate);
-    auto day
-        = MonthGrid::dayAtPoint(point, frame().width(), m_rowHeights, m_firstdayWeekIndex, dayCount, mondayFirst());
+    auto day = MonthGrid::dayAtPoint(
+        point, frame().width(), m_model.rowHeights(), m_model.firstWeekday(), dayCount, m_model.settings().mondayFirst);
     if (!day)
         return;
     m_currentSelectDate
@@ -650,7 +492,7 @@ void TdCalendarView::movePrevNext(int direction)
     }
 
     setHidden(true);
-    setNeedsDisplay();
+    reload();
     double shift = direction == 1 ? fw : -fw;
     qk::performWithoutAnimation([&] { setFrame(home.offsetBy(shift, 0)); });
     setHidden(false);
@@ -664,21 +506,10 @@ void TdCalendarView::movePrevNext(int direction)
     qk::performAfterDelay(qk::Owner(self), qk::Seconds(0.9), [this] { viewHiddenNO(); });
 }
 
-void TdCalendarView::setRootControlsHidden(const std::vector<const char*>& names, bool hidden)
-{
-    auto root = m_rootController.lock();
-    qk::View* rootView = root ? root->rootView() : nullptr;
-    if (!rootView)
-        return;
-    for (const char* name : names) {
-        if (qk::View* control = rootView->viewNamed(name))
-            control->setHidden(hidden);
-    }
-}
-
 void TdCalendarView::viewHiddenNO()
 {
-    setRootControlsHidden(kHeaderAndBarControls, false);
+    if (auto root = m_rootController.lock())
+        root->showHeaderAndBar();
 }
 
 void TdCalendarView::MoveToToday()
@@ -688,7 +519,7 @@ void TdCalendarView::MoveToToday()
     options.curve = qk::AnimationCurve::EaseInOut;
     options.transition = qk::TransitionType::FlipFromRight;
     options.transitionView = this;
-    qk::animate(options, [this] { setNeedsDisplay(); });
+    qk::animate(options, [this] { reload(); });
 }
 
 void TdCalendarView::ReSetToday()
@@ -704,14 +535,14 @@ void TdCalendarView::ReSetToday1()
     CFGregorianDate today = civilToday(m_currentTime);
     m_currentMonthDate = today;
     m_currentMonthDate.day = 1;
-    setNeedsDisplay();
+    reload();
 }
 
 void TdCalendarView::SetZrResult(std::vector<std::string> dates, std::string item)
 {
     m_zrDates = std::move(dates);
     m_zrText = std::move(item);
-    setNeedsDisplay();
+    reload();
 }
 
 // The year/month picker.
@@ -738,9 +569,9 @@ void TdCalendarView::ShowDatePickerView()
     }
 
     Rect screen = mainScreen();
-    bool tall = MonthGrid::deviceFor(screen.width(), screen.height()) != MonthGrid::Device::Phone35;
-    Rect toolbarFrame = tall ? Rect { 0, screen.height() - 256, screen.width(), 44 } : Rect { 0, 268, 320, 44 };
-    Rect pickerFrame = tall ? Rect { 0, screen.height() - 216, screen.width(), 240 } : Rect { 0, 310, 320, 130 };
+    auto frames = MonthGrid::pickerFrames(screen.width(), screen.height(), frame());
+    Rect toolbarFrame = frames.toolbar;
+    Rect pickerFrame = frames.picker;
 
     m_selectdateToolbar = std::make_shared<qk::Toolbar>(toolbarFrame);
     m_selectdateToolbar->setName("selectdateToolbar");
@@ -775,7 +606,8 @@ void TdCalendarView::hidePicker()
         m_selectdateToolbar->setHidden(true);
     if (m_selectdatePickerview)
         m_selectdatePickerview->setHidden(true);
-    setRootControlsHidden(kPickerCoveredControls, false);
+    if (auto root = m_rootController.lock())
+        root->showChromeAfterPicker();
 }
 
 bool TdCalendarView::pickerCovers(Point point) const
@@ -802,4 +634,32 @@ void TdCalendarView::toolbarItemDonePressed()
 void TdCalendarView::toolbarItemCancelPressed()
 {
     hidePicker();
+}
+
+// Actions a layout may bind.
+
+void TdCalendarView::buttonPressedYJ()
+{
+    if (m_viewImageView)
+        m_viewImageView->setHidden(true);
+    if (auto root = m_rootController.lock())
+        root->slideInDayPage(GetFirstShowDate());
+}
+
+void TdCalendarView::buttonPressedBW()
+{
+    if (m_viewImageView)
+        m_viewImageView->setHidden(true);
+    if (auto root = m_rootController.lock())
+        root->slideInDiaryList();
+}
+
+void TdCalendarView::handleSwipeFrom(qk::GestureRecognizer& recognizer)
+{
+    auto root = m_rootController.lock();
+    if (root)
+        root->OpenSheZhi();
+    // Once is enough: the recogniser leaves the view it watched (the main screen's).
+    if (qk::View* watched = recognizer.view())
+        watched->removeGestureRecognizer(&recognizer);
 }

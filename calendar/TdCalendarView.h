@@ -1,8 +1,10 @@
 #pragma once
 
 #include "calendar/MonthGridLayout.h"
+#include "calendar/MonthGridModel.h"
 #include "calendar/MonthTexts.h"
 #include "engine/QKGlobalDateHelpers.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Toolbar.h"
@@ -34,8 +36,8 @@ public:
     int firstdayWeekIndex() const { return m_firstdayWeekIndex; }
     const std::optional<std::vector<std::string>>& zrDates() const { return m_zrDates; }
     const std::optional<std::string>& zrText() const { return m_zrText; }
-    double tabHeight() const { return m_tabHeight; }
-    const std::vector<int>& rowHeights() const { return m_rowHeights; }
+    double tabHeight() const { return m_model.tabHeight(); }
+    const std::vector<int>& rowHeights() const { return m_model.rowHeights(); }
     int colorNum() const { return m_colorNum; }
     void setRootController(std::weak_ptr<TdCalendarViewRoot> root) { m_rootController = std::move(root); }
     const std::shared_ptr<qk::ImageView>& viewImageView() const { return m_viewImageView; }
@@ -77,8 +79,19 @@ public:
     void toolbarItemDonePressed();
     void toolbarItemCancelPressed();
 
-    // What the last drawing pass wrote into the cells: the month text array and the memo days.
-    const MonthGrid::MonthData& monthData() const { return m_monthData; }
+    // Decides the shown month afresh from the month, the settings, the month's texts and marks,
+    // today and the search, and shows or hides the badge views to match. Every change ends here;
+    // drawing only paints what the model says.
+    void reload();
+    const MonthGrid::MonthGridModel& model() const { return m_model; }
+    // The month text array and the memo days of the shown month.
+    const MonthGrid::MonthData& monthData() const { return m_model.data(); }
+
+    // Actions a layout may bind: the day page of the shown month and the memo list, slid in over
+    // the main screen; a swipe recogniser that opens the tools page once.
+    void buttonPressedYJ();
+    void buttonPressedBW();
+    void handleSwipeFrom(qk::GestureRecognizer& recognizer);
 
     void touchesBegan(const qk::Touches& touches) override;
     void touchesMoved(const qk::Touches& touches) override;
@@ -100,16 +113,16 @@ private:
     bool bigFont() const;
     int layoutFlag() const;
 
-    void drawTopGradientBar(qk::GraphicsContext& context);
-    void drawDropDownButton(qk::GraphicsContext& context);
-    void drawYearAndMonth(qk::GraphicsContext& context);
-    void drawWeeks(qk::GraphicsContext& context);
+    void drawTopGradientBar(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header);
+    void drawDropDownButton(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header);
+    void drawYearAndMonth(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header);
+    void drawWeeks(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header);
     void drawDateWords(qk::GraphicsContext& context);
     void drawGridLines(qk::GraphicsContext& context, const MonthGrid::Layout& layout);
-    void drawTGDZ(qk::GraphicsContext& context);
+    void drawTGDZ(qk::GraphicsContext& context, const MonthGrid::HeaderDecision& header);
+    void showBadgeViews();
 
     void requerySearch(int year, int month);
-    void setRootControlsHidden(const std::vector<const char*>& names, bool hidden);
     void hidePicker();
     bool pickerCovers(qk::Point point) const;
 
@@ -122,8 +135,6 @@ private:
     int m_firstdayWeekIndex = 0;
     std::optional<std::vector<std::string>> m_zrDates;
     std::optional<std::string> m_zrText;
-    double m_tabHeight = 0;
-    std::vector<int> m_rowHeights;
     std::weak_ptr<TdCalendarViewRoot> m_rootController;
     qk::Point m_gestureStartPoint;
     bool m_bIsActioned = false;
@@ -135,5 +146,5 @@ private:
     qk::Image m_pointJqImage;
     qk::Image m_pointTxImage;
     int m_colorNum = 1;
-    MonthGrid::MonthData m_monthData;
+    MonthGrid::MonthGridModel m_model;
 };

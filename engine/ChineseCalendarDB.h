@@ -3,7 +3,8 @@
 #include <exception>
 
 // Table layer of the lunar engine behind the date pickers: month sizes, leap months, solar-term days
-// and the sexagenary numbers of the lunar years 1901 to 2050. Every function throws InvalidParamter
+// and the sexagenary numbers of the lunar years 1901 to 2050, in the pickers' shapes over the program's one
+// lunar calendar (LunarCalendar). Every function throws InvalidParamter
 // for an argument outside its tables; it catches nothing.
 class ChineseCalendarDB {
 public:

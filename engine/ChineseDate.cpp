@@ -2,16 +2,47 @@
 
 #include "engine/ChineseCalendarDB.h"
 #include "engine/Invariant.h"
+#include "engine/LunarCalendar.h"
 #include "engine/SolarDate.h"
 
+#include <chrono>
 #include <climits>
 
 namespace {
 
-constexpr ChineseDate FirstDay { ChineseCalendarDB::FirstYear, 1, 1 };
-constexpr ChineseDate LastDay { ChineseCalendarDB::LastYear, 13, 29 };
+using std::chrono::days;
+using std::chrono::sys_days;
+
 constexpr ChineseDate Epoch { 2000, 1, 1 };
 constexpr SolarDate SolarEpoch { 2000, 2, 5 };
+
+// The day count of a date; the pickers' dates and the Gregorian ones meet here. A year or month
+// outside the tables throws, as the table look-ups do.
+constexpr sys_days dayOf(const ChineseDate& date)
+{
+    if (date.year < ChineseCalendarDB::FirstYear || date.year > ChineseCalendarDB::LastYear)
+        throw ChineseCalendarDB::InvalidParamter {};
+    const LunarCalendar::Year& lunar = LunarCalendar::year(date.year);
+    if (date.month < 1 || date.month > lunar.monthCount)
+        throw ChineseCalendarDB::InvalidParamter {};
+    return lunar.newYear + days { lunar.monthStart[std::size_t(date.month - 1)] + date.day - 1 };
+}
+
+// The caller keeps `day` inside the tables.
+constexpr ChineseDate dateOf(sys_days day)
+{
+    int year = *LunarCalendar::yearOf(day);
+    const LunarCalendar::Year& lunar = LunarCalendar::year(year);
+    int offset = int((day - lunar.newYear).count());
+    int month = lunar.monthAt(offset);
+    return { year, month, offset - lunar.monthStart[std::size_t(month - 1)] + 1 };
+}
+
+constexpr sys_days FirstSysDay = LunarCalendar::year(ChineseCalendarDB::FirstYear).newYear;
+constexpr sys_days LastSysDay = LunarCalendar::year(ChineseCalendarDB::LastYear).end() - days { 1 };
+static_assert(dateOf(FirstSysDay) == ChineseDate(1901, 1, 1));
+static_assert(dateOf(LastSysDay) == ChineseDate(2050, 13, 29));
+static_assert(dayOf(Epoch) == sys_days { std::chrono::year { 2000 } / 2 / 5 });
 
 } // namespace
 
@@ -44,10 +75,7 @@ int ChineseDate::YearDay() const
 int ChineseDate::DoDiff(const ChineseDate& ref) const
 {
     QK_INVARIANT(!IsPrior(ref));
-    int days = 0;
-    for (int y = ref.year; y < year; ++y)
-        days += ChineseCalendarDB::GetYearDays(y);
-    return days + YearDay() - ref.YearDay();
+    return int((dayOf(*this) - dayOf(ref)).count());
 }
 
 int ChineseDate::Diff(const ChineseDate& ref) const
@@ -67,37 +95,21 @@ bool ChineseDate::AdjustDays(int days)
     return true;
 }
 
-bool ChineseDate::DoAdjustForward(int days)
+bool ChineseDate::DoAdjustForward(int n)
 {
-    QK_INVARIANT(days > 0);
-    if (LastDay.IsPrior(*this) || LastDay.DoDiff(*this) < days)
+    QK_INVARIANT(n > 0);
+    if (!IsValidDate() || (LastSysDay - dayOf(*this)).count() < n)
         return false;
-    ChineseDate target = *this;
-    int t = YearDay() + days;
-    while (t > ChineseCalendarDB::GetYearDays(target.year)) {
-        t -= ChineseCalendarDB::GetYearDays(target.year);
-        ++target.year;
-    }
-    target.FromYearDay(t);
-    *this = target;
+    *this = dateOf(dayOf(*this) + days { n });
     return true;
 }
 
-bool ChineseDate::DoAdjustBackward(int days)
+bool ChineseDate::DoAdjustBackward(int n)
 {
-    QK_INVARIANT(days > 0);
-    if (IsPrior(FirstDay) || DoDiff(FirstDay) < days)
+    QK_INVARIANT(n > 0);
+    if (!IsValidDate() || (dayOf(*this) - FirstSysDay).count() < n)
         return false;
-    ChineseDate target = *this;
-    // Distance from the target to the last day of the current year: a target that is the last day of an
-    // earlier year lands on that day rather than on day 0 of the year after.
-    int r = days + ChineseCalendarDB::GetYearDays(year) - YearDay();
-    while (r >= ChineseCalendarDB::GetYearDays(target.year)) {
-        r -= ChineseCalendarDB::GetYearDays(target.year);
-        --target.year;
-    }
-    target.FromYearDay(ChineseCalendarDB::GetYearDays(target.year) - r);
-    *this = target;
+    *this = dateOf(dayOf(*this) - days { n });
     return true;
 }
 
@@ -105,13 +117,9 @@ bool ChineseDate::FromYearDay(int days)
 {
     if (days < 1 || days > ChineseCalendarDB::GetYearDays(year))
         return false;
-    int m = 1;
-    while (days > ChineseCalendarDB::GetMonthDays(year, m)) {
-        days -= ChineseCalendarDB::GetMonthDays(year, m);
-        ++m;
-    }
-    month = m;
-    day = days;
+    const LunarCalendar::Year& lunar = LunarCalendar::year(year);
+    month = lunar.monthAt(days - 1);
+    day = days - lunar.monthStart[std::size_t(month - 1)];
     return true;
 }
 

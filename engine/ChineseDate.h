@@ -6,7 +6,8 @@ class SolarDate;
 
 // A lunar date of the picker engine: lunar year, month in sequence through the year (1 to 13, the leap
 // month right after its namesake) and day. Nothing is checked at construction (IsValidDate says).
-// Stepping stays within lunar 1901-01-01 .. 2050, month 13, day 29, and walks the tables year by year.
+// Stepping stays within lunar 1901-01-01 .. 2050, month 13, day 29; it goes through the one day count of
+// the program's lunar calendar (LunarCalendar) and back.
 class ChineseDate {
 public:
     constexpr ChineseDate() = default;

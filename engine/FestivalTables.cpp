@@ -299,6 +299,15 @@ std::span<const Region> regions()
     return kRegions;
 }
 
+constexpr WeekdayHoliday kWorldWeekdayDays[] {
+    { "QKGJ_GJ", "GJMFJFeastval", 1, WeekdayRule::LastSunday },
+    { "QKGJ_GJ", "QGZCRFeastval", 5, WeekdayRule::ThirdSunday },
+    { "QKGJ_GJ", "GJLRJFeastval", 9, WeekdayRule::FourthSunday },
+    { "QKGJ_GJ", "SJZFRWorldHabitatDay", 10, WeekdayRule::FirstMonday },
+    { "QKGJ_GJ", "GJJZRFeastval", 10, WeekdayRule::SecondWednesday },
+    { "QKGJ_GJ", "SJSJRFeastval", 10, WeekdayRule::SecondThursday },
+};
+
 const Region* region(std::string_view key)
 {
     for (const auto& entry : kRegions) {
@@ -312,35 +321,56 @@ int dayOfRule(WeekdayRule rule, int year, int month)
 {
     using namespace std::chrono;
     const year_month ym { std::chrono::year { year }, std::chrono::month { static_cast<unsigned>(month) } };
-    auto nth = [&](weekday wd, unsigned n) { return static_cast<int>(unsigned(year_month_day { ym / wd[n] }.day())); };
+    if (!ym.ok())
+        return 0;
+    int firstWeekday = static_cast<int>(weekday { sys_days { ym / 1 } }.iso_encoding());
+    int days = static_cast<int>(unsigned(year_month_day_last { ym / last }.day()));
+    return dayOfRuleInMonth(rule, firstWeekday, days);
+}
+
+int dayOfRuleInMonth(WeekdayRule rule, int firstWeekday, int daysInMonth)
+{
+    constexpr int monday = 1, wednesday = 3, thursday = 4, friday = 5, sunday = 7;
+    // Weekdays count 1 Monday … 7 Sunday.
+    auto nth = [&](int weekday, int n) { return (weekday - firstWeekday + 7) % 7 + 1 + 7 * (n - 1); };
+    auto lastOnOrBefore = [&](int weekday, int limit) {
+        int first = nth(weekday, 1);
+        return first + 7 * ((limit - first) / 7);
+    };
     switch (rule) {
     case WeekdayRule::FirstMonday:
-        return nth(Monday, 1);
+        return nth(monday, 1);
     case WeekdayRule::SecondMonday:
-        return nth(Monday, 2);
+        return nth(monday, 2);
     case WeekdayRule::ThirdMonday:
-        return nth(Monday, 3);
+        return nth(monday, 3);
     case WeekdayRule::LastMonday:
-        return static_cast<int>(unsigned(year_month_day { ym / Monday[last] }.day()));
-    case WeekdayRule::MondayOnOrBefore25th: {
-        sys_days the25th { ym / 25 };
-        return 25 - static_cast<int>((weekday { the25th } - Monday).count());
-    }
+        return lastOnOrBefore(monday, daysInMonth);
+    case WeekdayRule::MondayOnOrBefore25th:
+        return lastOnOrBefore(monday, 25);
     case WeekdayRule::FourthThursday:
-        return nth(Thursday, 4);
+        return nth(thursday, 4);
     case WeekdayRule::FirstFriday:
-        return nth(Friday, 1);
+        return nth(friday, 1);
     case WeekdayRule::SecondSunday:
-        return nth(Sunday, 2);
+        return nth(sunday, 2);
     case WeekdayRule::ThirdSunday:
-        return nth(Sunday, 3);
+        return nth(sunday, 3);
+    case WeekdayRule::FourthSunday:
+        return nth(sunday, 4);
+    case WeekdayRule::LastSunday:
+        return lastOnOrBefore(sunday, daysInMonth);
+    case WeekdayRule::SecondWednesday:
+        return nth(wednesday, 2);
+    case WeekdayRule::SecondThursday:
+        return nth(thursday, 2);
     }
     return 0;
 }
 
 std::optional<WeekOfMonth> weekOfMonthOf(WeekdayRule rule)
 {
-    constexpr int sunday = 1, monday = 2, thursday = 5, friday = 6;
+    constexpr int sunday = 1, monday = 2, wednesday = 4, thursday = 5, friday = 6;
     switch (rule) {
     case WeekdayRule::FirstMonday:
         return WeekOfMonth { 1, monday };
@@ -356,8 +386,15 @@ std::optional<WeekOfMonth> weekOfMonthOf(WeekdayRule rule)
         return WeekOfMonth { 2, sunday };
     case WeekdayRule::ThirdSunday:
         return WeekOfMonth { 3, sunday };
+    case WeekdayRule::FourthSunday:
+        return WeekOfMonth { 4, sunday };
+    case WeekdayRule::SecondWednesday:
+        return WeekOfMonth { 2, wednesday };
+    case WeekdayRule::SecondThursday:
+        return WeekOfMonth { 2, thursday };
     case WeekdayRule::LastMonday:
     case WeekdayRule::MondayOnOrBefore25th:
+    case WeekdayRule::LastSunday:
         return std::nullopt;
     }
     return std::nullopt;
@@ -366,6 +403,14 @@ std::optional<WeekOfMonth> weekOfMonthOf(WeekdayRule rule)
 std::span<const WeekdayHoliday> weekdayHolidays()
 {
     return kWeekdayHolidays;
+}
+bool isRegionWeekdayHoliday(const WeekdayHoliday& holiday)
+{
+    return holiday.key != "MQJMothersDay" && holiday.key != "FQJFathersDay";
+}
+std::span<const WeekdayHoliday> worldWeekdayDays()
+{
+    return kWorldWeekdayDays;
 }
 std::span<const EasterHoliday> easterHolidays()
 {

@@ -47,10 +47,16 @@ enum class WeekdayRule {
     FirstFriday,
     SecondSunday,
     ThirdSunday,
+    FourthSunday,
+    LastSunday,
+    SecondWednesday,
+    SecondThursday,
 };
 
 // Day of the month on which the rule falls in that year.
 int dayOfRule(WeekdayRule rule, int year, int month);
+// The same from the weekday of the month's 1st (1 Monday … 7 Sunday) and the month's length.
+int dayOfRuleInMonth(WeekdayRule rule, int firstWeekday, int daysInMonth);
 
 // The same rule as an occurrence of a weekday: week_of_month (1-5) and day_of_week (1 Sunday …
 // 7 Saturday). None for rules that count from the month's end or from a day.
@@ -67,6 +73,12 @@ struct WeekdayHoliday {
     WeekdayRule rule;
 };
 std::span<const WeekdayHoliday> weekdayHolidays();
+// The weekday holidays of the yearly list's fixed table, without Mother's and Father's Day: the
+// ones the month writers and the day look-ups of a region add to its dictionaries.
+bool isRegionWeekdayHoliday(const WeekdayHoliday& holiday);
+// World days that fall on a weekday of a month (region "QKGJ_GJ"); only the month writers and
+// the day look-ups use them.
+std::span<const WeekdayHoliday> worldWeekdayDays();
 
 // Holidays that keep their distance from Easter Sunday. Easter Sunday and Monday are listed only
 // for the region's own list; Good Friday also in the list of all regions.

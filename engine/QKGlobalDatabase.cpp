@@ -1,11 +1,14 @@
 #include "engine/QKGlobalDatabase.h"
 
+#include "engine/QKGlobalFestivals.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <sqlite3.h>
 
 #include <mutex>
+#include <random>
 
 namespace QKGlobal {
 
@@ -137,7 +140,9 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
         qk::NSLog("保存成功");
         return true;
     }
-    qk::NSLog(failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败"));
+    // Why it failed (a read-only file, a full disk, a lock) goes into the log after the usual line.
+    qk::NSLog((failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败")) + ": "
+        + sqlite3_errmsg(connection.db));
     return false;
 }
 
@@ -274,6 +279,47 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
     }
     sqlite3_exec(connection.db, "commit", nullptr, nullptr, nullptr);
     return firstRows;
+}
+
+void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::string>> texts, int month,
+    std::shared_ptr<RowsByKey> dic, int flag, std::function<void(const RowsByKey&)> monthMarkers)
+{
+    qk::dispatchGlobal([sqls = std::move(sqls), texts = std::move(texts), month, dic = std::move(dic), flag,
+                           monthMarkers = std::move(monthMarkers)]() mutable {
+        RowsByKey rows;
+        {
+            std::lock_guard guard(gatewayLock());
+            Connection connection(openDatabase(UserDatabasePath(), Access::ReadOnly));
+            if (!connection.db) {
+                qk::NSLog("Failed to open database: unable to open database file");
+            } else {
+                std::mt19937 random { std::random_device {}() };
+                for (std::size_t i = 0; i < sqls.size(); ++i) {
+                    Statement statement;
+                    if (prepare(connection.db, sqls[i], statement)) {
+                        // A statement without parameters refuses the value, which changes nothing.
+                        sqlite3_bind_int64(statement.handle, 1, static_cast<std::int64_t>(random()));
+                        if (sqlite3_step(statement.handle) == SQLITE_ROW) {
+                            rows[std::to_string(i)] = rowOf(statement.handle, 34);
+                            continue;
+                        }
+                    }
+                    qk::NSLog(std::string("Failed to prepare statement: ") + sqlite3_errmsg(connection.db));
+                }
+            }
+        }
+        qk::dispatchMain([rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
+                             monthMarkers = std::move(monthMarkers)] {
+            if (dic)
+                *dic = rows;
+            if (flag == 1) {
+                if (texts)
+                    setJieRiToArray(rows, *texts, month);
+            } else if (monthMarkers) {
+                monthMarkers(rows);
+            }
+        });
+    });
 }
 
 void CloseDataBase() { }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -66,6 +68,14 @@ Rows SelectZRDataBySql(const std::string& sql, const std::string& zrKey);
 // The first row of each statement on the user database, keyed "1", "2", … by position; a
 // statement without a row has no entry.
 std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::string>& sqls, int fieldCount);
+
+// A background read that nothing in the application starts: on a worker it runs each statement on
+// the user database with a random number bound to ?1 and keeps its first row (34 fields) under
+// the statement's index ("0", "1", …). Then, on the main loop, `dic` gets those rows and they go
+// to the month grid's festival writer (flag 1, writing into `texts`) or else to `monthMarkers`.
+using RowsByKey = std::map<std::string, Row>;
+void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::string>> texts, int month,
+    std::shared_ptr<RowsByKey> dic, int flag, std::function<void(const RowsByKey&)> monthMarkers = {});
 
 // Nothing is ever left open between calls; kept for callers that close before re-reading.
 void CloseDataBase();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 namespace QKGlobal {
@@ -101,6 +102,63 @@ void writeAt(std::vector<std::string>& texts, int day, std::string text)
 {
     if (day >= 1 && std::size_t(day) <= texts.size())
         texts[std::size_t(day - 1)] = std::move(text);
+}
+
+// The month the writers are given, from the MMDD texts of its first and last day.
+struct WriterMonth {
+    int month { 0 };
+    int firstDay { 0 };
+    int lastDay { 0 };
+};
+
+WriterMonth writerMonth(const std::string& minGL, const std::string& maxGL)
+{
+    if (minGL.size() != 4 || maxGL.size() != 4)
+        return {};
+    return { std::atoi(minGL.substr(0, 2).c_str()), std::atoi(minGL.substr(2).c_str()),
+        std::atoi(maxGL.substr(2).c_str()) };
+}
+
+void writeDictionaries(const RegionFestivals& festivals, const std::vector<std::string>& lunarKeys,
+    std::vector<std::string>& texts, const WriterMonth& shown, const char* marker)
+{
+    for (int day = shown.firstDay; day >= 1 && day <= shown.lastDay; ++day) {
+        auto found = festivals.solar.find(twoDigits(shown.month) + twoDigits(day));
+        if (found != festivals.solar.end())
+            writeAt(texts, day, GetCaptionByKey(found->second) + marker);
+    }
+    // A leap month's keys start with "+" and so never match.
+    for (std::size_t i = 0; i < lunarKeys.size(); ++i) {
+        auto found = festivals.lunar.find(lunarKeys[i]);
+        if (found != festivals.lunar.end())
+            writeAt(texts, int(i) + 1, GetCaptionByKey(found->second) + marker);
+    }
+}
+
+void writeWeekdayDays(std::span<const FestivalTables::WeekdayHoliday> holidays, std::string_view region,
+    std::vector<std::string>& texts, const WriterMonth& shown, int month, int firstWeekIndex, const char* marker)
+{
+    for (const auto& holiday : holidays) {
+        if (holiday.region != region || holiday.month != month || !FestivalTables::isRegionWeekdayHoliday(holiday))
+            continue;
+        int day = FestivalTables::dayOfRuleInMonth(holiday.rule, firstWeekIndex + 1, shown.lastDay);
+        writeAt(texts, day, GetCaptionByKey(std::string(holiday.key)) + marker);
+    }
+}
+
+void writeRegion(const RegionFestivals& festivals, const std::vector<std::string>& lunarKeys,
+    std::vector<std::string>& texts, const std::string& minGL, const std::string& maxGL)
+{
+    writeDictionaries(festivals, lunarKeys, texts, writerMonth(minGL, maxGL), "1");
+}
+
+void writeRegionWithWeekdays(const RegionFestivals& festivals, std::string_view region,
+    const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, const std::string& minGL,
+    const std::string& maxGL, int month, int firstWeekIndex)
+{
+    auto shown = writerMonth(minGL, maxGL);
+    writeDictionaries(festivals, lunarKeys, texts, shown, "1");
+    writeWeekdayDays(FestivalTables::weekdayHolidays(), region, texts, shown, month, firstWeekIndex, "1");
 }
 
 } // namespace
@@ -272,6 +330,90 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
         std::string day = GetSPJIEQI(year, 12, 1);
         if (!day.empty())
             writeAt(texts, std::atoi(day.c_str()), GetCaptionByKey("DZwintersolstice") + "1");
+    }
+}
+
+void AddCNJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitZgJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddHKJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitHkJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddFJJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitFJJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddMLXYJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitMLXYJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddTWJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitTwJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddAMJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int)
+{
+    writeRegion(InitAmJr(), lunarKeys, texts, minGL, maxGL);
+}
+
+void AddXJPJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    writeRegionWithWeekdays(InitXjpJr(), "QKGJ_XJP", lunarKeys, texts, minGL, maxGL, month, firstWeekIndex);
+}
+
+void AddENGJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    writeRegionWithWeekdays(InitEngJr(), "QKGJ_ENG", lunarKeys, texts, minGL, maxGL, month, firstWeekIndex);
+}
+
+void AddADLYJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    writeRegionWithWeekdays(InitAdlyJr(), "QKGJ_ADLY", lunarKeys, texts, minGL, maxGL, month, firstWeekIndex);
+}
+
+void AddJNDJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    writeRegionWithWeekdays(InitJndJr(), "QKGJ_JND", lunarKeys, texts, minGL, maxGL, month, firstWeekIndex);
+}
+
+void AddUSAJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    writeRegionWithWeekdays(InitUSAJr(), "QKGJ_USA", lunarKeys, texts, minGL, maxGL, month, firstWeekIndex);
+}
+
+void AddWorldJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex)
+{
+    auto shown = writerMonth(minGL, maxGL);
+    writeDictionaries(InitWorldJr(), lunarKeys, texts, shown, "");
+    writeWeekdayDays(FestivalTables::worldWeekdayDays(), "QKGJ_GJ", texts, shown, month, firstWeekIndex, "");
+}
+
+void setJieRiToArray(
+    const std::map<std::string, std::vector<std::string>>& rowsByDay, std::vector<std::string>& texts, int)
+{
+    constexpr std::size_t kTitle = 3;
+    for (const auto& [day, row] : rowsByDay) {
+        if (row.size() > kTitle)
+            writeAt(texts, std::atoi(day.c_str()), row[kTitle] + "1");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,42 @@ const FestivalDictionary& InitXiaoHua();
 // is the weekday of the 1st (0 Monday … 6 Sunday).
 void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, int year, int month,
     int monthDayCount, int firstWeekIndex);
+
+// Writers that put one region's festivals into the month grid's texts from the compiled-in
+// dictionaries instead of the database: the solar festivals of the days `minGL` … `maxGL` (MMDD of
+// the month's first and last day) at index day - 1, and the lunar festivals found among
+// `lunarKeys` at their index, each as its caption followed by "1". The writers with a month also
+// add the region's weekday holidays of that month; `firstWeekIndex` is the weekday of the 1st
+// (0 Monday … 6 Sunday), as SetJiriToArray takes it.
+void AddCNJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddHKJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddFJJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddMLXYJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddTWJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddAMJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int firstWeekIndex);
+void AddXJPJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+void AddENGJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+void AddADLYJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+void AddJNDJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+void AddUSAJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+// World days carry no marker after their caption.
+void AddWorldJRToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts,
+    const std::string& minGL, const std::string& maxGL, int month, int firstWeekIndex);
+
+// Festival rows by day of the month ("1" … "31", rows of bmemo's columns): each row's title
+// followed by "1" at index day - 1. `month` is the shown month (1-12) and is not needed.
+void setJieRiToArray(
+    const std::map<std::string, std::vector<std::string>>& rowsByDay, std::vector<std::string>& texts, int month);
 
 } // namespace QKGlobal

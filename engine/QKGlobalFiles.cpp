@@ -1,5 +1,6 @@
 #include "engine/QKGlobalFiles.h"
 
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -15,8 +16,14 @@ namespace QKGlobal {
 namespace {
 
 bool g_appActive = false;
-qk::Plist g_xingzuo;
-qk::Plist g_xianxing;
+
+// A list in the script of its loading, dropped when ClearCaption has run since.
+struct ScriptList {
+    qk::Plist dictionary;
+    std::uint64_t generation { 0 };
+};
+ScriptList g_xingzuo;
+ScriptList g_xianxing;
 
 bool isSingleComponent(const std::string& name)
 {
@@ -33,9 +40,13 @@ void removePlainFile(const std::string& folder, const std::string& name)
         qk::files::remove(path);
 }
 
-qk::Plist loadDescriptionList(qk::Plist& cache, const std::string& simplified)
+qk::Plist loadDescriptionList(ScriptList& list, const std::string& simplified)
 {
+    auto& cache = list.dictionary;
+    if (list.generation != CaptionGeneration())
+        cache = {};
     if (!cache) {
+        list.generation = CaptionGeneration();
         std::string name = GetJTType() == 1 ? simplified + "FT" : simplified;
         std::string path = GetResourcesFilePath(name);
         cache = path.empty() ? qk::Plist {} : qk::Plist::readFile(path);

@@ -44,8 +44,8 @@ std::string GetYouMiIdForAd();
 std::string GetYouMiSecretForAd();
 std::string GetMoGo_ID();
 
-// Description lists in the script of the first use, kept for the life of the process; an empty
-// dictionary when the bundle lacks them.
+// Description lists in the script of their loading, loaded again in the script then set after
+// ClearCaption; an empty dictionary when the bundle lacks them.
 qk::Plist GetXingzuoDescaption();
 qk::Plist xianxingDic();
 

@@ -1,6 +1,6 @@
 #include "engine/QKGlobalLunar.h"
 
-#include "engine/LunarTables.h"
+#include "engine/LunarCalendar.h"
 
 #include <array>
 #include <chrono>
@@ -13,71 +13,19 @@ namespace {
 using namespace std::chrono;
 using tables::LunarYearTable19;
 
-static_assert(LunarYearTable19.size() == tables::kLunarLastYear - tables::kLunarFirstYear + 1);
 constexpr std::string_view rowOf(int lunarYear)
 {
-    return LunarYearTable19[lunarYear - tables::kLunarFirstYear];
+    return LunarYearTable19[std::size_t(lunarYear - tables::kLunarFirstYear)];
 }
-static_assert(rowOf(1900) == "0100101101101080131");
 static_assert(rowOf(1901) == "0100101011100000219");
 static_assert(rowOf(2020) == "0111010010101040125");
 static_assert(rowOf(2033) == "0100101011101110131"); // leap month after month 11
 static_assert(rowOf(2100) == "1101010100100000209");
 
-constexpr int digitAt(std::string_view row, std::size_t index)
-{
-    return row[index] - '0';
-}
-
-// A row of the table read once: the conversions step through months by these offsets instead of
-// walking day by day.
-struct LunarYear {
-    sys_days newYear;
-    int leapMonth = 0; // 0 = none
-    int slotCount = 12;
-    std::array<int, 14> slotStart {}; // day offset of each month slot from the new year; [slotCount] = year length
-    std::array<int, 13> slotDigit {};
-};
-
-constexpr LunarYear readRow(int lunarYear, std::string_view row)
-{
-    LunarYear year;
-    year.leapMonth = digitAt(row, 13) * 10 + digitAt(row, 14);
-    year.slotCount = year.leapMonth ? 13 : 12;
-    unsigned month = unsigned(digitAt(row, 15) * 10 + digitAt(row, 16));
-    unsigned day = unsigned(digitAt(row, 17) * 10 + digitAt(row, 18));
-    year.newYear = sys_days { std::chrono::year { lunarYear } / month / day };
-    for (int slot = 0; slot < 13; ++slot) {
-        year.slotDigit[slot] = digitAt(row, std::size_t(slot));
-        year.slotStart[slot + 1] = year.slotStart[slot] + 29 + year.slotDigit[slot];
-    }
-    return year;
-}
-
-constexpr auto kYears = [] {
-    std::array<LunarYear, LunarYearTable19.size()> years {};
-    for (std::size_t i = 0; i < years.size(); ++i)
-        years[i] = readRow(tables::kLunarFirstYear + int(i), LunarYearTable19[i]);
-    return years;
-}();
-
-constexpr bool rowsFollowEachOther()
-{
-    for (std::size_t i = 0; i + 1 < kYears.size(); ++i) {
-        const LunarYear& year = kYears[i];
-        if (year.newYear + days { year.slotStart[std::size_t(year.slotCount)] } != kYears[i + 1].newYear)
-            return false;
-    }
-    return true;
-}
-// The month sizes of each row add up to the distance to the next new year, so stepping by month
-// offsets gives the same dates as counting days through the months.
-static_assert(rowsFollowEachOther());
-
-constexpr sys_days kFirstDay = kYears.front().newYear;
+// The grid and the pickers ask for days up to the end of 2172, where the last lunar year is still
+// running.
 constexpr sys_days kLastDay = sys_days { year { tables::kLunarLastYear } / 12 / 31 };
-static_assert(
-    kYears.back().newYear + days { kYears.back().slotStart[std::size_t(kYears.back().slotCount)] } > kLastDay);
+static_assert(LunarCalendar::endDay() > kLastDay);
 
 std::optional<sys_days> solarDay(int year, int month, int day)
 {
@@ -93,12 +41,12 @@ DateComponents solarComponents(sys_days day)
     return { int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())) };
 }
 
-std::optional<DateComponents> lunarToSolar(int lunarYear, int slot, int day)
+// Day `day` of month `sequence` (leap month counted in place); empty for a day the month does not have.
+std::optional<DateComponents> lunarToSolar(const LunarCalendar::Year& lunar, int sequence, int day)
 {
-    if (lunarYear < tables::kLunarFirstYear || lunarYear > tables::kLunarLastYear || day < 1 || day > 30)
+    if (day < 1 || day > lunar.monthDays[std::size_t(sequence - 1)])
         return std::nullopt;
-    const LunarYear& year = kYears[std::size_t(lunarYear - tables::kLunarFirstYear)];
-    return solarComponents(year.newYear + days { year.slotStart[std::size_t(slot)] + day - 1 });
+    return solarComponents(lunar.newYear + days { lunar.monthStart[std::size_t(sequence - 1)] + day - 1 });
 }
 
 } // namespace
@@ -106,40 +54,40 @@ std::optional<DateComponents> lunarToSolar(int lunarYear, int slot, int day)
 std::optional<DateComponents> GetNLDate(int year, int month, int day)
 {
     auto date = solarDay(year, month, day);
-    if (!date || *date < kFirstDay || *date > kLastDay)
+    if (!date || *date > kLastDay)
         return std::nullopt;
-    int index = int(year_month_day { *date }.year()) - tables::kLunarFirstYear;
-    if (index >= int(kYears.size()) || *date < kYears[std::size_t(index)].newYear)
-        --index;
-    const LunarYear& lunar = kYears[std::size_t(index)];
+    auto lunarYear = LunarCalendar::yearOf(*date);
+    if (!lunarYear)
+        return std::nullopt;
+    const LunarCalendar::Year& lunar = LunarCalendar::year(*lunarYear);
     int offset = int((*date - lunar.newYear).count());
-    int slot = 0;
-    while (offset >= lunar.slotStart[std::size_t(slot + 1)])
-        ++slot;
+    int sequence = lunar.monthAt(offset);
+    bool leap = lunar.leapMonth && sequence == lunar.leapMonth + 1;
     DateComponents result;
-    result.year = tables::kLunarFirstYear + index;
-    bool leap = lunar.leapMonth && slot == lunar.leapMonth;
-    result.month = lunar.leapMonth && slot >= lunar.leapMonth ? slot : slot + 1;
-    result.day = offset - lunar.slotStart[std::size_t(slot)] + 1;
+    result.year = *lunarYear;
+    result.month = lunar.leapMonth && sequence > lunar.leapMonth ? sequence - 1 : sequence;
+    result.day = offset - lunar.monthStart[std::size_t(sequence - 1)] + 1;
     result.hour = leap ? 1 : 0;
-    result.minute = lunar.slotDigit[std::size_t(slot)];
+    result.minute = lunar.monthDays[std::size_t(sequence - 1)] - 29;
     return result;
 }
 
 std::optional<DateComponents> GetGLDate(int year, int month, int day)
 {
-    if (month < 1 || month > 12 || year < tables::kLunarFirstYear || year > tables::kLunarLastYear)
+    if (month < 1 || month > 12 || !LunarCalendar::hasYear(year))
         return std::nullopt;
-    int leapMonth = kYears[std::size_t(year - tables::kLunarFirstYear)].leapMonth;
-    int slot = month - 1 + (leapMonth >= 1 && leapMonth < month ? 1 : 0);
-    return lunarToSolar(year, slot, day);
+    const LunarCalendar::Year& lunar = LunarCalendar::year(year);
+    return lunarToSolar(lunar, lunar.sequenceOf(month), day);
 }
 
 std::optional<DateComponents> GetGLRunDate(int year, int month, int day)
 {
-    if (month < 1 || month > 12)
+    if (month < 1 || month > 12 || !LunarCalendar::hasYear(year))
         return std::nullopt;
-    return lunarToSolar(year, month, day);
+    const LunarCalendar::Year& lunar = LunarCalendar::year(year);
+    if (lunar.leapMonth != month)
+        return std::nullopt;
+    return lunarToSolar(lunar, month + 1, day);
 }
 
 std::optional<DateComponents> GetGLDat(int year, int month, int day)

@@ -25,10 +25,11 @@ struct DateComponents {
 // Solar date → lunar date. A day past the end of its month rolls into the next month. Empty
 // outside the table: before the first lunar new year (1810-02-04) or after 2172-12-31.
 std::optional<DateComponents> GetNLDate(int year, int month, int day);
-// Lunar year, ordinary month 1-12, day 1-30 → solar year, month and day. Empty for a lunar year
-// outside 1810-2172 or a month or day out of range.
+// Lunar year, ordinary month 1-12, day → solar year, month and day. Empty for a lunar year
+// outside 1810-2172, a month out of range, or a day the month does not have (day 30 of a
+// 29-day month).
 std::optional<DateComponents> GetGLDate(int year, int month, int day);
-// The same for a day of the leap month `month` (callers pass the year's leap month).
+// The same for a day of the leap month `month`; empty when the year has no leap month `month`.
 std::optional<DateComponents> GetGLRunDate(int year, int month, int day);
 std::optional<DateComponents> GetGLDat(int year, int month, int day);
 std::optional<DateComponents> GetGLRunDat(int year, int month, int day);

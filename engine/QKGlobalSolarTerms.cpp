@@ -1,6 +1,7 @@
 #include "engine/QKGlobalSolarTerms.h"
 
 #include "engine/CalendarCaptions.h"
+#include "engine/LunarCalendar.h"
 #include "engine/LunarTables.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalLunar.h"
@@ -32,10 +33,7 @@ static_assert(NinesTable.substr((2020 - tables::kNinesFirstYear) * 24, 24) == "0
 
 std::optional<std::pair<int, int>> solarTermDays(int year, int month)
 {
-    if (year < tables::kSolarTermFirstYear || year > tables::kSolarTermLastYear || month < 1 || month > 12)
-        return std::nullopt;
-    std::uint8_t byte = termByte(year, month);
-    return std::pair { 15 ^ (byte >> 4), (byte & 15) + 15 };
+    return LunarCalendar::solarTermDays(year, month);
 }
 
 std::map<int, std::string> GetJIEQI(int year, int month)

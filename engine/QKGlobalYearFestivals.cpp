@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <span>
 
 namespace QKGlobal {
 
@@ -53,7 +54,120 @@ qk::Plist holidayYears(const std::string& regionKey)
     return region.at(0);
 }
 
+std::optional<std::string> dictionaryDay(
+    const RegionFestivals& festivals, const std::string& keyNL, const std::string& keyGL)
+{
+    if (auto found = festivals.lunar.find(keyNL); found != festivals.lunar.end())
+        return found->second;
+    if (auto found = festivals.solar.find(keyGL); found != festivals.solar.end())
+        return found->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> weekdayDay(std::span<const FestivalTables::WeekdayHoliday> holidays, std::string_view region,
+    int month, int day, int firstWeekday)
+{
+    // The rules that count from a month's end are used in 31-day months only.
+    int days = month >= 1 && month <= 12 ? int(unsigned(year_month_day_last { 2001y / month / last }.day())) : 0;
+    for (const auto& holiday : holidays) {
+        if (holiday.region == region && holiday.month == month && FestivalTables::isRegionWeekdayHoliday(holiday)
+            && FestivalTables::dayOfRuleInMonth(holiday.rule, firstWeekday, days) == day)
+            return std::string(holiday.key);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> regionDay(const RegionFestivals& festivals, std::string_view region,
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    if (auto found = dictionaryDay(festivals, keyNL, keyGL))
+        return found;
+    return weekdayDay(FestivalTables::weekdayHolidays(), region, month, day, firstWeekday);
+}
+
 } // namespace
+
+void DistinctVlaues(const FestivalDictionary& dictionary, std::vector<std::string>& keys)
+{
+    for (const auto& [date, key] : dictionary) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+}
+
+int GetJRSByCourtry(const std::string& regionKey)
+{
+    std::vector<std::string> keys;
+    for (std::string_view region : { "QKGJ_CN", "QKGJ_HK", "QKGJ_TW", "QKGJ_XJP", "QKGJ_USA" }) {
+        if (!takesPart(regionKey, region))
+            continue;
+        const auto& festivals = RegionFestivalsOf(std::string(region));
+        DistinctVlaues(festivals.solar, keys);
+        if (region != "QKGJ_USA")
+            DistinctVlaues(festivals.lunar, keys);
+    }
+    int weekdayCount = regionKey == "QKGJ_ALL" || regionKey == "QKGJ_USA" ? 8 : 2;
+    return int(keys.size()) + weekdayCount;
+}
+
+std::optional<std::string> GetCNJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitZgJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetAMJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitAmJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetFJJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitFJJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetHKJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitHkJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetMLXYJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitMLXYJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetTWJrRi(const std::string& keyNL, const std::string& keyGL)
+{
+    return dictionaryDay(InitTwJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetXJPJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    return regionDay(InitXjpJr(), "QKGJ_XJP", keyNL, keyGL, month, day, firstWeekday);
+}
+std::optional<std::string> GetENGJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    return regionDay(InitEngJr(), "QKGJ_ENG", keyNL, keyGL, month, day, firstWeekday);
+}
+std::optional<std::string> GetUSAJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    return regionDay(InitUSAJr(), "QKGJ_USA", keyNL, keyGL, month, day, firstWeekday);
+}
+std::optional<std::string> GetADLYJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    return regionDay(InitAdlyJr(), "QKGJ_ADLY", keyNL, keyGL, month, day, firstWeekday);
+}
+std::optional<std::string> GetJNDJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday)
+{
+    return regionDay(InitJndJr(), "QKGJ_JND", keyNL, keyGL, month, day, firstWeekday);
+}
+std::optional<std::string> GetWorldJrRi(const std::string& keyNL, const std::string& keyGL, int, int, int)
+{
+    return dictionaryDay(InitWorldJr(), keyNL, keyGL);
+}
+std::optional<std::string> GetWorldJrRiOther(
+    const std::string&, const std::string&, int month, int day, int firstWeekday)
+{
+    return weekdayDay(FestivalTables::worldWeekdayDays(), "QKGJ_GJ", month, day, firstWeekday);
+}
 
 void DistinctDicVlaues(const FestivalDictionary& dictionary, JRInfos& list, bool lunar, int year)
 {

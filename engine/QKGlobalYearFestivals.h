@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalFestivals.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,38 @@ void DistinctDicVlaues(JRInfos& list, const std::string& festivalKey, int month,
 // The history (joke) key of the date in a one-element array, or an empty array.
 std::vector<std::string> GetLiShi(int year, int month, int day);
 std::vector<std::string> GetXiaoHua(int year, int month, int day);
+
+// Appends each festival key of the dictionary that the list does not hold yet.
+void DistinctVlaues(const FestivalDictionary& dictionary, std::vector<std::string>& keys);
+// The distinct festival keys of the solar and lunar dictionaries of mainland China, Hong Kong,
+// Taiwan and Singapore and the solar one of the United States, for the regions the key takes in
+// ("QKGJ_ALL" all of them), plus 8 for "QKGJ_ALL" and "QKGJ_USA" and plus 2 for any other key.
+int GetJRSByCourtry(const std::string& regionKey);
+
+// The region's festival on a day: its lunar festival of `keyNL` (lunar MMDD), else its solar
+// festival of `keyGL` (solar MMDD). The look-ups with a month then try the region's weekday
+// holidays of that month; `firstWeekday` is the weekday of the month's 1st, 1 Monday … 7 Sunday.
+std::optional<std::string> GetCNJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetAMJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetFJJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetHKJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetMLXYJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetTWJrRi(const std::string& keyNL, const std::string& keyGL);
+std::optional<std::string> GetXJPJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+std::optional<std::string> GetENGJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+std::optional<std::string> GetUSAJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+std::optional<std::string> GetADLYJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+std::optional<std::string> GetJNDJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+// The world days of the dictionary only.
+std::optional<std::string> GetWorldJrRi(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
+// The world days that fall on a weekday of the month only.
+std::optional<std::string> GetWorldJrRiOther(
+    const std::string& keyNL, const std::string& keyGL, int month, int day, int firstWeekday);
 
 } // namespace QKGlobal

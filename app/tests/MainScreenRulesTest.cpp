@@ -136,7 +136,8 @@ TEST(RatingCounter, PromptsOnEveryFourthLaunchFromFiveAndStopsAboveThirtyTwo)
         EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), c.after) << c.stored;
         // The rest of the file stays as it was: only the counter is written into it.
         EXPECT_EQ(stored.size(), 2u) << c.stored;
-        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.after)) << c.stored;
+        // The settings in memory keep the counter they were read with.
+        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.stored)) << c.stored;
     }
 }
 
@@ -150,15 +151,16 @@ TEST(RatingCounter, WithoutASettingsFileTheCountLivesInMemoryUntilTheWholeDictio
     EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "2");
 }
 
-TEST(RatingCounter, ALaterWriteOfTheWholeSettingsKeepsTheLaunchCounted)
+TEST(RatingCounter, ALateParameterAnswerTakesBackThatLaunchsStep)
 {
     SettingsSandbox sandbox;
     QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", qk::Plist("5"));
     ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
     EXPECT_EQ(countLaunchForRating(), RatingStep::Prompt);
+    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
     // The parameter fetch answering late writes the settings in memory over the file.
     applyServerParameters(R"({"kaiping":{"canshu":"x"}})");
-    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
+    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "5");
 }
 
 TEST(EntryAppearance, FollowsTheVisitDateTheFlagAndTheSwitch)

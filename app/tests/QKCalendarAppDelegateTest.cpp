@@ -1,4 +1,5 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "app/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -231,6 +233,23 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(qk::files::exists(qk::files::join(
         qk::Sandbox::appGroupContainer("group.quillfen.QKCanlendarRurEdurExtension"), "Library/Caches/vazodezad.db")));
     EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("updateBaseFlag"));
+}
+
+TEST(QKCalendarAppDelegate, ADamagedDatabaseIsKeptAndTheUserIsToldWhere)
+{
+    DelegateStage stage({ .before = [] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        qk::files::write(QKGlobal::UserDatabasePath(), "these bytes are no database");
+    } });
+    ASSERT_TRUE(stage.launch());
+    std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
+    EXPECT_EQ(qk::files::read(kept), "these bytes are no database");
+    auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
+    // It waits for the user instead of fading by itself.
+    stage.harness->advance(3);
+    EXPECT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
 }
 
 TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)

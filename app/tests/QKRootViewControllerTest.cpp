@@ -7,6 +7,8 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -453,6 +455,108 @@ TEST(MainScreenOpeners, TheGridOpensTheDayPageOfATappedDay)
     EXPECT_EQ(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate.month, 5);
 }
 
+// The grid's year/month picker covers the lower part of the grid: nothing of the main screen may
+// lie over it while it is open (the pull-down hint, the festival and holiday buttons, the
+// bottom-bar groups), the whole picker is on the screen, and its bar leaves its first row whole.
+TEST(MainScreenGrid, ThePickerOpensClearOfTheScreensControlsOnEveryDevice)
+{
+    for (auto device : { DeviceClass::Phone35, DeviceClass::Phone4, DeviceClass::Phone47, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device });
+        ASSERT_TRUE(stage.launch());
+        qk::View& root = stage.rootView();
+        auto& grid = *stage.root().tdCalendarView;
+        SCOPED_TRACE(root.frame().width());
+        ASSERT_FALSE(stage.root().xiala->isHidden());
+        stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 30 }, nullptr));
+        ASSERT_TRUE(grid.selectdatePickerview());
+        ASSERT_FALSE(grid.selectdatePickerview()->isHidden());
+
+        Rect picker = grid.convertRectTo(grid.selectdatePickerview()->frame(), &root);
+        Rect bar = grid.convertRectTo(grid.selectdateToolbar()->frame(), &root);
+        EXPECT_EQ(bar.maxY(), picker.y());
+        EXPECT_LE(picker.maxY(), root.bounds().height());
+        EXPECT_LE(picker.maxY(), grid.frame().maxY()); // inside the grid, so every row takes taps
+        Rect covered { 0, bar.y(), root.bounds().width(), picker.maxY() - bar.y() };
+        auto gridAt = std::find_if(
+            root.subviews().begin(), root.subviews().end(), [&](const auto& view) { return view.get() == &grid; });
+        for (auto it = std::next(gridAt); it != root.subviews().end(); ++it) {
+            const qk::View& above = **it;
+            if (!above.isHidden() && above.alpha() > 0.01) {
+                EXPECT_FALSE(above.frame().intersects(covered)) << above.name() << " lies over the open picker";
+            }
+        }
+        for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
+            EXPECT_TRUE(stage.named(name)->isHidden()) << name;
+        stage.harness->saveScreenshot("main-screen-picker-" + std::to_string(int(root.bounds().width())) + "x"
+            + std::to_string(int(root.bounds().height())));
+
+        stage.harness->tap("selectdateCancel");
+        stage.harness->advance(1);
+        for (const char* name : { "xiala", "btnJR", "btnJiaR", "btnshezhi", "labruredur" })
+            EXPECT_FALSE(stage.named(name)->isHidden()) << name;
+    }
+}
+
+// On the narrow screens the header is tight: the year line starts clear of the 宜忌/记事 control,
+// and a two-digit month keeps the title's triangle off its "月".
+TEST(MainScreenGrid, HeaderTextsKeepClearOfTheControls)
+{
+    for (auto device : { DeviceClass::Phone35, DeviceClass::Phone4, DeviceClass::Phone47, DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2020-12-13 10:00:00" });
+        ASSERT_TRUE(stage.launch());
+        auto& grid = *stage.root().tdCalendarView;
+        SCOPED_TRACE(grid.frame().width());
+        MonthGrid::HeaderDecision header = grid.model().header(grid.frame().width());
+        Rect control = stage.root().segedSelectedCtrl->frame();
+        qk::Point yearLine = grid.convertPointTo(header.yearLineOrigin, &stage.rootView());
+        EXPECT_GE(yearLine.x, control.maxX() + 4);
+        double titleRight
+            = header.titleOrigin.x + qk::TextLayout::measure(header.title, qk::Font::boldSystemFont(21)).width;
+        EXPECT_GT(header.triangle[0].x, titleRight);
+        if (device == DeviceClass::Phone4)
+            stage.harness->saveScreenshot("main-screen-2020-12-320x568");
+    }
+}
+
+// A hint the user pulled away stays away when the picker closes.
+TEST(MainScreenGrid, ThePickerBringsBackOnlyWhatItHid)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    stage.harness->swipe(grid.convertPointTo({ 160, 200 }, nullptr), grid.convertPointTo({ 160, 300 }, nullptr));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.root().xiala->isHidden());
+    stage.harness->tap(grid.convertPointTo({ 160, 30 }, nullptr));
+    stage.harness->tap("selectdateDone");
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.root().xiala->isHidden());
+    EXPECT_FALSE(stage.root().btnJR->isHidden());
+}
+
+// Actions a layout may bind on the grid: the day page of the shown month and the memo list slide in
+// from the right over the main screen, made by their registered pages.
+TEST(MainScreenGrid, TheGridsActionsSlideInTheirPages)
+{
+    MainScreenStage stage({ .dateTime = "2015-03-31 14:25:00" });
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    grid.setCurrentMonthDate({ 2015, 2, 1 });
+    stage.opened.clear();
+    grid.buttonPressedYJ();
+    grid.buttonPressedBW();
+    stage.harness->advance(1);
+    ASSERT_EQ(stage.opened.size(), 2u);
+    auto day = [](const qk::CFGregorianDate& d) { return std::make_tuple(int(d.year), int(d.month), int(d.day)); };
+    EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
+    EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2015, 2, 28));
+    EXPECT_EQ(stage.opened[1].page, "QKDiaryListViewController");
+    for (const auto& opened : stage.opened) {
+        EXPECT_EQ(opened.controller->view()->superview(), &stage.rootView());
+        EXPECT_EQ(opened.controller->view()->frame().x(), 0); // slid all the way in
+    }
+}
+
 // The in-app alarm.
 
 TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
@@ -637,7 +741,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
     }
 }
 
-TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
+TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
     stage.server.setFixture(
@@ -647,7 +751,8 @@ TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");
-    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "3");
+    // The whole settings in memory, still with the counter read at launch, replace the file.
+    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "2");
 }
 
 // The recommended-apps entry and the native-ad strip.

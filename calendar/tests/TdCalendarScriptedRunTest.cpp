@@ -46,7 +46,17 @@ public:
 
     void ShowYJView(const std::string& key) override { opened.push_back(key); }
     void OpenSheZhi() override { }
-    qk::View* rootView() override { return page.get(); }
+    void hideChromeForPicker() override { setHidden(true); }
+    void showChromeAfterPicker() override { setHidden(false); }
+    void showHeaderAndBar() override { setHidden(false); }
+    void dismissSwipeHint() override { page->viewNamed("xiala")->setHidden(true); }
+    void slideInDayPage(const qk::CFGregorianDate&) override { }
+    void slideInDiaryList() override { }
+    void setHidden(bool hidden)
+    {
+        for (const char* name : { "imageshezhi", "btnshezhi", "labtianqi", "nativeView" })
+            page->viewNamed(name)->setHidden(hidden);
+    }
 
     std::shared_ptr<qk::View> page;
     std::shared_ptr<TdCalendarView> grid;

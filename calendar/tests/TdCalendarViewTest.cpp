@@ -37,12 +37,33 @@ public:
         }
     }
     void ShowYJView(const std::string& key) override { opened.push_back(key); }
-    void OpenSheZhi() override { }
-    qk::View* rootView() override { return view.get(); }
+    void OpenSheZhi() override { calls.push_back("OpenSheZhi"); }
+    void hideChromeForPicker() override { setHidden({ "imageshezhi", "btnshezhi", "labtianqi", "nativeView" }, true); }
+    void showChromeAfterPicker() override
+    {
+        setHidden({ "imageshezhi", "btnshezhi", "labtianqi", "nativeView" }, false);
+    }
+    void showHeaderAndBar() override { setHidden({ "btnToday", "imageshezhi", "btnshezhi", "labtianqi" }, false); }
+    void dismissSwipeHint() override { setHidden({ "xiala" }, true); }
+    void slideInDayPage(const qk::CFGregorianDate& date) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "day page %d-%d-%d", date.year, date.month, date.day);
+        calls.push_back(text);
+    }
+    void slideInDiaryList() override { calls.push_back("memo list"); }
     bool hidden(const char* name) { return view->viewNamed(name)->isHidden(); }
 
     std::shared_ptr<qk::View> view = std::make_shared<qk::View>(Rect { 0, 0, 320, 568 });
     std::vector<std::string> opened;
+    std::vector<std::string> calls;
+
+private:
+    void setHidden(std::initializer_list<const char*> names, bool hidden)
+    {
+        for (const char* name : names)
+            view->viewNamed(name)->setHidden(hidden);
+    }
 };
 
 // A grid on a window of one device class, on the virtual clock.
@@ -131,7 +152,7 @@ TEST(TdCalendarView, February2015TakesFiveRowsFromSundayAndSixFromMonday)
     EXPECT_EQ(stage.grid->rowHeights(), std::vector<int>(5, 66));
     EXPECT_EQ(stage.grid->tabHeight(), 330);
     setMondayFirst(true);
-    stage.grid->setNeedsDisplay();
+    stage.grid->reload();
     stage.window->paint();
     EXPECT_EQ(stage.grid->rowHeights(), std::vector<int>(6, 66));
 }
@@ -153,7 +174,7 @@ TEST(TdCalendarView, DayTapsOpenTheDayPageWithTheRightKey)
 
     // Monday first: the 1st (a Sunday) closes row 0, and the empty cells before it open nothing.
     setMondayFirst(true);
-    stage.grid->setNeedsDisplay();
+    stage.grid->reload();
     stage.window->paint();
     stage.root->opened.clear();
     double cw = 320.0 / 7;
@@ -221,8 +242,9 @@ TEST(TdCalendarView, ThePickerWheelsOfferTheirYearsAndChangeNothingBeforeDone)
     ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(picker->isHidden());
     EXPECT_TRUE(stage.root->hidden("btnshezhi"));
-    EXPECT_EQ(picker->frame(), (Rect { 0, 568 - 216, 320, 240 }));
-    EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), (Rect { 0, 568 - 256, 320, 44 }));
+    // At the bottom of the grid (519 points tall here), the bar right above the wheels.
+    EXPECT_EQ(picker->frame(), (Rect { 0, 519 - 224, 320, 224 }));
+    EXPECT_EQ(stage.grid->selectdateToolbar()->frame(), (Rect { 0, 519 - 268, 320, 44 }));
 
     struct Wheel {
         int component, rows;
@@ -278,9 +300,10 @@ TEST(TdCalendarView, ThePickerSitsAtTheBottomOfEveryScreen)
         qk::DeviceClass device;
         Rect toolbar, picker;
     } cases[] = {
-        { qk::DeviceClass::Phone35, { 0, 268, 320, 44 }, { 0, 310, 320, 130 } },
-        { qk::DeviceClass::Phone47, { 0, 667 - 256, 375, 44 }, { 0, 667 - 216, 375, 240 } },
-        { qk::DeviceClass::Phone55, { 0, 736 - 256, 414, 44 }, { 0, 736 - 216, 414, 240 } },
+        // The grid here ends 49 points above the screen's bottom.
+        { qk::DeviceClass::Phone35, { 0, 431 - 204, 320, 44 }, { 0, 431 - 160, 320, 160 } },
+        { qk::DeviceClass::Phone47, { 0, 618 - 268, 375, 44 }, { 0, 618 - 224, 375, 224 } },
+        { qk::DeviceClass::Phone55, { 0, 687 - 268, 414, 44 }, { 0, 687 - 224, 414, 224 } },
     };
     for (const auto& c : cases) {
         GridStage stage(c.device);
@@ -301,11 +324,56 @@ TEST(TdCalendarView, TouchesOnTheOpenPickerNeverReachTheDaysUnderneath)
     // The toolbar between its buttons, and the gap between the two wheels.
     qk::PickerView* picker = stage.grid->selectdatePickerview().get();
     double gap = (picker->viewNamed("wheel0")->frame().maxX() + picker->viewNamed("wheel1")->frame().minX()) / 2;
-    for (Point p : { Point { 160, 568 - 256 + 22 }, Point { gap, 568 - 216 + 120 } }) {
+    Rect bar = stage.grid->selectdateToolbar()->frame();
+    for (Point p : { Point { 160, bar.y() + 22 }, Point { gap, picker->frame().y() + 120 } }) {
         stage.tap(p);
         stage.drag(p, p + Point { -100, 0 });
     }
     EXPECT_TRUE(stage.root->opened.empty());
     EXPECT_EQ(stage.shown(), std::make_pair(2020, 5));
     EXPECT_FALSE(picker->isHidden());
+}
+
+// The grid decides its month when it is made: a tap finds its day before anything was drawn.
+TEST(TdCalendarView, ATapFindsItsDayBeforeTheGridWasEverDrawn)
+{
+    gridtest::BundleSandbox sandbox;
+    qk::testing::VirtualClockGuard clock(at(2015, 2, 10));
+    auto root = std::make_shared<MainScreen>();
+    auto window = std::make_shared<qk::Window>(Rect { 0, 0, 320, 568 });
+    window->addSubview(root->view);
+    auto grid = TdCalendarView::initWithFrame({ 0, 0, 320, 519 });
+    root->view->insertSubview(grid, 0);
+    grid->setRootController(root);
+    // February 2015 begins on a Sunday: the 14th is the last cell of the second row.
+    Point cell { 6.5 * 320 / 7, 105 + 66 + 20 };
+    window->sendTouch(qk::TouchPhase::Began, cell);
+    window->sendTouch(qk::TouchPhase::Ended, cell);
+    EXPECT_EQ(root->opened, std::vector<std::string> { "YJX_" });
+    EXPECT_EQ(grid->currentSelectDate().day, 14);
+}
+
+// Actions a layout may bind: the day page of the shown month and the memo list go through the main
+// screen, the snapshot of a month turn leaves first; a swipe recogniser opens the tools page once.
+TEST(TdCalendarView, LayoutActionsGoThroughTheMainScreen)
+{
+    GridStage stage(qk::DeviceClass::Phone4, at(2015, 3, 31, 14, 25));
+    stage.grid->movePrevMonth();
+    stage.settle();
+    ASSERT_TRUE(stage.grid->viewImageView());
+    EXPECT_FALSE(stage.grid->viewImageView()->isHidden());
+    stage.grid->buttonPressedYJ();
+    EXPECT_TRUE(stage.grid->viewImageView()->isHidden());
+    stage.grid->buttonPressedBW();
+    EXPECT_EQ(stage.root->calls, (std::vector<std::string> { "day page 2015-2-28", "memo list" }));
+
+    stage.root->calls.clear();
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+        [&](qk::GestureRecognizer& recognizer) { stage.grid->handleSwipeFrom(recognizer); });
+    swipe->setDirection(qk::SwipeGestureRecognizer::Left);
+    stage.root->view->addGestureRecognizer(swipe);
+    stage.drag({ 250, 300 }, { 100, 300 });
+    stage.drag({ 250, 300 }, { 100, 300 });
+    EXPECT_EQ(stage.root->calls, std::vector<std::string> { "OpenSheZhi" });
+    EXPECT_TRUE(stage.root->view->gestureRecognizers().empty());
 }

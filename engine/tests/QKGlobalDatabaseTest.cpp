@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -102,6 +103,14 @@ TEST_F(QKGlobalDatabaseTest, ExecSucceedsOnlyWhenTheStatementRunsToCompletion)
     EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日" }));
 }
 
+TEST_F(QKGlobalDatabaseTest, AFailedWriteLogsWhy)
+{
+    EXPECT_FALSE(SaveTovazodezadDataBase("insert into nowhere values(1)"));
+    auto lines = sandbox.logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.find("保存失败: no such table: nowhere") != std::string::npos; }));
+}
+
 TEST_F(QKGlobalDatabaseTest, OnlyTheFirstOfSeveralStatementsRuns)
 {
     EXPECT_TRUE(SaveTovazodezadDataBase("update bmemo set title = 'a' where createtime = '1'; "
@@ -136,6 +145,32 @@ TEST_F(QKGlobalDatabaseTest, BatchSelectKeepsTheFirstRowOfEachStatement)
     auto rows = SelectVireCalendarBySqlArray(
         { "select title from bmemo order by createtime", "select title from bmemo where 0", "select 7, 8" }, 2);
     EXPECT_EQ(rows, (std::map<std::string, Row> { { "1", { "春节", "" } }, { "3", { "7", "8" } } }));
+}
+
+TEST_F(QKGlobalDatabaseTest, BackgroundReadHandsTheFirstRowsToTheFestivalWriterOrTheMonthMarkers)
+{
+    // The festival writer reads the statement's index as the day and the fourth field as the title.
+    const std::vector<std::string> sqls { "select createtime, '', '', title from bmemo where createtime = '2'",
+        "select createtime, '', '', title from bmemo where createtime = '1'", "select * from nowhere",
+        "select createtime, '', '', title from bmemo where createtime = ?1" };
+    for (int flag : { 1, 2 }) {
+        auto texts = std::make_shared<std::vector<std::string>>(3, "");
+        auto dic = std::make_shared<RowsByKey>();
+        std::optional<RowsByKey> markers;
+        readData(sqls, texts, 1, dic, flag, [&](const RowsByKey& rows) { markers = rows; });
+        ASSERT_TRUE(qk::testing::pumpUntil([&] { return !dic->empty(); })) << flag;
+        EXPECT_EQ(dic->size(), 2u) << "a statement without a row, or that does not compile, has no entry";
+        ASSERT_EQ(dic->at("1").size(), 34u);
+        EXPECT_EQ(dic->at("1")[3], "春节");
+        EXPECT_EQ(dic->at("0")[3], "生日");
+        if (flag == 1) {
+            EXPECT_EQ(*texts, (std::vector<std::string> { "春节1", "", "" }));
+            EXPECT_FALSE(markers);
+        } else {
+            EXPECT_EQ(*texts, (std::vector<std::string> { "", "", "" }));
+            EXPECT_EQ(markers, *dic);
+        }
+    }
 }
 
 TEST_F(QKGlobalDatabaseTest, NoDatabaseFileStaysOpen)

@@ -220,3 +220,74 @@ TEST_F(FestivalDatabaseTest, GridAgreesWithTheYearListsOfEveryShownRegion)
         }
     }
 }
+
+namespace {
+
+using Writer = void (*)(const std::vector<std::string>&, std::vector<std::string>&, const std::string&,
+    const std::string&, int month, int firstWeekIndex);
+
+template <void (*Write)(
+    const std::vector<std::string>&, std::vector<std::string>&, const std::string&, const std::string&, int)>
+void withoutMonth(const std::vector<std::string>& keys, std::vector<std::string>& texts, const std::string& minGL,
+    const std::string& maxGL, int, int firstWeekIndex)
+{
+    Write(keys, texts, minGL, maxGL, firstWeekIndex);
+}
+
+// The month's grid keys and empty texts, written by one region's writer.
+std::vector<std::string> writtenBy(Writer write, int year, int month)
+{
+    Month grid = festivalTexts(year, month);
+    grid.texts.assign(grid.texts.size(), "");
+    int days = int(grid.texts.size());
+    write(grid.keys, grid.texts, mmdd(month, 1), mmdd(month, days), month, getMonthWeekday(year, month) - 1);
+    return grid.texts;
+}
+
+} // namespace
+
+TEST_F(FestivalDatabaseTest, RegionWritersPutDictionaryAndWeekdayFestivalsOnTheirDays)
+{
+    struct Case {
+        const char* what;
+        Writer write;
+        int year, month, day;
+        const char* key; // empty: the day stays empty
+        const char* marker;
+    } cases[] = {
+        { "mainland solar", withoutMonth<AddCNJRToArray>, 2024, 6, 1, "ETJChildrensDay", "1" },
+        { "mainland lunar", withoutMonth<AddCNJRToArray>, 2024, 9, 17, "ZQJMoonFestival", "1" },
+        { "mainland, a leap month's day", withoutMonth<AddCNJRToArray>, 2023, 3, 23, "", "" },
+        { "Hong Kong", withoutMonth<AddHKJRToArray>, 2024, 7, 1, "XGHGREstablishmentDay", "1" },
+        { "Buddhist lunar", withoutMonth<AddFJJRToArray>, 2024, 5, 15, "FDJTheBuddhasBirthday", "1" },
+        { "Malaysia", withoutMonth<AddMLXYJRToArray>, 2024, 8, 31, "MLXYGQIndependenceDay", "1" },
+        { "Taiwan", withoutMonth<AddTWJRToArray>, 2024, 10, 10, "TWGQNationalDay", "1" },
+        { "Macau", withoutMonth<AddAMJRToArray>, 2024, 12, 20, "AMHGREstablishmentDay", "1" },
+        { "Singapore first Friday", AddXJPJRToArray, 2024, 10, 4, "XJPETJCHILDRENDAY", "1" },
+        { "Singapore keeps Mother's Day out", AddXJPJRToArray, 2024, 5, 12, "", "" },
+        { "United Kingdom last Monday", AddENGJRToArray, 2023, 5, 29, "JCYHJRSpringBankHoliday", "1" },
+        { "Australia second Monday", AddADLYJRToArray, 2024, 6, 10, "NWSRQueensBirthday", "1" },
+        { "Canada Monday before the 25th", AddJNDJRToArray, 2026, 5, 25, "WDLYRVictoriaDay", "1" },
+        { "United States fourth Thursday", AddUSAJRToArray, 2024, 11, 28, "GEJThanksgivingDay", "1" },
+        { "United States solar", AddUSAJRToArray, 2024, 7, 4, "DLRIndependenceDay", "1" },
+        { "world day, no marker", AddWorldJRToArray, 2024, 3, 22, "SJSRWorldWaterDay", "" },
+        { "world last Sunday", AddWorldJRToArray, 2024, 1, 28, "GJMFJFeastval", "" },
+        { "world second Wednesday", AddWorldJRToArray, 2024, 10, 9, "GJJZRFeastval", "" },
+    };
+    for (const auto& c : cases) {
+        auto texts = writtenBy(c.write, c.year, c.month);
+        std::string expected = *c.key ? GetCaptionByKey(c.key) + c.marker : "";
+        ASSERT_FALSE(*c.key && GetCaptionByKey(c.key).empty()) << c.what;
+        EXPECT_EQ(texts[std::size_t(c.day - 1)], expected) << c.what;
+    }
+}
+
+TEST(QKGlobalFestivals, RowsByDayWriteTheirTitles)
+{
+    std::vector<std::string> texts(30, "初一");
+    std::vector<std::string> row(34, "");
+    row[3] = "生日";
+    setJieRiToArray({ { "3", row }, { "31", row }, { "0", row } }, texts, 4);
+    EXPECT_EQ(texts[2], "生日1");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "生日1"), 1) << "days outside the month are passed over";
+}

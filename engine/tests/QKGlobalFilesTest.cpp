@@ -1,4 +1,5 @@
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
@@ -349,7 +350,7 @@ TEST_F(QKGlobalFilesTest, DiaryHintIsOnlyWrittenIntoAnExistingFile)
     EXPECT_FALSE(IsOpenDiaryHint());
 }
 
-TEST_F(QKGlobalFilesTest, DescriptionListsFollowTheScriptOfTheFirstUse)
+TEST_F(QKGlobalFilesTest, DescriptionListsFollowTheScriptUntilTheCaptionsAreCleared)
 {
     // A bundle of its own with small lists in both scripts.
     qk::SandboxGuard own;
@@ -364,9 +365,9 @@ TEST_F(QKGlobalFilesTest, DescriptionListsFollowTheScriptOfTheFirstUse)
     EXPECT_EQ(xianxingDic().get("from").string(), "xianxingFT");
     EXPECT_EQ(GetXingzuoDescaption().size(), 0u) << "no traditional list: an empty lookup";
     SetQKSettingsValue("QKSettings_ZT", 0);
-    EXPECT_EQ(xianxingDic().get("from").string(), "xianxingFT") << "kept for the process";
+    EXPECT_EQ(xianxingDic().get("from").string(), "xianxingFT") << "kept until the captions are cleared";
 
-    ResetFileCaches();
+    ClearCaption();
     EXPECT_EQ(xianxingDic().get("from").string(), "xianxing");
     EXPECT_EQ(GetXingzuoDescaption().get("from").string(), "Xingzuo");
 }

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using QKGlobal::DateComponents;
 using namespace std::chrono;
@@ -55,6 +60,14 @@ const Conversion kConversions[] = {
     { 2100, 2, 8, { 2099, 12, 30, 0, 1 } },
     { 1810, 2, 4, { 1810, 1, 1, 0, 0 } },
     { 2172, 12, 31, { 2172, 11, 17, 0, 1 } },
+    // Nineteenth-century months that the printed calendars begin a day apart from the ephemeris.
+    { 1831, 4, 12, { 1831, 3, 1, 0, 1 } },
+    { 1842, 1, 11, { 1841, 12, 1, 0, 1 } },
+    { 1863, 1, 19, { 1862, 12, 1, 0, 1 } },
+    { 1880, 11, 2, { 1880, 9, 30, 0, 1 } },
+    { 1880, 11, 3, { 1880, 10, 1, 0, 0 } },
+    { 1896, 2, 12, { 1895, 12, 29, 0, 0 } },
+    { 1896, 2, 13, { 1896, 1, 1, 0, 1 } },
 };
 
 TEST(QKGlobalLunar, ConvertsKnownDatesBothWays)
@@ -156,6 +169,33 @@ TEST(QKGlobalLunar, GivesNothingOutsideTheTable)
     EXPECT_FALSE(QKGlobal::GetGLRunDate(2173, 4, 1));
 }
 
+// A lunar date that does not exist has no solar date: day 30 of a 29-day month, or a leap month the
+// year does not have.
+TEST(QKGlobalLunar, RefusesLunarDatesThatDoNotExist)
+{
+    struct Case {
+        bool leap;
+        int year, month, day;
+    };
+    const Case refused[] = {
+        { false, 2020, 1, 30 }, // month 1 of 2020 has 29 days
+        { false, 2023, 1, 30 }, { true, 2020, 4, 30 }, // the leap fourth month of 2020 has 29 days
+        { true, 2021, 5, 1 }, // 2021 has no leap month
+        { true, 2020, 5, 1 }, // 2020's leap month follows month 4
+        { true, 2033, 7, 1 }, // 2033's follows month 11
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::Message() << c.year << (c.leap ? " leap " : " ") << c.month << "/" << c.day);
+        EXPECT_FALSE(
+            c.leap ? QKGlobal::GetGLRunDate(c.year, c.month, c.day) : QKGlobal::GetGLDate(c.year, c.month, c.day));
+        EXPECT_FALSE(
+            c.leap ? QKGlobal::GetGLRunDat(c.year, c.month, c.day) : QKGlobal::GetGLDat(c.year, c.month, c.day));
+    }
+    EXPECT_EQ(QKGlobal::GetGLDate(2020, 1, 29), (DateComponents { 2020, 2, 22 }));
+    EXPECT_EQ(QKGlobal::GetGLDate(2020, 2, 30), (DateComponents { 2020, 3, 23 }));
+    EXPECT_EQ(QKGlobal::GetGLRunDate(2033, 11, 29), (DateComponents { 2034, 1, 19 }));
+}
+
 // A day past the end of a solar month rolls over, as the platform's date arithmetic does.
 TEST(QKGlobalLunar, SolarDayPastMonthEndRollsOver)
 {
@@ -194,6 +234,64 @@ TEST(QKGlobalLunar, WalkOverEveryDayOfTheTable)
             }
         }
         previous = lunar;
+    }
+}
+
+struct PrintedMonth {
+    int year = 0, month = 0, leap = 0;
+    sys_days first;
+    int days = 0;
+};
+
+// The months of the nineteenth-century years as the calendars printed in those years had them,
+// from the file the table generator reads; the table must follow them day for day.
+std::vector<PrintedMonth> readPrintedMonths()
+{
+    const char* root = std::getenv("QK_SOURCE_DIR");
+    EXPECT_NE(root, nullptr) << "QK_SOURCE_DIR is not set";
+    std::ifstream in(std::string(root ? root : ".") + "/generators/lunar/printed-months.tsv");
+    EXPECT_TRUE(in) << "printed-months.tsv is missing";
+    std::vector<PrintedMonth> months;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        PrintedMonth month;
+        int y = 0;
+        unsigned m = 0, d = 0;
+        if (std::sscanf(line.c_str(), "%d\t%d\t%d\t%d-%u-%u\t%d", &month.year, &month.month, &month.leap, &y, &m, &d,
+                &month.days)
+            != 7) {
+            ADD_FAILURE() << "not a month: " << line;
+            continue;
+        }
+        month.first = sys_days { year { y } / int(m) / int(d) };
+        months.push_back(month);
+    }
+    return months;
+}
+
+TEST(QKGlobalLunar, NineteenthCenturyAsPrinted)
+{
+    auto months = readPrintedMonths();
+    ASSERT_FALSE(months.empty());
+    EXPECT_EQ(months.front().first, sys_days(year { 1810 } / 2 / 4));
+    EXPECT_EQ(months.back().year, 1900);
+    EXPECT_EQ(months.back().first + days { months.back().days }, sys_days(year { 1901 } / 2 / 19));
+    sys_days expectedFirst = months.front().first;
+    for (const auto& month : months) {
+        SCOPED_TRACE(testing::Message() << "lunar " << month.year << "/" << (month.leap ? "leap " : "") << month.month);
+        ASSERT_EQ(month.first, expectedFirst) << "the months leave a gap";
+        expectedFirst += days { month.days };
+        for (int d = 1; d <= month.days; ++d) {
+            year_month_day solar { month.first + days { d - 1 } };
+            DateComponents solarDate { int(solar.year()), int(unsigned(solar.month())), int(unsigned(solar.day())) };
+            DateComponents lunarDate { month.year, month.month, d, month.leap, month.days - 29 };
+            ASSERT_EQ(QKGlobal::GetNLDate(solarDate.year, solarDate.month, solarDate.day), lunarDate);
+            auto back = month.leap ? QKGlobal::GetGLRunDate(month.year, month.month, d)
+                                   : QKGlobal::GetGLDate(month.year, month.month, d);
+            ASSERT_EQ(back, solarDate);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 using namespace QKGlobal;
 
@@ -211,4 +213,63 @@ TEST(QKGlobalYearFestivals, HistoryAndJokeKeys)
     EXPECT_EQ(GetXiaoHua(2020, 10, 31), std::vector<std::string> { "XIAOHUAshisanyi" });
     EXPECT_TRUE(GetXiaoHua(2020, 2, 30).empty());
     EXPECT_EQ(InitXiaoHua().size(), 366u);
+}
+
+TEST(QKGlobalYearFestivals, DistinctFestivalCountsByRegion)
+{
+    std::vector<std::string> keys { "B" };
+    DistinctVlaues({ { "0101", "A" }, { "0202", "A" }, { "0303", "B" } }, keys);
+    EXPECT_EQ(keys, (std::vector<std::string> { "B", "A" }));
+
+    // The mainland's 22 solar and 14 lunar festivals; the United States' 9 solar ones.
+    struct Case {
+        const char* region;
+        int count;
+    } cases[] = { { "QKGJ_CN", 36 + 2 }, { "QKGJ_USA", 9 + 8 }, { "QKGJ_ENG", 0 + 2 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetJRSByCourtry(c.region), c.count) << c.region;
+    EXPECT_GT(GetJRSByCourtry("QKGJ_ALL"), GetJRSByCourtry("QKGJ_CN") + 6);
+}
+
+TEST(QKGlobalYearFestivals, DayLookUpsOfEachRegion)
+{
+    using LookUp = std::optional<std::string> (*)(const std::string&, const std::string&, int, int, int);
+    auto plain = [](auto lookUp) {
+        return [lookUp](const std::string& nl, const std::string& gl, int, int, int) { return lookUp(nl, gl); };
+    };
+    std::function<std::optional<std::string>(const std::string&, const std::string&, int, int, int)> cn
+        = plain(GetCNJrRi);
+    struct Case {
+        const char* what;
+        std::function<std::optional<std::string>(const std::string&, const std::string&, int, int, int)> lookUp;
+        const char* keyNL;
+        const char* keyGL;
+        int month, day, firstWeekday;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases {
+        { "lunar first", cn, "0101", "0601", 0, 0, 0, "CJLunarNewYearsDay" },
+        { "then solar", cn, "0303", "0601", 0, 0, 0, "ETJChildrensDay" },
+        { "neither", cn, "0303", "0303", 0, 0, 0, std::nullopt },
+        { "Hong Kong", plain(GetHKJrRi), "0816", "", 0, 0, 0, "ZLRQJMoonFestival" },
+        { "Buddhist", plain(GetFJJrRi), "0219", "", 0, 0, 0, "Gyds" },
+        { "Macau", plain(GetAMJrRi), "", "1220", 0, 0, 0, "AMHGREstablishmentDay" },
+        { "Malaysia", plain(GetMLXYJrRi), "", "0916", 0, 0, 0, "MLXYRMalaysiaDay" },
+        { "Taiwan", plain(GetTWJrRi), "", "1010", 0, 0, 0, "TWGQNationalDay" },
+        // 1 November 2024 is a Friday (5).
+        { "United States by weekday", LookUp(GetUSAJrRi), "", "1128", 11, 28, 5, "GEJThanksgivingDay" },
+        { "United States by date", LookUp(GetUSAJrRi), "", "0704", 7, 4, 1, "DLRIndependenceDay" },
+        { "United Kingdom", LookUp(GetENGJrRi), "", "0501", 5, 1, 1, "WYYHJREarlyMayBankHoliday" },
+        { "Canada", LookUp(GetJNDJrRi), "", "0525", 5, 25, 5, "WDLYRVictoriaDay" },
+        { "Australia", LookUp(GetADLYJrRi), "", "0610", 6, 10, 6, "NWSRQueensBirthday" },
+        { "Singapore first Friday", LookUp(GetXJPJrRi), "", "1004", 10, 4, 2, "XJPETJCHILDRENDAY" },
+        { "Singapore has no Mother's Day here", LookUp(GetXJPJrRi), "", "0512", 5, 12, 3, std::nullopt },
+        { "world by date", LookUp(GetWorldJrRi), "", "0322", 3, 22, 5, "SJSRWorldWaterDay" },
+        { "world by date only", LookUp(GetWorldJrRi), "", "0128", 1, 28, 1, std::nullopt },
+        { "world last Sunday", LookUp(GetWorldJrRiOther), "", "0128", 1, 28, 1, "GJMFJFeastval" },
+        { "world fourth Sunday", LookUp(GetWorldJrRiOther), "", "0922", 9, 22, 7, "GJLRJFeastval" },
+        { "world by weekday only", LookUp(GetWorldJrRiOther), "", "0322", 3, 22, 5, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.lookUp(c.keyNL, c.keyGL, c.month, c.day, c.firstWeekday), c.expected) << c.what;
 }

@@ -8,7 +8,9 @@
 // lie between one month 11 and the next, the first of them without a principal term is the leap
 // month and takes the number of the month before it. Positions are apparent geocentric ones
 // (light time, annual aberration, precession and nutation of date); solar terms fall where the
-// Sun's apparent longitude reaches a multiple of 15 degrees.
+// Sun's apparent longitude reaches a multiple of 15 degrees. For the lunar years 1810-1900 the
+// calendars printed in those years bind: where they begin a month on another day, their months
+// are taken (see printed-months.tsv).
 
 #include "generators/lunar/LegacyRows.h"
 
@@ -25,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +42,12 @@ constexpr int kTermFirstYear = 1901;
 constexpr int kTermLastYear = 2100;
 constexpr int kNinesFirstYear = 1931;
 constexpr int kNinesLastYear = 2180;
+// Lunar years whose months are taken from the calendars printed in them where the two differ.
+constexpr int kPrintedFirstYear = 1810;
+constexpr int kPrintedLastYear = 1900;
+// Where those months are read from unless --printed says otherwise (the checkout's root is the
+// working folder when the tables are regenerated).
+constexpr const char* kPrintedMonthsPath = "generators/lunar/printed-months.tsv";
 
 constexpr double kSynodicMonth = 29.530588861;
 constexpr double kMeanNewMoonEpoch = 2451550.09766; // TT, Meeus
@@ -290,6 +299,7 @@ struct Calendar {
     std::map<int, sys_days> newYears;
     std::vector<std::string> faults;
     std::vector<Borderline> borderlines;
+    std::vector<std::string> printedNotes; // the years taken as printed
 
     sys_days termDay(int year, int k) const { return beijingDay(terms.at(year)[k]); }
 };
@@ -395,6 +405,30 @@ void numberMonths(Calendar& calendar, int firstSolsticeYear, int lastSolsticeYea
     }
 }
 
+// The last six digits of a year row: leap month (00 = none), month and day of the new year.
+std::string rowTail(int leapNumber, sys_days newYear)
+{
+    year_month_day ny { newYear };
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%02d%02u%02u", leapNumber, unsigned(ny.month()), unsigned(ny.day()));
+    return tail;
+}
+
+// The row of a lunar year from its months in order, month 1 first; a year of twelve months leaves
+// the thirteenth slot 0.
+std::string yearRow(std::span<const Month> months)
+{
+    std::string slots;
+    int leapNumber = 0;
+    for (const Month& month : months) {
+        slots += month.length == 30 ? '1' : '0';
+        if (month.leap)
+            leapNumber = month.number;
+    }
+    slots.resize(13, '0');
+    return slots + rowTail(leapNumber, months.front().start);
+}
+
 void buildYearRows(Calendar& calendar)
 {
     const auto& months = calendar.months;
@@ -404,37 +438,220 @@ void buildYearRows(Calendar& calendar)
         int lunarYear = int(year_month_day { months[i].start }.year());
         if (lunarYear < kLunarFirstYear || lunarYear > kLunarLastYear)
             continue;
-        std::string slots;
-        int leapNumber = 0;
+        int leapCount = 0;
         std::size_t j = i;
         for (; j < months.size() && (j == i || months[j].number != 1 || months[j].leap); ++j) {
             if (months[j].number == 0)
                 break;
-            slots += months[j].length == 30 ? '1' : '0';
-            if (months[j].leap)
-                leapNumber = months[j].number;
+            leapCount += months[j].leap;
         }
         if (j >= months.size() || months[j].number != 1) {
             calendar.faults.push_back("lunar year " + std::to_string(lunarYear) + " has no end");
             continue;
         }
-        if (slots.size() == 12 && leapNumber == 0)
-            slots += '0';
-        if (slots.size() != 13 || (leapNumber == 0) != (j - i == 12)) {
+        if (leapCount > 1 || j - i != std::size_t(12 + leapCount)) {
             calendar.faults.push_back(
                 "lunar year " + std::to_string(lunarYear) + " has " + std::to_string(j - i) + " months");
             continue;
         }
-        year_month_day ny { months[i].start };
-        char tail[16];
-        std::snprintf(tail, sizeof tail, "%02d%02u%02u", leapNumber, unsigned(ny.month()), unsigned(ny.day()));
-        calendar.yearRows[lunarYear] = slots + tail;
+        calendar.yearRows[lunarYear] = yearRow(std::span(months).subspan(i, j - i));
         calendar.newYears[lunarYear] = months[i].start;
     }
     for (int y = kLunarFirstYear; y <= kLunarLastYear; ++y) {
         if (!calendar.yearRows.count(y))
             calendar.faults.push_back("no row for lunar year " + std::to_string(y));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The years as they were printed
+//
+// The calendars printed in the lunar years 1810-1900 were made with the astronomy of their day,
+// and those printed calendars were the calendar of their years. Where one of them begins a month
+// a day apart from the ephemeris, the year is taken as printed; printed-months.tsv holds their
+// months and says where they come from.
+
+// "new year 02-14 -> 02-13; month sizes ..." for the parts of a year row that change.
+std::string describeRowChange(const std::string& from, const std::string& to)
+{
+    std::vector<std::string> parts;
+    if (from.substr(15) != to.substr(15))
+        parts.push_back(
+            "new year " + from.substr(15, 2) + "-" + from.substr(17) + " -> " + to.substr(15, 2) + "-" + to.substr(17));
+    if (from.substr(13, 2) != to.substr(13, 2))
+        parts.push_back("leap month " + from.substr(13, 2) + " -> " + to.substr(13, 2));
+    if (from.substr(0, 13) != to.substr(0, 13))
+        parts.push_back("month sizes " + from.substr(0, 13) + " -> " + to.substr(0, 13));
+    std::string text;
+    for (const auto& p : parts)
+        text += (text.empty() ? "" : "; ") + p;
+    return text;
+}
+
+using PrintedYears = std::map<int, std::vector<Month>>; // lunar year -> its months in order
+
+std::optional<sys_days> parseIsoDate(const std::string& text)
+{
+    int y = 0;
+    unsigned m = 0, d = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &extra) != 3)
+        return std::nullopt;
+    year_month_day ymd { year { y }, month { m }, day { d } };
+    if (!ymd.ok())
+        return std::nullopt;
+    return sys_days { ymd };
+}
+
+// Reads the printed months, one a line: lunar year, month number, leap (0 or 1), first day, days.
+// Checks that they follow each other, are numbered as a lunar year numbers them and cover the
+// printed years; whatever does not fit is a fault.
+PrintedYears readPrintedYears(const std::string& path, std::vector<std::string>& faults)
+{
+    PrintedYears years;
+    std::ifstream in(path);
+    if (!in) {
+        faults.push_back("cannot read " + path);
+        return years;
+    }
+    std::optional<sys_days> next;
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string yearText, numberText, leapText, firstDay, lengthText;
+        std::getline(fields, yearText, '\t');
+        std::getline(fields, numberText, '\t');
+        std::getline(fields, leapText, '\t');
+        std::getline(fields, firstDay, '\t');
+        std::getline(fields, lengthText, '\t');
+        auto start = parseIsoDate(firstDay);
+        auto fault
+            = [&](const std::string& what) { faults.push_back(path + ":" + std::to_string(lineNumber) + ": " + what); };
+        if (!start || fields.peek() != EOF || (leapText != "0" && leapText != "1")) {
+            fault("not a month");
+            continue;
+        }
+        int lunarYear = std::atoi(yearText.c_str());
+        Month month { 0, *start, std::atoi(lengthText.c_str()), std::atoi(numberText.c_str()), leapText == "1" };
+        auto& months = years[lunarYear];
+        int expected = months.empty() ? 1 : months.back().number + (month.leap ? 0 : 1);
+        if (lunarYear < kPrintedFirstYear || lunarYear > kPrintedLastYear)
+            fault("lunar year outside " + std::to_string(kPrintedFirstYear) + "-" + std::to_string(kPrintedLastYear));
+        if (month.number != expected || (month.leap && (months.empty() || months.back().leap)))
+            fault("month " + numberText + " out of order");
+        if (month.length != 29 && month.length != 30)
+            fault("a month of " + lengthText + " days");
+        if (next && month.start != *next)
+            fault("month begins " + firstDay + ", not where the month before ends");
+        next = month.start + days { month.length };
+        months.push_back(month);
+    }
+    for (int y = kPrintedFirstYear; y <= kPrintedLastYear; ++y) {
+        auto it = years.find(y);
+        std::size_t count = it == years.end() ? 0 : it->second.size();
+        bool hasLeap = count && std::ranges::any_of(it->second, [](const Month& m) { return m.leap; });
+        if (count != (hasLeap ? 13u : 12u))
+            faults.push_back(path + ": lunar year " + std::to_string(y) + " has " + std::to_string(count) + " months");
+    }
+    return years;
+}
+
+// Lunar year, month slot and day of every day of the rows of some years.
+struct LunarDay {
+    int year = 0;
+    int slot = 0;
+    int day = 0;
+    friend bool operator==(const LunarDay&, const LunarDay&) = default;
+};
+
+sys_days newYearOfRow(int lunarYear, const std::string& row)
+{
+    return sys_days { year { lunarYear } / std::stoi(row.substr(15, 2)) / std::stoi(row.substr(17, 2)) };
+}
+
+int monthCountOfRow(const std::string& row)
+{
+    return row.substr(13, 2) == "00" ? 12 : 13;
+}
+
+int monthLengthOfRow(const std::string& row, int slot)
+{
+    return 29 + (row[std::size_t(slot)] - '0');
+}
+
+std::map<sys_days, LunarDay> lunarDays(const std::map<int, std::string>& rows, int firstYear, int lastYear)
+{
+    std::map<sys_days, LunarDay> result;
+    for (int y = firstYear; y <= lastYear; ++y) {
+        const std::string& row = rows.at(y);
+        sys_days day = newYearOfRow(y, row);
+        for (int slot = 0; slot < monthCountOfRow(row); ++slot) {
+            for (int d = 1; d <= monthLengthOfRow(row, slot); ++d, day += days { 1 })
+                result[day] = { y, slot, d };
+        }
+    }
+    return result;
+}
+
+std::string monthName(const Month& month)
+{
+    return std::string(month.leap ? "leap month " : "month ") + std::to_string(month.number);
+}
+
+// Takes the printed years that the ephemeris gets wrong and lists each with its row's change, the
+// months that begin on another day and the number of days dated otherwise (counted in the lunar
+// year that holds them as printed).
+void takePrintedYears(Calendar& calendar, const PrintedYears& printed)
+{
+    const std::map<int, std::string> computedRows = calendar.yearRows;
+    std::vector<int> taken;
+    for (const auto& [y, months] : printed) {
+        std::string row = yearRow(months);
+        if (row == calendar.yearRows[y])
+            continue;
+        calendar.yearRows[y] = row;
+        calendar.newYears[y] = months.front().start;
+        taken.push_back(y);
+    }
+    for (int y = kLunarFirstYear; y < kLunarLastYear; ++y) {
+        const std::string& row = calendar.yearRows[y];
+        int length = 0;
+        for (int slot = 0; slot < monthCountOfRow(row); ++slot)
+            length += monthLengthOfRow(row, slot);
+        if (calendar.newYears[y] + days { length } != calendar.newYears[y + 1])
+            calendar.faults.push_back("lunar year " + std::to_string(y) + " does not end where the next begins");
+    }
+    if (!calendar.faults.empty())
+        return;
+
+    auto before = lunarDays(computedRows, kPrintedFirstYear, kPrintedLastYear);
+    auto after = lunarDays(calendar.yearRows, kPrintedFirstYear, kPrintedLastYear);
+    std::map<int, int> changedDays;
+    int total = 0;
+    for (const auto& [day, lunar] : after) {
+        if (before[day] != lunar) {
+            ++changedDays[lunar.year];
+            ++total;
+        }
+    }
+    for (int y : taken) {
+        const std::string& computedRow = computedRows.at(y);
+        std::string note = "lunar " + std::to_string(y) + ": " + describeRowChange(computedRow, calendar.yearRows[y]);
+        sys_days start = newYearOfRow(y, computedRow);
+        const auto& months = printed.at(y);
+        for (std::size_t slot = 0; slot < months.size(); ++slot) {
+            if (months[slot].start != start)
+                note += "; " + monthName(months[slot]) + " begins " + isoDate(months[slot].start) + ", not "
+                    + isoDate(start);
+            start += days { monthLengthOfRow(computedRow, int(slot)) };
+        }
+        if (changedDays[y])
+            note += "; " + std::to_string(changedDays[y]) + " days dated otherwise";
+        calendar.printedNotes.push_back(note);
+    }
+    calendar.printedNotes.push_back(std::to_string(total) + " days dated otherwise in all");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,31 +742,12 @@ std::string ninesRow(Calendar& calendar, int y)
 // ---------------------------------------------------------------------------------------------
 // Comparison with the shipped rows
 
-std::string describeRowChange(const std::string& shipped, const std::string& computed)
-{
-    std::vector<std::string> parts;
-    if (shipped.substr(15) != computed.substr(15))
-        parts.push_back("new year " + shipped.substr(15, 2) + "-" + shipped.substr(17) + " -> " + computed.substr(15, 2)
-            + "-" + computed.substr(17));
-    if (shipped.substr(13, 2) != computed.substr(13, 2))
-        parts.push_back("leap month " + shipped.substr(13, 2) + " -> " + computed.substr(13, 2));
-    if (shipped.substr(0, 13) != computed.substr(0, 13))
-        parts.push_back("month sizes " + shipped.substr(0, 13) + " -> " + computed.substr(0, 13));
-    std::string text;
-    for (const auto& p : parts)
-        text += (text.empty() ? "" : "; ") + p;
-    return text;
-}
-
 std::string rowFromMask(const legacy::MaskRow& row, sys_days newYear)
 {
     std::string slots;
     for (int slot = 0; slot < 13; ++slot)
         slots += (row.mask >> slot) & 1 ? '1' : '0';
-    year_month_day ny { newYear };
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%02d%02u%02u", int(row.leap), unsigned(ny.month()), unsigned(ny.day()));
-    return slots + tail;
+    return slots + rowTail(int(row.leap), newYear);
 }
 
 int yearDaysOfMask(const legacy::MaskRow& row)
@@ -701,6 +899,11 @@ std::string source(Calendar& calendar)
 std::string report(Calendar& calendar)
 {
     std::ostringstream out;
+    out << "# Lunar years " << kPrintedFirstYear << "-" << kPrintedLastYear
+        << " taken from the calendars printed in them where the ephemeris differs\n";
+    for (const auto& note : calendar.printedNotes)
+        out << note << "\n";
+    out << "\n";
     compare(calendar, out);
     out << "\n# Events within " << kBorderlineMinutes
         << " minutes of a midnight in Beijing (UTC+8; local mean time in 1912-1928)\n";
@@ -741,7 +944,7 @@ bool sameAsFile(const std::string& text, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    std::string checkSource, checkReport, reportPath;
+    std::string checkSource, checkReport, reportPath, printedPath = kPrintedMonthsPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--check-source")
@@ -750,8 +953,11 @@ int main(int argc, char** argv)
             checkReport = argv[i + 1];
         else if (option == "--report")
             reportPath = argv[i + 1];
+        else if (option == "--printed")
+            printedPath = argv[i + 1];
         else {
-            std::cerr << "usage: " << argv[0] << " [--report FILE] [--check-source FILE --check-report FILE]\n";
+            std::cerr << "usage: " << argv[0]
+                      << " [--printed FILE] [--report FILE] [--check-source FILE --check-report FILE]\n";
             return 2;
         }
     }
@@ -761,6 +967,9 @@ int main(int argc, char** argv)
     computeMonths(calendar, kLunarFirstYear - 1, kLunarLastYear + 2);
     numberMonths(calendar, kLunarFirstYear - 1, kLunarLastYear + 1);
     buildYearRows(calendar);
+    auto printed = readPrintedYears(printedPath, calendar.faults);
+    if (calendar.faults.empty())
+        takePrintedYears(calendar, printed);
     std::string text = source(calendar);
     std::string notes = report(calendar);
     for (const auto& fault : calendar.faults)

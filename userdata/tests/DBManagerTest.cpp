@@ -1,5 +1,5 @@
-#include "app/DBManager.h"
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/DBManager.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
 
@@ -33,20 +33,53 @@ TEST_F(DBManagerTest, ProbesTellTheShapeOfTheMemoTable)
         bool probeRow;
         int columns;
         bool endsInLastTimeSet;
+        bool endsInModifyTime;
     } cases[] = {
-        { Shape::Columns35, true, 35, false },
-        { Shape::Columns36ModifyTime, true, 36, false },
-        { Shape::Columns36LastTimeSet, true, 36, true },
-        { Shape::Columns37, true, 37, false },
+        { Shape::Columns35, true, 35, false, false },
+        { Shape::Columns36ModifyTime, true, 36, false, true },
+        { Shape::Columns36LastTimeSet, true, 36, true, false },
+        { Shape::Columns37, true, 37, false, false },
         // A table has columns, but a query without rows tells nothing.
-        { Shape::Columns37, false, 0, false },
+        { Shape::Columns37, false, 0, false, false },
     };
     const std::string probe = "select * from bmemo where createtime = 2";
     for (const auto& c : cases) {
         fixture::createUserDatabase(path(), c.shape, c.probeRow);
         EXPECT_EQ(DBManager::getTablcolumnCount(probe), c.columns) << static_cast<int>(c.shape);
         EXPECT_EQ(DBManager::returnBoolFormodifytime(probe), c.endsInLastTimeSet) << static_cast<int>(c.shape);
+        EXPECT_EQ(DBManager::returnBoolForlastTimeSet(probe), c.endsInModifyTime) << static_cast<int>(c.shape);
     }
+}
+
+TEST_F(DBManagerTest, TablesAndRowsReadByColumnName)
+{
+    fixture::createUserDatabase(path(), Shape::Columns37);
+    fixture::execute(path(), "insert into bmemo(createtime, title, content, cycle) values(10, 'a', NULL, 4)");
+    fixture::execute(path(), "insert into bmemo(createtime, title, cycle) values(11, 'b', 6)");
+
+    EXPECT_TRUE(DBManager::isTableExist("bmemo"));
+    EXPECT_FALSE(DBManager::isTableExist("message_table"));
+    EXPECT_TRUE(DBManager::createTable());
+    EXPECT_TRUE(DBManager::isTableExist("message_table"));
+    EXPECT_TRUE(DBManager::createTable()) << "an existing table is left as it is";
+    EXPECT_NE(DBManager::getCreateTableSQL("select sql from sqlite_master where name = 'message_table'")
+                  .find("\"message_id\" TEXT PRIMARY KEY"),
+        std::string::npos);
+
+    // Columns are taken by name whatever the query's order; NULL and absent columns read as "".
+    auto rows = DBManager::selectMessageByMessageId("select cycle, title, createtime from bmemo where createtime >= 10");
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), 35u);
+    EXPECT_EQ(rows[0][0], "10");
+    EXPECT_EQ(rows[0][3], "a");
+    EXPECT_EQ(rows[0][4], "");
+    EXPECT_EQ(rows[0][32], "4");
+    auto last = DBManager::selectMessageByMessageIdArray({ "select * from bmemo where createtime >= 10 order by createtime",
+        "select * from bmemo where createtime = 99", "select * from bmemo where createtime = 11" });
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last.at("1")[3], "b");
+    EXPECT_EQ(last.at("3")[32], "6");
+    EXPECT_FALSE(last.count("2"));
 }
 
 TEST_F(DBManagerTest, ProbesNeverCreateTheDatabase)

@@ -1,4 +1,4 @@
-#include "app/PhotoIndex.h"
+#include "userdata/PhotoIndex.h"
 
 #include "AppDatabaseFixture.h"
 #include "platform/device/PhotoLibrary.h"

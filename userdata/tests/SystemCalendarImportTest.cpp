@@ -1,4 +1,4 @@
-#include "app/SystemCalendarImport.h"
+#include "userdata/SystemCalendarImport.h"
 
 #include "AppDatabaseFixture.h"
 #include "testing/device/DeviceFixtures.h"

@@ -1,4 +1,4 @@
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/SystemCalendarImport.h"
+#include "userdata/SystemCalendarImport.h"
 
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Clock.h"

@@ -1,7 +1,7 @@
-#include "app/WidgetHandOver.h"
+#include "userdata/WidgetHandOver.h"
 
-#include "app/QKGlobalUserDatabase.h"
-#include "app/SQLiteDatabase.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"

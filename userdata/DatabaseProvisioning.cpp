@@ -1,6 +1,7 @@
-#include "app/DatabaseProvisioning.h"
+#include "userdata/DatabaseProvisioning.h"
 
-#include "app/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
+#include "userdata/UserDatabaseProbe.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <mutex>
+#include <utility>
 #include <set>
 
 namespace DatabaseProvisioning {
@@ -235,6 +238,21 @@ void migrate(Done done)
     qk::NSLog("结束插入");
 }
 
+std::mutex& keptAsideMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& lastKeptAside()
+{
+    static std::string path;
+    return path;
+}
+
+// Puts the seed where the user database belongs. Only a missing file, or one that SQLite calls
+// damaged, is replaced; the damaged one is kept aside under a name of its own first. A database
+// that is locked or cannot be read now is left alone: its memos may all be there.
 bool copySeed()
 {
     std::string seed = qk::Sandbox::pathForResource("vazodezad", "db");
@@ -243,10 +261,26 @@ bool copySeed()
         qk::NSLog("复制数据库失败！！！");
         return false;
     }
+    auto state = UserDatabaseProbe::probeOnce(target);
+    switch (state) {
+    case UserDatabaseProbe::State::Usable:
+        return true;
+    case UserDatabaseProbe::State::Locked:
+    case UserDatabaseProbe::State::Unreadable:
+        qk::NSLog(std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
+        return false;
+    case UserDatabaseProbe::State::Damaged: {
+        std::string kept = UserDatabaseProbe::keepAside(target);
+        if (kept.empty())
+            return false;
+        std::lock_guard lock(keptAsideMutex());
+        lastKeptAside() = kept;
+        break;
+    }
+    case UserDatabaseProbe::State::Missing:
+        break;
+    }
     std::error_code error;
-    // A file without the memo table holds no memos; anything else in it is kept aside, not lost.
-    if (std::filesystem::exists(target, error) && std::filesystem::file_size(target, error) > 0)
-        std::filesystem::rename(target, target + ".unusable", error);
     std::string incoming = target + ".incoming";
     std::filesystem::remove(incoming, error);
     if (!std::filesystem::copy_file(seed, incoming, error)) {
@@ -284,8 +318,13 @@ int getDayOfWeek(int weekday)
 
 bool hasUserDatabase()
 {
-    auto database = SQLiteDatabase::open(QKGlobal::UserDatabasePath(), SQLiteDatabase::Access::ReadOnly);
-    return database && database->hasTable("bmemo");
+    return UserDatabaseProbe::probeOnce(QKGlobal::UserDatabasePath()) == UserDatabaseProbe::State::Usable;
+}
+
+std::string takeKeptAsideDatabase()
+{
+    std::lock_guard lock(keptAsideMutex());
+    return std::exchange(lastKeptAside(), {});
 }
 
 Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool databaseExists)
@@ -301,33 +340,40 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
     return Job::None;
 }
 
-void dataBaseBeiFen(Done done)
+std::string dataBaseBeiFen(Done done)
 {
     auto& defaults = qk::UserDefaults::standard();
     std::string oldDataBase = defaults.stringForKey("oldDataBase");
-    switch (decide(defaults.stringForKey("copyDataBase"), oldDataBase, hasUserDatabase())) {
+    auto state = UserDatabaseProbe::probe(QKGlobal::UserDatabasePath());
+    // A database that stayed locked, or could not be read just now, is still the user's: the
+    // launch goes on with it, and the jobs below find out for themselves whether they can write.
+    if (state == UserDatabaseProbe::State::Locked || state == UserDatabaseProbe::State::Unreadable)
+        qk::NSLog(std::string("用户数据库") + UserDatabaseProbe::describe(state) + "，照常使用");
+    bool exists = state != UserDatabaseProbe::State::Missing && state != UserDatabaseProbe::State::Damaged;
+    switch (decide(defaults.stringForKey("copyDataBase"), oldDataBase, exists)) {
     case Job::CopyDatabase:
         if (!copySeed()) {
             if (done)
                 done(false);
-            return;
+            return takeKeptAsideDatabase();
         }
         qk::dispatchGlobal([done = std::move(done)]() mutable { CopyDatabaseToShaHeIfNeeded(std::move(done)); });
-        return;
+        return takeKeptAsideDatabase();
     case Job::CopyRecord:
         qk::dispatchGlobal([done = std::move(done)]() mutable { CopyRecordToShaHeIfNeeded(std::move(done)); });
-        return;
+        return {};
     case Job::CopyOldRecord: {
         std::string after = oldDataBase.empty() ? "重新复制成功" : "重新复制成功3";
         qk::dispatchGlobal(
             [done = std::move(done), after]() mutable { CopyOldRecordToShaHeIfNeeded(std::move(done), after); });
-        return;
+        return {};
     }
     case Job::None:
         if (done)
             done(false);
-        return;
+        return {};
     }
+    return {};
 }
 
 void CopyDatabaseToShaHeIfNeeded(Done done)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DBManager.h"
+#include "userdata/DBManager.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <functional>
@@ -21,8 +21,11 @@ enum class Job { None, CopyDatabase, CopyRecord, CopyOldRecord };
 Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool databaseExists);
 
 // The decision at launch, on the main thread. A missing seed is copied right here, before anything
-// else can open the user database; the migration then runs on a global queue.
-void dataBaseBeiFen(Done done = {});
+// else can open the user database; the migration then runs on a global queue. A database that
+// another connection holds locked is waited for a while and then used as it is; only one that
+// SQLite calls damaged is kept aside and replaced by the seed. Returns where the damaged file was
+// kept, empty when nothing was put aside, so the launch can tell the user.
+std::string dataBaseBeiFen(Done done = {});
 
 // The jobs. Each writes its keys only once the migration has committed, so that a failed
 // migration is tried again at the next launch.
@@ -45,7 +48,10 @@ std::optional<DBManager::Statement> GettwoOldInsertSQL(const qk::Plist& record, 
 // Monday-first weekday → Sunday-first.
 int getDayOfWeek(int weekday);
 
-// The user database exists and holds table bmemo.
+// The user database exists, can be read now and holds table bmemo.
 bool hasUserDatabase();
+
+// Where the last damaged user database was kept aside (empty when none since the last call).
+std::string takeKeptAsideDatabase();
 
 } // namespace DatabaseProvisioning

@@ -1,4 +1,4 @@
-#include "app/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include "platform/foundation/Log.h"
 

@@ -1,7 +1,7 @@
-#include "app/DatabaseUpgrades.h"
-#include "app/BmemoDataBaseUpadate.h"
-#include "app/QKGlobalUserDatabase.h"
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/BmemoDataBaseUpadate.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 #include "testing/SandboxTest.h"
 
 #include <functional>

@@ -26,6 +26,9 @@ public:
     // Writes the PNG bytes to `path` (the bundle folder plus the name when no path is given) and
     // records name → path.
     bool savePicturefromimage(const Bytes& png, const std::optional<std::string>& path, const std::string& imgName);
+    // Downloads the picture at the URL, blocking the calling thread (not the main one), and saves it
+    // as PNG as savePicturefromimage does. False when the download fails or is no picture.
+    bool savePicturefromurl(const std::string& url, const std::optional<std::string>& path, const std::string& imgName);
     std::optional<Bytes> getImagefrompath(const std::string& path) const;
 
     void setAvatar(const std::string& key);

@@ -1,9 +1,12 @@
-#include "app/UpdateManager.h"
+#include "userdata/UpdateManager.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/HTTPClient.h"
 
 #include <cstdio>
 
@@ -25,10 +28,10 @@ qk::Json readTable(const std::string& path)
 void writeTable(const std::string& path, const qk::Json& table, Atomically atomically)
 {
     std::string text = table.dump();
-    if (atomically == Atomically::Yes)
-        qk::files::writeAtomically(path, text);
-    else
-        qk::files::write(path, text);
+    bool written
+        = atomically == Atomically::Yes ? qk::files::writeAtomically(path, text) : qk::files::write(path, text);
+    if (!written)
+        qk::NSLog("UpdateManager: cannot write " + path);
 }
 
 std::optional<std::string> stringIn(const qk::Json& table, const std::string& key)
@@ -89,15 +92,35 @@ void UpdateManager::removeImagebypath(const std::optional<std::string>& path)
 
 void UpdateManager::cleanText()
 {
-    qk::files::write(m_filePath, "");
+    if (!qk::files::write(m_filePath, ""))
+        qk::NSLog("UpdateManager: cannot write " + m_filePath);
+}
+
+bool UpdateManager::savePicturefromurl(
+    const std::string& url, const std::optional<std::string>& path, const std::string& imgName)
+{
+    auto result = qk::HTTPClient::fetch(qk::HTTPRequest::get(url));
+    if (!result.ok()) {
+        qk::NSLog("savePicturefromurl " + url + ": " + result.message);
+        return false;
+    }
+    auto picture = qk::Image::fromData(result.response.body);
+    if (!picture) {
+        qk::NSLog("savePicturefromurl " + url + ": no picture");
+        return false;
+    }
+    std::string png = picture.encodePNG();
+    return savePicturefromimage(Bytes(png.begin(), png.end()), path, imgName);
 }
 
 bool UpdateManager::savePicturefromimage(
     const Bytes& png, const std::optional<std::string>& path, const std::string& imgName)
 {
     std::string target = path ? *path : qk::files::join(qk::Sandbox::bundle(), imgName);
-    if (!qk::files::writeAtomically(target, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+    if (!qk::files::writeAtomically(target, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        qk::NSLog("UpdateManager: cannot write " + target);
         return false;
+    }
     addObjectbykey(imgName, target);
     return true;
 }

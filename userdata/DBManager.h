@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDatabase.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,27 @@ std::unique_ptr<SQLiteDatabase> createDataBase();
 int getTablcolumnCount(const std::string& query);
 // YES when a row of the query has 36 columns, the last named "lastTimeSet".
 bool returnBoolFormodifytime(const std::string& query);
+
+// YES when the user database has a table of that name.
+bool isTableExist(const std::string& name);
+// Creates message_table when it is missing; YES when the table is there afterwards.
+bool createTable();
+// Every probe opens and closes its own connection, so there is nothing left to close or delete.
+void closeDataBase();
+void deleteDataBase();
+// The first column of the query's last row as text; empty when it yields none.
+std::string getCreateTableSQL(const std::string& query);
+// YES when a row of the query has 36 columns, the last named "modifytime".
+bool returnBoolForlastTimeSet(const std::string& query);
+
+// The 35 columns bmemo had first, in their order.
+const std::vector<std::string>& bmemoColumns();
+// Every row of the query, as the values of the 35 first bmemo columns read by name; NULL and a
+// column the result lacks read as "".
+std::vector<std::vector<std::string>> selectMessageByMessageId(const std::string& query);
+// The last row of each query, in the same form, keyed "1", "2", … by position; a query without a
+// row has no entry.
+std::map<std::string, std::vector<std::string>> selectMessageByMessageIdArray(const std::vector<std::string>& queries);
 
 // Runs the list in order inside one transaction on a connection of its own, on the caller's
 // thread. True when the transaction committed.

@@ -1,8 +1,8 @@
-#include "app/DatabaseUpgrades.h"
+#include "userdata/DatabaseUpgrades.h"
 
-#include "app/BmemoDataBaseUpadate.h"
-#include "app/DBManager.h"
-#include "app/QKGlobalUserDatabase.h"
+#include "userdata/BmemoDataBaseUpadate.h"
+#include "userdata/DBManager.h"
+#include "userdata/QKGlobalUserDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"

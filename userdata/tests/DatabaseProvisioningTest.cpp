@@ -1,10 +1,17 @@
-#include "app/DatabaseProvisioning.h"
-#include "app/tests/UserDatabaseFixture.h"
+#include "userdata/DatabaseProvisioning.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
+#include "userdata/UserDatabaseProbe.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 
+#include <sqlite3.h>
+
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -123,23 +130,166 @@ TEST_F(DatabaseProvisioningTest, AFreshSandboxIsSeededBeforeTheLaunchGoesOn)
     EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
 }
 
-TEST_F(DatabaseProvisioningTest, ADatabaseWithoutItsMemoTableIsSeededAgain)
+TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAndTheSeedTakesItsPlace)
 {
+    qk::testing::VirtualClockGuard clock;
     installSeed();
-    for (const char* contents : { "", "not a database" }) {
-        SCOPED_TRACE(contents);
+    std::string sound = documents("sound.db");
+    fixture::createUserDatabase(sound, fixture::Shape::Columns37);
+    std::string headerless = qk::files::read(sound).value_or("");
+    headerless.replace(0, 16, "garbage garbage!");
+    std::string withoutMemos = documents("other.db");
+    fixture::createUserDatabase(withoutMemos, fixture::Shape::Columns37);
+    fixture::execute(withoutMemos, "drop table bmemo");
+
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* keptAs; // empty: nothing to keep
+    } cases[] = {
+        { "empty file", "", "" },
+        { "text", "not a database", "vazodezad.db.unusable-20200523-100000" },
+        { "garbage header", headerless, "vazodezad.db.unusable-20200523-100000-2" },
+        { "no memo table", qk::files::read(withoutMemos).value_or(""), "vazodezad.db.unusable-20200523-100000-3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         qk::files::remove(path());
-        qk::files::write(path(), contents);
+        qk::files::write(path(), c.contents);
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
         std::promise<bool> migrated;
         auto result = migrated.get_future();
-        DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
+        std::string kept = DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
         EXPECT_TRUE(result.get());
         EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
+        EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
+        if (*c.keptAs) {
+            EXPECT_EQ(kept, documents(c.keptAs));
+            EXPECT_EQ(qk::files::read(kept), c.contents);
+        } else {
+            EXPECT_EQ(kept, "");
+        }
     }
-    // What the unusable file held is kept aside.
-    EXPECT_EQ(qk::files::read(path() + ".unusable"), "not a database");
+    // Every earlier copy is still there, none overwritten by a later one.
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000")), "not a database");
+    EXPECT_EQ(qk::files::read(documents("vazodezad.db.unusable-20200523-100000-2")), headerless);
+}
+
+// Another connection, on a thread of its own, that takes a write lock on the database and keeps it
+// until released. The lock is real; only the launch's waiting for it runs on virtual time.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* begin)
+        : m_thread([this, path, begin] { hold(path, begin); })
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_state != State::Starting; });
+    }
+    ~LockHolder()
+    {
+        release(End::RollBack);
+        m_thread.join();
+    }
+    bool holding() const { return m_state == State::Holding; }
+
+    enum class End { Commit, RollBack };
+    void release(End end)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_state != State::Holding)
+            return;
+        m_end = end;
+        m_state = State::Releasing;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_state == State::Released; });
+    }
+
+private:
+    enum class State { Starting, Holding, Failed, Releasing, Released };
+
+    void hold(const std::string& path, const char* begin)
+    {
+        sqlite3* db = nullptr;
+        bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+            && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(db,
+                   "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')", nullptr,
+                   nullptr, nullptr)
+                == SQLITE_OK;
+        std::unique_lock lock(m_mutex);
+        m_state = held ? State::Holding : State::Failed;
+        m_changed.notify_all();
+        if (held) {
+            m_changed.wait(lock, [&] { return m_state == State::Releasing; });
+            sqlite3_exec(db, m_end == End::Commit ? "commit" : "rollback", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        m_state = State::Released;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state { State::Starting };
+    End m_end { End::RollBack };
+    std::thread m_thread;
+};
+
+class LockedDatabaseTest : public DatabaseProvisioningTest {
+protected:
+    void SetUp() override
+    {
+        installSeed();
+        fixture::createUserDatabase(path(), fixture::Shape::Columns37);
+        fixture::execute(
+            path(), "insert into bmemo(createtime, memo_type, title) values(1500000000000, 0, '我的记事')");
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+    }
+    void TearDown() override { UserDatabaseProbe::setWait({}); }
+};
+
+TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStaysTheUsersDatabase)
+{
+    struct Case {
+        const char* what;
+        const char* begin;
+        std::optional<std::chrono::milliseconds> releasedAfter; // none: held through the whole launch
+    } cases[] = {
+        { "write transaction released after 10 s", "begin exclusive", std::chrono::seconds(10) },
+        { "write transaction held throughout", "begin exclusive", std::nullopt },
+        { "reserved for writing, readers still welcome", "begin immediate", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string kept;
+        std::chrono::milliseconds waited { 0 };
+        {
+            LockHolder holder(path(), c.begin);
+            ASSERT_TRUE(holder.holding());
+            UserDatabaseProbe::setWait([&](std::chrono::milliseconds step) {
+                waited += step;
+                if (c.releasedAfter && waited >= *c.releasedAfter)
+                    holder.release(LockHolder::End::Commit);
+            });
+            kept = DatabaseProvisioning::dataBaseBeiFen();
+            UserDatabaseProbe::setWait({});
+        }
+
+        EXPECT_EQ(kept, "");
+        for (const auto& name : qk::files::list(qk::Sandbox::documents()))
+            EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
+        EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1500000000000"),
+            (Rows { { "我的记事" } }));
+        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+        if (c.releasedAfter) {
+            EXPECT_EQ(waited, *c.releasedAfter);
+            EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1600000000000"),
+                (Rows { { "另一个连接" } }));
+        }
+        fixture::execute(path(), "delete from bmemo where createtime = 1600000000000");
+    }
 }
 
 TEST_F(DatabaseProvisioningTest, AFailedSeedCopyWritesNoKeys)

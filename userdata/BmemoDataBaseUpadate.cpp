@@ -1,4 +1,4 @@
-#include "app/BmemoDataBaseUpadate.h"
+#include "userdata/BmemoDataBaseUpadate.h"
 
 #include <array>
 #include <span>

@@ -1,6 +1,8 @@
-#include "app/UpdateManager.h"
+#include "userdata/UpdateManager.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/Image.h"
+#include "testing/LocalContentServer.h"
 #include "testing/SandboxTest.h"
 
 #include <algorithm>
@@ -93,3 +95,34 @@ TEST_F(UpdateManagerTest, ChoosingAPathOutsideTheHistoryChangesOnlyTheCurrentAva
 }
 
 } // namespace
+
+TEST_F(UpdateManagerTest, APictureFromAnAddressIsSavedAsPNGAndRecorded)
+{
+    qk::testing::LocalContentServer server;
+    auto red = qk::Image::render({ 4, 3 }, 1, [](qk::GraphicsContext&) { });
+    server.addFile("/pictures/a.png", red.encodePNG());
+    server.addFile("/pictures/not.png", "no picture here");
+    std::string target = qk::files::join(qk::Sandbox::documents(), "a.png");
+
+    EXPECT_TRUE(manager.savePicturefromurl(server.url("/pictures/a.png"), target, "a"));
+    EXPECT_EQ(manager.getObjectbykey("a"), target);
+    auto saved = qk::Image::fromFile(target);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.size().width, 4);
+
+    for (const char* path : { "/pictures/missing.png", "/pictures/not.png" }) {
+        EXPECT_FALSE(manager.savePicturefromurl(server.url(path), target + "x", "b")) << path;
+        EXPECT_EQ(manager.getObjectbykey("b"), std::nullopt) << path;
+    }
+}
+
+TEST_F(UpdateManagerTest, AWriteThatFailsIsLogged)
+{
+    // A folder where the table's file belongs: every write of it fails.
+    qk::files::createDirectories(qk::files::join(qk::Sandbox::documents(), "test.txt/x"));
+    manager.addObjectbykey("a", "1");
+    EXPECT_EQ(manager.getObjectbykey("a"), std::nullopt);
+    auto lines = sandbox.logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.find("UpdateManager: cannot write") != std::string::npos; }));
+}

@@ -1,0 +1,292 @@
+#include "calendar/MonthGridModel.h"
+
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace MonthGrid {
+
+namespace {
+
+using qk::Color;
+using qk::Font;
+using qk::Point;
+using qk::Rect;
+
+const Color kPlainDark = Color::rgb255(116, 120, 123);
+const Color kSearchOrange = Color::rgb255(244, 140, 70);
+const Color kTermLight = Color::rgb255(63, 254, 32);
+const Color kTermDark { 0, 0.46, 0.055, 1 };
+
+std::string dayKey(int year, int month, int day)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "%d%02d%02d", year, month, day);
+    return key;
+}
+
+double widthOf(const std::string& text, const Font& font)
+{
+    return qk::TextLayout::measure(text, font).width;
+}
+
+// Where a cell's two lines go and how the upper one is centred.
+struct LinePlacement {
+    double upperY = 0;
+    double lowerY = 0;
+    bool measureUpper = false; // centre by the measured width instead of the 11-point estimate
+    bool plusOne = true;
+    bool keepAll = false; // the lower line keeps every remaining character
+};
+
+// A long name breaks where its lines fit the column: the whole name on one line when it fits,
+// else as many characters as fit above (four at most, three at least) and the rest below.
+SecondLines wrapToColumn(const std::string& text, double columnWidth, const Font& font, bool keepAll)
+{
+    bool tooWide = qk::utf8::length(text) > 3 && widthOf(text, font) > columnWidth;
+    if (!tooWide)
+        return splitSecondLine(text, false, keepAll);
+    std::size_t upper = widthOf(qk::utf8::substring(text, 0, 4), font) <= columnWidth ? 4 : 3;
+    return splitSecondLine(text, true, keepAll, upper);
+}
+
+} // namespace
+
+MonthGridModel MonthGridModel::decide(Inputs inputs)
+{
+    MonthGridModel model;
+    model.m_inputs = std::move(inputs);
+    const Inputs& in = model.m_inputs;
+    model.m_firstWeekday = firstWeekdayIndex(in.year, in.month);
+    int dayCount = dayCountOfMonth(in.year, in.month);
+    Layout geometry = model.layout(in.screenWidth);
+    model.m_rowHeights.assign(rowCount(model.m_firstWeekday, dayCount, in.settings.mondayFirst), geometry.rowHeight());
+    for (int day = 1; day <= dayCount; ++day)
+        model.m_cells.push_back(model.decideCell(day, geometry));
+    return model;
+}
+
+int MonthGridModel::tabHeight() const
+{
+    int height = 0;
+    for (int row : m_rowHeights)
+        height += row;
+    return height;
+}
+
+Layout MonthGridModel::layout(double frameWidth) const
+{
+    const Settings& s = m_inputs.settings;
+    return { m_inputs.screenWidth, m_inputs.screenHeight, frameWidth, s.layoutFlag, s.bigFont };
+}
+
+const CellDecision* MonthGridModel::cell(int day) const
+{
+    if (day < 1 || day > static_cast<int>(m_cells.size()))
+        return nullptr;
+    return &m_cells[std::size_t(day - 1)];
+}
+
+CellDecision MonthGridModel::decideCell(int day, const Layout& geometry) const
+{
+    const Inputs& in = m_inputs;
+    const bool theme1 = in.settings.colorNum == 1;
+    const bool monday = in.settings.mondayFirst;
+    const int dayCount = dayCountOfMonth(in.year, in.month);
+    const Color themeText = theme1 ? Color::white() : Color::black();
+    const Color highlight = theme1 ? Color::yellow() : Color::red();
+    const bool fills = geometry.usesCellFills();
+    const double cw = geometry.columnWidth();
+    const double lineTop = 33 + geometry.secondLineOffset() - geometry.compactLift();
+    const double g = geometry.gridLineLift();
+    const Font lineFont = Font::systemFont(geometry.secondLineFontSize());
+    const Font measureFont = Font::boldSystemFont(11);
+    const int i = day - 1;
+
+    CellDecision cell;
+    cell.day = day;
+    cell.position = positionOfDay(m_firstWeekday, day, monday);
+    const int row = cell.position / 7, column = cell.position % 7;
+    cell.rect = geometry.cellRect(row, column, m_rowHeights);
+    cell.weekend = monday ? (column == 5 || column == 6) : (column == 0 || column == 6);
+    const bool hasText = i < static_cast<int>(in.data.texts.size());
+    if (hasText)
+        cell.text = parseCellText(in.data.texts[std::size_t(i)], in.captions.markPrefix);
+    cell.numberOrigin = geometry.dayNumberOrigin(cell.rect);
+    const bool dayOff = i < static_cast<int>(in.data.dayOff.size()) && in.data.dayOff[std::size_t(i)];
+    const bool makeUp = i < static_cast<int>(in.data.makeUpDay.size()) && in.data.makeUpDay[std::size_t(i)];
+
+    auto circle = [&](const Color& color) {
+        auto c = geometry.circle(cell.rect);
+        cell.background = CellBackground::Circle;
+        cell.backgroundColor = color;
+        cell.backgroundRect = { c.centre.x - c.radius, c.centre.y - c.radius, 2 * c.radius, 2 * c.radius };
+    };
+    auto fill = [&](const Color& color) {
+        cell.background = CellBackground::Fill;
+        cell.backgroundColor = color;
+        cell.backgroundRect = { cell.rect.x() + 1, cell.rect.y() + 1 - g, cw - 2, cell.rect.height() - 2 };
+    };
+    auto badge = [&] {
+        if (dayOff)
+            cell.badge = Badge::DayOff;
+        else if (makeUp)
+            cell.badge = Badge::MakeUp;
+        cell.badgeInView = cell.badge != Badge::None;
+    };
+    auto place = [&](const LinePlacement& placement) {
+        if (!hasText)
+            return;
+        cell.lines = wrapToColumn(cell.text.text, cw, lineFont, placement.keepAll);
+        double extra = placement.plusOne ? 1 : 0;
+        auto estimateX
+            = [&](const std::string& line) { return cell.rect.x() + (cw - 11.0 * qk::utf8::length(line)) / 2 + extra; };
+        double upperX = placement.measureUpper
+            ? cell.rect.x() + (cw - widthOf(cell.lines.upper, measureFont)) / 2 + extra
+            : estimateX(cell.lines.upper);
+        cell.upperOrigin = { upperX, cell.rect.y() + placement.upperY };
+        cell.lowerOrigin = { estimateX(cell.lines.lower), cell.rect.y() + placement.lowerY };
+    };
+    const LinePlacement normal { lineTop, lineTop + 12, false, true, false };
+    const LinePlacement measured { lineTop, lineTop + 12, true, true, false };
+
+    const std::string key = dayKey(in.year, in.month, day);
+    const bool searchHit = in.zrDates && std::find(in.zrDates->begin(), in.zrDates->end(), key) != in.zrDates->end();
+    const int todayIndex = std::min<int>(in.today.day, dayCount) - 1;
+    // The month of today in any year shows today's day: the year is not compared.
+    const bool today = i == todayIndex && in.month == in.today.month;
+
+    if (searchHit) {
+        // No badge, no weekend colour and no memo dot.
+        cell.kind = CellKind::SearchHit;
+        cell.numberColor = Color::white();
+        if (!fills) {
+            circle(kSearchOrange);
+            cell.textColor = theme1 ? Color::yellow() : kSearchOrange;
+            place({ lineTop, lineTop + 12, false, false, true });
+        } else {
+            fill(Color::rgb255(255, 153, 0));
+            cell.textColor = Color::white();
+            place({ 27, 39, false, false, true });
+        }
+        return cell;
+    }
+
+    if (today) {
+        cell.kind = CellKind::Today;
+        if (!fills) {
+            circle(theme1 ? Color::white().withAlpha(0.5) : Color::rgb255(252, 195, 195));
+            cell.numberColor = cell.weekend ? highlight : themeText;
+            cell.textColor = theme1 ? Color::yellow() : kPlainDark;
+            place(measured);
+            if (cell.text.marker == '8') {
+                cell.dotView = DotView::Important;
+                cell.textColor = highlight;
+                place(normal);
+            }
+            badge();
+        } else {
+            fill(Color { 0.28, 0.31, 0.94, 1 });
+            cell.numberColor = Color::white();
+            cell.textColor = Color::white();
+            place({ lineTop, lineTop + 12, true, false, false });
+        }
+    } else {
+        cell.kind = CellKind::Day;
+        badge();
+        if (fills && cell.badge != Badge::None) {
+            fill(cell.badge == Badge::DayOff ? Color::rgb255(251, 231, 231) : Color::rgb255(12, 122, 246, 0.2));
+            cell.badgeInView = false;
+        }
+        cell.numberColor = cell.weekend ? (theme1 ? Color::yellow() : Color::rgb255(243, 6, 6)) : themeText;
+        switch (cell.text.style) {
+        case CellStyle::Term:
+            cell.textColor = theme1 ? kTermLight : kTermDark;
+            place(normal);
+            break;
+        case CellStyle::Highlighted:
+            cell.textColor = highlight;
+            place(normal);
+            break;
+        case CellStyle::Memo:
+            cell.textColor = highlight;
+            place(measured);
+            break;
+        case CellStyle::ImportantMemo:
+            cell.textColor = highlight;
+            place(measured);
+            cell.dotView = DotView::Important;
+            break;
+        case CellStyle::Plain:
+            cell.textColor = theme1 ? Color::white() : kPlainDark;
+            place(normal);
+            break;
+        }
+    }
+
+    auto memo = in.data.memoDays.find(day);
+    if (memo != in.data.memoDays.end()) {
+        cell.dotView = DotView::Hidden;
+        cell.memoDot = memo->second == 1 ? highlight : themeText;
+    }
+    return cell;
+}
+
+HeaderDecision MonthGridModel::header(double frameWidth) const
+{
+    const Inputs& in = m_inputs;
+    const bool theme1 = in.settings.colorNum == 1;
+    const double sw = in.screenWidth, sh = in.screenHeight;
+    HeaderDecision header;
+
+    header.title
+        = std::to_string(in.year) + in.captions.yearSuffix + std::to_string(in.month) + in.captions.monthSuffix;
+    header.titleOrigin = { frameWidth * 0.5 - 52.5, 21 };
+    if (sw > 375)
+        header.triangle = { Point { 266, 27 }, Point { 276, 27 }, Point { 271, 32 } };
+    else if (sw > 320)
+        header.triangle = { Point { 246, 27 }, Point { 256, 27 }, Point { 251, 32 } };
+    else
+        header.triangle = { Point { 221, 32 }, Point { 231, 32 }, Point { 226, 37 } };
+    // A two-digit month makes the title wider than the triangle's place allows on a narrow
+    // screen: the triangle keeps a little gap after the title instead of covering its last
+    // character.
+    double titleRight = header.titleOrigin.x + widthOf(header.title, Font::boldSystemFont(21));
+    double shift = std::max(0.0, titleRight + 4 - header.triangle[0].x);
+    for (Point& p : header.triangle)
+        p.x += shift;
+
+    const bool big = in.settings.bigFont;
+    double estimate = sw == 320 ? (big ? 9 : 8) : sw == 375 ? (big ? 8 : 7) : sw == 414 ? (big ? 7 : 6) : 11;
+    double y = (big ? 90 : 92) - (sh < 500 ? 5 : 0);
+    double cw = frameWidth / 7;
+    for (int k = 0; k < 7; ++k) {
+        int weekday = in.settings.mondayFirst ? (k + 1) % 7 : k;
+        header.weekdays[std::size_t(k)] = in.captions.weekdays[std::size_t(weekday)];
+        header.weekdayOrigins[std::size_t(k)] = { (cw - estimate) / 2 + cw * k, y };
+    }
+    header.weekdayColor = theme1 ? Color::white() : kPlainDark;
+
+    header.yearLine = in.captions.yearLine;
+    // The main screen's 宜忌/记事 control ends 122 points from the left; on a narrow screen the
+    // centred line would touch it.
+    constexpr double kClearOfHeaderControl = 130;
+    header.yearLineOrigin
+        = { std::max(static_cast<double>(static_cast<int>(frameWidth * 0.5 - 36)), kClearOfHeaderControl), 63 };
+    header.yearLineColor = theme1 ? Color::white() : kTermDark;
+
+    if (!in.captions.searchLabel.empty()) {
+        double b = sh < 500 ? 15 : 0;
+        header.searchLabel = in.captions.searchLabel;
+        header.searchBadge = { sw - 120, sh - 114 + b, 115, 36 };
+        header.searchBadgeColor = kSearchOrange;
+        double x = sw - 120 + (qk::utf8::length(header.searchLabel) < 6 ? 18 : 8);
+        header.searchLabelOrigin = { x, sh - 109 + b };
+    }
+    return header;
+}
+
+} // namespace MonthGrid
