@@ -308,17 +308,18 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
                 }
             }
         }
-        qk::dispatchMain([rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
-                             monthMarkers = std::move(monthMarkers)] {
-            if (dic)
-                *dic = rows;
-            if (flag == 1) {
-                if (texts)
-                    setJieRiToArray(rows, *texts, month);
-            } else if (monthMarkers) {
-                monthMarkers(rows);
-            }
-        });
+        qk::dispatchMain({},
+            [rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
+                monthMarkers = std::move(monthMarkers)] {
+                if (dic)
+                    *dic = rows;
+                if (flag == 1) {
+                    if (texts)
+                        setJieRiToArray(rows, *texts, month);
+                } else if (monthMarkers) {
+                    monthMarkers(rows);
+                }
+            });
     });
 }
 

@@ -745,9 +745,10 @@ TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(300) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::minutes(5) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
+    stage.server.server().releaseHeld();
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");

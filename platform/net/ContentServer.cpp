@@ -123,6 +123,15 @@ void ContentServer::stop()
     }
 }
 
+void ContentServer::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releases;
+    }
+    m_stopped.notify_all();
+}
+
 void ContentServer::setFixture(const std::string& path, Fixture fixture)
 {
     std::lock_guard lock(m_mutex);
@@ -155,12 +164,14 @@ int ContentServer::serve(MHD_Connection* connection, const char* url, const char
         *uploadSize = 0;
         return MHD_YES;
     }
+    std::uint64_t releases;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(Asked { method, url, upload.body });
+        releases = m_releases; // a release once the request is seen lets it go
     }
     auto reply = answer(method, url);
-    holdBack(reply.delay);
+    holdBack(reply.delay, releases);
     auto* response = MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
     if (!reply.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
@@ -205,12 +216,12 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     return Reply { 200, std::move(*body), contentTypeForPath(target.string()) };
 }
 
-void ContentServer::holdBack(std::chrono::milliseconds delay)
+void ContentServer::holdBack(std::chrono::milliseconds delay, std::uint64_t releases)
 {
     if (delay <= std::chrono::milliseconds::zero())
         return;
     std::unique_lock lock(m_mutex);
-    m_stopped.wait_for(lock, delay, [this] { return m_stopping; });
+    m_stopped.wait_for(lock, delay, [&] { return m_stopping || m_releases != releases; });
 }
 
 } // namespace qk

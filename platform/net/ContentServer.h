@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ public:
     void removeFixture(const std::string& path);
     std::vector<Asked> requests() const;
 
+    // Lets the answers held back so far go now, so a test decides when a late answer lands instead
+    // of racing a real-time delay.
+    void releaseHeld();
     // Lets held answers go and closes every connection. The destructor calls it.
     void stop();
 
@@ -74,8 +78,9 @@ private:
         size_t* uploadSize, void** state);
     Reply answer(const std::string& method, const std::string& path);
     Reply fromFolder(const std::string& method, const std::string& path) const;
-    // Waits `delay` of real time unless the server stops first.
-    void holdBack(std::chrono::milliseconds delay);
+    // Waits `delay` of real time unless the server stops or releases held answers (counted past
+    // `releases`) first.
+    void holdBack(std::chrono::milliseconds delay, std::uint64_t releases);
 
     std::string m_folder;
     int m_port { 0 };
@@ -83,6 +88,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping { false };
+    std::uint64_t m_releases { 0 };
     std::map<std::string, Fixture> m_fixtures;
     std::vector<Asked> m_requests;
 };
