@@ -1,12 +1,7 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include <memory>
-
-namespace qk {
-class NavigationController;
-class View;
-class ViewController;
-} // namespace qk
 
 // The ways a page comes over the main screen besides a plain push. Each page removes its own
 // view (or pops itself) when it closes.

@@ -2,16 +2,12 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Forward.h"
 
 #include <functional>
 #include <string>
 
 #include <memory>
-
-namespace qk {
-class Button;
-class View;
-} // namespace qk
 
 // The three device classes the promotion and about pages lay out for.
 enum class PageDevice { Wide, FourInch, ThreePointFiveInch };

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/host/HostOptions.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Forward.h"
 
 #include <functional>
 #include <iosfwd>
@@ -12,7 +13,6 @@
 namespace qk {
 
 class NotificationBanner;
-struct LocalNotification;
 
 using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 

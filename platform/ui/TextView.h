@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace qk {
-
-class TextView;
 
 class TextViewDelegate : public ScrollViewDelegate {
 public:

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 
 namespace qk {
-
-class ViewController;
 
 // The root of a view tree on the screen. It turns touches at window points into touch events
 // and gestures, and paints the whole tree into a picture of the screen.
