@@ -1,6 +1,7 @@
 #include "app/QKCalendarAppDelegate.h"
 #include "app/KeptDatabaseNotice.h"
 
+#include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/DatabaseProvisioning.h"
 #include "userdata/PhotoIndex.h"
 #include "app/QKRootViewController.h"
@@ -126,6 +127,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     VersionID();
 
     m_isSystemCalNum = static_cast<int>(QKGlobal::GetQKSettingsValue("QKSETTINGS_SYSTEMCal").integer());
+    QKGlobal::setIsSystemCalNum(m_isSystemCalNum);
     if (m_isSystemCalNum == 1) {
         qk::NSLog("launch: system calendar import");
         SystemCalendarImport::getSystemData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AdSwitches.h"
+#include "pages/DelegateSwitches.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/Forward.h"
 #include "platform/ui/AlertView.h"
@@ -21,7 +22,10 @@ class Timer;
 // The spine of the running application: it starts every service at launch in a fixed order, owns
 // the main window and the main screen, reacts to each change of the application's state, receives
 // local notifications and the widget's links, and keeps the switches other screens read.
-class QKCalendarAppDelegate : public qk::ApplicationDelegate, public AdSwitches, public qk::AlertViewDelegate {
+class QKCalendarAppDelegate : public qk::ApplicationDelegate,
+                              public AdSwitches,
+                              public DelegateSwitches,
+                              public qk::AlertViewDelegate {
 public:
     QKCalendarAppDelegate();
     ~QKCalendarAppDelegate() override;
@@ -66,7 +70,7 @@ public:
     void setAppleAdID(int value) { m_appleAdID = value; }
     int jingPinWallAdID() const override { return m_jingPinWallAdID; }
     void setJingPinWallAdID(int value) { m_jingPinWallAdID = value; }
-    int isSystemCalNum() const { return m_isSystemCalNum; }
+    int isSystemCalNum() const override { return m_isSystemCalNum; }
     void setIsSystemCalNum(int value) { m_isSystemCalNum = value; }
     // The createtime of the memo whose reminder the user opened; "" when none.
     static const std::string& pendingMemoKey();

@@ -3,7 +3,7 @@
 #include "app/AdSwitches.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "app/MainScreenRules.h"
-#include "app/Presentations.h"
+#include "pages/Presentations.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
@@ -17,8 +17,8 @@
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "pages/arguments/QKShowYJViewControllerArguments.h"
-#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
+#include "calendar/QKShowYJViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
@@ -613,6 +613,7 @@ void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
 {
     QKShowYJViewControllerArguments arguments;
     arguments.currentDate = date;
+    arguments.bFirstYJ = true;
     slideIn(PageRegistry::make("QKShowYJViewController", *this, arguments), view()->frame().width(), 0,
         QKGlobal::GetAnimationTime());
 }

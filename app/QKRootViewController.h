@@ -2,6 +2,7 @@
 
 #include "app/NativeAdClient.h"
 #include "calendar/TdCalendarViewRoot.h"
+#include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/Forward.h"
@@ -28,6 +29,7 @@ class Timer;
 // native-ad strip. Every other page of the application is opened from here.
 class QKRootViewController : public qk::ViewController,
                              public TdCalendarViewRoot,
+                             public MainScreenRefresh,
                              public qk::AlertViewDelegate,
                              public NativeAdDelegate {
 public:
@@ -40,7 +42,7 @@ public:
     static void setOnTimer(AlarmTick tick);
 
     // Called by other pages.
-    void RefreshTdCalendarView();
+    void RefreshTdCalendarView() override;
     void ShowYJView(const std::string& zrKey) override;
     void OpenSheZhi() override;
     void SetZrResult(std::vector<std::string> dates, std::string item);

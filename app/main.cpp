@@ -1,7 +1,9 @@
 // The application program: the services' addresses from the command line and the environment,
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
+#include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "calendar/CalendarPages.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
@@ -78,7 +80,8 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
 // (see pages/PageRegistry.h); the program is the one target that links them all.
 void registerSubsystems()
 {
-    // No feature page is built yet: the main screen logs each page it cannot open.
+    registerAlmanacPages();
+    registerCalendarPages();
 }
 
 } // namespace

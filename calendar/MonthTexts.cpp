@@ -6,6 +6,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalMemoQueries.h"
 
 namespace MonthGrid {
 
@@ -54,8 +55,10 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
         if (day >= 1 && day <= dayCount)
             data.texts[day - 1] = name + "0";
     }
-    // The memo book writes the user's day marks and memo titles over these texts, and the days
-    // that get a memo dot, once its functions exist.
+    // The user's day marks and memo titles go over these texts; the memo days get their dots.
+    QKGlobal::SetYJBSToArray(data.texts, year, month);
+    for (const auto& [day, mark] : QKGlobal::SetRUREDURToArray(data.texts, year, month, dayCount))
+        data.memoDays[std::stoi(day)] = mark;
     data.dayOff.assign(dayCount, false);
     data.makeUpDay.assign(dayCount, false);
     for (int day = 1; day <= dayCount; ++day) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +55,6 @@ std::string quoted(const std::string& text)
 {
     return qk::replaceAll(text, "'", "''");
 }
-
 
 } // namespace
 
@@ -421,8 +421,7 @@ void TdCalendarView::touchAtDate(Point point)
         = { m_currentMonthDate.year, m_currentMonthDate.month, static_cast<std::int8_t>(*day), 0, 0, 1.0 };
     if (!m_zrText)
         m_zrText = std::string();
-    // The user's own mark of the day belongs to the memo book; until it reads them, days have none.
-    std::string mark;
+    std::string mark = QKGlobal::GetYJBSYear(m_currentMonthDate.year, m_currentMonthDate.month, *day);
     std::string key = MonthGrid::dayPageKey(*m_zrText, mark);
     if (auto root = m_rootController.lock())
         root->ShowYJView(key);

@@ -1,7 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
 
-#include "userdata/SQLiteDatabase.h"
-#include "userdata/UserDatabaseProbe.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
@@ -10,13 +8,15 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/SQLiteDatabase.h"
+#include "userdata/UserDatabaseProbe.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <mutex>
-#include <utility>
 #include <set>
+#include <utility>
 
 namespace DatabaseProvisioning {
 

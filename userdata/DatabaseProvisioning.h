@@ -1,7 +1,7 @@
 #pragma once
 
-#include "userdata/DBManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "userdata/DBManager.h"
 
 #include <functional>
 #include <optional>

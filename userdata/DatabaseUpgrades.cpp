@@ -1,13 +1,13 @@
 #include "userdata/DatabaseUpgrades.h"
 
-#include "userdata/BmemoDataBaseUpadate.h"
-#include "userdata/DBManager.h"
-#include "userdata/QKGlobalUserDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/BmemoDataBaseUpadate.h"
+#include "userdata/DBManager.h"
+#include "userdata/QKGlobalUserDatabase.h"
 
 #include <charconv>
 

@@ -1,13 +1,13 @@
 #include "userdata/WidgetHandOver.h"
 
-#include "userdata/QKGlobalUserDatabase.h"
-#include "userdata/SQLiteDatabase.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 

@@ -744,6 +744,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
     MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
+    // Held back until the clock has passed the rating step: the test lets the answer go.
     stage.server.setFixture(
         "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::minutes(5) });
     ASSERT_TRUE(stage.launch());

@@ -5,6 +5,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/VirtualClock.h"
+#include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalUserDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -66,5 +68,63 @@ TEST(TdCalendarRender, MonthsInBothThemesOnTwoScreens)
             }
         }
     }
+    qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
+}
+
+// A birthday titled Tom and an ordinary memo in May 2020: the birthday's title replaces the day's
+// text and is drawn as important; the ordinary memo only gets its dot and the festival text stays.
+TEST(TdCalendarRender, MemoTitlesAndDots)
+{
+    gridtest::BundleSandbox sandbox;
+    qk::testing::VirtualClockGuard clock(qk::dateFrom(2020, 5, 23, 10, 0).timePoint());
+    QKGlobal::setBackUpRestoreForQKRootView(); // the seed's table gains its last two columns
+    struct Memo {
+        const char* title;
+        int day;
+        MemoType type;
+        MemoCycle cycle;
+    } memos[] = {
+        { "Tom", 12, MemoType::Birthday, MemoCycle::Yearly },
+        { "买菜", 4, MemoType::Memo, MemoCycle::Once },
+    };
+    std::int64_t created = 1588000000;
+    for (const auto& memo : memos) {
+        MemoInput input;
+        input.createSecond = created++;
+        input.start = qk::dateFrom(2020, 5, memo.day, 9, 0);
+        input.end = input.start;
+        input.reminder = ReminderOffset::AtStart;
+        input.cycle = memo.cycle;
+        input.memoType = memo.type;
+        input.title = memo.title;
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved()) << memo.title;
+    }
+    qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone47);
+    qk::Rect screen = qk::Screen::main().bounds();
+    auto window = std::make_shared<qk::Window>(screen);
+    auto background = std::make_shared<qk::View>(screen);
+    background->setBackgroundColor(qk::Color::rgb255(40, 62, 92));
+    window->addSubview(background);
+    auto grid = TdCalendarView::initWithFrame({ 0, 0, screen.width(), screen.height() - 49 });
+    background->addSubview(grid);
+    grid->setCurrentMonthDate({ 2020, 5, 1 });
+    qk::Image picture = window->paint();
+
+    const auto& data = grid->monthData();
+    EXPECT_EQ(data.texts[11], "Tom生日8");
+    EXPECT_EQ(data.texts[3], "五四青年节1");
+    EXPECT_EQ(data.memoDays, (std::map<int, int> { { 4, 0 }, { 12, 1 } }));
+    const auto& model = grid->model();
+    ASSERT_TRUE(model.cell(12) && model.cell(4));
+    EXPECT_EQ(model.cell(12)->text.style, MonthGrid::CellStyle::ImportantMemo);
+    EXPECT_EQ(model.cell(12)->text.text, "Tom生日");
+    EXPECT_TRUE(model.cell(12)->memoDot);
+    EXPECT_EQ(model.cell(4)->text.text, "五四青年节");
+    EXPECT_TRUE(model.cell(4)->memoDot);
+    EXPECT_NE(model.cell(4)->memoDot, model.cell(12)->memoDot);
+    EXPECT_FALSE(model.cell(5)->memoDot);
+
+    std::filesystem::create_directories(gridtest::testOutput(""));
+    EXPECT_TRUE(picture.writePNG(gridtest::testOutput("grid-202005-memos.png")));
     qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Writes the almanac text sources of data.sqlite3 and their captions:
 //   resources/data/TGDZYJ.tsv, VaRirT.tsv, JYDATA.tsv, DailyWords.tsv,
-//   resources/captions/almanac.tsv and the activity records of resources/plists/jrdesc.json.
+//   resources/captions/almanac.tsv, the activity records of resources/plists/jrdesc.json and the
+//   mansion explanations resources/plists/28xingxiu.json.
 // Run by hand after `npm ci` in this folder: `node generate.js` (see resources/README.md).
 // The build only reads the written files, so it never needs node or the network.
 'use strict';
@@ -183,6 +184,35 @@ function buildDailyWords() {
   return days.map((time, i) => [i + 1, time, kept[Math.floor((i * kept.length) / days.length)], '增广贤文']);
 }
 
+// The almanac's 28 mansion entries in the order of its day rotation: mansion, luminary or
+// element, animal and verdict. They are the keys of the explanation list, so they are written as
+// the almanac shows them (璧 for 壁, 萁 for 箕, 轩 for 犴).
+const MANSIONS = [
+  '璧水狳吉', '奎木狼凶', '娄金狗吉', '胃土雉吉', '昴日鸡凶', '毕月鸟吉', '觜火猴凶',
+  '参水猿吉', '井木轩吉', '鬼金羊凶', '柳土獐凶', '星日马凶', '张月鹿吉', '翼火蛇凶',
+  '轸水蚓吉', '角木蛟吉', '亢金龙凶', '氐土貉凶', '房日兔吉', '心月狐凶', '尾火虎吉',
+  '萁水豹吉', '斗木獬吉', '牛金牛凶', '女土蝠凶', '虚日鼠凶', '危月燕凶', '室火猪吉',
+];
+const MANSION_OF_ENTRY = { 璧: '壁', 萁: '箕' };
+
+// Each entry is explained by its mansion's verse from the library's mansion songs; the entry's
+// element and verdict must be the library's, so a wrong entry cannot pick up another's verse.
+function buildMansions() {
+  const list = {};
+  for (const entry of MANSIONS) {
+    const chars = [...entry];
+    if (chars.length !== 4) fail(`mansion entry ${entry} is not four characters`);
+    const mansion = MANSION_OF_ENTRY[chars[0]] || chars[0];
+    const song = LunarUtil.XIU_SONG[mansion];
+    if (!song) fail(`no verse for the mansion ${mansion}`);
+    if (LunarUtil.ZHENG[mansion] !== chars[1]) fail(`${entry}: the library gives ${mansion} the element ${LunarUtil.ZHENG[mansion]}`);
+    if (LunarUtil.XIU_LUCK[mansion] !== chars[3]) fail(`${entry}: the library gives ${mansion} the verdict ${LunarUtil.XIU_LUCK[mansion]}`);
+    list[entry] = song;
+  }
+  if (new Set(Object.values(list)).size !== MANSIONS.length) fail('two mansion entries share a verse');
+  return list;
+}
+
 function main() {
   const codes = readTable('codes.tsv');
   const glosses = new Map(readTable('glosses.tsv').map(([word, gloss]) => [word, gloss]));
@@ -233,6 +263,10 @@ function main() {
     jrdesc[key] = [word, '', '', glosses.get(word)];
   const records = Object.keys(jrdesc).map((key) => `  ${JSON.stringify(key)}: ${JSON.stringify(jrdesc[key])}`);
   fs.writeFileSync(jrdescPath, '{\n' + records.join(',\n') + '\n}\n');
+
+  const mansions = buildMansions();
+  const mansionRecords = Object.keys(mansions).map((key) => `  ${JSON.stringify(key)}: ${JSON.stringify(mansions[key])}`);
+  fs.writeFileSync(path.join(resources, 'plists', '28xingxiu.json'), '{\n' + mansionRecords.join(',\n') + '\n}\n');
 
   console.log(`${dayTable.rows.length} day verdicts, ${hourRows.length} hour verdicts, ${words.size} activity words`);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace resgen {
@@ -83,7 +85,58 @@ int buildCaptions(const std::string& simplifiedOut, const std::string& tradition
     return 0;
 }
 
-int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut)
+namespace {
+
+// The reviewed overrides of one list: simplified text → traditional text, for texts (keys or
+// values) that OpenCC's conversion gets wrong. An override that no text of the list uses stops
+// the build, so a stale line cannot linger unnoticed.
+struct TwinOverrides {
+    std::map<std::string, std::string> traditionalBySimplified;
+    std::map<std::string, std::string> originBySimplified;
+};
+
+std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const std::string& listName)
+{
+    TwinOverrides overrides;
+    if (path.empty())
+        return overrides;
+    auto lines = readTsv(path, Comments::Allowed);
+    if (!lines)
+        return std::nullopt;
+    bool ok = true;
+    for (const auto& line : *lines) {
+        std::string origin = path + ":" + std::to_string(line.number);
+        if (line.cells.size() != 3 || line.cells[0].empty() || line.cells[1].empty()) {
+            std::fprintf(
+                stderr, "%s: expected a list name, a simplified text and a traditional text\n", origin.c_str());
+            ok = false;
+            continue;
+        }
+        if (line.cells[0] != listName)
+            continue;
+        if (!overrides.traditionalBySimplified.emplace(line.cells[1], line.cells[2]).second) {
+            std::fprintf(stderr, "%s: a second override for %s\n", origin.c_str(), line.cells[1].c_str());
+            ok = false;
+        }
+        overrides.originBySimplified[line.cells[1]] = origin;
+    }
+    if (!ok)
+        return std::nullopt;
+    return overrides;
+}
+
+std::string listNameOf(const std::string& source)
+{
+    auto slash = source.find_last_of('/');
+    std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+    auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut,
+    const std::string& overridesPath)
 {
     auto text = readWholeFile(source);
     if (!text)
@@ -98,12 +151,28 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         return 1;
     if (traditionalOut.empty())
         return 0;
-    if (!ScriptConverter::shared().isOpen())
+    auto overrides = readTwinOverrides(overridesPath, listNameOf(source));
+    if (!overrides || !ScriptConverter::shared().isOpen())
         return 1;
-    auto toTraditional = [](const std::string& text) {
+    std::set<std::string> used;
+    auto toTraditional = [&](const std::string& text) {
+        if (auto found = overrides->traditionalBySimplified.find(text);
+            found != overrides->traditionalBySimplified.end()) {
+            used.insert(text);
+            return found->second;
+        }
         return looksLikeFileName(text) ? text : ScriptConverter::shared().toTraditional(text);
     };
-    return writeJsonAsPlist(json, traditionalOut, toTraditional) ? 0 : 1;
+    if (!writeJsonAsPlist(json, traditionalOut, toTraditional))
+        return 1;
+    bool ok = true;
+    for (const auto& [simplified, origin] : overrides->originBySimplified) {
+        if (!used.contains(simplified)) {
+            std::fprintf(stderr, "%s: no text of the list is %s\n", origin.c_str(), simplified.c_str());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
 }
 
 } // namespace resgen

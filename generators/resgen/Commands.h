@@ -8,7 +8,10 @@ namespace resgen {
 // Each returns the process exit code, after a message on stderr when it fails.
 int buildCaptions(const std::string& simplifiedOut, const std::string& traditionalOut, const std::string& overrides,
     const std::vector<std::string>& sources);
-int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut);
+// `overrides` (may be empty): lines of list name, simplified text and traditional text that
+// replace OpenCC's conversion of that exact text in the twin of the named list.
+int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut,
+    const std::string& overrides);
 int buildDatabase(const std::string& out, const std::string& dataFolder);
 
 } // namespace resgen

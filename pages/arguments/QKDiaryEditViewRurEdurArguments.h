@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/foundation/Dates.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // The memo editor. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
 struct QKDiaryEditViewRurEdurArguments {
@@ -10,4 +14,10 @@ struct QKDiaryEditViewRurEdurArguments {
     std::int64_t lDisItemKey = 0;
     // setBRootOpen: opened from the main screen, and closes back to it.
     bool bRootOpen = false;
+    // initWithArraySystemData:: the imported row's createtime in seconds and its title; a key of 0 opens no imported
+    // row.
+    std::int64_t arraySystemDataKey = 0;
+    std::string arraySystemDataTitle;
+    // setStartAlreadyDate: the start proposed for a new memo opened from the day page.
+    std::optional<qk::Date> startAlreadyDate;
 };

@@ -1,5 +1,6 @@
 #include "platform/device/Outbox.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -17,6 +18,15 @@ bool ensureFolder()
         return true;
     NSLog("outbox: cannot create " + folder());
     return false;
+}
+
+// The first <stem>-<n> with n from 1 whose file <stem>-<n>.txt is not there yet.
+std::string nextNumbered(const std::string& stem)
+{
+    int number = 1;
+    while (files::exists(files::join(folder(), stem + "-" + std::to_string(number) + ".txt")))
+        ++number;
+    return files::join(folder(), stem + "-" + std::to_string(number));
 }
 
 } // namespace
@@ -54,10 +64,7 @@ bool share(std::string_view text, std::string_view pictureBytes)
 {
     if (!ensureFolder())
         return false;
-    int number = 1;
-    while (files::exists(files::join(folder(), "share-" + std::to_string(number) + ".txt")))
-        ++number;
-    std::string stem = files::join(folder(), "share-" + std::to_string(number));
+    std::string stem = nextNumbered("share");
     // The picture goes first so that a share whose text is there is complete.
     if (!pictureBytes.empty() && !files::writeAtomically(stem + ".png", pictureBytes)) {
         NSLog("outbox: cannot write " + stem + ".png");
@@ -68,6 +75,36 @@ bool share(std::string_view text, std::string_view pictureBytes)
         return false;
     }
     NSLog("outbox: shared " + stem + ".txt");
+    return true;
+}
+
+void share(std::string_view text, std::string_view pictureBytes, std::function<void(bool written)> completion)
+{
+    bool written = share(text, pictureBytes);
+    if (completion)
+        dispatchMain({}, [completion = std::move(completion), written] { completion(written); });
+}
+
+bool canSendText()
+{
+    return !files::exists(files::join(Sandbox::device(), "no-messages"));
+}
+
+bool sendMessage(const std::vector<std::string>& recipients, std::string_view body)
+{
+    if (!ensureFolder())
+        return false;
+    std::string text = "To: ";
+    for (size_t i = 0; i < recipients.size(); ++i)
+        text += (i ? ", " : "") + recipients[i];
+    text += "\n\n";
+    text += body;
+    std::string path = nextNumbered("message") + ".txt";
+    if (!files::writeAtomically(path, text)) {
+        NSLog("outbox: cannot write " + path);
+        return false;
+    }
+    NSLog("outbox: sent " + path);
     return true;
 }
 

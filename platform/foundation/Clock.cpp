@@ -20,10 +20,11 @@ constexpr int mostPassesAtOneInstant = 100000;
 
 std::mutex clockMutex;
 
+// Outlives every static: objects that statics hold may still ask the time while they go away.
 std::shared_ptr<Clock>& installed()
 {
-    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-    return clock;
+    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+    return *clock;
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/AttributedString.h"
+
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <pango/pangocairo.h>
+#include <vector>
 
 namespace qk {
 
@@ -40,7 +45,66 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
     PangoFontDescription* description = descriptionFor(font);
     pango_layout_set_font_description(m_layout, description);
     pango_font_description_free(description);
+    configure(text, options);
+}
 
+TextLayout::TextLayout(const AttributedString& text, const Font& font, const Options& options)
+    : m_layout(pango_layout_new(sharedContext()))
+{
+    const std::string& plain = text.string();
+    pango_layout_set_text(m_layout, plain.data(), int(plain.size()));
+    PangoFontDescription* description = descriptionFor(font);
+    pango_layout_set_font_description(m_layout, description);
+    pango_font_description_free(description);
+
+    // Pango counts bytes; the runs count characters.
+    std::vector<std::size_t> byteAt;
+    std::size_t offset = 0;
+    for (const auto& character : utf8::characters(plain)) {
+        byteAt.push_back(offset);
+        offset += character.size();
+    }
+    byteAt.push_back(offset);
+    auto bytes = [&](std::size_t character) { return guint(byteAt[std::min(character, byteAt.size() - 1)]); };
+    PangoAttrList* list = pango_attr_list_new();
+    for (const auto& run : text.runs()) {
+        guint start = bytes(run.location), end = bytes(run.location + run.length);
+        if (const auto& color = run.attributes.color) {
+            auto channel = [](double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+            PangoAttribute* fg = pango_attr_foreground_new(channel(color->r), channel(color->g), channel(color->b));
+            fg->start_index = start;
+            fg->end_index = end;
+            pango_attr_list_change(list, fg);
+            PangoAttribute* alpha = pango_attr_foreground_alpha_new(channel(color->a));
+            alpha->start_index = start;
+            alpha->end_index = end;
+            pango_attr_list_change(list, alpha);
+        }
+        if (const auto& runFont = run.attributes.font) {
+            PangoFontDescription* runDescription = descriptionFor(*runFont);
+            PangoAttribute* attribute = pango_attr_font_desc_new(runDescription);
+            pango_font_description_free(runDescription);
+            attribute->start_index = start;
+            attribute->end_index = end;
+            pango_attr_list_change(list, attribute);
+        }
+    }
+    const ParagraphStyle& paragraph = text.paragraphStyle();
+    if (paragraph.lineHeightMultiple > 0) {
+        PangoAttribute* height = pango_attr_line_height_new(paragraph.lineHeightMultiple);
+        height->start_index = 0;
+        height->end_index = guint(plain.size());
+        pango_attr_list_insert(list, height);
+    }
+    pango_layout_set_attributes(m_layout, list);
+    pango_attr_list_unref(list);
+    if (paragraph.lineSpacing > 0)
+        pango_layout_set_spacing(m_layout, int(paragraph.lineSpacing * PANGO_SCALE));
+    configure(plain, options);
+}
+
+void TextLayout::configure(std::string_view text, const Options& options)
+{
     if (options.width) {
         pango_layout_set_width(m_layout, int(std::max(0.0, *options.width) * PANGO_SCALE));
         switch (options.lineBreak) {
@@ -129,6 +193,13 @@ Size TextLayout::measure(std::string_view text, const Font& font, double width, 
     Options options;
     options.width = width;
     options.lineBreak = lineBreak == LineBreak::CharWrap ? LineBreak::CharWrap : LineBreak::WordWrap;
+    return TextLayout(text, font, options).size();
+}
+
+Size TextLayout::measure(const AttributedString& text, const Font& font, double width)
+{
+    Options options;
+    options.width = width;
     return TextLayout(text, font, options).size();
 }
 

@@ -12,6 +12,8 @@ typedef struct _cairo cairo_t;
 
 namespace qk {
 
+class AttributedString;
+
 enum class LineBreak { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
 enum class TextAlignment { Left, Center, Right };
 
@@ -27,6 +29,9 @@ public:
     };
 
     TextLayout(std::string_view text, const Font& font, const Options& options);
+    // A text with its own colours, fonts and line spacing; `font` is for what has no font of its
+    // own, the cairo source at drawing time for what has no colour.
+    TextLayout(const AttributedString& text, const Font& font, const Options& options);
     // The one Pango context every layout is made in: metrics are unhinted, so a text measures the
     // same at scale 1, 2 or 3 and a layout can be drawn into any surface.
     static PangoContext* sharedContext();
@@ -48,8 +53,13 @@ public:
     static Size measure(std::string_view text, const Font& font);
     // The size of a text wrapped at `width`.
     static Size measure(std::string_view text, const Font& font, double width, LineBreak lineBreak);
+    // The size of an attributed text wrapped at `width`: the height a multi-line label or text
+    // view needs for it.
+    static Size measure(const AttributedString& text, const Font& font, double width);
 
 private:
+    void configure(std::string_view text, const Options& options);
+
     PangoLayout* m_layout = nullptr;
 };
 

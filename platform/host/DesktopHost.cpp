@@ -2,6 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/Host.h"
+#include "platform/host/SdlAudioSink.h"
 #include "platform/ui/Animation.h"
 
 #include <SDL.h>
@@ -116,6 +117,16 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         desktop.pixelWidth, desktop.pixelHeight);
     SDL_StartTextInput();
 
+    // Without a sound device the application still runs; its sounds go to the null sink.
+    std::shared_ptr<AudioSink> previousSink;
+    std::shared_ptr<SdlAudioSink> sound;
+    if (auto opened = SdlAudioSink::open()) {
+        sound = *opened;
+        previousSink = AudioOutput::install(sound);
+    } else {
+        NSLog("audio: " + opened.error());
+    }
+
     Application& application = Application::shared();
     application.reset();
     application.setDelegate(factory());
@@ -197,6 +208,10 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     loop.setPaintHook({});
     loop.discardPending();
     application.reset();
+    if (sound) {
+        NSLog("audio: mixed " + std::to_string(sound->framesMixed()) + " frames");
+        AudioOutput::install(previousSink);
+    }
     Clock::install(previous);
     return status;
 }

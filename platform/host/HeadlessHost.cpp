@@ -1,11 +1,14 @@
 #include "platform/host/HeadlessHost.h"
 
+#include "platform/device/AudioOutput.h"
+#include "platform/device/AudioSession.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/NotificationBanner.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/LocalNotification.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <istream>
@@ -23,6 +26,8 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
     m_previous = Clock::install(m_clock);
+    m_previousSink = AudioOutput::install(std::make_shared<NullAudioSink>());
+    AudioSession::shared().reset();
     RunLoop::main().discardPending();
     Application::shared().reset();
     LocalNotifications::shared().clearBanners();
@@ -36,6 +41,7 @@ HeadlessHost::~HeadlessHost()
     LocalNotifications::shared().clearBanners();
     Application::shared().reset();
     RunLoop::main().discardPending();
+    AudioOutput::install(m_previousSink);
     Clock::install(m_previous);
 }
 
@@ -65,14 +71,20 @@ Window* HeadlessHost::window() const
 
 View* HeadlessHost::find(std::string_view name) const
 {
-    Window* w = window();
-    if (!w)
-        return nullptr;
-    View* found = w->viewNamed(name);
-    for (View* v = found; v; v = v->superview())
-        if (v->isHidden())
-            return nullptr;
-    return found;
+    // Windows above the key window come first: their views lie over it.
+    std::vector<Window*> windows = Window::overlayWindows();
+    std::reverse(windows.begin(), windows.end());
+    if (Window* w = window())
+        windows.push_back(w);
+    for (Window* w : windows) {
+        View* found = w->viewNamed(name);
+        bool visible = found != nullptr;
+        for (View* v = found; v; v = v->superview())
+            visible = visible && !v->isHidden();
+        if (visible)
+            return found;
+    }
+    return nullptr;
 }
 
 void HeadlessHost::tap(Point point)
@@ -90,7 +102,10 @@ bool HeadlessHost::tap(std::string_view name)
     if (!view)
         return false;
     Rect bounds = view->bounds();
-    tap(view->convertPointTo(bounds.center(), nullptr));
+    Point point = view->convertPointTo(bounds.center(), nullptr);
+    if (Window* w = view->window()) // window points are the screen's once moved by the window's place
+        point = { point.x + w->frame().x(), point.y + w->frame().y() };
+    tap(point);
     return true;
 }
 
@@ -108,6 +123,13 @@ void HeadlessHost::swipe(Point from, Point to, double seconds)
         w->sendTouch(TouchPhase::Moved, { from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps });
     }
     w->sendTouch(TouchPhase::Ended, to);
+    settle();
+}
+
+void HeadlessHost::touch(TouchPhase phase, Point point)
+{
+    if (Window* w = window())
+        w->sendTouch(phase, point);
     settle();
 }
 
@@ -219,6 +241,21 @@ bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
                 return fail("swipe X1 Y1 X2 Y2 [SECONDS]");
             args >> seconds;
             swipe({ x1, y1 }, { x2, y2 }, seconds);
+        } else if (command == "touch") {
+            std::string phase;
+            double x, y;
+            if (!(args >> phase >> x >> y))
+                return fail("touch began|moved|ended|cancelled X Y");
+            if (phase == "began")
+                touch(TouchPhase::Began, { x, y });
+            else if (phase == "moved")
+                touch(TouchPhase::Moved, { x, y });
+            else if (phase == "ended")
+                touch(TouchPhase::Ended, { x, y });
+            else if (phase == "cancelled")
+                touch(TouchPhase::Cancelled, { x, y });
+            else
+                return fail("no touch phase " + phase);
         } else if (command == "type") {
             type(rest);
         } else if (command == "advance") {

@@ -12,6 +12,7 @@
 
 namespace qk {
 
+class AudioSink;
 class NotificationBanner;
 
 using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
@@ -20,6 +21,7 @@ using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 // driver of scripted runs and of screen tests. One at a time per process. A notification that
 // fires while the application is in the background shows as a banner at the top of the screen
 // (the view "notificationBanner", in dumps and screenshots; a tap opens it) and as a log line.
+// Sound goes to a null sink of its own (AudioOutput::nullSink()), which records what was played.
 class HeadlessHost {
 public:
     HeadlessHost(HostOptions options, DelegateFactory factory);
@@ -34,6 +36,8 @@ public:
     bool tap(std::string_view name);
     // A finger moving from one point to the other over `seconds` of the clock.
     void swipe(Point from, Point to, double seconds = 0.2);
+    // One raw step of a finger: began, moved, ended or cancelled at a window point.
+    void touch(TouchPhase phase, Point point);
     void type(const std::string& text);
     void advance(double seconds);
     void background();
@@ -43,15 +47,17 @@ public:
     Image screenshot();
     bool screenshot(const std::string& path);
     std::string dump() const;
-    // The visible view with that name in the key window; null when there is none.
+    // The visible view with that name in a window above the key window or in the key window;
+    // null when there is none.
     View* find(std::string_view name) const;
     // The banner on the screen now, if any.
     NotificationBanner* banner() const { return m_banner.lock().get(); }
     Window* window() const;
     const HostOptions& options() const { return m_options; }
 
-    // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] | type TEXT |
-    // advance SECONDS | background | foreground | open URL | screenshot FILE | dump [FILE].
+    // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] |
+    // touch began|moved|ended|cancelled X Y | type TEXT | advance SECONDS | background | foreground |
+    // open URL | screenshot FILE | dump [FILE].
     // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
     bool runScript(std::istream& script, std::ostream& out);
 
@@ -64,6 +70,7 @@ private:
     DelegateFactory m_factory;
     std::shared_ptr<VirtualClock> m_clock;
     std::shared_ptr<Clock> m_previous;
+    std::shared_ptr<AudioSink> m_previousSink;
     std::weak_ptr<NotificationBanner> m_banner;
 };
 

@@ -10,6 +10,9 @@ namespace qk {
 
 enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside, TouchCancel, ValueChanged };
 
+// Whether a value set by code tells the control's targets, as a user's change does.
+enum class Notify { No, Yes };
+
 // The states a control draws from; Highlighted, Disabled and Selected combine with Normal.
 enum ControlState : unsigned { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
 

@@ -330,11 +330,36 @@ LayoutPtr layoutFor(const HtmlDocument::Block& block, double width)
     return layout;
 }
 
+// Browsers read a stray "</br>" as a line break, and pages written for them rely on it; the HTML
+// parser drops an end tag it has no start for, so such breaks become "<br>" before parsing.
+std::string withEndBreaksAsBreaks(std::string_view html)
+{
+    std::string out;
+    out.reserve(html.size());
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<' && i + 3 < html.size() && html[i + 1] == '/'
+            && std::tolower(static_cast<unsigned char>(html[i + 2])) == 'b'
+            && std::tolower(static_cast<unsigned char>(html[i + 3])) == 'r') {
+            std::size_t j = i + 4;
+            while (j < html.size() && std::isspace(static_cast<unsigned char>(html[j])))
+                ++j;
+            if (j < html.size() && html[j] == '>') {
+                out += "<br>";
+                i = j + 1;
+                continue;
+            }
+        }
+        out += html[i++];
+    }
+    return out;
+}
+
 } // namespace
 
-HtmlDocument HtmlDocument::parse(std::string_view html)
+HtmlDocument HtmlDocument::parse(std::string_view source)
 {
     HtmlDocument document;
+    std::string html = withEndBreaksAsBreaks(source);
     htmlDocPtr doc = htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8",
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (!doc)

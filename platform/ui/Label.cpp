@@ -19,10 +19,27 @@ Label::Label(const Rect& frame)
 
 void Label::setText(std::string text)
 {
-    if (text == m_text)
+    if (text == m_text && !m_attributed)
         return;
     m_text = std::move(text);
+    m_attributed.reset();
     setNeedsDisplay();
+}
+
+void Label::setAttributedText(AttributedString text)
+{
+    if (m_attributed == text)
+        return;
+    m_text = text.string();
+    m_attributed = std::move(text);
+    setNeedsDisplay();
+}
+
+std::unique_ptr<TextLayout> Label::makeLayout(const TextLayout::Options& options) const
+{
+    if (m_attributed)
+        return std::make_unique<TextLayout>(*m_attributed, m_font, options);
+    return std::make_unique<TextLayout>(m_text, m_font, options);
 }
 
 void Label::setFont(const Font& font)
@@ -98,10 +115,10 @@ Size Label::sizeThatFits(Size size) const
     if (m_text.empty())
         return { 0, 0 };
     if (m_lines == 1)
-        return TextLayout::measure(m_text, m_font);
+        return makeLayout({})->size();
     TextLayout::Options options = layoutOptions(size.width > 0 ? size.width : 1e6);
     options.lineBreak = m_lineBreak == LineBreak::CharWrap ? LineBreak::CharWrap : LineBreak::WordWrap;
-    return TextLayout(m_text, m_font, options).size();
+    return makeLayout(options)->size();
 }
 
 void Label::drawRect(GraphicsContext& context, const Rect& rect)
@@ -113,7 +130,8 @@ void Label::drawRect(GraphicsContext& context, const Rect& rect)
         // One line, cut at the edge rather than wrapped.
         options.width.reset();
     }
-    TextLayout layout(m_text, m_font, options);
+    auto made = makeLayout(options);
+    const TextLayout& layout = *made;
     Size size = layout.size();
     double x = rect.x();
     if (!options.width) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/View.h"
 
+#include <memory>
 #include <optional>
 
 namespace qk {
@@ -15,7 +17,11 @@ public:
     explicit Label(const Rect& frame);
 
     const std::string& text() const { return m_text; }
+    // Plain text: drops any attributed text.
     void setText(std::string text);
+    // A text with its own colour and font ranges and line spacing; text() reads its characters.
+    const std::optional<AttributedString>& attributedText() const { return m_attributed; }
+    void setAttributedText(AttributedString text);
     const Font& font() const { return m_font; }
     void setFont(const Font& font);
     const Color& textColor() const { return m_textColor; }
@@ -42,8 +48,10 @@ protected:
 
 private:
     TextLayout::Options layoutOptions(double width) const;
+    std::unique_ptr<TextLayout> makeLayout(const TextLayout::Options& options) const;
 
     std::string m_text;
+    std::optional<AttributedString> m_attributed;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();
     TextAlignment m_alignment = TextAlignment::Left;

@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
 namespace qk {
@@ -25,7 +26,14 @@ protected:
         bool empty = m_owner.m_text.empty();
         const std::string& shown = empty ? m_owner.m_placeholder : m_owner.m_text;
         Rect box = rect.insetBy(textInset, textInset);
-        if (!shown.empty()) {
+        if (auto attributed = m_owner.attributedText(); attributed && !empty) {
+            TextLayout::Options options;
+            options.width = box.width();
+            options.alignment = m_owner.m_alignment;
+            const Color& color = m_owner.m_textColor;
+            cairo_set_source_rgba(context.cairo(), color.r, color.g, color.b, color.a);
+            TextLayout(*attributed, m_owner.m_font, options).draw(context.cairo(), box.origin);
+        } else if (!shown.empty()) {
             context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_owner.m_textColor);
             context.drawText(shown, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
         }
@@ -63,9 +71,24 @@ void TextView::setDelegate(TextViewDelegate* delegate)
 
 void TextView::setText(std::string text)
 {
-    if (text == m_text)
+    if (text == m_text && !m_attributed)
         return;
     m_text = std::move(text);
+    m_attributed.reset();
+    relayout();
+}
+
+std::optional<AttributedString> TextView::attributedText() const
+{
+    if (m_attributed && m_attributed->string() == m_text)
+        return m_attributed;
+    return std::nullopt;
+}
+
+void TextView::setAttributedText(AttributedString text)
+{
+    m_text = text.string();
+    m_attributed = std::move(text);
     relayout();
 }
 
@@ -106,7 +129,9 @@ void TextView::relayout()
 {
     double width = bounds().width();
     double textWidth = std::max(1.0, width - 2 * textInset);
+    auto attributed = attributedText();
     Size size = m_text.empty() ? Size { 0, m_font.lineHeight() }
+        : attributed           ? TextLayout::measure(*attributed, m_font, textWidth)
                                : TextLayout::measure(m_text, m_font, textWidth, LineBreak::WordWrap);
     double height = std::ceil(size.height) + 2 * textInset;
     setContentSize({ width, height });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/AttributedString.h"
+
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Forward.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
+#include <optional>
 #include <string>
 
 namespace qk {
@@ -38,6 +41,9 @@ public:
 
     const std::string& text() const { return m_text; }
     void setText(std::string text);
+    // Shown while the text is still its characters; editing makes it plain text again.
+    std::optional<AttributedString> attributedText() const;
+    void setAttributedText(AttributedString text);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
     const Font& font() const { return m_font; }
@@ -77,6 +83,7 @@ private:
 
     TextViewDelegate* m_textDelegate = nullptr;
     std::string m_text;
+    std::optional<AttributedString> m_attributed;
     std::string m_placeholder;
     Font m_font = Font::systemFont(12);
     Color m_textColor = Color::black();

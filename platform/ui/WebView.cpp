@@ -1,5 +1,7 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/device/DeviceFiles.h"
+#include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/net/HTTPClient.h"
@@ -123,6 +125,10 @@ void WebView::open(const Entry& entry, WebViewNavigationType type, bool record)
 {
     if (m_webDelegate && !m_webDelegate->shouldStartLoadWithRequest(*this, entry.url, type))
         return;
+    if (!entry.html && opensOutside(entry.url)) {
+        Outbox::openURL(entry.url);
+        return;
+    }
     stopLoading();
     if (record) {
         if (!m_history.empty())
@@ -213,11 +219,25 @@ void WebView::fail(const std::string& error)
         m_webDelegate->didFailLoadWithError(*this, error);
 }
 
+bool WebView::opensOutside(const std::string& url)
+{
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::string scheme = asciiLowered(url.substr(0, colon));
+    if (scheme.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.") != std::string::npos)
+        return false;
+    return scheme != "http" && scheme != "https" && scheme != "file" && scheme != "about" && scheme != "data";
+}
+
 void WebView::relayout()
 {
     double width = bounds().width();
     double height = m_document.layout(width);
+    Size before = contentSize();
     setContentSize({ width, height });
+    if (m_webDelegate && (before.width != width || before.height != height))
+        m_webDelegate->webViewContentSizeDidChange(*this, contentSize());
     m_page->setFrame({ 0, 0, width, std::max(height, bounds().height()) });
     m_page->setNeedsDisplay();
 }

@@ -23,11 +23,15 @@ public:
     virtual void webViewDidFinishLoad(WebView&) { }
     // The page could not be had: an error status (404), a refused connection, a time-out.
     virtual void didFailLoadWithError(WebView&, const std::string& error) { }
+    // The page's laid-out size changed: a page arrived, a picture came in, the width changed.
+    virtual void webViewContentSizeDidChange(WebView&, Size contentSize) { }
 };
 
 // Shows a web page readably: fetched through the HTTP client or given as a string, its text
 // with the formatting of HTML's inline tags, its headings, pictures and links, in a scroll view.
-// Links tapped open in the view, with a history to go back and forward through.
+// Links tapped open in the view, with a history to go back and forward through. Addresses the
+// view cannot show ("tel:", "sms:", "mailto:"…) go to the phone's URL opener (see Outbox)
+// instead of loading.
 class WebView : public ScrollView {
 public:
     explicit WebView(const Rect& frame);
@@ -81,6 +85,7 @@ private:
     void fail(const std::string& error);
     void cancelRequests();
     void relayout();
+    static bool opensOutside(const std::string& url);
 
     WebViewDelegate* m_webDelegate = nullptr;
     std::vector<Entry> m_history;

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qk {
@@ -13,6 +14,7 @@ namespace qk {
 namespace {
 
 Window* s_keyWindow = nullptr;
+std::vector<Window*> s_overlays; // shown with makeVisible(), in the order they were shown
 bool s_needsPaint = true;
 
 } // namespace
@@ -26,6 +28,32 @@ Window::~Window()
 {
     if (s_keyWindow == this)
         s_keyWindow = nullptr;
+    std::erase(s_overlays, this);
+}
+
+void Window::setWindowLevel(double level)
+{
+    m_level = level;
+    setNeedsPaint();
+}
+
+void Window::makeVisible()
+{
+    std::erase(s_overlays, this);
+    s_overlays.push_back(this);
+    setHidden(false);
+    setNeedsPaint();
+}
+
+std::vector<Window*> Window::overlayWindows()
+{
+    std::vector<Window*> shown;
+    for (Window* w : s_overlays)
+        if (!w->isHidden() && w->windowLevel() > levelNormal && w != s_keyWindow)
+            shown.push_back(w);
+    std::stable_sort(
+        shown.begin(), shown.end(), [](Window* a, Window* b) { return a->windowLevel() < b->windowLevel(); });
+    return shown;
 }
 
 Window* Window::keyWindow()
@@ -99,6 +127,12 @@ Image Window::paint(double scale)
                 m_transition->render(context, *this, values);
             else
                 renderLayer(context, values);
+            context.translate(box.x(), box.y());
+        }
+        for (Window* overlay : overlayWindows()) {
+            if (overlay == this)
+                continue;
+            overlay->render(context);
         }
     });
     return m_lastFrame;
@@ -106,10 +140,33 @@ Image Window::paint(double scale)
 
 void Window::sendTouch(TouchPhase phase, Point location)
 {
+    if (phase == TouchPhase::Began) {
+        m_touchOverlay.reset();
+        auto overlays = overlayWindows();
+        for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+            Window* overlay = *it;
+            if (overlay != this && overlay->isUserInteractionEnabled() && overlay->frame().contains(location)) {
+                m_touchOverlay = overlay->weak_from_this();
+                break;
+            }
+        }
+    }
+    if (auto overlay = std::static_pointer_cast<Window>(m_touchOverlay.lock())) {
+        Rect frame = overlay->frame();
+        overlay->handleTouch(phase, { location.x - frame.x(), location.y - frame.y() });
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            m_touchOverlay.reset();
+        return;
+    }
+    handleTouch(phase, location);
+}
+
+void Window::handleTouch(TouchPhase phase, Point location)
+{
     double now = Animator::now();
     if (phase == TouchPhase::Began) {
         if (m_session) // a touch that never ended: close it first
-            sendTouch(TouchPhase::Cancelled, m_touch.windowLocation);
+            handleTouch(TouchPhase::Cancelled, m_touch.windowLocation);
         View* hit = hitTest(convertPointFrom(location, nullptr));
         Point d = location - m_lastTapLocation;
         bool repeat = m_lastTapTime >= 0 && now - m_lastTapTime <= 0.35 && std::hypot(d.x, d.y) <= 20;

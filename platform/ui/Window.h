@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace qk {
 
@@ -20,11 +21,24 @@ public:
     void makeKeyAndVisible();
     bool isKeyWindow() const { return keyWindow() == this; }
 
+    // Windows above the normal level (a floating message, an alert) show over the key window
+    // and take the touches that land on them, without becoming key.
+    static constexpr double levelNormal = 0;
+    static constexpr double levelStatusBar = 1000;
+    static constexpr double levelAlert = 2000;
+    double windowLevel() const { return m_level; }
+    void setWindowLevel(double level);
+    // Shows this window at its level without making it key.
+    void makeVisible();
+    // The shown windows above the normal level, lowest first (the later shown above at one level).
+    static std::vector<Window*> overlayWindows();
+
     ViewController* rootViewController() const { return m_rootViewController.get(); }
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
-    // One finger at a window point. A touch begins in the view under it and stays with that
-    // view; the recognisers of that view and of every view around it see it first.
+    // One finger at a screen point. A touch begins in the view under it and stays with that
+    // view; the recognisers of that view and of every view around it see it first. A touch that
+    // begins on an overlay window belongs to that window until it ends.
     void sendTouch(TouchPhase phase, Point location);
 
     // Paints the tree at `scale` (0: the screen's) when anything changed since the last paint,
@@ -41,7 +55,10 @@ public:
 
 private:
     void deliver(TouchPhase phase);
+    void handleTouch(TouchPhase phase, Point location);
 
+    double m_level = levelNormal;
+    std::weak_ptr<View> m_touchOverlay; // the overlay window that owns the current touch
     std::shared_ptr<ViewController> m_rootViewController;
     Image m_lastFrame;
     double m_lastScale = 0;

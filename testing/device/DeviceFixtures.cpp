@@ -4,8 +4,10 @@
 
 #include <libexif/exif-data.h>
 #include <png.h>
+#include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,25 @@ std::string pngPicture(int width, int height)
         throw std::runtime_error("png fixture");
     bytes.resize(size);
     return bytes;
+}
+
+void writeTone(const std::string& path, const ToneOptions& options)
+{
+    SF_INFO info {};
+    info.samplerate = options.sampleRate;
+    info.channels = options.channels;
+    info.format = options.format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        throw std::runtime_error("cannot write the tone " + path + ": " + sf_strerror(nullptr));
+    auto frames = static_cast<sf_count_t>(std::llround(options.seconds * options.sampleRate));
+    std::vector<float> samples(static_cast<size_t>(frames * options.channels));
+    for (sf_count_t f = 0; f < frames; ++f)
+        for (int c = 0; c < options.channels; ++c)
+            samples[static_cast<size_t>(f * options.channels + c)] = static_cast<float>(
+                options.amplitude * std::sin(2 * M_PI * options.frequency * double(f) / options.sampleRate));
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
 }
 
 std::string writeDeviceFile(const std::string& relativePath, const std::string& bytes)

@@ -22,6 +22,18 @@ struct JpegOptions {
 std::string jpegPicture(const JpegOptions& options = {});
 std::string pngPicture(int width = 8, int height = 8);
 
+// A sine tone written as a sound file: container and encoding as libsndfile numbers them
+// (SF_FORMAT_WAV | SF_FORMAT_PCM_16…).
+struct ToneOptions {
+    int format { 0x010000 | 0x0002 }; // WAV, 16-bit
+    int sampleRate { 22050 };
+    int channels { 1 };
+    double seconds { 0.5 };
+    double frequency { 440 };
+    double amplitude { 0.5 };
+};
+void writeTone(const std::string& path, const ToneOptions& options = {});
+
 // Writes `bytes` to Device/<relativePath> of the current sandbox, making the folders on the way.
 // Returns the full path.
 std::string writeDeviceFile(const std::string& relativePath, const std::string& bytes);

@@ -3,6 +3,7 @@
 // A small application that uses each part of the UI layer once: labels, buttons, a picture, a
 // custom-drawn view, a swipe, a pushed screen and a slide-in page that removes itself.
 
+#include "platform/device/SoundPlayer.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -172,7 +173,23 @@ public:
         navigation->setNavigationBarHidden(true);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
+        chime = SoundPlayer::withSound(chimeSound());
+        chime->play();
         return true;
+    }
+
+    std::shared_ptr<SoundPlayer> chime;
+
+private:
+    // A second of a soft A, fading out.
+    static SoundBuffer chimeSound()
+    {
+        SoundBuffer sound = SoundBuffer::silence(22050, 1, 22050);
+        for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+            double t = double(i) / sound.sampleRate;
+            sound.samples[i] = float(0.3 * (1 - t) * std::sin(2 * M_PI * 440 * t));
+        }
+        return sound;
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/foundation/Sandbox.h"
 #include "platform/host/demo/DemoApp.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
@@ -22,6 +23,12 @@ TEST(DesktopHost, AWindowUnderXvfbShowsTheSameScreen)
         + QK_HOST_DEMO + " --device 320x568 --scale 1 --date '2020-05-23 10:00:00' --home '" + sandbox.home()
         + "' --screenshot '" + shot + "' --quit-after 1.5 > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // The demo chimes at launch: the sound went through SDL's (dummy) device, not the null sink.
+    std::string log = files::read(files::join(sandbox.home(), "Library/Logs/app.log")).value_or("");
+    EXPECT_NE(log.find("audio: SDL plays at"), std::string::npos) << log;
+    auto mixed = log.find("audio: mixed ");
+    ASSERT_NE(mixed, std::string::npos) << log;
+    EXPECT_GT(std::stoll(log.substr(mixed + 13)), 0) << log;
     Image desktop = Image::fromFile(shot);
     ASSERT_TRUE(desktop);
     ASSERT_EQ(desktop.pixelWidth(), 320);

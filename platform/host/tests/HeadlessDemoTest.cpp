@@ -1,3 +1,4 @@
+#include "platform/device/AudioOutput.h"
 #include "platform/host/demo/DemoApp.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
@@ -133,6 +134,65 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstBadLine)
     EXPECT_EQ(Application::shared().state(), Application::State::Active);
     // The virtual clock moved only as the script said.
     EXPECT_DOUBLE_EQ((now() - *options.startTime()).count(), 0.5);
+}
+
+TEST(HeadlessScript, RawTouchesMakeTheGesturesTheirPathDraws)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    // A finger put down on the button and lifted there taps it; one dragged leftwards swipes.
+    std::istringstream script("launch\ntouch began 80 152\ntouch ended 80 152\n"
+                              "touch began 260 420\ntouch moved 220 420\nadvance 0.05\ntouch moved 150 421\n"
+                              "touch ended 140 421\ndump\ntouch lifted 1 2\n");
+    std::ostringstream out;
+    EXPECT_FALSE(host.runScript(script, out));
+    EXPECT_NE(out.str().find("text=\"点了 1 次\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("text=\"滑了 1 次\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("line 10: no touch phase lifted"), std::string::npos) << out.str();
+}
+
+TEST(HeadlessScript, SoundGoesToTheHostsNullSinkOnTheClock)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(host.launch());
+    auto sink = AudioOutput::nullSink();
+    ASSERT_TRUE(sink);
+    auto played = sink->played();
+    ASSERT_EQ(played.size(), 1u); // the launch chime
+    EXPECT_FALSE(played[0].stopped);
+    host.advance(0.5);
+    EXPECT_EQ(sink->played()[0].framesHeard(now()), 11025);
+    host.advance(1);
+    played = sink->played();
+    EXPECT_TRUE(played[0].stopped);
+    EXPECT_EQ(played[0].framesHeard(now()), played[0].sound->frames());
+}
+
+TEST(HeadlessScript, TapsByNameReachAWindowAboveTheMainOne)
+{
+    SandboxGuard sandbox;
+    HostOptions options;
+    options.dateTime = "2020-05-23 10:00:00";
+    HeadlessHost host(options, [] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(host.launch());
+    auto floating = std::make_shared<Window>(Rect { 40, 300, 240, 120 });
+    floating->setWindowLevel(Window::levelAlert);
+    int taps = 0;
+    auto close = demo::makeButton("floatingClose", { 20, 60, 200, 44 }, "关闭");
+    close->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++taps; });
+    floating->addSubview(close);
+    floating->makeVisible();
+    std::istringstream script("tap floatingClose\ntap tapMe\n");
+    std::ostringstream out;
+    EXPECT_TRUE(host.runScript(script, out)) << out.str();
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(host.dump().find("text=\"点了 1 次\""), std::string::npos);
+    floating->setHidden(true);
 }
 
 TEST(HostOptions, ReadsTheCommandLine)

@@ -5,6 +5,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/InputStage.h"
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,12 @@ using namespace qk;
 
 namespace {
 
-struct Stage {
-    qk::testing::VirtualClockGuard clock;
-    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
+struct Stage : qk::testing::InputStage {
     std::shared_ptr<int> observer = std::make_shared<int>(0);
     std::vector<std::string> notes;
 
     Stage()
     {
-        window->makeKeyAndVisible();
-        Keyboard::shared().reset();
         for (const char* name : { Keyboard::willShowNotification, Keyboard::didShowNotification,
                  Keyboard::willHideNotification, Keyboard::didHideNotification })
             NotificationCenter::defaultCenter().addObserver(Owner(observer), name, [this](const Notification& n) {
@@ -31,19 +28,6 @@ struct Stage {
             });
         NotificationCenter::defaultCenter().addObserver(Owner(observer), TextField::textDidChangeNotification,
             [this](const Notification&) { notes.push_back("changed"); });
-    }
-    ~Stage()
-    {
-        if (Responder::firstResponder())
-            Responder::firstResponder()->resignFirstResponder();
-        // Let every fade end here: the animator would wait for frames the next test's clock drops.
-        clock.advance(1);
-        Keyboard::shared().reset();
-    }
-    void tap(Point at)
-    {
-        window->sendTouch(TouchPhase::Began, at);
-        window->sendTouch(TouchPhase::Ended, at);
     }
     Point centreOf(View* view) { return view->convertPointTo(view->bounds().center(), nullptr); }
 };

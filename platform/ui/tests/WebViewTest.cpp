@@ -146,6 +146,7 @@ TEST(HtmlDocument, ReadsTheTagsPagesUseAndIgnoresTheRest)
         { "<p><b>未闭合<i>的标签</p><p>下一段", "未闭合的标签\n下一段\n" },
         { "<pre>两  个\n空格</pre>", "两  个\n空格\n" },
         { "<hr>", "----\n" },
+        { "<p>上</br>中</BR >下</bra></p>", "上\n中\n下\n" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.html);

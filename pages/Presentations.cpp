@@ -1,4 +1,4 @@
-#include "app/Presentations.h"
+#include "pages/Presentations.h"
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"

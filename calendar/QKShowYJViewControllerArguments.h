@@ -4,10 +4,12 @@
 
 #include <string>
 
-// The day page. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+// The day page.
 struct QKShowYJViewControllerArguments {
     // setCurrentDate: the day shown; only year, month and day are read.
     qk::CFGregorianDate currentDate {};
     // setZrKey: the activity to point out; empty points out none.
     std::string zrKey;
+    // setBFirstYJ: opened by the month grid's slide-in; the page does not read it.
+    bool bFirstYJ = false;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/ui/Forward.h"
+
 #include <memory>
 
-// The ways a page comes over the main screen besides a plain push. Each page removes its own
+// The ways a page comes over another besides a plain push. Each page removes its own
 // view (or pops itself) when it closes.
 namespace Presentations {
 

@@ -1,0 +1,26 @@
+#include "almanac/AlmanacPages.h"
+
+#include "almanac/QKVaRirShowViewController.h"
+#include "almanac/QKVaRirShowViewControllerArguments.h"
+#include "almanac/YJAlgorithmViewController.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "pages/PageRegistry.h"
+
+void registerAlmanacPages()
+{
+    PageRegistry::registerPage<YJAlgorithmViewControllerArguments>("YJAlgorithmViewController",
+        [](qk::ViewController& opener, const YJAlgorithmViewControllerArguments& arguments) {
+            auto page = std::make_shared<YJAlgorithmViewController>();
+            page->setMyCurrentDate(arguments.myCurrentDate);
+            page->setRootviewcontroller(opener.weak_from_this());
+            return page;
+        });
+    PageRegistry::registerPage<QKVaRirShowViewControllerArguments>(
+        "QKVaRirShowViewController", [](qk::ViewController&, const QKVaRirShowViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKVaRirShowViewController>();
+            page->setRiTianGanString(arguments.riTianGanString);
+            page->setRiTianGanNum(arguments.riTianGanNum);
+            page->setVaRirXiangChongMutArray(arguments.vaRirXiangChongMutArray);
+            return page;
+        });
+}

@@ -1,0 +1,35 @@
+#include "almanac/LunarMansion.h"
+
+#include "almanac/Sexagenary.h"
+
+#include <array>
+
+namespace LunarMansion {
+
+namespace {
+
+constexpr std::array<std::string_view, kMansionCount> kEntries { "璧水狳吉", "奎木狼凶", "娄金狗吉", "胃土雉吉",
+    "昴日鸡凶", "毕月鸟吉", "觜火猴凶", "参水猿吉", "井木轩吉", "鬼金羊凶", "柳土獐凶", "星日马凶", "张月鹿吉",
+    "翼火蛇凶", "轸水蚓吉", "角木蛟吉", "亢金龙凶", "氐土貉凶", "房日兔吉", "心月狐凶", "尾火虎吉", "萁水豹吉",
+    "斗木獬吉", "牛金牛凶", "女土蝠凶", "虚日鼠凶", "危月燕凶", "室火猪吉" };
+constexpr std::array<std::string_view, kMansionCount> kEntriesTraditional { "璧水狳吉", "奎木狼兇", "婁金狗吉",
+    "胃土稚吉", "昴日雞兇", "畢月鳥吉", "嘴火猴兇", "慘水猿吉", "井木軒吉", "鬼金羊兇", "柳土獐兇", "星日馬兇",
+    "張月鹿吉", "翼火蛇兇", "軫水蚓吉", "角木蛟吉", "亢金龍兇", "氐土貉兇", "房日兔吉", "心月狐兇", "尾火虎吉",
+    "萁水豹吉", "鬥木獬吉", "牛金牛兇", "女土蝠兇", "虛日鼠兇", "危月燕兇", "室火豬吉" };
+
+constexpr int kBaseIndex = 25;
+
+} // namespace
+
+int mansionIndex(qk::CivilDate date)
+{
+    return Sexagenary::floorMod(Sexagenary::daysWithinEra(kBaseDay, date) + kBaseIndex, kMansionCount);
+}
+
+std::string_view mansionEntry(int index, AlmanacScript script)
+{
+    const auto& entries = script == AlmanacScript::Traditional ? kEntriesTraditional : kEntries;
+    return entries[Sexagenary::floorMod(index, kMansionCount)];
+}
+
+} // namespace LunarMansion

@@ -1,0 +1,107 @@
+#pragma once
+
+// A headless application that opens the almanac page through the page registry, in either
+// script, on a chosen phone, day and clock.
+#include "almanac/AlmanacPages.h"
+#include "almanac/YJAlgorithmViewController.h"
+#include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class PageHost : public qk::ApplicationDelegate {
+public:
+    bool didFinishLaunching(qk::Application&) override
+    {
+        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
+        opener = std::make_shared<qk::ViewController>();
+        navigation = std::make_shared<qk::NavigationController>(opener);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<qk::Window> window;
+    std::shared_ptr<qk::ViewController> opener;
+    std::shared_ptr<qk::NavigationController> navigation;
+};
+
+enum class Script { Simplified, Traditional };
+
+class AlmanacPage {
+public:
+    AlmanacPage(qk::DeviceClass device, Script script, qk::CFGregorianDate date,
+        std::string dateTime = "2016-02-12 09:30:00", std::string timeZone = "Asia/Shanghai")
+        : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle(), timeZone })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        PageRegistry::forgetAll();
+        registerAlmanacPages();
+        qk::testing::AppHarness::Options options;
+        options.device = device;
+        options.dateTime = dateTime;
+        options.timeZone = timeZone;
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return host = std::make_shared<PageHost>(); }, options);
+        EXPECT_TRUE(harness->launch());
+        if (script == Script::Traditional) {
+            QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+            QKGlobal::ClearCaption();
+        }
+        YJAlgorithmViewControllerArguments arguments;
+        arguments.myCurrentDate = date;
+        auto made = PageRegistry::make("YJAlgorithmViewController", *host->opener, arguments);
+        page = std::dynamic_pointer_cast<YJAlgorithmViewController>(made);
+        EXPECT_TRUE(page);
+        host->navigation->pushViewController(made, qk::Animated::No);
+        harness->advance(1);
+    }
+    ~AlmanacPage()
+    {
+        harness.reset();
+        PageRegistry::forgetAll();
+        QKGlobal::ResetGlobalDictionaries();
+        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
+    }
+
+    qk::CivilDate shownDay() const
+    {
+        return { page->myCurrentDate().year, page->myCurrentDate().month, page->myCurrentDate().day };
+    }
+    // The middle of the content view, in window points: where day swipes start.
+    qk::Point contentMiddle() const
+    {
+        auto frame = page->writeView->frame();
+        return page->writeView->convertPointTo({ frame.width() / 2, frame.height() / 2 }, nullptr);
+    }
+    void swipeVertically(double distance)
+    {
+        qk::Point from = contentMiddle();
+        harness->swipe(from, { from.x, from.y + distance });
+        harness->advance(1);
+    }
+
+    qk::Label* label(std::string_view name) { return dynamic_cast<qk::Label*>(page->writeView->viewNamed(name)); }
+    std::string text(std::string_view name)
+    {
+        auto* found = label(name);
+        return found ? found->text() : std::string("<missing ") + std::string(name) + ">";
+    }
+
+    qk::SandboxGuard m_sandbox;
+    std::shared_ptr<PageHost> host;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+    std::shared_ptr<YJAlgorithmViewController> page;
+};

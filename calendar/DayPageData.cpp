@@ -1,0 +1,118 @@
+#include "calendar/DayPageData.h"
+
+#include "calendar/DayMemoSource.h"
+#include "calendar/DayNines.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "platform/foundation/Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+QKGlobal::Row firstRow(const QKGlobal::Rows& rows)
+{
+    return rows.empty() ? QKGlobal::Row {} : rows.front();
+}
+
+std::string column(const QKGlobal::Row& row, std::size_t index)
+{
+    return index < row.size() ? row[index] : std::string();
+}
+
+} // namespace
+
+DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
+{
+    DayPageData data;
+    data.day = day;
+    data.script = DayCycle::currentScript();
+    bool traditional = data.script == DayCycle::Script::Traditional;
+    data.pillars = DayCycle::pillarsOf(day);
+
+    // The verdict of the day's officer and day name; the keys are our own numbers.
+    std::string table = traditional ? "TGDZYJT" : "TGDZYJ";
+    auto activities = firstRow(QKGlobal::SelectDataBySql("select  * from " + table + " Where diyi="
+            + std::to_string(data.pillars.officer) + " and dier=" + std::to_string(data.pillars.day) + ";",
+        5));
+
+    CFGregorianDate date { day.year, std::int8_t(day.month), std::int8_t(day.day) };
+    data.labelGLDate = QKGlobal::FormatGLDateTextYJ(day.year, day.month, day.day);
+    data.dayLabel = std::to_string(day.day);
+    data.labelNLDate = QKGlobal::FormatNLDateTtYJ(day.year, day.month, day.day);
+    data.labelJQ = DayNines::labelJQ(day);
+    data.labelWeek = QKGlobal::FormatWeekText(QKGlobal::getWeekday(date));
+    data.jujin = "第" + std::to_string(QKGlobal::getWeekyear(date)) + "周";
+    data.labelTGDate = DayCycle::cycleLine(data.pillars, data.script);
+
+    std::string words = traditional ? "DailyWordsT" : "DailyWords";
+    data.dailyWords
+        = column(firstRow(QKGlobal::SelectDataBySql("Select * from " + words + " where time = '"
+                         + QKGlobal::FormatMonthOrDay(day.month) + QKGlobal::FormatMonthOrDay(day.day) + "';",
+                     3)),
+            2);
+    data.yText = activityText(column(activities, 3));
+    data.jText = activityText(column(activities, 4));
+    data.xiangXi = traditional ? "詳細" : "详细";
+
+    data.rurEdurMArray = memoRows(day);
+    data.festivalKeys = QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month));
+    for (const auto& key : data.festivalKeys)
+        data.rows.push_back({ "JR", key });
+    data.rows.insert(data.rows.end(), data.rurEdurMArray.begin(), data.rurEdurMArray.end());
+    if (events == SystemEvents::Listed) {
+        auto imported = eventRows(day);
+        data.rows.insert(data.rows.end(), imported.begin(), imported.end());
+    }
+    return data;
+}
+
+QKGlobal::Rows DayPageData::getArray(QKGlobal::Rows rows, qk::CivilDate day)
+{
+    std::erase_if(rows, [day](const QKGlobal::Row& row) {
+        return column(row, DayRows::kCycle) == "1" && !DayMemoSource::getDateBool(row, day);
+    });
+    return rows;
+}
+
+QKGlobal::Rows DayPageData::memoRows(qk::CivilDate day)
+{
+    return getArray(DayMemoSource::getYiJiRurEdur(day), day);
+}
+
+QKGlobal::Rows DayPageData::refreshedRows(const QKGlobal::Rows& rows, qk::CivilDate day)
+{
+    QKGlobal::Rows kept;
+    for (const auto& row : rows) {
+        if (row.size() <= 29)
+            kept.push_back(row);
+    }
+    auto memos = memoRows(day);
+    kept.insert(kept.end(), memos.begin(), memos.end());
+    return kept;
+}
+
+QKGlobal::Rows DayPageData::eventRows(qk::CivilDate day)
+{
+    QKGlobal::Rows rows;
+    for (int type : { 6, 7 }) {
+        auto found = QKGlobal::SelectVireCalendarBySql(
+            "select * from systemBmemo where syear=?1 and smonth=?2 and sdate=?3 and memo_type=" + std::to_string(type),
+            int(DayRows::kMemo), { std::int64_t(day.year), std::int64_t(day.month), std::int64_t(day.day) });
+        rows.insert(rows.end(), found.begin(), found.end());
+    }
+    return rows;
+}
+
+bool DayPageData::showsInfoButtons(qk::CivilDate today, qk::CivilDate shown)
+{
+    long long span = (today.days() - shown.days()).count() + 1;
+    return span >= 0 && span <= 90;
+}
+
+std::string DayPageData::activityText(const std::string& words)
+{
+    return qk::utf8::length(words) > 26 ? qk::utf8::substring(words, 0, 26) : words;
+}

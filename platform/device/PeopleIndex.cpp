@@ -1,0 +1,121 @@
+#include "platform/device/PeopleIndex.h"
+
+#include "platform/device/DeviceFiles.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+namespace qk {
+
+namespace {
+
+// Han characters to pinyin without tone marks; one transliterator for the process.
+std::string toLatin(std::string_view text)
+{
+    static std::mutex mutex;
+    static std::unique_ptr<icu::Transliterator> transliterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(
+            icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    {
+        std::lock_guard lock(mutex);
+        if (transliterator)
+            transliterator->transliterate(unicode);
+    }
+    std::string latin;
+    unicode.toUTF8String(latin);
+    return latin;
+}
+
+const std::string& sortName(const Person& p)
+{
+    return !p.lastName.empty() ? p.lastName : p.firstName;
+}
+
+bool contains(std::string_view haystack, std::string_view needle)
+{
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string PeopleIndex::sortKey(std::string_view name)
+{
+    return asciiLowered(toLatin(name));
+}
+
+std::string PeopleIndex::sectionTitle(const Person& person)
+{
+    std::string name = sortName(person);
+    if (name.empty())
+        name = person.compositeName();
+    std::string key = sortKey(name);
+    char first = key.empty() ? '#' : key.front();
+    if (first >= 'a' && first <= 'z')
+        return std::string(1, char(first - 'a' + 'A'));
+    return "#";
+}
+
+int PeopleIndex::compareByName(const Person& a, const Person& b)
+{
+    auto key = [](const Person& p) {
+        return std::tuple(
+            sortKey(sortName(p)), sortKey(p.lastName.empty() ? std::string() : p.firstName), p.compositeName());
+    };
+    auto ka = key(a), kb = key(b);
+    return ka < kb ? -1 : kb < ka ? 1 : 0;
+}
+
+PeopleIndex::PeopleIndex(std::vector<Person> people)
+{
+    std::stable_sort(
+        people.begin(), people.end(), [](const Person& a, const Person& b) { return compareByName(a, b) < 0; });
+    std::map<std::string, std::vector<Person>> byTitle;
+    for (auto& p : people)
+        byTitle[sectionTitle(p)].push_back(std::move(p));
+    for (auto& [title, members] : byTitle)
+        if (title != "#")
+            m_sections.push_back({ title, std::move(members) });
+    // As on a phone, the names without a letter come last.
+    if (auto other = byTitle.find("#"); other != byTitle.end())
+        m_sections.push_back({ "#", std::move(other->second) });
+}
+
+std::vector<PeopleSection> PeopleIndex::matching(std::string_view query) const
+{
+    std::string wanted = asciiLowered(query);
+    if (wanted.empty())
+        return m_sections;
+    std::string compact = wanted;
+    std::erase(compact, ' ');
+    std::vector<PeopleSection> found;
+    for (const auto& section : m_sections) {
+        PeopleSection kept { section.title, {} };
+        for (const auto& p : section.people) {
+            std::string name = p.compositeName();
+            std::string latin = sortKey(name);
+            std::string latinCompact = latin;
+            std::erase(latinCompact, ' ');
+            bool hit = contains(asciiLowered(name), wanted) || contains(latinCompact, compact);
+            for (const auto& phone : p.phoneNumbers) {
+                std::string digits = phone.number;
+                std::erase_if(digits, [](char c) { return c == ' ' || c == '-' || c == '(' || c == ')'; });
+                hit = hit || contains(digits, compact);
+            }
+            if (hit)
+                kept.people.push_back(p);
+        }
+        if (!kept.people.empty())
+            found.push_back(std::move(kept));
+    }
+    return found;
+}
+
+} // namespace qk

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/device/PeopleIndex.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <vector>
+
+namespace qk {
+
+class Label;
+class PeoplePickerController;
+
+class PeoplePickerDelegate {
+public:
+    virtual ~PeoplePickerDelegate() = default;
+    virtual void peoplePickerDidSelectPerson(PeoplePickerController&, const Person&) = 0;
+    virtual void peoplePickerDidCancel(PeoplePickerController&) = 0;
+};
+
+// The system's sheet for picking one person from the address book: the people in sections by
+// last name with an index strip, a search bar that narrows them, and a cancel button. It does
+// not dismiss itself; its delegate does. Views: "peoplePicker.cancel", "peoplePicker.search",
+// "peoplePicker.table", a cell "person:<name as listed>" per person, and "peoplePicker.denied"
+// when the user keeps the address book closed.
+class PeoplePickerController : public ViewController,
+                               private TableViewDataSource,
+                               private TableViewDelegate,
+                               private SearchBarDelegate {
+public:
+    // Everyone in the device's address book.
+    PeoplePickerController();
+    explicit PeoplePickerController(std::vector<Person> people);
+    ~PeoplePickerController() override;
+
+    PeoplePickerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PeoplePickerDelegate* delegate) { m_delegate = delegate; }
+
+    // What the list shows now: every section, or those the search keeps.
+    const std::vector<PeopleSection>& shownSections() const { return m_shown; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    int numberOfSectionsInTableView(TableView&) override { return int(m_shown.size()); }
+    int numberOfRowsInSection(TableView&, int section) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath indexPath) override;
+    std::string titleForHeaderInSection(TableView&, int section) override;
+    std::vector<std::string> sectionIndexTitlesForTableView(TableView&) override;
+    void didSelectRowAtIndexPath(TableView&, IndexPath indexPath) override;
+    void textDidChange(SearchBar&, const std::string& text) override;
+    void searchBarCancelButtonClicked(SearchBar&) override;
+    void searchBarTextDidBeginEditing(SearchBar&) override;
+
+    void cancel();
+
+    PeoplePickerDelegate* m_delegate = nullptr;
+    bool m_denied = false;
+    PeopleIndex m_index;
+    std::vector<PeopleSection> m_shown;
+    std::shared_ptr<SearchBar> m_search;
+    std::shared_ptr<TableView> m_table;
+};
+
+} // namespace qk

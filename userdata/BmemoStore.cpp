@@ -1,0 +1,159 @@
+#include "userdata/BmemoStore.h"
+
+#include "platform/foundation/Log.h"
+#include "userdata/QKGlobalUserDatabase.h"
+
+#include <mutex>
+
+namespace BmemoStore {
+
+namespace {
+
+// Each attempt finds the first free second and inserts under it; another writer can take that
+// second in between, so the insert is tried again a few times before giving up.
+constexpr int kInsertAttempts = 4;
+
+std::mutex& hookLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& reminderRebuild()
+{
+    static std::function<void()> rebuild;
+    return rebuild;
+}
+
+std::string columnList()
+{
+    std::string list;
+    for (auto name : BmemoColumn::names) {
+        if (!list.empty())
+            list += ',';
+        list += '[';
+        list += name;
+        list += ']';
+    }
+    return list;
+}
+
+const std::string& insertSql()
+{
+    static const std::string sql = [] {
+        std::string values;
+        for (int i = 1; i <= BmemoColumn::Count; ++i)
+            values += (i > 1 ? ",?" : "?") + std::to_string(i);
+        return "INSERT INTO bmemo(" + columnList() + ") VALUES(" + values + ")";
+    }();
+    return sql;
+}
+
+const std::string& updateSql()
+{
+    static const std::string sql = [] {
+        std::string sets;
+        for (int i = 1; i < BmemoColumn::Count; ++i) {
+            if (i > 1)
+                sets += ',';
+            sets += "[" + std::string(BmemoColumn::names[i]) + "]=?" + std::to_string(i + 1);
+        }
+        return "UPDATE bmemo SET " + sets + " WHERE createtime/1000=?1";
+    }();
+    return sql;
+}
+
+// The first second from `second` on that no row of bmemo is keyed by.
+std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
+{
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "WITH RECURSIVE s(x) AS (SELECT ?1 UNION ALL SELECT x+1 FROM s WHERE EXISTS "
+        "(SELECT 1 FROM bmemo WHERE createtime/1000=s.x)) SELECT max(x) FROM s",
+        1, { second });
+    if (rows.empty() || rows[0][0].empty())
+        return std::nullopt;
+    return std::stoll(rows[0][0]);
+}
+
+void changed()
+{
+    std::function<void()> rebuild;
+    {
+        std::lock_guard guard(hookLock());
+        rebuild = reminderRebuild();
+    }
+    if (rebuild)
+        rebuild();
+    QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+}
+
+} // namespace
+
+Result insert(const BmemoRow& row)
+{
+    BmemoRow stored = row;
+    for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
+        auto second = firstFreeSecond(stored.createSecond);
+        if (!second)
+            break;
+        stored.createSecond = *second;
+        if (QKGlobal::SaveTovazodezadDataBase(insertSql(), stored.parameters())) {
+            changed();
+            return { Result::Status::Saved, stored.createSecond };
+        }
+        // Only a second taken meanwhile is worth another try.
+        if (!findRow(stored.createSecond))
+            break;
+    }
+    qk::NSLog("保存失败");
+    return { Result::Status::Failed, row.createSecond };
+}
+
+Result update(const BmemoRow& row)
+{
+    // An update that matches no row still "succeeds" in SQL; the caller must hear that nothing
+    // was saved.
+    if (!findRow(row.createSecond))
+        return { Result::Status::NotFound, row.createSecond };
+    auto parameters = row.parameters();
+    parameters[BmemoColumn::createtime] = row.createSecond;
+    if (!QKGlobal::SaveTovazodezadDataBase(updateSql(), parameters))
+        return { Result::Status::Failed, row.createSecond };
+    changed();
+    return { Result::Status::Saved, row.createSecond };
+}
+
+Result remove(std::int64_t createSecond)
+{
+    if (!findRow(createSecond))
+        return { Result::Status::NotFound, createSecond };
+    if (!QKGlobal::SaveTovazodezadDataBase("DELETE FROM bmemo WHERE createtime/1000=?1", { createSecond }))
+        return { Result::Status::Failed, createSecond };
+    changed();
+    return { Result::Status::Saved, createSecond };
+}
+
+std::optional<QKGlobal::Row> findRow(std::int64_t createSecond)
+{
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where createtime/1000=?1", BmemoColumn::Count, { createSecond });
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::optional<BmemoRow> find(std::int64_t createSecond)
+{
+    auto row = findRow(createSecond);
+    if (!row)
+        return std::nullopt;
+    return BmemoRow::fromColumns(*row);
+}
+
+void setReminderListsRebuild(std::function<void()> rebuild)
+{
+    std::lock_guard guard(hookLock());
+    reminderRebuild() = std::move(rebuild);
+}
+
+} // namespace BmemoStore

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "userdata/BmemoRow.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Writes and reads single memo rows of bmemo through the gateway, every value bound. After each
+// change that landed, today's reminder lists are rebuilt (through the function the reminders
+// register here) and the widget's copy of the database is refreshed.
+namespace BmemoStore {
+
+struct Result {
+    enum class Status {
+        Saved,
+        NotFound, // no row with that creation second
+        Failed, // the database refused the change; nothing was written
+    };
+    Status status = Status::Failed;
+    // The identity the row has in the table: for an insert, the second it was stored under.
+    std::int64_t createSecond = 0;
+
+    bool saved() const { return status == Status::Saved; }
+};
+
+// Stores a new row. When its creation second is taken, it goes under the next free second, so two
+// memos made within one second both land.
+Result insert(const BmemoRow& row);
+// Rewrites every column but the identity of the row with the same creation second.
+Result update(const BmemoRow& row);
+// Deletes the row with that creation second.
+Result remove(std::int64_t createSecond);
+
+// The row whose createtime/1000 is the second, all 37 columns; empty when there is none.
+std::optional<QKGlobal::Row> findRow(std::int64_t createSecond);
+std::optional<BmemoRow> find(std::int64_t createSecond);
+
+// The reminders register the rebuild of today's reminder lists; an empty function forgets it.
+void setReminderListsRebuild(std::function<void()> rebuild);
+
+} // namespace BmemoStore

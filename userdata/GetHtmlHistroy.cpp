@@ -1,0 +1,103 @@
+#include "userdata/GetHtmlHistroy.h"
+
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkProbe.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/net/TextDecoding.h"
+
+namespace {
+
+std::string textOf(const qk::Json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number_integer())
+        return std::to_string(value.get<std::int64_t>());
+    if (value.is_number())
+        return std::to_string(value.get<double>());
+    return {};
+}
+
+std::int64_t integerOf(const qk::Json& value)
+{
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number())
+        return std::int64_t(value.get<double>());
+    if (value.is_string())
+        return qk::intValue(value.get<std::string>());
+    return 0;
+}
+
+} // namespace
+
+GetHtmlHistroy::~GetHtmlHistroy()
+{
+    if (m_request)
+        qk::HTTPClient::shared().cancel(m_request);
+}
+
+std::string GetHtmlHistroy::path(int jtType)
+{
+    return std::string("historys/Year/") + (jtType == 1 ? "yearFanti.txt" : "year.txt");
+}
+
+void GetHtmlHistroy::getHtmlHistory(int, int)
+{
+    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)
+        return;
+    int script = QKGlobal::GetJTType();
+    qk::UserDefaults::standard().setObject("HistoryOfTodayHtml", qk::Plist(std::to_string(script)));
+    if (m_request)
+        qk::HTTPClient::shared().cancel(m_request);
+    auto request = qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, path(script)));
+    m_request = qk::HTTPClient::shared().send(
+        std::move(request), weak_from_this(), [this](qk::HTTPResult result) { finished(result); });
+}
+
+void GetHtmlHistroy::finished(const qk::HTTPResult& result)
+{
+    m_request = 0;
+    if (!result.ok()) {
+        qk::NSLog("history of today: download failed: " + result.message);
+        return;
+    }
+    auto text = qk::decodeText(result.response.body, qk::charsetOfContentType(result.response.header("Content-Type")));
+    auto entries = text ? parseEntries(*text) : std::nullopt;
+    if (!entries) {
+        qk::NSLog("history of today: the answer is not a list of entries");
+        return;
+    }
+    if (m_delegate)
+        m_delegate->sendHtmlHistoryValue(*entries);
+}
+
+std::optional<std::vector<HistoryEntry>> GetHtmlHistroy::parseEntries(std::string_view text)
+{
+    if (text.size() > kMaxBytes)
+        return std::nullopt;
+    auto json = qk::parseJson(text, "history of today");
+    if (!json || !json->is_array() || json->size() > kMaxEntries)
+        return std::nullopt;
+    std::vector<HistoryEntry> entries;
+    entries.reserve(json->size());
+    for (const auto& item : *json) {
+        if (!item.is_object())
+            return std::nullopt;
+        auto field = [&item](const char* key) { return item.contains(key) ? item.at(key) : qk::Json(); };
+        HistoryEntry entry;
+        entry.ID = integerOf(field("ID"));
+        entry.dataTime = textOf(field("dataTime"));
+        entry.title = textOf(field("title"));
+        entry.content = textOf(field("content"));
+        entry.URL = textOf(field("URL"));
+        entry.ImageTitle = textOf(field("ImageTitle"));
+        entry.importantSign = integerOf(field("importantSign"));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/net/HTTPClient.h"
+#include "userdata/HistoryEntry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Hears the downloaded entries of history of today, on the main thread.
+class GetHtmlHistroyDelegate {
+public:
+    virtual ~GetHtmlHistroyDelegate() = default;
+    virtual void sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries) = 0;
+};
+
+// Fetches the year's file of history of today from the content server. A failed request or an
+// answer that is not a list of entries is only logged: the delegate hears nothing, so whatever
+// is stored stays.
+class GetHtmlHistroy : public std::enable_shared_from_this<GetHtmlHistroy> {
+public:
+    GetHtmlHistroy() = default;
+    ~GetHtmlHistroy();
+
+    // Not owned: the owner of the fetcher is its delegate and outlives it.
+    void setDelegate(GetHtmlHistroyDelegate* delegate) { m_delegate = delegate; }
+
+    // The month and day are not used: the file holds the whole year. Without a data connection
+    // nothing happens at all.
+    void getHtmlHistory(int month, int day);
+    bool isLoading() const { return m_request != 0; }
+
+    // "historys/Year/year.txt", or the traditional file.
+    static std::string path(int jtType);
+    // The entries of a downloaded text; none when it is not a JSON list of entries or passes the
+    // limits below.
+    static std::optional<std::vector<HistoryEntry>> parseEntries(std::string_view text);
+    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kMaxEntries = 50000;
+
+private:
+    void finished(const qk::HTTPResult& result);
+
+    GetHtmlHistroyDelegate* m_delegate = nullptr;
+    qk::HTTPClient::RequestID m_request = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Dates.h"
+#include "userdata/HistoryEntry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Table HistoryDataBase of the user database: the whole year's entries of history of today,
+// refilled at most once per day of the month or when the script changes.
+namespace HistoryDataBase {
+
+inline constexpr const char* kCreate = "CREATE TABLE HistoryDataBase (ID integer PRIMARY KEY,dataTime varchar,title "
+                                       "text,content text,URL text, ImageTitle text, importantSign integer)";
+// User-defaults keys: the script of the last requested download, and the two-digit day of the
+// month on which the table was last refilled.
+inline constexpr const char* kScriptKey = "HistoryOfTodayHtml";
+inline constexpr const char* kRefilledDayKey = "YearHistorys";
+// Rows of the first insert statement; each later one carries one fewer.
+inline constexpr std::size_t kFirstStatementRows = 501;
+
+// The multi-row inserts of the entries: entries 0-500 in the first, then 500 in each, the rest in
+// the last; every value bound.
+std::vector<QKGlobal::SqlStatement> insertStatements(const std::vector<HistoryEntry>& entries);
+
+// Replaces the table's rows by the entries (creating the table the first time) in one
+// transaction, then marks the table fresh for today. With no entries, or when any statement
+// fails, the table keeps its rows and is not marked. YES when the new rows are stored.
+bool checkHistoryDataBaseExisitORDataIsNew(const std::vector<HistoryEntry>& entries);
+
+// YES when the table was refilled today in the current script, so the day page reads it
+// instead of downloading.
+bool isFresh();
+
+// The day's leading entry as the day list's history row: "History", title, picture, ID, page;
+// none when the table has no entry for the day.
+std::optional<QKGlobal::Row> historyRow(int month, int day);
+
+// The first row of the reference database's history of that day (five fields); empty when it has
+// none.
+QKGlobal::Row lishiMonth(int month, int day);
+
+} // namespace HistoryDataBase

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// How the memos of a month show in the month grid's day texts, decided from the day's first
+// entry: its title over the festival text, and a mark for the day.
+namespace MemoMonthMarks {
+
+// One thing a day holds: a memo row or an imported calendar entry.
+struct Entry {
+    int kind = 0; // memo_type; imported: 0 event, 2 birthday
+    std::string title;
+    std::string content;
+};
+
+// Which titles may enter the day texts (the settings' QKDIARY_RLSHBS).
+struct Shown {
+    bool important = true; // kinds above 0
+    bool ordinary = false; // kind 0 (and imported events)
+};
+
+// Writes the titles into `texts` (index day − 1, each ending in its kind marker) and returns the
+// day marks: day → 1 when the day's first entry is of an important kind, else 0.
+std::map<int, int> apply(
+    std::vector<std::string>& texts, const std::map<int, std::vector<Entry>>& entriesByDay, Shown shown);
+
+} // namespace MemoMonthMarks

@@ -1,0 +1,62 @@
+#include "userdata/MemoRules.h"
+
+#include "engine/QKGlobalLunar.h"
+
+#include <cmath>
+
+namespace MemoRules {
+
+Day Day::of(qk::CivilDate date)
+{
+    Day day;
+    day.date = date;
+    if (auto lunar = QKGlobal::GetNLDate(date.year, date.month, date.day))
+        day.lunar = { lunar->year, lunar->month, lunar->day };
+    day.weekday = qk::weekdaySundayFirst(date);
+    return day;
+}
+
+bool notAfterEnd(const BmemoRow& row, qk::CivilDate day)
+{
+    if (row.lastTimeSet == 0)
+        return true;
+    auto occurrence = qk::dateFrom(day.year, day.month, day.day, row.startHour(), row.startMinute());
+    return static_cast<std::int64_t>(std::floor(occurrence.timeIntervalSince1970())) <= row.lastTimeSet;
+}
+
+bool occursOn(const BmemoRow& row, MemoCycle rule, const Day& day)
+{
+    if (day.date < row.start)
+        return false;
+    if (rule != MemoCycle::Once && !notAfterEnd(row, day.date))
+        return false;
+    // Whole days from the start day, counted on the calendar so a daylight-saving day counts one.
+    auto days = (day.date.days() - row.start.days()).count();
+    auto every = [&](long long period) { return period > 0 && days % period == 0; };
+    int interval = row.interval.value_or(0);
+    switch (rule) {
+    case MemoCycle::Once:
+        return day.date == row.start;
+    case MemoCycle::Daily:
+        return true;
+    case MemoCycle::Weekly:
+        return day.weekday == row.dayOfWeek;
+    case MemoCycle::Monthly:
+        return day.date.day == row.start.day;
+    case MemoCycle::Yearly:
+        return day.date.month == row.start.month && day.date.day == row.start.day;
+    case MemoCycle::LunarMonthly:
+        return day.lunar.day == row.lunarStart.day;
+    case MemoCycle::LunarYearly:
+        return day.lunar.month == row.lunarStart.month && day.lunar.day == row.lunarStart.day;
+    case MemoCycle::EveryNDays:
+        return every(interval);
+    case MemoCycle::EveryNWeeks:
+        return every(7LL * interval);
+    case MemoCycle::NthWeekday:
+        break;
+    }
+    return false;
+}
+
+} // namespace MemoRules

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Dates.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The memo queries: which of the user's memos occur on a day, which remind on it, and what the
+// month grid writes and marks on the days of a month. Rows are bmemo rows of 37 texts; months
+// are 1-12 here, whatever the rows keep.
+namespace QKGlobal {
+
+// The memos occurring on the day, before the end test (getDateBool) that the day page applies.
+Rows getYiJiRurEdur(int year, int month, int day);
+// The memos whose reminder falls at their start on the day.
+Rows getYiJiRurEdurTiXingZhuanYong(int year, int month, int day);
+// The memos reminded ahead of their start on the day (from their reminder date on).
+Rows getYiJiRurEdurTiQian(int year, int month, int day);
+
+// Which rules the month query covers: the widget's own month view leaves the lunar monthly memos
+// out.
+enum class MonthQueryRules { All, WithoutLunarMonthly };
+// The statement of every memo that can occur in the month; `day` is not used.
+std::string getYiJiRurEdurSql(
+    int year, int month, int day, int monthDayCount, MonthQueryRules rules = MonthQueryRules::All);
+// The rows of a month query that occur on the day, in their order.
+Rows getYiJiRurEdur(int year, int month, int day, const Rows& ruredurArray);
+
+// One test per repeat rule (no rule 7): the row itself when it occurs on the day, else null.
+const Row* getTodayRurEdur0(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur1(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur2(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur3(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur4(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur5(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur6(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur8(const Row& row, int year, int month, int day);
+const Row* getTodayRurEdur9(const Row& row, int year, int month, int day);
+// The row's occurrence on the day is not after the end of its series.
+bool getDateBool(const Row& row, int year, int month, int day);
+
+// Writes the month's memo titles into the grid's day texts (index day − 1) and returns the day
+// marks: "%d" of the day → 1 when its first entry is important, else 0.
+std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount);
+// Writes the user's marked activities of the month into the day texts.
+void SetYJBSToArray(std::vector<std::string>& texts, int year, int month);
+// The activity key marked for the day; empty when none.
+std::string GetYJBSYear(int year, int month, int day);
+// The lunar month and day of the date's local day as four digits ("0815").
+std::string gongTurnToNong(qk::Date date);
+
+// Whether the month marks include the events imported from the device's calendar; the
+// application delegate sets it at launch from the import setting.
+int isSystemCalNum();
+void setIsSystemCalNum(int value);
+
+} // namespace QKGlobal

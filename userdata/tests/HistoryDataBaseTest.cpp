@@ -1,0 +1,248 @@
+// History of today: storing the year's entries, reading the day's row, and downloads that fail.
+#include "userdata/HistoryDataBase.h"
+#include "UserDatabaseFixture.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkProbe.h"
+#include "platform/net/ServiceURLs.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+#include "userdata/GetHtmlHistroy.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace {
+
+std::vector<HistoryEntry> entries(std::size_t count, const std::string& dataTime = "0523")
+{
+    std::vector<HistoryEntry> list;
+    for (std::size_t i = 0; i < count; ++i)
+        list.push_back({ std::int64_t(i + 1), dataTime, "Title " + std::to_string(i), "Text",
+            "page" + std::to_string(i), "picture.jpg", 0 });
+    return list;
+}
+
+std::vector<std::size_t> rowsPerStatement(const std::vector<QKGlobal::SqlStatement>& statements)
+{
+    std::vector<std::size_t> rows;
+    for (const auto& statement : statements)
+        rows.push_back(statement.parameters.size() / 7);
+    return rows;
+}
+
+TEST(HistoryInserts, StatementsCarry501ThenAtMost500Rows)
+{
+    struct Case {
+        std::size_t entries;
+        std::vector<std::size_t> rows;
+    } cases[] = {
+        { 1200, { 501, 500, 199 } },
+        { 501, { 501 } },
+        { 502, { 501, 1 } },
+        { 1001, { 501, 500 } },
+        { 1, { 1 } },
+        { 0, {} },
+    };
+    for (const auto& c : cases) {
+        auto statements = HistoryDataBase::insertStatements(entries(c.entries));
+        EXPECT_EQ(rowsPerStatement(statements), c.rows) << c.entries;
+        for (const auto& statement : statements) {
+            // One bound group per row and no trailing comma.
+            EXPECT_EQ(statement.sql.back(), ')');
+            EXPECT_EQ(
+                std::count(statement.sql.begin(), statement.sql.end(), '('), long(statement.parameters.size() / 7 + 1));
+        }
+    }
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    HistoryStoreTest()
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    }
+    ~HistoryStoreTest() override { QKGlobal::ResetGlobalDictionaries(); }
+
+    static void useScript(int jtType)
+    {
+        QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(jtType));
+        QKGlobal::ClearCaption();
+    }
+    static long long storedRows()
+    {
+        auto rows = QKGlobal::SelectVireCalendarBySql("select count(*) from HistoryDataBase", 1);
+        return rows.empty() ? -1 : std::stoll(rows[0][0]);
+    }
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    qk::testing::VirtualClockGuard clock;
+};
+
+TEST_F(HistoryStoreTest, StoresTheYearAndReadsTheDaysWeightiestEntry)
+{
+    auto list = entries(1200);
+    list[700] = { 9001, "0523", "A day's 'quoted' title", "It's here", "p9001", "it's.jpg", 5 };
+    list[701] = { 9002, "0524", "Next day", "", "p9002", "", 9 };
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(list));
+    EXPECT_EQ(storedRows(), 1200);
+    EXPECT_EQ(HistoryDataBase::historyRow(5, 23),
+        (QKGlobal::Row { "History", "A day's 'quoted' title", "it's.jpg", "9001", "p9001" }));
+    EXPECT_EQ(HistoryDataBase::historyRow(5, 24)->at(3), "9002");
+    EXPECT_FALSE(HistoryDataBase::historyRow(1, 1));
+    // The clock reads 2020-05-23: the refill is marked with today's day of the month.
+    EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "23");
+
+    // Refilled again, the table holds only the new entries.
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries(3, "0101")));
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_FALSE(HistoryDataBase::historyRow(5, 23));
+}
+
+TEST_F(HistoryStoreTest, AFailedRefillKeepsTheRowsAndTheMark)
+{
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries(10)));
+    qk::UserDefaults::standard().setObject("YearHistorys", qk::Plist("01"));
+    // No entries, and entries whose IDs collide in the last statement.
+    auto colliding = entries(600);
+    colliding[599].ID = 1;
+    for (const auto& list : { std::vector<HistoryEntry> {}, colliding }) {
+        EXPECT_FALSE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(list));
+        EXPECT_EQ(storedRows(), 10);
+        EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "01");
+    }
+}
+
+TEST_F(HistoryStoreTest, AWriteFailingAtAnyStepLeavesTheOldRowsOrTheNewOnes)
+{
+    fixture::FaultyDisk disk;
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries(4, "0101")));
+    auto refill = entries(1200);
+    disk.arm(0);
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(refill));
+    int writes = disk.writes();
+    ASSERT_GT(writes, 0);
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        disk.disarm();
+        ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries(4, "0101")));
+        qk::UserDefaults::standard().setObject("YearHistorys", qk::Plist("01"));
+        disk.arm(failAt);
+        bool stored = HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(refill);
+        disk.disarm();
+        EXPECT_EQ(fixture::integrityCheck(QKGlobal::UserDatabasePath()), "ok");
+        long long rows = storedRows();
+        EXPECT_TRUE(rows == 4 || rows == 1200) << rows;
+        // Marked fresh only when the new rows are there to read.
+        if (!stored)
+            EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "01");
+        if (stored)
+            EXPECT_EQ(rows, 1200);
+    }
+}
+
+TEST_F(HistoryStoreTest, FreshOnlyOnTheDayOfTheRefillAndInItsScript)
+{
+    auto& defaults = qk::UserDefaults::standard();
+    EXPECT_FALSE(HistoryDataBase::isFresh());
+    defaults.setObject("HistoryOfTodayHtml", qk::Plist("0"));
+    defaults.setObject("YearHistorys", qk::Plist("23"));
+    EXPECT_TRUE(HistoryDataBase::isFresh());
+    useScript(1);
+    EXPECT_FALSE(HistoryDataBase::isFresh());
+    useScript(0);
+    defaults.setObject("YearHistorys", qk::Plist("22"));
+    EXPECT_FALSE(HistoryDataBase::isFresh());
+}
+
+TEST(HistoryFile, ParsesEntriesAndRefusesOtherShapes)
+{
+    auto parsed = GetHtmlHistroy::parseEntries(R"([{"ID":"7","dataTime":"0523","title":"T","content":"C",)"
+                                               R"("URL":"u","ImageTitle":"i","importantSign":2},{"ID":8}])");
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 2u);
+    EXPECT_EQ(parsed->at(0), (HistoryEntry { 7, "0523", "T", "C", "u", "i", 2 }));
+    EXPECT_EQ(parsed->at(1).ID, 8);
+    for (const char* bad : { "", "<html>not found</html>", "{\"ID\":1}", "[1,2]", "[{\"ID\":1}" })
+        EXPECT_FALSE(GetHtmlHistroy::parseEntries(bad)) << bad;
+    EXPECT_EQ(GetHtmlHistroy::path(0), "historys/Year/year.txt");
+    EXPECT_EQ(GetHtmlHistroy::path(1), "historys/Year/yearFanti.txt");
+}
+
+class Listener : public GetHtmlHistroyDelegate {
+public:
+    void sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries) override
+    {
+        heard = true;
+        HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries);
+    }
+    bool heard = false;
+};
+
+class HistoryDownloadTest : public HistoryStoreTest {
+protected:
+    HistoryDownloadTest()
+    {
+        server.useAsContentServer();
+        fetcher->setDelegate(&listener);
+        HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries(4));
+        qk::UserDefaults::standard().setObject("YearHistorys", qk::Plist("01"));
+    }
+    ~HistoryDownloadTest() override { qk::ServiceURLs::reset(); }
+
+    qk::testing::LocalContentServer server;
+    Listener listener;
+    std::shared_ptr<GetHtmlHistroy> fetcher = std::make_shared<GetHtmlHistroy>();
+};
+
+TEST_F(HistoryDownloadTest, AGoodFileReplacesTheRows)
+{
+    nlohmann::json file = nlohmann::json::array();
+    for (int i = 0; i < 1200; ++i)
+        file.push_back({ { "ID", i + 1 }, { "dataTime", "0523" }, { "title", "O'Brien's day " + std::to_string(i) },
+            { "content", "x" }, { "URL", "u" }, { "ImageTitle", "" }, { "importantSign", i % 3 } });
+    server.addFile("historys/Year/year.txt", file.dump());
+    fetcher->getHtmlHistory(5, 23);
+    EXPECT_EQ(qk::UserDefaults::standard().stringForKey("HistoryOfTodayHtml"), "0");
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return listener.heard; }));
+    EXPECT_EQ(storedRows(), 1200);
+    EXPECT_EQ(HistoryDataBase::historyRow(5, 23)->at(1), "O'Brien's day 2");
+    EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "23");
+}
+
+TEST_F(HistoryDownloadTest, FailedDownloadsKeepTheOldRows)
+{
+    enum class Answer { NotFound, NotTheFormat, Slow };
+    for (Answer answer : { Answer::NotFound, Answer::NotTheFormat, Answer::Slow }) {
+        if (answer == Answer::NotFound)
+            server.setFixture("/historys/Year/year.txt", { 404, "missing" });
+        if (answer == Answer::NotTheFormat)
+            server.setFixture("/historys/Year/year.txt", { 200, "<html>busy</html>", "text/html" });
+        if (answer == Answer::Slow)
+            server.setFixture("/historys/Year/year.txt", { 200, "[]", "text/plain", std::chrono::milliseconds(3000) });
+        fetcher->getHtmlHistory(5, 23);
+        if (answer == Answer::Slow)
+            clock.advance(21.0); // past the 20-second time-out of the virtual clock
+        ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); })) << int(answer);
+        EXPECT_FALSE(listener.heard) << int(answer);
+        EXPECT_EQ(storedRows(), 4) << int(answer);
+        EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "01") << int(answer);
+    }
+}
+
+TEST_F(HistoryDownloadTest, WithoutADataConnectionNothingIsAsked)
+{
+    qk::NetworkProbe::setStatusBarNetworkType(qk::Sandbox::device(), std::nullopt);
+    fetcher->getHtmlHistory(5, 23);
+    EXPECT_FALSE(fetcher->isLoading());
+    EXPECT_TRUE(server.server().requests().empty());
+    EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("HistoryOfTodayHtml").isNull());
+}
+
+} // namespace

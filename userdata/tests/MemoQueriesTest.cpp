@@ -1,0 +1,370 @@
+#include "userdata/BmemoStore.h"
+#include "userdata/MemoMonthMarks.h"
+#include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
+namespace {
+
+namespace C = BmemoColumn;
+
+struct Time {
+    int y, m, d, h = 9, min = 0;
+    qk::Date date() const { return qk::dateFrom(y, m, d, h, min); }
+};
+
+struct Memo {
+    const char* title;
+    Time start;
+    ReminderOffset reminder;
+    MemoCycle cycle;
+    int interval = 0;
+    std::optional<Time> end {};
+    MemoType type = MemoType::Memo;
+};
+
+// Read in the test's own time zone, once the sandbox has set it.
+constexpr Time at(int y, int m, int d, int h = 9, int min = 0)
+{
+    return { y, m, d, h, min };
+}
+
+// One memo per rule and per kind of lead, started in or before 2026.
+const Memo kMemos[] = {
+    { "once", at(2026, 3, 10), ReminderOffset::AtStart, MemoCycle::Once },
+    { "once silent", at(2026, 7, 4, 14), ReminderOffset::None, MemoCycle::Once },
+    { "three days", at(2026, 6, 1), ReminderOffset::None, MemoCycle::Once, 0, at(2026, 6, 3, 18) },
+    { "daily day ahead", at(2026, 2, 10, 8), ReminderOffset::Day1, MemoCycle::Daily },
+    { "daily ten ahead", at(2026, 11, 20, 7, 30), ReminderOffset::Minutes10, MemoCycle::Daily },
+    { "daily from midnight", at(2026, 8, 11, 0), ReminderOffset::AtStart, MemoCycle::Daily },
+    { "weekly", at(2026, 1, 7, 19), ReminderOffset::Hour1, MemoCycle::Weekly },
+    { "weekly at start", at(2026, 10, 6, 8), ReminderOffset::AtStart, MemoCycle::Weekly },
+    { "monthly 31st", at(2026, 1, 31, 10), ReminderOffset::AtStart, MemoCycle::Monthly },
+    { "monthly silent", at(2026, 4, 15, 10), ReminderOffset::None, MemoCycle::Monthly, 0, at(2026, 9, 15, 11) },
+    { "yearly", at(2025, 12, 25, 20), ReminderOffset::Days2, MemoCycle::Yearly },
+    { "lunar monthly", at(2026, 2, 17, 9), ReminderOffset::Minutes10, MemoCycle::LunarMonthly },
+    { "lunar yearly leap", at(2025, 8, 1, 9), ReminderOffset::AtStart, MemoCycle::LunarYearly },
+    { "lunar yearly", at(2026, 1, 3, 9), ReminderOffset::Days3, MemoCycle::LunarYearly },
+    { "every 3 days", at(2026, 1, 1, 6), ReminderOffset::AtStart, MemoCycle::EveryNDays, 3 },
+    { "every 3 days silent", at(2026, 5, 1, 6), ReminderOffset::None, MemoCycle::EveryNDays, 3 },
+    { "every 2 weeks", at(2026, 3, 2, 12), ReminderOffset::Minutes30, MemoCycle::EveryNWeeks, 2 },
+    { "every 5 days led", at(2026, 9, 9, 12), ReminderOffset::Hour1, MemoCycle::EveryNDays, 5 },
+    { "important", at(2026, 5, 20, 12), ReminderOffset::AtStart, MemoCycle::Once, 0, {}, MemoType::ImportantMemo },
+};
+
+class MemoQueriesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_sandbox = std::make_unique<qk::SandboxGuard>(qk::SandboxGuard::Options { qk::builtBundle() });
+        QKGlobal::ResetGlobalDictionaries();
+        std::filesystem::create_directories(qk::Sandbox::documents());
+        fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+        std::int64_t created = 1420070400;
+        for (const Memo& memo : kMemos) {
+            MemoInput input;
+            input.createSecond = created++;
+            input.start = memo.start.date();
+            input.end = memo.end.value_or(memo.start).date();
+            input.reminder = memo.reminder;
+            input.cycle = memo.cycle;
+            input.interval = memo.interval;
+            input.memoType = memo.type;
+            input.title = memo.title;
+            input.savedAt = input.start;
+            ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved()) << memo.title;
+        }
+        // A festival row of a region is no memo.
+        fixture::execute(QKGlobal::UserDatabasePath(),
+            "insert into bmemo(createtime,time,memo_type,title,syear,smonth,sdate,cycle,country,lastTimeSet) "
+            "values(3,0,5,'festival',2026,4,1,1,1,0)");
+    }
+    static void TearDownTestSuite()
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        s_sandbox.reset();
+    }
+
+    static std::vector<std::string> titles(const QKGlobal::Rows& rows)
+    {
+        std::vector<std::string> names;
+        for (const auto& row : rows)
+            names.push_back(row[C::title]);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static inline std::unique_ptr<qk::SandboxGuard> s_sandbox;
+};
+
+// The day page's query (with its end test) and the grid's month query with its per-day filter are
+// two ways to the same answer.
+TEST_F(MemoQueriesTest, DayQueryAndMonthFilterAgreeOnEveryDayOf2026)
+{
+    int daysWithMemos = 0;
+    for (int month = 1; month <= 12; ++month) {
+        int count = QKGlobal::getDayCountOfaMonth(month, 2026);
+        auto monthRows = QKGlobal::SelectVireCalendarBySql(QKGlobal::getYiJiRurEdurSql(2026, month, 1, count), 37);
+        for (int day = 1; day <= count; ++day) {
+            QKGlobal::Rows dayRows;
+            for (auto& row : QKGlobal::getYiJiRurEdur(2026, month, day)) {
+                if (QKGlobal::getDateBool(row, 2026, month, day))
+                    dayRows.push_back(row);
+            }
+            auto filtered = QKGlobal::getYiJiRurEdur(2026, month, day, monthRows);
+            ASSERT_EQ(titles(dayRows), titles(filtered)) << "2026-" << month << "-" << day;
+            daysWithMemos += !filtered.empty();
+        }
+    }
+    EXPECT_GT(daysWithMemos, 300);
+}
+
+TEST_F(MemoQueriesTest, RulesOccurOnTheirDays)
+{
+    struct Case {
+        const char* title;
+        int month, day;
+        bool occurs;
+    } cases[] = {
+        { "once", 3, 10, true },
+        { "once", 3, 11, false },
+        { "once silent", 7, 4, true },
+        { "three days", 6, 1, true },
+        { "three days", 6, 3, true },
+        { "three days", 6, 4, false }, // the series ended at 18:00 of the 3rd
+        { "daily day ahead", 2, 9, false },
+        { "daily day ahead", 2, 10, true },
+        { "daily from midnight", 8, 10, false },
+        { "daily from midnight", 8, 11, true },
+        { "weekly", 1, 14, true },
+        { "weekly", 1, 15, false },
+        { "monthly 31st", 3, 31, true },
+        { "monthly 31st", 4, 30, false },
+        { "monthly 31st", 6, 30, false },
+        { "monthly silent", 9, 15, true },
+        { "monthly silent", 10, 15, false },
+        { "yearly", 12, 25, true },
+        { "lunar yearly leap", 7, 21, true }, // lunar 6/8 of 2026
+        { "every 3 days", 1, 1, true },
+        { "every 3 days", 1, 4, true },
+        { "every 3 days", 1, 7, true },
+        { "every 3 days", 1, 5, false },
+        { "every 3 days silent", 5, 4, true },
+        { "every 3 days silent", 5, 7, true },
+        { "every 3 days silent", 5, 8, false },
+        { "every 2 weeks", 3, 2, true },
+        { "every 2 weeks", 3, 9, false },
+        { "every 2 weeks", 3, 16, true },
+        { "every 2 weeks", 3, 30, true },
+    };
+    for (const auto& c : cases) {
+        int count = QKGlobal::getDayCountOfaMonth(c.month, 2026);
+        auto monthRows = QKGlobal::SelectVireCalendarBySql(QKGlobal::getYiJiRurEdurSql(2026, c.month, 1, count), 37);
+        auto found = titles(QKGlobal::getYiJiRurEdur(2026, c.month, c.day, monthRows));
+        EXPECT_EQ(std::count(found.begin(), found.end(), c.title), c.occurs ? 1 : 0)
+            << c.title << " on " << c.month << "-" << c.day;
+    }
+}
+
+TEST_F(MemoQueriesTest, DueAndAdvanceReminders)
+{
+    struct Case {
+        const char* title;
+        int month, day;
+        bool due;
+        bool advance;
+    } cases[] = {
+        { "once", 3, 10, true, false },
+        { "once silent", 7, 4, false, false },
+        // A whole day's lead keeps the hour and minute; the memo is still reminded every day.
+        { "daily day ahead", 2, 9, false, true },
+        { "daily day ahead", 2, 10, false, true },
+        { "daily day ahead", 12, 31, false, true },
+        { "daily day ahead", 2, 8, false, false },
+        { "daily ten ahead", 11, 20, false, true },
+        { "daily ten ahead", 11, 19, false, false },
+        { "weekly", 1, 14, false, true },
+        { "weekly at start", 9, 29, false, false }, // same weekday, before the start
+        { "weekly at start", 10, 6, true, false },
+        { "monthly 31st", 5, 31, true, false },
+        { "yearly", 12, 23, false, true },
+        { "yearly", 12, 25, false, false },
+        { "lunar monthly", 3, 19, false, true }, // lunar 2/1
+        { "lunar monthly", 2, 17, false, true },
+        { "lunar yearly leap", 7, 21, true, false },
+        { "every 3 days", 1, 4, true, false },
+        { "every 3 days", 1, 5, false, false },
+        { "every 5 days led", 9, 14, true, false },
+        { "every 2 weeks", 3, 16, true, false },
+    };
+    for (const auto& c : cases) {
+        auto due = titles(QKGlobal::getYiJiRurEdurTiXingZhuanYong(2026, c.month, c.day));
+        auto advance = titles(QKGlobal::getYiJiRurEdurTiQian(2026, c.month, c.day));
+        EXPECT_EQ(std::count(due.begin(), due.end(), c.title), c.due ? 1 : 0)
+            << c.title << " due on " << c.month << "-" << c.day;
+        EXPECT_EQ(std::count(advance.begin(), advance.end(), c.title), c.advance ? 1 : 0)
+            << c.title << " ahead on " << c.month << "-" << c.day;
+    }
+}
+
+TEST_F(MemoQueriesTest, MonthQueryNarrowsByMonth)
+{
+    auto sql = QKGlobal::getYiJiRurEdurSql(2026, 4, 1, 30);
+    EXPECT_NE(
+        sql.find("bmemo.sdate in(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30) "
+                 "UNION"),
+        std::string::npos);
+    EXPECT_EQ(sql.find(",31)"), std::string::npos);
+    EXPECT_NE(sql.find("bmemo.cycle = 5"), std::string::npos);
+    EXPECT_EQ(
+        QKGlobal::getYiJiRurEdurSql(2026, 4, 1, 30, QKGlobal::MonthQueryRules::WithoutLunarMonthly).find("cycle = 5"),
+        std::string::npos);
+    // January 2026 begins in the eleventh lunar month: the tenth to the twelfth are read.
+    EXPECT_NE(QKGlobal::getYiJiRurEdurSql(2026, 1, 1, 31).find("bmemo.nmonth  in (10,11,12)"), std::string::npos);
+    EXPECT_NE(QKGlobal::getYiJiRurEdurSql(2026, 2, 1, 28).find("bmemo.nmonth  in (11,12,1)"), std::string::npos);
+
+    auto april = titles(QKGlobal::SelectVireCalendarBySql(sql, 37));
+    EXPECT_EQ(std::count(april.begin(), april.end(), "monthly 31st"), 0);
+    EXPECT_EQ(std::count(april.begin(), april.end(), "once"), 0);
+    EXPECT_EQ(std::count(april.begin(), april.end(), "festival"), 0);
+}
+
+TEST_F(MemoQueriesTest, PerRuleTestsAndEndTest)
+{
+    auto rows = QKGlobal::SelectVireCalendarBySql("select * from bmemo where title='every 2 weeks'", 37);
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& row = rows[0];
+    EXPECT_EQ(QKGlobal::getTodayRurEdur9(row, 2026, 3, 16), &row);
+    EXPECT_EQ(QKGlobal::getTodayRurEdur9(row, 2026, 3, 9), nullptr);
+    EXPECT_EQ(QKGlobal::getTodayRurEdur2(row, 2026, 3, 9), &row); // weekly reading of the same row
+    EXPECT_EQ(QKGlobal::getTodayRurEdur1(row, 2026, 3, 1), nullptr); // before its start
+
+    auto ended = QKGlobal::SelectVireCalendarBySql("select * from bmemo where title='three days'", 37);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0][C::hour], "-1");
+    EXPECT_TRUE(QKGlobal::getDateBool(ended[0], 2026, 6, 3));
+    EXPECT_FALSE(QKGlobal::getDateBool(ended[0], 2026, 6, 4));
+    EXPECT_EQ(QKGlobal::getTodayRurEdur1(ended[0], 2026, 6, 4), nullptr);
+}
+
+TEST_F(MemoQueriesTest, DayMarksAndLunarDigits)
+{
+    auto marks = qk::Plist::dictionary();
+    marks.set("20260503", qk::Plist("YJX_A"));
+    marks.set("20260603", qk::Plist("YJX_B"));
+    marks.set("bad", qk::Plist("YJX_A"));
+    ASSERT_TRUE(marks.writeFile(QKGlobal::filePath("jrbs.plist"), qk::Plist::Atomically::Yes));
+    QKGlobal::ResetGlobalDictionaries();
+
+    std::vector<std::string> texts(31, "初一");
+    QKGlobal::SetYJBSToArray(texts, 2026, 5);
+    EXPECT_EQ(texts[2], QKGlobal::GetCaptionByKey("YJX_A") + "4");
+    EXPECT_NE(texts[2], "4");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "初一"), 30);
+    EXPECT_EQ(QKGlobal::GetYJBSYear(2026, 6, 3), "YJX_B");
+    EXPECT_EQ(QKGlobal::GetYJBSYear(2026, 6, 4), "");
+
+    EXPECT_EQ(QKGlobal::gongTurnToNong(qk::dateFrom(2026, 9, 25, 23, 59)), "0815");
+    EXPECT_EQ(QKGlobal::gongTurnToNong(qk::dateFrom(2026, 2, 17, 0, 0)), "0101");
+    QKGlobal::ResetGlobalDictionaries();
+}
+
+TEST(MemoMonthMarksOfAMonth, TitlesAndMarksFromMemosAndImportedEntries)
+{
+    qk::SandboxGuard sandbox;
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    auto path = QKGlobal::UserDatabasePath();
+    fixture::createUserDatabase(path, fixture::Shape::Columns37);
+    std::int64_t created = 100;
+    for (auto [title, day, type] : { std::tuple { "考试", 20, MemoType::ImportantMemo },
+             std::tuple { "午饭", 21, MemoType::Memo }, std::tuple { "", 22, MemoType::ImportantMemo } }) {
+        MemoInput input;
+        input.createSecond = created++;
+        input.start = qk::dateFrom(2026, 5, day, 12, 0);
+        input.end = input.start;
+        input.memoType = type;
+        input.title = title;
+        input.content = "带伞";
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+    }
+    fixture::execute(path,
+        "CREATE TABLE systemBmemo (createtime long, time long, memo_type integer, title varchar, syear integer, "
+        "smonth integer, sdate integer)");
+    fixture::execute(path,
+        "insert into systemBmemo(createtime,time,memo_type,title,syear,smonth,sdate) values(1,1,7,'Ann',2026,5,9),"
+        "(2,2,6,'dentist',2026,5,10),(3,3,6,'elsewhere',2026,4,10),(4,4,6,'later',2026,5,20)");
+    struct Case {
+        int systemCalendar;
+        std::vector<int> shown; // QKDIARY_RLSHBS
+        int day;
+        std::string text;
+        std::optional<int> mark;
+    } cases[] = {
+        { 0, { 0 }, 20, "考试8", 1 }, { 0, { 0 }, 21, "festival1", 0 }, // a dot, the festival text stays
+        { 0, { 0, 1 }, 21, "午饭7", 0 }, { 0, { 1 }, 20, "festival1", 1 }, { 0, { 0 }, 22, "带伞8", 1 },
+        { 0, { 0 }, 9, "festival1", std::nullopt }, { 1, { 0 }, 9, "Ann生日8", 1 }, { 1, { 0 }, 10, "festival1", 0 },
+        { 1, { 1 }, 10, "dentist7", 0 }, { 1, { 0, 1 }, 20, "考试8", 1 }, // the memo comes before the imported entry
+    };
+    for (const auto& c : cases) {
+        QKGlobal::setIsSystemCalNum(c.systemCalendar);
+        auto shown = qk::Plist::array();
+        for (int value : c.shown)
+            shown.insert(shown.size(), qk::Plist(value));
+        QKGlobal::SetQKSettingsValue("QKDIARY_RLSHBS", shown);
+        std::vector<std::string> texts(31, "festival1");
+        auto marks = QKGlobal::SetRUREDURToArray(texts, 2026, 5, 31);
+        EXPECT_EQ(texts[c.day - 1], c.text) << c.day;
+        auto mark = marks.find(std::to_string(c.day));
+        EXPECT_EQ(mark == marks.end() ? std::nullopt : std::optional(mark->second), c.mark) << c.day;
+    }
+    QKGlobal::setIsSystemCalNum(0);
+    QKGlobal::ResetGlobalDictionaries();
+}
+
+TEST(MemoMonthMarks, FirstEntryDecidesTitleAndMark)
+{
+    using MemoMonthMarks::Entry;
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<Entry> entries;
+        MemoMonthMarks::Shown shown;
+        std::string after;
+        int mark;
+    } cases[] = {
+        { "ordinary, important titles only", "元旦1", { { 0, "午饭", "" } }, { true, false }, "元旦1", 0 },
+        { "ordinary shown", "元旦1", { { 0, "午饭", "" } }, { true, true }, "午饭7", 0 },
+        { "ordinary after a memo title", "会议8", { { 0, "午饭", "" } }, { true, true }, "会议8", 0 },
+        { "important", "元旦1", { { 1, "考试", "" } }, { true, false }, "考试8", 1 },
+        { "important hidden", "元旦1", { { 1, "考试", "" } }, { false, true }, "元旦1", 1 },
+        { "birthday", "初五", { { 2, "Tom", "" } }, { true, false }, "Tom生日8", 1 },
+        { "anniversary", "初五", { { 3, "婚礼", "" } }, { true, false }, "婚礼纪念日8", 1 },
+        { "only the first entry counts", "初五", { { 0, "午饭", "" }, { 1, "考试", "" } }, { true, false }, "初五", 0 },
+        { "content stands in for an empty title", "初五", { { 1, "", "带伞" } }, { true, false }, "带伞8", 1 },
+        { "birthdays keep their empty title", "初五", { { 2, "", "x" } }, { true, false }, "生日8", 1 },
+        { "an important title stays", "旧的8", { { 4, "新的", "" } }, { true, false }, "旧的8", 1 },
+        { "a day mark gives way to a memo", "祈福4", { { 0, "午饭", "" } }, { true, true }, "午饭7", 0 },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> texts { "x", c.before };
+        auto marks = MemoMonthMarks::apply(texts, { { 2, c.entries } }, c.shown);
+        EXPECT_EQ(texts[1], c.after) << c.name;
+        EXPECT_EQ(marks, (std::map<int, int> { { 2, c.mark } })) << c.name;
+        EXPECT_EQ(texts[0], "x") << c.name;
+    }
+}
+
+} // namespace
