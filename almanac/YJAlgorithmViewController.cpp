@@ -16,7 +16,7 @@
 #include "engine/QKGlobalStore.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
-#include "pages/arguments/QKSelectDateViewControllerArguments.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

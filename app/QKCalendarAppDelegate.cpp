@@ -518,14 +518,13 @@ void QKCalendarAppDelegate::VersionID()
 void QKCalendarAppDelegate::Version()
 {
     std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kNewVersionPath);
-    qk::dispatchGlobal(
-        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
-        [this](std::optional<std::string> text) {
-            if (text)
-                showVersionAlert(*text);
-            else
-                qk::NSLog("update check: no version file");
-        });
+    // Sent from the main loop, so a headless host on the virtual clock knows it is in flight.
+    qk::HTTPClient::shared().sendForText(url, qk::Owner(m_life), [this](std::optional<std::string> text) {
+        if (text)
+            showVersionAlert(*text);
+        else
+            qk::NSLog("update check: no version file");
+    });
 }
 
 void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
@@ -543,14 +542,12 @@ void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
 void QKCalendarAppDelegate::getAppShowYesOrNo(bool network)
 {
     std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);
-    qk::dispatchGlobal(
-        qk::Owner(m_life), [url] { return qk::HTTPClient::textOfURL(url); },
-        [this, network](std::optional<std::string> text) {
-            if (text)
-                applyServerVersion(*text, network);
-            else
-                qk::NSLog("remote switches: no server version, kept");
-        });
+    qk::HTTPClient::shared().sendForText(url, qk::Owner(m_life), [this, network](std::optional<std::string> text) {
+        if (text)
+            applyServerVersion(*text, network);
+        else
+            qk::NSLog("remote switches: no server version, kept");
+    });
 }
 
 void QKCalendarAppDelegate::applyServerVersion(const std::string& text, bool network)
@@ -577,7 +574,7 @@ void QKCalendarAppDelegate::switchesArrived(const qk::HTTPResult& result)
     VersionCheck::Switches switches
         = result.ok() ? VersionCheck::switchesFromData(result.response.body) : VersionCheck::kSwitchesWhenUnreadable;
     if (!result.ok())
-        qk::NSLog("switch file failed: " + result.message);
+        qk::logWarning("switch file failed: " + result.message);
     m_appleAdID = switches.appleAdID;
     m_jingPinWallAdID = switches.jingPinWallAdID;
     showJingPingWall();

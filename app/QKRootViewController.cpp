@@ -1,7 +1,7 @@
 #include "app/QKRootViewController.h"
 
+#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "app/AdSwitches.h"
-#include "userdata/DatabaseUpgrades.h"
 #include "app/MainScreenRules.h"
 #include "pages/Presentations.h"
 #include "calendar/TdCalendarView.h"
@@ -35,6 +35,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
+#include "userdata/DatabaseUpgrades.h"
 
 #include <array>
 
@@ -233,7 +234,9 @@ void QKRootViewController::buildEntries(double h)
     auto& root = view();
     double w = root->bounds().width();
     xiala = picture("xiala", { 20, h - 136, 213, 60 }, "xiala.png");
-    root->addSubview(xiala);
+    // Under the grid: on a narrow screen the hint reaches under the search label at the grid's
+    // lower right, which must stay readable while the hint is still shown.
+    root->insertSubviewBelow(xiala, tdCalendarView.get());
 
     // The festival and holiday buttons sit under the grid's last row.
     btnJR = button("btnJR", { 12, h - 74, 42, 26 });
@@ -836,7 +839,7 @@ void QKRootViewController::nativeAdLoaded(const NativeAd& ad)
 
 void QKRootViewController::nativeAdFailed(const std::string& error)
 {
-    qk::NSLog("<Native Ad error = " + error + ">");
+    qk::logWarning("<Native Ad error = " + error + ">");
 }
 
 void QKRootViewController::linkAction()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/NativeAdClient.h"
+#include "calendar/QKSelectDateRoot.h"
 #include "calendar/TdCalendarViewRoot.h"
 #include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
@@ -29,6 +30,7 @@ class Timer;
 // native-ad strip. Every other page of the application is opened from here.
 class QKRootViewController : public qk::ViewController,
                              public TdCalendarViewRoot,
+                             public QKSelectDateRoot,
                              public MainScreenRefresh,
                              public qk::AlertViewDelegate,
                              public NativeAdDelegate {
@@ -45,7 +47,7 @@ public:
     void RefreshTdCalendarView() override;
     void ShowYJView(const std::string& zrKey) override;
     void OpenSheZhi() override;
-    void SetZrResult(std::vector<std::string> dates, std::string item);
+    void SetZrResult(std::vector<std::string> dates, std::string item) override;
     // What the month grid asks of this screen.
     void hideChromeForPicker() override;
     void showChromeAfterPicker() override;
@@ -62,7 +64,7 @@ public:
 
     // The recommended-apps entry and the native-ad strip.
     void showJingPingWall();
-    void setDescInfo(bool zheji);
+    void setDescInfo(bool zheji) override;
     bool zheji() const { return m_zheji; }
     const std::optional<qk::Json>& weatherInfoDic() const { return m_weatherInfoDic; }
     const std::shared_ptr<NativeAdClient>& nativeAd() const { return m_nativeAd; }

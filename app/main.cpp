@@ -2,8 +2,10 @@
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
 #include "almanac/AlmanacPages.h"
+#include "calendar/CalendarPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "calendar/CalendarPages.h"
+#include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 
@@ -13,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -51,14 +52,11 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     qk::HeadlessHost host(options, factory);
     if (!host.launch())
         return 1;
-    // The clock waits for the worker pool, but the HTTP client's answers arrive from its own thread
-    // in real time; give them a moment while the virtual clock steps through the launch's delayed
-    // work.
+    // The host waits for the content server's answers before the virtual clock moves on, so the
+    // launch's delayed work and the answers come in the same order in every run.
     auto settle = [&host](int steps) {
-        for (int i = 0; i < steps; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < steps; ++i)
             host.advance(0.5);
-        }
     };
     settle(16);
     std::string folder = options.home + "/Screenshots";
@@ -71,9 +69,22 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     settle(4);
     host.screenshot(folder + "/2-foreground.png");
     std::ofstream(folder + "/view-tree.txt") << host.dump();
-    std::cout << "No display: ran headless. Screenshots and the view tree are in " << folder << "\n"
-              << "The log is " << options.home << "/Library/Logs/app.log\n";
+    std::cout << "Ran headless (no display). Screenshots and the view tree are in " << folder << "\n"
+              << "The whole log is " << options.home << "/Library/Logs/app.log\n";
     return 0;
+}
+
+void printUsage()
+{
+    std::cout << "usage: qkcalendarEx [options]\n"
+                 "Runs the calendar in a window; without a display (or with --headless) it runs headless:\n"
+                 "with --script it follows the script, else it launches, spends a minute in the background,\n"
+                 "comes back and writes its screenshots and view tree to HOME/Screenshots.\n"
+                 "The terminal shows warnings and errors; the whole log is in HOME/Library/Logs/app.log.\n"
+                 "\noptions:\n"
+              << qk::HostOptions::usage() << qk::ServiceURLs::usage()
+              << "\nHOME defaults to $QK_HOME, else $XDG_DATA_HOME/qkcalendarEx, else ~/.local/share/qkcalendarEx;\n"
+                 "the bundle to $QK_BUNDLE, else the bundle folder beside the program's folder.\n";
 }
 
 // Every subsystem registers its pages and its calls here, once, before the application launches
@@ -94,9 +105,14 @@ int main(int argc, char** argv)
     std::string error;
     auto options = qk::HostOptions::parse(arguments, error);
     if (!options) {
-        std::cerr << error << "\n";
+        std::cerr << "qkcalendarEx: " << error << " (see --help)\n";
         return 2;
     }
+    if (options->help) {
+        printUsage();
+        return 0;
+    }
+    qk::setTerminalLog(options->verbose ? qk::TerminalLog::Everything : qk::TerminalLog::WarningsAndErrors);
     if (options->home.empty())
         options->home = defaultHome();
     if (options->bundle.empty())
@@ -113,7 +129,7 @@ int main(int argc, char** argv)
             return host.runScript(std::cin, std::cout) ? 0 : 1;
         std::ifstream script(options->script);
         if (!script) {
-            std::cerr << "cannot read " << options->script << "\n";
+            std::cerr << "qkcalendarEx: cannot read the script " << options->script << "\n";
             return 2;
         }
         return host.runScript(script, std::cout) ? 0 : 1;

@@ -1,6 +1,10 @@
 #include "calendar/CalendarPages.h"
 
 #include "calendar/DayMemoSource.h"
+#include "calendar/QKSelectDateDetailViewController.h"
+#include "calendar/QKSelectDateDetailViewControllerArguments.h"
+#include "calendar/QKSelectDateViewController.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/QKShowYJViewControllerArguments.h"
 #include "pages/PageRegistry.h"
@@ -20,6 +24,24 @@ void registerCalendarPages()
             page->setZrKey(arguments.zrKey);
             page->setBFirstYJ(arguments.bFirstYJ);
             page->setQkrootviewController(opener.weak_from_this());
+            return page;
+        });
+    PageRegistry::registerPage<QKSelectDateViewControllerArguments>(
+        "QKSelectDateViewController", [](qk::ViewController&, const QKSelectDateViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSelectDateViewController>();
+            page->setCurDate(arguments.curDate);
+            page->setRootController(arguments.rootController);
+            return page;
+        });
+    PageRegistry::registerPage<QKSelectDateDetailViewControllerArguments>("QKSelectDateDetailViewController",
+        [](qk::ViewController& opener, const QKSelectDateDetailViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSelectDateDetailViewController>();
+            page->setDataKeys(arguments.dataKeys);
+            page->setCurDate(arguments.curDate);
+            page->setRootController(arguments.rootController);
+            if (auto* list = dynamic_cast<QKSelectDateViewController*>(&opener))
+                page->setParentController(
+                    std::static_pointer_cast<QKSelectDateViewController>(list->shared_from_this()));
             return page;
         });
 }

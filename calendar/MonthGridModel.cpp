@@ -284,7 +284,10 @@ HeaderDecision MonthGridModel::header(double frameWidth) const
         header.searchBadge = { sw - 120, sh - 114 + b, 115, 36 };
         header.searchBadgeColor = kSearchOrange;
         double x = sw - 120 + (qk::utf8::length(header.searchLabel) < 6 ? 18 : 8);
-        header.searchLabelOrigin = { x, sh - 109 + b };
+        // The CJK font's line is taller than the bar: a top at SH - 109 would put the glyphs'
+        // lower part below the bar, where the grid's edge cuts them. Centred, they stay inside.
+        double line = qk::TextLayout::measure(header.searchLabel, Font::boldSystemFont(22)).height;
+        header.searchLabelOrigin = { x, std::min(sh - 109 + b, header.searchBadge.midY() - line / 2) };
     }
     return header;
 }

@@ -1,4 +1,5 @@
 #include "calendar/TdCalendarView.h"
+#include "calendar/AuspiciousDaySearch.h"
 
 #include "calendar/TdCalendarViewRoot.h"
 #include "calendar/YearLine.h"
@@ -48,12 +49,6 @@ CFGregorianDate civilToday(double seconds)
     qk::DateComponents now = qk::components(qk::Date(seconds));
     return { now.year, static_cast<std::int8_t>(now.month), static_cast<std::int8_t>(now.day),
         static_cast<std::int8_t>(now.hour), static_cast<std::int8_t>(now.minute), now.second };
-}
-
-// SQLite's own quoting for a text put between apostrophes.
-std::string quoted(const std::string& text)
-{
-    return qk::replaceAll(text, "'", "''");
 }
 
 } // namespace
@@ -459,14 +454,7 @@ void TdCalendarView::requerySearch(int year, int month)
 {
     if (!m_zrText || m_zrText->empty())
         return;
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "%d%02d", year, month);
-    std::string sql = std::string("select JYDATE,YI  from JYDATA where JYDATE like '") + prefix + "%' and YI like '%"
-        + quoted(*m_zrText) + "%'";
-    std::vector<std::string> dates;
-    for (const auto& row : QKGlobal::SelectZRDataBySql(sql, *m_zrText))
-        dates.push_back(row.front());
-    m_zrDates = std::move(dates);
+    m_zrDates = AuspiciousDaySearch::daysOfMonth(AuspiciousDaySearch::monthKey(year, month), *m_zrText);
 }
 
 void TdCalendarView::movePrevNext(int direction)

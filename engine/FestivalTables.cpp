@@ -185,6 +185,26 @@ constexpr EasterHoliday kEasterHolidays[] {
     { "QKGJ_MLXY", "YSSNRGoodFriday", -2, true },
 };
 
+// Each from the day the act took effect; a year list or grid of an earlier year leaves it out.
+constexpr FirstYear kFirstYears[] {
+    { "QKGJ_CN", "ZGGQJNationalDay", 1949 }, // founding of the People's Republic, 1 October 1949
+    { "QKGJ_CN", "ZSJArborDay", 1979 }, // NPC Standing Committee resolution of 23 February 1979
+    { "QKGJ_CN", "JSJTeachersDay", 1985 }, // NPC Standing Committee decision of 21 January 1985
+    { "QKGJ_CN", "XGHGREstablishmentDay", 1997 }, // Hong Kong returned on 1 July 1997
+    { "QKGJ_HK", "XGHGREstablishmentDay", 1997 },
+    { "QKGJ_HK", "ZGGQJNationalDay", 1997 }, // a general holiday of Hong Kong since the return
+    { "QKGJ_CN", "AMHGREstablishmentDay", 1999 }, // Macau returned on 20 December 1999
+    { "QKGJ_AM", "AMHGREstablishmentDay", 1999 },
+    { "QKGJ_AM", "ZGGQJNationalDay", 1999 }, // a public holiday of Macau since the return
+    { "QKGJ_CN", "ZGKangZSLR", 2014 }, // NPC Standing Committee decisions of 27 February 2014
+    { "QKGJ_CN", "GuoJGJR", 2014 },
+    { "QKGJ_CN", "ZGLieShiJiNianDay", 2014 }, // NPC Standing Committee decision of 31 August 2014
+    { "QKGJ_MLXY", "MLXYGQIndependenceDay", 1957 }, // independence of Malaya, 31 August 1957
+    { "QKGJ_MLXY", "MLXYRMalaysiaDay", 1963 }, // formation of Malaysia, 16 September 1963
+    { "QKGJ_XJP", "XJPGQNationalDay", 1965 }, // independence of Singapore, 9 August 1965
+    { "QKGJ_USA", "MDLDJRBirthdayofMartinLutherKingJr", 1986 }, // 5 U.S.C. 6103 as amended in 1983
+};
+
 static_assert(easterSunday(2005) == 327 && easterSunday(2013) == 331 && easterSunday(2019) == 421);
 static_assert(easterSunday(2024) == 331 && easterSunday(2025) == 420 && easterSunday(2107) == 410);
 
@@ -315,6 +335,20 @@ const Region* region(std::string_view key)
             return &entry;
     }
     return nullptr;
+}
+
+std::span<const FirstYear> firstYears()
+{
+    return kFirstYears;
+}
+
+int firstYearOf(std::string_view region, std::string_view key)
+{
+    for (const auto& entry : kFirstYears) {
+        if (entry.region == region && entry.key == key)
+            return entry.year;
+    }
+    return 0;
 }
 
 int dayOfRule(WeekdayRule rule, int year, int month)

@@ -127,6 +127,21 @@ inline constexpr std::string_view kIslamicRegion = "QKGJ_YSLJ";
 std::span<const YearDateKey> singaporeHolidays();
 inline constexpr std::string_view kSingaporeRegion = "QKGJ_XJP";
 
+// The first year in which a region keeps a festival: a day made by a law, a proclamation or a
+// change of sovereignty is kept from the year it took effect. 0 for festivals older than every
+// table.
+int firstYearOf(std::string_view region, std::string_view key);
+struct FirstYear {
+    std::string_view region; // region key of the yearly lists
+    std::string_view key;
+    int year;
+};
+std::span<const FirstYear> firstYears();
+inline bool keptInYear(std::string_view region, std::string_view key, int year)
+{
+    return year >= firstYearOf(region, key);
+}
+
 // The nines and dog days that begin in a solar month, with their entry (group, index) of the
 // nines table, in the order the day lists add them.
 struct NineDay {

@@ -82,14 +82,14 @@ const qk::Plist& load(CachedList& cache, const std::string& name, Script script)
     std::string resource = resourceName(name, script);
     std::string path = qk::Sandbox::pathForResource(resource, "plist");
     if (path.empty()) {
-        qk::NSLog("resource " + resource + ".plist is missing");
+        qk::logWarning("resource " + resource + ".plist is missing");
         return cache.dictionary;
     }
     qk::Plist list = qk::Plist::readFile(path);
     if (list.type() == qk::Plist::Type::Dictionary)
         cache.dictionary = list;
     else if (list)
-        qk::NSLog("resource " + resource + ".plist is not a dictionary");
+        qk::logWarning("resource " + resource + ".plist is not a dictionary");
     return cache.dictionary;
 }
 

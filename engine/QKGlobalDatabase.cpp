@@ -94,7 +94,7 @@ Row rowOf(sqlite3_stmt* statement, int fieldCount)
 
 void logFailure(const char* what, sqlite3* db)
 {
-    qk::NSLog(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
+    qk::logWarning(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "cannot open"));
 }
 
 Rows select(
@@ -103,7 +103,7 @@ Rows select(
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(path, access));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败: " + path);
+        qk::logError("打开数据库失败: " + path);
         return {};
     }
     Statement statement;
@@ -127,7 +127,7 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(path, Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return false;
     }
     int step = SQLITE_ERROR;
@@ -141,7 +141,7 @@ bool exec(const std::string& path, const std::string& sql, const SqlParameters& 
         return true;
     }
     // Why it failed (a read-only file, a full disk, a lock) goes into the log after the usual line.
-    qk::NSLog((failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败")) + ": "
+    qk::logError((failureLog == FailureLog::WithCode ? std::to_string(step) + "保存失败" : std::string("保存失败")) + ": "
         + sqlite3_errmsg(connection.db));
     return false;
 }
@@ -183,7 +183,7 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(UserDatabasePath(), Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return result;
     }
     // Immediate: the write lock is taken before the first change, so a busy database fails the
@@ -268,7 +268,7 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
     std::lock_guard guard(gatewayLock());
     Connection connection(openDatabase(UserDatabasePath(), Access::ReadWrite));
     if (!connection.db) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return firstRows;
     }
     sqlite3_exec(connection.db, "begin", nullptr, nullptr, nullptr);
@@ -291,7 +291,7 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
             std::lock_guard guard(gatewayLock());
             Connection connection(openDatabase(UserDatabasePath(), Access::ReadOnly));
             if (!connection.db) {
-                qk::NSLog("Failed to open database: unable to open database file");
+                qk::logError("Failed to open database: unable to open database file");
             } else {
                 std::mt19937 random { std::random_device {}() };
                 for (std::size_t i = 0; i < sqls.size(); ++i) {
@@ -304,7 +304,7 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
                             continue;
                         }
                     }
-                    qk::NSLog(std::string("Failed to prepare statement: ") + sqlite3_errmsg(connection.db));
+                    qk::logError(std::string("Failed to prepare statement: ") + sqlite3_errmsg(connection.db));
                 }
             }
         }

@@ -113,20 +113,32 @@ void appendFestivalKeysOfDay(
     int dayOfWeek = (firstDayOfWeek - 1 + day - 1) % 7 + 1;
     int occurrence = (day - 1) / 7 + 1;
     for (const auto& row : rows) {
-        bool matches = false;
-        if (!row[10].empty()) {
-            if (field(row, 10) != year || field(row, 11) != month - 1 || field(row, 12) != day)
-                continue;
-            matches = true;
-        } else {
-            matches = field(row, 11) == month - 1 && field(row, 12) == day;
+        if (!festivalRowKeptInYear(row, year))
+            continue;
+        bool onSolarDate = field(row, 11) == month - 1 && field(row, 12) == day;
+        if (isOneDateRow(row)) {
+            if (onSolarDate)
+                add(list, GetCaptionByValue(row[3]));
+            continue;
         }
-        matches = matches
+        bool matches = onSolarDate
             || (field(row, 11) == month - 1 && field(row, 27) == dayOfWeek && field(row, 26) == occurrence)
             || (lunarMatches && field(row, 17) == lunar->month && field(row, 18) == lunar->day);
         if (matches)
             add(list, GetCaptionByValue(row[3]));
     }
+}
+
+bool isOneDateRow(const Row& row)
+{
+    return row.size() > 32 && !row[10].empty() && field(row, 32) == 0;
+}
+
+bool festivalRowKeptInYear(const Row& row, int year)
+{
+    if (row.size() <= 32 || row[10].empty())
+        return true;
+    return isOneDateRow(row) ? field(row, 10) == year : field(row, 10) <= year;
 }
 
 std::string festivalCodeList(const std::vector<std::string>& regionKeys)

@@ -34,6 +34,13 @@ int getJieQiOfMonth(int year, int month);
 void appendFestivalKeysOfDay(
     std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex);
 
+// Whether a festival row (35 fields) is kept in a solar year: a row of one date (cycle 0) only in
+// its own year (syear); a repeating row from its syear on, or in every year when it has none,
+// as the rows of older databases have.
+bool festivalRowKeptInYear(const Row& row, int year);
+// Whether the row names one date (cycle 0 with a year) rather than a repeating one.
+bool isOneDateRow(const Row& row);
+
 // The region codes of the keys, each followed by ","; keys without a code add nothing.
 std::string festivalCodeList(const std::vector<std::string>& regionKeys);
 

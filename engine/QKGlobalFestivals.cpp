@@ -284,8 +284,10 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
     // Sunday-first weekday of the 1st.
     int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
     for (const auto& row : rows) {
+        if (!festivalRowKeptInYear(row, year))
+            continue;
         std::string name = shownName(row[3]) + "1";
-        bool fixedDate = !row[10].empty();
+        bool fixedDate = isOneDateRow(row);
         int smonth = field(row, 11), sdate = field(row, 12), nmonth = field(row, 17), ndate = field(row, 18);
         int weekOfMonth = field(row, 26), dayOfWeek = field(row, 27);
         for (int k = 1; k <= monthDayCount; ++k) {

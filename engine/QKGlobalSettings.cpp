@@ -196,9 +196,9 @@ qk::Plist readUserDictionary(const std::string& path)
         return read;
     std::string kept = path + ".unreadable";
     if (!qk::files::exists(kept) && qk::files::copy(path, kept))
-        qk::NSLog(path + " is unreadable; kept as " + kept);
+        qk::logWarning(path + " is unreadable; kept as " + kept);
     else
-        qk::NSLog(path + " is unreadable");
+        qk::logWarning(path + " is unreadable");
     return {};
 }
 

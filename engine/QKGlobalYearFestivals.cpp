@@ -54,6 +54,16 @@ qk::Plist holidayYears(const std::string& regionKey)
     return region.at(0);
 }
 
+FestivalDictionary keptIn(const FestivalDictionary& dictionary, std::string_view region, int year)
+{
+    FestivalDictionary kept;
+    for (const auto& [date, key] : dictionary) {
+        if (FestivalTables::keptInYear(region, key, year))
+            kept.emplace(date, key);
+    }
+    return kept;
+}
+
 std::optional<std::string> dictionaryDay(
     const RegionFestivals& festivals, const std::string& keyNL, const std::string& keyGL)
 {
@@ -199,11 +209,11 @@ JRInfos GetJRInfosByCourtry(const std::string& regionKey, int year)
         if (!takesPart(regionKey, region.key))
             continue;
         const RegionFestivals& festivals = RegionFestivalsOf(std::string(region.key));
-        DistinctDicVlaues(festivals.solar, list, false, year);
-        DistinctDicVlaues(festivals.lunar, list, true, year);
+        DistinctDicVlaues(keptIn(festivals.solar, region.key, year), list, false, year);
+        DistinctDicVlaues(keptIn(festivals.lunar, region.key, year), list, true, year);
     }
     for (const auto& holiday : FestivalTables::weekdayHolidays()) {
-        if (takesPart(regionKey, holiday.region))
+        if (takesPart(regionKey, holiday.region) && FestivalTables::keptInYear(holiday.region, holiday.key, year))
             DistinctDicVlaues(list, std::string(holiday.key), holiday.month,
                 FestivalTables::dayOfRule(holiday.rule, year, holiday.month));
     }

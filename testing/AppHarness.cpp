@@ -16,6 +16,7 @@ HostOptions hostOptions(const AppHarness::Options& options)
     host.home = options.home;
     host.scale = options.scale;
     host.headless = true;
+    host.awaitNetwork = options.awaitNetwork;
     return host;
 }
 

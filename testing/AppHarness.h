@@ -17,6 +17,7 @@ public:
         std::string timeZone = "Asia/Shanghai";
         std::string home; // empty: keep the sandbox already set (a SandboxGuard's)
         double scale = 2;
+        bool awaitNetwork = true; // see HostOptions
     };
 
     explicit AppHarness(DelegateFactory factory);

@@ -155,13 +155,13 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
         return true;
     auto database = createDataBase();
     if (!database) {
-        qk::NSLog("打开数据库失败");
+        qk::logError("打开数据库失败");
         return false;
     }
     // Taking the write lock up front means a list that meets another writer waits at its start,
     // never halfway through.
     if (auto begun = database->execute("BEGIN IMMEDIATE"); !begun.ok()) {
-        qk::NSLog("开始事务失败: " + begun.message);
+        qk::logError("开始事务失败: " + begun.message);
         return false;
     }
     bool keep = true;
@@ -171,7 +171,7 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
             qk::NSLog("插入成功===>>" + std::to_string(i));
             continue;
         }
-        qk::NSLog("插入失败===>>" + std::to_string(i) + ": " + outcome.message);
+        qk::logError("插入失败===>>" + std::to_string(i) + ": " + outcome.message);
         // A failure of the environment may already have ended the transaction.
         keep = onFailure == OnFailure::PassOver && outcome.isStatementFailure()
             && !sqlite3_get_autocommit(database->handle());
@@ -179,7 +179,7 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
     if (keep) {
         if (database->execute("COMMIT").ok())
             return true;
-        qk::NSLog("提交事务失败: " + std::string(sqlite3_errmsg(database->handle())));
+        qk::logError("提交事务失败: " + std::string(sqlite3_errmsg(database->handle())));
     }
     if (!sqlite3_get_autocommit(database->handle()))
         database->execute("ROLLBACK");

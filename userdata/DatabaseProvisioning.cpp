@@ -258,7 +258,7 @@ bool copySeed()
     std::string seed = qk::Sandbox::pathForResource("vazodezad", "db");
     std::string target = QKGlobal::UserDatabasePath();
     if (seed.empty() || target.empty()) {
-        qk::NSLog("复制数据库失败！！！");
+        qk::logError("复制数据库失败！！！");
         return false;
     }
     auto state = UserDatabaseProbe::probeOnce(target);
@@ -267,7 +267,7 @@ bool copySeed()
         return true;
     case UserDatabaseProbe::State::Locked:
     case UserDatabaseProbe::State::Unreadable:
-        qk::NSLog(std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
+        qk::logError(std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
         return false;
     case UserDatabaseProbe::State::Damaged: {
         std::string kept = UserDatabaseProbe::keepAside(target);
@@ -284,13 +284,13 @@ bool copySeed()
     std::string incoming = target + ".incoming";
     std::filesystem::remove(incoming, error);
     if (!std::filesystem::copy_file(seed, incoming, error)) {
-        qk::NSLog("复制数据库失败！！！ " + error.message());
+        qk::logError("复制数据库失败！！！ " + error.message());
         std::filesystem::remove(incoming, error);
         return false;
     }
     std::filesystem::rename(incoming, target, error);
     if (error) {
-        qk::NSLog("复制数据库失败！！！ " + error.message());
+        qk::logError("复制数据库失败！！！ " + error.message());
         std::filesystem::remove(incoming, error);
         return false;
     }

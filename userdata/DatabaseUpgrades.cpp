@@ -1,6 +1,9 @@
 #include "userdata/DatabaseUpgrades.h"
 
+#include "engine/FestivalTables.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -59,6 +62,27 @@ std::vector<DBManager::Statement> plain(std::initializer_list<const char*> sqls)
 // Only rows without a value get the default: a column that existed already keeps its end dates.
 constexpr const char* kDefaultLastTimeSet = "update bmemo set lastTimeSet = 0 where lastTimeSet is null;";
 
+// Commemorations kept from a founding year carry that year in syear, so the grid and the day
+// lists leave them out of earlier years. The seed's own rows have it; rows that the upgrades above
+// insert, and those of databases seeded before, get it here. A row a user changed to another
+// title or region is not touched.
+void markFestivalFirstYears()
+{
+    qk::Plist captions = QKGlobal::GetGlobalDictJTCaptionAgain();
+    std::vector<DBManager::Statement> statements;
+    for (const auto& entry : QKGlobal::FestivalTables::firstYears()) {
+        const auto* region = QKGlobal::FestivalTables::region(entry.region);
+        auto code = region ? QKGlobal::FestivalRegionCode(region->rowRegionKey) : std::nullopt;
+        std::string title = captions.get(std::string(entry.key)).string();
+        if (!code || title.empty())
+            continue;
+        statements.push_back({ "update bmemo set syear=?1 where memo_type=5 and cycle<>0 and syear is null and "
+                               "country=?2 and title=?3",
+            { std::int64_t { entry.year }, std::int64_t { *code }, title } });
+    }
+    DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+}
+
 } // namespace
 
 ColumnRepair repairColumns()
@@ -109,6 +133,7 @@ void updateDataBase()
     for (auto& sql : BmemoDataBaseUpadate::returnBmemoArray())
         statements.push_back({ std::move(sql), {} });
     DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+    markFestivalFirstYears();
 }
 
 void addDataAndAddColumn()
@@ -119,6 +144,7 @@ void addDataAndAddColumn()
             "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
             "update bmemo set modifytime = createtime;" }),
         DBManager::OnFailure::PassOver);
+    markFestivalFirstYears();
 }
 
 void changeDatabase()
@@ -142,6 +168,7 @@ void changeDatabase()
 void changeDatabase2bate()
 {
     fixSecondsToMilliseconds(TimeSign::Negative);
+    markFestivalFirstYears();
 }
 
 } // namespace DatabaseUpgrades

@@ -13,7 +13,8 @@ void addDataAndAddColumn();
 // At every launch: the column repair once (on a global queue, guarded by "BackUpRestore"), then
 // the millisecond fix of rows with non-negative times.
 void changeDatabase();
-// At every launch: the millisecond fix of rows with negative times.
+// At every launch: the millisecond fix of rows with negative times, and the founding years of the
+// commemorations written into festival rows that lack them (the two upgrades above write them too).
 void changeDatabase2bate();
 
 enum class TimeSign { NonNegative, Negative };

@@ -56,7 +56,7 @@ bool getImagesFromIphoneAlbum()
 
     auto groups = qk::PhotoLibrary().groups();
     if (std::holds_alternative<qk::PhotoLibraryError>(groups)) {
-        qk::NSLog("相册访问失败 = access denied");
+        qk::logWarning("相册访问失败 = access denied");
         qk::NSLog("无法访问相册.请在'设置->定位服务'设置为打开状态.");
         return false;
     }
@@ -76,7 +76,7 @@ bool getImagesFromIphoneAlbum()
         statements.push_back(std::move(insert));
     }
     if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed) {
-        qk::NSLog("相册列表保存失败");
+        qk::logError("相册列表保存失败");
         return false;
     }
     return true;

@@ -203,11 +203,11 @@ void requestCal(const qk::SystemCalendarStore& store)
         return;
     }
     if (result.completedStatements == 0)
-        qk::NSLog("系统日历表删除失败");
+        qk::logError("系统日历表删除失败");
     else if (result.completedStatements == 1)
-        qk::NSLog("系统日历表新建失败");
+        qk::logError("系统日历表新建失败");
     else
-        qk::NSLog("系统日历表插入失败");
+        qk::logError("系统日历表插入失败");
 }
 
 } // namespace SystemCalendarImport

@@ -31,7 +31,7 @@ void writeTable(const std::string& path, const qk::Json& table, Atomically atomi
     bool written
         = atomically == Atomically::Yes ? qk::files::writeAtomically(path, text) : qk::files::write(path, text);
     if (!written)
-        qk::NSLog("UpdateManager: cannot write " + path);
+        qk::logWarning("UpdateManager: cannot write " + path);
 }
 
 std::optional<std::string> stringIn(const qk::Json& table, const std::string& key)
@@ -93,7 +93,7 @@ void UpdateManager::removeImagebypath(const std::optional<std::string>& path)
 void UpdateManager::cleanText()
 {
     if (!qk::files::write(m_filePath, ""))
-        qk::NSLog("UpdateManager: cannot write " + m_filePath);
+        qk::logWarning("UpdateManager: cannot write " + m_filePath);
 }
 
 bool UpdateManager::savePicturefromurl(
@@ -118,7 +118,7 @@ bool UpdateManager::savePicturefromimage(
 {
     std::string target = path ? *path : qk::files::join(qk::Sandbox::bundle(), imgName);
     if (!qk::files::writeAtomically(target, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
-        qk::NSLog("UpdateManager: cannot write " + target);
+        qk::logWarning("UpdateManager: cannot write " + target);
         return false;
     }
     addObjectbykey(imgName, target);

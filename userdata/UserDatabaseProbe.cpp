@@ -140,12 +140,12 @@ std::string keepAside(const std::string& path)
         if (error == std::errc::file_exists)
             continue;
         if (error) {
-            qk::NSLog("保留损坏的数据库失败: " + error.message());
+            qk::logError("保留损坏的数据库失败: " + error.message());
             return {};
         }
         std::filesystem::remove(path, error);
         if (error) {
-            qk::NSLog("保留损坏的数据库失败: " + error.message());
+            qk::logError("保留损坏的数据库失败: " + error.message());
             std::filesystem::remove(name, error);
             return {};
         }

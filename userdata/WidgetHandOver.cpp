@@ -36,7 +36,7 @@ bool replaceWith(const std::string& temporary, const std::string& path)
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
-        qk::NSLog("copy failed: " + error.message());
+        qk::logWarning("copy failed: " + error.message());
         std::filesystem::remove(temporary, error);
         return false;
     }
@@ -49,7 +49,7 @@ bool backUpDatabase(const std::string& from, const std::string& to)
 {
     auto source = SQLiteDatabase::open(from, SQLiteDatabase::Access::ReadOnly);
     if (!source) {
-        qk::NSLog("copy failed: cannot open " + from);
+        qk::logWarning("copy failed: cannot open " + from);
         return false;
     }
     std::string temporary = temporaryBeside(to);
@@ -59,7 +59,7 @@ bool backUpDatabase(const std::string& from, const std::string& to)
     {
         auto target = SQLiteDatabase::open(temporary, SQLiteDatabase::Access::Create);
         if (!target) {
-            qk::NSLog("copy failed: cannot create " + temporary);
+            qk::logWarning("copy failed: cannot create " + temporary);
             return false;
         }
         sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
@@ -75,7 +75,7 @@ bool backUpDatabase(const std::string& from, const std::string& to)
             copied = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
         }
         if (!copied)
-            qk::NSLog(std::string("copy failed: ") + sqlite3_errmsg(target->handle()));
+            qk::logWarning(std::string("copy failed: ") + sqlite3_errmsg(target->handle()));
     }
     if (!copied) {
         std::filesystem::remove(temporary, ignored);
@@ -116,7 +116,7 @@ bool copyDailyWordFromMainBundleToAppGroup()
     std::error_code error;
     std::filesystem::remove(temporary, error);
     if (source.empty() || !std::filesystem::copy_file(source, temporary, error)) {
-        qk::NSLog("copy failed: " + (source.empty() ? std::string("no ExtensionData.sqlite3") : error.message()));
+        qk::logWarning("copy failed: " + (source.empty() ? std::string("no ExtensionData.sqlite3") : error.message()));
         return false;
     }
     if (!replaceWith(temporary, target))

@@ -5,7 +5,7 @@
 #include "almanac/tests/AlmanacPageStage.h"
 #include "almanac/tests/AlmanacTestSupport.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
-#include "pages/arguments/QKSelectDateViewControllerArguments.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"

@@ -147,6 +147,7 @@ public:
         std::string dateTime = "2020-05-23 10:00:00";
         bool pages = true; // register stand-ins for every page
         std::function<void()> before = {};
+        bool awaitNetwork = true; // false: answers land whenever the server sends them
     };
 
     MainScreenStage()
@@ -169,6 +170,7 @@ public:
         qk::testing::AppHarness::Options host;
         host.device = options.device;
         host.dateTime = options.dateTime;
+        host.awaitNetwork = options.awaitNetwork;
         harness = std::make_unique<qk::testing::AppHarness>(
             [this] { return app = std::make_shared<MainScreenApp>(); }, host);
     }

@@ -743,8 +743,10 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
-    MainScreenStage stage({ .before = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); } });
-    // Held back until the clock has passed the rating step: the test lets the answer go.
+    // Held back until the clock has passed the rating step: the test lets the answer go; the clock
+    // runs on without waiting for it.
+    auto counterTwo = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); };
+    MainScreenStage stage({ .before = counterTwo, .awaitNetwork = false });
     stage.server.setFixture(
         "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::minutes(5) });
     ASSERT_TRUE(stage.launch());

@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include "WheelTurner.h"
 #include "calendar/TdCalendarView.h"
 #include "calendar/TdCalendarViewRoot.h"
 #include "platform/ui/Application.h"
@@ -88,30 +89,10 @@ public:
         harness->advance(1);
     }
 
-    // Turns one wheel the way a finger would: a slow drag of a few rows while the target is far,
-    // then a tap on its row once it is in sight under the grid.
+    // Turns one wheel the way a finger would, touching only the part above the grid's edge.
     void turnWheel(int component, int row)
     {
-        qk::View* wheel = picker().viewNamed("wheel" + std::to_string(component));
-        Rect onScreen = wheel->convertRectTo(wheel->bounds(), nullptr).intersection(app->grid->frame());
-        Point band { onScreen.midX(), wheel->convertPointTo(wheel->bounds().center(), nullptr).y };
-        double below = onScreen.maxY() - band.y - 1; // room under the band that touches reach
-        for (int turn = 0; turn < 40; ++turn) {
-            int off = row - picker().selectedRowInComponent(component);
-            if (off == 0)
-                return;
-            if (off > 0 && off * 32 <= below + 16) {
-                harness->tap(band + Point { 0, off * 32.0 });
-            } else if (off < 0 && off >= -3) {
-                harness->tap(band + Point { 0, off * 32.0 });
-            } else {
-                double rows = std::clamp(off, -4, 4) * 32.0;
-                Point from = band + Point { 0, rows > 0 ? below : -3 * 32.0 };
-                harness->swipe(from, from - Point { 0, rows }, 2.0);
-            }
-            harness->advance(1);
-        }
-        ADD_FAILURE() << "wheel " << component << " never reached row " << row;
+        wheeltest::turnWheel(*harness, picker(), component, row, app->grid->frame());
     }
 
     gridtest::BundleSandbox sandbox;

@@ -232,7 +232,12 @@ TEST_F(HolidayData, TellingDaysAreMarkedAsTheNoticesSay)
         { "QKGJ_CN", "20191012", false, true },
         { "QKGJ_CN", "20150905", true, false }, // one-off 70th anniversary days, 3-5 September 2015
         { "QKGJ_CN", "20150906", false, true },
-        { "QKGJ_CN", "20160402", false, false }, // a Saturday inside no make-up arrangement
+        { "QKGJ_CN", "20160402", true, false }, // Qingming 4 April joined with the weekend, no make-up day
+        { "QKGJ_CN", "20240608", true, false }, // Dragon Boat 10 June joined with the weekend
+        { "QKGJ_CN", "20240609", true, false }, { "QKGJ_CN", "20240610", true, false },
+        { "QKGJ_CN", "20231230", true, false }, // New Year 2024 joined with the weekend
+        { "QKGJ_CN", "20231231", true, false },
+        { "QKGJ_CN", "20150926", false, false }, // Mid-Autumn 2015 on a Sunday, named alone
         { "QKGJ_HK", "20150407", true, false }, // Easter Monday and the day after Ching Ming coincided
         { "QKGJ_HK", "20161227", true, false }, // Christmas on a Sunday
         { "QKGJ_HK", "20220912", true, false }, // second day following Mid-Autumn
@@ -248,6 +253,46 @@ TEST_F(HolidayData, TellingDaysAreMarkedAsTheNoticesSay)
         EXPECT_EQ(regionDays(daysOff, c.region).contains(c.day), c.off) << c.region << " " << c.day;
         EXPECT_EQ(regionDays(workdays, c.region).contains(c.day), c.worked) << c.region << " " << c.day;
     }
+}
+
+// The number of days off of each mainland holiday period as the notices count them ("共3天",
+// or the days a holiday joined with the weekend spans), in the order of the year's entries.
+TEST_F(HolidayData, MainlandPeriodsLastAsLongAsTheNoticesSay)
+{
+    const std::map<std::string, std::vector<int>> totals = {
+        { "2013", { 3, 7, 3, 3, 3, 3, 7 } },
+        { "2014", { 1, 7, 3, 3, 3, 3, 7 } },
+        { "2015", { 3, 7, 3, 3, 3, 3, 1, 7 } },
+        { "2016", { 3, 7, 3, 3, 3, 3, 7 } },
+        { "2017", { 3, 7, 3, 3, 3, 8 } },
+        { "2018", { 3, 7, 3, 3, 3, 3, 7 } },
+        { "2019", { 3, 7, 3, 4, 3, 3, 7 } },
+        { "2020", { 1, 10, 3, 5, 3, 8 } },
+        { "2021", { 3, 7, 3, 5, 3, 3, 7 } },
+        { "2022", { 3, 7, 3, 5, 3, 3, 7 } },
+        { "2023", { 3, 7, 1, 5, 3, 8 } },
+        { "2024", { 3, 8, 3, 5, 3, 3, 7 } },
+        { "2025", { 1, 8, 3, 5, 3, 8 } },
+        { "2026", { 3, 9, 3, 5, 3, 3, 7 } },
+    };
+    const auto off = regionDays(daysOff, "QKGJ_CN");
+    std::set<std::string> years;
+    for (const auto& [yearKey, entries] : holidays["QKGJ_CN"][0].items()) {
+        years.insert(yearKey);
+        ASSERT_TRUE(totals.contains(yearKey)) << yearKey;
+        const auto& expected = totals.at(yearKey);
+        ASSERT_EQ(entries.size(), expected.size()) << yearKey;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& e = entries[i];
+            auto days = periodDays(e[1].get<std::string>(), std::stoi(yearKey));
+            ASSERT_TRUE(days) << yearKey << " " << e.dump();
+            EXPECT_EQ(int(days->size()), expected[i]) << yearKey << " " << e.dump();
+            EXPECT_EQ(e[2].get<std::string>(), std::to_string(expected[i]) + "天") << yearKey << " " << e.dump();
+            for (const auto& day : *days)
+                EXPECT_TRUE(off.contains(day)) << day << " of " << e.dump() << " is not marked off";
+        }
+    }
+    EXPECT_EQ(years.size(), totals.size());
 }
 
 TEST_F(HolidayData, TellingEntriesReadAsTheNoticesSay)

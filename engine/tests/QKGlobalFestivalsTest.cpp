@@ -142,9 +142,10 @@ TEST_F(FestivalDatabaseTest, SeedRowsAgreeWithTheYearListsOfEveryRegion)
                 lunarKeys.emplace(entry.key);
         }
         std::int64_t code = *FestivalRegionCode(region.rowRegion);
-        for (int year = 2000; year <= 2030; ++year) {
+        // From 1940 the founding years of the commemorations lie inside the walk.
+        for (int year = 1940; year <= 2030; ++year) {
             Rows rows = SelectVireCalendarBySql(
-                "select * from bmemo where memo_type=5 and country=?1 and (syear is null or syear=?2)", 35,
+                "select * from bmemo where memo_type=5 and country=?1 and (syear is null or cycle<>0 or syear=?2)", 35,
                 { code, std::int64_t { year } });
             std::set<std::pair<std::string, std::string>> expected, found;
             for (const auto& entry : GetJRInfosByCourtry(region.key, year)) {
@@ -175,6 +176,60 @@ TEST_F(FestivalDatabaseTest, SeedRowsAgreeWithTheYearListsOfEveryRegion)
             }
         }
     }
+}
+
+// Commemorations made by a law or a change of sovereignty are shown from their first year on:
+// in the grid, the day lists and the year lists alike.
+TEST_F(FestivalDatabaseTest, CommemorationsStartInTheirFoundingYear)
+{
+    struct Case {
+        int region; // settings index
+        const char* regionKey;
+        int year, month, day;
+        const char* key;
+        bool kept;
+    };
+    const Case cases[] {
+        { 0, "QKGJ_CN", 1987, 12, 20, "AMHGREstablishmentDay", false },
+        { 0, "QKGJ_CN", 1987, 12, 13, "GuoJGJR", false },
+        { 0, "QKGJ_CN", 1998, 12, 20, "AMHGREstablishmentDay", false },
+        { 0, "QKGJ_CN", 1999, 12, 20, "AMHGREstablishmentDay", true },
+        { 0, "QKGJ_CN", 2000, 12, 20, "AMHGREstablishmentDay", true },
+        { 0, "QKGJ_CN", 2013, 12, 13, "GuoJGJR", false },
+        { 0, "QKGJ_CN", 2014, 12, 13, "GuoJGJR", true },
+        { 0, "QKGJ_CN", 2013, 9, 3, "ZGKangZSLR", false },
+        { 0, "QKGJ_CN", 2015, 9, 3, "ZGKangZSLR", true },
+        { 0, "QKGJ_CN", 1996, 7, 1, "XGHGREstablishmentDay", false },
+        { 0, "QKGJ_CN", 1997, 7, 1, "XGHGREstablishmentDay", true },
+        { 0, "QKGJ_CN", 1984, 9, 10, "JSJTeachersDay", false },
+        { 0, "QKGJ_CN", 1985, 9, 10, "JSJTeachersDay", true },
+        { 3, "QKGJ_HK", 1990, 7, 1, "XGHGREstablishmentDay", false },
+        { 10, "QKGJ_AM", 1987, 12, 20, "AMHGREstablishmentDay", false },
+        { 10, "QKGJ_AM", 2000, 12, 20, "AMHGREstablishmentDay", true },
+        { 6, "QKGJ_USA", 1985, 1, 21, "MDLDJRBirthdayofMartinLutherKingJr", false }, // a third Monday
+        { 6, "QKGJ_USA", 1986, 1, 20, "MDLDJRBirthdayofMartinLutherKingJr", true },
+    };
+    for (const auto& c : cases) {
+        show({ c.region });
+        const std::string where = std::string(c.regionKey) + " " + std::to_string(c.year) + " " + c.key;
+        const std::string caption = GetCaptionByKey(c.key);
+        EXPECT_EQ(textOn(c.year, c.month, c.day) == caption + "1", c.kept) << where << " in the grid";
+        auto dayKeys = GetJrRi(c.year, c.month, c.day, getMonthWeekday(c.year, c.month));
+        EXPECT_EQ(std::find(dayKeys.begin(), dayKeys.end(), c.key) != dayKeys.end(), c.kept) << where << " that day";
+        auto listed = GetJRInfosByCourtry(c.regionKey, c.year);
+        bool inList = std::any_of(listed.begin(), listed.end(),
+            [&](const auto& entry) { return entry.keyName == c.key && entry.valueName == mmdd(c.month, c.day); });
+        EXPECT_EQ(inList, c.kept) << where << " in the year list";
+    }
+}
+
+// A database made before the rows carried first years keeps showing its yearly rows every year.
+TEST_F(FestivalDatabaseTest, YearlyRowsWithoutFirstYearShowEveryYear)
+{
+    show({ 0 });
+    ASSERT_TRUE(SaveTovazodezadDataBase("update bmemo set syear=null where cycle<>0 and memo_type=5"));
+    EXPECT_EQ(textOn(1987, 12, 20), GetCaptionByKey("AMHGREstablishmentDay") + "1");
+    EXPECT_EQ(textOn(2000, 12, 20), GetCaptionByKey("AMHGREstablishmentDay") + "1");
 }
 
 TEST_F(FestivalDatabaseTest, GridAgreesWithTheYearListsOfEveryShownRegion)

@@ -2,6 +2,7 @@
 // engine's festival tables, one row per festival and region:
 //   - fixed solar dates: every year (cycle 4); fixed lunar dates: every lunar year (cycle 6);
 //   - the n-th weekday of a month: cycle 7;
+//   - a festival kept from a founding year carries that year in syear; its per-year rows start there;
 //   - everything else (the last Monday of a month, the Monday on or before the 25th, the last
 //     day of a lunar month such as New Year's Eve, Easter and its neighbours, the per-year
 //     tables): one row per year (cycle 0).
@@ -15,6 +16,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -177,11 +179,20 @@ std::string_view rowRegionOf(std::string_view region)
     return entry ? entry->rowRegionKey : region;
 }
 
+// A festival kept only from a founding year carries that year as the first year of its yearly
+// row (syear), the way a repeating memo keeps the year it starts in.
+void setFirstYear(Row& row, std::string_view region, std::string_view key)
+{
+    if (int year = tables::firstYearOf(region, key))
+        row.set("syear", year);
+}
+
 void writeRows(Writer& writer)
 {
     for (const auto& region : tables::regions()) {
         for (const auto& entry : region.solar) {
             Row row = writer.festival(entry.key, region.rowRegionKey, 4);
+            setFirstYear(row, region.key, entry.key);
             auto date = dateOf(2000, entry.date);
             row.set("smonth", int(unsigned(date.month())) - 1);
             row.set("sdate", int(unsigned(date.day())));
@@ -193,6 +204,7 @@ void writeRows(Writer& writer)
             if (tables::isLastDayOfLunarMonth(entry.date))
                 continue;
             Row row = writer.festival(entry.key, region.rowRegionKey, 6);
+            setFirstYear(row, region.key, entry.key);
             int month = std::stoi(std::string(entry.date.substr(0, 2)));
             int day = std::stoi(std::string(entry.date.substr(2, 2)));
             row.set("nmonth", month);
@@ -207,6 +219,7 @@ void writeRows(Writer& writer)
         if (!occurrence)
             continue;
         Row row = writer.festival(holiday.key, rowRegionOf(holiday.region), 7);
+        setFirstYear(row, holiday.region, holiday.key);
         row.set("smonth", holiday.month - 1);
         row.set("rsmonth", holiday.month - 1);
         row.set("week_of_month", occurrence->weekOfMonth);
@@ -219,7 +232,8 @@ void writeRows(Writer& writer)
         for (const auto& entry : region.lunar) {
             if (!tables::isLastDayOfLunarMonth(entry.date))
                 continue;
-            for (int year = kFirstYear; year <= kLastYear; ++year) {
+            for (int year = std::max(kFirstYear, tables::firstYearOf(region.key, entry.key)); year <= kLastYear;
+                 ++year) {
                 if (auto date = tables::solarDateInYear(year, entry.date))
                     writer.dated(entry.key, region.rowRegionKey, *date);
             }
@@ -228,14 +242,16 @@ void writeRows(Writer& writer)
     for (const auto& holiday : tables::weekdayHolidays()) {
         if (tables::weekOfMonthOf(holiday.rule))
             continue;
-        for (int year = kFirstYear; year <= kLastYear; ++year) {
+        for (int year = std::max(kFirstYear, tables::firstYearOf(holiday.region, holiday.key)); year <= kLastYear;
+             ++year) {
             int day = tables::dayOfRule(holiday.rule, year, holiday.month);
             writer.dated(holiday.key, rowRegionOf(holiday.region),
                 std::chrono::year { year } / unsigned(holiday.month) / unsigned(day));
         }
     }
     for (const auto& holiday : tables::easterHolidays()) {
-        for (int year = tables::kEasterFirstYear; year <= kLastYear; ++year) {
+        for (int year = std::max(tables::kEasterFirstYear, tables::firstYearOf(holiday.region, holiday.key));
+             year <= kLastYear; ++year) {
             int easter = tables::easterSunday(year);
             sys_days sunday { std::chrono::year { year } / unsigned(easter / 100) / unsigned(easter % 100) };
             writer.dated(

@@ -127,6 +127,27 @@ function mainland() {
   }
   for (const d of work.keys()) if (off.has(d)) fail(`mainland day ${d} is both off and worked`);
 
+  // Neither source lists the weekend days a notice joins to a holiday, yet they are days off of
+  // its period. Every run next to a free weekend day must be decided in mainland-weekends.tsv.
+  const weekends = new Map(readTsv('mainland-weekends.tsv').map(([d, decision]) => [d, decision]));
+  const freeWeekend = (d) => isWeekend(d) && !off.has(d) && !work.has(d);
+  const used = new Set();
+  const listedOff = new Set(off.keys());
+  for (const d of [...listedOff].sort()) {
+    if (listedOff.has(addDays(d, -1))) continue;
+    let last = d;
+    while (listedOff.has(addDays(last, 1))) last = addDays(last, 1);
+    if (!freeWeekend(addDays(d, -1)) && !freeWeekend(addDays(last, 1))) continue;
+    const listed = [...weekends.keys()].find((k) => k >= d && k <= last);
+    if (!listed) fail(`mainland holiday ${d}-${last} lies next to a weekend; decide it in mainland-weekends.tsv`);
+    used.add(listed);
+    if (weekends.get(listed) === 'alone') continue;
+    if (weekends.get(listed) !== 'join') fail(`mainland-weekends.tsv: unknown decision for ${listed}`);
+    for (let day = addDays(d, -1); freeWeekend(day); day = addDays(day, -1)) off.set(day, off.get(d));
+    for (let day = addDays(last, 1); freeWeekend(day); day = addDays(day, 1)) off.set(day, off.get(last));
+  }
+  for (const d of weekends.keys()) if (!used.has(d)) fail(`mainland-weekends.tsv: ${d} is no holiday next to a weekend`);
+
   const runs = [];
   for (const d of [...off.keys()].sort()) {
     const last = runs.at(-1);

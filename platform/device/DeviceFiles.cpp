@@ -25,7 +25,7 @@ std::vector<DeviceFile> readDeviceFiles(const std::string& folder, std::string_v
         std::string path = files::join(folder, name);
         auto contents = files::isDirectory(path) ? std::nullopt : files::read(path);
         if (!contents) {
-            NSLog(std::string(kind) + " file skipped, cannot be read: " + path);
+            logWarning(std::string(kind) + " file skipped, cannot be read: " + path);
             continue;
         }
         result.push_back({ name, path, std::move(*contents) });

@@ -16,7 +16,7 @@ bool ensureFolder()
 {
     if (files::isDirectory(folder()) || files::createDirectories(folder()))
         return true;
-    NSLog("outbox: cannot create " + folder());
+    logWarning("outbox: cannot create " + folder());
     return false;
 }
 
@@ -44,7 +44,7 @@ bool openURL(const std::string& url)
     out << url << '\n';
     out.flush();
     if (!out) {
-        NSLog("outbox: cannot record " + url);
+        logWarning("outbox: cannot record " + url);
         return false;
     }
     NSLog("outbox: opened " + url);
@@ -67,11 +67,11 @@ bool share(std::string_view text, std::string_view pictureBytes)
     std::string stem = nextNumbered("share");
     // The picture goes first so that a share whose text is there is complete.
     if (!pictureBytes.empty() && !files::writeAtomically(stem + ".png", pictureBytes)) {
-        NSLog("outbox: cannot write " + stem + ".png");
+        logWarning("outbox: cannot write " + stem + ".png");
         return false;
     }
     if (!files::writeAtomically(stem + ".txt", text)) {
-        NSLog("outbox: cannot write " + stem + ".txt");
+        logWarning("outbox: cannot write " + stem + ".txt");
         return false;
     }
     NSLog("outbox: shared " + stem + ".txt");

@@ -238,7 +238,7 @@ std::vector<CalendarEvent> SystemCalendarStore::events(Date start, Date end) con
         if (!root
             || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT
                 && icalcomponent_isa(root.get()) != ICAL_VEVENT_COMPONENT)) {
-            NSLog("Calendar file skipped, not iCalendar: " + path);
+            logWarning("Calendar file skipped, not iCalendar: " + path);
             continue;
         }
         Calendar calendar;

@@ -120,14 +120,23 @@ void VirtualClock::advance(Seconds seconds)
             loop.waitUntil(workersIdle);
         }
     };
+    bool waited = false;
     for (int stalls = 0;;) {
         settle();
         auto next = loop.nextDeadline();
-        if (!next || *next > target)
+        bool last = !next || *next > target;
+        if (m_beforeMoving && !waited && (last ? target : *next) > now()) {
+            // What arrives now runs at this instant, and may cancel the deadline just found.
+            m_beforeMoving();
+            waited = true;
+            continue;
+        }
+        if (last)
             break;
-        if (*next > now())
+        if (*next > now()) {
             set(*next);
-        else if (++stalls == mostPassesAtOneInstant) // work still due now: a worker keeps posting
+            waited = false;
+        } else if (++stalls == mostPassesAtOneInstant) // work still due now: a worker keeps posting
             break;
     }
     // A sleep on the way may have moved time past the target already.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,10 +62,16 @@ public:
     void advance(Seconds seconds);
     void advance(double seconds) { advance(Seconds(seconds)); }
 
+    // Called on the main thread whenever advance() is about to move time forward, once per instant:
+    // a host waits there (in real time) for work outside the loop, such as network answers, to post
+    // its results, which then run at the instant their work began. Unset: time moves without waiting.
+    void setBeforeMoving(std::function<void()> wait) { m_beforeMoving = std::move(wait); }
+
 private:
     void set(Time time);
 
     std::atomic<double> m_seconds { 0 };
+    std::function<void()> m_beforeMoving;
 };
 
 } // namespace qk

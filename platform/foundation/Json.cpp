@@ -10,7 +10,7 @@ std::optional<Json> parseJson(std::string_view text, std::string_view what)
     try {
         return Json::parse(text);
     } catch (const Json::exception& error) {
-        NSLog(std::string(what) + ": " + error.what());
+        logWarning(std::string(what) + ": " + error.what());
         return std::nullopt;
     }
 }
@@ -19,7 +19,7 @@ std::optional<Json> readJsonFile(const std::string& path)
 {
     std::optional<std::string> text = files::read(path);
     if (!text) {
-        NSLog(path + ": cannot read JSON file");
+        logWarning(path + ": cannot read JSON file");
         return std::nullopt;
     }
     return parseJson(*text, path);

@@ -579,7 +579,7 @@ Plist Plist::readFile(const std::string& path)
 {
     std::optional<std::string> bytes = files::read(path);
     if (!bytes) {
-        NSLog("Property list: cannot read " + path);
+        logWarning("Property list: cannot read " + path);
         return {};
     }
     Plist result = parseQuietly(*bytes);
@@ -592,7 +592,7 @@ std::string Plist::serialize(Format format) const
 {
     Owned root(toNode(*this));
     if (!root) {
-        NSLog("Property list: a value cannot be stored (nil, or a date out of range)");
+        logWarning("Property list: a value cannot be stored (nil, or a date out of range)");
         return {};
     }
     char* bytes = nullptr;
@@ -619,7 +619,7 @@ bool Plist::writeFile(const std::string& path, Atomically atomically, Format for
         return false;
     bool written = atomically == Atomically::Yes ? files::writeAtomically(path, bytes) : files::write(path, bytes);
     if (!written)
-        NSLog("Property list: cannot write " + path);
+        logWarning("Property list: cannot write " + path);
     return written;
 }
 

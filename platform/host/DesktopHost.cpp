@@ -222,9 +222,14 @@ int runApplication(int argc, char** argv, DelegateFactory factory)
     std::string error;
     auto options = HostOptions::parse(arguments, error);
     if (!options) {
-        std::cerr << error << "\n";
+        std::cerr << error << " (see --help)\n";
         return 2;
     }
+    if (options->help) {
+        std::cout << "options:\n" << HostOptions::usage();
+        return 0;
+    }
+    setTerminalLog(options->verbose ? TerminalLog::Everything : TerminalLog::WarningsAndErrors);
     if (!options->headless)
         return runDesktop(*options, std::move(factory));
     HeadlessHost host(*options, std::move(factory));

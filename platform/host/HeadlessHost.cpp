@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/NotificationBanner.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/LocalNotification.h"
 
@@ -25,6 +26,8 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     Time start
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
+    if (m_options.awaitNetwork)
+        m_clock->setBeforeMoving([] { HTTPClient::shared().waitForAnswers(); });
     m_previous = Clock::install(m_clock);
     m_previousSink = AudioOutput::install(std::make_shared<NullAudioSink>());
     AudioSession::shared().reset();
@@ -48,6 +51,15 @@ HeadlessHost::~HeadlessHost()
 void HeadlessHost::settle()
 {
     m_clock->advance(0.0);
+}
+
+void HeadlessHost::awaitAnswers()
+{
+    if (!m_options.awaitNetwork)
+        return;
+    // An answer may send the next request; each round settles what came before looking again.
+    for (int round = 0; round < 100 && HTTPClient::shared().waitForAnswers(); ++round)
+        settle();
 }
 
 bool HeadlessHost::launch()
@@ -193,6 +205,7 @@ bool HeadlessHost::openURL(const std::string& url)
 
 Image HeadlessHost::screenshot()
 {
+    awaitAnswers();
     Window* w = window();
     return w ? w->paint(m_options.scale) : Image {};
 }
@@ -274,6 +287,7 @@ bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
             if (rest.empty() || !screenshot(rest))
                 return fail("cannot write the screenshot " + rest);
         } else if (command == "dump") {
+            awaitAnswers();
             if (rest.empty()) {
                 out << dump();
             } else {

@@ -2,9 +2,12 @@
 
 #include "platform/foundation/Sandbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace qk {
 
@@ -24,6 +27,20 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.headless = true;
             continue;
         }
+        if (word == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h") {
+            options.help = true;
+            continue;
+        }
+        static constexpr std::string_view kTakingValues[] { "--device", "--home", "--bundle", "--date", "--time-zone",
+            "--scale", "--script", "--screenshot", "--quit-after" };
+        if (std::find(std::begin(kTakingValues), std::end(kTakingValues), word) == std::end(kTakingValues)) {
+            error = "unknown option " + word;
+            return std::nullopt;
+        }
         auto text = value();
         if (!text)
             return std::nullopt;
@@ -41,6 +58,10 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         } else if (word == "--date") {
             options.dateTime = *text;
         } else if (word == "--time-zone") {
+            if (!isKnownTimeZone(*text)) {
+                error = "unknown time zone " + *text + " (a name such as Asia/Shanghai)";
+                return std::nullopt;
+            }
             options.timeZone = *text;
         } else if (word == "--scale") {
             options.scale = std::atof(text->c_str());
@@ -68,6 +89,34 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
     }
     return options;
+}
+
+std::string HostOptions::usage()
+{
+    return "  --device WxH        screen in points: 320x480 (default), 320x568, 375x667 or 414x736\n"
+           "  --date \"yyyy-MM-dd HH:mm:ss\"  start the clock at this local time (default: now)\n"
+           "  --time-zone NAME    time zone of the clock and the calendar (default Asia/Shanghai)\n"
+           "  --home DIR          the sandbox: documents, preferences, log file, screenshots\n"
+           "  --bundle DIR        the built resources (default: the bundle beside the program)\n"
+           "  --scale N           pixels per point of windows and screenshots (default 2)\n"
+           "  --headless          run without a window even when there is a display\n"
+           "  --script FILE       run a headless script (\"-\": standard input); implies --headless\n"
+           "  --screenshot FILE   window: write its picture here, then quit\n"
+           "  --quit-after SECONDS  window: quit (after the screenshot) this long after the launch\n"
+           "  --verbose           the whole log on the terminal, not only warnings and errors\n"
+           "  --help              this text\n";
+}
+
+bool HostOptions::isKnownTimeZone(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
+        return false;
+    const char* folder = std::getenv("TZDIR");
+    std::filesystem::path file = std::filesystem::path(folder && *folder ? folder : "/usr/share/zoneinfo") / name;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] {};
+    // Compiled zone files begin with "TZif"; folders and other files there are not zones.
+    return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
 }
 
 void HostOptions::apply() const

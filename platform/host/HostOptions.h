@@ -18,14 +18,24 @@ struct HostOptions {
     std::string timeZone = "Asia/Shanghai";
     double scale = 2; // pixels per point of screenshots and the window's picture
 
+    bool help = false; // --help: say what the options are and stop
+    bool verbose = false; // the whole log on the terminal, not only warnings and errors
     bool headless = false;
+    // headless: wait for network answers in flight before the clock moves and before screenshots
+    // (a test that needs an answer to come late turns it off)
+    bool awaitNetwork = true;
     std::string script; // headless: a script file ("-": standard input)
     std::string screenshot; // desktop: write the window's picture here, then quit
     double quitAfter = 0; // desktop: seconds until the screenshot (or quit) when set
 
     // --device 320x568 --home DIR --bundle DIR --date "2020-05-23 10:00:00" --time-zone Asia/Shanghai
-    // --scale 2 --headless --script FILE --screenshot FILE --quit-after SECONDS. Unknown words are errors.
+    // --scale 2 --headless --script FILE --screenshot FILE --quit-after SECONDS --verbose --help.
+    // Unknown words and time zones the system does not know are errors, told in one line.
     static std::optional<HostOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    // What the options above are, one line each.
+    static std::string usage();
+    // Whether the system's time-zone database knows the name ("Asia/Shanghai", "UTC").
+    static bool isKnownTimeZone(const std::string& name);
 
     // Sets the time zone, the screen and the sandbox for the process.
     void apply() const;

@@ -78,6 +78,13 @@ HTTPError errorOf(CURLcode code)
     }
 }
 
+std::optional<std::string> textOfAnswer(const HTTPResult& result)
+{
+    if (!result.ok())
+        return std::nullopt;
+    return decodeText(result.response.body, charsetOfContentType(result.response.header("Content-Type")));
+}
+
 HTTPResult timedOut(HTTPRequest request)
 {
     HTTPResult result;
@@ -189,7 +196,11 @@ HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Complet
         std::lock_guard lock(m_mutex);
         id = m_nextID++;
     }
-    Waiting entry { std::move(owner), std::move(done), nullptr };
+    Waiting entry { std::move(owner), std::move(done), nullptr,
+        std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::max(request.timeout, Seconds::zero())),
+        false };
     // Made outside the lock: the loop's own lock is never taken while ours is held.
     if (request.timeout > Seconds::zero()) {
         entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id, request] {
@@ -306,7 +317,46 @@ void HTTPClient::collectFinished()
         m_transfers.erase(found);
         dispatchMain(
             Owner(m_life), [this, id, result = std::move(result)]() mutable { finish(id, std::move(result)); });
+        // Marked after the post, so a host that sees it finds the answer on the loop.
+        std::lock_guard lock(m_mutex);
+        if (auto waiting = m_waiting.find(id); waiting != m_waiting.end())
+            waiting->second.posted = true;
+        m_answerPosted.notify_all();
     }
+}
+
+bool HTTPClient::waitForAnswers()
+{
+    std::unique_lock lock(m_mutex);
+    bool posted = false;
+    for (;;) {
+        std::optional<std::chrono::steady_clock::time_point> until;
+        posted = false;
+        for (const auto& [id, entry] : m_waiting) {
+            if (entry.posted) {
+                posted = true;
+                continue;
+            }
+            if (entry.giveUp > std::chrono::steady_clock::now() && (!until || entry.giveUp > *until))
+                until = entry.giveUp;
+        }
+        if (!until)
+            return posted;
+        m_answerPosted.wait_until(lock, *until);
+    }
+}
+
+std::size_t HTTPClient::requestsInFlight()
+{
+    std::lock_guard lock(m_mutex);
+    return m_waiting.size();
+}
+
+HTTPClient::RequestID HTTPClient::sendForText(
+    const std::string& url, Owner owner, std::function<void(std::optional<std::string>)> done)
+{
+    return send(HTTPRequest::get(url), std::move(owner),
+        [done = std::move(done)](HTTPResult result) { done(textOfAnswer(result)); });
 }
 
 HTTPResult HTTPClient::fetch(HTTPRequest request)
@@ -325,10 +375,7 @@ std::optional<std::string> HTTPClient::textOfURL(const std::string& url, Seconds
 {
     auto request = HTTPRequest::get(url);
     request.timeout = timeout;
-    auto result = fetch(std::move(request));
-    if (!result.ok())
-        return std::nullopt;
-    return decodeText(result.response.body, charsetOfContentType(result.response.header("Content-Type")));
+    return textOfAnswer(fetch(std::move(request)));
 }
 
 } // namespace qk

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPRequest.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -38,12 +39,23 @@ public:
     // After this the request's completion never runs. Unknown or finished requests are ignored.
     void cancel(RequestID id);
 
+    // Blocks until every request in flight has its answer posted to the main loop, or until the
+    // request's own time-out has passed in real time since it was sent. A host on a virtual clock
+    // calls it before moving time, so answers land at the same virtual instant in every run.
+    // Returns whether an answer was posted while it waited or before.
+    bool waitForAnswers();
+    // Requests sent and not yet answered on the main loop.
+    std::size_t requestsInFlight();
+
     // Blocking transfer for worker threads (on the main loop it would stall the screen). Its
     // time-out is real time: no loop runs while it waits.
     static HTTPResult fetch(HTTPRequest request);
     // The text at `url`, its encoding detected (UTF-8, else the declared charset, else GB18030).
     // Nothing when the fetch fails, the server answers with an error status, or no reading fits.
     static std::optional<std::string> textOfURL(const std::string& url, Seconds timeout = HTTPRequest::defaultTimeout);
+    // The same, fetched without blocking: `done` gets the text (or nothing) on the main loop
+    // unless `owner` is gone by then.
+    RequestID sendForText(const std::string& url, Owner owner, std::function<void(std::optional<std::string>)> done);
 
 private:
     struct Transfer;
@@ -51,6 +63,9 @@ private:
         Owner owner;
         Completion done;
         std::shared_ptr<Timer> timeout;
+        // Real time by which a host stops waiting for the answer.
+        std::chrono::steady_clock::time_point giveUp;
+        bool posted { false };
     };
 
     void serve();
@@ -71,6 +86,7 @@ private:
     std::vector<std::pair<RequestID, HTTPRequest>> m_incoming;
     std::vector<RequestID> m_cancelled;
     std::map<RequestID, Waiting> m_waiting;
+    std::condition_variable m_answerPosted;
     // Owned by the transfer thread.
     std::map<RequestID, std::unique_ptr<Transfer>> m_transfers;
 };

@@ -1,5 +1,6 @@
 #include "platform/net/ServiceURLs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -72,6 +73,18 @@ std::string url(Service service, std::string_view path)
     while (!path.empty() && path.front() == '/')
         path.remove_prefix(1);
     return joined + "/" + std::string(path);
+}
+
+std::string usage()
+{
+    std::string text;
+    for (const auto& entry : known) {
+        std::string option = "  --" + std::string(entry.name) + "-url URL";
+        option.resize(std::max<std::size_t>(option.size() + 1, 22), ' ');
+        text += option + "base URL of the " + std::string(entry.name) + " service (or " + std::string(entry.environment)
+            + "; default " + defaultBase(entry) + ")\n";
+    }
+    return text;
 }
 
 std::vector<std::string> configure(int argc, const char* const* argv)

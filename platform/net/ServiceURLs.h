@@ -31,6 +31,8 @@ void setBase(Service service, std::string url);
 // `base` and `path` joined with exactly one "/" between them.
 std::string url(Service service, std::string_view path);
 
+// The service options, one line each, for a program's --help.
+std::string usage();
 // Reads the environment, then the options; returns the arguments that are not service options.
 std::vector<std::string> configure(int argc, const char* const* argv);
 // Back to the defaults.

@@ -106,7 +106,7 @@ void LocalNotifications::save() const
         list.append(n.toPlist());
     files::createDirectories(Sandbox::home() + "/Library");
     if (!list.writeFile(m_path, Plist::Atomically::Yes))
-        NSLog("Local notifications could not be saved to " + m_path);
+        logWarning("Local notifications could not be saved to " + m_path);
 }
 
 Date LocalNotifications::dueDate(const LocalNotification& n) const

@@ -214,7 +214,7 @@ void WebView::finish()
 void WebView::fail(const std::string& error)
 {
     m_loading = false;
-    NSLog("Web view: " + m_url + ": " + error);
+    logWarning("Web view: " + m_url + ": " + error);
     if (m_webDelegate)
         m_webDelegate->didFailLoadWithError(*this, error);
 }

@@ -1,8 +1,11 @@
 #include "userdata/DatabaseUpgrades.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
+#include "testing/SandboxGuard.h"
+#include "testing/SandboxTest.h"
 #include "userdata/BmemoDataBaseUpadate.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/tests/UserDatabaseFixture.h"
-#include "testing/SandboxTest.h"
 
 #include <functional>
 
@@ -239,3 +242,34 @@ TEST_F(DatabaseUpgradesTest, AFailedWriteAtAnyStepLeavesTheMemosAllBeforeOrAllAf
 }
 
 } // namespace
+
+// Commemorations kept from a founding year: the rows the upgrades add, and those of a database
+// seeded before the rows carried the year, get it; other rows and a row already dated stay.
+TEST(DatabaseUpgradesFirstYears, UpgradedAndOlderRowsLearnTheirFoundingYear)
+{
+    qk::SandboxGuard sandbox(qk::SandboxGuard::Options { .bundle = qk::builtBundle() });
+    // Captions an earlier test loaded without the bundle are dropped.
+    QKGlobal::ResetGlobalDictionaries();
+    QKGlobal::ClearCaption();
+    const std::string path = QKGlobal::UserDatabasePath();
+    fixture::createUserDatabase(path, Shape::Columns35);
+    // An older seed's rows: Macau's return day for the mainland without a year, and a user's
+    // yearly festival row of the same title in another region.
+    fixture::execute(path,
+        "insert into bmemo(createtime,memo_type,title,smonth,sdate,cycle,country) "
+        "values(18,5,'澳门回归纪念日',11,20,4,1)");
+    fixture::execute(path,
+        "insert into bmemo(createtime,memo_type,title,smonth,sdate,cycle,country) "
+        "values(19,5,'澳门回归纪念日',11,20,4,6)");
+    DatabaseUpgrades::updateDataBase();
+    DatabaseUpgrades::addDataAndAddColumn();
+    DatabaseUpgrades::changeDatabase2bate();
+    EXPECT_EQ(fixture::query(path,
+                  "select title,syear from bmemo where memo_type=5 and cycle<>0 and syear is not null "
+                  "order by createtime"),
+        (Rows { { "澳门回归纪念日", "1999" }, { "抗战胜利日", "2014" }, { "国家公祭日", "2014" },
+            { "烈士纪念日", "2014" } }));
+    auto once = fixture::dump(path);
+    DatabaseUpgrades::changeDatabase2bate();
+    EXPECT_EQ(fixture::dump(path), once);
+}

@@ -69,6 +69,38 @@ TEST(RunLoop, TimersAndDelayedCallsFireInTimeOrder)
     }
 }
 
+// A host's wait before each move of the clock: what it lets arrive runs at the instant before the
+// move, can cancel the deadline the clock was heading for, and standing still waits for nothing.
+TEST(RunLoop, VirtualClockLetsOutsideWorkArriveBeforeItMoves)
+{
+    qk::testing::VirtualClockGuard clock;
+    auto screen = std::make_shared<int>();
+    Journal journal;
+    std::shared_ptr<qk::Timer> timeout = qk::performAfterDelay(screen, 2s, [&] { journal.note("timed out"); });
+    int waits = 0;
+    clock.clock().setBeforeMoving([&] {
+        if (++waits == 1) // the answer a worker posts while the host waits
+            std::thread([&] {
+                qk::dispatchMain({}, [&] {
+                    journal.note("answer");
+                    timeout->invalidate();
+                });
+            }).join();
+    });
+    clock.advance(0);
+    EXPECT_EQ(waits, 0);
+    clock.advance(5);
+    ASSERT_EQ(journal.events.size(), 1u);
+    EXPECT_EQ(journal.events[0].what, "answer");
+    EXPECT_NEAR(journal.events[0].at, 0, 1e-9);
+    // Once for the move to 5 s: nothing else fell due on the way.
+    EXPECT_EQ(waits, 1);
+    qk::performAfterDelay(screen, 1s, [&] { journal.note("one"); });
+    clock.advance(3);
+    EXPECT_EQ(waits, 3); // before moving to the delayed call, and before moving on to the end
+    clock.clock().setBeforeMoving({});
+}
+
 TEST(RunLoop, StoppedTimersNeverFireAgain)
 {
     struct Case {

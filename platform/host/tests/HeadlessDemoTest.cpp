@@ -206,6 +206,12 @@ TEST(HostOptions, ReadsTheCommandLine)
     EXPECT_TRUE(options->headless);
     // 08:00 in Shanghai is 00:00 UTC.
     EXPECT_EQ(options->startTime()->time_since_epoch().count(), 1590192000.0);
+    EXPECT_FALSE(options->help || options->verbose);
+
+    auto flags = HostOptions::parse({ "--verbose", "--time-zone", "UTC", "--help" }, error);
+    ASSERT_TRUE(flags) << error;
+    EXPECT_TRUE(flags->help && flags->verbose);
+    EXPECT_EQ(flags->timeZone, "UTC");
 
     struct Bad {
         std::vector<std::string> arguments;
@@ -215,6 +221,10 @@ TEST(HostOptions, ReadsTheCommandLine)
         { { "--date", "yesterday" }, "cannot read the date" },
         { { "--home" }, "--home needs a value" },
         { { "--colour", "red" }, "unknown option --colour" },
+        { { "--colour" }, "unknown option --colour" },
+        { { "--time-zone", "Mars/Olympus_Mons" }, "unknown time zone Mars/Olympus_Mons" },
+        { { "--time-zone", "../zoneinfo/UTC" }, "unknown time zone" },
+        { { "--time-zone", "" }, "unknown time zone" },
     };
     for (auto& b : bad) {
         std::string why;

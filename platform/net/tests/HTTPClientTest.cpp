@@ -116,6 +116,32 @@ TEST_F(HTTPClientTest, TimeOutIsMeasuredByTheInstalledClock)
     EXPECT_EQ(answer->request.url, request.url);
 }
 
+// A host that waits for answers before moving the clock gets them at the instant they were
+// asked, however slowly the server answers in real time and however far the clock then jumps.
+TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
+{
+    clock.clock().setBeforeMoving([this] { client.waitForAnswers(); });
+    server.setFixture("/slowish.txt", { .body = "late but in time", .delay = std::chrono::milliseconds(150) });
+    auto request = HTTPRequest::get(server.url("/slowish.txt"));
+    request.timeout = Seconds(1);
+    const Time asked = clock.now();
+    std::optional<HTTPResult> answer;
+    std::optional<Time> answeredAt;
+    client.send(request, Owner(), [&](HTTPResult result) {
+        answer = std::move(result);
+        answeredAt = qk::now();
+    });
+    EXPECT_EQ(client.requestsInFlight(), 1u);
+    clock.advance(30);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok()) << answer->message;
+    EXPECT_EQ(answer->response.body, "late but in time");
+    EXPECT_EQ(*answeredAt, asked);
+    EXPECT_EQ(client.requestsInFlight(), 0u);
+    // Nothing in flight: nothing to wait for.
+    EXPECT_FALSE(client.waitForAnswers());
+}
+
 TEST_F(HTTPClientTest, CancelledOrOrphanedRequestsNeverAnswer)
 {
     server.addFile("/a.txt", "a");
@@ -142,10 +168,20 @@ TEST_F(HTTPClientTest, TextOfURLDetectsTheEncoding)
     server.addFile("/utf8.txt", "农历初一");
     server.setFixture("/big5.txt", { .body = "\xB9\x41\xBE\xE4", .contentType = "text/plain; charset=Big5" });
 
-    EXPECT_EQ(HTTPClient::textOfURL(server.url("/gb.txt")), "农历初一");
-    EXPECT_EQ(HTTPClient::textOfURL(server.url("/utf8.txt")), "农历初一");
-    EXPECT_EQ(HTTPClient::textOfURL(server.url("/big5.txt")), "農曆");
-    EXPECT_EQ(HTTPClient::textOfURL(server.url("/missing.txt")), std::nullopt);
+    const std::pair<const char*, std::optional<std::string>> cases[] {
+        { "/gb.txt", "农历初一" },
+        { "/utf8.txt", "农历初一" },
+        { "/big5.txt", "農曆" },
+        { "/missing.txt", std::nullopt },
+    };
+    for (const auto& [path, text] : cases) {
+        EXPECT_EQ(HTTPClient::textOfURL(server.url(path)), text) << path;
+        // The same reading without blocking, answered on the main loop.
+        std::optional<std::optional<std::string>> sent;
+        client.sendForText(server.url(path), Owner(), [&](std::optional<std::string> answer) { sent = answer; });
+        ASSERT_TRUE(clock.runUntil([&] { return sent.has_value(); })) << path;
+        EXPECT_EQ(*sent, text) << path;
+    }
 }
 
 } // namespace

@@ -7,8 +7,7 @@ namespace qk {
 class ViewController;
 }
 
-// The auspicious-day search. The page is not built yet: its builder moves this header beside it
-// (see PageRegistry.h).
+// The activity list of the auspicious-day search (calendar/QKSelectDateViewController).
 struct QKSelectDateViewControllerArguments {
     // setCurDate: the year and month to search, the year followed by the two-digit month
     // ("201507").

@@ -1,0 +1,140 @@
+// The program as a command: --help, one-line errors with exit status 2 for what it cannot use, a
+// quiet terminal, and headless runs that give the same pictures every time.
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun runProgram(const std::string& folder, const std::string& arguments)
+{
+    std::string out = folder + "/out.txt";
+    std::string err = folder + "/err.txt";
+    // Run in `folder`, where a script's screenshots without a folder land. The program's own leaks
+    // at exit are not what these tests look at.
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + shellQuoted(QK_PROGRAM)
+        + " " + arguments + " >" + shellQuoted(out) + " 2>" + shellQuoted(err) + " </dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readAll(out);
+    run.err = readAll(err);
+    return run;
+}
+
+} // namespace
+
+TEST(ProgramCommandLine, HelpListsTheOptionsAndBadWordsAreNamedInOneLine)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    ProgramRun help = runProgram(folder, "--help");
+    EXPECT_EQ(help.status, 0) << help.err;
+    for (const char* option : { "--device", "--date", "--time-zone", "--home", "--script", "--verbose", "--content-url",
+             "--weather-url", "--store-url", "Screenshots" })
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << " missing from\n" << help.out;
+
+    struct Bad {
+        std::string arguments;
+        std::string named;
+    };
+    const Bad cases[] {
+        { "--colour red", "--colour" },
+        { "--time-zone Mars/Olympus_Mons", "Mars/Olympus_Mons" },
+        { "--time-zone Asia", "Asia" }, // a folder of zones, not a zone
+        { "--device 640x960", "640x960" },
+        { "--home", "--home" },
+        { "--script " + shellQuoted(folder + "/no-such-script.txt"), "no-such-script.txt" },
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = runProgram(folder, "--home " + shellQuoted(folder + "/home") + " " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST(ProgramCommandLine, SameScriptGivesTheSamePicturesEveryRunAndTheTerminalStaysQuiet)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::string services;
+    for (const auto& [name, path] : std::initializer_list<std::pair<const char*, const char*>> { { "content", "" },
+             { "weather", "/outside/weather" }, { "warning", "/outside/warning" }, { "news", "/outside/news" },
+             { "partners", "/outside/partners" }, { "store", "/outside/store" } })
+        services += std::string(" --") + name + "-url=" + shellQuoted(server.baseURL() + path);
+
+    // The launch asks the content server for the remote switches that show the gift icon, and
+    // the screenshots come right after the launch and after clock moves.
+    const std::vector<std::string> pictures { "launch.png", "later.png", "tapped.png", "back.png" };
+    std::ofstream(folder + "/script.txt") << "launch\n"
+                                             "screenshot launch.png\n"
+                                             "advance 2.5\n"
+                                             "screenshot later.png\n"
+                                             "tap 230 420\n"
+                                             "advance 0.5\n"
+                                             "screenshot tapped.png\n"
+                                             "background\n"
+                                             "advance 60\n"
+                                             "foreground\n"
+                                             "screenshot back.png\n";
+    std::vector<std::string> first;
+    for (int run = 1; run <= 5; ++run) {
+        const std::string runFolder = folder + "/run" + std::to_string(run);
+        std::filesystem::create_directories(runFolder);
+        ProgramRun result = runProgram(runFolder,
+            "--home " + shellQuoted(runFolder + "/home") + " --date '2024-06-08 10:00:00' --headless" + services
+                + " --script " + shellQuoted(folder + "/script.txt"));
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // Only warnings and errors reach the terminal; the log file has every line.
+        std::istringstream logLines(readAll(runFolder + "/home/Library/Logs/app.log"));
+        int logged = 0;
+        for (std::string line; std::getline(logLines, line); ++logged)
+            EXPECT_TRUE(result.err.find(line + "\n") == std::string::npos
+                || result.err.find("warning: " + line) != std::string::npos
+                || result.err.find("error: " + line) != std::string::npos)
+                << line << " is on the terminal";
+        EXPECT_GT(logged, 10);
+        std::vector<std::string> bytes;
+        for (const auto& picture : pictures) {
+            bytes.push_back(readAll(runFolder + "/" + picture));
+            EXPECT_FALSE(bytes.back().empty()) << picture << "\n" << result.out << result.err;
+        }
+        if (run == 1)
+            first = bytes;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_TRUE(bytes[i] == first[i]) << pictures[i] << " differs in run " << run;
+    }
+}
