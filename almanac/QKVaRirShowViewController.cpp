@@ -61,7 +61,7 @@ void QKVaRirShowViewController::loadView()
     backBtn->setTitleColor(qk::Color::white());
     backBtn->setTitleFont(qk::Font::boldSystemFont(20));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    backBtn->addTarget(qk::ControlEvent::TouchUpInside, [weak, this](qk::Control&) {
+    backBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [weak, this](qk::Control&) {
         if (weak.lock())
             pressback();
     });

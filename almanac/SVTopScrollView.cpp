@@ -83,7 +83,7 @@ void SVTopScrollView::initWithNameButtons()
         button->setTitleColor(kAccent, qk::Normal);
         button->setTitleColor(kAccent, qk::Selected);
         std::weak_ptr<View> weak = weak_from_this();
-        button->addTarget(qk::ControlEvent::TouchUpInside, [weak, this](qk::Control& control) {
+        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [weak, this](qk::Control& control) {
             if (weak.lock())
                 selectNameButton(static_cast<qk::Button&>(control));
         });

@@ -72,7 +72,7 @@ std::shared_ptr<qk::Button> buttonWithTitle(const std::string& title, const std:
     button->setBackgroundImage(qk::Image::named(backgroundImage));
     button->setBackgroundImage(qk::Image::named(highlightImage), qk::Highlighted);
     if (action)
-        button->addTarget(qk::ControlEvent::TouchUpInside, [action = std::move(action)](qk::Control&) { action(); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
     return button;
 }
 
@@ -84,7 +84,7 @@ std::shared_ptr<qk::Button> dmDefaultBackButton(std::function<void()> action)
     button->setImage(close);
     button->setImage(close, qk::Highlighted);
     if (action)
-        button->addTarget(qk::ControlEvent::TouchUpInside, [action = std::move(action)](qk::Control&) { action(); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
     return button;
 }
 

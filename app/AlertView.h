@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 #include <string>
-
-namespace qk {
-class ActivityIndicatorView;
-class Label;
-} // namespace qk
 
 // A busy box: a spinner beside a text, centred across its parent view.
 class AlertView : public qk::View {

@@ -105,8 +105,8 @@ void MyAlertView::build(const std::string& title, const std::string& message, do
         button->setTitle(buttons[i], qk::Normal);
         button->setTag(int(i) + 1);
         button->setName("MyAlertViewButton" + std::to_string(i + 1));
-        button->addTarget(
-            qk::ControlEvent::TouchUpInside, [this](qk::Control& sender) { buttonPressed(sender.tag()); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this](qk::Control& sender) { buttonPressed(sender.tag()); });
         m_box->addSubview(button);
         m_buttons.push_back(button);
     }

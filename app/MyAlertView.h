@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace qk {
-class Button;
-class Label;
 class Timer;
 } // namespace qk
 

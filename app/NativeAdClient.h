@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace qk {
-class ViewController;
 }
 
 // One advertisement of the native-ad network: a picture and the page a tap opens.

@@ -48,14 +48,15 @@ void slideOut(qk::View& pageView, double duration, BackLayer layer, std::functio
     Presentations::revealOut(pageView, carrier, duration, std::move(ended));
 }
 
-std::shared_ptr<qk::Button> actionButton(
-    const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed)
+std::shared_ptr<qk::Button> actionButton(const std::string& action, const std::string& title, const qk::Rect& frame,
+    qk::Owner owner, std::function<void()> pressed)
 {
     auto button = std::make_shared<qk::Button>(frame);
     button->setName(action);
     button->setTitle(title, qk::Normal);
     button->setTitleColor(qk::Color::white(), qk::Normal);
-    button->addTarget(qk::ControlEvent::TouchUpInside, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
+    button->addTarget(
+        qk::ControlEvent::TouchUpInside, std::move(owner), [pressed = std::move(pressed)](qk::Control&) { pressed(); });
     return button;
 }
 

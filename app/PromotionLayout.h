@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Forward.h"
 
 #include <functional>
 #include <string>
 
 #include <memory>
-
-namespace qk {
-class Button;
-class View;
-} // namespace qk
 
 // The three device classes the promotion and about pages lay out for.
 enum class PageDevice { Wide, FourInch, ThreePointFiveInch };
@@ -37,8 +34,9 @@ AboutFrames aboutPageFrames(PageDevice device, qk::Size screen);
 enum class BackLayer { Superview, OwnView };
 void slideOut(qk::View& pageView, double duration, BackLayer layer, std::function<void()> ended);
 
-// A button of the pages' layouts, named after its action so that tests and scripts find it.
-std::shared_ptr<qk::Button> actionButton(
-    const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed);
+// A button of the pages' layouts, named after its action so that tests and scripts find it;
+// `pressed` runs while `owner` (the page) lives.
+std::shared_ptr<qk::Button> actionButton(const std::string& action, const std::string& title, const qk::Rect& frame,
+    qk::Owner owner, std::function<void()> pressed);
 
 } // namespace PromotionLayout

@@ -42,7 +42,6 @@
 #include "platform/ui/Window.h"
 
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -192,9 +191,7 @@ void QKCalendarAppDelegate::registerServices()
 
 void QKCalendarAppDelegate::pauseMainThread()
 {
-    // On a virtual clock nothing would pass while the thread slept; tests do not sleep.
-    if (std::dynamic_pointer_cast<qk::RealClock>(qk::Clock::current()))
-        std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchPause));
+    qk::Clock::current()->sleep(qk::Seconds(kLaunchPause));
     qk::NSLog("launch: paused 0.5 s");
 }
 

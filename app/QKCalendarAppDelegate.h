@@ -3,8 +3,10 @@
 #include "app/AdSwitches.h"
 #include "pages/DelegateSwitches.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/Forward.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Forward.h"
 
 #include <atomic>
 #include <functional>
@@ -14,9 +16,7 @@
 class QKRootViewController;
 
 namespace qk {
-class NavigationController;
 class Timer;
-struct HTTPResult;
 } // namespace qk
 
 // The spine of the running application: it starts every service at launch in a fixed order, owns

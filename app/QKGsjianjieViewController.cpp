@@ -52,7 +52,8 @@ void QKGsjianjieViewController::loadView()
     title->setTextColor(qk::Color::white());
     title->setTextAlignment(qk::TextAlignment::Center);
     root->addSubview(title);
-    root->addSubview(PromotionLayout::actionButton("PressBack", "返回", { 5, 18, 50, 34 }, [this] { PressBack(); }));
+    root->addSubview(PromotionLayout::actionButton(
+        "PressBack", "返回", { 5, 18, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); }));
 
     jianjieTextView = std::make_shared<qk::TextView>(qk::Rect { 20, 85, 280, 362 });
     jianjieTextView->setName("jianjieTextView");

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 
 #include <string>
-
-namespace qk {
-class ImageView;
-class TextView;
-} // namespace qk
 
 // About the maker: an introduction with contact details over the theme background.
 class QKGsjianjieViewController : public qk::ViewController {

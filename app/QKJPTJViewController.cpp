@@ -20,7 +20,8 @@ void QKJPTJViewController::loadView()
     auto root = std::make_shared<qk::View>(bounds);
     root->setName("QKJPTJView");
     root->setBackgroundColor(qk::Color::rgb255(245, 238, 226));
-    root->addSubview(PromotionLayout::actionButton("PressBack", "返回", { 5, 12, 50, 34 }, [this] { PressBack(); }));
+    root->addSubview(PromotionLayout::actionButton(
+        "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); }));
 
     // The picture shows four tiles in a 2 x 2 grid; each button covers one tile.
     qk::Rect picture { (bounds.width() - 300) / 2, 60, 300, 360 };
@@ -38,8 +39,9 @@ void QKJPTJViewController::loadView()
              Tile { "PressLS", 24, 212, &QKJPTJViewController::PressLS },
              Tile { "PressJLYS", 160, 212, &QKJPTJViewController::PressJLYS } }) {
         auto pressed = tile.pressed;
-        root->addSubview(PromotionLayout::actionButton(tile.action, "",
-            { picture.x() + tile.x, picture.y() + tile.y, 116, 116 }, [this, pressed] { (this->*pressed)(); }));
+        root->addSubview(
+            PromotionLayout::actionButton(tile.action, "", { picture.x() + tile.x, picture.y() + tile.y, 116, 116 },
+                qk::Owner(weak_from_this()), [this, pressed] { (this->*pressed)(); }));
     }
     setView(root);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 
 namespace qk {
-class ImageView;
 }
 
 // Recommended applications: one picture of four of them with a store button on each.

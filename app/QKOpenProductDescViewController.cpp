@@ -39,15 +39,16 @@ void QKOpenProductDescViewController::loadView()
     auto title = paragraph({ 60, 14, 200, 30 }, "更多应用", 18);
     title->setTextAlignment(qk::TextAlignment::Center);
     root->addSubview(title);
-    root->addSubview(PromotionLayout::actionButton("PressBack", "返回", { 5, 12, 50, 34 }, [this] { PressBack(); }));
+    root->addSubview(PromotionLayout::actionButton(
+        "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); }));
 
     root->addSubview(paragraph({ 20, 80, 280, 90 }, "日程助手：记下每一天的安排，到点提醒，不再错过重要的事情。", 15));
-    root->addSubview(
-        PromotionLayout::actionButton("PressOpenZYB", "免费下载", { 110, 175, 100, 34 }, [this] { PressOpenZYB(); }));
+    root->addSubview(PromotionLayout::actionButton(
+        "PressOpenZYB", "免费下载", { 110, 175, 100, 34 }, qk::Owner(weak_from_this()), [this] { PressOpenZYB(); }));
     root->addSubview(
         paragraph({ 20, 240, 280, 90 }, "天天养生：节气饮食与起居的小知识，每天读一条，跟着时令过日子。", 15));
-    root->addSubview(
-        PromotionLayout::actionButton("PressOpenTXB", "免费下载", { 110, 335, 100, 34 }, [this] { PressOpenTXB(); }));
+    root->addSubview(PromotionLayout::actionButton(
+        "PressOpenTXB", "免费下载", { 110, 335, 100, 34 }, qk::Owner(weak_from_this()), [this] { PressOpenTXB(); }));
     setView(root);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 
 namespace qk {
-class ImageView;
 }
 
 // The page that describes the maker's other applications, with a store button for two of them.

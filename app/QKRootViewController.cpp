@@ -91,9 +91,10 @@ std::shared_ptr<qk::Label> caption(const char* name, Rect frame)
     return label;
 }
 
-void onTouchUp(const std::shared_ptr<qk::Button>& control, std::function<void()> action)
+void onTouchUp(const std::shared_ptr<qk::Button>& control, qk::Owner owner, std::function<void()> action)
 {
-    control->addTarget(qk::ControlEvent::TouchUpInside, [action = std::move(action)](qk::Control&) { action(); });
+    control->addTarget(
+        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
 }
 
 Rect screenBounds()
@@ -263,7 +264,7 @@ void QKRootViewController::buildEntries(double h)
     entryPicture->setTag(2001);
     douMengListView->addSubview(entryPicture);
     auto entryButton = button("jingpinButton", { 0, 0, 32, 32 });
-    onTouchUp(entryButton, [this] { pressjingpin(); });
+    onTouchUp(entryButton, qk::Owner(weak_from_this()), [this] { pressjingpin(); });
     douMengListView->addSubview(entryButton);
     root->addSubview(douMengListView);
     hongsePointImageView = picture("hongsePointImageView", { w - 54, 57, 10, 10 }, "hongsedian.png");
@@ -273,17 +274,17 @@ void QKRootViewController::buildEntries(double h)
 
 void QKRootViewController::bindActions()
 {
-    segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged,
+    segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
         [this](qk::Control& sender) { segmentAction(static_cast<qk::SegmentedControl&>(sender)); });
-    onTouchUp(btnToday, [this] { buttonPressedTODAY(); });
-    onTouchUp(btnJR, [this] { buttonPressedJR(); });
-    onTouchUp(btnJiaR, [this] { buttonPressedBW(); });
-    onTouchUp(AddActrionButton, [this] { buttonPressedADD(); });
-    onTouchUp(btnruredur, [this] { OpenRuredur(); });
-    onTouchUp(btnhuangli, [this] { pressweather(); });
-    onTouchUp(btntianqi, [this] { presslishi(); });
-    onTouchUp(btnshezhi, [this] { buttonPressedSZ(); });
-    onTouchUp(nativeButton, [this] { linkAction(); });
+    onTouchUp(btnToday, qk::Owner(weak_from_this()), [this] { buttonPressedTODAY(); });
+    onTouchUp(btnJR, qk::Owner(weak_from_this()), [this] { buttonPressedJR(); });
+    onTouchUp(btnJiaR, qk::Owner(weak_from_this()), [this] { buttonPressedBW(); });
+    onTouchUp(AddActrionButton, qk::Owner(weak_from_this()), [this] { buttonPressedADD(); });
+    onTouchUp(btnruredur, qk::Owner(weak_from_this()), [this] { OpenRuredur(); });
+    onTouchUp(btnhuangli, qk::Owner(weak_from_this()), [this] { pressweather(); });
+    onTouchUp(btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
+    onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { buttonPressedSZ(); });
+    onTouchUp(nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
 }
 
 void QKRootViewController::setViewFrame()

@@ -8,7 +8,9 @@
 #include "pages/MainScreenRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/Forward.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 
 #include <atomic>
@@ -22,14 +24,7 @@
 class TdCalendarView;
 
 namespace qk {
-class BarButtonItem;
-class Button;
-class ImageView;
-class Label;
-class RequestQueue;
-class SegmentedControl;
 class Timer;
-struct HTTPResult;
 } // namespace qk
 
 // The main screen: the month grid over the theme background, with its header, the bottom bar,

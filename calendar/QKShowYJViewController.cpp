@@ -81,7 +81,7 @@ std::shared_ptr<qk::Button> button(const std::string& name, const std::string& t
     view->setTitle(title);
     view->setTitleColor(qk::Color::white());
     view->setTitleFont(qk::Font::systemFont(15));
-    view->addTarget(qk::ControlEvent::TouchUpInside, [action = std::move(action)](qk::Control&) { action(); });
+    view->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
     return view;
 }
 
@@ -167,7 +167,7 @@ void QKShowYJViewController::buildHeader()
         transformView->addSubview(view);
     btnxiaohuadatubiao = std::make_shared<qk::Button>(qk::Rect {});
     btnxiaohuadatubiao->setName("btnxiaohuadatubiao");
-    btnxiaohuadatubiao->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { PressButtonXiaoHuajint(); });
+    btnxiaohuadatubiao->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { PressButtonXiaoHuajint(); });
     transformView->addSubview(btnxiaohuadatubiao);
 
     qkShowYJDateView = std::make_shared<QKShowYJDateView>(qk::Rect {});
@@ -186,7 +186,7 @@ void QKShowYJViewController::buildHeader()
     fenXiangbtn = std::make_shared<qk::Button>(qk::Rect {});
     fenXiangbtn->setName("fenXiangbtn");
     fenXiangbtn->setImage(qk::Image::named("yj_fenxiang.png"));
-    fenXiangbtn->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { testSNSActionSheet(); });
+    fenXiangbtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { testSNSActionSheet(); });
     qkShowYJDateView->addSubview(fenXiangbtn);
 
     // The buttons of the day's first three festivals and the "more" button; the page keeps them

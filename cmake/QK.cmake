@@ -3,10 +3,12 @@
 # qk_library(<target> [DEPS <targets or imported libs>...])
 #   One library per folder, from every .cpp in the folder (not in tests/).
 #   Its include root is the repository root, so code includes "engine/QKGlobal.h".
-#   The folder's tests/*.cpp build one GoogleTest executable <target>_tests, registered with CTest.
+#   The folder's tests/*.cpp build one GoogleTest executable <target>_tests; CTest runs each of
+#   its test cases on its own (named "<target>.<Suite>.<Test>").
 #   Font caches live as long as the process, so every test runs with the leak suppressions of
 #   cmake/lsan.supp.
 find_package(PkgConfig REQUIRED)
+include(GoogleTest)
 
 function(qk_library target)
   cmake_parse_arguments(QK "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -24,10 +26,23 @@ function(qk_library target)
   if(QK_BUILD_TESTS AND test_sources)
     add_executable(${target}_tests ${test_sources})
     target_link_libraries(${target}_tests PRIVATE ${target} ${QK_TEST_DEPS} GTest::gmock GTest::gtest_main)
-    add_test(NAME ${target} COMMAND ${target}_tests)
-    set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QK_BUILD_DIR=${PROJECT_BINARY_DIR};TZ=Asia/Shanghai;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
-      TIMEOUT 1800)
+    # Each test case is a CTest test of its own, so `ctest -j` runs them in parallel; each runs in
+    # a process of its own with its own sandbox and server ports. Listed when CTest runs, so the
+    # build never runs test programs. The environment goes through `env` in front of the program:
+    # the discovery module splits list-valued test properties apart, and this way the listing
+    # runs with the same environment as the tests.
+    find_program(QK_ENV env REQUIRED)
+    set_property(TARGET ${target}_tests PROPERTY CROSSCOMPILING_EMULATOR
+      ${QK_ENV}
+      QK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+      QK_BUILD_DIR=${PROJECT_BINARY_DIR}
+      TZ=Asia/Shanghai
+      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp)
+    gtest_discover_tests(${target}_tests
+      TEST_PREFIX "${target}."
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 1800)
   endif()
 endfunction()
 

@@ -273,7 +273,7 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
                       });
         if (!read)
             qk::logError("Failed to open database: unable to open database file");
-        qk::dispatchMain([rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
+        qk::dispatchMain({}, [rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
                              monthMarkers = std::move(monthMarkers)] {
             if (dic)
                 *dic = rows;

@@ -63,7 +63,7 @@ std::shared_ptr<qk::Button> FestivalPageFrame::addBarButton(
     button->setName(action);
     button->setTitle(title, qk::Normal);
     button->setTitleColor(qk::Color::white(), qk::Normal);
-    button->addTarget(qk::ControlEvent::TouchUpInside, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
+    button->addTarget(qk::ControlEvent::TouchUpInside, {}, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
     view->addSubview(button);
     return button;
 }

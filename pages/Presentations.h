@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
+
 #include <functional>
 #include <memory>
 
-namespace qk {
-class NavigationController;
-class View;
-class ViewController;
-} // namespace qk
+#include <memory>
 
 // The ways a page comes over another besides a plain push. Each page removes its own
 // view (or pops itself) when it closes.

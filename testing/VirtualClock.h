@@ -12,7 +12,9 @@ namespace qk::testing {
 Time defaultStartTime();
 
 // Pumps the main loop without moving the installed clock until `done` holds, waiting in real time
-// for worker threads to post. Returns false once `limit` of real time has passed.
+// for a post. Only for answers from outside the worker pool (the HTTP client's transfer thread, a
+// server): work on the pool is settled by advancing the virtual clock, even by zero. Returns false
+// once `limit` of real time has passed.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Installs a virtual clock for one test and puts the previous clock back afterwards. The main loop's
@@ -30,8 +32,7 @@ public:
     void advance(Seconds seconds) { m_clock->advance(seconds); }
     void advance(double seconds) { m_clock->advance(seconds); }
 
-    // Pumps the main loop without moving the clock until `done` holds, waiting in real time for worker
-    // threads to post. Returns false once `limit` of real time has passed.
+    // pumpUntil with this clock installed.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:

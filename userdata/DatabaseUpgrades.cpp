@@ -156,7 +156,7 @@ void changeDatabase()
     }
     qk::dispatchGlobal([] {
         QKGlobal::setBackUpRestoreForQKRootView();
-        qk::dispatchMain([] {
+        qk::dispatchMain({}, [] {
             auto& defaults = qk::UserDefaults::standard();
             defaults.setObject("BackUpRestore", "修正过了数据库");
             defaults.synchronize();

@@ -202,7 +202,8 @@ public:
         mainscreen::registerStandIns([this](const Opened& page) { opened.push_back(page); });
     }
 
-    // Waits (in real time, the clock standing still) for the content server's answer.
+    // Waits (in real time, the clock standing still) for an answer from the HTTP client's own thread;
+    // work on the worker pool needs no waiting, advancing the clock settles it.
     bool waitFor(const std::function<bool()>& done) { return qk::testing::pumpUntil(done); }
 
     qk::SandboxGuard m_sandbox;

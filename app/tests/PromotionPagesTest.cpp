@@ -39,7 +39,7 @@ public:
         window->setRootViewController(opener);
         window->makeKeyAndVisible();
         opener->view()->addSubview(
-            PromotionLayout::actionButton("openerButton", "设置", { 100, 200, 100, 40 }, [this] { ++openerTaps; }));
+            PromotionLayout::actionButton("openerButton", "设置", { 100, 200, 100, 40 }, {}, [this] { ++openerTaps; }));
         return true;
     }
     void open(std::shared_ptr<qk::ViewController> page)

@@ -124,7 +124,15 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
-    bool waitForLog(const std::string& text)
+    // Settles what is due now, workers included, and looks for `text` in the log.
+    bool settledLog(const std::string& text)
+    {
+        harness->advance(0);
+        return logged(text);
+    }
+    // The HTTP client's answers come from its own thread, which the clock does not wait for: waits
+    // in real time, the clock standing still.
+    bool waitForAnswerLog(const std::string& text)
     {
         return qk::testing::pumpUntil([&] { return logged(text); });
     }
@@ -211,7 +219,7 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_EQ(stage.app->viewFlag(), 0);
 
     // The photo index and the column check run on a worker; the flag follows only a stored list.
-    EXPECT_TRUE(stage.waitForLog("alterImageNameColumn"));
+    EXPECT_TRUE(stage.settledLog("alterImageNameColumn"));
     EXPECT_FALSE(stage.app->AlbumBool());
 
     // Becoming active rebuilt the reminder lists and went back to today.
@@ -254,7 +262,8 @@ TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
     stage.harness->background();
     EXPECT_FALSE(QKGlobal::ISAppActive());
     EXPECT_EQ(stage.callCount(SubsystemCall::SetBackgroundRemaind), 1);
-    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.app->timer2() != nullptr; }));
+    stage.harness->advance(0);
+    ASSERT_TRUE(stage.app->timer2());
     EXPECT_TRUE(stage.app->timer2()->isValid());
     EXPECT_EQ(stage.app->timer2()->timeInterval().count(), 60.0);
     // The widget keys were written on the way.
@@ -305,10 +314,10 @@ TEST(QKCalendarAppDelegate, BackgroundTimerStartsOneWarningRefreshAMorning)
     DelegateStage stage({ .dateTime = "2020-05-23 07:57:45" });
     ASSERT_TRUE(stage.launch());
     stage.harness->background();
-    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.app->timer2() != nullptr; }));
+    stage.harness->advance(0);
+    ASSERT_TRUE(stage.app->timer2());
     // Ticks at about 07:57:46, 07:58:46, 07:59:46, 08:00:46: only the third is within 30 s.
     stage.harness->advance(200);
-    ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.callCount(SubsystemCall::setYuJingGroundReminder) > 0; }));
     EXPECT_EQ(stage.callCount(SubsystemCall::setYuJingGroundReminder), 1);
 }
 
@@ -497,7 +506,7 @@ TEST(QKCalendarAppDelegate, UpdateAlertAppearsForANewerJoinedVersion)
                                  serveVersions(server, std::string(c.serverVersion) + "|||有新版本", "2.3.1", "11");
                              } });
         ASSERT_TRUE(stage.launch());
-        ASSERT_TRUE(stage.waitForLog("update check:")) << c.serverVersion;
+        ASSERT_TRUE(stage.settledLog("update check:")) << c.serverVersion;
         auto* alert = alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag);
         EXPECT_EQ(alert != nullptr, c.alert) << c.serverVersion;
         EXPECT_EQ(qk::UserDefaults::standard().stringForKey("Version"), "0");
@@ -513,8 +522,9 @@ TEST(QKCalendarAppDelegate, UpdateAlertAnswersCountTowardsThreeOffers)
     DelegateStage stage({ .appVersion = "2.3.1",
         .serve = [](auto& server) { serveVersions(server, "2.4.0|||有新版本", "2.3.1", "11"); } });
     ASSERT_TRUE(stage.launch());
-    ASSERT_TRUE(qk::testing::pumpUntil([] { return alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag); }));
+    stage.harness->advance(0);
     auto* alert = alertWithTag(QKCalendarAppDelegate::kUpdateAlertTag);
+    ASSERT_TRUE(alert);
     auto& defaults = qk::UserDefaults::standard();
     stage.app->clickedButtonAtIndex(*alert, alert->cancelButtonIndex());
     EXPECT_EQ(defaults.stringForKey("Version"), "1");
@@ -532,7 +542,7 @@ TEST(QKCalendarAppDelegate, NoCheckOnceTheUserAnsweredThreeTimes)
         .serve = [](auto& server) { serveVersions(server, "2.4.0|||有新版本", "2.3.1", "11"); },
         .before = [] { qk::UserDefaults::standard().setObject("Version", qk::Plist("3")); } });
     ASSERT_TRUE(stage.launch());
-    ASSERT_TRUE(stage.waitForLog("remote switches:"));
+    ASSERT_TRUE(stage.waitForAnswerLog("remote switches:"));
     for (const auto& asked : stage.server.server().requests())
         EXPECT_NE(asked.path, "/apk/varir/newVersion.txt");
 }
@@ -561,7 +571,7 @@ TEST(QKCalendarAppDelegate, RemoteSwitchesFollowTheServerFiles)
                 server.addFile("/apk/varir/appleAdID1.txt", *c.switches);
         } });
         ASSERT_TRUE(stage.launch());
-        ASSERT_TRUE(stage.waitForLog("remote switches:")) << c.name;
+        ASSERT_TRUE(stage.waitForAnswerLog("remote switches:")) << c.name;
         EXPECT_EQ(stage.app->appleAdID(), c.appleAdID) << c.name;
         EXPECT_EQ(stage.app->jingPinWallAdID(), c.jingPinWallAdID) << c.name;
     }

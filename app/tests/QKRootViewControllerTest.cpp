@@ -672,7 +672,7 @@ TEST(MainScreenUpgrades, FirstLaunchSchedulesThemOnceAndMarksTheDefaultsAtOnce)
         stage.harness->advance(10);
         EXPECT_FALSE(hasRow770());
         // The column repair runs on every launch.
-        EXPECT_TRUE(stage.waitFor([] { return !qk::UserDefaults::standard().stringForKey("BackUpRestore").empty(); }));
+        EXPECT_FALSE(qk::UserDefaults::standard().stringForKey("BackUpRestore").empty());
     }
 }
 
@@ -757,15 +757,15 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
 
 TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
 {
-    // Held back long enough that a launch on a busy machine (sanitizers, parallel tests) is over and
-    // the clock has passed the rating step before the answer comes; the clock runs on without
-    // waiting for it.
+    // Held back until the clock has passed the rating step: the test lets the answer go; the clock
+    // runs on without waiting for it.
     auto counterTwo = [] { writeSettings({ { "QKSETTINGS_FLAG", qk::Plist("2") } }); };
     MainScreenStage stage({ .before = counterTwo, .awaitNetwork = false });
     stage.server.setFixture(
-        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::milliseconds(3000) });
+        "/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", std::chrono::minutes(5) });
     ASSERT_TRUE(stage.launch());
     stage.harness->advance(9);
+    stage.server.server().releaseHeld();
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");

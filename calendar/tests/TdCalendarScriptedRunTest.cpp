@@ -39,7 +39,7 @@ public:
         auto today = std::make_shared<qk::Button>(Rect { screen.width() - 70, screen.height() - 44, 60, 40 });
         today->setName("btnToday");
         today->setTitle("今天");
-        today->addTarget(qk::ControlEvent::TouchUpInside, [this](qk::Control&) { grid->ReSetToday(); });
+        today->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { grid->ReSetToday(); });
         page->addSubview(today);
         window->makeKeyAndVisible();
         return true;

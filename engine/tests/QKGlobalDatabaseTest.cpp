@@ -156,12 +156,13 @@ TEST_F(QKGlobalDatabaseTest, BackgroundReadHandsTheFirstRowsToTheFestivalWriterO
     const std::vector<std::string> sqls { "select createtime, '', '', title from bmemo where createtime = '2'",
         "select createtime, '', '', title from bmemo where createtime = '1'", "select * from nowhere",
         "select createtime, '', '', title from bmemo where createtime = ?1" };
+    qk::testing::VirtualClockGuard clock;
     for (int flag : { 1, 2 }) {
         auto texts = std::make_shared<std::vector<std::string>>(3, "");
         auto dic = std::make_shared<RowsByKey>();
         std::optional<RowsByKey> markers;
         readData(sqls, texts, 1, dic, flag, [&](const RowsByKey& rows) { markers = rows; });
-        ASSERT_TRUE(qk::testing::pumpUntil([&] { return !dic->empty(); })) << flag;
+        clock.advance(0);
         EXPECT_EQ(dic->size(), 2u) << "a statement without a row, or that does not compile, has no entry";
         ASSERT_EQ(dic->at("1").size(), 34u);
         EXPECT_EQ(dic->at("1")[3], "春节");
@@ -337,9 +338,7 @@ int registerProbe(sqlite3* db, char**, const sqlite3_api_routines*)
 TEST_F(QKGlobalDatabaseTest, CallsFromTheWorkerPoolNeverOverlap)
 {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(registerProbe));
-    std::mutex lock;
-    std::condition_variable finished;
-    int remaining = 24;
+    qk::testing::VirtualClockGuard clock;
     std::atomic<int> failures { 0 };
     for (int i = 0; i < 24; ++i) {
         qk::dispatchGlobal([&, i] {
@@ -347,16 +346,12 @@ TEST_F(QKGlobalDatabaseTest, CallsFromTheWorkerPoolNeverOverlap)
                             : SelectVireCalendarBySql("select probe() from bmemo", 1).size() == 2;
             if (!ok)
                 ++failures;
-            std::lock_guard guard(lock);
-            if (--remaining == 0)
-                finished.notify_one();
         });
     }
     // The main thread takes part too, as it does in the application.
     for (int i = 0; i < 4; ++i)
         SelectVireCalendarBySql("select probe()", 1);
-    std::unique_lock wait(lock);
-    finished.wait(wait, [&] { return remaining == 0; });
+    clock.advance(0);
     sqlite3_reset_auto_extension();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(mostAtOnce, 1);

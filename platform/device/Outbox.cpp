@@ -82,7 +82,7 @@ void share(std::string_view text, std::string_view pictureBytes, std::function<v
 {
     bool written = share(text, pictureBytes);
     if (completion)
-        dispatchMain([completion = std::move(completion), written] { completion(written); });
+        dispatchMain({}, [completion = std::move(completion), written] { completion(written); });
 }
 
 bool canSendText()

@@ -1,10 +1,12 @@
 #include "platform/foundation/Clock.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 namespace qk {
 
@@ -63,6 +65,12 @@ std::chrono::nanoseconds RealClock::idleUntil(std::optional<Time> deadline)
     return std::chrono::ceil<std::chrono::nanoseconds>(left);
 }
 
+void RealClock::sleep(Seconds seconds)
+{
+    if (seconds > Seconds::zero())
+        std::this_thread::sleep_for(seconds);
+}
+
 VirtualClock::VirtualClock(Time start)
     : m_seconds(start.time_since_epoch().count())
 {
@@ -87,16 +95,29 @@ std::chrono::nanoseconds VirtualClock::idleUntil(std::optional<Time> deadline)
     return std::chrono::nanoseconds::zero();
 }
 
+void VirtualClock::sleep(Seconds seconds)
+{
+    if (seconds > Seconds::zero())
+        set(now() + seconds);
+}
+
 void VirtualClock::advance(Seconds seconds)
 {
     auto& loop = RunLoop::main();
     const Time target = now() + std::max(seconds, Seconds::zero());
+    auto workersIdle = [] { return globalJobsInFlight() == 0; };
     auto settle = [&] {
-        for (int pass = 0; loop.pumpOnce(); ++pass) {
+        for (int pass = 0;; ++pass) {
             if (pass == mostPassesAtOneInstant) {
                 NSLog("VirtualClock: the main loop never settled; moving on");
                 return;
             }
+            if (loop.pumpOnce())
+                continue;
+            if (workersIdle())
+                return;
+            // A worker's result comes back as a post; the pool wakes the loop when it runs dry.
+            loop.waitUntil(workersIdle);
         }
     };
     bool waited = false;
@@ -118,7 +139,9 @@ void VirtualClock::advance(Seconds seconds)
         } else if (++stalls == mostPassesAtOneInstant) // work still due now: a worker keeps posting
             break;
     }
-    set(target);
+    // A sleep on the way may have moved time past the target already.
+    if (target > now())
+        set(target);
     settle();
 }
 

@@ -24,6 +24,10 @@ public:
     // it may block in real time; a posted task or quit wakes it earlier.
     virtual std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) = 0;
 
+    // Blocks the calling thread for `seconds` of this clock's time; nothing of the main loop runs
+    // meanwhile, so what falls due fires late, at the next pass.
+    virtual void sleep(Seconds seconds) = 0;
+
     static std::shared_ptr<Clock> current();
     // Installs `clock` for the whole program and returns the one it replaces.
     static std::shared_ptr<Clock> install(std::shared_ptr<Clock> clock);
@@ -36,6 +40,7 @@ class RealClock final : public Clock {
 public:
     Time now() const override;
     std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) override;
+    void sleep(Seconds seconds) override;
 };
 
 class VirtualClock final : public Clock {
@@ -45,11 +50,15 @@ public:
     Time now() const override;
     // An idle loop running on virtual time skips straight to its next deadline.
     std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) override;
+    // Moves time on at once, without running anything.
+    void sleep(Seconds seconds) override;
 
     // Moves time forward by `seconds`, stopping at every timer, delayed call and animation frame that
     // falls due on the way and running the main loop there, so each happens at its own time and in
-    // order. Main-queue tasks posted on the way run at the time they were posted. Call it on the main
-    // thread with this clock installed.
+    // order. Main-queue tasks posted on the way run at the time they were posted. At each stop it
+    // waits (in real time) until the worker pool has nothing in flight, so work handed to workers
+    // takes no virtual time and its results arrive where it was started. advance(0) thus settles
+    // everything due now. Call it on the main thread with this clock installed.
     void advance(Seconds seconds);
     void advance(double seconds) { advance(Seconds(seconds)); }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/Dispatch.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -11,6 +12,9 @@
 namespace qk {
 
 namespace {
+
+// Kept outside the pool so that asking does not start its threads.
+std::atomic<int> jobsInFlight { 0 };
 
 class WorkerPool {
 public:
@@ -24,25 +28,32 @@ public:
 
     ~WorkerPool()
     {
+        std::deque<std::function<void()>> dropped; // destroyed outside the lock
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
-            m_queue.clear();
+            dropped.swap(m_queue);
+            jobsInFlight -= int(dropped.size());
         }
         m_wake.notify_all();
-        // At exit nobody pumps the main loop any more: release workers waiting in dispatchMainSync.
-        RunLoop::main().discardPending();
+        // At exit nobody pumps the main loop any more. Refusing its posts releases a worker waiting
+        // in dispatchMainSync now and any that would wait later, so every worker can be joined.
+        RunLoop::main().shutDown();
         for (auto& thread : m_threads)
             thread.join();
     }
 
-    void add(std::function<void()> work)
+    bool add(std::function<void()> work)
     {
         {
             std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return false;
             m_queue.push_back(std::move(work));
+            ++jobsInFlight;
         }
         m_wake.notify_one();
+        return true;
     }
 
 private:
@@ -61,6 +72,9 @@ private:
                 m_queue.pop_front();
             }
             work();
+            work = nullptr; // its captures go before the job counts as done
+            if (--jobsInFlight == 0)
+                RunLoop::main().wake();
         }
     }
 
@@ -79,17 +93,17 @@ WorkerPool& pool()
 
 } // namespace
 
-void dispatchMain(std::function<void()> task)
+void dispatchMain(Owner owner, std::function<void()> task)
 {
-    RunLoop::main().post(std::move(task));
+    RunLoop::main().post(std::move(owner), std::move(task));
 }
 
-void dispatchMainSync(std::function<void()> task)
+bool dispatchMainSync(std::function<void()> task)
 {
     auto& loop = RunLoop::main();
     if (loop.isMainThread()) {
         task();
-        return;
+        return true;
     }
     // Releases the waiting thread also when the loop drops the task unrun (discardPending), rather
     // than leaving it blocked for good.
@@ -99,16 +113,24 @@ void dispatchMainSync(std::function<void()> task)
     };
     auto handoff = std::make_shared<Handoff>();
     auto waited = handoff->finished.get_future();
-    loop.post([handoff = std::move(handoff), task = std::move(task)]() mutable {
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    loop.post(Owner(), [handoff = std::move(handoff), task = std::move(task), ran]() mutable {
         task();
+        *ran = true;
         handoff.reset();
     });
     waited.wait();
+    return *ran;
 }
 
-void dispatchGlobal(std::function<void()> work)
+bool dispatchGlobal(std::function<void()> work)
 {
-    pool().add(std::move(work));
+    return pool().add(std::move(work));
+}
+
+int globalJobsInFlight()
+{
+    return jobsInFlight;
 }
 
 } // namespace qk

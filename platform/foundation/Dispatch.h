@@ -8,15 +8,21 @@
 
 namespace qk {
 
-// Runs `task` on the main loop's next pass. From any thread.
-void dispatchMain(std::function<void()> task);
+// Runs `task` on the main loop's next pass unless `owner` is gone by then. From any thread.
+void dispatchMain(Owner owner, std::function<void()> task);
 
-// Runs `task` on the main loop and waits for it; on the main thread it runs at once.
-void dispatchMainSync(std::function<void()> task);
+// Runs `task` on the main loop and waits for it; on the main thread it runs at once. Returns false
+// when the loop has shut down (at exit) and the task was dropped unrun.
+bool dispatchMainSync(std::function<void()> task);
 
 // Runs `work` on the global worker pool: a few fixed threads, taking work in the order it came.
-// Work there touches no views; it reports back through the main queue.
-void dispatchGlobal(std::function<void()> work);
+// Work there touches no views; it reports back through the main queue. Returns false, dropping
+// `work`, once the pool has shut down at exit.
+bool dispatchGlobal(std::function<void()> work);
+
+// Jobs the worker pool has taken and not finished, queued or running. A virtual clock waits for
+// none to be left before it moves on, so work on the pool takes no virtual time.
+int globalJobsInFlight();
 
 // Runs `work` on the worker pool, then hands its result to `done` on the main loop, unless `owner` is
 // gone by then. `done` takes the result of `work`, or nothing when `work` returns nothing.
@@ -25,11 +31,10 @@ template <typename Work, typename Done> void dispatchGlobal(Owner owner, Work wo
     dispatchGlobal([owner = std::move(owner), work = std::move(work), done = std::move(done)]() mutable {
         if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
             work();
-            dispatchMain([owner = std::move(owner), done = std::move(done)]() mutable { owner.runIfAlive(done); });
+            dispatchMain(std::move(owner), std::move(done));
         } else {
-            dispatchMain([owner = std::move(owner), done = std::move(done), result = work()]() mutable {
-                owner.runIfAlive([&] { done(std::move(result)); });
-            });
+            dispatchMain(
+                std::move(owner), [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
         }
     });
 }

@@ -93,7 +93,7 @@ void NotificationCenter::post(std::string name, const void* object, Plist userIn
         m_state->deliver(notification);
         return;
     }
-    loop.post([state = m_state, notification = std::move(notification)] { state->deliver(notification); });
+    loop.post(Owner(), [state = m_state, notification = std::move(notification)] { state->deliver(notification); });
 }
 
 } // namespace qk

@@ -58,12 +58,39 @@ bool RunLoop::pumpOnce()
     return worked;
 }
 
-void RunLoop::post(std::function<void()> task)
+bool RunLoop::post(Owner owner, std::function<void()> task)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
+        if (m_shutDown)
+            return false; // the refused task is destroyed on return, after the lock is released
+        m_tasks.push_back({ std::move(owner), std::move(task) });
     }
+    m_wake.notify_all();
+    return true;
+}
+
+void RunLoop::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+    }
+    m_wake.notify_all();
+}
+
+void RunLoop::waitUntil(const std::function<bool()>& ready)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_quit || !m_tasks.empty() || ready(); });
+}
+
+void RunLoop::shutDown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_shutDown = true;
+    }
+    discardPending();
     m_wake.notify_all();
 }
 
@@ -132,7 +159,7 @@ std::optional<Time> RunLoop::nextDeadlineLocked(Time now) const
 
 void RunLoop::discardPending()
 {
-    std::deque<std::function<void()>> tasks;
+    std::deque<Task> tasks;
     std::set<std::shared_ptr<Timer>, TimerOrder> timers;
     std::vector<FrameStep> steps;
     {
@@ -207,13 +234,13 @@ bool RunLoop::fireDueTimers(Time now)
 
 bool RunLoop::runTasks()
 {
-    std::deque<std::function<void()>> tasks;
+    std::deque<Task> tasks;
     {
         std::lock_guard lock(m_mutex);
         tasks.swap(m_tasks);
     }
     for (auto& task : tasks)
-        task();
+        task.owner.runIfAlive(task.run);
     return !tasks.empty();
 }
 

@@ -73,11 +73,19 @@ public:
     void run();
     // One pass without waiting. Returns whether it ran a timer, a task or a frame step.
     bool pumpOnce();
-    // From any thread.
-    void post(std::function<void()> task);
+    // From any thread. The task runs on the loop's next pass unless `owner` is gone by then. Returns
+    // false, and drops the task at once, after shutDown(): nobody would ever run it.
+    bool post(Owner owner, std::function<void()> task);
     void quit();
     // Blocks until something is posted, quit() is called or `limit` of real time passes.
     void waitForPost(std::chrono::nanoseconds limit);
+    // Blocks until something is posted, quit() is called or `ready` holds. `ready` is checked under
+    // the loop's lock, so whoever makes it true must call wake() afterwards.
+    void waitUntil(const std::function<bool()>& ready);
+    void wake();
+    // At exit: drops everything pending and refuses later posts, so a worker that posts or waits for
+    // the main queue while the program ends is released instead of blocking for good.
+    void shutDown();
 
     // Hosts read their input here; while an input hook is set an idle loop still passes every frame.
     void setInputHook(std::function<void()> hook);
@@ -99,6 +107,10 @@ private:
         Owner owner;
         std::function<bool(Time)> step;
     };
+    struct Task {
+        Owner owner;
+        std::function<void()> run;
+    };
     struct TimerOrder {
         bool operator()(const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b) const;
     };
@@ -115,7 +127,7 @@ private:
     std::thread::id m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_tasks;
+    std::deque<Task> m_tasks;
     std::set<std::shared_ptr<Timer>, TimerOrder> m_timers;
     std::vector<FrameStep> m_frameSteps;
     Time m_firstFrame {};
@@ -123,6 +135,7 @@ private:
     std::int64_t m_framesSinceFirst { 0 };
     std::uint64_t m_nextTimerOrder { 0 };
     bool m_quit { false };
+    bool m_shutDown { false };
     std::function<void()> m_inputHook;
     std::function<void()> m_paintHook;
 };

@@ -184,7 +184,7 @@ void UserDefaults::changed()
     // A task per change rather than one per batch: a posted task can be dropped (a test
     // discarding the loop's leftovers), and a flag that says "already posted" would then stop
     // every later flush. A task that finds nothing dirty costs nothing.
-    RunLoop::main().post([] { flushAll(); });
+    RunLoop::main().post({}, [] { flushAll(); });
 }
 
 Plist UserDefaults::objectForKey(const std::string& key) const

@@ -1,14 +1,16 @@
 #pragma once
 
+// The graphics layer's types, for headers that only point or refer to them.
 namespace qk {
 
-struct Point;
-struct Size;
-struct Rect;
 struct AffineTransform;
 struct Color;
+struct Point;
+struct Rect;
+struct Size;
 class Font;
-class Image;
 class GraphicsContext;
+class Image;
+class TextLayout;
 
 } // namespace qk

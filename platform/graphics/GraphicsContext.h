@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Forward.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -11,8 +12,6 @@
 typedef struct _cairo cairo_t;
 
 namespace qk {
-
-class Image;
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Forward.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace qk {
-
-class GraphicsContext;
 
 // An immutable picture: pixels plus the scale that maps them to points. Copies share pixels.
 // A default-made Image is null, as a failed load is.

@@ -30,6 +30,7 @@ public:
             deadline = *deadline - m_shift;
         return m_real.idleUntil(deadline);
     }
+    void sleep(Seconds seconds) override { m_real.sleep(seconds); }
 
 private:
     RealClock m_real;

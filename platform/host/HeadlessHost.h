@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/host/HostOptions.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Forward.h"
 
 #include <functional>
 #include <iosfwd>
@@ -13,7 +14,6 @@ namespace qk {
 
 class AudioSink;
 class NotificationBanner;
-struct LocalNotification;
 
 using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -7,8 +8,6 @@
 #include <string>
 
 namespace qk {
-
-class Label;
 
 // The strip a host slides over the top of the screen when a notification arrives while the
 // application is in the background: its body, and a tap that opens it.

@@ -141,6 +141,15 @@ void ContentServer::stop()
     }
 }
 
+void ContentServer::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_releases;
+    }
+    m_stopped.notify_all();
+}
+
 void ContentServer::setFixture(const std::string& path, Fixture fixture)
 {
     std::lock_guard lock(m_mutex);
@@ -197,8 +206,10 @@ int ContentServer::serve(MHD_Connection* connection, const char* url, const char
     if (upload.answered)
         return MHD_YES;
     upload.answered = true;
+    std::uint64_t releases;
     {
         std::lock_guard lock(m_mutex);
+        releases = m_releases; // a release once the request is seen lets it go
         if (m_requests.size() < m_recordLimit)
             m_requests.push_back(Asked { method, url, upload.tooLarge ? std::string() : upload.body });
     }
@@ -207,7 +218,7 @@ int ContentServer::serve(MHD_Connection* connection, const char* url, const char
     auto reply = answer(method, url);
     if (reply.delay > std::chrono::milliseconds::zero()) {
         upload.held = reply;
-        if (holdBack(connection, reply.delay))
+        if (holdBack(connection, reply.delay, releases))
             return MHD_YES;
         upload.held.reset();
     }
@@ -261,17 +272,17 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     return Reply { 200, std::move(*body), contentTypeForPath(target.string()) };
 }
 
-bool ContentServer::holdBack(MHD_Connection* connection, std::chrono::milliseconds delay)
+bool ContentServer::holdBack(MHD_Connection* connection, std::chrono::milliseconds delay, std::uint64_t releases)
 {
     std::lock_guard lock(m_mutex);
     if (m_stopping)
         return false;
     MHD_suspend_connection(connection);
-    // The answer goes once the delay is over, or at once when the server stops.
-    m_holders.emplace_back([this, connection, delay] {
+    // The answer goes once the delay is over, or at once when the server stops or a test releases it.
+    m_holders.emplace_back([this, connection, delay, releases] {
         {
             std::unique_lock wait(m_mutex);
-            m_stopped.wait_for(wait, delay, [this] { return m_stopping; });
+            m_stopped.wait_for(wait, delay, [this, releases] { return m_stopping || m_releases != releases; });
         }
         MHD_resume_connection(connection);
     });

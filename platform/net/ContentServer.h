@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,9 @@ public:
     void record(std::size_t limit);
     std::vector<Asked> requests() const;
 
+    // Lets the answers held back so far go now, so a test decides when a late answer lands instead
+    // of racing a real-time delay.
+    void releaseHeld();
     // Lets held answers go and closes every connection. The destructor calls it.
     void stop();
 
@@ -90,8 +94,9 @@ private:
     Reply answer(const std::string& method, const std::string& path);
     Reply fromFolder(const std::string& method, const std::string& path) const;
     // Suspends the connection and lets it go on after `delay` of real time, or at once when the
-    // server stops; false (nothing suspended) when it is stopping already.
-    bool holdBack(MHD_Connection* connection, std::chrono::milliseconds delay);
+    // server stops or releases held answers (counted past `releases`); false (nothing suspended) when it
+    // is stopping already.
+    bool holdBack(MHD_Connection* connection, std::chrono::milliseconds delay, std::uint64_t releases);
     int queue(MHD_Connection* connection, const Reply& reply);
 
     std::string m_folder;
@@ -100,6 +105,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_stopped;
     bool m_stopping { false };
+    std::uint64_t m_releases { 0 };
     std::map<std::string, Fixture> m_fixtures;
     std::vector<Asked> m_requests;
     std::size_t m_recordLimit { 0 };

@@ -1,13 +1,14 @@
 #pragma once
 
+// The network layer's types, for headers that only point or refer to them.
 namespace qk {
 
 struct HTTPRequest;
 struct HTTPResponse;
 struct HTTPResult;
-class HTTPClient;
-class RequestQueue;
-class ImageCache;
 class ContentServer;
+class HTTPClient;
+class ImageCache;
+class RequestQueue;
 
 } // namespace qk

@@ -315,10 +315,8 @@ void HTTPClient::collectFinished()
         auto result = found->second->finish(message->data.result);
         curl_multi_remove_handle(multi, found->second->easy);
         m_transfers.erase(found);
-        dispatchMain([this, life = std::weak_ptr<int>(m_life), id, result = std::move(result)]() mutable {
-            if (life.lock())
-                finish(id, std::move(result));
-        });
+        dispatchMain(
+            Owner(m_life), [this, id, result = std::move(result)]() mutable { finish(id, std::move(result)); });
         // Marked after the post, so a host that sees it finds the answer on the loop.
         std::lock_guard lock(m_mutex);
         if (auto waiting = m_waiting.find(id); waiting != m_waiting.end())

@@ -120,7 +120,8 @@ void AlertView::build()
             ? Rect { slot * (alertWidth / 2) + slot * 0.5, y + 0.5, alertWidth / 2 - 0.5, buttonHeight }
             : Rect { 0, y + 0.5, alertWidth, buttonHeight };
         auto button = makeChoice(m_buttonTitles[std::size_t(index)], frame, index == m_cancelButtonIndex, kTint);
-        button->addTarget(ControlEvent::TouchUpInside, [this, index](Control&) { tapped(index); });
+        button->addTarget(
+            ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, index](Control&) { tapped(index); });
         box->addSubview(button);
         if (count != 2 || slot == 1)
             y += buttonHeight + 0.5;
@@ -230,7 +231,7 @@ void ActionSheet::showInView(View& view)
             continue;
         auto button = makeChoice(m_buttonTitles[std::size_t(i)], { 0, y + 0.5, width, 57 }, false,
             i == m_destructiveButtonIndex ? kDestructive : kTint);
-        button->addTarget(ControlEvent::TouchUpInside, [this, i](Control&) { tapped(i); });
+        button->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, i](Control&) { tapped(i); });
         panel->addSubview(button);
         y += 57.5;
     }
@@ -246,7 +247,8 @@ void ActionSheet::showInView(View& view)
         auto cancel
             = makeChoice(m_buttonTitles[std::size_t(index)], { 8, screen.height() - 8 - 57, width, 57 }, true, kTint);
         cancel->setCornerRadius(4);
-        cancel->addTarget(ControlEvent::TouchUpInside, [this, index](Control&) { tapped(index); });
+        cancel->addTarget(
+            ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, index](Control&) { tapped(index); });
         addSubview(cancel);
     }
     window->addSubview(shared_from_this());

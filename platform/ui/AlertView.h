@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -7,10 +8,6 @@
 #include <vector>
 
 namespace qk {
-
-class AlertView;
-class ActionSheet;
-class Button;
 
 class AlertViewDelegate {
 public:

@@ -170,7 +170,7 @@ void Animator::release(View& view, AnimatedProperty property)
 void Animator::finishLater(std::function<void(bool)> callback, bool finished)
 {
     if (callback)
-        RunLoop::main().post([callback = std::move(callback), finished] { callback(finished); });
+        RunLoop::main().post(Owner(), [callback = std::move(callback), finished] { callback(finished); });
 }
 
 void Animator::animate(
@@ -483,7 +483,8 @@ void KeyedAnimationRun::applyTo(View::PresentationValues& values) const
     } else {
         double phase = settings.duration <= 0
             ? 1
-            : std::fmod(std::max(0.0, now - start), settings.duration * (settings.autoreverses ? 2 : 1)) / settings.duration;
+            : std::fmod(std::max(0.0, now - start), settings.duration * (settings.autoreverses ? 2 : 1))
+                / settings.duration;
         t = phase > 1 ? 2 - phase : phase;
     }
     t = ease(settings.curve, t);
@@ -492,13 +493,15 @@ void KeyedAnimationRun::applyTo(View::PresentationValues& values) const
         values.transform = mixTransforms(settings.fromTransform, settings.toTransform, t);
         break;
     case KeyedAnimation::Property::RotationZ:
-        values.transform = AffineTransform::rotation(mix(settings.fromValue, settings.toValue, t)).concat(values.transform);
+        values.transform
+            = AffineTransform::rotation(mix(settings.fromValue, settings.toValue, t)).concat(values.transform);
         break;
     case KeyedAnimation::Property::Opacity:
         values.alpha = mix(settings.fromValue, settings.toValue, t);
         break;
     case KeyedAnimation::Property::Position:
-        values.center = { mix(settings.fromPoint.x, settings.toPoint.x, t), mix(settings.fromPoint.y, settings.toPoint.y, t) };
+        values.center
+            = { mix(settings.fromPoint.x, settings.toPoint.x, t), mix(settings.fromPoint.y, settings.toPoint.y, t) };
         break;
     }
 }

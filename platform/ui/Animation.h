@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Forward.h"
 
 #include <functional>
 #include <limits>
 #include <string>
 
 namespace qk {
-
-class View;
 
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Forward.h"
 // The animator's bookkeeping, shared by the view tree's renderer. Not for application code.
 
 #include "platform/graphics/Color.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace qk {
-
-class GraphicsContext;
 
 enum class AnimatedProperty { Center, Size, Transform, Alpha, BackgroundColor };
 using AnimatedValue = std::variant<Point, Size, AffineTransform, double, Color>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace qk {
-
-class Application;
-struct LocalNotification;
 
 // What the application does at each step of its life; hosts drive the steps.
 class ApplicationDelegate {

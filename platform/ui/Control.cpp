@@ -2,18 +2,19 @@
 
 namespace qk {
 
-void Control::addTarget(ControlEvent event, Action action)
+void Control::addTarget(ControlEvent event, Owner owner, Action action)
 {
-    m_targets.emplace_back(event, std::move(action));
+    m_targets.push_back({ event, std::move(owner), std::move(action) });
 }
 
 void Control::sendActions(ControlEvent event)
 {
     // An action may close the screen that holds this control.
     auto self = shared_from_this();
-    for (auto& [on, action] : std::vector(m_targets))
-        if (on == event && action)
-            action(*this);
+    std::erase_if(m_targets, [](const Target& each) { return each.owner.isGone(); });
+    for (auto& each : std::vector(m_targets))
+        if (each.event == event && each.action)
+            each.owner.runIfAlive([&] { each.action(*this); });
 }
 
 void Control::setEnabled(bool enabled)

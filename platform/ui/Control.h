@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -23,7 +24,9 @@ public:
 
     using View::View;
 
-    void addTarget(ControlEvent event, Action action);
+    // `action` runs on `event` while `owner` lives (normally the screen the control is on): a
+    // binding dies with its screen, like that screen's timers.
+    void addTarget(ControlEvent event, Owner owner, Action action);
     void removeAllTargets() { m_targets.clear(); }
     void sendActions(ControlEvent event);
 
@@ -52,7 +55,12 @@ protected:
 private:
     bool isTouchInside(const Touch& touch) const;
 
-    std::vector<std::pair<ControlEvent, Action>> m_targets;
+    struct Target {
+        ControlEvent event;
+        Owner owner;
+        Action action;
+    };
+    std::vector<Target> m_targets;
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;

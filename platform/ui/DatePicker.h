@@ -2,13 +2,12 @@
 
 #include "platform/foundation/Dates.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Forward.h"
 
 #include <memory>
 #include <optional>
 
 namespace qk {
-
-class PickerView;
 
 enum class DatePickerMode { Time, Date, DateAndTime };
 

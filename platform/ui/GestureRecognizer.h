@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/Touch.h"
 
 #include <functional>
@@ -9,7 +10,6 @@
 
 namespace qk {
 
-class View;
 struct GestureSession;
 
 // Watches the touches of its view and its subviews and calls its actions when it recognises

@@ -91,7 +91,7 @@ void Keyboard::inputDidEnd()
     if (!m_visible || m_hidePending)
         return;
     m_hidePending = true;
-    RunLoop::main().post([this] {
+    RunLoop::main().post(Owner(), [this] {
         if (m_hidePending)
             hideNow();
     });

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Forward.h"
 
 #include <memory>
 #include <string>
 
 namespace qk {
-
-class Responder;
-class View;
 
 enum class KeyboardType { Default, NumberPad, NumbersAndPunctuation, EmailAddress, URL, PhonePad };
 enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };

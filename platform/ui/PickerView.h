@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace qk {
-
-class PickerView;
 
 class PickerViewDataSource {
 public:

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <functional>
 #include <memory>
 
 namespace qk {
-
-class PanGestureRecognizer;
-class ScrollView;
 
 struct EdgeInsets {
     double top = 0, left = 0, bottom = 0, right = 0;

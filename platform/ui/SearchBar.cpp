@@ -29,7 +29,7 @@ SearchBar::SearchBar(const Rect& frame)
     m_cancel->setTitleColor(Color::rgb255(0, 122, 255));
     m_cancel->setTitleFont(Font::systemFont(16));
     m_cancel->setHidden(true);
-    m_cancel->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+    m_cancel->addTarget(ControlEvent::TouchUpInside, {}, [this](Control&) {
         if (m_delegate)
             m_delegate->searchBarCancelButtonClicked(*this);
     });

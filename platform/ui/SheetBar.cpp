@@ -41,7 +41,7 @@ std::shared_ptr<Button> SheetBar::makeButton(
     slot->setTitleColor(Color::rgb255(0, 122, 255));
     slot->setTitleColor(Color::rgb255(0, 122, 255, 0.3), Highlighted);
     slot->setTitleFont(Font::systemFont(16));
-    slot->addTarget(ControlEvent::TouchUpInside, [action = std::move(action)](Control&) {
+    slot->addTarget(ControlEvent::TouchUpInside, {}, [action = std::move(action)](Control&) {
         if (action)
             action();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace qk {
-
-class Label;
-class TableView;
 
 struct IndexPath {
     int section = 0;

@@ -238,7 +238,7 @@ void TableViewCell::setEditing(bool editing, TableViewCellEditingStyle style, bo
     if (wantsDelete && !m_deleteControl) {
         m_deleteControl = std::make_shared<DeleteControl>(Rect { 0, 0, editingIndent, 44 });
         m_deleteControl->setName("deleteControl");
-        m_deleteControl->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+        m_deleteControl->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this](Control&) {
             if (auto* table = dynamic_cast<TableView*>(superview()))
                 table->deleteControlTapped(*this);
         });
@@ -267,7 +267,7 @@ void TableViewCell::showDeleteConfirmation(std::string title)
     m_deleteButton->setBackgroundColor(kDeleteRed);
     m_deleteButton->setTitle(std::move(title));
     m_deleteButton->setTitleColor(Color::white());
-    m_deleteButton->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+    m_deleteButton->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this](Control&) {
         if (auto* table = dynamic_cast<TableView*>(superview()))
             table->commitDelete(*this);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -8,9 +9,6 @@
 #include <string>
 
 namespace qk {
-
-class Button;
-class TableView;
 
 enum class TableViewCellStyle { Default, Value1, Subtitle };
 enum class TableViewCellAccessory { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };

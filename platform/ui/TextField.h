@@ -3,13 +3,12 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 
 #include <string>
 
 namespace qk {
-
-class TextField;
 
 // A range of characters (Unicode code points) in an input's text.
 struct TextRange {

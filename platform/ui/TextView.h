@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace qk {
-
-class TextView;
 
 class TextViewDelegate : public ScrollViewDelegate {
 public:

@@ -76,7 +76,7 @@ std::shared_ptr<View> BarButtonItem::makeView()
     m_button->setTitleColor(kTint.withAlpha(0.3), Highlighted);
     m_button->setTitleColor(Color::lightGray(), Disabled);
     m_button->setEnabled(m_enabled);
-    m_button->addTarget(ControlEvent::TouchUpInside, [this](Control&) { trigger(); });
+    m_button->addTarget(ControlEvent::TouchUpInside, {}, [this](Control&) { trigger(); });
     return m_button;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace qk {
-
-class Button;
 
 enum class BarButtonItemStyle { Plain, Bordered, Done };
 enum class BarButtonSystemItem { Done, Cancel, FlexibleSpace, FixedSpace };

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Forward.h"
 
 #include <vector>
 
 namespace qk {
-
-class View;
-class Window;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 

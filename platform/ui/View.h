@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Forward.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Responder.h"
 
 #include <functional>
@@ -14,10 +16,6 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace qk {
 
-class GestureRecognizer;
-class GraphicsContext;
-class ViewController;
-class Window;
 struct Presentation;
 struct TransitionRun;
 struct KeyedAnimationRun;

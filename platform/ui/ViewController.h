@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace qk {
-
-class NavigationController;
 
 enum class StatusBarStyle { Default, LightContent, BlackTranslucent, BlackOpaque };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/ScrollView.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace qk {
-
-class WebView;
 
 enum class WebViewNavigationType { LinkClicked, Reload, BackForward, Other };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Forward.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace qk {
-
-class ViewController;
 
 // The root of a view tree on the screen. It turns touches at window points into touch events
 // and gestures, and paints the whole tree into a picture of the screen.

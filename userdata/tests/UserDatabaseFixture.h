@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
+#include "testing/FaultyDisk.h"
 
 #include <sqlite3.h>
 
@@ -33,20 +34,6 @@ std::vector<std::string> columnNames(const std::string& path, const std::string&
 std::string integrityCheck(const std::string& path);
 std::vector<std::vector<std::string>> query(const std::string& path, const std::string& sql);
 
-// A VFS over the default one that fails the n-th write, sync, truncate or delete it is asked
-// for, counted from arm(); installed as the default while it lives.
-class FaultyDisk {
-public:
-    FaultyDisk();
-    ~FaultyDisk();
-    FaultyDisk(const FaultyDisk&) = delete;
-    FaultyDisk& operator=(const FaultyDisk&) = delete;
-
-    // Counts from zero again; the write numbered `failAt` (1-based) fails, 0 fails none.
-    void arm(int failAt);
-    void disarm() { arm(0); }
-    int writes() const;
-    bool failed() const;
-};
+using FaultyDisk = qk::testing::FaultyDisk;
 
 } // namespace fixture

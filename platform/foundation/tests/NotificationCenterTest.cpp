@@ -139,7 +139,7 @@ TEST(NotificationCenter, APostFromAWorkerIsDeliveredOnTheMainLoop)
     EXPECT_TRUE(deliveredOn.empty());
     center.removeObserver(removedBeforeDelivery);
 
-    ASSERT_TRUE(clock.runUntil([&] { return !deliveredOn.empty(); }));
+    clock.advance(0);
     EXPECT_EQ(deliveredOn, std::vector<std::thread::id> { mainThread });
     EXPECT_FALSE(removedHeard);
 }

@@ -51,7 +51,7 @@ TEST(RunLoop, TimersAndDelayedCallsFireInTimeOrder)
         for (int delay : { 8, 2, 5, 4 })
             qk::performAfterDelay(screen, Seconds(delay), [&, delay] { journal.note("job " + std::to_string(delay)); });
         // A main-queue task posted on the way runs at the time it was posted.
-        qk::performAfterDelay(screen, 4s, [&] { qk::dispatchMain([&] { journal.note("posted at 4"); }); });
+        qk::performAfterDelay(screen, 4s, [&] { qk::dispatchMain({}, [&] { journal.note("posted at 4"); }); });
 
         for (double moved = 0; moved < 45 - 1e-9; moved += step)
             clock.advance(Seconds(std::min(step, 45 - moved)));
@@ -81,7 +81,7 @@ TEST(RunLoop, VirtualClockLetsOutsideWorkArriveBeforeItMoves)
     clock.clock().setBeforeMoving([&] {
         if (++waits == 1) // the answer a worker posts while the host waits
             std::thread([&] {
-                qk::dispatchMain([&] {
+                qk::dispatchMain({}, [&] {
                     journal.note("answer");
                     timeout->invalidate();
                 });
@@ -199,6 +199,7 @@ public:
     qk::Time at = qk::testing::defaultStartTime();
     qk::Time now() const override { return at; }
     std::chrono::nanoseconds idleUntil(std::optional<qk::Time>) override { return {}; }
+    void sleep(qk::Seconds seconds) override { at += seconds; }
 };
 
 TEST(RunLoop, ALateLoopFiresARepeatingTimerOnceAndKeepsItsSchedule)
@@ -272,7 +273,7 @@ TEST(RunLoop, RunSkipsIdleVirtualTimeUntilQuit)
 TEST(RunLoop, APostFromAnotherThreadWakesAnIdleRun)
 {
     qk::testing::VirtualClockGuard clock;
-    std::thread poster([] { qk::dispatchMain([] { qk::RunLoop::main().quit(); }); });
+    std::thread poster([] { qk::dispatchMain({}, [] { qk::RunLoop::main().quit(); }); });
     qk::RunLoop::main().run(); // returns only once the post arrived
     poster.join();
 }
@@ -293,7 +294,8 @@ TEST(Dispatch, AWorkersResultArrivesOnTheMainThread)
         [&](int result) {
             received = { result, std::this_thread::get_id() };
         });
-    ASSERT_TRUE(clock.runUntil([&] { return received.has_value(); }));
+    clock.advance(0s);
+    ASSERT_TRUE(received.has_value());
     EXPECT_NE(workedOn, mainThread);
     EXPECT_EQ(received->first, 42);
     EXPECT_EQ(received->second, mainThread);
@@ -308,7 +310,8 @@ TEST(Dispatch, ManyWorkersAllReportBack)
     for (int i = 0; i < 50; ++i)
         qk::dispatchGlobal(
             {}, [&] { ++worked; }, [&] { ++reported; });
-    ASSERT_TRUE(clock.runUntil([&] { return reported == 50; }));
+    clock.advance(0s);
+    EXPECT_EQ(reported, 50);
     EXPECT_EQ(worked, 50);
 }
 
@@ -321,19 +324,103 @@ TEST(Dispatch, AWorkerCanWaitForTheMainQueue)
         qk::dispatchMainSync([&] { ranOnMain = qk::RunLoop::main().isMainThread(); });
         finished = true;
     });
-    ASSERT_TRUE(clock.runUntil([&] { return finished.load(); }));
+    clock.advance(0s);
+    EXPECT_TRUE(finished);
     EXPECT_TRUE(ranOnMain);
+}
+
+// Work handed to workers takes no virtual time: however far the clock is moved in one go, a job
+// started by a timer reports back at the timer's time, and a chain of hops between the main queue
+// and the workers runs to its end before time moves on.
+TEST(Dispatch, AdvanceWaitsForWorkersAtEachStop)
+{
+    qk::testing::VirtualClockGuard clock;
+    Journal journal;
+    auto screen = std::make_shared<int>();
+    qk::performAfterDelay(screen, 2s, [&] {
+        qk::dispatchGlobal(
+            screen, [] { return 7; }, [&](int result) { journal.note("job " + std::to_string(result)); });
+    });
+    int hops = 0;
+    std::function<void()> hop = [&] {
+        qk::dispatchGlobal(
+            screen, [] {},
+            [&] {
+                if (++hops < 20)
+                    hop();
+                else
+                    journal.note("hops done");
+            });
+    };
+    qk::performAfterDelay(screen, 5s, hop);
+    qk::performAfterDelay(screen, 5s, [&] { journal.note("same instant"); });
+    qk::performAfterDelay(screen, 6s, [&] { journal.note("later"); });
+
+    clock.advance(10s);
+    EXPECT_EQ(journal.events,
+        (std::vector<Event> { { 2, "job 7" }, { 5, "same instant" }, { 5, "hops done" }, { 6, "later" } }));
+    EXPECT_EQ(qk::globalJobsInFlight(), 0);
+}
+
+TEST(Dispatch, APostedTaskDiesWithItsOwner)
+{
+    qk::testing::VirtualClockGuard clock;
+    auto screen = std::make_shared<int>();
+    auto closed = std::make_shared<int>();
+    std::string ran;
+    qk::RunLoop::main().post(screen, [&] { ran += "open "; });
+    qk::RunLoop::main().post(closed, [&] { ran += "closed "; });
+    qk::RunLoop::main().post({}, [&] { ran += "nobody's"; });
+    closed.reset();
+    clock.advance(0s);
+    EXPECT_EQ(ran, "open nobody's");
+}
+
+// At exit the pool stops while a worker still hands work to a main loop that nobody pumps any more;
+// the program must still end instead of waiting for that worker for good.
+TEST(DispatchDeathTest, ExitEndsWhileAWorkerWaitsForTheMainQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> started = false;
+            qk::dispatchGlobal([&] {
+                started = true;
+                for (int i = 0; i < 3; ++i)
+                    qk::dispatchMainSync([] {});
+            });
+            while (!started)
+                std::this_thread::yield();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST(RunLoopDeathTest, APostAfterShutDownIsRefusedAndDropped)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Run in a child: shutting the main loop down is for good.
+    EXPECT_EXIT(
+        {
+            qk::RunLoop::main().shutDown();
+            auto watched = std::make_shared<int>();
+            std::weak_ptr<int> watch = watched;
+            bool posted = qk::RunLoop::main().post({}, [watched = std::move(watched)] {});
+            // A refused task is dropped at once, so what it holds is released.
+            std::exit(!posted && watch.expired() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Dispatch, MainQueueTasksRunInPostOrderAndLaterPostsWaitForTheNextPass)
 {
     qk::testing::VirtualClockGuard clock;
     std::string order;
-    qk::dispatchMain([&] {
+    qk::dispatchMain({}, [&] {
         order += 'a';
-        qk::dispatchMain([&] { order += 'c'; });
+        qk::dispatchMain({}, [&] { order += 'c'; });
     });
-    qk::dispatchMain([&] { order += 'b'; });
+    qk::dispatchMain({}, [&] { order += 'b'; });
     qk::RunLoop::main().pumpOnce();
     EXPECT_EQ(order, "ab");
     qk::RunLoop::main().pumpOnce();
@@ -376,7 +463,8 @@ TEST(SerialQueue, RunsJobsOneAtATimeInOrder)
                 std::this_thread::yield(); // let the queue run dry and start again
         }
     }
-    ASSERT_TRUE(clock.runUntil([&] { return finished == 40; }));
+    clock.advance(0s);
+    EXPECT_EQ(finished, 40);
     EXPECT_FALSE(overlapped);
     std::vector<int> expected(40);
     std::iota(expected.begin(), expected.end(), 0);

@@ -59,7 +59,8 @@ TEST(Image, JpegWithExifRotationShowsUpright)
 
 TEST(Image, EncodesAndLoadsPngAndJpegFiles)
 {
-    auto folder = std::filesystem::temp_directory_path() / "qk-image-test";
+    qk::SandboxGuard sandbox; // a folder of its own, so parallel runs never share files
+    auto folder = std::filesystem::path(sandbox.home());
     std::filesystem::create_directories(folder);
     Image source = redBlue();
 

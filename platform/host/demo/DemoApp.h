@@ -70,7 +70,7 @@ protected:
         view()->setBackgroundColor(Color::fromHex("#eaeaea").value());
         view()->addSubview(makeLabel("secondTitle", { 20, 80, w - 40, 30 }, "第二页", 22));
         auto back = makeButton("back", { 20, 140, 100, 44 }, "返回");
-        back->addTarget(ControlEvent::TouchUpInside,
+        back->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()),
             [this](Control&) { navigationController()->popViewController(Animated::Yes); });
         view()->addSubview(back);
     }
@@ -96,16 +96,16 @@ protected:
         root->addSubview(m_swipeLabel);
 
         auto tapMe = makeButton("tapMe", { 20, 130, 120, 44 }, "点我");
-        tapMe->addTarget(ControlEvent::TouchUpInside,
+        tapMe->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()),
             [this](Control&) { m_counter->setText("点了 " + std::to_string(++taps) + " 次"); });
         root->addSubview(tapMe);
         auto push = makeButton("push", { w - 140, 130, 120, 44 }, "下一页");
-        push->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+        push->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this](Control&) {
             navigationController()->pushViewController(std::make_shared<SecondScreen>(), Animated::Yes);
         });
         root->addSubview(push);
         auto slide = makeButton("slide", { 20, 190, w - 40, 44 }, "滑入页");
-        slide->addTarget(ControlEvent::TouchUpInside, [this](Control&) { openSlideIn(); });
+        slide->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this](Control&) { openSlideIn(); });
         root->addSubview(slide);
 
         auto picture = std::make_shared<ImageView>(Rect { 20, 250, 120, 90 });
@@ -143,7 +143,7 @@ private:
         page->addSubview(makeLabel("slideTitle", { 20, 80, w - 40, 30 }, "滑入的页面", 22));
         auto close = makeButton("close", { 20, 140, 100, 44 }, "关闭");
         View* raw = page.get();
-        close->addTarget(ControlEvent::TouchUpInside, [raw, w](Control&) {
+        close->addTarget(ControlEvent::TouchUpInside, Owner(page), [raw, w](Control&) {
             animate(
                 0.3, [&] { raw->setTransform(AffineTransform::translation(w, 0)); },
                 [raw](bool) { raw->removeFromSuperview(); });

@@ -184,7 +184,7 @@ TEST(HeadlessScript, TapsByNameReachAWindowAboveTheMainOne)
     floating->setWindowLevel(Window::levelAlert);
     int taps = 0;
     auto close = demo::makeButton("floatingClose", { 20, 60, 200, 44 }, "关闭");
-    close->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    close->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++taps; });
     floating->addSubview(close);
     floating->makeVisible();
     std::istringstream script("tap floatingClose\ntap tapMe\n");

@@ -197,6 +197,22 @@ TEST(ContentServerTest, BodiesUpToTheLimitAreRecordedOnlyWhenAskedFor)
     EXPECT_TRUE(quiet.server->requests().empty());
 }
 
+TEST(ContentServerTest, ReleasingHeldAnswersSendsThemAndTheServerGoesOn)
+{
+    LocalContentServer server;
+    server.setFixture("/held.txt", { .body = "late", .delay = std::chrono::hours(1) });
+    std::optional<HTTPResult> answer;
+    std::thread client([&] { answer = HTTPClient::fetch(HTTPRequest::get(server.url("/held.txt"))); });
+    while (server.server().requests().empty())
+        std::this_thread::yield();
+    server.server().releaseHeld();
+    client.join();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->response.body, "late");
+    server.setFixture("/fresh.txt", { .body = "fresh" });
+    EXPECT_EQ(HTTPClient::fetch(HTTPRequest::get(server.url("/fresh.txt"))).response.body, "fresh");
+}
+
 TEST(ContentServerTest, StartFailsWhenThePortIsTakenOrTheFolderMissing)
 {
     LocalContentServer running;

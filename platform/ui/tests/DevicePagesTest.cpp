@@ -75,7 +75,7 @@ private:
         button->setName(name);
         button->setTitle(name);
         button->setTitleColor(Color::black());
-        button->addTarget(ControlEvent::TouchUpInside, [action = std::move(action)](Control&) { action(); });
+        button->addTarget(ControlEvent::TouchUpInside, {}, [action = std::move(action)](Control&) { action(); });
         view()->addSubview(button);
     }
 

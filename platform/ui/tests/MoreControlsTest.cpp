@@ -95,7 +95,7 @@ TEST(PageControl, TapsEitherSideOfTheCurrentDotTurnThePage)
     stage.window->addSubview(dots);
     std::vector<int> pages;
     dots->addTarget(
-        ControlEvent::ValueChanged, [&](Control& c) { pages.push_back(static_cast<PageControl&>(c).currentPage()); });
+        ControlEvent::ValueChanged, {}, [&](Control& c) { pages.push_back(static_cast<PageControl&>(c).currentPage()); });
     struct Case {
         double x;
         int expected;
@@ -129,7 +129,7 @@ TEST(Slider, TheFingerSetsTheValueContinuouslyOrOnLift)
         stage.window->addSubview(slider);
         std::vector<double> values;
         slider->addTarget(
-            ControlEvent::ValueChanged, [&](Control& c) { values.push_back(static_cast<Slider&>(c).value()); });
+            ControlEvent::ValueChanged, {}, [&](Control& c) { values.push_back(static_cast<Slider&>(c).value()); });
         EXPECT_DOUBLE_EQ(slider->thumbRect().x(), 50); // a quarter of the 200 points of travel
 
         stage.drag({ 10 + 64, 120 }, { 10 + 214, 120 });
@@ -209,14 +209,14 @@ TEST(Windows, AnOverlayWindowShowsAboveTheMainOneAndTakesItsOwnTouches)
     Stage stage;
     int mainTaps = 0, overlayTaps = 0;
     auto mainButton = std::make_shared<Control>(Rect { 0, 0, 320, 568 });
-    mainButton->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++mainTaps; });
+    mainButton->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++mainTaps; });
     stage.window->addSubview(mainButton);
 
     auto overlay = std::make_shared<Window>(Rect { 20, 400, 280, 100 });
     overlay->setWindowLevel(Window::levelAlert);
     overlay->setBackgroundColor(Color::rgb255(0, 0, 255));
     auto overlayButton = std::make_shared<Control>(Rect { 0, 0, 280, 100 });
-    overlayButton->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++overlayTaps; });
+    overlayButton->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++overlayTaps; });
     overlay->addSubview(overlayButton);
     EXPECT_TRUE(Window::overlayWindows().empty()); // not shown yet
     overlay->makeVisible();

@@ -112,7 +112,7 @@ TEST(DatePicker, KeepsItsDateWithinTheLimitsAndReportsUserTurns)
     picker->setMinimumDate(dateFrom(1931, 1, 1));
     picker->setMaximumDate(dateFrom(2099, 12, 31));
     int changes = 0;
-    picker->addTarget(ControlEvent::ValueChanged, [&](Control&) { ++changes; });
+    picker->addTarget(ControlEvent::ValueChanged, {}, [&](Control&) { ++changes; });
     stage.window->addSubview(picker);
 
     struct Case {
@@ -154,7 +154,7 @@ TEST(Controls, SegmentsSwitchesAndToolbarItemsActOnTapsOnly)
     auto segments
         = std::make_shared<SegmentedControl>(Rect { 10, 10, 200, 30 }, std::vector<std::string> { "宜忌", "备忘" });
     std::vector<int> picked;
-    segments->addTarget(ControlEvent::ValueChanged, [&](Control& c) {
+    segments->addTarget(ControlEvent::ValueChanged, {}, [&](Control& c) {
         auto& control = static_cast<SegmentedControl&>(c);
         picked.push_back(control.selectedSegmentIndex());
         control.setSelectedSegmentIndex(-1); // the main screen shows no selection at rest
@@ -173,7 +173,8 @@ TEST(Controls, SegmentsSwitchesAndToolbarItemsActOnTapsOnly)
     auto toggle = std::make_shared<Switch>(Rect { 205, 100, 50, 25 });
     EXPECT_EQ(toggle->frame(), (Rect { 205, 100, 51, 31 }));
     std::vector<bool> flips;
-    toggle->addTarget(ControlEvent::ValueChanged, [&](Control& c) { flips.push_back(static_cast<Switch&>(c).isOn()); });
+    toggle->addTarget(
+        ControlEvent::ValueChanged, {}, [&](Control& c) { flips.push_back(static_cast<Switch&>(c).isOn()); });
     stage.window->addSubview(toggle);
     toggle->setOn(true);
     stage.tap({ 220, 110 });
@@ -214,7 +215,7 @@ TEST(Controls, SegmentsOfFixedWidthLeaveTheRestToTheOthers)
         Rect { 0, 10, 240, 30 }, std::vector<std::string> { "甲", "乙", "丙", "更多" });
     segments->setWidth(40, 3);
     std::vector<int> picked;
-    segments->addTarget(ControlEvent::ValueChanged,
+    segments->addTarget(ControlEvent::ValueChanged, {},
         [&](Control& c) { picked.push_back(static_cast<SegmentedControl&>(c).selectedSegmentIndex()); });
     stage.window->addSubview(segments);
     // Three shared segments of 200/3 points, then the 40-point one.

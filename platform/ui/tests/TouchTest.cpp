@@ -191,12 +191,12 @@ TEST(Controls, ButtonsFireOnTouchDownAndUpInsideOnly)
         button->setEnabled(c.enabled);
         screen.window->addSubview(button);
         std::vector<std::string> events;
-        button->addTarget(ControlEvent::TouchDown, [&](Control& b) {
+        button->addTarget(ControlEvent::TouchDown, {}, [&](Control& b) {
             events.push_back("down");
             EXPECT_TRUE(b.isHighlighted());
         });
-        button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { events.push_back("up inside"); });
-        button->addTarget(ControlEvent::TouchUpOutside, [&](Control&) { events.push_back("up outside"); });
+        button->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { events.push_back("up inside"); });
+        button->addTarget(ControlEvent::TouchUpOutside, {}, [&](Control&) { events.push_back("up outside"); });
         screen.drag({ 20, 20 }, c.end, 1);
         EXPECT_EQ(events, c.expected) << c.what;
         EXPECT_FALSE(button->isHighlighted()) << c.what;
@@ -212,11 +212,30 @@ TEST(Controls, AButtonWinsItsTapOverATapRecogniserAroundIt)
     screen.window->addSubview(panel);
     int panelTaps = 0, presses = 0;
     panel->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { ++panelTaps; }));
-    button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++presses; });
+    button->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++presses; });
     screen.tap({ 20, 20 });
     screen.tap({ 200, 100 });
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(panelTaps, 1);
+}
+
+// A button that outlives its screen (kept by a cache, a toolbar or an animation) must not call into
+// the screen that is gone.
+TEST(Controls, AnActionDiesWithItsOwner)
+{
+    Stage screen;
+    auto button = std::make_shared<Button>(Rect { 0, 0, 44, 44 });
+    screen.window->addSubview(button);
+    auto page = std::make_shared<int>();
+    auto closedPage = std::make_shared<int>();
+    std::vector<std::string> pressed;
+    button->addTarget(ControlEvent::TouchUpInside, page, [&](Control&) { pressed.push_back("page"); });
+    button->addTarget(ControlEvent::TouchUpInside, closedPage, [&](Control&) { pressed.push_back("closed page"); });
+    closedPage.reset();
+    screen.tap({ 20, 20 });
+    page.reset();
+    screen.tap({ 20, 20 });
+    EXPECT_EQ(pressed, std::vector<std::string> { "page" });
 }
 
 TEST(Gestures, AnActionMayRemoveItsOwnViewMidGesture)

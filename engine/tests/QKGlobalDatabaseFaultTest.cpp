@@ -1,0 +1,91 @@
+#include "engine/QKGlobalDatabase.h"
+
+#include "platform/foundation/Sandbox.h"
+#include "testing/FaultyDisk.h"
+#include "testing/SandboxTest.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+using namespace QKGlobal;
+
+namespace {
+
+// Read as the program's next connection would: one that may roll back a journal left behind.
+std::vector<std::string> column(const std::string& path, const std::string& sql)
+{
+    std::vector<std::string> values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                auto text = sqlite3_column_text(statement, 0);
+                values.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+class GatewayFaultTest : public qk::SandboxTest {
+protected:
+    std::string path() const { return UserDatabasePath(); }
+    std::vector<std::string> titles() const { return column(path(), "select title from bmemo order by createtime"); }
+
+    void seed()
+    {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                      "drop table if exists bmemo;"
+                      "create table bmemo (createtime integer primary key, title text);"
+                      "insert into bmemo values (1, '春节'), (2, '生日');",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+};
+
+// A write that fails at any step of a transaction (a page write, the journal's sync, its deletion at
+// the end) leaves the memo table as it was before or as it is after the whole change, never half of
+// it, and the file stays sound.
+TEST_F(GatewayFaultTest, AFailureAtAnyWriteStepLeavesTheMemosBeforeOrAfter)
+{
+    const std::vector<SqlStatement> change {
+        { "insert into bmemo values (?1, ?2)", { std::int64_t(3), std::string("端午") } },
+        { "update bmemo set title = ?1 where createtime = 1", { std::string("新春") } },
+        { "delete from bmemo where createtime = ?1", { std::int64_t(2) } },
+    };
+    const std::vector<std::string> before { "春节", "生日" };
+    const std::vector<std::string> after { "新春", "端午" };
+    qk::testing::FaultyDisk disk;
+    int failAt = 1;
+    for (; failAt < 100; ++failAt) {
+        SCOPED_TRACE(failAt);
+        disk.disarm();
+        seed();
+        disk.arm(failAt);
+        auto result = SaveTovazodezadDataBaseInTransaction(change);
+        bool failed = disk.failed();
+        disk.disarm();
+        auto now = titles();
+        EXPECT_TRUE(now == before || now == after) << now.size();
+        EXPECT_EQ(column(path(), "pragma integrity_check"), std::vector<std::string> { "ok" });
+        if (result.committed)
+            EXPECT_EQ(now, after) << "a commit that is reported holds";
+        if (!failed) {
+            EXPECT_TRUE(result.committed);
+            break;
+        }
+    }
+    EXPECT_GT(failAt, 1) << "the change wrote nothing";
+    EXPECT_LT(failAt, 100) << "the change never ran without a failure";
+}
+
+} // namespace
