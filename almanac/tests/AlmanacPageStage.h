@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,7 @@
 #include <memory>
 #include <string>
 
-class PageHost : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        opener = std::make_shared<qk::ViewController>();
-        navigation = std::make_shared<qk::NavigationController>(opener);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-    std::shared_ptr<qk::ViewController> opener;
-    std::shared_ptr<qk::NavigationController> navigation;
-};
+using PageHost = qk::testing::PageHost;
 
 enum class Script { Simplified, Traditional };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/PageHost.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
@@ -31,22 +32,7 @@ using qk::DeviceClass;
 namespace {
 
 // The screen the wall is pushed from, in a navigation controller without a bar, as on the phone.
-class WallApp : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        opener = std::make_shared<qk::ViewController>();
-        navigation = std::make_shared<qk::NavigationController>(opener);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-    std::shared_ptr<qk::ViewController> opener;
-    std::shared_ptr<qk::NavigationController> navigation;
-};
+using WallApp = qk::testing::PageHost;
 
 std::string picture(const char* colour)
 {

@@ -17,6 +17,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,7 @@
 #include <string>
 #include <vector>
 
-class FestivalHost : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        opener = std::make_shared<qk::ViewController>();
-        navigation = std::make_shared<qk::NavigationController>(opener);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-    std::shared_ptr<qk::ViewController> opener;
-    std::shared_ptr<qk::NavigationController> navigation;
-};
+using FestivalHost = qk::testing::PageHost;
 
 struct OpenedPage {
     std::string page;
