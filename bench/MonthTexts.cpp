@@ -24,11 +24,20 @@ std::string bundlePath()
     return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
 }
 
+// A sandbox over the built bundle with the seed user database in place, as the program runs.
+struct SeededSandbox {
+    SeededSandbox()
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    }
+    ~SeededSandbox() { QKGlobal::ResetGlobalDictionaries(); }
+    qk::SandboxGuard guard { qk::SandboxGuard::Options { bundlePath() } };
+};
+
 void BM_MonthGridTexts(benchmark::State& state)
 {
-    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
-    QKGlobal::ResetGlobalDictionaries();
-    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    SeededSandbox sandbox;
     int i = 0;
     for (auto _ : state) {
         int year = 1901 + (i / 12) % 200;
@@ -36,7 +45,6 @@ void BM_MonthGridTexts(benchmark::State& state)
         benchmark::DoNotOptimize(MonthGrid::buildMonthData(year, month, QKGlobal::getMonthWeekday(year, month) % 7));
         ++i;
     }
-    QKGlobal::ResetGlobalDictionaries();
 }
 BENCHMARK(BM_MonthGridTexts)->Unit(benchmark::kMicrosecond);
 
@@ -44,9 +52,7 @@ BENCHMARK(BM_MonthGridTexts)->Unit(benchmark::kMicrosecond);
 // without the memo book's pass over the user's memos.
 void BM_MonthGridTextsOfTheEngine(benchmark::State& state)
 {
-    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
-    QKGlobal::ResetGlobalDictionaries();
-    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    SeededSandbox sandbox;
     int i = 0;
     for (auto _ : state) {
         int year = 1901 + (i / 12) % 200;
@@ -64,7 +70,6 @@ void BM_MonthGridTextsOfTheEngine(benchmark::State& state)
         benchmark::DoNotOptimize(marked);
         ++i;
     }
-    QKGlobal::ResetGlobalDictionaries();
 }
 BENCHMARK(BM_MonthGridTextsOfTheEngine)->Unit(benchmark::kMicrosecond);
 
