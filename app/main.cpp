@@ -9,9 +9,11 @@
 #include "festivals/FestivalPages.h"
 #include "memo/MemoBook.h"
 #include "memo/QKGlobalReminders.h"
+#include "notes/NotesPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "weather/WeatherPages.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -101,6 +103,8 @@ void registerSubsystems()
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
     registerFestivalPages();
+    registerNotesPages();
+    registerWeatherPages();
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "notes/NotesPages.h"
+
+#include "pages/PageRegistry.h"
+
+void registerNotesPages()
+{
+}

@@ -1,0 +1,7 @@
+#include "weather/WeatherPages.h"
+
+#include "pages/PageRegistry.h"
+
+void registerWeatherPages()
+{
+}
