@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
 namespace {
 
 using namespace FestivalListing;
@@ -123,6 +128,44 @@ TEST(FestivalListing, FestivalInsideAHolidayOpensTheHolidaysDescription)
         EXPECT_NE(opening.id, -1);
     }
     EXPECT_EQ(openFestival("QKGJ_CN", list, int(list.size()), 2026).kind, Opening::Kind::Nothing);
+}
+
+// Holiday mode may be chosen for any region of the two controls and of the holiday page; a region
+// offered there without years would show an empty page, and an entry whose prefix begins no
+// festival key of at least eight characters would open no description. Macau and Malaysia ship
+// without lists: no source for their announced holidays could be had.
+TEST(FestivalListing, EveryOfferedHolidayRegionHasYearsAndLinkedPrefixes)
+{
+    FestivalStage stage;
+    std::vector<std::string> festivalKeys;
+    std::ifstream captions(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/captions/festivals.tsv");
+    ASSERT_TRUE(captions);
+    for (std::string line; std::getline(captions, line);)
+        if (!line.starts_with("#") && line.find('\t') != std::string::npos)
+            festivalKeys.push_back(line.substr(0, line.find('\t')));
+
+    std::set<std::string> offered;
+    for (const auto* regions : { &kFirstRegions, &kSecondRegions, &kHolidayRegions })
+        offered.insert(regions->begin(), regions->end());
+    offered.erase("");
+    for (const auto& region : offered) {
+        auto years = holidayYears(region);
+        if (region == "QKGJ_AM" || region == "QKGJ_MLXY") {
+            EXPECT_TRUE(yearKeys(years).empty()) << region;
+            continue;
+        }
+        ASSERT_FALSE(yearKeys(years).empty()) << region << " offers holiday mode without years";
+        for (const auto& year : yearKeys(years))
+            for (const auto& entry : holidayEntries(years, year)) {
+                std::string prefix = entry.at(4).string();
+                if (prefix.empty())
+                    continue;
+                bool linked = std::any_of(festivalKeys.begin(), festivalKeys.end(), [&](const std::string& key) {
+                    return key.starts_with(prefix) && qk::utf8::length(key) >= 8;
+                });
+                EXPECT_TRUE(linked) << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;
+            }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "festivals/FestivalListCell.h"
 #include "festivals/QKFestivalViewController.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
+#include "festivals/QKHolidayDetailViewController.h"
+#include "festivals/QKHolidayDetailViewControllerArguments.h"
 #include "festivals/QKHolidayViewController.h"
 #include "festivals/QKJieriGengduoViewController.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
@@ -180,6 +182,61 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
     chooseSegment(*page->segedSelectedCtrl, 2);
     EXPECT_EQ(page->showGjKey(), "QKGJ_TW");
     EXPECT_EQ(page->yearKeys().front(), "2017");
+}
+
+TEST(QKHolidayViewController, EveryTabShowsItsYears)
+{
+    FestivalStage stage;
+    auto page = stage.open<QKHolidayViewController>("QKHolidayViewController");
+    ASSERT_TRUE(page);
+    for (int tab = 0; tab < page->segedSelectedCtrl->numberOfSegments(); ++tab) {
+        chooseSegment(*page->segedSelectedCtrl, tab);
+        EXPECT_FALSE(page->yearKeys().empty()) << page->showGjKey();
+    }
+    EXPECT_EQ(page->showGjKey(), "QKGJ_USA");
+    EXPECT_EQ(page->yearKeys().front(), "2013");
+}
+
+TEST(QKHolidayDetailViewController, EntryTextsAndItsButtons)
+{
+    struct Case {
+        const char* makeUp;
+        bool makeUpShown;
+    } cases[] = { { "2月14日、2月28日上班", true }, { "", false } };
+    for (const auto& c : cases) {
+        FestivalStage stage;
+        QKHolidayDetailViewControllerArguments arguments;
+        arguments.dataAry = qk::Plist::array({ "春节", "2月15日-2月23日", "9天", c.makeUp, "CJ" });
+        arguments.keysArray = { "A", "B" };
+        arguments.keyIndex = 1;
+        arguments.strQYGJ = "QKGJ_CN";
+        auto page = stage.open<QKHolidayDetailViewController>("QKHolidayDetailViewController", arguments);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->lblName->text(), "春节");
+        EXPECT_EQ(page->lblPeriod->text(), "2月15日-2月23日");
+        EXPECT_EQ(page->lblDays->text(), "9天");
+        EXPECT_EQ(page->lblRegion->text(), QKGlobal::GetCaptionByKey("QKGJ_CN"));
+        EXPECT_EQ(!page->lblMakeUp->isHidden(), c.makeUpShown);
+        // Without the make-up row the description row takes its place.
+        EXPECT_EQ(page->btnDescription->frame().y() < page->lblMakeUp->frame().maxY(), !c.makeUpShown) << c.makeUp;
+
+        page->PressDescription();
+        stage.harness->advance(1);
+        ASSERT_EQ(stage.openedPages(), std::vector<std::string> { "QKFestivalDescViewController" });
+        const auto& opened = stage.opened[0].as<QKFestivalDescViewControllerArguments>();
+        EXPECT_EQ(opened.strKey, page->descriptionKey());
+        EXPECT_TRUE(qk::hasPrefix(opened.strKey, "CJ"));
+        EXPECT_EQ(opened.keysArray, arguments.keysArray);
+        EXPECT_EQ(opened.keyIndex, 1);
+
+        page->PressButtonInfo();
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.openedPages().back(), "QKFestivalSearchViewController");
+
+        page->PressReturn();
+        stage.harness->advance(2);
+        EXPECT_EQ(page->view()->superview(), nullptr);
+    }
 }
 
 TEST(QKJieriGengduoViewController, ADayWithThreeNames)

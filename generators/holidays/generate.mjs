@@ -310,9 +310,111 @@ function singapore() {
   return [...groups.values()].map((g) => ({ year: g.year, ...entry(g.name, g.prefix, g.days) }));
 }
 
+// ---- United States, United Kingdom, Australia, Canada ------------------------------------------
+
+// The days off the package lists as public holidays for the whole country (for the United Kingdom,
+// the bank holidays of England and Wales), with the weekday in lieu of one that falls on a weekend.
+// Nothing is announced year by year there except one-off days, which the package carries.
+const westernNames = {
+  US: {
+    'New Year’s Day': ['元旦', 'YD'],
+    'Martin Luther King Jr. Day': ['马丁·路德·金纪念日', 'MDLDJR'],
+    'Washington’s Birthday': ['总统日', 'ZTR'],
+    'Memorial Day': ['阵亡将士纪念日', 'JNR'],
+    Juneteenth: ['六月节', ''],
+    'Independence Day': ['美国独立日', 'DLR'],
+    'Labor Day': ['劳工节', 'LDR'],
+    'Columbus Day': ['哥伦布日', 'GLBR'],
+    'Veterans Day': ['退伍军人节', 'LBJ'],
+    'Thanksgiving Day': ['感恩节', 'GEJ'],
+    'Christmas Day': ['圣诞节', 'SDJ'],
+  },
+  GB: {
+    'New Year’s Day': ['元旦', 'YD'],
+    'Good Friday': ['耶稣受难日', 'YSSNR'],
+    'Easter Monday': ['复活节星期一', ''],
+    'Early May bank holiday': ['五月初银行假日', 'WYYHJR'],
+    // Moved to Friday 8 May in 2020 for the 75th anniversary of VE Day.
+    'Early May bank holiday (VE day)': ['五月初银行假日', 'WYYHJR'],
+    'Spring bank holiday': ['春季银行假日', 'JCYHJR'],
+    'Summer bank holiday': ['夏季银行假日', 'XJYHJR'],
+    'Christmas Day': ['圣诞节', 'SDJ'],
+    'Boxing Day': ['节礼日', 'JLR'],
+    // One-off bank holidays have no festival key.
+    'Queen’s Platinum Jubilee': ['女王登基白金禧纪念', ''],
+    'Queen Elizabeth’s Funeral Day': ['女王国葬日', ''],
+    'King Charles III’s Coronation': ['国王加冕日', ''],
+  },
+  AU: {
+    'New Year’s Day': ['元旦', 'YD'],
+    'Australia Day': ['澳大利亚日', 'ADLYGQ'],
+    'Good Friday': ['耶稣受难日', 'YSSNR'],
+    'Easter Saturday': ['复活节星期六', ''],
+    'Easter Sunday': ['复活节', 'FHJ'],
+    'Easter Monday': ['复活节星期一', ''],
+    'Anzac Day': ['澳新军团日', 'AXJ'],
+    'Christmas Day': ['圣诞节', 'SDJ'],
+    'Boxing Day': ['节礼日', 'JLR'],
+    'National Day of Mourning for Queen Elizabeth II': ['女王国殇日', ''],
+  },
+  CA: {
+    'New Year’s Day': ['元旦', 'YD'],
+    'Good Friday': ['耶稣受难日', 'YSSNR'],
+    'Canada Day': ['加拿大日', 'JNDGQ'],
+    'Labour Day': ['劳工节', 'LDR'],
+    'Christmas Day': ['圣诞节', 'SDJ'],
+  },
+};
+
+function western(country, state) {
+  const calendar = state ? new Holidays(country, state) : new Holidays(country);
+  const names = westernNames[country];
+  // A day in lieu belongs to the holiday it replaces, which may lie in the year before or after
+  // (the Friday 31 December 2021 for New Year's Day 2022), so the years around the range are read.
+  const days = [];
+  for (let y = FIRST_YEAR - 1; y <= LAST_YEAR + 2; y++) {
+    for (const h of calendar.getHolidays(y)) {
+      if (h.type !== 'public') continue;
+      const name = h.name.replace(/ \(substitute day\)$/, '');
+      const day = fromIso(h.date);
+      if (!names[name]) {
+        if (!inRange(day)) continue;
+        fail(`${country} holiday ${name} is unknown`);
+      }
+      days.push({ day, name, substitute: Boolean(h.substitute) });
+    }
+  }
+  // A day in lieu, or an extra day off given next to a holiday (Monday 3 January 2022 in
+  // Australia), joins the holiday of that name at most three days away.
+  const groups = [];
+  const nearest = (d) =>
+    groups
+      .filter((g) => g.name === d.name && Math.abs(toTime(g.anchor) - toTime(d.day)) <= 3 * 86400000)
+      .sort((a, b) => Math.abs(toTime(a.anchor) - toTime(d.day)) - Math.abs(toTime(b.anchor) - toTime(d.day)))[0];
+  for (const d of [...days.filter((x) => !x.substitute), ...days.filter((x) => x.substitute)]) {
+    const near = nearest(d);
+    if (near) near.days.push(d.day);
+    else if (d.substitute) fail(`${country} day in lieu ${d.day} has no holiday`);
+    else groups.push({ name: d.name, anchor: d.day, days: [d.day] });
+  }
+  return groups.map((g) => {
+    const [name, prefix] = names[g.name];
+    return { year: yearOf(g.anchor), ...entry(name, prefix, [...new Set(g.days)]) };
+  });
+}
+
 // ---- output ------------------------------------------------------------------------------------
 
-const regions = { QKGJ_CN: mainland(), QKGJ_HK: hongKong(), QKGJ_TW: taiwan(), QKGJ_XJP: singapore() };
+const regions = {
+  QKGJ_CN: mainland(),
+  QKGJ_HK: hongKong(),
+  QKGJ_TW: taiwan(),
+  QKGJ_XJP: singapore(),
+  QKGJ_USA: western('US'),
+  QKGJ_ENG: western('GB', 'ENG'),
+  QKGJ_ADLY: western('AU'),
+  QKGJ_JND: western('CA'),
+};
 
 const daysOff = {};
 const workdays = {};

@@ -1,0 +1,128 @@
+#include "festivals/QKHolidayDetailViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDevice.h"
+#include "festivals/FestivalListing.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace {
+constexpr double kRowHeight = 60;
+// Description keys this short name a festival group, not a festival.
+constexpr std::size_t kShortestDescriptionKey = 8;
+} // namespace
+
+std::string QKHolidayDetailViewController::entryText(int index) const
+{
+    return m_dataAry.at(std::size_t(index)).string();
+}
+
+std::string QKHolidayDetailViewController::descriptionKey() const
+{
+    std::string prefix = entryText(4);
+    return FestivalListing::descriptionKeyFor(QKGlobal::GetJieRiDescaption(), prefix, kShortestDescriptionKey)
+        .value_or(prefix);
+}
+
+void QKHolidayDetailViewController::loadView()
+{
+    m_frame = FestivalPageFrame::build("QKHolidayDetailView");
+    auto& root = *m_frame.view;
+    double width = root.bounds().width();
+    auto owner = qk::Owner(weak_from_this());
+    m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    qk::Rect content = m_frame.content();
+
+    double y = content.y() + 10;
+    auto row = [&](const std::string& name, const std::string& captionKey, std::shared_ptr<qk::Label>& value) {
+        auto caption = std::make_shared<qk::Label>(qk::Rect { 10, y, 80, 30 });
+        caption->setName(name + ".caption");
+        caption->setText(QKGlobal::GetCaptionByKey(captionKey));
+        value = std::make_shared<qk::Label>(qk::Rect { 95, y, width - 105, 30 });
+        value->setName(name);
+        auto separator = std::make_shared<qk::View>(qk::Rect { 10, y + kRowHeight - 10, width - 20, 1 });
+        separator->setBackgroundColor(qk::Color::gray());
+        for (const auto& view : std::initializer_list<std::shared_ptr<qk::View>> { caption, value, separator })
+            root.addSubview(view);
+        y += kRowHeight;
+        return std::vector<std::shared_ptr<qk::View>> { caption, value, separator };
+    };
+    lblName = std::make_shared<qk::Label>(qk::Rect { 10, y, width - 20, 30 });
+    lblName->setName("lblName");
+    root.addSubview(lblName);
+    y += 40;
+    row("lblRegion", "QKGJ_QY", lblRegion);
+    row("lblPeriod", "QKAPP_JiaQi", lblPeriod);
+    row("lblDays", "QKAPP_TianShu", lblDays);
+    m_makeUpRow = row("lblMakeUp", "QKAPP_TiaoXiu", lblMakeUp);
+
+    auto descriptionCaption = std::make_shared<qk::Label>(qk::Rect { 10, y, 120, 30 });
+    descriptionCaption->setName("lblDescription");
+    descriptionCaption->setText(QKGlobal::GetCaptionByKey("QKAPP_JRSMing"));
+    root.addSubview(descriptionCaption);
+    btnDescription = std::make_shared<qk::Button>(qk::Rect { width - 130, y, 60, 30 });
+    btnDescription->setName("PressDescription");
+    btnDescription->setTitle(QKGlobal::GetCaptionByKey("QKAPP_JRSMing"));
+    btnDescription->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { PressDescription(); });
+    root.addSubview(btnDescription);
+    btnInfo = std::make_shared<qk::Button>(qk::Rect { width - 65, y, 55, 30 });
+    btnInfo->setName("PressButtonInfo");
+    btnInfo->setTitle("索引");
+    btnInfo->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { PressButtonInfo(); });
+    root.addSubview(btnInfo);
+    m_belowMakeUp = { descriptionCaption, btnDescription, btnInfo };
+    setView(m_frame.view);
+}
+
+void QKHolidayDetailViewController::viewDidLoad()
+{
+    m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKHoli_CAPTION_TITLE"));
+    lblRegion->setText(QKGlobal::GetCaptionByKey(m_strQYGJ));
+    // Entries shorter than the list's five strings are not holidays; their texts stay empty.
+    if (m_dataAry.size() < 5)
+        return;
+    lblName->setText(entryText(0));
+    lblPeriod->setText(entryText(1));
+    lblDays->setText(entryText(2));
+    lblMakeUp->setText(entryText(3));
+    if (!entryText(3).empty())
+        return;
+    for (const auto& view : m_makeUpRow)
+        view->setHidden(true);
+    for (const auto& view : m_belowMakeUp) {
+        auto frame = view->frame();
+        view->setFrame({ frame.x(), frame.y() - kRowHeight, frame.width(), frame.height() });
+    }
+}
+
+void QKHolidayDetailViewController::PressDescription()
+{
+    QKFestivalDescViewControllerArguments arguments;
+    arguments.strKey = descriptionKey();
+    arguments.dataAry = QKGlobal::GetJieRiDescaption().get(arguments.strKey);
+    arguments.keysArray = m_keysArray;
+    arguments.keyIndex = m_keyIndex;
+    auto page = PageRegistry::make("QKFestivalDescViewController", *this, arguments);
+    if (!page)
+        return;
+    m_covering.push_back(page);
+    Presentations::slideIn(*view(), page->view(), view()->bounds().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKHolidayDetailViewController::PressButtonInfo()
+{
+    auto page = PageRegistry::make("QKFestivalSearchViewController", *this);
+    if (!page)
+        return;
+    m_covering.push_back(page);
+    Presentations::slideIn(*view(), page->view(), -view()->bounds().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKHolidayDetailViewController::PressReturn()
+{
+    auto self = shared_from_this();
+    FestivalPageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
+}
