@@ -164,6 +164,18 @@ TEST_F(CarLimitDownload, ADownloadMergesOneCityAndKeepsTheDate)
     EXPECT_EQ(server.server().requests().at(0).path, "/PM2D5/carlimit/tianjin.txt");
 }
 
+TEST_F(CarLimitDownload, TheFirstDownloadStartsFromTheBundledSeed)
+{
+    ASSERT_TRUE(qk::files::remove(stored));
+    server.addFile("/PM2D5/carlimit/chengdu.txt",
+        R"({"limit":[{"mon":"1，6","tue":"2，7","wed":"3，8","thu":"4，9","fri":"5，0"}]})");
+    GetXianXingClass getter;
+    download(getter, "chengdu");
+    qk::Plist file = XianXingClass::storedFile();
+    EXPECT_EQ(file.keys(), (std::vector<std::string> { "chengdu" }));
+    EXPECT_EQ(XianXingClass::XianxingString("chengdu"), "1，6、2，7、3，8、4，9、5，0");
+}
+
 TEST_F(CarLimitDownload, ABodyThatIsNotJsonStoresNothing)
 {
     server.addFile("/PM2D5/carlimit/shanghai.txt", "<html>维护中</html>");
