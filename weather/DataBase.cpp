@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 std::string bundleFile()
@@ -13,10 +15,13 @@ std::string bundleFile()
     return qk::files::join(qk::Sandbox::bundle(), DataBase::kFileName);
 }
 
-std::string columnText(sqlite3_stmt* statement, int column)
+// A NULL column leaves the name unset.
+std::optional<std::string> columnText(sqlite3_stmt* statement, int column)
 {
     const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
+    if (!text)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(text));
 }
 
 } // namespace

@@ -1,26 +1,27 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-// One row of the city database: a province, a city or a district. The name a picker wheel shows
-// is always proName, whatever the level.
+// A row of the city database: a province, a city or a district, as the query that read it fills
+// it. Names stay none when their column is NULL.
 class ProvinceObject {
 public:
     int proId() const { return m_proId; }
-    void setProId(int value) { m_proId = value; }
-    const std::string& proName() const { return m_proName; }
-    void setProName(std::string value) { m_proName = std::move(value); }
+    void setProId(int id) { m_proId = id; }
+    const std::optional<std::string>& proName() const { return m_proName; }
+    void setProName(std::optional<std::string> name) { m_proName = std::move(name); }
     int cityId() const { return m_cityId; }
-    void setCityId(int value) { m_cityId = value; }
+    void setCityId(int id) { m_cityId = id; }
     int zoneId() const { return m_zoneId; }
-    void setZoneId(int value) { m_zoneId = value; }
-    const std::string& zonename() const { return m_zonename; }
-    void setZonename(std::string value) { m_zonename = std::move(value); }
+    void setZoneId(int id) { m_zoneId = id; }
+    const std::optional<std::string>& zonename() const { return m_zonename; }
+    void setZonename(std::optional<std::string> name) { m_zonename = std::move(name); }
 
 private:
-    int m_proId = 0;
-    std::string m_proName;
-    int m_cityId = 0;
-    int m_zoneId = 0;
-    std::string m_zonename;
+    int m_proId { 0 };
+    std::optional<std::string> m_proName;
+    int m_cityId { 0 };
+    int m_zoneId { 0 };
+    std::optional<std::string> m_zonename;
 };

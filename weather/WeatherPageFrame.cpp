@@ -1,12 +1,15 @@
 #include "weather/WeatherPageFrame.h"
 
 #include "engine/QKGlobalTheme.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+
+#include <array>
 
 namespace {
 constexpr double kBottomMargin = 28;
@@ -67,4 +70,13 @@ qk::Rect WeatherPageFrame::content() const
 {
     qk::Rect bounds = view->bounds();
     return { 0, kBarHeight + 6, bounds.width(), bounds.height() - kBarHeight - 6 - kBottomMargin };
+}
+
+qk::Image WeatherPageFrame::weatherBackground()
+{
+    static const std::array<const char*, 4> names { "天气背景", "雨", "雪", "阴" };
+    std::string flag = qk::UserDefaults::standard().stringForKey("beijingFlag");
+    if (flag.size() == 1 && flag[0] >= '0' && flag[0] <= '3')
+        return qk::Image::named(std::string(names[std::size_t(flag[0] - '0')]) + ".jpg");
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,10 @@ struct WeatherPageFrame {
 
     // The area below the bar.
     qk::Rect content() const;
+
+    // The picture the weather page chose for the current conditions (user default
+    // "beijingFlag": "0" 天气背景, "1" 雨, "2" 雪, "3" 阴); none for any other value.
+    static qk::Image weatherBackground();
 
     static constexpr double kBarHeight = 58;
 

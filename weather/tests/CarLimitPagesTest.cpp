@@ -5,7 +5,7 @@
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKSetXXXViewController.h"
-#include "weather/tests/WeatherPageStage.h"
+#include "weather/tests/CityPagesStage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ std::string storedCity()
     return qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist")).get("QKSETTINGS_XX").string();
 }
 
-QKSetXXXViewController* openCityList(WeatherStage& stage, const char* button)
+QKSetXXXViewController* openCityList(CityPagesStage& stage, const char* button)
 {
     EXPECT_TRUE(stage.harness->tap(button));
     stage.harness->advance(1);
     return dynamic_cast<QKSetXXXViewController*>(stage.top());
 }
 
-std::vector<bool> ticks(WeatherStage& stage, QKSetXXXViewController& page)
+std::vector<bool> ticks(CityPagesStage& stage, QKSetXXXViewController& page)
 {
     std::vector<bool> ticked;
     for (int section = 0; section < int(page.cityArray().size()); ++section) {
@@ -44,7 +44,7 @@ std::vector<bool> ticks(WeatherStage& stage, QKSetXXXViewController& page)
 TEST(CarLimitPages, FromTheInformationPageTheChoiceIsStoredAndThePageToldOnReturn)
 {
     auto information = std::make_shared<InformationStandIn>();
-    WeatherStage stage(information);
+    CityPagesStage stage(information);
     QKSetXXViewControllerArguments arguments;
     arguments.infomationFlag = 10;
     auto entry = std::dynamic_pointer_cast<QKSetXXViewController>(stage.push("QKSetXXViewController", arguments));
@@ -70,7 +70,7 @@ TEST(CarLimitPages, FromTheInformationPageTheChoiceIsStoredAndThePageToldOnRetur
 
 TEST(CarLimitPages, FromTheToolsPageTheListStartsWithNone)
 {
-    WeatherStage stage;
+    CityPagesStage stage;
     stage.push("QKSetXXViewController", QKSetXXViewControllerArguments {});
     auto* list = openCityList(stage, "cityAction.city");
     ASSERT_TRUE(list);
@@ -85,7 +85,7 @@ TEST(CarLimitPages, FromTheToolsPageTheListStartsWithNone)
 
 TEST(CarLimitPages, APolicyRowOpensThatCitysPolicyAndStoresNothing)
 {
-    WeatherStage stage;
+    CityPagesStage stage;
     stage.standIn<QKSetXXXXViewControllerArguments>("QKSetXXXXViewController");
     stage.push("QKSetXXViewController", QKSetXXViewControllerArguments {});
     auto* list = openCityList(stage, "cityAction.policy");

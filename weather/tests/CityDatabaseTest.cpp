@@ -44,11 +44,11 @@ TEST_F(CityDatabase, EveryCityHasADistrictToChoose)
     for (const auto& province : db.searchProvinceTableInfo()) {
         auto cities
             = db.searchCityInProvince("select * from T_City WHERE ProID=" + std::to_string(province.proId()) + ";");
-        EXPECT_FALSE(cities.empty()) << province.proName();
+        EXPECT_FALSE(cities.empty()) << province.proName().value_or("");
         for (const auto& city : cities) {
             auto zones
                 = db.searchZoneInCity("select * from T_Zone WHERE CityID=" + std::to_string(city.cityId()) + ";");
-            EXPECT_FALSE(zones.empty()) << city.proName();
+            EXPECT_FALSE(zones.empty()) << city.proName().value_or("");
         }
     }
 }

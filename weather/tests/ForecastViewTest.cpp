@@ -1,3 +1,4 @@
+#include "app/AWTableViewControllerArguments.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -5,7 +6,7 @@
 #include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
-#include "weather/tests/WeatherPageStage.h"
+#include "weather/tests/CityPagesStage.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ void cacheFor(const std::string& city)
 }
 
 struct ForecastStage {
-    explicit ForecastStage(WeatherStage::Options options = {})
+    explicit ForecastStage(CityPagesStage::Options options = {})
         : page(std::make_shared<WeatherPageStandIn>())
         , stage(page, options)
     {
@@ -72,13 +73,13 @@ struct ForecastStage {
         return forecast;
     }
     std::shared_ptr<WeatherPageStandIn> page;
-    WeatherStage stage;
+    CityPagesStage stage;
 };
 
 TEST(ForecastView, ShowsTheCachedForecastOfTheCurrentCity)
 {
     for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone55 }) {
-        WeatherStage::Options options;
+        CityPagesStage::Options options;
         options.dateTime = "2026-12-12 10:00:00"; // a Saturday
         options.device = device;
         ForecastStage fixture(options);
@@ -178,6 +179,22 @@ TEST(ForecastView, OpeningTheCityManagerAgainReplacesTheOldOne)
     for (const auto& child : forecast->view()->subviews())
         managers += child->name() == "cityManager" ? 1 : 0;
     EXPECT_EQ(managers, 1);
+}
+
+TEST(ForecastView, TheRecommendedAppsLinkFollowsTheWallSwitch)
+{
+    ForecastStage fixture;
+    fixture.stage.standIn<AWTableViewControllerArguments>("AWTableViewController");
+    auto forecast = fixture.show();
+    fixture.stage.host->wall = 1;
+    forecast->pressjingpin();
+    EXPECT_TRUE(fixture.stage.opened.empty());
+    fixture.stage.host->wall = 2;
+    forecast->pressjingpin();
+    fixture.stage.harness->advance(1);
+    ASSERT_EQ(fixture.stage.opened.size(), 1u);
+    EXPECT_EQ(fixture.stage.opened[0].as<AWTableViewControllerArguments>().ruKouFlag, "2");
+    EXPECT_EQ(fixture.stage.host->navigation->viewControllers().size(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // A headless application with the weather pages registered and stand-ins for the pages they open,
 // on a fixed day in Asia/Shanghai over the built bundle.
 #include "engine/QKGlobalSettings.h"
+#include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,10 +25,15 @@
 #include <vector>
 
 // The screen the weather pages are opened from; a test gives its own opener (an information
-// page or a weather page stand-in).
-class WeatherHost : public qk::ApplicationDelegate {
+// page or a weather page stand-in). Its switches say what the switch files would.
+class CityPagesHost : public qk::ApplicationDelegate, public DelegateSwitches {
 public:
-    explicit WeatherHost(std::shared_ptr<qk::ViewController> opener)
+    int isSystemCalNum() const override { return 0; }
+    int appleAdID() const override { return 1; }
+    int jingPinWallAdID() const override { return wall; }
+    int wall = 1;
+
+    explicit CityPagesHost(std::shared_ptr<qk::ViewController> opener)
         : opener(std::move(opener))
     {
     }
@@ -46,24 +52,24 @@ public:
     std::shared_ptr<qk::NavigationController> navigation;
 };
 
-struct OpenedWeatherPage {
+struct OpenedCityPage {
     std::string page;
     std::any arguments;
     template <typename T> const T& as() const { return std::any_cast<const T&>(arguments); }
 };
 
-class WeatherStage {
+class CityPagesStage {
 public:
     struct Options {
         std::string dateTime = "2026-12-09 10:00:00";
         qk::DeviceClass device = qk::DeviceClass::Phone4;
     };
 
-    explicit WeatherStage(std::shared_ptr<qk::ViewController> opener = std::make_shared<qk::ViewController>())
-        : WeatherStage(std::move(opener), Options {})
+    explicit CityPagesStage(std::shared_ptr<qk::ViewController> opener = std::make_shared<qk::ViewController>())
+        : CityPagesStage(std::move(opener), Options {})
     {
     }
-    WeatherStage(std::shared_ptr<qk::ViewController> opener, Options options)
+    CityPagesStage(std::shared_ptr<qk::ViewController> opener, Options options)
         : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle(), "Asia/Shanghai" })
     {
         QKGlobal::ResetGlobalDictionaries();
@@ -73,10 +79,10 @@ public:
         harnessOptions.dateTime = options.dateTime;
         harnessOptions.device = options.device;
         harness = std::make_unique<qk::testing::AppHarness>(
-            [this, opener] { return host = std::make_shared<WeatherHost>(opener); }, harnessOptions);
+            [this, opener] { return host = std::make_shared<CityPagesHost>(opener); }, harnessOptions);
         EXPECT_TRUE(harness->launch());
     }
-    ~WeatherStage()
+    ~CityPagesStage()
     {
         harness.reset();
         host.reset();
@@ -117,7 +123,7 @@ public:
     qk::ViewController* top() const { return host->navigation->topViewController(); }
 
     qk::SandboxGuard m_sandbox;
-    std::shared_ptr<WeatherHost> host;
+    std::shared_ptr<CityPagesHost> host;
     std::unique_ptr<qk::testing::AppHarness> harness;
-    std::vector<OpenedWeatherPage> opened;
+    std::vector<OpenedCityPage> opened;
 };
