@@ -1,6 +1,9 @@
 #include "memo/MemoBook.h"
 
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKGlobalReminders.h"
+#include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "userdata/BmemoStore.h"
 
@@ -14,4 +17,10 @@ void registerMemoBook()
         QKGlobal::setReminderBmemoArray();
         QKGlobal::setReminderTiQianBmemoArray();
     });
+
+    // The memo editor.
+    PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [](qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments) {
+            return QKDiaryEditViewRurEdur::make(opener, arguments);
+        });
 }

@@ -3,10 +3,17 @@
 #include "platform/foundation/Dates.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-// The memo editor. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+namespace qk {
+class ViewController;
+}
+
+// The memo editor. The opener itself is taken as the back pointer it can be: the main screen
+// (redrawn on every close), the day page, the memo list, the notes list or the search page
+// (told after a save or a deletion).
 struct QKDiaryEditViewRurEdurArguments {
     // initWithArrayData: the stored row's createtime in seconds; 0 makes a new memo.
     std::int64_t arrayDataKey = 0;
@@ -20,4 +27,7 @@ struct QKDiaryEditViewRurEdurArguments {
     std::string arraySystemDataTitle;
     // setStartAlreadyDate: the start proposed for a new memo opened from the day page.
     std::optional<qk::Date> startAlreadyDate;
+    // setQkjishiViewC: the notes list to reload after a change when the opener is not that list
+    // itself (the search page hands over its own).
+    std::weak_ptr<qk::ViewController> qkjishiViewC;
 };
