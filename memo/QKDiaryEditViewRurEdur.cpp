@@ -11,11 +11,11 @@
 #include "memo/PopupView.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
-#include "pages/MemoListRefresh.h"
-#include "pages/MemoSearchRefresh.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/Presentations.h"
+#include "pages/SearchPageRefresh.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -149,13 +149,12 @@ std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::make(
         editor->setQkRootViewController(self);
     if (dynamic_cast<DayPageRefresh*>(&opener))
         editor->setQkshowyjView(self);
-    if (dynamic_cast<MemoListRefresh*>(&opener))
+    if (dynamic_cast<DiaryListRefresh*>(&opener))
         editor->setQkListView(self);
-    if (dynamic_cast<MemoSearchRefresh*>(&opener))
+    if (dynamic_cast<SearchPageRefresh*>(&opener))
         editor->setSearchView(self);
-    if (!arguments.qkjishiViewC.expired())
-        editor->setQkjishiViewC(arguments.qkjishiViewC);
-    else if (dynamic_cast<NotesListRefresh*>(&opener))
+    // The search page also stands for the notes list that opened it.
+    if (dynamic_cast<NotesListRefresh*>(&opener))
         editor->setQkjishiViewC(self);
     return editor;
 }
@@ -692,7 +691,7 @@ void QKDiaryEditViewRurEdur::buttonPressedDone()
         return;
     }
     std::int64_t createSecond = lItemKey;
-    if (auto list = std::dynamic_pointer_cast<MemoListRefresh>(m_qkListView.lock())) {
+    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
         list->RefreshData();
         list->RefreshDeleteData();
     }
@@ -705,7 +704,7 @@ void QKDiaryEditViewRurEdur::tellListsAfterChange()
 {
     if (auto notes = std::dynamic_pointer_cast<NotesListRefresh>(m_qkjishiViewC.lock()))
         notes->ReflashData();
-    if (auto search = std::dynamic_pointer_cast<MemoSearchRefresh>(m_searchView.lock()))
+    if (auto search = std::dynamic_pointer_cast<SearchPageRefresh>(m_searchView.lock()))
         search->reloadTableviewData();
 }
 
@@ -717,7 +716,7 @@ void QKDiaryEditViewRurEdur::tellOpenerAfterDone(std::int64_t createSecond)
         dayPage->RefreshListData(static_cast<long>(createSecond));
         return;
     }
-    if (auto list = std::dynamic_pointer_cast<MemoListRefresh>(m_qkListView.lock()))
+    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock()))
         list->buttonPressedBack();
 }
 
@@ -775,7 +774,7 @@ void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int bu
     if (auto dayPage = std::dynamic_pointer_cast<DayPageRefresh>(m_qkshowyjView.lock())) {
         dayPage->RefreshListData(0);
     } else {
-        if (auto list = std::dynamic_pointer_cast<MemoListRefresh>(m_qkListView.lock())) {
+        if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
             list->RefreshData();
             list->RefreshDeleteData();
         }

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDatabase.h"
 #include "memo/MemoEditorLayout.h"
+#include "pages/FenlieEditor.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
@@ -37,7 +38,8 @@ class QKDiaryEditViewRurEdur : public qk::ViewController,
                                public qk::TextFieldDelegate,
                                public qk::TextViewDelegate,
                                public qk::ActionSheetDelegate,
-                               public qk::AlertViewDelegate {
+                               public qk::AlertViewDelegate,
+                               public FenlieEditor {
 public:
     enum class Mode {
         NewMemo,
@@ -98,7 +100,7 @@ public:
     void SetReminderData(int row);
     void setTiXingTiQian();
     // 10 while a picker is open: taps on the editor's view are then the picker's.
-    void setTapFlag(int flag);
+    void setTapFlag(int flag) override;
     int getTapFlag() const { return tapFlag; }
 
     // Layout and keyboard.
@@ -108,7 +110,7 @@ public:
     void keyboardWasShown(const qk::Notification& notification);
     void keyboardWillBeHidden(const qk::Notification& notification);
     void setTextViewEditStatus();
-    void HideKeyBoard();
+    void HideKeyBoard() override;
     void ClickMoreButton();
     void ClickMoreButtonOutSide();
     void hideRightToolView();
@@ -118,7 +120,7 @@ public:
     int AddImageToScrollView(const qk::Image& image);
 
     // The category handed over by the category pages, and the recording left by the recorder.
-    void setFenLeiName(std::string name) { fenLeiName = std::move(name); }
+    void setFenLeiName(const std::string& name) override { fenLeiName = name; }
     void viewWillAppear(qk::Animated animated) override;
 
     // Text inputs.

@@ -3,13 +3,8 @@
 #include "platform/foundation/Dates.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-
-namespace qk {
-class ViewController;
-}
 
 // The memo editor. The opener itself is taken as the back pointer it can be: the main screen
 // (redrawn on every close), the day page, the memo list, the notes list or the search page
@@ -27,7 +22,4 @@ struct QKDiaryEditViewRurEdurArguments {
     std::string arraySystemDataTitle;
     // setStartAlreadyDate: the start proposed for a new memo opened from the day page.
     std::optional<qk::Date> startAlreadyDate;
-    // setQkjishiViewC: the notes list to reload after a change when the opener is not that list
-    // itself (the search page hands over its own).
-    std::weak_ptr<qk::ViewController> qkjishiViewC;
 };

@@ -3,6 +3,10 @@
 #include "engine/QKGlobalFiles.h"
 #include "memo/PopupView.h"
 #include "memo/tests/EditorStage.h"
+#include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/SearchPageRefresh.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -392,6 +396,73 @@ TEST(PopupView, TwoNoticesInARowLeaveOnceAfterTheLastFade)
     stage.harness().advance(1.5);
     EXPECT_EQ(popView.queueCount(), 0);
     EXPECT_FALSE(popView.superview());
+}
+
+} // namespace
+
+namespace {
+
+// An opener that answers every callback an editor may make, and notes them in order.
+class OpenerStandIn : public qk::ViewController,
+                      public DiaryListRefresh,
+                      public NotesListRefresh,
+                      public SearchPageRefresh {
+public:
+    void RefreshData() override { calls.push_back("RefreshData"); }
+    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
+    void SetoffSet(std::int64_t) override { calls.push_back("SetoffSet"); }
+    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
+    void ReflashData() override { calls.push_back("ReflashData"); }
+    void reloadTableviewData() override { calls.push_back("reloadTableviewData"); }
+    std::vector<std::string> calls;
+};
+
+class DayPageStandIn : public qk::ViewController, public DayPageRefresh {
+public:
+    void RefreshListData(long key) override { keys.push_back(key); }
+    std::vector<long> keys;
+};
+
+TEST(QKDiaryEditViewRurEdur, OpenersHearOfADoneAndOfADeletion)
+{
+    EditorStage stage;
+    auto list = std::make_shared<OpenerStandIn>();
+    stage.stage.rootView().addSubview(list->view());
+    auto open = [&](qk::ViewController& opener, std::int64_t key) {
+        QKDiaryEditViewRurEdurArguments arguments;
+        arguments.arrayDataKey = key;
+        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", opener, arguments);
+        opener.view()->addSubview(page->view());
+        stage.harness().advance(1);
+        return stage.editor();
+    };
+
+    // A new memo from the list: the list reloads and leaves too; the search and notes hear of it.
+    auto editor = open(*list, 0);
+    editor->textFieldTitle->setText("新");
+    editor->buttonPressedDone();
+    EXPECT_EQ(list->calls,
+        (std::vector<std::string> {
+            "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData", "buttonPressedBack" }));
+
+    // Deleting it: the lists reload, nothing leaves.
+    list->calls.clear();
+    auto key = EditorStage::onlyRow("新")->createSecond;
+    editor = open(*list, key);
+    editor->buttonPressedTrash();
+    ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness().advance(1);
+    EXPECT_EQ(list->calls,
+        (std::vector<std::string> { "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData" }));
+
+    // The day page reads its day again with the saved memo's key.
+    auto dayPage = std::make_shared<DayPageStandIn>();
+    stage.stage.rootView().addSubview(dayPage->view());
+    editor = open(*dayPage, 0);
+    editor->textFieldTitle->setText("日");
+    editor->buttonPressedDone();
+    ASSERT_EQ(dayPage->keys.size(), 1u);
+    EXPECT_EQ(dayPage->keys[0], EditorStage::onlyRow("日")->createSecond);
 }
 
 } // namespace
