@@ -21,7 +21,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"

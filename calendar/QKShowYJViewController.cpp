@@ -19,7 +19,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"

@@ -1,5 +1,7 @@
 #include "memo/MemoBook.h"
 
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKDiaryListViewController.h"
 #include "memo/QKGlobalReminders.h"
 #include "memo/SearchViewController.h"
@@ -19,6 +21,12 @@ void registerMemoBook()
         QKGlobal::setReminderBmemoArray();
         QKGlobal::setReminderTiQianBmemoArray();
     });
+
+    // The memo editor.
+    PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [](qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments) {
+            return QKDiaryEditViewRurEdur::make(opener, arguments);
+        });
 
     // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
     PageRegistry::registerPage<PageRegistry::NoArguments>(

@@ -5,7 +5,7 @@
 #include "calendar/UIQKLabel.h"
 #include "calendar/YiJiDataTableViewCell.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/device/Outbox.h"
