@@ -4,6 +4,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "festivals/FestivalDescription.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/TextLayout.h"
@@ -213,4 +214,35 @@ void ImageTextScrollView::build(const std::string& pictureName, const std::strin
         offset += 5 + bodyHeight + 40;
     }
     setContentSize({ bounds().width(), offset });
+}
+
+bool ImageTextScrollView::savePicturefromimage(const qk::Image& image, const std::string& path, const std::string& name)
+{
+    std::string target = path.empty() ? qk::files::join(qk::Sandbox::bundle(), name) : path;
+    if (!image || !image.writePNG(target)) {
+        qk::NSLog("picture not saved: " + target);
+        return false;
+    }
+    addObjectbykey(name, target);
+    return true;
+}
+
+void ImageTextScrollView::addObjectbykey(const std::string& key, const std::string& value)
+{
+    if (m_filePath.empty())
+        return;
+    auto text = qk::files::read(m_filePath);
+    auto dictionary = text ? transformDatatodic(*text) : std::nullopt;
+    qk::Json stored = dictionary.value_or(qk::Json::object());
+    stored[key] = value;
+    if (!qk::files::writeAtomically(m_filePath, stored.dump()))
+        qk::NSLog("picture list not written: " + m_filePath);
+}
+
+std::optional<qk::Json> ImageTextScrollView::transformDatatodic(std::string_view data)
+{
+    auto json = qk::parseJson(data, "picture list");
+    if (!json || !json->is_object())
+        return std::nullopt;
+    return json;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/foundation/Json.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/ScrollView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace qk {
 class ImageView;
@@ -32,6 +36,15 @@ public:
     const std::shared_ptr<qk::ImageView>& titleImageView() const { return m_titleImageView; }
     void setTitleImageView(std::shared_ptr<qk::ImageView> view) { m_titleImageView = std::move(view); }
 
+    // Picture bookkeeping no page calls: writes `image` as PNG to `path` (empty: the bundle's
+    // folder plus `name`) and records name → path in the JSON dictionary file at filePath().
+    bool savePicturefromimage(const qk::Image& image, const std::string& path, const std::string& name);
+    void addObjectbykey(const std::string& key, const std::string& value);
+    // The JSON dictionary in `data`; none when it holds no dictionary.
+    static std::optional<qk::Json> transformDatatodic(std::string_view data);
+    const std::string& filePath() const { return m_filePath; }
+    void setFilePath(std::string path) { m_filePath = std::move(path); }
+
     // The remote address of a picture name.
     static std::string pictureURL(const std::string& pictureName);
 
@@ -50,4 +63,5 @@ private:
 
     std::shared_ptr<qk::ImageView> m_titleImageView;
     std::shared_ptr<qk::TextView> m_contestTextView;
+    std::string m_filePath;
 };

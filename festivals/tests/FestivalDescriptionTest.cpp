@@ -1,7 +1,9 @@
 #include "festivals/FestivalDescription.h"
 #include "engine/QKGlobalCaptions.h"
 #include "festivals/FestivalListing.h"
+#include "festivals/ImageTextScrollView.h"
 #include "festivals/tests/FestivalPageStage.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
@@ -192,6 +194,30 @@ TEST(FestivalDescription, EveryOpenedKeyHasARecordInBothScripts)
                 EXPECT_EQ(item.type(), qk::Plist::Type::String) << key;
         }
     }
+}
+
+TEST(ImageTextScrollView, SavedPicturesAreListedByName)
+{
+    FestivalStage stage;
+    auto view = ImageTextScrollView::initWithFrame({ 0, 0, 300, 10 });
+    std::string list = qk::files::join(qk::Sandbox::documents(), "pictures.json");
+    view->setFilePath(list);
+    ASSERT_TRUE(qk::files::write(list, "[1, 2]"));
+    std::string path = qk::files::join(qk::Sandbox::documents(), "one.png");
+    qk::Image picture = qk::Image::render({ 4, 4 }, 1, [](qk::GraphicsContext&) {});
+    ASSERT_TRUE(view->savePicturefromimage(picture, path, "one"));
+    EXPECT_TRUE(qk::Image::fromFile(path));
+    // A list that held no dictionary starts afresh; a later entry keeps the earlier one.
+    ASSERT_TRUE(view->savePicturefromimage(picture, qk::files::join(qk::Sandbox::documents(), "two.png"), "two"));
+    auto stored = ImageTextScrollView::transformDatatodic(qk::files::read(list).value_or(""));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["one"], path);
+    EXPECT_TRUE(stored->contains("two"));
+    EXPECT_FALSE(ImageTextScrollView::transformDatatodic("[1]"));
+    EXPECT_FALSE(view->savePicturefromimage(qk::Image(), path, "none"));
+    EXPECT_EQ(ImageTextScrollView::heightForString("", 17, 280), 0);
+    EXPECT_GT(ImageTextScrollView::heightForString("一二三四五六七八九十一二三四五六七八九十一二三四五", 17, 100),
+        ImageTextScrollView::heightForString("一二", 17, 100));
 }
 
 } // namespace
