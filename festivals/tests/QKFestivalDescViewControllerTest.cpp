@@ -239,6 +239,28 @@ TEST(QKFestivalDescViewController, ShareWritesThePictureAndTextToTheOutbox)
     EXPECT_TRUE(qk::files::exists(QKGlobal::FileDictoryPath("share分享.png")));
 }
 
+TEST(QKFestivalDescViewController, KeyPagingWrapsAtBothEnds)
+{
+    DescStage desc;
+    auto arguments = DescStage::festival("LC_JQ");
+    arguments.keysArray = { "LC_JQ", "YS_JQ", "JZ_JQ" };
+    arguments.keyIndex = 0;
+    auto page = desc.open(arguments);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->btnPre->isHidden());
+    page->PressButtonPre();
+    desc.stage->harness->advance(1);
+    EXPECT_EQ(page->keyIndex(), 2);
+    EXPECT_EQ(page->strKey(), "JZ_JQ");
+    EXPECT_EQ(labelText(page->lblJRName), "惊蛰");
+    page->PressButtonNext();
+    desc.stage->harness->advance(1);
+    EXPECT_EQ(page->strKey(), "LC_JQ");
+    EXPECT_EQ(labelText(page->lblJRName), "立春");
+    EXPECT_TRUE(page->viewImageView->isHidden());
+    EXPECT_EQ(page->viewImageView->superview(), nullptr);
+}
+
 TEST(QKFestivalDescViewController, ShortRecordShowsAnEmptyPageAndReturnRemovesIt)
 {
     DescStage desc;
