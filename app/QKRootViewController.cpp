@@ -14,7 +14,7 @@
 #include "pages/PageRegistry.h"
 #include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "calendar/QKShowYJViewControllerArguments.h"

@@ -1,6 +1,15 @@
 #include "memo/MemoBook.h"
 
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryRemindReplayViewController.h"
+#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewController.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
+#include "memo/QKDiarySetRemindViewController.h"
+#include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "memo/QKGlobalReminders.h"
+#include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "userdata/BmemoStore.h"
 
@@ -14,4 +23,24 @@ void registerMemoBook()
         QKGlobal::setReminderBmemoArray();
         QKGlobal::setReminderTiQianBmemoArray();
     });
+
+    // The memo editor.
+    PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [](qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments) {
+            return QKDiaryEditViewRurEdur::make(opener, arguments);
+        });
+    // The memo editor's pickers; the date-time picker also serves the birthday editor and the
+    // settings page.
+    PageRegistry::registerPage<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController",
+        [](qk::ViewController& opener, const QKDiarySelectDateViewControllerArguments& arguments) {
+            return QKDiarySelectDateViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiarySetRemindViewControllerArguments>("QKDiarySetRemindViewController",
+        [](qk::ViewController& opener, const QKDiarySetRemindViewControllerArguments& arguments) {
+            return QKDiarySetRemindViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiaryRemindReplayViewControllerArguments>("QKDiaryRemindReplayViewController",
+        [](qk::ViewController& opener, const QKDiaryRemindReplayViewControllerArguments& arguments) {
+            return QKDiaryRemindReplayViewController::make(opener, arguments);
+        });
 }
