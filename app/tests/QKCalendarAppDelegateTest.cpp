@@ -1,5 +1,4 @@
 #include "app/QKCalendarAppDelegate.h"
-#include "app/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
@@ -7,6 +6,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "platform/device/Outbox.h"

@@ -4,7 +4,7 @@
 #include "calendar/DayRowLook.h"
 #include "calendar/UIQKLabel.h"
 #include "calendar/YiJiDataTableViewCell.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
