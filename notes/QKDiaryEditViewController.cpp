@@ -346,7 +346,7 @@ void QKDiaryEditViewController::showCard()
     qk::Rect bar = topViewForChangeClass->frame();
     qk::Rect bounds = view()->bounds();
     m_card->view()->setFrame({ bar.x(), bar.y(), bounds.width(), bounds.height() - bar.y() });
-    view()->insertSubviewBelow(m_card->view(), backButton.get());
+    view()->addSubview(m_card->view());
 }
 
 void QKDiaryEditViewController::switchToEditing()

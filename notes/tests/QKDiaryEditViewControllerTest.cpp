@@ -148,8 +148,8 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     disk.arm(1);
     ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
     stage.harness->advance(0.2);
-    disk.disarm();
     EXPECT_TRUE(disk.failed());
+    disk.disarm();
     EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select count(*) from bmemo", 1), before);
     EXPECT_TRUE(stage.shown());
     EXPECT_EQ(editor->textFieldTitle->text(), "张三");
@@ -164,6 +164,8 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     stage.harness->advance(1);
     EXPECT_EQ(records().size(), 1u);
     EXPECT_FALSE(stage.shown());
+    // The notice goes away by itself.
+    stage.harness->advance(2);
 }
 
 TEST(QKDiaryEditViewController, TraditionalCaptions)

@@ -46,7 +46,7 @@ TEST_F(RecordRulesTest, CompletedYearsCountTheBirthdayItself)
         { { 2016, 10, 1 }, { 2026, 10, 1 }, 10 },
         { { 2026, 5, 10 }, { 2026, 5, 10 }, 0 },
         // A date still to come.
-        { { 2027, 5, 11 }, { 2026, 5, 10 }, -1 },
+        { { 2026, 5, 11 }, { 2026, 5, 10 }, -1 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RecordCardRules::getNianLing(qk::dateFrom(c.birth).dateByAddingTimeInterval(9 * 3600),

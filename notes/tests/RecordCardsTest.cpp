@@ -212,6 +212,7 @@ TEST(RecordCards, AListRowLoadsThatBirthdayAndSavingUpdatesIt)
     ASSERT_TRUE(row);
     EXPECT_EQ((*row)[C::title], "张三丰");
     EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type=2", C::Count).size(), 2u);
+    stage.harness->advance(2);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalUserDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,8 @@ public:
         : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle(), "Asia/Shanghai" })
     {
         qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        // The seed's table is brought to its 37 columns at launch, as the shell does.
+        QKGlobal::setBackUpRestoreForQKRootView();
         QKGlobal::ResetGlobalDictionaries();
         if (options.script != 0) {
             QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(options.script));
