@@ -1,10 +1,15 @@
 #include "notes/QKDiaryEditViewController.h"
 
+#include "calendar/ExNongLiViewControllerArguments.h"
+#include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalImages.h"
+#include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "notes/RecordCardViewController.h"
+#include "notes/RecordPhoto.h"
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
 #include "pages/DayPageRefresh.h"
@@ -19,14 +24,20 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoPickerController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "userdata/YearlyRecord.h"
 
@@ -227,6 +238,7 @@ void QKDiaryEditViewController::buildForm()
     chooseIconButton->setName("chooseImageAsIcon");
     chooseIconButton->setTitle("选择照片");
     chooseIconButton->setTitleColor(kOtherTab);
+    onTap(*chooseIconButton, [this] { chooseImageAsIcon(); });
     for (const auto& view :
         std::initializer_list<std::shared_ptr<qk::View>> { iconLabel, birthdayIconImageView, chooseIconButton })
         place(m_photoRow, view);
@@ -234,10 +246,16 @@ void QKDiaryEditViewController::buildForm()
     // Name.
     titleLabel = caption("titleLabel", { 10, 92, 70, 30 }, "称呼");
     titleImageView = rowPicture("titleImageView", { 85, 89, 225, 36 });
-    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 90, 92, 215, 30 });
+    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 90, 92, 165, 30 });
     textFieldTitle->setName("textFieldTitle");
+    auto addressBook = std::make_shared<qk::Button>(qk::Rect { 255, 92, 55, 30 });
+    addressBook->setName("selectFromAddressBook");
+    addressBook->setTitle("通讯录");
+    addressBook->setTitleColor(kOtherTab);
+    addressBook->setTitleFont(qk::Font::systemFont(13));
+    onTap(*addressBook, [this] { selectFromAddressBook(); });
     for (const auto& view :
-        std::initializer_list<std::shared_ptr<qk::View>> { titleLabel, titleImageView, textFieldTitle })
+        std::initializer_list<std::shared_ptr<qk::View>> { titleLabel, titleImageView, textFieldTitle, addressBook })
         place(m_belowPhoto, view);
 
     // Phone.
@@ -256,9 +274,11 @@ void QKDiaryEditViewController::buildForm()
     labelGLDate = caption("labelGLDate", { 110, 216, 195, 30 }, "");
     btngongli = std::make_shared<qk::Button>(qk::Rect { 85, 213, 225, 36 });
     btngongli->setName("buttonPressedshengrigongli");
+    onTap(*btngongli, [this] { buttonPressedshengrigongli(); });
     labelnongli = caption("labelnongli", { 110, 256, 195, 30 }, "");
     btnnongli = std::make_shared<qk::Button>(qk::Rect { 85, 253, 225, 36 });
     btnnongli->setName("Pressnongli");
+    onTap(*btnnongli, [this] { Pressnongli(); });
     selectPoint = std::make_shared<qk::ImageView>(qk::Rect { 92, 224, 14, 14 });
     selectPoint->setName("selectPoint");
     selectPoint->setBackgroundColor(kChosenTab);
@@ -270,6 +290,7 @@ void QKDiaryEditViewController::buildForm()
     labeljinrutix = caption("labeljinrutix", { 92, 306, 213, 30 }, "");
     tiXingButton = std::make_shared<qk::Button>(qk::Rect { 85, 303, 225, 36 });
     tiXingButton->setName("buttonPressedSelectDate");
+    onTap(*tiXingButton, [this] { buttonPressedSelectDate(); });
 
     // Remark.
     remarkLabel = caption("remarkLabel", { 10, 354, 70, 30 }, "备注");
@@ -391,6 +412,7 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
     if (!icon.empty()) {
         birthdayIconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(icon)));
         m_imageTitle = icon;
+        m_storedImageTitle = icon;
     }
     textFieldTitle->setText(row[BmemoColumn::title]);
     textFieldshouji->setText(shownText(row[BmemoColumn::phone_num]));
@@ -523,6 +545,10 @@ bool QKDiaryEditViewController::SaveData(long createtime)
     m_lItemKey = long(result.createSecond);
     if (m_nImportant != MemoType::Birthday)
         m_imageTitle.clear();
+    // The photo the row named before goes once the row names another one (or none).
+    if (!m_storedImageTitle.empty() && m_storedImageTitle != m_imageTitle)
+        QKGlobal::RemoveRurEdurImage(m_storedImageTitle);
+    m_storedImageTitle = m_imageTitle;
     return true;
 }
 
@@ -585,6 +611,11 @@ void QKDiaryEditViewController::close()
 {
     if (!view()->superview() || view()->isHidden())
         return;
+    // A photo picked on this visit and never saved is nobody's.
+    if (auto photo = unsavedPhoto(); !photo.empty()) {
+        QKGlobal::RemoveRurEdurImage(photo);
+        m_imageTitle = m_storedImageTitle;
+    }
     RecordPageFrame::close(*view());
     if (auto* root = dynamic_cast<MainScreenRefresh*>(m_opener.lock().get()))
         root->RefreshTdCalendarView();
@@ -594,13 +625,370 @@ void QKDiaryEditViewController::hideKeyBoard()
 {
     if (m_keyBoardShow)
         qk::endEditing(*view());
+    else if (datePickerShown())
+        closePickers();
     hideKeyBoardButton->setHidden(true);
 }
 
 void QKDiaryEditViewController::keyboardWasShown()
 {
+    if (datePickerShown())
+        closePickers();
     hideKeyBoardButton->setHidden(false);
     m_keyBoardShow = true;
+}
+
+bool QKDiaryEditViewController::datePickerShown() const
+{
+    return (selectdateToolbar && !selectdateToolbar->isHidden())
+        || (selectdateToolbarr && !selectdateToolbarr->isHidden());
+}
+
+void QKDiaryEditViewController::closePickers()
+{
+    // The solar picker's date becomes the start; the lunar wheels have set it already.
+    if (selectdateToolbar && !selectdateToolbar->isHidden())
+        toolbarItemDonePressed();
+    if (selectdateToolbarr && !selectdateToolbarr->isHidden())
+        toolbarItemDonePressedd();
+}
+
+// The solar date picker.
+
+std::shared_ptr<qk::Toolbar> QKDiaryEditViewController::makeToolbar(
+    double y, std::function<void()> cancel, std::function<void()> done)
+{
+    auto toolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, y, view()->bounds().width(), 44 });
+    auto cancelItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [cancel = std::move(cancel)](qk::BarButtonItem&) { cancel(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto doneItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"),
+        qk::BarButtonItemStyle::Done, [done = std::move(done)](qk::BarButtonItem&) { done(); });
+    toolbar->setItems({ cancelItem, space, doneItem });
+    return toolbar;
+}
+
+void QKDiaryEditViewController::ShowDatePickerVieww()
+{
+    double height = view()->bounds().height();
+    double toolbarY = 224;
+    double pickerY = 264;
+    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+        toolbarY = height - 201;
+        pickerY = height - 161;
+    } else if (QKGlobal::isIPhone5()) {
+        toolbarY = 367;
+        pickerY = 407;
+    }
+    if (selectdateToolbar)
+        selectdateToolbar->removeFromSuperview();
+    if (selectdatePickerview)
+        selectdatePickerview->removeFromSuperview();
+    selectdateToolbar = makeToolbar(
+        toolbarY, [this] { toolbarItemCancelPressed(); }, [this] { toolbarItemDonePressed(); });
+    selectdateToolbar->setName("selectdateToolbar");
+    selectdatePickerview = std::make_shared<qk::DatePicker>(qk::Rect { 0, pickerY, view()->bounds().width(), 216 });
+    selectdatePickerview->setName("selectdatePickerview");
+    selectdatePickerview->setDatePickerMode(qk::DatePickerMode::Date);
+    selectdatePickerview->setBackgroundColor(qk::Color::white());
+    // The bounds are local midnights.
+    selectdatePickerview->setMinimumDate(qk::dateFrom(1901, 1, 1));
+    selectdatePickerview->setMaximumDate(qk::dateFrom(2099, 12, 31));
+    selectdatePickerview->setDate(m_startTmpDate);
+    view()->addSubview(selectdatePickerview);
+    view()->addSubview(selectdateToolbar);
+}
+
+void QKDiaryEditViewController::toolbarItemDonePressed()
+{
+    hideKeyBoardButton->setHidden(true);
+    if (!selectdatePickerview)
+        return;
+    qk::Date picked = selectdatePickerview->date();
+    SetTime(picked, picked);
+    selectdateToolbar->setHidden(true);
+    selectdatePickerview->setHidden(true);
+}
+
+void QKDiaryEditViewController::toolbarItemCancelPressed()
+{
+    hideKeyBoardButton->setHidden(true);
+    if (selectdateToolbar)
+        selectdateToolbar->setHidden(true);
+    if (selectdatePickerview)
+        selectdatePickerview->setHidden(true);
+}
+
+void QKDiaryEditViewController::buttonPressedshengrigongli()
+{
+    m_gongLiOrNongLi = MemoCycle::Yearly;
+    moveMarker();
+    hideKeyBoardButton->setHidden(false);
+    for (const auto& picker : std::initializer_list<std::shared_ptr<qk::View>> {
+             selectdateToolbar, selectdatePickerview, selectdateToolbarr, selectdatePickervieww }) {
+        if (picker)
+            picker->setHidden(true);
+    }
+    ShowDatePickerVieww();
+    qk::endEditing(*view());
+}
+
+// The lunar wheels.
+
+double QKDiaryEditViewController::lunarPickerRoom() const
+{
+    double height = qk::Screen::main().bounds().height();
+    switch (m_nImportant) {
+    case MemoType::Anniversary:
+        return height < 500 ? 130 : 0;
+    case MemoType::OwnFestival:
+        return height < 500 ? 90 : 0;
+    default:
+        if (height > 570)
+            return 0;
+        return QKGlobal::isIPhone5() ? 150 : 200;
+    }
+}
+
+void QKDiaryEditViewController::Pressnongli()
+{
+    m_gongLiOrNongLi = MemoCycle::LunarYearly;
+    moveMarker();
+    m_keyBoardHeight = lunarPickerRoom();
+    auto size = scrollImageView->contentSize();
+    scrollImageView->setContentSize({ size.width, size.height + m_keyBoardHeight });
+    scrollImageView->setContentOffset({ 0, m_keyBoardHeight });
+    qk::endEditing(*view());
+    for (const auto& picker : std::initializer_list<std::shared_ptr<qk::View>> {
+             selectdateToolbar, selectdatePickerview, selectdateToolbarr, selectdatePickervieww }) {
+        if (picker)
+            picker->setHidden(true);
+    }
+    hideKeyBoardButton->setHidden(true);
+    // The solar picker exists with the current start, for the wheels to set.
+    ShowDatePickerVieww();
+    toolbarItemDonePressed();
+    ShowDatePickerViewww();
+    hideKeyBoardButton->setHidden(false);
+}
+
+void QKDiaryEditViewController::ShowDatePickerViewww()
+{
+    if (selectdatePickervieww)
+        selectdatePickervieww->removeFromSuperview();
+    ExNongLiViewControllerArguments arguments;
+    arguments.delegate = this;
+    nongliViewController = PageRegistry::make("ExNongLiViewController", *this, arguments);
+    if (!nongliViewController)
+        return;
+    qk::Rect bounds = view()->bounds();
+    selectdatePickervieww = nongliViewController->view();
+    selectdatePickervieww->setFrame({ 0, bounds.height() - 216, bounds.width(), 216 });
+    view()->addSubview(selectdatePickervieww);
+    if (!selectdateToolbarr || selectdateToolbarr->isHidden()) {
+        if (selectdateToolbarr)
+            selectdateToolbarr->removeFromSuperview();
+        selectdateToolbarr = makeToolbar(
+            bounds.height() - 216 - 44, [this] { toolbarItemCancelPressedd(); }, [this] { toolbarItemDonePressedd(); });
+        selectdateToolbarr->setName("selectdateToolbarr");
+    }
+    view()->addSubview(selectdateToolbarr);
+}
+
+void QKDiaryEditViewController::notifyNewCalendar(IDJCalendar& calendar)
+{
+    auto* lunar = dynamic_cast<IDJChineseCalendar*>(&calendar);
+    if (!lunar) {
+        qk::NSLog("notifyNewCalendar: a solar calendar");
+        return;
+    }
+    const std::string& month = lunar->month();
+    bool leap = month.starts_with("b-");
+    int year = std::atoi(lunar->year().c_str());
+    int number = month.size() > 2 ? std::atoi(month.c_str() + 2) : 0;
+    int day = std::atoi(lunar->day().c_str());
+    auto solar = leap ? QKGlobal::GetGLRunDate(year, number, day) : QKGlobal::GetGLDate(year, number, day);
+    if (!solar || !selectdatePickerview)
+        return;
+    selectdatePickerview->setDate(qk::dateFrom(
+        solar->year, solar->month, solar->day, QKGlobal::getHour(m_startTmpDate), QKGlobal::getMinute(m_startTmpDate)));
+    qk::Date picked = selectdatePickerview->date();
+    SetTime(picked, picked);
+}
+
+void QKDiaryEditViewController::toolbarItemDonePressedd()
+{
+    hideKeyBoardButton->setHidden(true);
+    auto size = scrollImageView->contentSize();
+    scrollImageView->setContentSize({ size.width, size.height - m_keyBoardHeight });
+    scrollImageView->setContentOffset({ 0, 0 });
+    m_keyBoardHeight = 0;
+    if (selectdateToolbarr)
+        selectdateToolbarr->setHidden(true);
+    if (selectdatePickervieww)
+        selectdatePickervieww->setHidden(true);
+}
+
+void QKDiaryEditViewController::toolbarItemCancelPressedd()
+{
+    // The wheels have set the start as they turned; cancel only closes them.
+    toolbarItemDonePressedd();
+}
+
+void QKDiaryEditViewController::buttonPressedSelectDate()
+{
+    hideKeyBoard();
+    // The memo book's time and lead picker; not built yet, the registry says so.
+    PageRegistry::make("QKDiarySelectDateViewController", *this);
+}
+
+// The photo.
+
+std::string QKDiaryEditViewController::unsavedPhoto() const
+{
+    return m_imageTitle != m_storedImageTitle ? m_imageTitle : std::string();
+}
+
+bool QKDiaryEditViewController::SaveImage(const qk::Image& image, const std::string& filename)
+{
+    return RecordPhoto::SaveImage(image, filename);
+}
+
+void QKDiaryEditViewController::chooseImageAsIcon()
+{
+    hideKeyBoard();
+    pickerPhto = std::make_shared<qk::PhotoPickerController>();
+    pickerPhto->setDelegate(this);
+    qk::addTransition(*view(),
+        { qk::TransitionType::Fade, qk::TransitionSubtype::FromTop, QKGlobal::GetAnimationTime() }, "slideanimation");
+    view()->addSubview(pickerPhto->view());
+}
+
+void QKDiaryEditViewController::didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked)
+{
+    auto shown = QKGlobal::imageDrawToSize(picked.image, QKGlobal::GetToImageSize(picked.image.size()));
+    birthdayIconImageView->setImage(shown);
+    qk::addTransition(*picker.view(),
+        { qk::TransitionType::Reveal, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
+        "slideanimation");
+    picker.view()->setHidden(true);
+    // An earlier pick of this visit is no one's photo; the stored one stays until the save.
+    if (auto earlier = unsavedPhoto(); !earlier.empty())
+        QKGlobal::RemoveRurEdurImage(earlier);
+    std::string name = RecordPhoto::fileNameAt(now());
+    m_imageTitle = SaveImage(picked.image, name) ? name : m_storedImageTitle;
+    qk::Application::shared().setStatusBarStyle(qk::StatusBarStyle::LightContent);
+}
+
+void QKDiaryEditViewController::imagePickerDidCancel(qk::ViewController& picker)
+{
+    qk::addTransition(*picker.view(),
+        { qk::TransitionType::Reveal, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
+        "slideanimation");
+    picker.view()->setHidden(true);
+    qk::Application::shared().setStatusBarStyle(qk::StatusBarStyle::LightContent);
+}
+
+// The address book.
+
+void QKDiaryEditViewController::selectFromAddressBook()
+{
+    auto picker = std::make_shared<qk::PeoplePickerController>();
+    picker->setDelegate(this);
+    presentViewController(picker, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::showPeoplePickerController()
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto picker = std::make_shared<qk::PeoplePickerController>();
+    picker->setDelegate(this);
+    navigation->pushViewController(picker, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::peoplePickerDidSelectPerson(qk::PeoplePickerController&, const qk::Person& person)
+{
+    textFieldTitle->setText(person.lastName + person.firstName);
+    if (person.birthday) {
+        // The birthday's year when the card keeps one, else the start's own year.
+        int year = person.birthday->year.value_or(QKGlobal::getYear(m_startTmpDate));
+        qk::Date birthday = qk::dateFrom(year, person.birthday->month, person.birthday->day,
+            QKGlobal::getHour(m_startTmpDate), QKGlobal::getMinute(m_startTmpDate));
+        SetTime(birthday, birthday);
+        ShowDatePickerVieww();
+    }
+    dismissViewController(qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::peoplePickerDidCancel(qk::PeoplePickerController&)
+{
+    dismissViewController(qk::Animated::Yes);
+}
+
+std::string QKDiaryEditViewController::nameForLabel(qk::PhoneLabel label)
+{
+    switch (label) {
+    case qk::PhoneLabel::Mobile:
+        return "tel";
+    case qk::PhoneLabel::IPhone:
+        return "iPhone";
+    case qk::PhoneLabel::Main:
+        return "Main";
+    case qk::PhoneLabel::HomeFax:
+        return "Home Fax";
+    case qk::PhoneLabel::WorkFax:
+        return "Work Fax";
+    case qk::PhoneLabel::Pager:
+        return "Pager";
+    case qk::PhoneLabel::Home:
+        return "Home";
+    case qk::PhoneLabel::Work:
+        return "Work";
+    case qk::PhoneLabel::Other:
+        return "Other";
+    }
+    return "Unknown";
+}
+
+// Outward actions.
+
+void QKDiaryEditViewController::sendSMS()
+{
+    qk::Application::shared().setStatusBarHidden(false);
+    bool canSend = qk::MessageComposeController::canSendText();
+    qk::NSLog("can send SMS [" + std::to_string(int(canSend)) + "]");
+    if (!canSend)
+        return;
+    picker1 = std::make_shared<qk::MessageComposeController>();
+    picker1->setDelegate(this);
+    picker1->setBody(textFieldTitle->text() + "\r\n" + textViewContent->text());
+    presentViewController(picker1, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result)
+{
+    switch (result) {
+    case qk::MessageComposeResult::Cancelled:
+        qk::NSLog("Result: canceled");
+        break;
+    case qk::MessageComposeResult::Sent:
+        qk::NSLog("Result: Sent");
+        break;
+    case qk::MessageComposeResult::Failed:
+        qk::NSLog("Result: Failed");
+        break;
+    }
+    qk::Application::shared().setStatusBarHidden(false);
+    dismissViewController(qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::openPhone()
+{
+    qk::NSLog("wpt");
+    m_alert = std::make_shared<qk::AlertView>("", "", nullptr, "未添加号码");
+    m_alert->show();
 }
 
 void QKDiaryEditViewController::textViewDidBeginEditing(qk::TextView&)

@@ -1,21 +1,30 @@
 #pragma once
 
+#include "calendar/IDNLDelegate.h"
 #include "engine/QKGlobalDatabase.h"
 #include "notes/RecordPageFrame.h"
 #include "pages/MyAlertView.h"
+#include "platform/device/AddressBook.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImagePickerDelegate.h"
+#include "platform/ui/MessageComposeController.h"
+#include "platform/ui/PeoplePickerController.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace qk {
 class Button;
+class DatePicker;
+class PhotoPickerController;
+class Toolbar;
 class ImageView;
 class Label;
 class ScrollView;
@@ -32,7 +41,11 @@ class RecordCardViewController;
 class QKDiaryEditViewController : public qk::ViewController,
                                   public MyAlertViewDelegate,
                                   public qk::ActionSheetDelegate,
-                                  public qk::TextViewDelegate {
+                                  public qk::TextViewDelegate,
+                                  public qk::ImagePickerDelegate,
+                                  public qk::PeoplePickerDelegate,
+                                  public qk::MessageComposeDelegate,
+                                  public IDNLDelegate {
 public:
     QKDiaryEditViewController() = default;
     ~QKDiaryEditViewController() override;
@@ -82,6 +95,38 @@ public:
     // The greeting button of the cards.
     void turnNextViewForShengRiAndJiNianRi();
 
+    // The solar date picker.
+    void buttonPressedshengrigongli();
+    void ShowDatePickerVieww();
+    void toolbarItemDonePressed();
+    void toolbarItemCancelPressed();
+    // The lunar wheels: every turn sets the start at once.
+    void Pressnongli();
+    void ShowDatePickerViewww();
+    void toolbarItemDonePressedd();
+    void toolbarItemCancelPressedd();
+    void notifyNewCalendar(IDJCalendar& calendar) override;
+    // The time and lead picker of the memo book.
+    void buttonPressedSelectDate();
+
+    // The birthday's photo. A picked photo replaces the stored one only when the record is saved.
+    void chooseImageAsIcon();
+    void didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked) override;
+    void imagePickerDidCancel(qk::ViewController& picker) override;
+    bool SaveImage(const qk::Image& image, const std::string& filename);
+
+    // A name and a birthday from the address book.
+    void selectFromAddressBook();
+    void showPeoplePickerController();
+    void peoplePickerDidSelectPerson(qk::PeoplePickerController& picker, const qk::Person& person) override;
+    void peoplePickerDidCancel(qk::PeoplePickerController& picker) override;
+    static std::string nameForLabel(qk::PhoneLabel label);
+
+    // Outward actions.
+    void sendSMS();
+    void didFinishWithResult(qk::MessageComposeController& composer, qk::MessageComposeResult result) override;
+    void openPhone();
+
     // Keyboard.
     void keyboardWasShown();
     void keyboardWillBeHidden();
@@ -125,6 +170,14 @@ public:
     std::shared_ptr<qk::Button> shanChuButton;
     std::shared_ptr<qk::Button> showBirthdayListButton;
     std::shared_ptr<qk::Button> hideKeyBoardButton;
+    // Pickers.
+    std::shared_ptr<qk::Toolbar> selectdateToolbar;
+    std::shared_ptr<qk::DatePicker> selectdatePickerview;
+    std::shared_ptr<qk::Toolbar> selectdateToolbarr;
+    std::shared_ptr<qk::View> selectdatePickervieww;
+    std::shared_ptr<qk::ViewController> nongliViewController;
+    std::shared_ptr<qk::PhotoPickerController> pickerPhto;
+    std::shared_ptr<qk::MessageComposeController> picker1;
 
     static constexpr int kDeleteSheetTag = 2;
 
@@ -151,6 +204,12 @@ private:
     void refreshOpenerAfterSave();
     void refreshOpenerAfterDelete();
     void close();
+    std::shared_ptr<qk::Toolbar> makeToolbar(double y, std::function<void()> cancel, std::function<void()> done);
+    bool datePickerShown() const;
+    void closePickers();
+    double lunarPickerRoom() const;
+    // The new photo of this visit when it is not the stored one.
+    std::string unsavedPhoto() const;
 
     RecordPageFrame m_frame;
     QKGlobal::Row m_bmemoArray;
@@ -166,6 +225,9 @@ private:
     bool m_hasStart = false;
     std::string m_getBackContent;
     std::string m_imageTitle;
+    // The photo the stored row names; a replaced one goes at the save.
+    std::string m_storedImageTitle;
+    std::shared_ptr<qk::AlertView> m_alert;
     double m_keyBoardHeight = 0;
     bool m_keyBoardShow = false;
     bool m_textViewIsEdit = false;

@@ -2,6 +2,7 @@
 
 // A headless application with the notes pages registered, opened from a stand-in main screen on
 // a fixed day in Asia/Shanghai over the built bundle's seed database.
+#include "calendar/CalendarPages.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
@@ -76,6 +77,8 @@ public:
         BmemoStore::setReminderListsRebuild([this] { ++reminderRebuilds; });
         PageRegistry::forgetAll();
         registerNotesPages();
+        // The lunar wheels the editor embeds.
+        registerCalendarPages();
         qk::testing::AppHarness::Options harnessOptions;
         harnessOptions.dateTime = options.dateTime;
         harnessOptions.device = options.device;
