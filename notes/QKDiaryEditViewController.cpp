@@ -364,10 +364,31 @@ void QKDiaryEditViewController::showCard()
     m_card = RecordCardViewController::make(m_bmemoArray, *this);
     if (!m_card)
         return;
-    qk::Rect bar = topViewForChangeClass->frame();
-    qk::Rect bounds = view()->bounds();
-    m_card->view()->setFrame({ bar.x(), bar.y(), bounds.width(), bounds.height() - bar.y() });
+    setBirthdayViewFrame({});
     view()->addSubview(m_card->view());
+}
+
+void QKDiaryEditViewController::setBirthdayViewFrame(const qk::Rect&)
+{
+    if (!m_card)
+        return;
+    qk::Rect bar = topViewForChangeClass->frame();
+    m_card->view()->setFrame({ bar.x(), bar.y(), view()->bounds().width(), view()->bounds().height() - bar.y() });
+}
+
+int QKDiaryEditViewController::getDayOfWeek(int weekday)
+{
+    return YearlyRecord::getDayOfWeek(weekday);
+}
+
+long QKDiaryEditViewController::dateTuiSuan(qk::Date a, qk::Date b)
+{
+    return YearlyRecord::dateTuiSuan(a, b);
+}
+
+std::string QKDiaryEditViewController::getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate)
+{
+    return YearlyRecord::getTiQianString(startDay, reminderDay, startDate);
 }
 
 void QKDiaryEditViewController::switchToEditing()

@@ -85,6 +85,12 @@ public:
 
     // Writes the record under that key; false when nothing was written.
     bool SaveData(long createtime);
+    // The row's arithmetic (see YearlyRecord).
+    static int getDayOfWeek(int weekday);
+    static long dateTuiSuan(qk::Date a, qk::Date b);
+    static std::string getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate);
+    // Lays the card out as the opening does; the frame is not read.
+    void setBirthdayViewFrame(const qk::Rect& frame);
     // The start setter: both date lines and the reminder text follow it.
     void SetTime(qk::Date start, qk::Date endDate);
     void setGetBackContent(std::string content) { m_getBackContent = std::move(content); }

@@ -241,8 +241,8 @@ void RecordCardViewController::fill()
         phoneLabel->setText(shownText(column(C::phone_num)));
     long long time = std::atoll(column(C::time).c_str());
     qk::Date start(double(time / 1000));
-    nianLingLabel->setText(yearsText(RecordCardRules::getNianLing(start, now())));
-    juJinLabel->setText(formatted("%d 天", RecordCardRules::getJuJinTianShu(time / 1000, now())));
+    nianLingLabel->setText(yearsText(getNianLing(start)));
+    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(time / 1000)));
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
@@ -285,6 +285,31 @@ void RecordCardViewController::zhufuduanxin()
 {
     if (auto editor = m_editor.lock())
         editor->turnNextViewForShengRiAndJiNianRi();
+}
+
+int RecordCardViewController::getNianLing(qk::Date birth) const
+{
+    return RecordCardRules::getNianLing(birth, now());
+}
+
+long RecordCardViewController::getJuJinTianShu(std::int64_t birthSecond) const
+{
+    return RecordCardRules::getJuJinTianShu(birthSecond, now());
+}
+
+std::string RecordCardViewController::getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate) const
+{
+    return YearlyRecord::getTiQianString(startDay, reminderDay, startDate);
+}
+
+long RecordCardViewController::dateTuiSuan(qk::Date a, qk::Date b) const
+{
+    return YearlyRecord::dateTuiSuan(a, b);
+}
+
+long BirthdayViewController::getSystemJuJinTianShu(qk::Date birth) const
+{
+    return getJuJinTianShu(std::int64_t(std::floor(birth.timeIntervalSince1970())));
 }
 
 // The birthday card.
@@ -351,10 +376,10 @@ void BirthdayViewController::fill()
         return;
     }
     long long birth = std::atoll(column(C::time).c_str()) / 1000;
-    int years = RecordCardRules::getNianLing(qk::Date(double(birth)), now());
+    int years = getNianLing(qk::Date(double(birth)));
     nianLingLabel->setText(yearsText(years));
     xuSuiLabel->setText(yearsText(years + 1));
-    juJinLabel->setText(formatted("%d 天", RecordCardRules::getJuJinTianShu(birth, now())));
+    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(birth)));
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
@@ -375,11 +400,10 @@ void BirthdayViewController::fillContactBirthday()
         tiXingLabel->setText("全天");
     } else {
         qk::Date birth = qk::dateFrom(int(birthYear), month, day);
-        int years = RecordCardRules::getNianLing(birth, now());
+        int years = getNianLing(birth);
         nianLingLabel->setText(yearsText(years));
         xuSuiLabel->setText(yearsText(years + 1));
-        juJinLabel->setText(formatted(
-            "%d 天", RecordCardRules::getJuJinTianShu(std::int64_t(std::floor(birth.timeIntervalSince1970())), now())));
+        juJinLabel->setText(formatted("%d 天", getSystemJuJinTianShu(birth)));
         SetTime(birth, birth);
         moveMarkerForLunar();
         shengXiaoLabel->setText(QKGlobal::GetFormatShu(int(birthYear)));

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     void openPhone();
     // The greeting message, through the editor.
     void zhufuduanxin();
+
+    // The card's arithmetic, up to the current instant.
+    int getNianLing(qk::Date birth) const;
+    long getJuJinTianShu(std::int64_t birthSecond) const;
+    std::string getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate) const;
+    long dateTuiSuan(qk::Date a, qk::Date b) const;
 
     std::shared_ptr<qk::ScrollView> scrollView;
     std::shared_ptr<qk::Label> titleLabel;
@@ -130,6 +137,7 @@ public:
     using RecordCardViewController::RecordCardViewController;
 
     void SetTime(qk::Date date, qk::Date endDate) override;
+    long getSystemJuJinTianShu(qk::Date birth) const;
 
     std::shared_ptr<qk::ImageView> iconBirthdayImageView;
     std::shared_ptr<qk::Label> xuSuiLabel;

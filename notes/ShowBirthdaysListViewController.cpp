@@ -77,7 +77,7 @@ std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAt
         cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row[BmemoColumn::icon])));
     cell->titleLabel->setText(row[BmemoColumn::title]);
     long long birth = std::atoll(row[BmemoColumn::time].c_str()) / 1000;
-    int years = RecordCardRules::getNianLing(qk::Date(double(birth)), qk::Date(qk::now()));
+    int years = getNianLing(qk::Date(double(birth)));
     cell->yearsLabel->setText(std::to_string(years) + " 岁");
     return cell;
 }
@@ -87,6 +87,11 @@ void ShowBirthdaysListViewController::didSelectRowAtIndexPath(qk::TableView&, qk
     if (auto editor = m_editor.lock())
         editor->birthdayListReturn(m_birthdayArray[std::size_t(path.row)]);
     pressBackPreView();
+}
+
+int ShowBirthdaysListViewController::getNianLing(qk::Date birth) const
+{
+    return RecordCardRules::getNianLing(birth, qk::Date(qk::now()));
 }
 
 void ShowBirthdaysListViewController::pressBackPreView()

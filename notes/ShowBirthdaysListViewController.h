@@ -40,6 +40,8 @@ public:
     const QKGlobal::Rows& birthdayArray() const { return m_birthdayArray; }
 
     void pressBackPreView();
+    // Completed years up to today.
+    int getNianLing(qk::Date birth) const;
 
     int numberOfRowsInSection(qk::TableView&, int) override { return int(m_birthdayArray.size()); }
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath path) override;
