@@ -34,6 +34,8 @@ constexpr double kNarrowWidth = 320;
 constexpr double kLeftValueX = 75;
 constexpr double kRightCaptionX = 165;
 constexpr double kRightValueX = 225;
+// The marker sits after the date lines, clear of their text on every width.
+constexpr double kMarkerX = 290;
 
 qk::Date now()
 {
@@ -138,7 +140,7 @@ void RecordCardViewController::loadView()
     qk::Rect bounds = qk::Screen::main().bounds();
     scrollView = std::make_shared<qk::ScrollView>(bounds);
     scrollView->setName("recordCard");
-    scrollView->setBackgroundColor(qk::Color { 1, 1, 1, 0.97 });
+    scrollView->setBackgroundColor(qk::Color::white());
     double width = bounds.width();
     for (const auto& caption : look().captions) {
         auto label = std::make_shared<qk::Label>();
@@ -171,7 +173,7 @@ void RecordCardViewController::buildValues(double)
     gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, dateY, 210, 30 }, Rule::FullRow);
     nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, dateY + 40, 210, 30 }, Rule::FullRow);
     pointImageView
-        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kLeftValueX, dateY + 8, 14, 14 }, Rule::Marker);
+        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, dateY + 8, 14, 14 }, Rule::Marker);
     tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, rowY(anniversary ? 1006 : 1005), 230, 30 }, Rule::FullRow);
     remarkTextView = place(std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView",
         { kLeftValueX, rowY(anniversary ? 1007 : 1006), 230, 80 }, Rule::FullRow);
@@ -355,7 +357,7 @@ void BirthdayViewController::buildValues(double)
     gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, 355, 210, 30 }, Rule::FullRow);
     nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, 395, 210, 30 }, Rule::FullRow);
     pointImageView
-        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kLeftValueX, 362, 14, 14 }, Rule::Marker);
+        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, 362, 14, 14 }, Rule::Marker);
     tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, 440, 230, 30 }, Rule::FullRow);
     remarkTextView = place(
         std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView", { kLeftValueX, 480, 230, 80 }, Rule::FullRow);
