@@ -477,7 +477,7 @@ void QKRootViewController::segmentAction(qk::SegmentedControl& sender)
         if (selected == 0)
             slideIn(PageRegistry::make("QKVaRirViewController", *this), height, 0, QKGlobal::GetAnimationTime());
         else
-            slideIn(PageRegistry::make("QKDiaryListViewController", *this), height, 0, QKGlobal::GetAnimationTime());
+            push(PageRegistry::make("QKDiaryListViewController", *this));
     }
     ResetSegedSelectedCtrl();
 }
@@ -620,10 +620,10 @@ void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
         QKGlobal::GetAnimationTime());
 }
 
-void QKRootViewController::slideInDiaryList()
+void QKRootViewController::openDiaryList()
 {
-    slideIn(PageRegistry::make("QKDiaryListViewController", *this), view()->frame().width(), 0,
-        QKGlobal::GetAnimationTime());
+    // Pushed like every other opening of the list, so that its back and notes buttons work.
+    push(PageRegistry::make("QKDiaryListViewController", *this));
 }
 
 void QKRootViewController::buttonPressedSZ()

@@ -13,8 +13,8 @@
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
 #include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
-#include "pages/MemoListRefresh.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
@@ -595,7 +595,7 @@ void QKDiaryEditViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int
 void QKDiaryEditViewController::refreshOpenerAfterSave()
 {
     auto opener = m_opener.lock();
-    if (auto* list = dynamic_cast<MemoListRefresh*>(opener.get())) {
+    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
         list->RefreshData();
         list->SetoffSet(wholeSeconds(m_TiXingTmpDate));
     } else if (auto* day = dynamic_cast<DayPageRefresh*>(opener.get())) {
@@ -612,7 +612,7 @@ void QKDiaryEditViewController::refreshOpenerAfterDelete()
         day->RefreshListData(m_lItemKey);
         return;
     }
-    if (auto* list = dynamic_cast<MemoListRefresh*>(opener.get())) {
+    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
         list->RefreshData();
         list->RefreshDeleteData();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the editors ask of the notes list that opened them (their setQkjishiViewC: back pointer),
-// found with dynamic_cast on their opener: read the list again after a save or a deletion.
+// What the editors and the category pages ask of the notes list (their setQkjishiViewC: or
+// setVarirView: back pointer), found with dynamic_cast on their opener: read the month groups
+// again after memos changed.
 class NotesListRefresh {
 public:
     virtual ~NotesListRefresh() = default;

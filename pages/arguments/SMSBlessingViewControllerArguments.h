@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-// The greeting-message page. The page is not built yet: its builder moves this header beside it (see
-// PageRegistry.h).
+// The greeting texts page. The page is not built yet: its builder moves this header beside it (see
+// PageRegistry.h). Birthday (0) or festival (1) greetings, the festival's position among the greeting
+// categories, whether a birthday greeting still goes through the recipients page, the numbers of a
+// direct send, and the page title.
 struct SMSBlessingViewControllerArguments {
-    // setSmsCategory: the category of greetings shown first.
-    int smsCategory = 0;
-    // setBirthdayYN: no recipient is known yet.
+    unsigned smsCategory = 0;
+    unsigned fesCategory = 0;
     bool birthdayYN = false;
-    // setRecipientPeople: the phone numbers the greeting goes to.
     std::vector<std::string> recipientPeople;
-    // titleString: the page title.
     std::string titleString;
 };
