@@ -1,7 +1,7 @@
 #include "app/KeptDatabaseNotice.h"
 
-#include "engine/QKGlobalCaptions.h"
 #include "pages/MyAlertView.h"
+#include "engine/QKGlobalCaptions.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
 

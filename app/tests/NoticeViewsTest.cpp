@@ -1,6 +1,6 @@
 #include "app/AlertView.h"
-#include "app/MyLabel.h"
 #include "pages/MyAlertView.h"
+#include "app/MyLabel.h"
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/ActivityIndicatorView.h"

@@ -1,4 +1,5 @@
 #include "app/QKCalendarAppDelegate.h"
+#include "pages/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
@@ -6,7 +7,6 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
-#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "platform/device/Outbox.h"
