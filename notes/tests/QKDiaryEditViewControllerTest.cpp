@@ -1,5 +1,6 @@
 #include "notes/RecordCardViewController.h"
 #include "notes/tests/RecordStage.h"
+#include "pages/DiaryListRefresh.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -177,6 +178,60 @@ TEST(QKDiaryEditViewController, TraditionalCaptions)
     EXPECT_EQ(editor->phoneLable->text(), "電話");
     EXPECT_EQ(editor->gNDateLabel->text(), "出生日期");
     EXPECT_EQ(editor->remarkLabel->text(), "備註");
+}
+
+} // namespace
+
+namespace {
+
+// The memo list, as the editor's opener.
+class ListStandIn : public qk::ViewController, public DiaryListRefresh {
+public:
+    void RefreshData() override { calls.push_back("RefreshData"); }
+    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
+    void SetoffSet(std::int64_t seconds) override { calls.push_back("SetoffSet " + std::to_string(seconds)); }
+    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
+    std::vector<std::string> calls;
+};
+
+TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
+{
+    RecordStage stage;
+    YearlyRecord::Input input;
+    input.createSecond = 1700000000;
+    input.start = qk::dateFrom(2000, 3, 15, 7, 45);
+    input.reminderText = "当天";
+    input.title = "周九";
+    input.savedAt = input.start;
+    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    long start = long(input.start.timeIntervalSince1970());
+
+    auto list = std::make_shared<ListStandIn>();
+    stage.host->root->view()->addSubview(list->view());
+    auto openFromList = [&] {
+        auto page = std::dynamic_pointer_cast<QKDiaryEditViewController>(PageRegistry::make("QKDiaryEditViewController",
+            *list, QKDiaryEditViewControllerArguments { .arrayDataKey = 1700000000, .lDisItemKey = start }));
+        EXPECT_TRUE(page);
+        list->view()->addSubview(page->view());
+        stage.harness->advance(1);
+        return page;
+    };
+
+    auto editor = openFromList();
+    ASSERT_TRUE(stage.harness->tap("bianJiButtonPress"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "SetoffSet " + std::to_string(start) }));
+
+    list->calls.clear();
+    editor = openFromList();
+    ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness->advance(1);
+    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "RefreshDeleteData" }));
+    EXPECT_FALSE(YearlyRecord::find(1700000000));
 }
 
 } // namespace
