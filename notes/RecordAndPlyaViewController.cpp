@@ -112,7 +112,7 @@ void RecordAndPlyaViewController::updateRecordAudioDisplay()
 
 void RecordAndPlyaViewController::createAVAudioRecorder()
 {
-    releaseRecorder();
+    discardUnrecorded();
     std::string fileName
         = VoiceMemoFiles::newFileName(m_recordFilesPath, filenameField->text(), qk::now().time_since_epoch().count());
     m_transferString = fileName;
@@ -186,19 +186,25 @@ void RecordAndPlyaViewController::jianpan()
     filenameField->resignFirstResponder();
 }
 
+void RecordAndPlyaViewController::discardUnrecorded()
+{
+    releaseRecorder();
+    // A prepared file that never took sound would give the memo an empty recording.
+    if (!m_recorded && !m_transferString.empty())
+        qk::files::remove(qk::files::join(m_recordFilesPath, m_transferString));
+    if (!m_recorded)
+        m_transferString.clear();
+}
+
 void RecordAndPlyaViewController::handOver()
 {
     auto& defaults = qk::UserDefaults::standard();
-    if (m_transferString.empty() || !m_recorded) {
-        // A prepared file that never took sound would give the memo an empty recording.
-        if (!m_transferString.empty()) {
-            releaseRecorder();
-            qk::files::remove(qk::files::join(m_recordFilesPath, m_transferString));
-        }
+    if (!m_recorded)
+        discardUnrecorded();
+    if (m_transferString.empty())
         defaults.removeObject("recordName");
-    } else {
+    else
         defaults.setObject("recordName", qk::Plist(m_transferString));
-    }
     defaults.synchronize();
 }
 

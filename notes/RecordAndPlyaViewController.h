@@ -65,6 +65,8 @@ private:
     void audioRecorderDidFinishRecording(qk::Successfully successfully);
     void audioRecorderEncodeErrorDidOccur(const std::string& error);
     void releaseRecorder();
+    // Lets go of a prepared recording that never took sound, and removes its file.
+    void discardUnrecorded();
     // Writes the name of what was recorded under "recordName"; removes the key, and the
     // prepared file, when nothing was.
     void handOver();

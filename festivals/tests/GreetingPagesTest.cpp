@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "testing/FaultyDisk.h"
 #include "testing/device/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
@@ -161,6 +162,51 @@ TEST(SMSBlessingViewController, TabsFavouritesAndOwnGreetings)
     EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
     EXPECT_TRUE(stage.tapNamed("DoneSave"));
     EXPECT_THAT(page->rightArray(), IsEmpty());
+}
+
+TEST(AddSMSViewController, AGreetingThatCannotBeStoredStaysOnThePage)
+{
+    GreetingStage stage;
+    auto page = stage.present({ 0, 0, true, {}, "生日" });
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
+    auto* writer = stage.presentedBy<AddSMSViewController>(*page);
+    ASSERT_TRUE(writer);
+    stage.harness->type("写不进去的祝福");
+    qk::testing::FaultyDisk disk;
+    disk.arm(1);
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    disk.disarm();
+    EXPECT_EQ(stage.presentedBy<AddSMSViewController>(*page), writer);
+    EXPECT_EQ(writer->smsTextView->text(), "写不进去的祝福");
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "保存失败");
+    alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+
+    // Stored on the second try.
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_THAT(page->dic().at("1"), ElementsAre("写不进去的祝福"));
+}
+
+TEST(SMSBlessingViewController, PeoplePickerSlidesUpAndCancelHidesIt)
+{
+    GreetingStage stage;
+    writeContacts();
+    auto page = stage.present({ 1, 0, false, {}, "" });
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(stage.tapNamed("contactsView"));
+    ASSERT_TRUE(page->picker);
+    EXPECT_TRUE(stage.harness->find("person:张三"));
+    // Choosing a person leaves the picker where it is.
+    EXPECT_TRUE(stage.tapNamed("person:张三"));
+    EXPECT_FALSE(page->picker->view()->isHidden());
+    EXPECT_TRUE(stage.tapNamed("peoplePicker.cancel"));
+    EXPECT_TRUE(page->picker->view()->isHidden());
+    // Presented, not pushed: the address book button has no navigation to push on.
+    EXPECT_TRUE(stage.tapNamed("addressBookView"));
+    EXPECT_FALSE(page->presentedViewController());
 }
 
 TEST(SMSBlessingViewController, RowHeightFollowsTheText)

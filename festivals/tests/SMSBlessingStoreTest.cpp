@@ -6,6 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/FaultyDisk.h"
 #include "testing/SandboxGuard.h"
 
 #include <gmock/gmock.h>
@@ -151,6 +152,34 @@ TEST_F(SMSBlessingStoreTest, ReplacementOfAnOldCopyKeepsOwnGreetingsAndFavourite
     ASSERT_TRUE(SMSMethod::insertDesignData(SMSBlessingStore::workingPath(), "第三条"));
     SMSBlessingStore::copyDataBase();
     EXPECT_THAT(SMSBlessingStore::CreateFile(0, 0)["1"], ElementsAre("我自己写的", "第二条", "第三条"));
+}
+
+TEST_F(SMSBlessingStoreTest, AFailedReplacementLeavesTheOldCopyAsItWas)
+{
+    qk::testing::FaultyDisk disk;
+    int failures = 0;
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        qk::files::remove(SMSBlessingStore::workingPath());
+        // An installation that made its first replacement long ago.
+        qk::UserDefaults::standard().setObject("SMSDBFlag", qk::Plist("1"));
+        qk::UserDefaults::standard().removeObject("SMSDBFlag1");
+        oldWorkingCopy({ "insert into SMSBlessing (SMScategory, selfWrite) values (3, '留着')",
+            "insert into SMSBlessing (SMScategory, JT, FT) values (0, '旧的祝福', '舊的祝福')" });
+        disk.arm(failAt);
+        SMSBlessingStore::copyDataBase();
+        bool failed = disk.failed();
+        disk.disarm();
+        auto lists = SMSBlessingStore::CreateFile(0, 0);
+        EXPECT_THAT(lists["1"], ElementsAre("留着"));
+        // Either the old copy, not marked as replaced, or the new one.
+        EXPECT_EQ(failed, flag("SMSDBFlag1") != "1");
+        EXPECT_EQ(failed, std::find(lists["0"].begin(), lists["0"].end(), "旧的祝福") != lists["0"].end());
+        if (!failed)
+            break;
+        ++failures;
+    }
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(SMSBlessingStoreTest, AnUnreadableWorkingCopyIsKeptAsideAndReplaced)
