@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
@@ -247,6 +248,10 @@ TEST(RecordAndPlyaViewController, SeventyFiveSecondsRecordedAndPlayedBack)
     EXPECT_EQ(stage.labelText("bofangLabel"), "准备播放");
     EXPECT_FALSE(player->activityIndicatorView->isAnimating());
     EXPECT_FALSE(player->startButton->isHidden());
+
+    player->volumeSlider->setValue(0.4);
+    player->volumeSlider->sendActions(qk::ControlEvent::ValueChanged);
+    EXPECT_DOUBLE_EQ(player->audioPlayer()->volume(), 0.4);
 
     ASSERT_TRUE(stage.tap("back"));
     EXPECT_EQ(stage.host->editor->keyboardHidden, 2);
