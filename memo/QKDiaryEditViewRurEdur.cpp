@@ -10,10 +10,14 @@
 #include "memo/MemoEditorRules.h"
 #include "memo/PopupView.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
+#include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "pages/DayPageRefresh.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/NotesListRefresh.h"
+#include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SearchPageRefresh.h"
 #include "platform/foundation/Clock.h"
@@ -209,6 +213,8 @@ void QKDiaryEditViewRurEdur::buildHeader(qk::View& root)
     xialajiantou->setFrame({ 234, 30, 12, 8 });
     btnSelectDate = std::make_shared<qk::Button>(qk::Rect { 62, 20, 190, 38 });
     btnSelectDate->setName("btnSelectDate");
+    btnSelectDate->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedSelectDate(); });
     for (const std::shared_ptr<qk::View>& item :
         std::initializer_list<std::shared_ptr<qk::View>> { labelGLDate, labelWeek, labelTimeText, xialajiantou })
         root.addSubview(item);
@@ -315,8 +321,10 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
               return std::pair { button, icon };
           };
     std::shared_ptr<qk::ImageView> reminderIcon;
-    std::tie(btnlxing, reminderIcon) = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", {});
-    std::tie(btnchongfu, imagechongfu) = toolButton(1, "btnchongfu", "重复.png", labelchongfu, "labelchongfu", {});
+    std::tie(btnlxing, reminderIcon)
+        = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", [this] { buttonPressedRemainder(); });
+    std::tie(btnchongfu, imagechongfu)
+        = toolButton(1, "btnchongfu", "重复.png", labelchongfu, "labelchongfu", [this] { buttonPressedRepaly(); });
     btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", {}).first;
     btnAlbum = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", {}).first;
     std::shared_ptr<qk::Label> none;
@@ -836,6 +844,77 @@ void QKDiaryEditViewRurEdur::setTapFlag(int flag)
     tapFlag = flag;
     if (m_tapRecognizer)
         m_tapRecognizer->setEnabled(flag != 10);
+}
+
+void QKDiaryEditViewRurEdur::setEndTimeDate(std::optional<qk::Date> end)
+{
+    // The repeat rule has already put the end back to the start; a chosen end of the series
+    // becomes the memo's end, so the series stops there.
+    if (end && *end > startTmpDate)
+        endTmpDate = *end;
+}
+
+void QKDiaryEditViewRurEdur::dateTimeChosen()
+{
+    textFieldTitle->becomeFirstResponder();
+}
+
+// The pickers.
+
+void QKDiaryEditViewRurEdur::openPicker(const std::shared_ptr<qk::ViewController>& picker)
+{
+    if (!picker) {
+        setTapFlag(0);
+        return;
+    }
+    m_picker = picker;
+    view()->addSubview(picker->view());
+    view()->bringSubviewToFront(picker->view().get());
+}
+
+void QKDiaryEditViewRurEdur::openPickerPrelude()
+{
+    setTapFlag(10);
+    touMingHuiSeiView->setHidden(true);
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    moveToolBar(view()->bounds().height() - kToolBarHeight);
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedSelectDate()
+{
+    HideKeyBoard();
+    setTapFlag(10);
+    ShowDatePickerView();
+}
+
+void QKDiaryEditViewRurEdur::ShowDatePickerView()
+{
+    QKDiarySelectDateViewControllerArguments arguments;
+    arguments.dateStart = startTmpDate;
+    arguments.dateEnd = endTmpDate;
+    openPicker(PageRegistry::make("QKDiarySelectDateViewController", *this, arguments));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedRepaly()
+{
+    openPickerPrelude();
+    QKDiaryRemindReplayViewControllerArguments arguments;
+    arguments.dateNow = startTmpDate;
+    arguments.categoryIndex = cycle;
+    arguments.year = interval - 1;
+    // The every-N picker opens on the memo's own unit.
+    arguments.year1 = cycle == static_cast<int>(MemoCycle::EveryNWeeks) ? 1 : 0;
+    arguments.timeIntervalkey = 0;
+    openPicker(PageRegistry::make("QKDiaryRemindReplayViewController", *this, arguments));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedRemainder()
+{
+    openPickerPrelude();
+    QKDiarySetRemindViewControllerArguments arguments;
+    arguments.reminderIndex = tiQianTiXingFlag == 0 && lDisItemKey <= 0 ? 1 : tiQianTiXingFlag;
+    openPicker(PageRegistry::make("QKDiarySetRemindViewController", *this, arguments));
 }
 
 // Layout and keyboard.

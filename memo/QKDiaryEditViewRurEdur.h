@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDatabase.h"
 #include "memo/MemoEditorLayout.h"
+#include "pages/DiarySelectDateClient.h"
 #include "pages/FenlieEditor.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
@@ -39,7 +40,8 @@ class QKDiaryEditViewRurEdur : public qk::ViewController,
                                public qk::TextViewDelegate,
                                public qk::ActionSheetDelegate,
                                public qk::AlertViewDelegate,
-                               public FenlieEditor {
+                               public FenlieEditor,
+                               public DiarySelectDateClient {
 public:
     enum class Mode {
         NewMemo,
@@ -90,13 +92,24 @@ public:
     // A picture or recording was taken out of a stored memo: its row follows at once.
     void saveAfterMediaRemoval();
 
-    // Start, end, importance, repeat and reminder.
-    void SetTime(qk::Date start, qk::Date end);
-    void setTiXingTmpDate(qk::Date start) { TiXingTmpDate = start; }
+    // Start, end, importance, repeat and reminder, and their three pickers.
+    void buttonPressedSelectDate();
+    void ShowDatePickerView();
+    void buttonPressedRepaly();
+    void buttonPressedRemainder();
+    // The picker over the editor, kept while it is shown.
+    const std::shared_ptr<qk::ViewController>& pickerShown() const { return m_picker; }
+    void SetTime(qk::Date start, qk::Date end) override;
+    void setTiXingTmpDate(qk::Date start) override { TiXingTmpDate = start; }
+    void dateTimeChosen() override;
     void SetIsImportant(int important);
     void buttonPressedImportant();
     void SetReplayData(int rule);
     void setInterval(int value) { interval = value; }
+    // The end of the series chosen in the repeat picker; none keeps the end the rule left.
+    void setEndTimeDate(std::optional<qk::Date> end);
+    void setZhou(int unit) { zhou = unit; }
+    void setCategoryValue(int value) { categoryValue = value; }
     void SetReminderData(int row);
     void setTiXingTiQian();
     // 10 while a picker is open: taps on the editor's view are then the picker's.
@@ -143,6 +156,8 @@ public:
     int tiQianTiXingFlag = 1;
     int cycle = 0;
     int interval = 0;
+    int zhou = 0;
+    int categoryValue = 0;
     int nImportant = 0;
     int rurEdurFlag = 0;
     int deleteFlag = 2;
@@ -207,6 +222,8 @@ private:
     void moveToolBar(double y);
     void placeHideKeyBoardButton();
     void alertFailure(const std::string& message);
+    void openPicker(const std::shared_ptr<qk::ViewController>& picker);
+    void openPickerPrelude();
     std::string pictureList() const;
     // What openers are told after a change landed.
     void tellListsAfterChange();
@@ -218,6 +235,7 @@ private:
     int m_nTag = 1000;
     std::shared_ptr<qk::GestureRecognizer> m_tapRecognizer;
     std::shared_ptr<qk::ActionSheet> m_sheet;
+    std::shared_ptr<qk::ViewController> m_picker;
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
     std::weak_ptr<qk::ViewController> m_qkListView;
     std::weak_ptr<qk::ViewController> m_qkshowyjView;
