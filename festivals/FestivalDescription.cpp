@@ -7,6 +7,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/SQLiteDatabase.h"
+#include "festivals/FestivalIndex.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
@@ -20,15 +21,17 @@ namespace {
 
 namespace utf8 = qk::utf8;
 
-constexpr std::array<const char*, 24> kTermKeys { "LC_JQ", "YS_JQ", "JZ_JQ", "CF_JQ", "QM_JQ", "GY_JQ", "LX_JQ",
-    "XM_JQ", "MZ_JQ", "XZ_JQ", "XS_JQ", "DS_JQ", "LQ_JQ", "CS_JQ", "BL_JQ", "QF_JQ", "HL_JQ", "SJ_JQ", "LD_JQ", "XX_JQ",
-    "DX_JQ", "DZ_JQ", "XH_JQ", "DH_JQ" };
+// The 24 term keys: the index's term list after its three general entries.
+std::vector<std::string> termKeys()
+{
+    return { FestivalIndex::kJieqiKeys.begin() + 3, FestivalIndex::kJieqiKeys.end() };
+}
 // Texts this long are year-free (a solar term's span of dates) and get no years text.
 constexpr std::size_t kLongestDatedText = 13;
 // The greeting category must begin the name: its "(" may stand at most here.
 constexpr std::size_t kLastBracketPosition = 20;
 
-// The text between `from` and the next `to` (or the end), in code points after `from`'s place.
+// The `count` characters that follow the first `marker`; "" without it.
 std::string afterMarker(const std::string& text, std::string_view marker, std::size_t count)
 {
     auto at = text.find(marker);
@@ -138,7 +141,7 @@ std::string yearsText(const std::string& startDate, qk::CivilDate today)
 std::vector<std::string> jieqiNames()
 {
     std::vector<std::string> names;
-    for (const char* key : kTermKeys)
+    for (const auto& key : termKeys())
         names.push_back(QKGlobal::GetCaptionByKey(key));
     return names;
 }
@@ -159,8 +162,9 @@ std::string startDateText(const std::string& festivalName, const std::vector<std
         // The term table is keyed by the simplified name.
         std::size_t index = std::size_t(term - jieqiArray.begin());
         std::string name = festivalName;
-        if (index < kTermKeys.size())
-            name = QKGlobal::GetGlobalDictJTCaptionAgain().get(kTermKeys[index]).string();
+        auto keys = termKeys();
+        if (index < keys.size())
+            name = QKGlobal::GetGlobalDictJTCaptionAgain().get(keys[index]).string();
         auto rows = QKGlobal::SelectDataBySql("select time from jieqi where name=?;", 1, { QKGlobal::SqlValue(name) });
         return rows.empty() ? std::string() : rows.front().front();
     }

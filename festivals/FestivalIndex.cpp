@@ -129,4 +129,21 @@ std::vector<std::string> search(const NameTables& tables, const std::string& ter
     return found;
 }
 
+KeySearch searchKeys(const std::vector<std::string>& allKeys, const std::string& text,
+    const std::function<std::string(const std::string&)>& captionOf)
+{
+    std::string filter = qk::replaceAll(text.empty() ? std::string("####") : text, " ", "");
+    std::string wanted = folded(filter);
+    KeySearch result;
+    for (const auto& key : allKeys) {
+        std::string caption = captionOf(key);
+        std::string start = qk::utf8::substring(key, 0, qk::utf8::length(caption));
+        if (folded(caption).find(wanted) != std::string::npos || folded(start).find(wanted) != std::string::npos)
+            result.keys.push_back(key);
+    }
+    std::sort(result.keys.begin(), result.keys.end(), lessIgnoringCase);
+    result.showsNoResult = result.keys.empty() && !filter.empty() && filter != "####";
+    return result;
+}
+
 } // namespace FestivalIndex

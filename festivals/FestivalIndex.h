@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,5 +47,14 @@ std::vector<std::pair<std::string, std::string>> legacyRecordTexts(
     const qk::Plist& recordMerge, const qk::Plist& records);
 // The texts holding `term` (ignoring case): record texts first unless festival names only.
 std::vector<std::string> search(const NameTables& tables, const std::string& term, bool festivalNamesOnly);
+
+// The second key search: keys whose caption holds the text, or whose first characters (as many
+// as the caption has) do, ignoring case and blanks; an empty text searches for "####". Sorted.
+struct KeySearch {
+    std::vector<std::string> keys;
+    bool showsNoResult = false; // nothing found for a text that was given
+};
+KeySearch searchKeys(const std::vector<std::string>& allKeys, const std::string& text,
+    const std::function<std::string(const std::string&)>& captionOf);
 
 } // namespace FestivalIndex

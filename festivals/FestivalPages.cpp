@@ -2,6 +2,7 @@
 
 #include "festivals/QKFestivalDescViewController.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKFestivalSearchDetailViewController.h"
 #include "festivals/QKFestivalSearchViewController.h"
 #include "festivals/QKFestivalViewController.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
@@ -77,6 +78,11 @@ void registerFestivalDescriptionPages()
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKFestivalSearchViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
             return std::make_shared<QKFestivalSearchViewController>();
+        });
+    // No page opens the second key search; scripts and tests reach it by name.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKFestivalSearchDetailViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKFestivalSearchDetailViewController>();
         });
     PageRegistry::registerPage<SectionsViewControllerArguments>(
         "SectionsViewController", [](qk::ViewController&, const SectionsViewControllerArguments& arguments) {

@@ -365,10 +365,17 @@ void QKFestivalDescViewController::ScrollTextViewPage(bool previous)
     buildContent();
     root.setTransform(qk::AffineTransform::translation(previous ? -width : width, 0));
     auto snapshot = viewImageView;
-    qk::animate(0.5, [&root, snapshot, previous, width] {
-        root.setTransform(qk::AffineTransform {});
-        snapshot->setTransform(qk::AffineTransform::translation(previous ? width : -width, 0));
-    });
+    qk::animate(
+        0.5,
+        [&root, snapshot, previous, width] {
+            root.setTransform(qk::AffineTransform {});
+            snapshot->setTransform(qk::AffineTransform::translation(previous ? width : -width, 0));
+        },
+        [snapshot](bool) {
+            snapshot->setHidden(true);
+            snapshot->setTransform(qk::AffineTransform {});
+            snapshot->removeFromSuperview();
+        });
 }
 
 void QKFestivalDescViewController::testSNSActionSheet()

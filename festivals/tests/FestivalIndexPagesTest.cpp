@@ -1,6 +1,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKFestivalSearchDetailViewController.h"
 #include "festivals/QKFestivalSearchViewController.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewController.h"
@@ -183,6 +184,24 @@ TEST(SectionsViewController, FindsFestivalNamesAndOpensTheDescription)
     // Deleting the text empties the list.
     page->textDidChange(*page->search, "");
     EXPECT_TRUE(page->keys().empty());
+}
+
+TEST(QKFestivalSearchDetailViewController, SearchesKeysAndOpensTheDescription)
+{
+    IndexStage index;
+    auto page = index.stage->open<QKFestivalSearchDetailViewController>("QKFestivalSearchDetailViewController");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->searchedKeys().empty());
+    EXPECT_TRUE(page->labelResultHint->isHidden());
+    page->textDidChange(*page->seachBar, "春节");
+    ASSERT_FALSE(page->searchedKeys().empty());
+    EXPECT_EQ(page->searchedKeys().front(), "CJLunarNewYearsDay");
+    index.stage->tapRow(*page->table, { 0, 0 });
+    ASSERT_EQ(index.stage->openedPages(), std::vector<std::string> { "QKFestivalDescViewController" });
+    EXPECT_EQ(index.stage->opened[0].as<QKFestivalDescViewControllerArguments>().strKey, "CJLunarNewYearsDay");
+    page->textDidChange(*page->seachBar, "没有这个");
+    EXPECT_TRUE(page->searchedKeys().empty());
+    EXPECT_FALSE(page->labelResultHint->isHidden());
 }
 
 TEST(QKNewsFromHtmlViewController, FestivalPageGoesBackThroughFollowedLinks)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 qk::Plist descriptionsOf(std::initializer_list<std::pair<const char*, const char*>> entries)
@@ -109,6 +111,34 @@ TEST(FestivalIndex, NameSearchIgnoresCaseAndTheHistoryAndJokesOnRequest)
     everything.recordTexts = FestivalIndex::legacyRecordTexts(merge, records);
     EXPECT_EQ(FestivalIndex::search(everything, "节", false),
         (std::vector<std::string> { "节前购物", "标题 [节日内容]", "春节", "历史节选" }));
+}
+
+TEST(FestivalIndex, KeySearchMatchesCaptionsAndKeyStarts)
+{
+    std::map<std::string, std::string> captions { { "CJLunarNewYearsDay", "春节" }, { "QMJQingMingFestival", "清明节" },
+        { "Abcdef", "XY" } };
+    auto captionOf = [&](const std::string& key) {
+        auto found = captions.find(key);
+        return found == captions.end() ? std::string() : found->second;
+    };
+    std::vector<std::string> keys { "QMJQingMingFestival", "CJLunarNewYearsDay", "Abcdef" };
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+        bool hint;
+    };
+    for (const auto& c : {
+             Case { "节", { "CJLunarNewYearsDay", "QMJQingMingFestival" }, false },
+             // The key's first characters, as many as its caption has: "CJ" and "QMJ", "Ab".
+             Case { "qm", { "QMJQingMingFestival" }, false },
+             Case { "a b", { "Abcdef" }, false },
+             Case { "Lunar", {}, true },
+             Case { "", {}, false },
+         }) {
+        auto result = FestivalIndex::searchKeys(keys, c.text, captionOf);
+        EXPECT_EQ(result.keys, c.expected) << c.text;
+        EXPECT_EQ(result.showsNoResult, c.hint) << c.text;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "festivals/QKFestivalDescViewController.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalYearFestivals.h"
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
@@ -92,6 +93,23 @@ TEST(QKFestivalDescViewController, FestivalWithItsStartDateAndRegions)
     EXPECT_TRUE(qk::hasPrefix(scroller->contestTextView()->text(), QKGlobal::GetCaptionByKey("QKAPP_Time")));
     EXPECT_GT(page->textScrollView->contentSize().height, scroller->contentSize().height);
     desc.stage->harness->saveScreenshot("festival-description-national-day");
+}
+
+// In traditional script the names differ from the keys of the start-date tables.
+TEST(QKFestivalDescViewController, TraditionalNamesFindTheirStartDates)
+{
+    DescStage desc;
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", 1);
+    QKGlobal::ClearCaption();
+    ASSERT_EQ(QKGlobal::GetJTType(), 1);
+    auto festival = desc.open(DescStage::festival("ZGGQJNationalDay"));
+    ASSERT_TRUE(festival && festival->itScroView());
+    EXPECT_EQ(labelText(festival->lblJRName), "國慶節");
+    EXPECT_EQ(labelText(festival->itScroView()->startHistoryLabel), "1949年10月01日");
+    auto term = desc.open(DescStage::festival("JZ_JQ"));
+    ASSERT_TRUE(term && term->itScroView());
+    EXPECT_EQ(labelText(term->lblJRName), "驚蟄");
+    EXPECT_EQ(labelText(term->itScroView()->startHistoryLabel), "每年公历3月4日至3月7日之间");
 }
 
 TEST(QKFestivalDescViewController, SolarTermShowsItsShippedPictureWithoutARequest)
@@ -219,6 +237,28 @@ TEST(QKFestivalDescViewController, ShareWritesThePictureAndTextToTheOutbox)
     std::string picture = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.png")).value_or("");
     EXPECT_TRUE(qk::Image::fromData(picture));
     EXPECT_TRUE(qk::files::exists(QKGlobal::FileDictoryPath("share分享.png")));
+}
+
+TEST(QKFestivalDescViewController, KeyPagingWrapsAtBothEnds)
+{
+    DescStage desc;
+    auto arguments = DescStage::festival("LC_JQ");
+    arguments.keysArray = { "LC_JQ", "YS_JQ", "JZ_JQ" };
+    arguments.keyIndex = 0;
+    auto page = desc.open(arguments);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->btnPre->isHidden());
+    page->PressButtonPre();
+    desc.stage->harness->advance(1);
+    EXPECT_EQ(page->keyIndex(), 2);
+    EXPECT_EQ(page->strKey(), "JZ_JQ");
+    EXPECT_EQ(labelText(page->lblJRName), "惊蛰");
+    page->PressButtonNext();
+    desc.stage->harness->advance(1);
+    EXPECT_EQ(page->strKey(), "LC_JQ");
+    EXPECT_EQ(labelText(page->lblJRName), "立春");
+    EXPECT_TRUE(page->viewImageView->isHidden());
+    EXPECT_EQ(page->viewImageView->superview(), nullptr);
 }
 
 TEST(QKFestivalDescViewController, ShortRecordShowsAnEmptyPageAndReturnRemovesIt)
