@@ -2,12 +2,29 @@
 
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "weather/QKSetXXViewController.h"
+#include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
 #include "weather/YuJingReminder.h"
 
-void registerWeatherPages()
+namespace {
+
+// The car-plate restriction settings, opened from the tools page and the information page.
+void registerCarLimitPages()
 {
-    // The weather page, the morning warning check.
+    PageRegistry::registerPage<QKSetXXViewControllerArguments>(
+        "QKSetXXViewController", [](qk::ViewController& opener, const QKSetXXViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSetXXViewController>();
+            page->setInfomationFlag(arguments.infomationFlag);
+            if (arguments.infomationFlag == 10)
+                page->setQkhistoryViewController(opener.weak_from_this());
+            return page;
+        });
+}
+
+// The weather page and the morning warning check.
+void registerWeatherPage()
+{
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKWeatherViewController>();
@@ -15,4 +32,12 @@ void registerWeatherPages()
             return page;
         });
     SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+}
+
+} // namespace
+
+void registerWeatherPages()
+{
+    registerCarLimitPages();
+    registerWeatherPage();
 }

@@ -1,5 +1,5 @@
 #include "app/QKCalendarAppDelegate.h"
-#include "app/MyAlertView.h"
+#include "pages/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"

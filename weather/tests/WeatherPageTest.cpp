@@ -45,9 +45,9 @@ TEST(WeatherLooks, BackgroundRules)
         EXPECT_EQ(WeatherLooks::backgroundOfCachedPage(c.condition), c.cachedPage) << c.condition;
     }
     EXPECT_EQ(WeatherLooks::backgroundFlag(Background::Other), "3");
-    EXPECT_EQ(
-        WeatherLooks::backgroundPictures(Background::Rain), std::make_pair(std::string("雨"), std::string("雨1")));
-    EXPECT_EQ(WeatherLooks::pictureForFlag("2"), "雪");
+    EXPECT_EQ(WeatherLooks::backgroundPictures(Background::Rain),
+        std::make_pair(std::string("雨.jpg"), std::string("雨1.jpg")));
+    EXPECT_EQ(WeatherLooks::pictureForFlag("2"), "雪.jpg");
     EXPECT_FALSE(WeatherLooks::pictureForFlag("9"));
 }
 
