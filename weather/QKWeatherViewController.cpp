@@ -29,12 +29,14 @@
 #include "weather/AQIViewControllerArguments.h"
 #include "weather/MessageWindow.h"
 #include "weather/PcmPlayer.h"
+#include "weather/QKWeatherDateView.h"
 #include "weather/SpokenForecast.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherForecast.h"
-#include "weather/WeatherForecastPanel.h"
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
+#include "weather/WeatherViewController.h"
 
 #include <variant>
 
@@ -287,16 +289,12 @@ void QKWeatherViewController::buildLowerPart()
         auto line = hengXianLable1->frame();
         hengXianLable1->setFrame({ line.x(), line.y(), line.width(), 0.5 });
     }
-    double subviewHeight = 0;
-    m_weatherviewcontroller = PageRegistry::make("WeatherViewController", *this);
-    if (m_weatherviewcontroller) {
-        if (auto* panel = dynamic_cast<WeatherForecastPanel*>(m_weatherviewcontroller.get()))
-            panel->setQkweatherviewcontroller(weak_from_this());
-        auto subview = m_weatherviewcontroller->view();
-        subviewHeight = subview->frame().height();
-        subview->setFrame({ 0, shortScreen ? 430 : h - 50, w, subviewHeight });
-        backScrollView->addSubview(subview);
-    }
+    m_weatherviewcontroller = std::make_shared<WeatherViewController>();
+    m_weatherviewcontroller->setQkweatherviewcontroller(weak_from_this());
+    auto subview = m_weatherviewcontroller->view();
+    const double subviewHeight = subview->frame().height();
+    subview->setFrame({ 0, shortScreen ? 430 : h - 50, w, subviewHeight });
+    backScrollView->addSubview(subview);
     backScrollView->setContentSize({ view()->frame().width(), h + subviewHeight });
 }
 
@@ -429,15 +427,19 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
     WeatherCache::update([&](qk::Plist& huancun) {
         WeatherCache::storeAnswer(huancun, forecast, city->text(), time->text(), airQualityShown());
     });
-    auto* panel = dynamic_cast<WeatherForecastPanel*>(m_weatherviewcontroller.get());
-    if (panel) {
-        panel->reloadFromCache();
-        panel->redrawDateStrip();
-        if (auto* indexes = panel->zhiShuView())
+    if (const auto& panel = m_weatherviewcontroller) {
+        panel->viewDidLoad();
+        const Rect screen = qk::Screen::main().bounds();
+        auto frame = panel->view()->frame();
+        panel->view()->setFrame(
+            { 0, screen.height() < 500 ? 430 : screen.height() - 50, screen.width(), frame.height() });
+        if (auto* dates = panel->qkweatherdateview())
+            dates->setNeedsDisplay();
+        if (const auto& indexes = panel->zhiShuView())
             indexes->setHidden(true);
         if (forecast.indexes() != WeatherForecast::Indexes::Broken) {
             panel->updateWeaterInfo();
-            if (auto* indexes = panel->zhiShuView())
+            if (const auto& indexes = panel->zhiShuView())
                 indexes->setHidden(false);
         }
     }
@@ -541,18 +543,30 @@ void QKWeatherViewController::Openchengshi()
     // A swipe and a drag of one touch may both ask; one city manager is enough.
     if (auto shown = m_cityManager.lock(); shown && shown->view()->superview() && !shown->view()->isHidden())
         return;
-    // The city manager takes the page (its opener) and the page's forecast sub-view from it.
-    auto manager = PageRegistry::make("TestDataBase", *this);
+    TestDataBaseArguments arguments;
+    arguments.openedByWeatherPage = true;
+    arguments.weatherviewcontroller = m_weatherviewcontroller;
+    auto manager = PageRegistry::make("TestDataBase", *this, arguments);
     m_cityManager = manager;
     slideIn(manager);
 }
 
 void QKWeatherViewController::OpenWeather()
 {
-    auto page = PageRegistry::make("WeatherViewController", *this);
-    if (auto* panel = dynamic_cast<WeatherForecastPanel*>(page.get()))
-        panel->setQkweatherviewcontroller(weak_from_this());
+    auto page = std::make_shared<WeatherViewController>();
+    page->setQkweatherviewcontroller(weak_from_this());
     slideIn(page);
+}
+
+void QKWeatherViewController::removeForecastView()
+{
+    if (m_weatherviewcontroller && m_weatherviewcontroller->isViewLoaded())
+        m_weatherviewcontroller->view()->removeFromSuperview();
+}
+
+void QKWeatherViewController::scrollBackScrollView()
+{
+    scrollViewDidScroll(*backScrollView);
 }
 
 void QKWeatherViewController::touchesBegan(const qk::Touches& touches)

@@ -6,6 +6,7 @@
 #include "weather/AirQualityFile.h"
 #include "weather/WeatherCity.h"
 #include "weather/WeatherLooks.h"
+#include "weather/WeatherPageLink.h"
 #include "weather/getYuJingData.h"
 
 #include <memory>
@@ -27,21 +28,25 @@ struct HTTPResult;
 class MessageWindow;
 class PcmPlayer;
 class WeatherForecast;
-class WeatherForecastPanel;
+class WeatherViewController;
 
 // The weather page: the current weather city's weather, today's range, wind, humidity, the time
 // of the last answer and what to wear, the air quality and up to two warnings, a refresh button
 // and the spoken forecast; below, in the same scroll view, the forecast sub-view behind a blur.
 // It draws itself from the page-text cache first and fetches when the city was switched or the
 // last fetch at load is four hours old.
-class QKWeatherViewController : public qk::ViewController, public qk::ScrollViewDelegate {
+class QKWeatherViewController : public qk::ViewController, public qk::ScrollViewDelegate, public WeatherPageLink {
 public:
     QKWeatherViewController();
     ~QKWeatherViewController() override;
 
     // The city pages ask for a reload after a switch: "1" fetches at once on the next load.
     const std::string& qiehuanchengshi() const { return m_qiehuanchengshi; }
-    void setQiehuanchengshi(std::string value) { m_qiehuanchengshi = std::move(value); }
+    void setQiehuanchengshi(const std::string& value) override { m_qiehuanchengshi = value; }
+    // What the forecast view and the city pages ask of the page behind them.
+    void reloadWeatherPage() override { viewDidLoad(); }
+    void removeForecastView() override;
+    void scrollBackScrollView() override;
     void setRootcontroller(std::weak_ptr<qk::ViewController> root) { m_rootcontroller = std::move(root); }
 
     // Builds the page; the city pages send it again to rebuild it for a new city.
@@ -68,7 +73,7 @@ public:
     void setBackImage();
     void setViewFrame();
     void removeSubviewsFrombackScorllView();
-    const std::shared_ptr<qk::ViewController>& weatherviewcontroller() const { return m_weatherviewcontroller; }
+    const std::shared_ptr<WeatherViewController>& weatherviewcontroller() const { return m_weatherviewcontroller; }
     // The sub-page opened last (city manager, forecast, warning or air-quality page).
     const std::shared_ptr<qk::ViewController>& openedPage() const { return m_openedPage; }
 
@@ -199,7 +204,7 @@ private:
     bool m_isCanceled { false };
     bool m_built { false };
 
-    std::shared_ptr<qk::ViewController> m_weatherviewcontroller;
+    std::shared_ptr<WeatherViewController> m_weatherviewcontroller;
     std::shared_ptr<qk::View> m_blurOverlay;
     std::shared_ptr<qk::ViewController> m_openedPage;
     std::weak_ptr<qk::ViewController> m_cityManager;

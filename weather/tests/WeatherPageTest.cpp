@@ -6,10 +6,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "weather/AQIViewControllerArguments.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCache.h"
-#include "weather/WeatherForecastPanel.h"
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
+#include "weather/WeatherViewController.h"
 #include "weather/tests/WeatherPageStage.h"
 
 #include <gtest/gtest.h>
@@ -66,29 +67,6 @@ TEST(WeatherLooks, ScrollFadeAndAirQualityBands)
     }
 }
 
-// A forecast sub-view that records what the weather page asks of it.
-class PanelStandIn : public qk::ViewController, public WeatherForecastPanel {
-public:
-    void setQkweatherviewcontroller(std::weak_ptr<qk::ViewController> page) override { m_page = std::move(page); }
-    void reloadFromCache() override { ++reloads; }
-    void redrawDateStrip() override { ++redraws; }
-    qk::View* zhiShuView() override { return m_indexes.get(); }
-    void updateWeaterInfo() override { ++updates; }
-
-    int reloads = 0, redraws = 0, updates = 0;
-
-protected:
-    void loadView() override
-    {
-        setView(std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 600 }));
-        view()->addSubview(m_indexes);
-    }
-
-private:
-    std::weak_ptr<qk::ViewController> m_page;
-    std::shared_ptr<qk::View> m_indexes = std::make_shared<qk::View>(qk::Rect { 0, 400, 320, 100 });
-};
-
 class WeatherPageTest : public ::testing::Test {
 protected:
     WeatherPageTest()
@@ -104,13 +82,7 @@ protected:
             + feedItem("101010100", "北京市气象台发布道路结冰黄色预警", "p1")
             + feedItem("101010100", "北京市气象台发布暴雨红色预警", "p2")
             + feedItem("101010100", "北京市气象台发布大风蓝色预警", "p3")));
-        PageRegistry::registerPage<PageRegistry::NoArguments>(
-            "WeatherViewController", [this](qk::ViewController&, const PageRegistry::NoArguments&) {
-                auto panel = std::make_shared<PanelStandIn>();
-                panels.push_back(panel);
-                return panel;
-            });
-        record<PageRegistry::NoArguments>("TestDataBase");
+        record<TestDataBaseArguments>("TestDataBase");
         record<YuJingViewControllerArguments>("YuJingViewController");
         record<AQIViewControllerArguments>("AQIViewController");
     }
@@ -144,7 +116,6 @@ protected:
     static std::string flag() { return qk::UserDefaults::standard().stringForKey("beijingFlag"); }
 
     WeatherPageStage stage;
-    std::vector<std::shared_ptr<PanelStandIn>> panels;
     std::vector<std::pair<std::string, std::any>> opened;
 };
 
@@ -154,10 +125,11 @@ TEST_F(WeatherPageTest, ThePageWithAirQualityWarningsAndSubPages)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->qing->text(), "多云转晴");
     EXPECT_EQ(flag(), "3"); // after the answer: it begins with 多云
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]->reloads, 1);
-    EXPECT_EQ(panels[0]->updates, 1);
-    EXPECT_FALSE(panels[0]->zhiShuView()->isHidden());
+    // The forecast view below shows the answer's life indexes.
+    const auto& panel = page->weatherviewcontroller();
+    ASSERT_TRUE(panel);
+    EXPECT_NE(panel->ziWaiXianLabel->text().find("强"), std::string::npos) << panel->ziWaiXianLabel->text();
+    EXPECT_FALSE(panel->zhiShuView()->isHidden());
 
     // The first reading of 北京 counts.
     EXPECT_FALSE(page->labelKongQiZhiLiang->isHidden());
@@ -202,16 +174,19 @@ TEST_F(WeatherPageTest, CitySwitchesReplaceTheSubViewAndKeepOneSetOfGestures)
     for (const char* city : { "101020100", "101280101", "1" })
         stage.reload(city);
     EXPECT_EQ(page->city->text(), "北京");
-    EXPECT_EQ(panels.size(), 4u);
     int shown = 0;
     for (const auto& subview : page->backScrollView->subviews())
         shown += subview->viewController() != nullptr;
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(page->weatherviewcontroller()->view()->superview(), page->backScrollView.get());
 
     // One left swipe on the page opens exactly one city manager.
     stage.harness->swipe({ 250, 300 }, { 80, 300 });
     stage.harness->advance(1);
-    EXPECT_EQ(openedNames(), std::vector<std::string> { "TestDataBase" });
+    ASSERT_EQ(openedNames(), std::vector<std::string> { "TestDataBase" });
+    auto manager = std::any_cast<TestDataBaseArguments>(opened[0].second);
+    EXPECT_TRUE(manager.openedByWeatherPage);
+    EXPECT_EQ(manager.weatherviewcontroller.lock(), page->weatherviewcontroller());
 }
 
 TEST_F(WeatherPageTest, RainAfterASwitchAndTheRefreshButton)
