@@ -22,12 +22,9 @@ void registerCarLimitPages()
         });
 }
 
-} // namespace
-
-void registerWeatherPages()
+// The weather page and the morning warning check.
+void registerWeatherPage()
 {
-    registerCarLimitPages();
-    // The weather page, the morning warning check.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKWeatherViewController>();
@@ -35,4 +32,12 @@ void registerWeatherPages()
             return page;
         });
     SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+}
+
+} // namespace
+
+void registerWeatherPages()
+{
+    registerCarLimitPages();
+    registerWeatherPage();
 }
