@@ -1,8 +1,14 @@
 #include "weather/WeatherPages.h"
 
 #include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
+#include "weather/QKWeatherViewController.h"
+#include "weather/TestDataBase.h"
+#include "weather/WeatherPageLink.h"
+#include "weather/WeatherViewController.h"
+#include "weather/YuJingReminder.h"
 
 namespace {
 
@@ -19,9 +25,37 @@ void registerCarLimitPages()
         });
 }
 
+// The city manager: opened by the forecast view for itself, or by the weather page, which hands
+// on its forecast view.
+void registerCityPages()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "TestDataBase", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<TestDataBase>();
+            if (dynamic_cast<WeatherViewController*>(&opener)) {
+                page->setWeatherviewcontroller(opener.weak_from_this());
+                return page;
+            }
+            page->setQkweatherviewcontroller(opener.weak_from_this());
+            if (auto* link = dynamic_cast<WeatherPageLink*>(&opener))
+                page->setWeatherviewcontroller(link->forecastViewController());
+            return page;
+        });
+}
+
 } // namespace
 
 void registerWeatherPages()
 {
+    // The weather page, the morning warning check.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKWeatherViewController>();
+            page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+    SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+
+    registerCityPages();
     registerCarLimitPages();
 }

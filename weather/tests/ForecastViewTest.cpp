@@ -3,7 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "weather/QKWeatherDateView.h"
-#include "weather/TestDataBaseArguments.h"
+#include "weather/TestDataBase.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
 #include "weather/tests/CityPagesStage.h"
@@ -18,6 +18,7 @@ public:
     void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
     void removeForecastView() override { calls.push_back("removeForecastView"); }
     void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
+    std::weak_ptr<qk::ViewController> forecastViewController() const override { return {}; }
     std::vector<std::string> calls;
 };
 
@@ -162,22 +163,17 @@ TEST(ForecastView, RefreshAsksTheWeatherPageToSwitchCity)
 TEST(ForecastView, OpeningTheCityManagerAgainReplacesTheOldOne)
 {
     ForecastStage fixture;
-    int made = 0;
-    PageRegistry::registerPage<TestDataBaseArguments>(
-        "TestDataBase", [&made](qk::ViewController&, const TestDataBaseArguments&) {
-            ++made;
-            auto manager = std::make_shared<qk::ViewController>();
-            manager->view()->setName("cityManager");
-            return manager;
-        });
     auto forecast = fixture.show();
     for (int n = 0; n < 3; ++n)
         forecast->Openchengshi();
     fixture.stage.harness->advance(1);
-    EXPECT_EQ(made, 3);
+    auto* manager = dynamic_cast<TestDataBase*>(forecast->cityManager());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->weatherviewcontroller().lock(), forecast);
+    EXPECT_FALSE(manager->qkweatherviewcontroller().lock());
     int managers = 0;
     for (const auto& child : forecast->view()->subviews())
-        managers += child->name() == "cityManager" ? 1 : 0;
+        managers += child->name() == "TestDataBaseView" ? 1 : 0;
     EXPECT_EQ(managers, 1);
 }
 
