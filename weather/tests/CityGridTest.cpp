@@ -67,8 +67,8 @@ const std::pair<std::string, std::string> kGuangzhou { "广州", "101280101" };
 const std::pair<std::string, std::string> kShenzhen { "深圳", "101280601" };
 
 // The city manager opened by the weather page's forecast view, as a person reaches it.
-struct GridStage {
-    explicit GridStage(CityPagesStage::Options options = {})
+struct CityGridStage {
+    explicit CityGridStage(CityPagesStage::Options options = {})
         : page(std::make_shared<WeatherPageStandIn>())
         , stage(page, options)
     {
@@ -110,7 +110,7 @@ struct GridStage {
 
 TEST(CityGrid, TilesFollowTheFilledSlotsAndATapMakesOneCurrent)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     storeSlots({ kEmpty, kShanghai, kGuangzhou });
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
@@ -132,7 +132,7 @@ TEST(CityGrid, TilesFollowTheFilledSlotsAndATapMakesOneCurrent)
 
 TEST(CityGrid, TheNinthCityHidesTheAddTile)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     std::vector<std::pair<std::string, std::string>> eight;
     for (int n = 0; n < 8; ++n)
         eight.emplace_back("城" + std::to_string(n), std::to_string(101000001 + n));
@@ -157,7 +157,7 @@ TEST(CityGrid, TheNinthCityHidesTheAddTile)
 
 TEST(CityGrid, DoneOnTheUntouchedPickerAddsBeijingOnce)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     storeSlots({ kShanghai });
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
@@ -179,7 +179,7 @@ TEST(CityGrid, DoneOnTheUntouchedPickerAddsBeijingOnce)
 
 TEST(CityGrid, APickedDistrictWithAWeatherIdJoinsTheGrid)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     storeSlots({ kShanghai });
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
@@ -197,7 +197,7 @@ TEST(CityGrid, APickedDistrictWithAWeatherIdJoinsTheGrid)
 
 TEST(CityGrid, ChoosingAProvinceTakesItsFirstCityAndDistrict)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
     grid->hiddenPicker();
@@ -215,7 +215,7 @@ TEST(CityGrid, ChoosingAProvinceTakesItsFirstCityAndDistrict)
 
 TEST(CityGrid, DraggedTilesKeepTheirCitiesForTapsAndDeletions)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     storeSlots({ kShanghai, kGuangzhou, kShenzhen });
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
@@ -249,9 +249,27 @@ TEST(CityGrid, DraggedTilesKeepTheirCitiesForTapsAndDeletions)
     EXPECT_EQ(storedSettings().get("QKSettings_CSXZ").at(2).string(), kShenzhen.second);
 }
 
+TEST(CityGrid, DeleteModeIgnoresTileTapsAndEndsOnTheBackground)
+{
+    CityGridStage fixture;
+    storeSlots({ kShanghai, kGuangzhou });
+    auto* grid = fixture.open();
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(fixture.stage.harness->tap("btnshanchu"));
+    EXPECT_TRUE(grid->editing());
+    fixture.stage.harness->tap({ 160, 120 }); // 广州's tile
+    fixture.stage.harness->advance(1);
+    EXPECT_TRUE(grid->editing());
+    EXPECT_FALSE(grid->view()->isHidden());
+    EXPECT_TRUE(fixture.page->calls.empty());
+    fixture.stage.harness->tap({ 160, 420 }); // the background
+    fixture.stage.harness->advance(1);
+    EXPECT_FALSE(grid->editing());
+}
+
 TEST(CityGrid, ADragOfMoreThanTwentyPointsToTheRightCloses)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
     auto& harness = *fixture.stage.harness;
@@ -272,12 +290,22 @@ TEST(HotCities, AddingAndChoosingCities)
     for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone55 }) {
         CityPagesStage::Options options;
         options.device = device;
-        GridStage fixture(options);
+        CityGridStage fixture(options);
         storeSlots({ { "北京", "101010100" }, kEmpty, kGuangzhou });
         auto* grid = fixture.open();
         ASSERT_TRUE(grid);
         std::string size = device == qk::DeviceClass::Phone35 ? "320x480" : "414x736";
         fixture.stage.harness->saveScreenshot("citygrid-" + size);
+        grid->gridItemDidEnterEditingMode();
+        fixture.stage.harness->advance(0.5);
+        fixture.stage.harness->saveScreenshot("citygrid-delete-mode-" + size);
+        ASSERT_TRUE(fixture.stage.harness->tap("btnwancheng"));
+        EXPECT_FALSE(grid->editing());
+        grid->hiddenPicker();
+        fixture.stage.harness->advance(0.5);
+        fixture.stage.harness->saveScreenshot("citygrid-picker-" + size);
+        ASSERT_TRUE(fixture.stage.harness->tap("toolbarItemCancelPressed"));
+        EXPECT_TRUE(grid->picker->isHidden());
         ASSERT_TRUE(fixture.stage.harness->tap("addbutton"));
         fixture.stage.harness->advance(1);
         auto* hot = grid->regularlyCityViewController();
@@ -312,7 +340,7 @@ TEST(HotCities, AddingAndChoosingCities)
 
 TEST(HotCities, MoreOpensTheGridsPicker)
 {
-    GridStage fixture;
+    CityGridStage fixture;
     auto* grid = fixture.open();
     ASSERT_TRUE(grid);
     fixture.stage.harness->tap("addbutton");
