@@ -1,5 +1,9 @@
 #include "festivals/FestivalPages.h"
 
+#include "festivals/QKFestivalDescViewController.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKFestivalSearchDetailViewController.h"
+#include "festivals/QKFestivalSearchViewController.h"
 #include "festivals/QKFestivalViewController.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
 #include "festivals/QKHolidayDetailViewController.h"
@@ -7,7 +11,57 @@
 #include "festivals/QKHolidayViewController.h"
 #include "festivals/QKJieriGengduoViewController.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
+#include "festivals/QKNewsFromHtmlViewController.h"
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "festivals/SectionsViewController.h"
+#include "festivals/SectionsViewControllerArguments.h"
 #include "pages/PageRegistry.h"
+
+namespace {
+
+// The description, index, search and web pages of festivals.
+void registerFestivalDescriptionPages()
+{
+    PageRegistry::registerPage<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController",
+        [](qk::ViewController&, const QKFestivalDescViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKFestivalDescViewController>();
+            page->setStrKey(arguments.strKey);
+            page->setDataAry(arguments.dataAry);
+            page->setKeysArray(arguments.keysArray);
+            page->setKeyIndex(arguments.keyIndex);
+            page->setFanhui(arguments.fanhui);
+            page->setBISShowDarkInfo(arguments.bISShowDarkInfo);
+            page->setXiaohua(arguments.xiaohua);
+            page->setNextPageFlag(arguments.nextPageFlag);
+            page->setFestivalDate(arguments.festivalDate);
+            page->setQkhistoryview(arguments.qkhistoryview);
+            return page;
+        });
+    PageRegistry::registerPage<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController",
+        [](qk::ViewController&, const QKNewsFromHtmlViewControllerArguments& arguments) {
+            if (arguments.classFlag == 1)
+                return QKNewsFromHtmlViewController::init(
+                    arguments.pageName, arguments.dateString, arguments.classFlag);
+            return QKNewsFromHtmlViewController::init(arguments.jieRiPage, arguments.jieRiName);
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKFestivalSearchViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKFestivalSearchViewController>();
+        });
+    // No page opens the second key search; scripts and tests reach it by name.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKFestivalSearchDetailViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKFestivalSearchDetailViewController>();
+        });
+    PageRegistry::registerPage<SectionsViewControllerArguments>(
+        "SectionsViewController", [](qk::ViewController&, const SectionsViewControllerArguments& arguments) {
+            auto page = std::make_shared<SectionsViewController>();
+            page->setFlag(arguments.flag);
+            return page;
+        });
+}
+
+} // namespace
 
 void registerFestivalPages()
 {
@@ -42,4 +96,6 @@ void registerFestivalPages()
             page->setFanhui(arguments.fanhui);
             return page;
         });
+
+    registerFestivalDescriptionPages();
 }
