@@ -1,11 +1,6 @@
 #pragma once
 
-#include <memory>
 #include <string>
-
-namespace qk {
-class ViewController;
-}
 
 // What the forecast view and the city pages ask of the weather page behind them, found with
 // dynamic_cast on the page they were given.
@@ -21,7 +16,4 @@ public:
     // Re-applies the scroll fade for the page's scroll view (scrollViewDidScroll: with
     // backScrollView).
     virtual void scrollBackScrollView() = 0;
-    // The forecast view the page shows (its weatherviewcontroller), handed on to the city
-    // manager.
-    virtual std::weak_ptr<qk::ViewController> forecastViewController() const = 0;
 };

@@ -6,8 +6,7 @@
 #include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
 #include "weather/TestDataBase.h"
-#include "weather/WeatherPageLink.h"
-#include "weather/WeatherViewController.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/YuJingReminder.h"
 
 namespace {
@@ -29,16 +28,15 @@ void registerCarLimitPages()
 // on its forecast view.
 void registerCityPages()
 {
-    PageRegistry::registerPage<PageRegistry::NoArguments>(
-        "TestDataBase", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+    PageRegistry::registerPage<TestDataBaseArguments>(
+        "TestDataBase", [](qk::ViewController& opener, const TestDataBaseArguments& arguments) {
             auto page = std::make_shared<TestDataBase>();
-            if (dynamic_cast<WeatherViewController*>(&opener)) {
+            if (arguments.openedByWeatherPage) {
+                page->setQkweatherviewcontroller(opener.weak_from_this());
+                page->setWeatherviewcontroller(arguments.weatherviewcontroller);
+            } else {
                 page->setWeatherviewcontroller(opener.weak_from_this());
-                return page;
             }
-            page->setQkweatherviewcontroller(opener.weak_from_this());
-            if (auto* link = dynamic_cast<WeatherPageLink*>(&opener))
-                page->setWeatherviewcontroller(link->forecastViewController());
             return page;
         });
 }

@@ -20,6 +20,7 @@
 #include "weather/DataBase.h"
 #include "weather/ForecastChart.h"
 #include "weather/QKWeatherDateView.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherCity.h"
 #include "weather/WeatherForecast.h"
@@ -388,7 +389,7 @@ void WeatherViewController::Openchengshi()
     // One manager at a time: a fresh one replaces the one the manager itself asked to reopen.
     if (m_cityManager && m_cityManager->isViewLoaded())
         m_cityManager->view()->removeFromSuperview();
-    m_cityManager = PageRegistry::make("TestDataBase", *this);
+    m_cityManager = PageRegistry::make("TestDataBase", *this, TestDataBaseArguments {});
     if (!m_cityManager)
         return;
     Presentations::slideIn(*view(), m_cityManager->view(), view()->bounds().width(), 0, QKGlobal::GetAnimationTime());

@@ -7,6 +7,7 @@
 #include "weather/DataBase.h"
 #include "weather/RegularlyCityViewController.h"
 #include "weather/TestDataBase.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCitySlots.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
@@ -22,8 +23,6 @@ public:
     void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
     void removeForecastView() override { calls.push_back("removeForecastView"); }
     void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
-    std::weak_ptr<qk::ViewController> forecastViewController() const override { return forecast; }
-    std::weak_ptr<qk::ViewController> forecast;
     std::vector<std::string> calls;
 };
 
@@ -79,9 +78,11 @@ struct CityGridStage {
         page->view()->setBackgroundColor(qk::Color { 0.16, 0.35, 0.55, 1 });
         forecast = std::make_shared<WeatherViewController>();
         page->view()->addSubview(forecast->view());
-        page->forecast = forecast;
         DataBase::shareDataBase().CopyDatabaseIfNeeded();
-        manager = PageRegistry::make("TestDataBase", *page);
+        TestDataBaseArguments arguments;
+        arguments.openedByWeatherPage = true;
+        arguments.weatherviewcontroller = forecast;
+        manager = PageRegistry::make("TestDataBase", *page, arguments);
         if (manager)
             Presentations::slideIn(*page->view(), manager->view(), page->view()->bounds().width(), 0, 0.3);
         stage.harness->advance(1);

@@ -4,6 +4,7 @@
 #include "platform/ui/ScrollView.h"
 #include "weather/QKWeatherDateView.h"
 #include "weather/TestDataBase.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
 #include "weather/tests/CityPagesStage.h"
@@ -18,7 +19,6 @@ public:
     void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
     void removeForecastView() override { calls.push_back("removeForecastView"); }
     void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
-    std::weak_ptr<qk::ViewController> forecastViewController() const override { return {}; }
     std::vector<std::string> calls;
 };
 
