@@ -9,8 +9,44 @@
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 
+#include "festivals/AddressBookViewController.h"
+#include "festivals/AddressBookViewControllerArguments.h"
+#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "festivals/SMSTableViewController.h"
+
+namespace {
+
+// The greeting library: its categories, the texts of one category and the recipients page.
+void registerGreetingPages()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "SMSTableViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<SMSTableViewController>();
+        });
+    PageRegistry::registerPage<SMSBlessingViewControllerArguments>(
+        "SMSBlessingViewController", [](qk::ViewController&, const SMSBlessingViewControllerArguments& arguments) {
+            auto page = std::make_shared<SMSBlessingViewController>();
+            page->setSmsCategory(arguments.smsCategory);
+            page->setFesCategory(arguments.fesCategory);
+            page->setBirthdayYN(arguments.birthdayYN);
+            page->setRecipientPeople(arguments.recipientPeople);
+            page->setTitleString(arguments.titleString);
+            return page;
+        });
+    PageRegistry::registerPage<AddressBookViewControllerArguments>(
+        "AddressBookViewController", [](qk::ViewController&, const AddressBookViewControllerArguments& arguments) {
+            auto page = std::make_shared<AddressBookViewController>();
+            page->setSmsBodyString(arguments.smsBodyString);
+            return page;
+        });
+}
+
+} // namespace
+
 void registerFestivalPages()
 {
+    registerGreetingPages();
     PageRegistry::registerPage<QKFestivalViewControllerArguments>(
         "QKFestivalViewController", [](qk::ViewController& opener, const QKFestivalViewControllerArguments& arguments) {
             auto page = std::make_shared<QKFestivalViewController>();
