@@ -10,6 +10,7 @@
 #include "memo/ImagesBrowserViewControllerArguments.h"
 #include "memo/MemoCategories.h"
 #include "memo/MemoEditorRules.h"
+#include "memo/MemoPictureFiles.h"
 #include "memo/MemoRecordingsList.h"
 #include "memo/PopupView.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
@@ -18,6 +19,7 @@
 #include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "notes/PlayViewControllerArguments.h"
 #include "pages/DayPageRefresh.h"
+#include "pages/DelegateSwitches.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/NotesListRefresh.h"
@@ -31,10 +33,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CameraController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -332,8 +337,11 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
         = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", [this] { buttonPressedRemainder(); });
     std::tie(btnchongfu, imagechongfu)
         = toolButton(1, "btnchongfu", "重复.png", labelchongfu, "labelchongfu", [this] { buttonPressedRepaly(); });
-    btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", {}).first;
-    btnAlbum = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", {}).first;
+    btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", [this] {
+        buttonPressCamera();
+    }).first;
+    btnAlbum
+        = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", [this] { buttonPressAlbum(); }).first;
     std::shared_ptr<qk::Label> none;
     btnMore = toolButton(4, "btnMore", "memo_more.png", none, "", [this] { ClickMoreButton(); }).first;
     imageXTXHint = picture("imageXTXHint", "hongsedian.png");
@@ -1265,10 +1273,53 @@ std::string QKDiaryEditViewRurEdur::freeImageName()
     }
 }
 
+void QKDiaryEditViewRurEdur::buttonPressAlbum()
+{
+    HideKeyBoard();
+    auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
+    if (switches && !switches->AlbumBool()) {
+        // The photo index of this launch is not stored yet.
+        auto alert = std::make_shared<qk::AlertView>("", "请稍等，正在获取。。。", nullptr, "好的");
+        alert->show();
+        std::weak_ptr<qk::AlertView> weak = alert;
+        qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(2.0), [weak] {
+            if (auto shown = weak.lock())
+                shown->dismissWithClickedButtonIndex(0, qk::Animated::Yes);
+        });
+        return;
+    }
+    openPicker(PageRegistry::make("AlbumImageViewController", *this));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressCamera()
+{
+    HideKeyBoard();
+    auto camera = std::make_shared<qk::CameraController>();
+    camera->setDelegate(this);
+    presentViewController(camera, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewRurEdur::didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked)
+{
+    auto image = QKGlobal::imageDrawToSize(picked.image, QKGlobal::GetToImageSize(picked.image.size()));
+    picker.dismissViewController(qk::Animated::Yes);
+    std::string name = freeImageName();
+    if (!MemoPictureFiles::SaveImage(image, name)) {
+        qk::NSLog("图片保存失败: " + name);
+        return;
+    }
+    returnFormAlbumImagesTableView(image, name);
+}
+
+void QKDiaryEditViewRurEdur::imagePickerDidCancel(qk::ViewController& picker)
+{
+    picker.dismissViewController(qk::Animated::Yes);
+}
+
 void QKDiaryEditViewRurEdur::returnFormAlbumImagesTableView(const qk::Image& image, const std::string& fileName)
 {
     auto size = QKGlobal::GetToImageSize(image.size());
-    int tag = AddImageToScrollView(image.scaled(size));
+    int tag = AddImageToScrollView(QKGlobal::imageDrawToSize(image, size));
     if (QKGlobal::isDeviceVersion() < 7)
         HideKeyBoard();
     double offset = std::max(0.0, imageStartY - scrollImageView->frame().height());
@@ -1308,14 +1359,16 @@ void QKDiaryEditViewRurEdur::DeletePicView(int deleteTag)
     if (index < imagesArray.size())
         imagesArray.erase(imagesArray.begin() + std::ptrdiff_t(index));
     moveStrip(-d, deleteTag + 3);
-    if (tempFilesArray.empty() && getTextViewContentSizeHeight(*textViewContent) + 10 < kEmptyContentHeight) {
+    // The last picture gone from a memo with a short text and no recording: the content box
+    // takes its room back (with pictures left it would lie over them).
+    if (imagesArray.empty() && tempFilesArray.empty()
+        && getTextViewContentSizeHeight(*textViewContent) + 10 < kEmptyContentHeight) {
         fTextViewHeight = textViewContent->frame().height();
         auto box = textViewContent->frame();
         box.size.height = kEmptyContentHeight;
         textViewContent->setFrame(box);
         textViewContent->setContentOffset({ 0, 0 });
         imageStartY += kEmptyContentHeight - fTextViewHeight;
-        moveStrip(kEmptyContentHeight - fTextViewHeight);
     }
     scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
     scrollImageView->setContentOffset({ 0, std::max(0.0, imageStartY - scrollImageView->frame().height()) });

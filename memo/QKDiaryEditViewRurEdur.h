@@ -8,6 +8,7 @@
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImagePickerDelegate.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"
@@ -45,7 +46,8 @@ class QKDiaryEditViewRurEdur : public qk::ViewController,
                                public qk::AlertViewDelegate,
                                public FenlieEditor,
                                public DiarySelectDateClient,
-                               public KeyboardHiding {
+                               public KeyboardHiding,
+                               public qk::ImagePickerDelegate {
 public:
     enum class Mode {
         NewMemo,
@@ -136,6 +138,11 @@ public:
     // Pictures of the strip under the content: four tags each (delete button, picture, browse
     // button, one spare).
     int AddImageToScrollView(const qk::Image& image);
+    // The album page, and the camera straight from the tool bar.
+    void buttonPressAlbum();
+    void buttonPressCamera();
+    void didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked) override;
+    void imagePickerDidCancel(qk::ViewController& picker) override;
     // A picture saved by the album page or the camera under that file name.
     void returnFormAlbumImagesTableView(const qk::Image& image, const std::string& fileName);
     // "%ld.jpg" of the current second, or of the next second whose file is not taken yet.
