@@ -327,7 +327,7 @@ TEST(MemoSharing, TextWithTheIconOrThePicturesAdded)
     EXPECT_FALSE(qk::files::exists(QKGlobal::GetDemainDocFilePath("77.jpg")));
 }
 
-TEST(MemoCategory, TheCategoryPickerOpensOverTheEditorAndItsChoiceShows)
+TEST(MemoCategory, TheCategoryPickerAndTheRecorderOpenFromTheEditor)
 {
     EditorStage stage;
     std::shared_ptr<qk::ViewController> picker;
@@ -344,6 +344,18 @@ TEST(MemoCategory, TheCategoryPickerOpensOverTheEditorAndItsChoiceShows)
     editor->setFenLeiName("学\n习");
     editor->setTapFlag(0);
     EXPECT_EQ(editor->fenleiLabel->text(), "学习");
+
+    // The recorder comes up over the whole screen.
+    std::shared_ptr<qk::ViewController> recorder;
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "RecordAndPlyaViewController", [&](qk::ViewController&, const PageRegistry::NoArguments&) {
+            recorder = std::make_shared<qk::ViewController>();
+            return recorder;
+        });
+    editor->luyinButtonPressed();
+    stage.harness().advance(1);
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(editor->presentedViewController(), recorder.get());
 }
 
 } // namespace
