@@ -5,6 +5,7 @@
 #include "memo/ImagesBrowserViewControllerArguments.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryListViewController.h"
 #include "memo/QKDiaryRemindReplayViewController.h"
 #include "memo/QKDiaryRemindReplayViewControllerArguments.h"
 #include "memo/QKDiarySelectDateViewController.h"
@@ -12,6 +13,9 @@
 #include "memo/QKDiarySetRemindViewController.h"
 #include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "memo/QKGlobalReminders.h"
+#include "memo/SearchViewController.h"
+#include "memo/SearchViewControllerArguments.h"
+#include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "userdata/BmemoStore.h"
@@ -58,5 +62,24 @@ void registerMemoBook()
     PageRegistry::registerPage<ImagesBrowserViewControllerArguments>("ImagesBrowserViewController",
         [](qk::ViewController& opener, const ImagesBrowserViewControllerArguments& arguments) {
             return ImagesBrowserViewController::make(opener, arguments);
+        });
+    // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKDiaryListViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKDiaryListViewController>();
+            page->setQkRootViewController(opener.weak_from_this());
+            return page;
+        });
+    // The memo search, in search or list mode; a notes list that opens it is refreshed by the
+    // editors opened from it.
+    PageRegistry::registerPage<SearchViewControllerArguments>(
+        "SearchViewController", [](qk::ViewController& opener, const SearchViewControllerArguments& arguments) {
+            auto page = std::make_shared<SearchViewController>();
+            page->setViewFlag(arguments.viewFlag);
+            page->setTxtArray(arguments.txtArray);
+            page->setTitleStr(arguments.titleStr);
+            if (dynamic_cast<NotesListRefresh*>(&opener))
+                page->setQkjishiViewC(opener.weak_from_this());
+            return page;
         });
 }
