@@ -14,6 +14,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"

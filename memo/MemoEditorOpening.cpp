@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
