@@ -17,6 +17,12 @@
 #include "festivals/SectionsViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 
+#include "festivals/AddressBookViewController.h"
+#include "festivals/AddressBookViewControllerArguments.h"
+#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "festivals/SMSTableViewController.h"
+
 namespace {
 
 // The description, index, search and web pages of festivals.
@@ -61,6 +67,31 @@ void registerFestivalDescriptionPages()
         });
 }
 
+// The greeting library: its categories, the texts of one category and the recipients page.
+void registerGreetingPages()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "SMSTableViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<SMSTableViewController>();
+        });
+    PageRegistry::registerPage<SMSBlessingViewControllerArguments>(
+        "SMSBlessingViewController", [](qk::ViewController&, const SMSBlessingViewControllerArguments& arguments) {
+            auto page = std::make_shared<SMSBlessingViewController>();
+            page->setSmsCategory(arguments.smsCategory);
+            page->setFesCategory(arguments.fesCategory);
+            page->setBirthdayYN(arguments.birthdayYN);
+            page->setRecipientPeople(arguments.recipientPeople);
+            page->setTitleString(arguments.titleString);
+            return page;
+        });
+    PageRegistry::registerPage<AddressBookViewControllerArguments>(
+        "AddressBookViewController", [](qk::ViewController&, const AddressBookViewControllerArguments& arguments) {
+            auto page = std::make_shared<AddressBookViewController>();
+            page->setSmsBodyString(arguments.smsBodyString);
+            return page;
+        });
+}
+
 } // namespace
 
 void registerFestivalPages()
@@ -98,4 +129,5 @@ void registerFestivalPages()
         });
 
     registerFestivalDescriptionPages();
+    registerGreetingPages();
 }
