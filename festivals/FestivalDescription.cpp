@@ -1,5 +1,7 @@
 #include "festivals/FestivalDescription.h"
 
+#include "festivals/SMSBlessingStore.h"
+
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"

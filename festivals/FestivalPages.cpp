@@ -1,5 +1,7 @@
 #include "festivals/FestivalPages.h"
 
+#include "festivals/AddressBookViewController.h"
+#include "festivals/AddressBookViewControllerArguments.h"
 #include "festivals/QKFestivalDescViewController.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKFestivalSearchDetailViewController.h"
@@ -13,15 +15,12 @@
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewController.h"
 #include "festivals/QKNewsFromHtmlViewControllerArguments.h"
-#include "festivals/SectionsViewController.h"
-#include "festivals/SectionsViewControllerArguments.h"
-#include "pages/PageRegistry.h"
-
-#include "festivals/AddressBookViewController.h"
-#include "festivals/AddressBookViewControllerArguments.h"
 #include "festivals/SMSBlessingViewController.h"
 #include "festivals/SMSBlessingViewControllerArguments.h"
 #include "festivals/SMSTableViewController.h"
+#include "festivals/SectionsViewController.h"
+#include "festivals/SectionsViewControllerArguments.h"
+#include "pages/PageRegistry.h"
 
 namespace {
 

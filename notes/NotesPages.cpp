@@ -1,10 +1,11 @@
 #include "notes/NotesPages.h"
 
-#include "pages/PageRegistry.h"
-
 #include "notes/PlayViewController.h"
 #include "notes/PlayViewControllerArguments.h"
+#include "notes/QKDiaryEditViewController.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "notes/RecordAndPlyaViewController.h"
+#include "pages/PageRegistry.h"
 
 namespace {
 
@@ -30,5 +31,22 @@ void registerVoiceMemoPages()
 
 void registerNotesPages()
 {
+    // Birthdays, anniversaries and own festivals.
+    PageRegistry::registerPage<QKDiaryEditViewControllerArguments>("QKDiaryEditViewController",
+        [](qk::ViewController& opener, const QKDiaryEditViewControllerArguments& arguments) {
+            std::shared_ptr<QKDiaryEditViewController> page;
+            if (arguments.arraySystemDataKey != 0)
+                page = QKDiaryEditViewController::initWithArraySystemData(
+                    long(arguments.arraySystemDataKey), arguments.arraySystemDataTitle);
+            else if (arguments.arrayDataKey != 0)
+                page = QKDiaryEditViewController::initWithArrayData(long(arguments.arrayDataKey));
+            else
+                page = std::make_shared<QKDiaryEditViewController>();
+            page->setShengri(arguments.shengri);
+            page->setLDisItemKey(long(arguments.lDisItemKey));
+            page->setOpener(opener.weak_from_this());
+            return page;
+        });
+
     registerVoiceMemoPages();
 }
