@@ -1,21 +1,21 @@
 #pragma once
 
+#include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "app/AWTableViewControllerArguments.h"
 #include "app/AdSwitches.h"
 #include "app/NativeAdClient.h"
 #include "app/QKRootViewController.h"
+#include "calendar/QKShowYJViewControllerArguments.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
+#include "festivals/QKFestivalViewControllerArguments.h"
+#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/PageRegistry.h"
-#include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
-#include "festivals/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
@@ -43,9 +43,9 @@ using qk::builtBundle;
 // A page of another subsystem as the main screen sees it: a controller with a named view.
 class StandInPage : public qk::ViewController {
 public:
-    StandInPage(std::string page, std::any arguments)
-        : page(std::move(page))
-        , arguments(std::move(arguments))
+    StandInPage(std::string className, std::any given)
+        : page(std::move(className))
+        , arguments(std::move(given))
     {
     }
     std::string page;
