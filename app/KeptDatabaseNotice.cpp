@@ -1,6 +1,6 @@
 #include "app/KeptDatabaseNotice.h"
 
-#include "app/MyAlertView.h"
+#include "pages/MyAlertView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"

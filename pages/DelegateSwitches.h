@@ -9,4 +9,6 @@ public:
     virtual int isSystemCalNum() const = 0;
     // 0 when banner advertisements are on.
     virtual int appleAdID() const = 0;
+    // 2 when the recommended-apps wall is offered; 0 until the switch file was read.
+    virtual int jingPinWallAdID() const { return 0; }
 };

@@ -1,5 +1,5 @@
 #include "app/AlertView.h"
-#include "app/MyAlertView.h"
+#include "pages/MyAlertView.h"
 #include "app/MyLabel.h"
 
 #include "platform/foundation/Sandbox.h"

@@ -1,4 +1,4 @@
-#include "app/MyAlertView.h"
+#include "pages/MyAlertView.h"
 
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/Font.h"

@@ -1,0 +1,61 @@
+#include "weather/QKSetXXViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
+#include "weather/QKSetXXXViewController.h"
+
+void QKSetXXViewController::loadView()
+{
+    m_frame = WeatherPageFrame::build("QKSetXXView", [this] { back(); });
+    xxLab = m_frame.titleLabel;
+    backgroundImageVIew = m_frame.backgroundImageVIew;
+    imagesxTop = m_frame.imagesxTop;
+    imagesxMiddle = m_frame.imagesxMiddle;
+    imageviewyoumengtaitou = m_frame.imageviewyoumengtaitou;
+    qk::Rect content = m_frame.content();
+    auto addButton = [&](const char* name, const char* title, int tag, double y) {
+        auto button = std::make_shared<qk::Button>(qk::Rect { 20, y, content.width() - 40, 44 });
+        button->setName(name);
+        button->setTag(tag);
+        button->setTitle(title, qk::Normal);
+        button->setTitleColor(qk::Color::black(), qk::Normal);
+        button->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
+        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, tag](qk::Control&) { cityAction(tag); });
+        m_frame.view->addSubview(button);
+        return button;
+    };
+    cityButton = addButton("cityAction.city", "车辆限行", 1, content.y() + 20);
+    policyButton = addButton("cityAction.policy", "限行政策", 2, content.y() + 80);
+    zcText = std::make_shared<qk::TextView>(qk::Rect { 20, content.y() + 140, content.width() - 40, 120 });
+    zcText->setName("zcText");
+    zcText->setEditable(false);
+    zcText->setBackgroundColor(qk::Color::clear());
+    m_frame.view->addSubview(zcText);
+    setView(m_frame.view);
+}
+
+void QKSetXXViewController::viewDidLoad()
+{
+    xxLab->setText(QKGlobal::GetCaptionByKey("QKSETTINGS_XX"));
+}
+
+void QKSetXXViewController::cityAction(int senderTag)
+{
+    auto page = std::make_shared<QKSetXXXViewController>();
+    page->setFlag(senderTag == 1 ? 0 : 1);
+    page->setQkhistoryViewController(m_qkhistoryViewController);
+    page->setInfomationFlag(infomationFlag);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(page, qk::Animated::Yes);
+}
+
+void QKSetXXViewController::back()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewController(qk::Animated::Yes);
+    qk::NSLog("车辆限行已经能够返回！");
+}

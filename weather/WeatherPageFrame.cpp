@@ -1,0 +1,82 @@
+#include "weather/WeatherPageFrame.h"
+
+#include "engine/QKGlobalTheme.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+#include <array>
+
+namespace {
+constexpr double kBottomMargin = 28;
+constexpr double kHeaderHeight = 60;
+} // namespace
+
+WeatherPageFrame WeatherPageFrame::build(const std::string& viewName, std::function<void()> back)
+{
+    WeatherPageFrame frame;
+    qk::Rect bounds = qk::Screen::main().bounds();
+    frame.view = std::make_shared<qk::View>(bounds);
+    frame.view->setName(viewName);
+    frame.view->setClipsToBounds(true);
+    frame.view->setBackgroundColor(qk::Color::white());
+
+    frame.backgroundImageVIew = std::make_shared<qk::ImageView>(bounds);
+    frame.backgroundImageVIew->setName("backgroundImageVIew");
+    frame.backgroundImageVIew->setContentMode(qk::ContentMode::AspectFill);
+    frame.backgroundImageVIew->setImage(QKGlobal::setBackGroundImageView());
+    frame.view->addSubview(frame.backgroundImageVIew);
+
+    frame.imagesxMiddle = std::make_shared<qk::ImageView>(
+        qk::Rect { 0, kBarHeight, bounds.width(), bounds.height() - kBarHeight - kBottomMargin });
+    frame.imagesxMiddle->setName("imagesxMiddle");
+    frame.imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.85 });
+    frame.view->addSubview(frame.imagesxMiddle);
+
+    frame.imageviewyoumengtaitou = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, bounds.width(), kHeaderHeight });
+    frame.imageviewyoumengtaitou->setName("imageviewyoumengtaitou");
+    frame.view->addSubview(frame.imageviewyoumengtaitou);
+
+    frame.imagesxTop = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, bounds.width(), kBarHeight });
+    frame.imagesxTop->setName("imagesxTop");
+    frame.imagesxTop->setImage(qk::Image::named("sx_top.png"));
+    frame.view->addSubview(frame.imagesxTop);
+
+    frame.titleLabel = std::make_shared<qk::Label>(qk::Rect { 60, 22, bounds.width() - 120, 30 });
+    frame.titleLabel->setName("titleLabel");
+    frame.titleLabel->setTextColor(qk::Color::white());
+    frame.titleLabel->setFont(qk::Font::boldSystemFont(18));
+    frame.titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    frame.view->addSubview(frame.titleLabel);
+
+    frame.backButton = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
+    frame.backButton->setName("back");
+    frame.backButton->setTitle("返回", qk::Normal);
+    frame.backButton->setTitleColor(qk::Color::white(), qk::Normal);
+    frame.backButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [back](qk::Control&) { back(); });
+    frame.view->addSubview(frame.backButton);
+
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([back](qk::GestureRecognizer&) { back(); });
+    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
+    frame.view->addGestureRecognizer(swipe);
+    return frame;
+}
+
+qk::Rect WeatherPageFrame::content() const
+{
+    qk::Rect bounds = view->bounds();
+    return { 0, kBarHeight + 6, bounds.width(), bounds.height() - kBarHeight - 6 - kBottomMargin };
+}
+
+qk::Image WeatherPageFrame::weatherBackground()
+{
+    static const std::array<const char*, 4> names { "天气背景", "雨", "雪", "阴" };
+    std::string flag = qk::UserDefaults::standard().stringForKey("beijingFlag");
+    if (flag.size() == 1 && flag[0] >= '0' && flag[0] <= '3')
+        return qk::Image::named(std::string(names[std::size_t(flag[0] - '0')]) + ".jpg");
+    return {};
+}

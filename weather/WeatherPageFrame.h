@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qk {
+class Button;
+class ImageView;
+class Label;
+class View;
+} // namespace qk
+
+// The frame the weather subsystem's small pages share: the theme background, the header and top
+// bar images with the title and a back button, the translucent middle pane down to 28 points
+// above the bottom, and a right swipe that does what the back button does.
+struct WeatherPageFrame {
+    static WeatherPageFrame build(const std::string& viewName, std::function<void()> back);
+
+    // The area below the bar.
+    qk::Rect content() const;
+
+    // The picture the weather page chose for the current conditions (user default
+    // "beijingFlag": "0" 天气背景, "1" 雨, "2" 雪, "3" 阴); none for any other value.
+    static qk::Image weatherBackground();
+
+    static constexpr double kBarHeight = 58;
+
+    std::shared_ptr<qk::View> view;
+    std::shared_ptr<qk::ImageView> backgroundImageVIew;
+    std::shared_ptr<qk::ImageView> imageviewyoumengtaitou;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> imagesxMiddle;
+    std::shared_ptr<qk::Label> titleLabel;
+    std::shared_ptr<qk::Button> backButton;
+};
