@@ -8,6 +8,7 @@
 #include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/RecordCardViewController.h"
 #include "notes/RecordPhoto.h"
 #include "notes/RecordTexts.h"
@@ -859,8 +860,15 @@ void QKDiaryEditViewController::toolbarItemCancelPressedd()
 void QKDiaryEditViewController::buttonPressedSelectDate()
 {
     hideKeyBoard();
-    // The memo book's time and lead picker; not built yet, the registry says so.
-    PageRegistry::make("QKDiarySelectDateViewController", *this);
+    // The memo book's time and lead picker hands its choice back through DiarySelectDateClient.
+    QKDiarySelectDateViewControllerArguments arguments;
+    arguments.dateStart = m_startTmpDate;
+    arguments.dateEnd = m_endTmpDate;
+    auto picker = PageRegistry::make("QKDiarySelectDateViewController", *this, arguments);
+    if (!picker)
+        return;
+    m_covering.push_back(picker);
+    view()->addSubview(picker->view());
 }
 
 // The photo.

@@ -1,4 +1,6 @@
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/tests/RecordStage.h"
+#include "pages/DiarySelectDateClient.h"
 
 #include "calendar/ExNongLiViewController.h"
 #include "engine/QKGlobalFiles.h"
@@ -234,6 +236,54 @@ TEST(RecordPickers, PicturesOfBothPickersOverTheForm)
         stage.harness->advance(0.5);
         stage.harness->saveScreenshot(std::string("record-lunar-picker-") + name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, TheTimeAndLeadPickersChoiceIsShownAndSaved)
+{
+    RecordStage stage;
+    // The memo book's picker, standing in: it answers as its Done does.
+    std::optional<QKDiarySelectDateViewControllerArguments> asked;
+    PageRegistry::registerPage<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController",
+        [&](qk::ViewController& opener, const QKDiarySelectDateViewControllerArguments& arguments) {
+            asked = arguments;
+            auto* client = dynamic_cast<DiarySelectDateClient*>(&opener);
+            EXPECT_TRUE(client);
+            EXPECT_GT(client->shengri(), 1);
+            qk::Date chosen = qk::dateFrom(2026, 5, 10, 20, 30);
+            client->setGetBackContent(std::string("当天 下午 8:30"));
+            client->setTiXingTmpDate(chosen);
+            client->SetTime(chosen, chosen);
+            // Done has slid the picker out again.
+            auto page = std::make_shared<qk::ViewController>();
+            page->setView(std::make_shared<qk::View>(qk::Rect {}));
+            return page;
+        });
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedSelectDate"));
+    stage.harness->advance(0.5);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->dateStart, qk::dateFrom(2026, 5, 10, 21, 5));
+    EXPECT_EQ(editor->labeljinrutix->text(), "当天 下午 8:30");
+    // The picker's text stays when the date moves afterwards.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedshengrigongli"));
+    stage.harness->advance(0.5);
+    editor->selectdatePickerview->setDate(qk::dateFrom(2026, 6, 1, 20, 30));
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(0.3);
+    EXPECT_EQ(editor->labeljinrutix->text(), "当天 下午 8:30");
+    stage.typeInto("textFieldTitle", "吴十");
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    auto row = onlyRecord();
+    EXPECT_EQ(row[C::sdate], "1");
+    EXPECT_EQ(row[C::rsdate], "1");
+    EXPECT_EQ(row[C::hour], "20");
+    EXPECT_EQ(row[C::minute], "30");
 }
 
 } // namespace
