@@ -431,10 +431,20 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
     const auto& row = m_bmemoArray;
     m_gongLiOrNongLi = MemoCycle(columnNumber(row, BmemoColumn::cycle));
     const std::string& icon = row[BmemoColumn::icon];
+    // A photo picked before a birthday was chosen from the list stays for it, unless the
+    // birthday has one of its own; then the picked file is nobody's.
+    std::string unsaved = unsavedPhoto();
+    m_storedImageTitle = icon;
     if (!icon.empty()) {
+        if (!unsaved.empty())
+            QKGlobal::RemoveRurEdurImage(unsaved);
         birthdayIconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(icon)));
         m_imageTitle = icon;
-        m_storedImageTitle = icon;
+    } else {
+        // Another record's stored photo is not carried over.
+        m_imageTitle = unsaved;
+        if (unsaved.empty())
+            birthdayIconImageView->setImage({});
     }
     textFieldTitle->setText(row[BmemoColumn::title]);
     textFieldshouji->setText(shownText(row[BmemoColumn::phone_num]));

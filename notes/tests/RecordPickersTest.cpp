@@ -11,6 +11,7 @@
 #include "platform/ui/MessageComposeController.h"
 #include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
@@ -284,6 +285,60 @@ TEST(RecordPickers, TheTimeAndLeadPickersChoiceIsShownAndSaved)
     EXPECT_EQ(row[C::rsdate], "1");
     EXPECT_EQ(row[C::hour], "20");
     EXPECT_EQ(row[C::minute], "30");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, APhotoPickedBeforeChoosingFromTheListIsKeptOnlyForABirthdayWithoutOne)
+{
+    RecordStage stage;
+    qk::fixtures::writeDeviceFile("Photos/Camera Roll/IMG_0001.jpg", qk::fixtures::jpegPicture());
+    qk::files::write(QKGlobal::GetDemainDocFilePath("Icon100.jpg"), qk::fixtures::jpegPicture());
+    auto store = [](std::int64_t key, const std::string& icon) {
+        YearlyRecord::Input input;
+        input.createSecond = key;
+        input.start = qk::dateFrom(1990, 5, 10, 9, 0);
+        input.reminderText = "当天";
+        input.title = "有照片" + std::to_string(key);
+        input.icon = icon;
+        input.savedAt = input.start;
+        EXPECT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    };
+    store(1700000000, "Icon100.jpg");
+    store(1700000100, "");
+
+    for (int row : { 0, 1 }) {
+        auto editor = stage.open({ .shengri = 1 });
+        ASSERT_TRUE(stage.harness->tap("chooseImageAsIcon"));
+        stage.harness->advance(1);
+        editor->pickerPhto->showAlbum(0);
+        stage.harness->advance(0.5);
+        ASSERT_TRUE(stage.harness->tap("photo:0"));
+        stage.harness->advance(1);
+        std::string picked = editor->imageTitle();
+        ASSERT_TRUE(stage.harness->tap("showBirthDayList"));
+        stage.harness->advance(1);
+        auto* table = stage.harness->find<qk::TableView>("BirthdayTableView");
+        ASSERT_TRUE(table);
+        auto rect = table->rectForRowAtIndexPath({ 0, row });
+        stage.harness->tap(table->convertPointTo({ rect.midX(), rect.midY() }, nullptr));
+        stage.harness->advance(1);
+        ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+        stage.harness->advance(2);
+        auto stored = YearlyRecord::find(row == 0 ? 1700000000 : 1700000100);
+        ASSERT_TRUE(stored);
+        if (row == 0) {
+            EXPECT_EQ((*stored)[C::icon], "Icon100.jpg");
+            EXPECT_FALSE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath(picked)));
+        } else {
+            EXPECT_EQ((*stored)[C::icon], picked);
+            EXPECT_TRUE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath(picked)));
+        }
+        EXPECT_TRUE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath("Icon100.jpg")));
+        stage.harness->advance(1);
+    }
 }
 
 } // namespace
