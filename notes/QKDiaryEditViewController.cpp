@@ -944,6 +944,8 @@ void QKDiaryEditViewController::showPeoplePickerController()
         return;
     auto picker = std::make_shared<qk::PeoplePickerController>();
     picker->setDelegate(this);
+    picker->setDisplayedProperties(
+        { qk::PersonProperty::PhoneNumber, qk::PersonProperty::EmailAddress, qk::PersonProperty::Birthday });
     navigation->pushViewController(picker, qk::Animated::Yes);
 }
 

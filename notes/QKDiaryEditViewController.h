@@ -130,6 +130,13 @@ public:
     void showPeoplePickerController();
     void peoplePickerDidSelectPerson(qk::PeoplePickerController& picker, const qk::Person& person) override;
     void peoplePickerDidCancel(qk::PeoplePickerController& picker) override;
+    // The picker never goes on to a person's details.
+    bool shouldContinueAfterSelectingPerson(qk::PeoplePickerController&, const qk::Person&) override { return false; }
+    bool shouldContinueAfterSelectingProperty(
+        qk::PeoplePickerController&, const qk::Person&, qk::PersonProperty, std::size_t) override
+    {
+        return false;
+    }
     static std::string nameForLabel(qk::PhoneLabel label);
 
     // Outward actions.
