@@ -95,7 +95,9 @@ const std::vector<SettingDefault>& settingDefaults()
         { "YuJingTime", Fill::WhenMissingOrEmpty, constant([] { return qk::Plist(""); }), nullptr },
         { "YuJingContents", Fill::WhenMissingOrEmpty, constant([] { return qk::Plist(""); }), nullptr },
         { "QKSETTINGS_FLAG", Fill::WhenMissing, constant([] { return qk::Plist("1"); }), nullptr },
-        { "YuJingArray", Fill::WhenMissing, constant([] { return numbers({ 0 }); }), nullptr },
+        // No warning is stored until the morning check finds one; a stored position would open a
+        // warning that was never announced.
+        { "YuJingArray", Fill::WhenMissing, constant([] { return qk::Plist::array(); }), nullptr },
         { "QKSETTINGS_JRTXTIME", Fill::WhenMissingOrEmpty, constant([] { return qk::Plist("当天 上午 9:02"); }),
             nullptr },
         { "QKSettings_RLJRXS", Fill::No, constant([] { return numbers({ 0 }); }), nullptr },

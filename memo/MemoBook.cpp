@@ -1,6 +1,14 @@
 #include "memo/MemoBook.h"
 
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKDiaryListViewController.h"
+#include "memo/QKDiaryRemindReplayViewController.h"
+#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewController.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
+#include "memo/QKDiarySetRemindViewController.h"
+#include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "memo/QKGlobalReminders.h"
 #include "memo/SearchViewController.h"
 #include "memo/SearchViewControllerArguments.h"
@@ -20,6 +28,25 @@ void registerMemoBook()
         QKGlobal::setReminderTiQianBmemoArray();
     });
 
+    // The memo editor.
+    PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [](qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments) {
+            return QKDiaryEditViewRurEdur::make(opener, arguments);
+        });
+    // The memo editor's pickers; the date-time picker also serves the birthday editor and the
+    // settings page.
+    PageRegistry::registerPage<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController",
+        [](qk::ViewController& opener, const QKDiarySelectDateViewControllerArguments& arguments) {
+            return QKDiarySelectDateViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiarySetRemindViewControllerArguments>("QKDiarySetRemindViewController",
+        [](qk::ViewController& opener, const QKDiarySetRemindViewControllerArguments& arguments) {
+            return QKDiarySetRemindViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiaryRemindReplayViewControllerArguments>("QKDiaryRemindReplayViewController",
+        [](qk::ViewController& opener, const QKDiaryRemindReplayViewControllerArguments& arguments) {
+            return QKDiaryRemindReplayViewController::make(opener, arguments);
+        });
     // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKDiaryListViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {

@@ -1,8 +1,11 @@
 #include "weather/WeatherPages.h"
 
 #include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
+#include "weather/QKWeatherViewController.h"
+#include "weather/YuJingReminder.h"
 
 namespace {
 
@@ -24,4 +27,12 @@ void registerCarLimitPages()
 void registerWeatherPages()
 {
     registerCarLimitPages();
+    // The weather page, the morning warning check.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKWeatherViewController>();
+            page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+    SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
 }

@@ -461,8 +461,9 @@ TEST(QKCalendarAppDelegate, WarningAlertWhileActiveOpensTheWarningPage)
     EXPECT_EQ(alert->title(), "天气预警");
     EXPECT_TRUE(application.scheduledLocalNotifications().empty());
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
-    stage.app->clickedButtonAtIndex(*alert, 1);
     // The stored warnings hold one entry: its detail page.
+    QKGlobal::SetQKSettingsValue("YuJingArray", qk::Plist::array({ qk::Plist("0") }));
+    stage.app->clickedButtonAtIndex(*alert, 1);
     ASSERT_EQ(stage.openedPages(), std::vector<std::string> { "YuJingViewController" });
 
     // A warning without text shows nothing.

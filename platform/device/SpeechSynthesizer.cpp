@@ -1,8 +1,12 @@
 #include "platform/device/SpeechSynthesizer.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -77,6 +81,12 @@ bool selectVoice(const std::string& voice)
 {
     if (voice.empty())
         return espeak_SetVoiceByName("en") == EE_OK;
+    if (auto plus = voice.find('+'); plus != std::string::npos) {
+        // A variant rides on a voice named as espeak-ng names it.
+        if (!knowsVoice(voice.substr(0, plus)))
+            return false;
+        return espeak_SetVoiceByName(voice.c_str()) == EE_OK;
+    }
     if (!knowsVoice(voice))
         return false;
     espeak_VOICE wanted {};
@@ -134,6 +144,27 @@ Status SpeechSynthesizer::speakToFile(const SpeechUtterance& utterance, const st
         return Error { "cannot create " + path };
     bool written = sf_writef_float(file, sound->samples.data(), sound->frames()) == sound->frames();
     if (sf_close(file) != 0 || !written)
+        return Error { "cannot write " + path };
+    return Done {};
+}
+
+Status SpeechSynthesizer::speakToPcmFile(const SpeechUtterance& utterance, const std::string& path, int sampleRate)
+{
+    auto sound = render(utterance);
+    if (!sound)
+        return Error { sound.error() };
+    auto resampled = sound->converted(sampleRate, 1);
+    if (!resampled)
+        return Error { resampled.error() };
+    std::string bytes;
+    bytes.reserve(resampled->samples.size() * 2);
+    const double gain = std::clamp(utterance.volume, 0.0, 1.0);
+    for (float sample : resampled->samples) {
+        auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample * gain, -1.0, 1.0) * 32767.0));
+        bytes.push_back(static_cast<char>(value & 0xff));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xff));
+    }
+    if (!files::writeAtomically(path, bytes))
         return Error { "cannot write " + path };
     return Done {};
 }
@@ -214,10 +245,40 @@ void SpeechSynthesizer::resume()
         m_callbacks.resumed(m_current);
 }
 
+void SpeechSynthesizer::synthesizeToFile(SpeechUtterance utterance, std::string path, int sampleRate)
+{
+    auto self = shared_from_this();
+    m_current = utterance;
+    const std::uint64_t synthesis = ++m_lastSynthesis;
+    m_synthesis = synthesis;
+    if (m_callbacks.began)
+        m_callbacks.began(m_current);
+    dispatchGlobal(
+        Owner(weak_from_this()),
+        [utterance = std::move(utterance), path = std::move(path), sampleRate] {
+            return speakToPcmFile(utterance, path, sampleRate);
+        },
+        [this, synthesis](Status written) {
+            if (m_synthesis != synthesis)
+                return; // stopped meanwhile
+            auto self = shared_from_this();
+            m_synthesis = 0;
+            if (!written)
+                NSLog("speech: " + written.error());
+            if (m_callbacks.finished)
+                m_callbacks.finished(m_current, written ? FinishCode::Spoken : FinishCode::SynthesisFailed);
+        });
+}
+
 void SpeechSynthesizer::stop()
 {
     auto self = shared_from_this();
     m_queue.clear();
+    if (m_synthesis != 0) {
+        m_synthesis = 0;
+        if (m_callbacks.cancelled)
+            m_callbacks.cancelled(m_current);
+    }
     if (!m_player)
         return;
     m_player.reset();

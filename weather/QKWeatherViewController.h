@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/device/SpeechSynthesizer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "weather/WeatherCity.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qk {
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class Label;
+class RequestQueue;
+class TextView;
+class View;
+struct HTTPResult;
+} // namespace qk
+
+class MessageWindow;
+class PcmPlayer;
+class WeatherForecast;
+
+// The weather page: the current weather city's weather, today's range, wind, humidity, the time
+// of the last answer and what to wear, a refresh button and the spoken forecast. It draws itself
+// from the page-text cache first and fetches when the city was switched or the last fetch at load
+// is four hours old.
+class QKWeatherViewController : public qk::ViewController, public qk::ScrollViewDelegate {
+public:
+    QKWeatherViewController();
+    ~QKWeatherViewController() override;
+
+    // The city pages ask for a reload after a switch: "1" fetches at once on the next load.
+    const std::string& qiehuanchengshi() const { return m_qiehuanchengshi; }
+    void setQiehuanchengshi(std::string value) { m_qiehuanchengshi = std::move(value); }
+    void setRootcontroller(std::weak_ptr<qk::ViewController> root) { m_rootcontroller = std::move(root); }
+
+    // Builds the page; the city pages send it again to rebuild it for a new city.
+    void viewDidLoad() override;
+
+    // The weather's data side.
+    const std::string& cityIdentifier() const { return m_cityIdentifier; }
+    int usualCityFlag() const { return m_usualCityFlag; }
+    const std::string& usualCityUrl() const { return m_usualCityUrl; }
+    // The address every request of the page goes to, for the city resolved last.
+    const std::string& requestURL() const { return m_requestURL; }
+    void shuaxin();
+    void downloadWeatherDataFinishedd(const qk::HTTPResult& result);
+    void downloadWeatherDataFailed(const qk::HTTPResult* result);
+    void setWenDuForFuture(const WeatherForecast& forecast);
+    void setViewHidden();
+    void downloadAllDataFinished() { }
+    void chengshi();
+    const std::shared_ptr<MessageWindow>& window() const { return m_window; }
+
+    // What to wear, from today's high and low of the last answer.
+    void setChuanYiContent();
+
+    // The spoken forecast.
+    enum class SpeakingState { Idle = 0, Speaking = 2, Paused = 4 };
+    void onStart();
+    SpeakingState state() const { return m_state; }
+    bool isCanceled() const { return m_isCanceled; }
+    const std::shared_ptr<PcmPlayer>& pcmPlayer() const { return m_pcmPlayer; }
+    const std::shared_ptr<qk::SpeechSynthesizer>& synthesizer() const { return m_synthesizer; }
+    // The synthesizer's reports.
+    void onSpeakBegin();
+    void onSpeakPaused();
+    void onSpeakResumed();
+    void onCompleted(int code, const std::string& description);
+    void onSpeakCancel();
+    // Where the synthesizer writes the speech: Caches/synthesizeToUri.pcm.
+    static std::string synthesizedSpeechPath();
+
+    void PressBack();
+
+    // Outlets.
+    std::shared_ptr<qk::Label> city;
+    std::shared_ptr<qk::Label> wendu;
+    std::shared_ptr<qk::Label> qing;
+    std::shared_ptr<qk::Label> wendu2;
+    std::shared_ptr<qk::Label> nanfeng;
+    std::shared_ptr<qk::Label> jiji;
+    std::shared_ptr<qk::Label> fengxiangdengjiLabel;
+    std::shared_ptr<qk::Label> labelshidu;
+    std::shared_ptr<qk::Label> shidu;
+    std::shared_ptr<qk::Label> date;
+    std::shared_ptr<qk::Label> time;
+    std::shared_ptr<qk::TextView> textViewchuanyi;
+    std::shared_ptr<qk::Button> btnshuaxin;
+    std::shared_ptr<qk::Button> addPlayBtn;
+    std::shared_ptr<qk::ImageView> addPlayImage;
+    std::shared_ptr<qk::Button> addCityBtn;
+    std::shared_ptr<qk::ImageView> addCityImageView;
+    std::shared_ptr<qk::ActivityIndicatorView> activityView;
+    std::shared_ptr<qk::ImageView> imagediwen;
+    std::shared_ptr<qk::ImageView> tianQiBeiJingImageView;
+    std::shared_ptr<qk::ImageView> imageheise;
+    std::shared_ptr<qk::ScrollView> backScrollView;
+    std::shared_ptr<qk::View> transformView;
+    std::shared_ptr<qk::Label> hengXianLable1;
+
+protected:
+    void loadView() override;
+    void viewWillAppear(qk::Animated animated) override;
+    void viewWillDisappear(qk::Animated animated) override;
+
+private:
+    void buildViews();
+    void setUpSpeech();
+    // The used id, its row and where its weather comes from.
+    void resolveCity();
+    void drawFromCache();
+    void fetchAtLoad();
+    void sendRequest();
+    void changeAudioSessionWithPlayback(bool playback);
+    // Whether the air quality shows: a weather answer then keeps its slots in the cache.
+    bool airQualityShown() const { return m_airQualityShown; }
+
+    std::string m_qiehuanchengshi { "2" };
+    std::weak_ptr<qk::ViewController> m_rootcontroller;
+    std::string m_cityIdentifier;
+    std::optional<WeatherCityRow> m_cityRow;
+    int m_usualCityFlag { 0 };
+    std::string m_usualCityUrl;
+    std::string m_requestURL;
+    std::shared_ptr<qk::RequestQueue> m_queue;
+    std::shared_ptr<MessageWindow> m_window;
+    // Today's high and low of the last answer, for the dressing advice.
+    long m_todayHigh { 100 };
+    long m_todayLow { 100 };
+
+    std::shared_ptr<qk::SpeechSynthesizer> m_synthesizer;
+    std::shared_ptr<PcmPlayer> m_pcmPlayer;
+    SpeakingState m_state { SpeakingState::Idle };
+    bool m_isCanceled { false };
+    bool m_built { false };
+    bool m_airQualityShown { false };
+};

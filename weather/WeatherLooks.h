@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What the weather page makes of the weather besides its texts.
+namespace WeatherLooks {
+
+// The dressing advice for the sum of today's high and low; none outside -201…199, where the
+// page keeps the advice it shows.
+std::optional<std::string> dressingAdvice(long sum);
+
+// The background class kept under the standard user defaults key beijingFlag: "0" sunny, "1"
+// rain, "2" snow, "3" anything else; each has a first and a second background picture (JPEG).
+enum class Background { Sunny, Rain, Snow, Other };
+std::string backgroundFlag(Background background);
+std::pair<std::string, std::string> backgroundPictures(Background background);
+// The pictures the other weather pages show for a stored flag; none for another value.
+std::optional<std::string> pictureForFlag(std::string_view flag);
+
+// The background for a condition after a weather answer (晴 first, then 多云, rain, snow) and
+// on appearing (rain, snow, then a condition ending in 晴), and the pictures a cached page sets
+// (rain and snow only; none leaves the pictures as they are).
+Background backgroundAfterAnswer(std::string_view condition);
+Background backgroundOnAppearing(std::string_view condition);
+std::optional<Background> backgroundOfCachedPage(std::string_view condition);
+
+// The alphas of the first and second background picture at a vertical scroll offset.
+std::pair<double, double> fadeAlphas(double offsetY);
+
+// The band of an AQI text (a text that is no number counts 0): its word and picture.
+struct AirQualityBand {
+    std::string word;
+    std::string picture;
+};
+AirQualityBand airQualityBand(std::string_view aqi);
+
+} // namespace WeatherLooks

@@ -1,0 +1,30 @@
+#include "weather/WeatherRefresh.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+namespace WeatherRefresh {
+
+bool isDue(std::string_view weatherDate, qk::Date now)
+{
+    if (weatherDate.empty())
+        return true;
+    auto last = qk::DateFormatter(dateFormat).dateFromString(weatherDate);
+    if (!last)
+        return true;
+    double hours = now.timeIntervalSinceDate(*last) / 3600.0;
+    return hours < 0 || hours >= 4;
+}
+
+bool isDue(qk::Date now)
+{
+    return isDue(qk::UserDefaults::standard().stringForKey(weatherDateKey), now);
+}
+
+void stamp(qk::Date now)
+{
+    auto& defaults = qk::UserDefaults::standard();
+    defaults.setObject(weatherDateKey, qk::Plist(qk::DateFormatter(dateFormat).stringFromDate(now)));
+    defaults.synchronize();
+}
+
+} // namespace WeatherRefresh
