@@ -1,3 +1,5 @@
+#include "memo/MemoBook.h"
+#include "memo/QKDiarySelectDateViewController.h"
 #include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/tests/RecordStage.h"
 #include "pages/DiarySelectDateClient.h"
@@ -339,6 +341,36 @@ TEST(RecordPickers, APhotoPickedBeforeChoosingFromTheListIsKeptOnlyForABirthdayW
         EXPECT_TRUE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath("Icon100.jpg")));
         stage.harness->advance(1);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, TheMemoBooksTimeAndLeadPickerSetsTheReminder)
+{
+    RecordStage stage;
+    registerMemoBook();
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedSelectDate"));
+    stage.harness->advance(1);
+    auto* wheels = stage.harness->find<qk::PickerView>("tiQianPickerView");
+    ASSERT_TRUE(wheels);
+    auto* picker = dynamic_cast<QKDiarySelectDateViewController*>(wheels->delegate());
+    ASSERT_TRUE(picker);
+    // Lead wheel: 当天, 提前一天, 提前两天, 提前三天.
+    wheels->selectRow(2, 0);
+    wheels->delegate()->didSelectRow(*wheels, 2, 0);
+    picker->PressDone();
+    stage.harness->advance(1);
+    EXPECT_TRUE(editor->labeljinrutix->text().starts_with("提前两天 ")) << editor->labeljinrutix->text();
+    stage.typeInto("textFieldTitle", "郑十一");
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    auto row = onlyRecord();
+    EXPECT_EQ(row[C::sdate], "10");
+    EXPECT_EQ(row[C::rsdate], "8");
 }
 
 } // namespace
