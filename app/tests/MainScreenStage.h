@@ -1,22 +1,21 @@
 #pragma once
 
+#include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "app/AWTableViewControllerArguments.h"
 #include "app/AdSwitches.h"
 #include "app/NativeAdClient.h"
 #include "app/QKRootViewController.h"
+#include "calendar/QKShowYJViewControllerArguments.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
+#include "festivals/QKFestivalViewControllerArguments.h"
+#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/PageRegistry.h"
-#include "app/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
-#include "festivals/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -26,6 +25,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 #include <any>
 #include <cstdint>
