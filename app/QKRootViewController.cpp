@@ -1,9 +1,10 @@
 #include "app/QKRootViewController.h"
 
 #include "almanac/YJAlgorithmViewControllerArguments.h"
+#include "app/AWTableViewControllerArguments.h"
 #include "app/AdSwitches.h"
 #include "app/MainScreenRules.h"
-#include "pages/Presentations.h"
+#include "calendar/QKShowYJViewControllerArguments.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
@@ -11,14 +12,13 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
-#include "pages/PageRegistry.h"
-#include "app/AWTableViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
@@ -478,7 +478,7 @@ void QKRootViewController::segmentAction(qk::SegmentedControl& sender)
         if (selected == 0)
             slideIn(PageRegistry::make("QKVaRirViewController", *this), height, 0, QKGlobal::GetAnimationTime());
         else
-            slideIn(PageRegistry::make("QKDiaryListViewController", *this), height, 0, QKGlobal::GetAnimationTime());
+            push(PageRegistry::make("QKDiaryListViewController", *this));
     }
     ResetSegedSelectedCtrl();
 }
@@ -621,10 +621,10 @@ void QKRootViewController::slideInDayPage(const qk::CFGregorianDate& date)
         QKGlobal::GetAnimationTime());
 }
 
-void QKRootViewController::slideInDiaryList()
+void QKRootViewController::openDiaryList()
 {
-    slideIn(PageRegistry::make("QKDiaryListViewController", *this), view()->frame().width(), 0,
-        QKGlobal::GetAnimationTime());
+    // Pushed like every other opening of the list, so that its back and notes buttons work.
+    push(PageRegistry::make("QKDiaryListViewController", *this));
 }
 
 void QKRootViewController::buttonPressedSZ()

@@ -58,7 +58,7 @@ public:
     void showHeaderAndBar() override;
     void dismissSwipeHint() override;
     void slideInDayPage(const qk::CFGregorianDate& date) override;
-    void slideInDiaryList() override;
+    void openDiaryList() override;
     void UpdateToToday();
     void ResetSegedSelectedCtrl();
     unsigned jieriIndex() const { return m_jieriIndex; }

@@ -1,6 +1,8 @@
 #include "calendar/CalendarPages.h"
 
 #include "calendar/DayMemoSource.h"
+#include "calendar/ExNongLiViewController.h"
+#include "calendar/ExNongLiViewControllerArguments.h"
 #include "calendar/QKSelectDateDetailViewController.h"
 #include "calendar/QKSelectDateDetailViewControllerArguments.h"
 #include "calendar/QKSelectDateViewController.h"
@@ -31,6 +33,14 @@ void registerCalendarPages()
             auto page = std::make_shared<QKSelectDateViewController>();
             page->setCurDate(arguments.curDate);
             page->setRootController(arguments.rootController);
+            return page;
+        });
+    // The lunar date picker that the record editor embeds.
+    PageRegistry::registerPage<ExNongLiViewControllerArguments>(
+        "ExNongLiViewController", [](qk::ViewController&, const ExNongLiViewControllerArguments& arguments) {
+            auto page = ExNongLiViewController::initWithFlag(arguments.flag);
+            page->view();
+            page->setDelegate(arguments.delegate);
             return page;
         });
     PageRegistry::registerPage<QKSelectDateDetailViewControllerArguments>("QKSelectDateDetailViewController",

@@ -14,15 +14,18 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "engine/QKGlobalYearFestivals.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKJieriGengduoViewControllerArguments.h"
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
-#include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
@@ -167,7 +170,8 @@ void QKShowYJViewController::buildHeader()
         transformView->addSubview(view);
     btnxiaohuadatubiao = std::make_shared<qk::Button>(qk::Rect {});
     btnxiaohuadatubiao->setName("btnxiaohuadatubiao");
-    btnxiaohuadatubiao->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { PressButtonXiaoHuajint(); });
+    btnxiaohuadatubiao->addTarget(
+        qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { PressButtonXiaoHuajint(); });
     transformView->addSubview(btnxiaohuadatubiao);
 
     qkShowYJDateView = std::make_shared<QKShowYJDateView>(qk::Rect {});

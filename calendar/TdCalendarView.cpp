@@ -638,7 +638,7 @@ void TdCalendarView::buttonPressedBW()
     if (m_viewImageView)
         m_viewImageView->setHidden(true);
     if (auto root = m_rootController.lock())
-        root->slideInDiaryList();
+        root->openDiaryList();
 }
 
 void TdCalendarView::handleSwipeFrom(qk::GestureRecognizer& recognizer)

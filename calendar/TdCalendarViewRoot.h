@@ -23,7 +23,8 @@ public:
     // The user pulled down: the pull-down hint goes.
     virtual void dismissSwipeHint() = 0;
 
-    // Pages slid in from the right over the main screen: the day page on `date`, the memo list.
+    // The day page on `date`, slid in from the right over the main screen.
     virtual void slideInDayPage(const qk::CFGregorianDate& date) = 0;
-    virtual void slideInDiaryList() = 0;
+    // The memo list, pushed.
+    virtual void openDiaryList() = 0;
 };

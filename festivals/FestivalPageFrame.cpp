@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -71,4 +72,21 @@ std::shared_ptr<qk::Button> FestivalPageFrame::addBarButton(
 void FestivalPageFrame::revealOut(qk::View& pageView, std::function<void()> ended)
 {
     Presentations::revealOut(pageView, pageView.superview(), QKGlobal::GetAnimationTime(), std::move(ended));
+}
+
+qk::NavigationController* FestivalPageFrame::navigationOf(qk::ViewController& page)
+{
+    if (auto* navigation = page.navigationController())
+        return navigation;
+    if (!page.isViewLoaded())
+        return nullptr;
+    for (auto* view = page.view()->superview(); view; view = view->superview()) {
+        if (auto* owner = view->viewController()) {
+            if (auto* navigation = dynamic_cast<qk::NavigationController*>(owner))
+                return navigation;
+            if (auto* navigation = owner->navigationController())
+                return navigation;
+        }
+    }
+    return nullptr;
 }

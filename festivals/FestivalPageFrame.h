@@ -8,6 +8,8 @@
 
 namespace qk {
 class Button;
+class NavigationController;
+class ViewController;
 class ImageView;
 class Label;
 class View;
@@ -24,6 +26,10 @@ struct FestivalPageFrame {
     // A bar button named after its action so that tests and scripts find it.
     std::shared_ptr<qk::Button> addBarButton(
         const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed);
+
+    // The navigation controller that holds `page`, or, for a page whose view lies over another
+    // page's view, the one that holds that page; null when none does.
+    static qk::NavigationController* navigationOf(qk::ViewController& page);
 
     // Hides the page's view and reveals what lies under it from the left.
     static void revealOut(qk::View& pageView, std::function<void()> ended);

@@ -1,5 +1,11 @@
 #include "festivals/FestivalPages.h"
 
+#include "festivals/AddressBookViewController.h"
+#include "festivals/AddressBookViewControllerArguments.h"
+#include "festivals/QKFestivalDescViewController.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKFestivalSearchDetailViewController.h"
+#include "festivals/QKFestivalSearchViewController.h"
 #include "festivals/QKFestivalViewController.h"
 #include "festivals/QKFestivalViewControllerArguments.h"
 #include "festivals/QKHolidayDetailViewController.h"
@@ -7,7 +13,85 @@
 #include "festivals/QKHolidayViewController.h"
 #include "festivals/QKJieriGengduoViewController.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
+#include "festivals/QKNewsFromHtmlViewController.h"
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "festivals/SMSTableViewController.h"
+#include "festivals/SectionsViewController.h"
+#include "festivals/SectionsViewControllerArguments.h"
 #include "pages/PageRegistry.h"
+
+namespace {
+
+// The description, index, search and web pages of festivals.
+void registerFestivalDescriptionPages()
+{
+    PageRegistry::registerPage<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController",
+        [](qk::ViewController&, const QKFestivalDescViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKFestivalDescViewController>();
+            page->setStrKey(arguments.strKey);
+            page->setDataAry(arguments.dataAry);
+            page->setKeysArray(arguments.keysArray);
+            page->setKeyIndex(arguments.keyIndex);
+            page->setFanhui(arguments.fanhui);
+            page->setBISShowDarkInfo(arguments.bISShowDarkInfo);
+            page->setXiaohua(arguments.xiaohua);
+            page->setNextPageFlag(arguments.nextPageFlag);
+            page->setFestivalDate(arguments.festivalDate);
+            page->setQkhistoryview(arguments.qkhistoryview);
+            return page;
+        });
+    PageRegistry::registerPage<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController",
+        [](qk::ViewController&, const QKNewsFromHtmlViewControllerArguments& arguments) {
+            if (arguments.classFlag == 1)
+                return QKNewsFromHtmlViewController::init(
+                    arguments.pageName, arguments.dateString, arguments.classFlag);
+            return QKNewsFromHtmlViewController::init(arguments.jieRiPage, arguments.jieRiName);
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKFestivalSearchViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKFestivalSearchViewController>();
+        });
+    // No page opens the second key search; scripts and tests reach it by name.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKFestivalSearchDetailViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKFestivalSearchDetailViewController>();
+        });
+    PageRegistry::registerPage<SectionsViewControllerArguments>(
+        "SectionsViewController", [](qk::ViewController&, const SectionsViewControllerArguments& arguments) {
+            auto page = std::make_shared<SectionsViewController>();
+            page->setFlag(arguments.flag);
+            return page;
+        });
+}
+
+// The greeting library: its categories, the texts of one category and the recipients page.
+void registerGreetingPages()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "SMSTableViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<SMSTableViewController>();
+        });
+    PageRegistry::registerPage<SMSBlessingViewControllerArguments>(
+        "SMSBlessingViewController", [](qk::ViewController&, const SMSBlessingViewControllerArguments& arguments) {
+            auto page = std::make_shared<SMSBlessingViewController>();
+            page->setSmsCategory(arguments.smsCategory);
+            page->setFesCategory(arguments.fesCategory);
+            page->setBirthdayYN(arguments.birthdayYN);
+            page->setRecipientPeople(arguments.recipientPeople);
+            page->setTitleString(arguments.titleString);
+            return page;
+        });
+    PageRegistry::registerPage<AddressBookViewControllerArguments>(
+        "AddressBookViewController", [](qk::ViewController&, const AddressBookViewControllerArguments& arguments) {
+            auto page = std::make_shared<AddressBookViewController>();
+            page->setSmsBodyString(arguments.smsBodyString);
+            return page;
+        });
+}
+
+} // namespace
 
 void registerFestivalPages()
 {
@@ -42,4 +126,7 @@ void registerFestivalPages()
             page->setFanhui(arguments.fanhui);
             return page;
         });
+
+    registerFestivalDescriptionPages();
+    registerGreetingPages();
 }

@@ -1,6 +1,19 @@
 #include "memo/MemoBook.h"
 
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryListViewController.h"
+#include "memo/QKDiaryRemindReplayViewController.h"
+#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewController.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
+#include "memo/QKDiarySetRemindViewController.h"
+#include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "memo/QKGlobalReminders.h"
+#include "memo/SearchViewController.h"
+#include "memo/SearchViewControllerArguments.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "userdata/BmemoStore.h"
 
@@ -14,4 +27,43 @@ void registerMemoBook()
         QKGlobal::setReminderBmemoArray();
         QKGlobal::setReminderTiQianBmemoArray();
     });
+
+    // The memo editor.
+    PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [](qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments) {
+            return QKDiaryEditViewRurEdur::make(opener, arguments);
+        });
+    // The memo editor's pickers; the date-time picker also serves the birthday editor and the
+    // settings page.
+    PageRegistry::registerPage<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController",
+        [](qk::ViewController& opener, const QKDiarySelectDateViewControllerArguments& arguments) {
+            return QKDiarySelectDateViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiarySetRemindViewControllerArguments>("QKDiarySetRemindViewController",
+        [](qk::ViewController& opener, const QKDiarySetRemindViewControllerArguments& arguments) {
+            return QKDiarySetRemindViewController::make(opener, arguments);
+        });
+    PageRegistry::registerPage<QKDiaryRemindReplayViewControllerArguments>("QKDiaryRemindReplayViewController",
+        [](qk::ViewController& opener, const QKDiaryRemindReplayViewControllerArguments& arguments) {
+            return QKDiaryRemindReplayViewController::make(opener, arguments);
+        });
+    // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKDiaryListViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKDiaryListViewController>();
+            page->setQkRootViewController(opener.weak_from_this());
+            return page;
+        });
+    // The memo search, in search or list mode; a notes list that opens it is refreshed by the
+    // editors opened from it.
+    PageRegistry::registerPage<SearchViewControllerArguments>(
+        "SearchViewController", [](qk::ViewController& opener, const SearchViewControllerArguments& arguments) {
+            auto page = std::make_shared<SearchViewController>();
+            page->setViewFlag(arguments.viewFlag);
+            page->setTxtArray(arguments.txtArray);
+            page->setTitleStr(arguments.titleStr);
+            if (dynamic_cast<NotesListRefresh*>(&opener))
+                page->setQkjishiViewC(opener.weak_from_this());
+            return page;
+        });
 }

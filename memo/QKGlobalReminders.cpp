@@ -7,6 +7,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "memo/NoticeTime.h"
 #include "pages/MainScreenAlarm.h"
 #include "platform/device/SoundEffects.h"
 #include "platform/foundation/Clock.h"
@@ -492,9 +493,7 @@ void setbackGroundReminder()
         qk::NSLog("festival notices: no notice time in \"" + setting + "\"");
         return;
     }
-    // The hour as the application's own time texts write it: 上午 12 is just after midnight,
-    // 下午 12 is noon.
-    int hour = int(qk::intValue(parts[2])) % 12 + (parts[1] == "上午" ? 0 : 12);
+    int hour = NoticeTime::hourOfDay(parts[1] != "上午", int(qk::intValue(parts[2])));
     int minute = int(qk::intValue(parts[3]));
     std::string leadCaption = GetCaptionByKey(lead->captionKey);
 

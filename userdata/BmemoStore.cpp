@@ -3,6 +3,8 @@
 #include "platform/foundation/Log.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <mutex>
 
 namespace BmemoStore {
@@ -49,17 +51,30 @@ const std::string& insertSql()
     return sql;
 }
 
+// Every column but the identity and the kept ones, each bound to its position in the row.
+std::string updateSqlKeeping(std::initializer_list<int> kept)
+{
+    std::string sets;
+    for (int i = 1; i < BmemoColumn::Count; ++i) {
+        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+            continue;
+        if (!sets.empty())
+            sets += ',';
+        sets += "[" + std::string(BmemoColumn::names[i]) + "]=?" + std::to_string(i + 1);
+    }
+    return "UPDATE bmemo SET " + sets + " WHERE createtime/1000=?1";
+}
+
 const std::string& updateSql()
 {
-    static const std::string sql = [] {
-        std::string sets;
-        for (int i = 1; i < BmemoColumn::Count; ++i) {
-            if (i > 1)
-                sets += ',';
-            sets += "[" + std::string(BmemoColumn::names[i]) + "]=?" + std::to_string(i + 1);
-        }
-        return "UPDATE bmemo SET " + sets + " WHERE createtime/1000=?1";
-    }();
+    static const std::string sql = updateSqlKeeping({});
+    return sql;
+}
+
+const std::string& updateRecordSql()
+{
+    static const std::string sql
+        = updateSqlKeeping({ BmemoColumn::pictures, BmemoColumn::records, BmemoColumn::rweeks, BmemoColumn::interval });
     return sql;
 }
 
@@ -87,6 +102,20 @@ void changed()
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
 }
 
+Result updateWith(const std::string& sql, const BmemoRow& row)
+{
+    // An update that matches no row still "succeeds" in SQL; the caller must hear that nothing
+    // was saved.
+    if (!findRow(row.createSecond))
+        return { Result::Status::NotFound, row.createSecond };
+    auto parameters = row.parameters();
+    parameters[BmemoColumn::createtime] = row.createSecond;
+    if (!QKGlobal::SaveTovazodezadDataBase(sql, parameters))
+        return { Result::Status::Failed, row.createSecond };
+    changed();
+    return { Result::Status::Saved, row.createSecond };
+}
+
 } // namespace
 
 Result insert(const BmemoRow& row)
@@ -111,16 +140,12 @@ Result insert(const BmemoRow& row)
 
 Result update(const BmemoRow& row)
 {
-    // An update that matches no row still "succeeds" in SQL; the caller must hear that nothing
-    // was saved.
-    if (!findRow(row.createSecond))
-        return { Result::Status::NotFound, row.createSecond };
-    auto parameters = row.parameters();
-    parameters[BmemoColumn::createtime] = row.createSecond;
-    if (!QKGlobal::SaveTovazodezadDataBase(updateSql(), parameters))
-        return { Result::Status::Failed, row.createSecond };
-    changed();
-    return { Result::Status::Saved, row.createSecond };
+    return updateWith(updateSql(), row);
+}
+
+Result updateRecord(const BmemoRow& row)
+{
+    return updateWith(updateRecordSql(), row);
 }
 
 Result remove(std::int64_t createSecond)

@@ -29,6 +29,9 @@ struct Result {
 Result insert(const BmemoRow& row);
 // Rewrites every column but the identity of the row with the same creation second.
 Result update(const BmemoRow& row);
+// The same for a birthday, anniversary or own festival, which leaves the row's pictures,
+// recordings, rweeks and interval as they are.
+Result updateRecord(const BmemoRow& row);
 // Deletes the row with that creation second.
 Result remove(std::int64_t createSecond);
 

@@ -276,16 +276,28 @@ TEST(MainScreenSegments, ATapOpensItsListAndLeavesNoSegmentSelected)
     ASSERT_TRUE(stage.launch());
     auto& control = *stage.root().segedSelectedCtrl;
     const Rect frame = control.frame();
-    const std::array<std::pair<double, const char*>, 2> taps {
-        { { frame.x() + frame.width() * 0.25, "QKVaRirViewController" },
-            { frame.x() + frame.width() * 0.75, "QKDiaryListViewController" } },
+    struct Tap {
+        double x;
+        const char* page;
+        bool pushed;
     };
-    for (auto [x, page] : taps) {
+    const std::array<Tap, 2> taps {
+        { { frame.x() + frame.width() * 0.25, "QKVaRirViewController", false },
+            { frame.x() + frame.width() * 0.75, "QKDiaryListViewController", true } },
+    };
+    for (auto [x, page, pushed] : taps) {
         stage.opened.clear();
         stage.harness->tap({ x, frame.midY() });
         ASSERT_EQ(stage.opened.size(), 1u);
         EXPECT_EQ(stage.opened[0].page, page);
         EXPECT_EQ(control.selectedSegmentIndex(), -1);
+        if (pushed) {
+            // The memo list is pushed by every opener.
+            EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[0].controller.get());
+            stage.app->navigation->popViewController(qk::Animated::No);
+            stage.harness->advance(1);
+            continue;
+        }
         auto& pageView = stage.opened[0].controller->view();
         EXPECT_EQ(pageView->superview(), &stage.rootView());
         // Slides in from as far right as the screen is tall.
@@ -535,9 +547,9 @@ TEST(MainScreenGrid, ThePickerBringsBackOnlyWhatItHid)
     EXPECT_FALSE(stage.root().btnJR->isHidden());
 }
 
-// Actions a layout may bind on the grid: the day page of the shown month and the memo list slide in
-// from the right over the main screen, made by their registered pages.
-TEST(MainScreenGrid, TheGridsActionsSlideInTheirPages)
+// Actions a layout may bind on the grid: the day page of the shown month slides in from the right
+// over the main screen and the memo list is pushed, made by their registered pages.
+TEST(MainScreenGrid, TheGridsActionsOpenTheirPages)
 {
     MainScreenStage stage({ .dateTime = "2015-03-31 14:25:00" });
     ASSERT_TRUE(stage.launch());
@@ -552,10 +564,9 @@ TEST(MainScreenGrid, TheGridsActionsSlideInTheirPages)
     EXPECT_EQ(stage.opened[0].page, "QKShowYJViewController");
     EXPECT_EQ(day(stage.opened[0].as<QKShowYJViewControllerArguments>().currentDate), std::make_tuple(2015, 2, 28));
     EXPECT_EQ(stage.opened[1].page, "QKDiaryListViewController");
-    for (const auto& opened : stage.opened) {
-        EXPECT_EQ(opened.controller->view()->superview(), &stage.rootView());
-        EXPECT_EQ(opened.controller->view()->frame().x(), 0); // slid all the way in
-    }
+    EXPECT_EQ(stage.opened[0].controller->view()->superview(), &stage.rootView());
+    EXPECT_EQ(stage.opened[0].controller->view()->frame().x(), 0); // slid all the way in
+    EXPECT_EQ(stage.app->navigation->topViewController(), stage.opened[1].controller.get());
 }
 
 // The in-app alarm.

@@ -52,7 +52,7 @@ public:
     void showHeaderAndBar() override { setHidden(false); }
     void dismissSwipeHint() override { page->viewNamed("xiala")->setHidden(true); }
     void slideInDayPage(const qk::CFGregorianDate&) override { }
-    void slideInDiaryList() override { }
+    void openDiaryList() override { }
     void setHidden(bool hidden)
     {
         for (const char* name : { "imageshezhi", "btnshezhi", "labtianqi", "nativeView" })

@@ -51,7 +51,7 @@ public:
         std::snprintf(text, sizeof text, "day page %d-%d-%d", date.year, date.month, date.day);
         calls.push_back(text);
     }
-    void slideInDiaryList() override { calls.push_back("memo list"); }
+    void openDiaryList() override { calls.push_back("memo list"); }
     bool hidden(const char* name) { return view->viewNamed(name)->isHidden(); }
 
     std::shared_ptr<qk::View> view = std::make_shared<qk::View>(Rect { 0, 0, 320, 568 });

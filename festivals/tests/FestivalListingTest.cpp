@@ -132,17 +132,13 @@ TEST(FestivalListing, FestivalInsideAHolidayOpensTheHolidaysDescription)
 
 // Holiday mode may be chosen for any region of the two controls and of the holiday page; a region
 // offered there without years would show an empty page, and an entry whose prefix begins no
-// festival key of at least eight characters would open no description. Macau and Malaysia ship
+// description key of at least eight characters would open no description. Macau and Malaysia ship
 // without lists: no source for their announced holidays could be had.
 TEST(FestivalListing, EveryOfferedHolidayRegionHasYearsAndLinkedPrefixes)
 {
     FestivalStage stage;
-    std::vector<std::string> festivalKeys;
-    std::ifstream captions(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/captions/festivals.tsv");
-    ASSERT_TRUE(captions);
-    for (std::string line; std::getline(captions, line);)
-        if (!line.starts_with("#") && line.find('\t') != std::string::npos)
-            festivalKeys.push_back(line.substr(0, line.find('\t')));
+    qk::Plist descriptions = QKGlobal::GetJieRiDescaption();
+    ASSERT_GT(descriptions.size(), 0u);
 
     std::set<std::string> offered;
     for (const auto* regions : { &kFirstRegions, &kSecondRegions, &kHolidayRegions })
@@ -160,10 +156,9 @@ TEST(FestivalListing, EveryOfferedHolidayRegionHasYearsAndLinkedPrefixes)
                 std::string prefix = entry.at(4).string();
                 if (prefix.empty())
                     continue;
-                bool linked = std::any_of(festivalKeys.begin(), festivalKeys.end(), [&](const std::string& key) {
-                    return key.starts_with(prefix) && qk::utf8::length(key) >= 8;
-                });
-                EXPECT_TRUE(linked) << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;
+                auto key = descriptionKeyFor(descriptions, prefix, 8);
+                EXPECT_TRUE(key && descriptions.get(*key).size() >= 4)
+                    << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;
             }
     }
 }

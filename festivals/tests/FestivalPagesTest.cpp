@@ -167,13 +167,15 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
     EXPECT_EQ(rowText(table, { last, 1 }, 3), "2月14日、2月28日上班");
     stage.harness->saveScreenshot("holiday-page-2026");
 
-    // The shipped descriptions hold no holiday records yet: the page opens empty, at index 0.
+    // The spring festival row opens its description, placed among the year's holiday keys.
     stage.tapRow(table, { last, 1 });
     ASSERT_EQ(stage.opened.size(), 1u);
     const auto& opened = stage.opened[0].as<QKFestivalDescViewControllerArguments>();
     EXPECT_EQ(opened.fanhui, 2);
-    EXPECT_EQ(opened.strKey, "");
-    EXPECT_EQ(opened.keyIndex, 0);
+    EXPECT_EQ(opened.strKey, "CJLunarNewYearsDay");
+    EXPECT_GE(opened.dataAry.size(), 4u);
+    ASSERT_LT(std::size_t(opened.keyIndex), opened.keysArray.size());
+    EXPECT_EQ(opened.keysArray[std::size_t(opened.keyIndex)], "CJLunarNewYearsDay");
 
     // The tab already shown does not scroll the list back.
     double offset = table.contentOffset().y;

@@ -1,15 +1,5 @@
 #pragma once
 
-#include <string>
-
-// The web page of a festival or of a history-of-today entry. The page is not built yet: its builder moves this
-// header beside it (see PageRegistry.h).
-struct QKNewsFromHtmlViewControllerArguments {
-    // init:jieRiName: the festival's page number and name.
-    int jieRiPage = -1;
-    std::string jieRiName;
-    // init:dateString:classFlag: the history entry's page name, the day "MMdd" and the flag 1.
-    std::string pageName;
-    std::string dateString;
-    int classFlag = 0;
-};
+// The web page's arguments now live beside the page; this name stays for openers that still
+// include it from here.
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-// The memo editor. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+// The memo editor. The opener itself is taken as the back pointer it can be: the main screen
+// (redrawn on every close), the day page, the memo list, the notes list or the search page
+// (told after a save or a deletion).
 struct QKDiaryEditViewRurEdurArguments {
     // initWithArrayData: the stored row's createtime in seconds; 0 makes a new memo.
     std::int64_t arrayDataKey = 0;

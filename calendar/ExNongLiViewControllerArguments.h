@@ -1,0 +1,12 @@
+#pragma once
+
+class IDNLDelegate;
+
+// The lunar date picker that other pages embed. Its view is loaded before the delegate is set, so
+// the picker's first report, made while its view loads, reaches no one.
+struct ExNongLiViewControllerArguments {
+    // initWithFlag: 0 the years 1901 to 2049, 1 a mother's birth years.
+    int flag = 0;
+    // setDelegate: hears every change of the wheels; not owned, it clears itself before it goes.
+    IDNLDelegate* delegate = nullptr;
+};

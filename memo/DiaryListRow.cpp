@@ -1,0 +1,133 @@
+#include "memo/DiaryListRow.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "platform/foundation/Strings.h"
+#include "userdata/BmemoRow.h"
+
+namespace DiaryListRows {
+
+int getNianLing(qk::Date date, qk::Date today)
+{
+    auto born = qk::components(date);
+    auto now = qk::components(today);
+    int years = now.year - born.year;
+    if (now.month < born.month || (now.month == born.month && now.day < born.day))
+        --years;
+    return years;
+}
+
+QKGlobal::Row festivalRow(const std::string& festivalKey)
+{
+    std::string title = QKGlobal::GetGlobalDictJTCaptionAgain().get(festivalKey).string();
+    if (title.empty())
+        title = QKGlobal::GetCaptionByKey(festivalKey);
+    if (title.empty())
+        title = festivalKey;
+    // Only shipped festival rows: a memo of the user's that bears a festival's name is not it.
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where title = ?1 and memo_type = 5 limit 0,1;", BmemoColumn::Count, { title });
+    if (!rows.empty())
+        return rows.front();
+    QKGlobal::Row row(BmemoColumn::Count);
+    row[BmemoColumn::createtime] = "1";
+    row[BmemoColumn::time] = "1";
+    row[BmemoColumn::memo_type] = "5";
+    row[BmemoColumn::title] = title;
+    row[BmemoColumn::weeks] = "44";
+    row[BmemoColumn::interval] = "6";
+    row[BmemoColumn::cycle] = "1";
+    row[BmemoColumn::remind_type] = "1";
+    return row;
+}
+
+} // namespace DiaryListRows
+
+namespace {
+
+long long column(const QKGlobal::Row& row, int index)
+{
+    return index < int(row.size()) ? qk::intValue(row[index]) : 0;
+}
+
+std::string text(const QKGlobal::Row& row, int index)
+{
+    return index < int(row.size()) ? row[index] : std::string();
+}
+
+std::string twoDigits(long long value)
+{
+    return (value <= 9 ? "-0" : "-") + std::to_string(value);
+}
+
+} // namespace
+
+DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry, std::int64_t now)
+{
+    const QKGlobal::Row row = entry.isFestival() ? DiaryListRows::festivalRow(entry.festivalKey) : entry.row;
+    qk::Date today(static_cast<double>(now));
+    qk::Date occurrence(static_cast<double>(key.second));
+    auto type = static_cast<int>(column(row, BmemoColumn::memo_type));
+
+    DiaryListRow shown;
+    shown.bar = (type == 0 || type == 5 || type == 6) ? Bar::Blue : Bar::Red;
+    shown.picturesShown = !text(row, BmemoColumn::pictures).empty();
+    shown.repeatShown = column(row, BmemoColumn::cycle) >= 1;
+    shown.reminderShown = column(row, BmemoColumn::remind_type) >= 1;
+
+    auto day = qk::components(occurrence);
+    shown.date = QKGlobal::FormatGLMonthDayTextEx(day.month, day.day);
+    if (type == 7)
+        shown.time = "   全天";
+    else if (type == 6)
+        shown.time = QKGlobal::FormatChineseTimeText(
+            int(column(row, BmemoColumn::hour)), int(column(row, BmemoColumn::minute)));
+    else
+        shown.time = QKGlobal::FormatChineseTimeText(day.hour, day.minute);
+    shown.week = QKGlobal::FormatWeekText(QKGlobal::getWeekday(day.year, day.month, day.day));
+
+    bool onToday = day.civilDate() == qk::components(today).civilDate();
+    const std::string title = text(row, BmemoColumn::title);
+    switch (type) {
+    case 2:
+    case 3: {
+        qk::Date start(static_cast<double>(column(row, BmemoColumn::time) / 1000));
+        int age = DiaryListRows::getNianLing(start, today) + (onToday ? 0 : 1);
+        shown.title = title + "  " + std::to_string(age) + (type == 2 ? "岁生日" : "周年纪念日");
+        shown.birthdayMarkShown = true;
+        break;
+    }
+    case 7: {
+        // Imported birthdays keep the birth year in their last column, 0 when it is not known.
+        long long years = column(row, BmemoColumn::lastTimeSet);
+        if (years >= 1) {
+            auto born = qk::DateFormatter("yyyy-MM-dd")
+                            .dateFromString(std::to_string(years) + twoDigits(column(row, BmemoColumn::smonth))
+                                + twoDigits(column(row, BmemoColumn::sdate)));
+            years = born ? DiaryListRows::getNianLing(*born, today) + 1 : 0;
+        }
+        shown.title = years >= 1 && years <= 200 ? title + "  " + std::to_string(years) + "岁生日" : title + "的生日";
+        shown.birthdayMarkShown = true;
+        break;
+    }
+    case 4:
+        shown.title = title;
+        shown.birthdayMarkShown = true;
+        break;
+    default:
+        shown.title = title;
+        shown.titleInBlack = true;
+        break;
+    }
+
+    if (onToday)
+        shown.shiJianCha = "今";
+    else if (key.second > now)
+        shown.shiJianCha = std::to_string(QKGlobal::dateSpanFromNow(occurrence, today));
+
+    std::string content = text(row, BmemoColumn::content);
+    shown.content = content == "(null)" ? std::string() : content;
+    shown.contentHidden = content.empty();
+    return shown;
+}

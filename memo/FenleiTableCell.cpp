@@ -1,0 +1,125 @@
+#include "memo/FenleiTableCell.h"
+
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "userdata/BmemoRow.h"
+
+std::int64_t FenleiRow::startSecond(const QKGlobal::Row& row)
+{
+    if (row.size() <= BmemoColumn::time)
+        return 0;
+    std::int64_t time = qk::intValue(row[BmemoColumn::time]) / 1000;
+    return time != 0 ? time : qk::intValue(row[BmemoColumn::createtime]) / 1000;
+}
+
+FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
+{
+    FenleiRow shown;
+    if (row.size() <= BmemoColumn::cycle)
+        return shown;
+    shown.title = row[BmemoColumn::title];
+    if (shown.title.empty()) {
+        const std::string& content = row[BmemoColumn::content];
+        shown.title = qk::utf8::length(content) > 3 ? qk::utf8::substring(content, 0, 3) : content;
+    }
+    shown.important = qk::intValue(row[BmemoColumn::memo_type]) >= 1;
+    auto start = qk::components(qk::Date(static_cast<double>(startSecond(row))));
+    shown.time = QKGlobal::FormatChineseTimeText(start.hour, start.minute) + " "
+        + QKGlobal::FormatZhouText(QKGlobal::getWeekday(start.year, start.month, start.day));
+    shown.date = QKGlobal::FormatGLMonthDayTextEx(start.month, start.day);
+    shown.repeatShown = qk::intValue(row[BmemoColumn::cycle]) > 0;
+    auto pictures = row[BmemoColumn::pictures];
+    shown.pictureShown = !pictures.empty() && pictures.front() != ';';
+    shown.year = std::to_string(start.year);
+    shown.yearShown = start.year < qk::components(qk::Date(static_cast<double>(now))).year;
+    return shown;
+}
+
+namespace {
+
+std::shared_ptr<qk::Label> addLabel(qk::View& content, int tag, const qk::Rect& frame, double size)
+{
+    auto label = std::make_shared<qk::Label>(frame);
+    label->setTag(tag);
+    label->setName("tag" + std::to_string(tag));
+    label->setFont(qk::Font::systemFont(size));
+    label->setBackgroundColor(qk::Color::clear());
+    content.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<qk::ImageView> addMark(qk::View& content, int tag, const qk::Rect& frame, const char* image)
+{
+    auto mark = std::make_shared<qk::ImageView>(frame);
+    mark->setTag(tag);
+    mark->setName("tag" + std::to_string(tag));
+    mark->setImage(qk::Image::named(image));
+    content.addSubview(mark);
+    return mark;
+}
+
+} // namespace
+
+FenleiTableCell::FenleiTableCell(double screenWidth)
+    : qk::TableViewCell(qk::TableViewCellStyle::Default, kIdentifier)
+{
+    double wider = screenWidth - 320;
+    setFrame({ 0, 0, screenWidth, 50 });
+    auto& content = contentView();
+    // Positions on a 320-point screen; everything right of the title keeps to the right edge.
+    addLabel(content, 1, { 20, 8, 100 + wider, 34 }, 16);
+    addMark(content, 4, { 120 + wider, 18, 14, 14 }, "yj_tixing.png")->setHidden(true);
+    addMark(content, 5, { 140 + wider, 18, 14, 14 }, "yj_chongfu.png");
+    addMark(content, 6, { 160 + wider, 18, 14, 14 }, "yj_tupian.png");
+    addLabel(content, 3, { 175 + wider, 8, 52, 34 }, 12)->setTextColor(qk::Color::rgb255(60, 60, 60));
+    addLabel(content, 2, { 227 + wider, 8, 70, 34 }, 11)->setTextColor(qk::Color::rgb255(60, 60, 60));
+    addLabel(content, 7, { 252 + wider, 30, 44, 16 }, 10)->setTextColor(qk::Color::gray());
+    addMark(content, 8, { 0, 0, 1, 1 }, "cf.png")->setHidden(true);
+    addMark(content, 9, { 2, 17, 16, 16 }, "cf.png")->setHidden(true);
+    auto line = std::make_shared<qk::View>(qk::Rect { 20, 48, 2 * screenWidth - 320, 0.5 });
+    line->setBackgroundColor(qk::Color::rgb255(206, 206, 206));
+    content.addSubview(line);
+    setBackgroundColor(qk::Color::clear());
+    setBackgroundView(std::make_shared<qk::View>(qk::Rect {}));
+    if (auto* label = textLabel())
+        label->setBackgroundColor(qk::Color::clear());
+    setSelectionStyle(qk::TableViewCellSelectionStyle::None);
+}
+
+qk::View* FenleiTableCell::part(int tag)
+{
+    for (const auto& child : contentView().subviews()) {
+        if (child->tag() == tag)
+            return child.get();
+    }
+    return nullptr;
+}
+
+void FenleiTableCell::show(const FenleiRow& row)
+{
+    auto* title = dynamic_cast<qk::Label*>(part(1));
+    title->setText(row.title);
+    title->setTextColor(row.important ? qk::Color::red() : qk::Color::black());
+    dynamic_cast<qk::Label*>(part(2))->setText(row.time);
+    dynamic_cast<qk::Label*>(part(3))->setText(row.date);
+    part(5)->setHidden(!row.repeatShown);
+    part(6)->setHidden(!row.pictureShown);
+    auto* year = dynamic_cast<qk::Label*>(part(7));
+    year->setText(row.year);
+    year->setHidden(!row.yearShown);
+}
+
+void FenleiTableCell::setSelection(Selection selection)
+{
+    m_selection = selection;
+    auto* mark = dynamic_cast<qk::ImageView*>(part(9));
+    mark->setHidden(selection == Selection::Hidden);
+    mark->setImage(qk::Image::named(selection == Selection::Chosen ? "删除选中.png" : "删除不选中.png"));
+    if (selection == Selection::Hidden)
+        mark->setImage(qk::Image::named("cf.png"));
+}

@@ -1,0 +1,57 @@
+#include "memo/MemoEditorOpening.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "notes/QKDiaryEditViewControllerArguments.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/ViewController.h"
+#include "userdata/BmemoRow.h"
+
+#include <algorithm>
+
+namespace MemoEditorOpening {
+
+Editor make(qk::ViewController& opener, const QKGlobal::Row& row, Imported imported)
+{
+    if (row.size() <= BmemoColumn::title)
+        return {};
+    // Whole seconds of the 64-bit millisecond columns (seconds already for imported rows, whose
+    // editors compare createtime/1000 the same way).
+    std::int64_t key = qk::intValue(row[BmemoColumn::createtime]) / 1000;
+    std::int64_t itemKey = qk::intValue(row[BmemoColumn::time]) / 1000;
+    int type = int(qk::intValue(row[BmemoColumn::memo_type]));
+    bool byTitle = imported == Imported::Open && (type == 6 || type == 7);
+    Editor editor;
+    if (type <= 1 || (type == 6 && imported == Imported::Open)) {
+        QKDiaryEditViewRurEdurArguments arguments;
+        (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
+        if (byTitle)
+            arguments.arraySystemDataTitle = row[BmemoColumn::title];
+        arguments.lDisItemKey = itemKey;
+        editor.page = PageRegistry::make("QKDiaryEditViewRurEdur", opener, arguments);
+        editor.slideDuration = QKGlobal::GetAnimationTime();
+    } else {
+        QKDiaryEditViewControllerArguments arguments;
+        (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
+        if (byTitle)
+            arguments.arraySystemDataTitle = row[BmemoColumn::title];
+        arguments.lDisItemKey = itemKey;
+        editor.page = PageRegistry::make("QKDiaryEditViewController", opener, arguments);
+        editor.slideDuration = 0.3;
+    }
+    return editor;
+}
+
+void slideIn(qk::View& host, const Editor& editor, std::vector<std::shared_ptr<qk::ViewController>>& shown)
+{
+    if (!editor.page)
+        return;
+    std::erase_if(shown, [](const auto& page) { return !page->isViewLoaded() || !page->view()->superview(); });
+    shown.push_back(editor.page);
+    Presentations::slideIn(host, editor.page->view(), host.frame().width(), 0, editor.slideDuration);
+}
+
+} // namespace MemoEditorOpening

@@ -1,0 +1,202 @@
+#include "memo/MemoNextOccurrence.h"
+
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "engine/QKGlobalLunar.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Log.h"
+#include "userdata/MemoRules.h"
+
+#include <cmath>
+
+namespace {
+
+// How far ahead a rule is searched: a yearly 29 February skips at most eight years (2096 to 2104),
+// a lunar yearly day 30 a few more.
+constexpr long long kSearchDays = 366LL * 20;
+
+std::int64_t wholeSeconds(qk::Date date)
+{
+    return static_cast<std::int64_t>(std::floor(date.timeIntervalSince1970()));
+}
+
+// The rule's day tests are those of the month grid, on a record whose start is the series' start.
+BmemoRow ruleRecord(const MemoNextOccurrence::Series& series, const qk::DateComponents& start)
+{
+    BmemoRow record;
+    record.cycle = static_cast<MemoCycle>(series.cycle);
+    record.interval = series.interval;
+    record.start = start.civilDate();
+    if (auto lunar = QKGlobal::GetNLDate(start.year, start.month, start.day))
+        record.lunarStart = { lunar->year, lunar->month, lunar->day };
+    record.dayOfWeek = qk::weekdaySundayFirst(record.start);
+    return record;
+}
+
+bool isLunar(MemoCycle cycle)
+{
+    return cycle == MemoCycle::LunarMonthly || cycle == MemoCycle::LunarYearly;
+}
+
+} // namespace
+
+MemoNextOccurrence::MemoNextOccurrence(std::shared_ptr<const qk::Clock> clock)
+    : m_clock(std::move(clock))
+{
+}
+
+std::int64_t MemoNextOccurrence::now() const
+{
+    auto time = m_clock ? m_clock->now() : qk::now();
+    return static_cast<std::int64_t>(std::floor(time.time_since_epoch().count()));
+}
+
+std::optional<MemoNextOccurrence::Series> MemoNextOccurrence::Series::of(
+    const QKGlobal::Row& row, BmemoRow::Table table)
+{
+    auto record = BmemoRow::fromColumns(row, table);
+    if (!record)
+        return std::nullopt;
+    Series series;
+    series.start = record->startSecond != 0 ? record->startSecond : record->createSecond;
+    series.end = table == BmemoRow::Table::Bmemo ? record->lastTimeSet : 0;
+    series.cycle = static_cast<int>(record->cycle);
+    series.interval = record->interval.value_or(0);
+    return series;
+}
+
+std::optional<std::int64_t> MemoNextOccurrence::nextOccurrence(const Series& series, std::int64_t now)
+{
+    auto cycle = static_cast<MemoCycle>(series.cycle);
+    bool known = series.cycle >= 0 && series.cycle <= 9 && cycle != MemoCycle::NthWeekday;
+    if (!known)
+        return std::nullopt;
+    // A series that has not begun is listed at its start.
+    if (series.start > now)
+        return series.start;
+    if (cycle == MemoCycle::Once)
+        return std::nullopt;
+
+    auto start = qk::components(qk::Date(static_cast<double>(series.start)));
+    BmemoRow record = ruleRecord(series, start);
+    bool keepsToday = isLunar(cycle) || (cycle == MemoCycle::Daily && series.end != 0);
+    qk::CivilDate today = qk::components(qk::Date(static_cast<double>(now))).civilDate();
+    for (long long offset = 0; offset <= kSearchDays; ++offset) {
+        MemoRules::Day day;
+        day.date = qk::addDays(today, offset);
+        day.weekday = qk::weekdaySundayFirst(day.date);
+        if (isLunar(cycle)) {
+            auto lunar = QKGlobal::GetNLDate(day.date.year, day.date.month, day.date.day);
+            if (!lunar)
+                return std::nullopt; // past the lunar table
+            day.lunar = { lunar->year, lunar->month, lunar->day };
+        }
+        if (!MemoRules::occursOn(record, day))
+            continue;
+        auto occurrence
+            = wholeSeconds(qk::dateFrom(day.date.year, day.date.month, day.date.day, start.hour, start.minute));
+        if (occurrence < now && !(offset == 0 && keepsToday))
+            continue;
+        if (series.end != 0 && occurrence > series.end)
+            return std::nullopt;
+        return occurrence;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void addEntries(DiaryEntries& entries, const QKGlobal::Rows& rows, BmemoRow::Table table, std::int64_t now)
+{
+    bool imported = table == BmemoRow::Table::SystemBmemo;
+    for (const auto& row : rows) {
+        auto series = MemoNextOccurrence::Series::of(row, table);
+        if (!series)
+            continue;
+        auto occurrence = MemoNextOccurrence::nextOccurrence(*series, now);
+        if (!occurrence)
+            continue;
+        DiaryEntryKey key;
+        key.second = *occurrence;
+        key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
+        key.id = row[BmemoColumn::createtime];
+        if (imported)
+            key.id += "\n" + row[BmemoColumn::title];
+        entries[std::move(key)] = DiaryEntry { row, {} };
+    }
+}
+
+} // namespace
+
+DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
+{
+    qk::NSLog("开始查询");
+    std::int64_t seconds = now();
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where country=0 and memo_type<5 and createtime not in (select createtime from bmemo "
+        "where country=0 and memo_type<5 and cycle=0 and time/1000<=?1) order by time desc;",
+        BmemoColumn::Count, { seconds });
+    DiaryEntries entries;
+    addEntries(entries, rows, BmemoRow::Table::Bmemo, seconds);
+    qk::NSLog("结束查询");
+    return entries;
+}
+
+DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
+{
+    qk::NSLog("开始查询");
+    std::int64_t seconds = now();
+    auto titles = QKGlobal::SelectVireCalendarBySql(
+        "select distinct title from (select * from systemBmemo where createtime not in (select createtime from "
+        "systemBmemo where createtime<=?1) order by time asc)",
+        1, { seconds });
+    QKGlobal::Rows earliest;
+    for (const auto& title : titles) {
+        auto rows = QKGlobal::SelectVireCalendarBySql(
+            "select * from systemBmemo where title =?1 and createtime not in (select createtime from systemBmemo "
+            "where createtime<=?2) order by time asc",
+            BmemoColumn::Count, { title.front(), seconds });
+        if (!rows.empty())
+            earliest.push_back(std::move(rows.front()));
+    }
+    DiaryEntries entries;
+    addEntries(entries, earliest, BmemoRow::Table::SystemBmemo, seconds);
+    qk::NSLog("结束查询");
+    return entries;
+}
+
+MemoNextOccurrence::Keys MemoNextOccurrence::SetKeysArray(bool withImportedEvents) const
+{
+    Keys keys;
+    keys.FutureDic = getBmemoDictionary();
+    if (withImportedEvents)
+        keys.FutureDic.merge(getSystemBmemoDictionary());
+    keys.FutureArray = keysOf(keys.FutureDic);
+    return keys;
+}
+
+DiaryEntries MemoNextOccurrence::getJieRiMutableDictionary() const
+{
+    DiaryEntries entries;
+    std::int64_t seconds = now();
+    for (int offset = 0; offset < 30; ++offset) {
+        std::int64_t time = seconds + std::int64_t(offset) * 86400;
+        auto day = qk::components(qk::Date(static_cast<double>(time)));
+        auto festivals
+            = QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month));
+        for (std::size_t index = 0; index < festivals.size(); ++index) {
+            DiaryEntryKey key { time + std::int64_t(index), DiaryEntryKey::Source::Festival, festivals[index] };
+            entries[std::move(key)] = DiaryEntry { {}, festivals[index] };
+        }
+    }
+    return entries;
+}
+
+std::vector<DiaryEntryKey> MemoNextOccurrence::keysOf(const DiaryEntries& entries)
+{
+    std::vector<DiaryEntryKey> keys;
+    keys.reserve(entries.size());
+    for (const auto& [key, entry] : entries)
+        keys.push_back(key);
+    return keys;
+}

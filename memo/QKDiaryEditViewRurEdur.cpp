@@ -1,0 +1,1203 @@
+#include "memo/QKDiaryEditViewRurEdur.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalTheme.h"
+#include "memo/MemoCategories.h"
+#include "memo/MemoEditorRules.h"
+#include "memo/PopupView.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
+#include "memo/QKDiarySetRemindViewControllerArguments.h"
+#include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
+#include "pages/MainScreenRefresh.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/SearchPageRefresh.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "userdata/BmemoStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kToolBarHeight = 40;
+// The content box's height while the memo has no text, picture or recording.
+constexpr double kEmptyContentHeight = 235;
+const qk::Color kPlaceholderGrey = qk::Color { 0.71, 0.71, 0.71, 1 };
+const qk::Color kInk = qk::Color::rgb255(51, 51, 51);
+
+// The editor's root view tells its controller when it comes into a window: the editor is shown
+// by being added over its opener's view, which no appearance call announces.
+class EditorRootView : public qk::View {
+public:
+    explicit EditorRootView(const qk::Rect& frame, std::function<void()> appeared)
+        : qk::View(frame)
+        , m_appeared(std::move(appeared))
+    {
+    }
+    std::string className() const override { return "View"; }
+
+protected:
+    void didMoveToWindow() override
+    {
+        if (window() && m_appeared)
+            m_appeared();
+    }
+
+private:
+    std::function<void()> m_appeared;
+};
+
+std::int64_t nowSecond()
+{
+    return static_cast<std::int64_t>(std::floor(qk::Date(qk::now()).timeIntervalSince1970()));
+}
+
+std::shared_ptr<qk::Label> label(const std::string& name, double fontSize, const qk::Color& color = kInk)
+{
+    auto view = std::make_shared<qk::Label>(qk::Rect {});
+    view->setName(name);
+    view->setFont(qk::Font::systemFont(fontSize));
+    view->setTextColor(color);
+    view->setBackgroundColor(qk::Color::clear());
+    return view;
+}
+
+std::shared_ptr<qk::ImageView> picture(const std::string& name, const std::string& image)
+{
+    auto view = std::make_shared<qk::ImageView>(qk::Rect {});
+    view->setName(name);
+    if (!image.empty())
+        view->setImage(qk::Image::named(image));
+    view->setUserInteractionEnabled(false);
+    return view;
+}
+
+// A recording name handed over by the recorder: a plain file name of the recordings folder.
+bool isRecordingName(const std::string& name)
+{
+    return !name.empty() && name.front() != '.' && name.find_first_of(";/") == std::string::npos;
+}
+
+} // namespace
+
+QKDiaryEditViewRurEdur::QKDiaryEditViewRurEdur() = default;
+
+QKDiaryEditViewRurEdur::~QKDiaryEditViewRurEdur()
+{
+    if (textFieldTitle)
+        textFieldTitle->setDelegate(nullptr);
+    if (textViewContent)
+        textViewContent->setDelegate(nullptr);
+}
+
+std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::initWithArrayData(std::int64_t key)
+{
+    auto editor = std::make_shared<QKDiaryEditViewRurEdur>();
+    editor->lItemKey = key;
+    editor->bmemoArray = BmemoStore::findRow(key);
+    editor->m_mode = editor->bmemoArray ? Mode::StoredMemo : Mode::Missing;
+    return editor;
+}
+
+std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::initWithArraySystemData(
+    std::int64_t key, const std::string& title)
+{
+    auto editor = std::make_shared<QKDiaryEditViewRurEdur>();
+    editor->lItemKey = key;
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from systemBmemo where createtime/1000 =?1 and title =?2", BmemoColumn::Count, { key, title });
+    if (!rows.empty())
+        editor->bmemoArray = std::move(rows.front());
+    editor->m_mode = editor->bmemoArray ? Mode::ImportedEvent : Mode::Missing;
+    return editor;
+}
+
+std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::make(
+    qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments)
+{
+    std::shared_ptr<QKDiaryEditViewRurEdur> editor;
+    if (arguments.arrayDataKey != 0)
+        editor = initWithArrayData(arguments.arrayDataKey);
+    else if (arguments.arraySystemDataKey != 0)
+        editor = initWithArraySystemData(arguments.arraySystemDataKey, arguments.arraySystemDataTitle);
+    else
+        editor = std::make_shared<QKDiaryEditViewRurEdur>();
+    editor->setBRootOpen(arguments.bRootOpen);
+    editor->setLDisItemKey(arguments.lDisItemKey);
+    editor->setStartAlreadyDate(arguments.startAlreadyDate);
+    auto self = opener.weak_from_this();
+    if (dynamic_cast<MainScreenRefresh*>(&opener))
+        editor->setQkRootViewController(self);
+    if (dynamic_cast<DayPageRefresh*>(&opener))
+        editor->setQkshowyjView(self);
+    if (dynamic_cast<DiaryListRefresh*>(&opener))
+        editor->setQkListView(self);
+    if (dynamic_cast<SearchPageRefresh*>(&opener))
+        editor->setSearchView(self);
+    // The search page also stands for the notes list that opened it.
+    if (dynamic_cast<NotesListRefresh*>(&opener))
+        editor->setQkjishiViewC(self);
+    return editor;
+}
+
+// Building the views.
+
+void QKDiaryEditViewRurEdur::loadView()
+{
+    auto bounds = qk::Screen::main().bounds();
+    std::weak_ptr<QKDiaryEditViewRurEdur> weak = std::static_pointer_cast<QKDiaryEditViewRurEdur>(shared_from_this());
+    auto root = std::make_shared<EditorRootView>(bounds, [weak] {
+        if (auto self = weak.lock())
+            self->viewWillAppear(qk::Animated::No);
+    });
+    root->setName("QKDiaryEditViewRurEdur");
+    root->setClipsToBounds(true);
+    root->setBackgroundColor(qk::Color::rgb255(40, 62, 92));
+    imageView = picture("imageView", "");
+    imageView->setContentMode(qk::ContentMode::AspectFill);
+    imageViewyoudi = picture("imageViewyoudi", "");
+    imageViewyoudi->setHidden(true);
+    imagesxTop = picture("imagesxTop", "sx_top.png");
+    imagesxMiddle = picture("imagesxMiddle", "");
+    imagesxMiddle->setBackgroundColor(qk::Color::white().withAlpha(0.85));
+    imagesxButtom = picture("imagesxButtom", "sx_bottom.png");
+    for (const auto& band : { imageView, imageViewyoudi, imagesxTop, imagesxMiddle, imagesxButtom })
+        root->addSubview(band);
+    setView(root);
+    buildContent(*root);
+    buildHeader(*root);
+    buildToolBars(*root);
+}
+
+void QKDiaryEditViewRurEdur::buildHeader(qk::View& root)
+{
+    qk::Owner owner(weak_from_this());
+    btnBack = std::make_shared<qk::Button>(qk::Rect { 4, 20, 50, 38 });
+    btnBack->setName("btnBack");
+    btnBack->setTag(kBackControlTag);
+    btnBack->setImage(qk::Image::named("memo_back.png"));
+    btnBack->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedBack(BackSender::BackControl); });
+    root.addSubview(btnBack);
+
+    labelGLDate = label("labelGLDate", 15, qk::Color::white());
+    labelGLDate->setFrame({ 66, 21, 120, 19 });
+    labelWeek = label("labelWeek", 15, qk::Color::white());
+    labelWeek->setFrame({ 186, 21, 44, 19 });
+    labelTimeText = label("labelTimeText", 12, qk::Color::white());
+    labelTimeText->setFrame({ 66, 40, 170, 16 });
+    xialajiantou = picture("xialajiantou", "memo_jiantou.png");
+    xialajiantou->setFrame({ 234, 30, 12, 8 });
+    btnSelectDate = std::make_shared<qk::Button>(qk::Rect { 62, 20, 190, 38 });
+    btnSelectDate->setName("btnSelectDate");
+    btnSelectDate->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedSelectDate(); });
+    for (const std::shared_ptr<qk::View>& item :
+        std::initializer_list<std::shared_ptr<qk::View>> { labelGLDate, labelWeek, labelTimeText, xialajiantou })
+        root.addSubview(item);
+    root.addSubview(btnSelectDate);
+
+    btnDoneImageView = picture("btnDoneImageView", "");
+    btnDoneImageView->setFrame({ 258, 24, 58, 30 });
+    labelxinwancheng = label("labelxinwancheng", 16, qk::Color::white());
+    labelxinwancheng->setFrame({ 258, 24, 58, 30 });
+    labelxinwancheng->setTextAlignment(qk::TextAlignment::Center);
+    btnDone = std::make_shared<qk::Button>(qk::Rect { 256, 20, 64, 38 });
+    btnDone->setName("btnDone");
+    btnDone->addTarget(qk::ControlEvent::TouchDown, owner, [this](qk::Control&) { buttonPressedDoneDown(); });
+    btnDone->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedDone(); });
+    root.addSubview(btnDoneImageView);
+    root.addSubview(labelxinwancheng);
+    root.addSubview(btnDone);
+}
+
+void QKDiaryEditViewRurEdur::buildContent(qk::View& root)
+{
+    double width = root.bounds().width();
+    scrollImageView = std::make_shared<qk::ScrollView>(qk::Rect { 0, 58, width, 470 });
+    scrollImageView->setName("scrollImageView");
+    scrollImageView->setAlwaysBounceVertical(true);
+    root.addSubview(scrollImageView);
+
+    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 10, 0, width - 130, 32 });
+    textFieldTitle->setName("textFieldTitle");
+    textFieldTitle->setFont(qk::Font::boldSystemFont(16));
+    textFieldTitle->setTextColor(kInk);
+    textFieldTitle->setDelegate(this);
+    textFieldTitle->setReturnKeyType(qk::ReturnKeyType::Done);
+    labelxiaheng = label("labelxiaheng", 1);
+    labelxiaheng->setFrame({ 10, 31, width - 20, 1 });
+    labelxiaheng->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
+
+    qk::Owner owner(weak_from_this());
+    fenleiLabel = label("fenleiLabel", 13, qk::Color::rgb255(90, 110, 160));
+    fenleiLabel->setFrame({ width - 118, 6, 70, 20 });
+    fenleiLabel->setTextAlignment(qk::TextAlignment::Right);
+    fenleiLabel->setNumberOfLines(1);
+    fenleiLabel->setLineBreakMode(qk::LineBreak::WordWrap);
+    fenleiLabel->setText("默认");
+    btnFenlei = std::make_shared<qk::Button>(qk::Rect { width - 118, 2, 70, 28 });
+    btnFenlei->setName("btnFenlei");
+
+    imageZYFlag = picture("imageZYFlag", "zyimpx.png");
+    imageZYFlag->setFrame({ width - 34, 10, 12, 12 });
+    imagePLFlag = picture("imagePLFlag", "ptimpx.png");
+    imagePLFlag->setFrame({ width - 34, 10, 12, 12 });
+    btnzhongyao = std::make_shared<qk::Button>(qk::Rect { width - 45, 2, 40, 28 });
+    btnzhongyao->setName("btnzhongyao");
+    btnzhongyao->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedImportant(); });
+
+    textViewContent = std::make_shared<qk::TextView>(qk::Rect { 3, 32, width - 6, kEmptyContentHeight });
+    textViewContent->setName("textViewContent");
+    textViewContent->setFont(qk::Font::systemFont(15));
+    textViewContent->setTextColor(kInk);
+    textViewContent->setScrollEnabled(false);
+    textViewContent->setDelegate(this);
+    textViewContent->setReturnKeyType(qk::ReturnKeyType::Done);
+    LabelContent = label("LabelContent", 15, kPlaceholderGrey);
+    LabelContent->setFrame({ 11, 40, 200, 20 });
+    LabelContent->setUserInteractionEnabled(false);
+
+    for (const std::shared_ptr<qk::View>& item :
+        std::initializer_list<std::shared_ptr<qk::View>> { textViewContent, LabelContent, textFieldTitle, labelxiaheng,
+            fenleiLabel, btnFenlei, imageZYFlag, imagePLFlag, btnzhongyao })
+        scrollImageView->addSubview(item);
+}
+
+void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
+{
+    qk::Owner owner(weak_from_this());
+    double width = root.bounds().width();
+    double height = root.bounds().height();
+    buttomToolView = std::make_shared<qk::View>(qk::Rect { 0, height - kToolBarHeight, width, kToolBarHeight });
+    buttomToolView->setName("buttomToolView");
+    buttomToolView->setBackgroundColor(qk::Color::rgb255(245, 245, 245));
+    root.addSubview(buttomToolView);
+    double slot = width / 5;
+    auto toolButton
+        = [&](int index, const std::string& name, const std::string& image, std::shared_ptr<qk::Label>& caption,
+              const std::string& captionName, std::function<void()> action) {
+              auto icon = picture(name + "Icon", image);
+              icon->setFrame({ slot * index + (slot - 20) / 2, 3, 20, 20 });
+              if (captionName.empty()) {
+                  icon->setFrame({ slot * index + (slot - 22) / 2, 9, 22, 22 });
+              } else {
+                  caption = label(captionName, 11);
+                  caption->setFrame({ slot * index, 24, slot, 14 });
+                  caption->setTextAlignment(qk::TextAlignment::Center);
+                  buttomToolView->addSubview(caption);
+              }
+              buttomToolView->addSubview(icon);
+              auto button = std::make_shared<qk::Button>(qk::Rect { slot * index, 0, slot, kToolBarHeight });
+              button->setName(name);
+              button->addTarget(qk::ControlEvent::TouchUpInside, owner, [action = std::move(action)](qk::Control&) {
+                  if (action)
+                      action();
+              });
+              buttomToolView->addSubview(button);
+              return std::pair { button, icon };
+          };
+    std::shared_ptr<qk::ImageView> reminderIcon;
+    std::tie(btnlxing, reminderIcon)
+        = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", [this] { buttonPressedRemainder(); });
+    std::tie(btnchongfu, imagechongfu)
+        = toolButton(1, "btnchongfu", "重复.png", labelchongfu, "labelchongfu", [this] { buttonPressedRepaly(); });
+    btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", {}).first;
+    btnAlbum = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", {}).first;
+    std::shared_ptr<qk::Label> none;
+    btnMore = toolButton(4, "btnMore", "memo_more.png", none, "", [this] { ClickMoreButton(); }).first;
+    imageXTXHint = picture("imageXTXHint", "hongsedian.png");
+    imageXTXHint->setFrame({ slot / 2 + 8, 3, 8, 8 });
+    buttomToolView->addSubview(imageXTXHint);
+
+    gengduobeijing = picture("gengduobeijing", "");
+    gengduobeijing->setHidden(true);
+    root.addSubview(gengduobeijing);
+
+    // The pop-up tool panel over the more button.
+    rightToolView = std::make_shared<qk::View>(qk::Rect { width - 100, height - kToolBarHeight - 140, 90, 132 });
+    rightToolView->setName("rightToolView");
+    rightToolView->setBackgroundColor(qk::Color::black().withAlpha(0.75));
+    rightToolView->setCornerRadius(6);
+    rightToolView->setHidden(true);
+    auto panelButton = [&](int index, const std::string& name, const std::string& title, std::function<void()> action) {
+        auto button = std::make_shared<qk::Button>(qk::Rect { 0, 4.0 + index * 42, 90, 40 });
+        button->setName(name);
+        button->setTitle(title);
+        button->setTitleColor(qk::Color::white());
+        button->setTitleFont(qk::Font::systemFont(15));
+        button->addTarget(qk::ControlEvent::TouchUpInside, owner, [action = std::move(action)](qk::Control&) {
+            if (action)
+                action();
+        });
+        rightToolView->addSubview(button);
+        return button;
+    };
+    FenLeiMenuBtn = panelButton(0, "FenLeiMenuBtn", "分类", {});
+    panelButton(1, "btnShare", "分享", {});
+    btnDelete = panelButton(2, "btnDelete", "", [this] { buttonPressedTrash(); });
+    root.addSubview(rightToolView);
+
+    btnHideKeyBoard = std::make_shared<qk::Button>(qk::Rect { width - 50, 0, 46, 26 });
+    btnHideKeyBoard->setName("btnHideKeyBoard");
+    btnHideKeyBoard->setTitle("收起");
+    btnHideKeyBoard->setTitleColor(qk::Color::white());
+    btnHideKeyBoard->setTitleFont(qk::Font::systemFont(13));
+    btnHideKeyBoard->setBackgroundColor(qk::Color::black().withAlpha(0.5));
+    btnHideKeyBoard->setCornerRadius(4);
+    btnHideKeyBoard->setHidden(true);
+    btnHideKeyBoard->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { HideKeyBoard(); });
+    root.addSubview(btnHideKeyBoard);
+
+    // Parts of the layout that the editor keeps hidden: the second keyboard button, the bag bar,
+    // the trash and the more menu's overlay.
+    btnHide = std::make_shared<qk::Button>(qk::Rect {});
+    btnHide->setName("btnHide");
+    toolbarForBag = std::make_shared<qk::View>(qk::Rect {});
+    toolbarForBag->setName("toolbarForBag");
+    btntrash = std::make_shared<qk::Button>(qk::Rect {});
+    btntrash->setName("btntrash");
+    imgtrash = picture("imgtrash", "");
+    touMingHuiSeiView = std::make_shared<qk::View>(root.bounds());
+    touMingHuiSeiView->setName("touMingHuiSeiView");
+    touMingHuiSeiView->setBackgroundColor(qk::Color::black().withAlpha(0.4));
+    for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> {
+             btnHide, toolbarForBag, btntrash, imgtrash, touMingHuiSeiView }) {
+        item->setHidden(true);
+        root.addSubview(item);
+    }
+}
+
+void QKDiaryEditViewRurEdur::viewDidLoad()
+{
+    touMingHuiSeiView->setHidden(true);
+    setViewFrame();
+    popView = std::make_shared<PopupView>(qk::Rect { 100, 300, 100, 30 });
+    popView->setName("popView");
+    popView->setParentView(view().get());
+    textNum = 0;
+    imgtrash->setHidden(true);
+    btntrash->setHidden(true);
+    setBackGround();
+    ruredur();
+
+    qk::Owner owner(weak_from_this());
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
+        if (recognizer.state() == qk::GestureRecognizer::State::Ended)
+            buttonPressedBack(BackSender::Swipe);
+    });
+    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
+    scrollImageView->addGestureRecognizer(swipe);
+    m_tapRecognizer = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
+        if (recognizer.state() == qk::GestureRecognizer::State::Ended)
+            ClickMoreButtonOutSide();
+    });
+    m_tapRecognizer->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(m_tapRecognizer);
+}
+
+// Loading the memo.
+
+void QKDiaryEditViewRurEdur::ruredur()
+{
+    btnHide->setHidden(true);
+    imageZYFlag->setHidden(true);
+    imagePLFlag->setHidden(false);
+    rightToolView->setHidden(true);
+    bChangeViewSize = false;
+    MemoCategories::ensureCategoryFile();
+    nPreTagDic.clear();
+    switch (m_mode) {
+    case Mode::ImportedEvent:
+        loadImportedEvent();
+        break;
+    case Mode::StoredMemo:
+        loadStoredMemo();
+        break;
+    case Mode::NewMemo:
+        loadNewMemo();
+        break;
+    case Mode::Missing:
+        SetTime(qk::Date(qk::now()), qk::Date(qk::now()));
+        break;
+    }
+
+    textFieldTitle->setPlaceholder(QKGlobal::GetCaptionByKey("QKDIARY_TITLE_INIT"));
+    LabelContent->setText(QKGlobal::GetCaptionByKey("QKDIARY_CONTENT_INIT"));
+    labelxinwancheng->setText("保存");
+    labeltixing->setText(QKGlobal::GetCaptionByKey("QKDIARY_BOTTOMTX"));
+    labelchongfu->setText(QKGlobal::GetCaptionByKey("QKDIARY_BOTTOMCF"));
+    labelCamera->setText(QKGlobal::GetCaptionByKey("QKAPP_ZHAOXIANG"));
+    labelAlbum->setText(QKGlobal::GetCaptionByKey("QKDIARY_BOTTOMXC"));
+    btnDelete->setTitle(QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    scrollImageView->setBackgroundColor(qk::Color::white());
+    textViewContent->setBackgroundColor(qk::Color::clear());
+    textFieldTitle->setBackgroundColor(qk::Color::clear());
+    bChangeViewSize = true;
+    btnHide->setHidden(true);
+}
+
+void QKDiaryEditViewRurEdur::loadImportedEvent()
+{
+    const auto& row = *bmemoArray;
+    for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> { buttomToolView,
+             imageZYFlag, imagePLFlag, btnzhongyao, btnlxing, FenLeiMenuBtn, btnDone, btnDoneImageView,
+             labelxinwancheng, btnSelectDate, xialajiantou, btnFenlei })
+        item->setHidden(true);
+    auto start = MemoEditorRules::importedEventStart(row).value_or(qk::Date(qk::now()));
+    SetTime(start, start);
+    SetReplayData(std::atoi(row[BmemoColumn::cycle].c_str()));
+    textFieldTitle->setText(row[BmemoColumn::title]);
+    const auto& content = row[BmemoColumn::content];
+    textViewContent->setText(content == "(null)" ? "" : content);
+    // Nothing of an imported event can be changed here.
+    textFieldTitle->setEnabled(false);
+    textViewContent->setEditable(false);
+    layoutContentForLoadedText();
+    LabelContent->setHidden(true);
+}
+
+void QKDiaryEditViewRurEdur::loadStoredMemo()
+{
+    auto memo = MemoEditorRules::storedMemo(*bmemoArray);
+    if (!memo)
+        return;
+    deleteFlag = 1;
+    tiQianTiXingFlag = static_cast<int>(memo->reminder);
+    rurEdurFlag = 1;
+    cycle = static_cast<int>(memo->cycle);
+    interval = memo->interval;
+    fenleiLabel->setText(memo->file);
+    imgPrePaths = memo->pictures;
+    tempFilesArray = memo->records;
+    nImportant = memo->nImportant;
+    SetTime(memo->start, memo->end);
+    SetIsImportant(nImportant);
+    SetReplayData(cycle);
+    imageXTXHint->setHidden(true);
+    textFieldTitle->setText(memo->title);
+    textViewContent->setText(memo->content);
+    layoutContentForLoadedText();
+    for (const auto& name : imgPrePaths) {
+        auto image = qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(name));
+        if (!image)
+            continue;
+        int tag = AddImageToScrollView(image);
+        nPreTagDic[tag] = name;
+    }
+    scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
+    btnHideKeyBoard->setHidden(true);
+    toolbarForBag->setHidden(true);
+    LabelContent->setHidden(!memo->content.empty());
+}
+
+void QKDiaryEditViewRurEdur::loadNewMemo()
+{
+    deleteFlag = 2;
+    tiQianTiXingFlag = 1;
+    rurEdurFlag = 0;
+    auto start = startAlreadyDate.value_or(qk::Date(qk::now()));
+    SetTime(start, start);
+    imageStartY = textViewContent->frame().height() + 30;
+    scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
+    btnHide->setHidden(true);
+    toolbarForBag->setHidden(false);
+}
+
+void QKDiaryEditViewRurEdur::layoutContentForLoadedText()
+{
+    auto frame = textViewContent->frame();
+    double recordings = static_cast<double>(tempFilesArray.size());
+    if (!textViewContent->text().empty()) {
+        double height = getTextViewContentSizeHeight(*textViewContent);
+        frame.size.height = recordings > 0 ? height + 10 + 30 * recordings : height;
+        imageStartY = frame.height() + 30;
+    } else if (!imgPrePaths.empty()) {
+        fTextViewHeight = 37;
+        frame.size.height = 47;
+        imageStartY = fTextViewHeight + 95;
+    } else {
+        imageStartY = frame.height() + 30;
+    }
+    textViewContent->setFrame(frame);
+}
+
+void QKDiaryEditViewRurEdur::viewWillAppear(qk::Animated)
+{
+    if (!isViewLoaded())
+        return;
+    if (m_mode == Mode::Missing) {
+        closeMissingMemo();
+        return;
+    }
+    auto& defaults = qk::UserDefaults::standard();
+    std::string handedOver = defaults.stringForKey("fenleiName");
+    if (!handedOver.empty()) {
+        fenLeiName.clear();
+        curString = feileiPassString = MemoEditorRules::categoryName(handedOver);
+        fenleiLabel->setText(curString);
+        defaults.removeObject("fenleiName");
+    } else if (!fenLeiName.empty()) {
+        curString = feileiPassString = MemoEditorRules::categoryName(fenLeiName);
+        fenleiLabel->setText(curString);
+        defaults.removeObject("fenleiName");
+    }
+    std::string recording = defaults.stringForKey("recordName");
+    if (!recording.empty()) {
+        defaults.removeObject("recordName");
+        if (isRecordingName(recording)) {
+            tempFilesArray.insert(tempFilesArray.begin(), recording);
+        } else {
+            qk::NSLog("录音文件名无效: " + recording);
+            view()->addSubview(popView);
+            popView->setText("录音文件名无效");
+        }
+    } else if (fenleiLabel->text() == "默认") {
+        auto first = MemoCategories::firstCategory();
+        if (first)
+            fenleiLabel->setText(*first);
+    }
+    registerForKeyboardNotifications();
+    if (m_mode == Mode::NewMemo && !m_appeared) {
+        // A new memo starts with the keyboard on its content.
+        textViewContent->becomeFirstResponder();
+    }
+    m_appeared = true;
+}
+
+void QKDiaryEditViewRurEdur::viewWillDisappear(qk::Animated)
+{
+    qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
+}
+
+void QKDiaryEditViewRurEdur::closeMissingMemo()
+{
+    // The memo went away after its opener found it (a notification or an alert for a deleted
+    // memo): say so and leave, instead of showing an empty form that would save a new memo.
+    qk::NSLog("memo " + std::to_string(lItemKey) + " is gone");
+    auto alert = std::make_shared<qk::AlertView>("备忘提示", "该备忘已不存在", nullptr, "确定");
+    alert->show();
+    std::weak_ptr<QKDiaryEditViewRurEdur> weak = std::static_pointer_cast<QKDiaryEditViewRurEdur>(shared_from_this());
+    qk::dispatchMain(qk::Owner(weak), [weak] {
+        if (auto self = weak.lock())
+            self->buttonPressedBack(BackSender::None);
+    });
+}
+
+// Saving, leaving and deleting.
+
+std::string QKDiaryEditViewRurEdur::pictureList() const
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < nTagAry.size(); i += 4) {
+        auto found = nPreTagDic.find(nTagAry[i]);
+        if (found != nPreTagDic.end())
+            names.push_back(found->second);
+    }
+    return joinNameList(names);
+}
+
+bool QKDiaryEditViewRurEdur::SaveData(std::int64_t createSecond)
+{
+    int year = QKGlobal::getYear(startTmpDate);
+    int month = QKGlobal::getMonth(startTmpDate);
+    int day = QKGlobal::getDay(startTmpDate);
+    labelWeek->setText(QKGlobal::FormatZhouText(QKGlobal::getWeekday(year, month, day)));
+
+    MemoInput input;
+    bool update = rurEdurFlag == 1;
+    input.createSecond = update ? lItemKey : createSecond;
+    input.start = startTmpDate;
+    input.end = endTmpDate;
+    input.reminder = static_cast<ReminderOffset>(tiQianTiXingFlag);
+    input.cycle = static_cast<MemoCycle>(cycle);
+    input.interval = interval;
+    input.memoType = nImportant == 1 ? MemoType::ImportantMemo : MemoType::Memo;
+    input.title = textFieldTitle->text();
+    input.content = textViewContent->text();
+    input.file = fenleiLabel->text();
+    input.pictures = splitNameList(pictureList());
+    input.records = tempFilesArray;
+    input.savedAt = qk::Date(qk::now());
+    auto row = BmemoRow::derive(input);
+    qk::NSLog(
+        "SQl===>>" + std::string(update ? "UPDATE bmemo " : "INSERT INTO bmemo ") + std::to_string(row.createSecond));
+
+    auto result = update ? BmemoStore::update(row) : BmemoStore::insert(row);
+    if (!result.saved()) {
+        qk::NSLog(update ? "更新数据失败" : "插入数据失败");
+        return false;
+    }
+    qk::NSLog(update ? "更新数据成功" : "插入数据成功");
+    // From now on the memo is the stored row: a later save rewrites it instead of adding another.
+    lItemKey = result.createSecond;
+    rurEdurFlag = 1;
+    deleteFlag = 1;
+    return true;
+}
+
+void QKDiaryEditViewRurEdur::saveAfterMediaRemoval()
+{
+    if (rurEdurFlag != 1)
+        return;
+    if (!SaveData(lItemKey))
+        alertFailure("保存失败，请稍后再试");
+}
+
+void QKDiaryEditViewRurEdur::alertFailure(const std::string& message)
+{
+    auto alert = std::make_shared<qk::AlertView>("备忘提示", message, nullptr, "确定");
+    alert->show();
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedDoneDown()
+{
+    btnDoneImageView->setImage(qk::Image::named("dones.png"));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedDone()
+{
+    if (m_closing || m_mode == Mode::ImportedEvent || m_mode == Mode::Missing)
+        return;
+    HideKeyBoard();
+    btnDoneImageView->setImage({});
+    bool stored = rurEdurFlag == 1;
+    if (!stored
+        && MemoEditorRules::isEmptyMemo(
+            textFieldTitle->text(), textViewContent->text(), imagesArray.size(), tempFilesArray.size())) {
+        // Nothing to keep: the pictures taken for it go too.
+        diaryData.deleteImages();
+        buttonPressedBack(BackSender::None);
+        return;
+    }
+    if (!SaveData(stored ? lItemKey : nowSecond())) {
+        // The user's text stays in the editor; nothing was written.
+        alertFailure("保存失败，请稍后再试");
+        return;
+    }
+    std::int64_t createSecond = lItemKey;
+    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
+        list->RefreshData();
+        list->RefreshDeleteData();
+    }
+    buttonPressedBack(BackSender::None);
+    tellListsAfterChange();
+    tellOpenerAfterDone(createSecond);
+}
+
+void QKDiaryEditViewRurEdur::tellListsAfterChange()
+{
+    if (auto notes = std::dynamic_pointer_cast<NotesListRefresh>(m_qkjishiViewC.lock()))
+        notes->ReflashData();
+    if (auto search = std::dynamic_pointer_cast<SearchPageRefresh>(m_searchView.lock()))
+        search->reloadTableviewData();
+}
+
+void QKDiaryEditViewRurEdur::tellOpenerAfterDone(std::int64_t createSecond)
+{
+    if (bRootOpen)
+        return;
+    if (auto dayPage = std::dynamic_pointer_cast<DayPageRefresh>(m_qkshowyjView.lock())) {
+        dayPage->RefreshListData(static_cast<long>(createSecond));
+        return;
+    }
+    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock()))
+        list->buttonPressedBack();
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    imagesArray.clear();
+    if (sender != BackSender::None && rurEdurFlag == 0)
+        diaryData.deleteImages();
+    qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    auto self = shared_from_this();
+    Presentations::revealOut(
+        *view(), view()->superview(), QKGlobal::GetAnimationTime(), [self] { self->view()->removeFromSuperview(); });
+    if (auto root = std::dynamic_pointer_cast<MainScreenRefresh>(m_qkRootViewController.lock()))
+        root->RefreshTdCalendarView();
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedTrash()
+{
+    hideRightToolView();
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    if (deleteFlag == 2) {
+        auto alert = std::make_shared<qk::AlertView>("备忘提示", "您尚未创建备忘，请先创建备忘！", nullptr, "确定");
+        alert->show();
+        return;
+    }
+    m_sheet = std::make_shared<qk::ActionSheet>(
+        "", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    m_sheet->setTag(kDeleteSheetTag);
+    m_sheet->setName("deleteSheet");
+    m_sheet->showInView(*view());
+}
+
+void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
+{
+    if (buttonIndex != 0 || sheet.tag() != kDeleteSheetTag)
+        return;
+    auto result = BmemoStore::remove(lItemKey);
+    if (!result.saved()) {
+        qk::NSLog("删除数据失败");
+        // The memo is still there, and so is everything it names.
+        alertFailure("删除失败，请稍后再试");
+        return;
+    }
+    qk::NSLog("删除数据成功");
+    for (const auto& name : imgPrePaths)
+        QKGlobal::RemoveRurEdurImage(name);
+    for (const auto& name : tempFilesArray)
+        QKGlobal::RemoveRurEdurluyin(name);
+    if (auto dayPage = std::dynamic_pointer_cast<DayPageRefresh>(m_qkshowyjView.lock())) {
+        dayPage->RefreshListData(0);
+    } else {
+        if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
+            list->RefreshData();
+            list->RefreshDeleteData();
+        }
+        tellListsAfterChange();
+    }
+    buttonPressedBack(BackSender::None);
+}
+
+// Start, end, importance, repeat and reminder.
+
+void QKDiaryEditViewRurEdur::SetTime(qk::Date start, qk::Date end)
+{
+    startTmpDate = start;
+    endTmpDate = end;
+    int year = QKGlobal::getYear(start);
+    int month = QKGlobal::getMonth(start);
+    int day = QKGlobal::getDay(start);
+    labelGLDate->setText(QKGlobal::FormatGLDateTextEx(year, month, day));
+    labelWeek->setText(QKGlobal::FormatZhouText(QKGlobal::getWeekday(year, month, day)));
+    labelTimeText->setText(QKGlobal::FormatNLDateTt(year, month, day) + "  "
+        + QKGlobal::FormatChineseTimeText(QKGlobal::getHour(start), QKGlobal::getMinute(start)));
+}
+
+void QKDiaryEditViewRurEdur::SetIsImportant(int important)
+{
+    imageZYFlag->setHidden(important != 1);
+    imagePLFlag->setHidden(important == 1);
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedImportant()
+{
+    nImportant = 1 - nImportant;
+    SetIsImportant(nImportant);
+}
+
+void QKDiaryEditViewRurEdur::SetReplayData(int rule)
+{
+    cycle = rule;
+    endTmpDate = MemoEditorRules::endAfterRule(static_cast<MemoCycle>(rule), startTmpDate, endTmpDate);
+    imagechongfu->setImage(qk::Image::named(rule >= 1 ? "重新有效.png" : "重复.png"));
+}
+
+void QKDiaryEditViewRurEdur::SetReminderData(int row)
+{
+    tiQianTiXingFlag = row;
+    imageXTXHint->setHidden(true);
+}
+
+void QKDiaryEditViewRurEdur::setTiXingTiQian()
+{
+    if (!bmemoArray)
+        return;
+    if (auto row = BmemoRow::fromColumns(*bmemoArray))
+        tiQianTiXingFlag = static_cast<int>(MemoEditorRules::reminderRowOf(*row));
+}
+
+void QKDiaryEditViewRurEdur::setTapFlag(int flag)
+{
+    tapFlag = flag;
+    if (m_tapRecognizer)
+        m_tapRecognizer->setEnabled(flag != 10);
+}
+
+void QKDiaryEditViewRurEdur::setEndTimeDate(std::optional<qk::Date> end)
+{
+    // The repeat rule has already put the end back to the start; a chosen end of the series
+    // becomes the memo's end, so the series stops there.
+    if (end && *end > startTmpDate)
+        endTmpDate = *end;
+}
+
+void QKDiaryEditViewRurEdur::dateTimeChosen()
+{
+    textFieldTitle->becomeFirstResponder();
+}
+
+// The pickers.
+
+void QKDiaryEditViewRurEdur::openPicker(const std::shared_ptr<qk::ViewController>& picker)
+{
+    if (!picker) {
+        setTapFlag(0);
+        return;
+    }
+    m_picker = picker;
+    view()->addSubview(picker->view());
+    view()->bringSubviewToFront(picker->view().get());
+}
+
+void QKDiaryEditViewRurEdur::openPickerPrelude()
+{
+    setTapFlag(10);
+    touMingHuiSeiView->setHidden(true);
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    moveToolBar(view()->bounds().height() - kToolBarHeight);
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedSelectDate()
+{
+    HideKeyBoard();
+    setTapFlag(10);
+    ShowDatePickerView();
+}
+
+void QKDiaryEditViewRurEdur::ShowDatePickerView()
+{
+    QKDiarySelectDateViewControllerArguments arguments;
+    arguments.dateStart = startTmpDate;
+    arguments.dateEnd = endTmpDate;
+    openPicker(PageRegistry::make("QKDiarySelectDateViewController", *this, arguments));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedRepaly()
+{
+    openPickerPrelude();
+    QKDiaryRemindReplayViewControllerArguments arguments;
+    arguments.dateNow = startTmpDate;
+    arguments.categoryIndex = cycle;
+    arguments.year = interval - 1;
+    // The every-N picker opens on the memo's own unit.
+    arguments.year1 = cycle == static_cast<int>(MemoCycle::EveryNWeeks) ? 1 : 0;
+    arguments.timeIntervalkey = 0;
+    openPicker(PageRegistry::make("QKDiaryRemindReplayViewController", *this, arguments));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressedRemainder()
+{
+    openPickerPrelude();
+    QKDiarySetRemindViewControllerArguments arguments;
+    arguments.reminderIndex = tiQianTiXingFlag == 0 && lDisItemKey <= 0 ? 1 : tiQianTiXingFlag;
+    openPicker(PageRegistry::make("QKDiarySetRemindViewController", *this, arguments));
+}
+
+// Layout and keyboard.
+
+MemoEditorLayout::DeviceLayout QKDiaryEditViewRurEdur::deviceLayout() const
+{
+    return MemoEditorLayout::layoutFor(
+        QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus(), QKGlobal::isIPhone5(), QKGlobal::isDeviceVersion());
+}
+
+void QKDiaryEditViewRurEdur::setViewFrame()
+{
+    auto screen = qk::Screen::main().bounds();
+    auto layout = deviceLayout();
+    auto f = MemoEditorLayout::frames(layout, screen.width(), screen.height());
+    view()->setFrame(f.view);
+    imageView->setFrame({ 0, 0, f.view.width(), f.view.height() });
+    imageViewyoudi->setFrame({ 0, 0, f.view.width(), f.view.height() });
+    imageViewyoudi->setHidden(!f.secondBackgroundShown);
+    imagesxTop->setFrame({ 0, 0, f.view.width(), f.topBandHeight });
+    imagesxTop->setHidden(f.topBandHidden);
+    imagesxMiddle->setFrame({ 0, f.middleBandY, f.view.width(), f.middleBandHeight });
+    imagesxMiddle->setHidden(f.middleBandHidden);
+    imagesxButtom->setFrame({ 0, f.view.height() - kToolBarHeight, f.view.width(), kToolBarHeight });
+    imagesxButtom->setHidden(f.bottomBandHidden);
+    scrollImageView->setFrame({ 0, f.scrollY, f.view.width(), f.scrollHeight });
+    imagesMiddleHeight = static_cast<int>(f.imagesMiddleHeight);
+    scrollImageViewHeight = static_cast<int>(f.scrollHeight);
+    if (f.gengduobeijing)
+        gengduobeijing->setFrame(*f.gengduobeijing);
+    moveToolBar(f.view.height() - kToolBarHeight);
+    if (layout == MemoEditorLayout::DeviceLayout::Wide) {
+        for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> {
+                 labelGLDate, labelWeek, labelTimeText, xialajiantou, btnSelectDate }) {
+            auto frame = item->frame();
+            frame.origin.x += f.centredShift;
+            item->setFrame(frame);
+        }
+        btnDone->setFrame({ f.view.width() - 64, 20, 64, 38 });
+        btnDoneImageView->setFrame({ f.view.width() - 62, 24, 58, 30 });
+        labelxinwancheng->setFrame({ f.view.width() - 62, 24, 58, 30 });
+        textViewContent->setFrame({ 3, 32, f.view.width() - 6, 40 });
+    }
+}
+
+void QKDiaryEditViewRurEdur::setBackGround()
+{
+    imageView->setImage(QKGlobal::setBackGroundImageView());
+}
+
+void QKDiaryEditViewRurEdur::moveToolBar(double y)
+{
+    auto frame = buttomToolView->frame();
+    frame.origin.y = y;
+    buttomToolView->setFrame(frame);
+    placeHideKeyBoardButton();
+}
+
+void QKDiaryEditViewRurEdur::placeHideKeyBoardButton()
+{
+    auto frame = btnHideKeyBoard->frame();
+    frame.origin.y = buttomToolView->frame().y() - frame.height() - 4;
+    btnHideKeyBoard->setFrame(frame);
+}
+
+void QKDiaryEditViewRurEdur::registerForKeyboardNotifications()
+{
+    auto& center = qk::NotificationCenter::defaultCenter();
+    qk::Owner owner(weak_from_this());
+    center.removeObserver(owner);
+    center.addObserver(owner, qk::Keyboard::didShowNotification,
+        [this](const qk::Notification& notification) { keyboardWasShown(notification); });
+    center.addObserver(owner, qk::Keyboard::willHideNotification,
+        [this](const qk::Notification& notification) { keyboardWillBeHidden(notification); });
+    center.addObserver(owner, qk::TextField::textDidChangeNotification, [this](const qk::Notification& notification) {
+        if (notification.object == textFieldTitle.get())
+            hideRightToolView();
+    });
+}
+
+void QKDiaryEditViewRurEdur::keyboardWasShown(const qk::Notification& notification)
+{
+    double height = notification.userInfo.get(qk::Keyboard::frameEndKey).get("height").real();
+    forKeyBoardheight = keyboardhight;
+    keyboardhight = static_cast<int>(height);
+    double viewHeight = view()->bounds().height();
+    moveToolBar(viewHeight - kToolBarHeight - height);
+    auto middle = imagesxMiddle->frame();
+    middle.size.height = imagesMiddleHeight - height;
+    imagesxMiddle->setFrame(middle);
+
+    auto scroll = scrollImageView->frame();
+    switch (MemoEditorLayout::keyboardStep(QKGlobal::isDeviceVersion(), keyboardhight, forKeyBoardheight)) {
+    case MemoEditorLayout::KeyboardStep::Nothing:
+        break;
+    case MemoEditorLayout::KeyboardStep::MakeRoom:
+        setTextViewEditStatus();
+        break;
+    case MemoEditorLayout::KeyboardStep::Grow36:
+        scroll.size.height = std::min<double>(scroll.height() + 36, scrollImageViewHeight);
+        scrollImageView->setFrame(scroll);
+        break;
+    case MemoEditorLayout::KeyboardStep::Shrink36:
+        scroll.size.height -= 36;
+        scrollImageView->setFrame(scroll);
+        break;
+    }
+}
+
+void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification&)
+{
+    auto frame = buttomToolView->frame();
+    frame.origin.x = 0;
+    buttomToolView->setFrame(frame);
+    moveToolBar(view()->bounds().height() - kToolBarHeight);
+    auto middle = imagesxMiddle->frame();
+    middle.size.height = imagesMiddleHeight;
+    imagesxMiddle->setFrame(middle);
+    HideKeyBoard();
+}
+
+void QKDiaryEditViewRurEdur::setTextViewEditStatus()
+{
+    auto scroll = scrollImageView->frame();
+    double limit = MemoEditorLayout::shrinkLimit(deviceLayout(), qk::Screen::main().bounds().height());
+    if (scroll.height() > limit) {
+        scroll.size.height -= keyboardhight;
+        scrollImageView->setFrame(scroll);
+    }
+    fTextViewHeight = textViewContent->frame().height();
+    btnHideKeyBoard->setHidden(false);
+}
+
+void QKDiaryEditViewRurEdur::HideKeyBoard()
+{
+    rightToolView->setHidden(true);
+    auto scroll = scrollImageView->frame();
+    double limit = MemoEditorLayout::restoreLimit(deviceLayout(), qk::Screen::main().bounds().height());
+    if (scroll.height() < limit) {
+        scroll.size.height = std::min<double>(scrollImageViewHeight, scroll.height() + keyboardhight);
+        scrollImageView->setFrame(scroll);
+    }
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    btnHide->setHidden(true);
+    btnHideKeyBoard->setHidden(true);
+    for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> {
+             labelGLDate, labelTimeText, textFieldTitle, labelxiaheng, labeltixing, btnzhongyao })
+        item->setHidden(false);
+    if (m_mode == Mode::ImportedEvent)
+        btnzhongyao->setHidden(true);
+}
+
+void QKDiaryEditViewRurEdur::ClickMoreButton()
+{
+    if (!rightToolView->isHidden()) {
+        rightToolView->setHidden(true);
+        return;
+    }
+    auto frame = rightToolView->frame();
+    frame.origin.x = qk::Screen::main().bounds().width() - 100;
+    frame.origin.y = buttomToolView->frame().y() - 140;
+    rightToolView->setFrame(frame);
+    rightToolView->setHidden(false);
+    view()->bringSubviewToFront(rightToolView.get());
+}
+
+void QKDiaryEditViewRurEdur::ClickMoreButtonOutSide()
+{
+    if (tapFlag == 10)
+        return;
+    hideRightToolView();
+}
+
+void QKDiaryEditViewRurEdur::hideRightToolView()
+{
+    rightToolView->setHidden(true);
+}
+
+double QKDiaryEditViewRurEdur::getTextViewContentSizeHeight(qk::TextView& textView) const
+{
+    if (QKGlobal::isDeviceVersion() < 7)
+        return textView.contentSize().height - 6;
+    if (textView.text().empty())
+        return 30;
+    double width = textView.bounds().width() - 16;
+    return qk::TextLayout::measure(textView.text(), textView.font(), width, qk::LineBreak::WordWrap).height + 30;
+}
+
+// Pictures.
+
+int QKDiaryEditViewRurEdur::AddImageToScrollView(const qk::Image& image)
+{
+    double screenWidth = qk::Screen::main().bounds().width();
+    double viewWidth = view()->bounds().width();
+    if (imagesArray.empty() && getTextViewContentSizeHeight(*textViewContent) + 10 < kEmptyContentHeight) {
+        fTextViewHeight = textViewContent->frame().height();
+        imageStartY = textViewContent->frame().height() + 30;
+    }
+    int first = m_nTag + 1;
+    for (int i = 1; i <= 4; ++i)
+        nTagAry.push_back(m_nTag + i);
+    m_nTag += 4;
+
+    auto size = image.size();
+    double widest = screenWidth * 300 / 320;
+    if (size.width > widest) {
+        size.height = size.height * widest / size.width;
+        size.width = widest;
+    }
+    auto pictureView = std::make_shared<qk::ImageView>(
+        qk::Rect { (viewWidth - size.width) / 2, imageStartY, size.width, size.height });
+    pictureView->setName("memoPicture");
+    pictureView->setTag(first + 1);
+    pictureView->setImage(image);
+    pictureView->setUserInteractionEnabled(false);
+    pictureView->setBorderWidth(4);
+    pictureView->setBorderColor(qk::Color::white());
+    imageStartY += size.height + 20;
+    if (bChangeViewSize)
+        scrollImageView->setContentSize({ viewWidth, imageStartY + 50 });
+    imagesArray.push_back(image);
+    scrollImageView->addSubview(pictureView);
+    return first + 1;
+}
+
+// Text inputs.
+
+bool QKDiaryEditViewRurEdur::textFieldShouldBeginEditing(qk::TextField&)
+{
+    hideRightToolView();
+    textNum = 1;
+    btnHideKeyBoard->setHidden(false);
+    return true;
+}
+
+bool QKDiaryEditViewRurEdur::textFieldShouldReturn(qk::TextField&)
+{
+    textViewContent->becomeFirstResponder();
+    btnHideKeyBoard->setHidden(false);
+    btnHide->setHidden(true);
+    return false;
+}
+
+bool QKDiaryEditViewRurEdur::textViewShouldBeginEditing(qk::TextView& textView)
+{
+    hideRightToolView();
+    textNum = 2;
+    double height = textView.contentSize().height;
+    if (rurEdurFlag == 1 && height > 100)
+        scrollImageView->setContentOffset({ 0, height - 100 });
+    return true;
+}
+
+void QKDiaryEditViewRurEdur::textViewDidBeginEditing(qk::TextView&)
+{
+    scrollImageView->setScrollEnabled(true);
+}
+
+void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
+{
+    hideRightToolView();
+    double t = getTextViewContentSizeHeight(textView);
+    auto box = textView.frame();
+    if (box.height() < t) {
+        // The box grows by at least 25 points and always enough to show its text; the pictures
+        // under it move by the same amount.
+        double grow = std::max(25.0, t - box.height() + 25);
+        box.size.height += grow;
+        textView.setFrame(box);
+        for (std::size_t i = 0; i < nTagAry.size(); ++i) {
+            for (const auto& child : scrollImageView->subviews()) {
+                if (child->tag() == nTagAry[i]) {
+                    auto frame = child->frame();
+                    frame.origin.y += grow;
+                    child->setFrame(frame);
+                }
+            }
+        }
+        imageStartY += grow;
+        scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
+        if (scrollImageView->contentSize().height > 100 && t > 100)
+            scrollImageView->setContentOffset({ 0, t - 100 });
+    }
+    LabelContent->setHidden(!textView.text().empty());
+}

@@ -1,0 +1,123 @@
+#include "memo/QKDiaryListTableViewCell.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr double kWidth = 310;
+
+std::shared_ptr<qk::Label> addLabel(
+    qk::View& content, const char* name, const qk::Rect& frame, double size, const qk::Color& color)
+{
+    auto label = std::make_shared<qk::Label>(frame);
+    label->setName(name);
+    label->setFont(qk::Font::systemFont(size));
+    label->setTextColor(color);
+    label->setBackgroundColor(qk::Color::clear());
+    content.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<qk::ImageView> addMark(qk::View& content, const char* name, const char* picture, double x)
+{
+    auto mark = std::make_shared<qk::ImageView>(qk::Rect { x, 35, 14, 14 });
+    mark->setName(name);
+    mark->setImage(qk::Image::named(picture));
+    content.addSubview(mark);
+    return mark;
+}
+
+} // namespace
+
+QKDiaryListTableViewCell::QKDiaryListTableViewCell()
+    : qk::TableViewCell(qk::TableViewCellStyle::Default, kIdentifier)
+{
+    setFrame({ 0, 0, kWidth, QKGlobal::isIPhone6Plus() ? 60.0 : 54.0 });
+    auto& content = contentView();
+    imageViewBackGround = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, kWidth, 54 });
+    imageViewBackGround->setName("imageViewBackGround");
+    imageViewBackGround->setBackgroundColor(qk::Color { 1, 1, 1, 0.8 });
+    content.addSubview(imageViewBackGround);
+    const qk::Color dark = qk::Color::rgb255(60, 60, 60);
+    labelDate = addLabel(content, "labelDate", { 10, 3, 64, 17 }, 13, dark);
+    labelWeek = addLabel(content, "labelWeek", { 10, 19, 64, 15 }, 11, qk::Color::gray());
+    labelTime = addLabel(content, "labelTime", { 10, 34, 72, 15 }, 11, qk::Color::gray());
+    labelTitle = addLabel(content, "labelTitle", { 84, 5, 166, 22 }, 15, qk::Color::rgb255(199, 60, 22));
+    labelContent = addLabel(content, "labelContent", { 84, 30, 110, 18 }, 11, qk::Color::gray());
+    labelShiJianCha = addLabel(content, "labelShiJianCha", { 252, 8, 50, 28 }, 22, qk::Color::rgb255(199, 60, 22));
+    labelShiJianCha->setTextAlignment(qk::TextAlignment::Center);
+    labelTian = addLabel(content, "labelTian", { 252, 34, 50, 14 }, 10, qk::Color::gray());
+    labelTian->setTextAlignment(qk::TextAlignment::Center);
+    imageViewTP = addMark(content, "imageViewTP", "yj_tupian.png", 196);
+    imageViewCF = addMark(content, "imageViewCF", "yj_chongfu.png", 210);
+    imageViewTX = addMark(content, "imageViewTX", "yj_tixing.png", 224);
+    imageViewSR = addMark(content, "imageViewSR", "yj_dangao.png", 238);
+    selectionMark = std::make_shared<qk::View>(qk::Rect { 0, 0, 3, 54 });
+    selectionMark->setName("selectionMark");
+    selectionMark->setTag(113);
+    selectionMark->setBackgroundColor(qk::Color::rgb255(199, 60, 22));
+    selectionMark->setHidden(true);
+    content.addSubview(selectionMark);
+    awakeFromNib();
+}
+
+void QKDiaryListTableViewCell::awakeFromNib()
+{
+    // The larger screens give the three lines of the row a little more room.
+    double line = QKGlobal::isIPhone6Plus() ? 7 : QKGlobal::isIPhone6() ? 4 : 0;
+    if (line == m_lineConstraint)
+        return;
+    double shift = line - m_lineConstraint;
+    m_lineConstraint = line;
+    for (qk::View* line : std::initializer_list<qk::View*> { labelWeek.get(), labelContent.get(), labelTian.get() })
+        line->setFrame(line->frame().offsetBy(0, shift / 2));
+    for (qk::View* line : std::initializer_list<qk::View*> {
+             labelTime.get(), imageViewTP.get(), imageViewCF.get(), imageViewTX.get(), imageViewSR.get() })
+        line->setFrame(line->frame().offsetBy(0, shift));
+}
+
+void QKDiaryListTableViewCell::prepareForReuse()
+{
+    setBackgroundView(nullptr);
+    imageViewBackGround->setHidden(false);
+    labelDate->setText("");
+    labelTime->setText("");
+    labelWeek->setText("");
+    selectionMark->setHidden(true);
+}
+
+void QKDiaryListTableViewCell::show(const DiaryListRow& row)
+{
+    auto bar
+        = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, frame().width(), QKGlobal::isIPhone6Plus() ? 60.0 : 54.0 });
+    bar->setName(row.bar == DiaryListRow::Bar::Red ? "红色条" : "蓝色条");
+    bar->setImage(qk::Image::named(row.bar == DiaryListRow::Bar::Red ? "红色条.png" : "蓝色条.png"));
+    setBackgroundView(bar);
+    imageViewBackGround->setHidden(true);
+
+    imageViewTP->setHidden(!row.picturesShown);
+    imageViewCF->setHidden(!row.repeatShown);
+    imageViewTX->setHidden(!row.reminderShown);
+    imageViewSR->setHidden(!row.birthdayMarkShown);
+
+    labelDate->setText(row.date);
+    labelTime->setText(row.time);
+    labelWeek->setText(row.week);
+    labelTitle->setText(row.title);
+    if (row.titleInBlack)
+        labelTitle->setTextColor(qk::Color::black());
+    else
+        labelTitle->setTextColor(qk::Color::rgb255(199, 60, 22));
+    labelShiJianCha->setText(row.shiJianCha);
+    labelContent->setText(row.content);
+    labelContent->setHidden(row.contentHidden);
+
+    setBackgroundColor(qk::Color::clear());
+    if (auto* label = textLabel())
+        label->setBackgroundColor(qk::Color::clear());
+    setSelectionStyle(qk::TableViewCellSelectionStyle::None);
+}

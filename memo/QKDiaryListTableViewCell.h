@@ -1,0 +1,46 @@
+#pragma once
+
+#include "memo/DiaryListRow.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <memory>
+#include <string>
+
+namespace qk {
+class ImageView;
+class Label;
+} // namespace qk
+
+// One row of the memo list: date, weekday and time on the left, title and content in the middle,
+// the days to go on the right, small marks under the title, and a blue or red bar behind it.
+class QKDiaryListTableViewCell : public qk::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "QKDiaryListTableViewCell";
+
+    QKDiaryListTableViewCell();
+
+    // What the list writes into the row.
+    void show(const DiaryListRow& row);
+    // Back to the laid-out look before the row is filled again.
+    void prepareForReuse() override;
+
+    std::shared_ptr<qk::Label> labelTitle;
+    std::shared_ptr<qk::Label> labelContent;
+    std::shared_ptr<qk::Label> labelDate;
+    std::shared_ptr<qk::Label> labelTime;
+    std::shared_ptr<qk::Label> labelWeek;
+    std::shared_ptr<qk::Label> labelShiJianCha;
+    std::shared_ptr<qk::Label> labelTian;
+    std::shared_ptr<qk::ImageView> imageViewTP;
+    std::shared_ptr<qk::ImageView> imageViewCF;
+    std::shared_ptr<qk::ImageView> imageViewTX;
+    std::shared_ptr<qk::ImageView> imageViewSR;
+    std::shared_ptr<qk::ImageView> imageViewBackGround;
+    // The mark of the chosen row (tag 113).
+    std::shared_ptr<qk::View> selectionMark;
+
+    void awakeFromNib();
+
+private:
+    double m_lineConstraint = 0;
+};

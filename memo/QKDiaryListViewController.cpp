@@ -1,0 +1,466 @@
+#include "memo/QKDiaryListViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalTheme.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "memo/MemoEditorOpening.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/QKDiaryListTableViewCell.h"
+#include "pages/MainScreenRefresh.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "userdata/QKGlobalMemoQueries.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDeleteSheetTag = 3;
+
+std::shared_ptr<qk::Button> barButton(qk::View& parent, const char* name, const qk::Rect& frame)
+{
+    auto button = std::make_shared<qk::Button>(frame);
+    button->setName(name);
+    parent.addSubview(button);
+    return button;
+}
+
+std::shared_ptr<qk::ImageView> picture(
+    qk::View& parent, const char* name, const qk::Rect& frame, const char* image = nullptr)
+{
+    auto view = std::make_shared<qk::ImageView>(frame);
+    view->setName(name);
+    if (image)
+        view->setImage(qk::Image::named(image));
+    parent.addSubview(view);
+    return view;
+}
+
+void setTitles(qk::Button& button, const std::string& title)
+{
+    button.setTitle(title, qk::Normal);
+    button.setTitle(title, qk::Highlighted);
+    button.setTitle(title, qk::Selected);
+}
+
+} // namespace
+
+QKDiaryListViewController::~QKDiaryListViewController()
+{
+    if (listView) {
+        listView->setDataSource(nullptr);
+        listView->setDelegate(nullptr);
+    }
+    if (m_deleteSheet)
+        m_deleteSheet->setDelegate(nullptr);
+}
+
+// Building the views.
+
+void QKDiaryListViewController::loadView()
+{
+    auto root = std::make_shared<qk::View>(qk::Screen::main().bounds());
+    root->setName("QKDiaryListView");
+    root->setClipsToBounds(true);
+    imageView = picture(*root, "imageView", root->bounds());
+    imageView->setContentMode(qk::ContentMode::AspectFill);
+    impImageViewbeijing = picture(*root, "impImageViewbeijing", root->bounds());
+    impImageViewbeijing->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
+    imagesxMiddle = picture(*root, "imagesxMiddle", { 0, 58, 320, 442 });
+    imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
+    imagesxTop = picture(*root, "imagesxTop", { 0, 0, 320, 58 }, "sx_top.png");
+
+    // The bar: back, the memo and notes switch in the middle, the overlay switch and add on the right.
+    btnRiCheng = barButton(*root, "buttonPressedBack", { 4, 20, 44, 34 });
+    btnRiCheng->setImage(qk::Image::named("taitou_left.png"));
+    btnRiCheng->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedBack(); });
+    btnVaRir = barButton(*root, "btnVaRir", { 100, 24, 120, 28 });
+    btnVaRir->setBackgroundImage(qk::Image::named("doneq.png"));
+    btnVaRir->setEnabled(false);
+    WeiLaiBtn = barButton(*root, "WeiLaiBtn", { 100, 24, 60, 28 });
+    WeiLaiBtn->setBackgroundImage(qk::Image::named("dones.png"));
+    WeiLaiBtn->setTitle("备忘");
+    WeiLaiBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedFuture(); });
+    VaRirBtn = barButton(*root, "OpenTixing", { 160, 24, 60, 28 });
+    VaRirBtn->setTitle("记事");
+    VaRirBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { OpenTixing(); });
+    impImageView = picture(*root, "impImageView", { 238, 24, 28, 28 }, "ptimpd.png");
+    shouChangBtn = barButton(*root, "buttonPressedImportant", { 234, 20, 36, 36 });
+    shouChangBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedImportant(); });
+    AddImageView = picture(*root, "AddImageView", { 280, 24, 28, 28 }, "add_memo.png");
+    AddActionBtn = barButton(*root, "buttonPressedAdd", { 274, 20, 40, 36 });
+    AddActionBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedAdd(); });
+
+    listView = std::make_shared<qk::TableView>(qk::Rect { 5, 64, 310, 398 });
+    listView->setName("listView");
+    listView->setDataSource(this);
+    listView->setDelegate(this);
+    listView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
+
+    // The caption strip over the rows: the caption, the countdown and past tabs, and delete.
+    auto strip = std::make_shared<qk::View>(qk::Rect { 0, 0, 310, 36 });
+    strip->setName("captionStrip");
+    labelTitleHint = std::make_shared<qk::Label>(qk::Rect { 6, 4, 120, 28 });
+    labelTitleHint->setName("labelTitleHint");
+    labelTitleHint->setTextColor(qk::Color::white());
+    labelTitleHint->setFont(qk::Font::boldSystemFont(16));
+    strip->addSubview(labelTitleHint);
+    auto tab = [&](const char* name, const char* pictureName, double x, std::shared_ptr<qk::ImageView>& image) {
+        image = picture(*strip, pictureName, { x, 5, 54, 26 }, "doneq.png");
+        auto button = barButton(*strip, name, { x, 5, 54, 26 });
+        button->setTitleFont(qk::Font::systemFont(13));
+        return button;
+    };
+    btnWL = tab("buttonPressedFuture", "imageviewWL", 142, imageviewWL);
+    imageviewWL->setImage(qk::Image::named("dones.png"));
+    btnWL->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedFuture(); });
+    btnLS = tab("btnLS", "imageviewLS", 198, imageviewLS);
+    btnDelete = tab("buttonPressedTrash", "imageviewSC", 254, imageviewSC);
+    btnDelete->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedTrash(); });
+    listView->setTableHeaderView(strip);
+    root->addSubview(listView);
+    setView(root);
+}
+
+void QKDiaryListViewController::setViewFrame()
+{
+    qk::Rect screen = qk::Screen::main().bounds();
+    double width = screen.width();
+    double height = screen.height();
+    bool modern = QKGlobal::isDeviceVersion() >= 7.0;
+    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
+        view()->setFrame(screen);
+        listView->setFrame({ 5, 65, 310, height - 82 });
+        double right = width - 320;
+        for (qk::View* moved : std::initializer_list<qk::View*> {
+                 impImageView.get(), shouChangBtn.get(), AddImageView.get(), AddActionBtn.get() })
+            moved->setFrame(moved->frame().offsetBy(right, 0));
+        for (qk::View* moved : std::initializer_list<qk::View*> { WeiLaiBtn.get(), VaRirBtn.get(), btnVaRir.get() })
+            moved->setFrame(moved->frame().offsetBy(right / 2, 0));
+        imagesxTop->setFrame({ 0, 0, width, 58 });
+        imagesxMiddle->setFrame({ 0, 58, width, height - 28 });
+        impImageViewbeijing->setHidden(true);
+        return;
+    }
+    bool fourInch = QKGlobal::isIPhone5();
+    double viewHeight = (fourInch ? 568 : 480) - (modern ? 0 : 20);
+    view()->setFrame({ 0, 0, 320, viewHeight });
+    double tableHeight = fourInch ? 486 : 398;
+    if (modern) {
+        listView->setFrame({ 5, fourInch ? 65.0 : 64.0, 310, tableHeight });
+        imagesxTop->setFrame({ 0, 0, 320, 58 });
+        imagesxMiddle->setFrame({ 0, 58, 320, fourInch ? 540.0 : 442.0 });
+        impImageViewbeijing->setHidden(true);
+    } else {
+        listView->setFrame({ 5, fourInch ? 50.0 : 44.0, 310, tableHeight });
+        impImageViewbeijing->setFrame({ 0, 0, 320, viewHeight });
+        impImageViewbeijing->setHidden(false);
+        imagesxTop->setHidden(true);
+        imagesxMiddle->setHidden(true);
+    }
+}
+
+void QKDiaryListViewController::viewDidLoad()
+{
+    setViewFrame();
+    imageView->setImage(QKGlobal::setBackGroundImageView());
+    listView->setBackgroundColor(qk::Color::clear());
+    m_FutureDic.clear();
+    m_bIsShowDetail = true;
+    listView->setShowsVerticalScrollIndicator(false);
+
+    // The first load reads the database off the main thread; its entries are installed on the
+    // main queue together, so no table call sees the dictionary of one load with the keys of another.
+    bool withImportedEvents = QKGlobal::isSystemCalNum() == 1;
+    auto occurrences = m_occurrences;
+    qk::dispatchGlobal(
+        weak_from_this(), [occurrences, withImportedEvents] { return occurrences.SetKeysArray(withImportedEvents); },
+        [this](MemoNextOccurrence::Keys keys) {
+            install(std::move(keys));
+            applyCaptions();
+            listView->setBackgroundColor(qk::Color::clear());
+            listView->reloadData();
+        });
+
+    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonPressedBack(); });
+    right->setDirection(qk::SwipeGestureRecognizer::Right);
+    view()->addGestureRecognizer(right);
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { OpenTixing(); });
+    left->setDirection(qk::SwipeGestureRecognizer::Left);
+    view()->addGestureRecognizer(left);
+}
+
+void QKDiaryListViewController::applyCaptions()
+{
+    labelTitleHint->setText(QKGlobal::GetCaptionByKey(m_bHistory ? "QKAPP_RUREDURRJ" : "QKAPP_RUREDURDJS"));
+    setTitles(*btnWL, QKGlobal::GetCaptionByKey("QKDIARY_LISTWL"));
+    setTitles(*btnLS, QKGlobal::GetCaptionByKey("QKDIARY_LISTLS"));
+    setTitles(*btnDelete, QKGlobal::GetCaptionByKey(listView->isEditing() ? "QKAPP_DONE" : "QKAPP_DELETE"));
+}
+
+// The entries.
+
+void QKDiaryListViewController::install(MemoNextOccurrence::Keys keys)
+{
+    m_FutureDic = std::move(keys.FutureDic);
+    m_FutureArray = std::move(keys.FutureArray);
+}
+
+void QKDiaryListViewController::RefreshData()
+{
+    install(m_occurrences.SetKeysArray(QKGlobal::isSystemCalNum() == 1));
+    m_bIsImportant = false;
+    if (impImageView)
+        impImageView->setImage(qk::Image::named("ptimpd.png"));
+}
+
+void QKDiaryListViewController::RefreshDeleteData()
+{
+    if (listView)
+        listView->reloadData();
+}
+
+const std::vector<DiaryEntryKey>& QKDiaryListViewController::shownKeys() const
+{
+    return m_bIsImportant ? m_FutureTempArray : m_FutureArray;
+}
+
+const DiaryEntries& QKDiaryListViewController::shownEntries() const
+{
+    return m_bIsImportant ? m_FutureTempDic : m_FutureDic;
+}
+
+const DiaryEntryKey* QKDiaryListViewController::keyOfSection(int section) const
+{
+    const auto& keys = shownKeys();
+    return section >= 0 && section < int(keys.size()) ? &keys[std::size_t(section)] : nullptr;
+}
+
+const DiaryEntry* QKDiaryListViewController::entryOfSection(int section) const
+{
+    const auto* key = keyOfSection(section);
+    if (!key)
+        return nullptr;
+    auto found = shownEntries().find(*key);
+    return found == shownEntries().end() ? nullptr : &found->second;
+}
+
+void QKDiaryListViewController::SetFutureData()
+{
+    // Built at each switch-on, so the overlay never shows the entries of an earlier load.
+    m_FutureTempDic = m_FutureDic;
+    for (const auto& [key, entry] : m_jieRiDic)
+        m_FutureTempDic[key] = entry;
+    m_FutureTempArray = MemoNextOccurrence::keysOf(m_FutureTempDic);
+}
+
+void QKDiaryListViewController::buttonPressedImportant()
+{
+    if (m_jieRiDic.empty())
+        m_jieRiDic = m_occurrences.getJieRiMutableDictionary();
+    if (!m_bIsImportant)
+        SetFutureData();
+    m_bIsImportant = !m_bIsImportant;
+    impImageView->setImage(qk::Image::named(m_bIsImportant ? "zyimpd.png" : "ptimpd.png"));
+    listView->reloadData();
+}
+
+// Caption and tabs.
+
+void QKDiaryListViewController::buttonPressedFuture()
+{
+    imageviewWL->setImage(qk::Image::named("dones.png"));
+    imageviewLS->setImage(qk::Image::named("doneq.png"));
+    if (m_bHistory) {
+        m_bHistory = false;
+        listView->reloadData();
+        listView->setContentOffset({ 0, 0 });
+        labelTitleHint->setText(QKGlobal::GetCaptionByKey("QKAPP_RUREDURDJS"));
+    }
+    qk::AnimationOptions options;
+    options.duration = 0.5;
+    options.transition = qk::TransitionType::FlipFromRight;
+    options.transitionView = listView.get();
+    qk::animate(options, [this] { listView->reloadData(); });
+}
+
+void QKDiaryListViewController::SetoffSet(std::int64_t seconds)
+{
+    bool past = seconds < m_occurrences.now();
+    m_bHistory = past;
+    if (labelTitleHint)
+        labelTitleHint->setText(QKGlobal::GetCaptionByKey(past ? "QKAPP_RUREDURRJ" : "QKAPP_RUREDURDJS"));
+    if (imageviewWL) {
+        imageviewWL->setImage(qk::Image::named(past ? "doneq.png" : "dones.png"));
+        imageviewLS->setImage(qk::Image::named(past ? "dones.png" : "doneq.png"));
+    }
+    nSelectIndex = past ? -1 : 0;
+    if (!listView)
+        return;
+    listView->reloadData();
+    // The list stands at the first entry from that instant on.
+    const auto& keys = shownKeys();
+    auto first
+        = std::find_if(keys.begin(), keys.end(), [&](const DiaryEntryKey& key) { return key.second >= seconds; });
+    if (first != keys.end())
+        listView->scrollToRowAtIndexPath(
+            { int(first - keys.begin()), 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+}
+
+// Edit mode.
+
+void QKDiaryListViewController::buttonPressedTrash()
+{
+    if (listView->isEditing()) {
+        listView->setEditing(false, qk::Animated::Yes);
+        imageviewSC->setImage(qk::Image::named("doneq.png"));
+        setTitles(*btnDelete, QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+        return;
+    }
+    m_deleteSheet = std::make_shared<qk::ActionSheet>("", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), "",
+        std::vector<std::string> { QKGlobal::GetCaptionByKey("QKDIARY_DELETE_SINGLE"),
+            QKGlobal::GetCaptionByKey("QKDIARY_DELETE_LXBW"), QKGlobal::GetCaptionByKey("QKDIARY_DELETE_ALLBW") });
+    m_deleteSheet->setTag(kDeleteSheetTag);
+    m_deleteSheet->setName("deleteSheet");
+    m_deleteSheet->showInView(*view());
+}
+
+void QKDiaryListViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
+{
+    if (sheet.tag() != kDeleteSheetTag || buttonIndex != sheet.firstOtherButtonIndex())
+        return;
+    listView->setEditing(true, qk::Animated::Yes);
+    imageviewSC->setImage(qk::Image::named("dones.png"));
+    setTitles(*btnDelete, QKGlobal::GetCaptionByKey("QKAPP_DONE"));
+}
+
+// Leaving and opening.
+
+void QKDiaryListViewController::buttonPressedBack()
+{
+    if (auto* navigation = navigationController(); navigation && navigation->topViewController() == this)
+        navigation->popViewController(qk::Animated::Yes);
+    if (auto root = m_qkRootViewController.lock()) {
+        if (auto* refresh = dynamic_cast<MainScreenRefresh*>(root.get()))
+            refresh->RefreshTdCalendarView();
+    }
+}
+
+void QKDiaryListViewController::OpenTixing()
+{
+    auto notes = PageRegistry::make("QKVaRirViewController", *this);
+    auto* navigation = navigationController();
+    if (notes && navigation)
+        navigation->pushViewController(notes, qk::Animated::Yes);
+}
+
+void QKDiaryListViewController::buttonPressedAdd()
+{
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *this, QKDiaryEditViewRurEdurArguments {});
+    if (!page)
+        return;
+    MemoEditorOpening::slideIn(*view(), { page, QKGlobal::GetAnimationTime() }, m_covering);
+}
+
+// The table.
+
+int QKDiaryListViewController::numberOfSectionsInTableView(qk::TableView&)
+{
+    return int(shownKeys().size());
+}
+
+double QKDiaryListViewController::heightForHeaderInSection(qk::TableView&, int)
+{
+    return QKGlobal::isIPhone6Plus() ? 3 : 2;
+}
+
+std::shared_ptr<qk::View> QKDiaryListViewController::viewForHeaderInSection(qk::TableView& table, int section)
+{
+    auto header = std::make_shared<qk::View>(
+        qk::Rect { 0, 0, table.bounds().width(), heightForHeaderInSection(table, section) });
+    header->setBackgroundColor(qk::Color::clear());
+    return header;
+}
+
+double QKDiaryListViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath)
+{
+    return QKGlobal::isIPhone6Plus() ? 60 : 54;
+}
+
+std::shared_ptr<qk::TableViewCell> QKDiaryListViewController::cellForRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<QKDiaryListTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(QKDiaryListTableViewCell::kIdentifier));
+    if (!cell)
+        cell = std::make_shared<QKDiaryListTableViewCell>();
+    const auto* key = keyOfSection(indexPath.section);
+    const auto* entry = entryOfSection(indexPath.section);
+    if (key && entry)
+        cell->show(DiaryListRow::of(*key, *entry, m_occurrences.now()));
+    cell->selectionMark->setHidden(indexPath.section != nSelectSection || indexPath.row != nSelectIndex);
+    return cell;
+}
+
+void QKDiaryListViewController::setSelectionMark(qk::TableView& table, int section, bool shown)
+{
+    if (auto* cell = dynamic_cast<QKDiaryListTableViewCell*>(table.cellForRowAtIndexPath({ section, 0 })))
+        cell->selectionMark->setHidden(!shown);
+}
+
+std::optional<qk::IndexPath> QKDiaryListViewController::willSelectRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath indexPath)
+{
+    if (nSelectIndex == 0)
+        setSelectionMark(table, nSelectSection, false);
+    nSelectSection = indexPath.section;
+    nSelectIndex = indexPath.row;
+    setSelectionMark(table, nSelectSection, true);
+    return indexPath;
+}
+
+void QKDiaryListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
+{
+    nSelectSection = indexPath.section;
+    nSelectIndex = indexPath.row;
+    const auto* entry = entryOfSection(indexPath.section);
+    if (!entry)
+        return;
+    if (entry->isFestival()) {
+        std::string text = QKGlobal::GetCaptionByKey(entry->festivalKey);
+        int pageNumber = QKGlobal::retunJieRiIDWithName(text);
+        std::shared_ptr<qk::ViewController> page;
+        if (pageNumber == -1) {
+            QKFestivalDescViewControllerArguments arguments;
+            arguments.bISShowDarkInfo = true;
+            arguments.strKey = entry->festivalKey;
+            arguments.dataAry = QKGlobal::GetJieRiDescaption().get(entry->festivalKey);
+            page = PageRegistry::make("QKFestivalDescViewController", *this, arguments);
+        } else {
+            QKNewsFromHtmlViewControllerArguments arguments;
+            arguments.jieRiPage = pageNumber;
+            arguments.jieRiName = text;
+            page = PageRegistry::make("QKNewsFromHtmlViewController", *this, arguments);
+        }
+        if (auto* navigation = navigationController(); navigation && page)
+            navigation->pushViewController(page, qk::Animated::Yes);
+        return;
+    }
+    auto editor = MemoEditorOpening::make(*this, entry->row, MemoEditorOpening::Imported::Open);
+    if (!editor.page)
+        return;
+    MemoEditorOpening::slideIn(*view(), editor, m_covering);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "memo/MemoNextOccurrence.h"
+#include "pages/DiaryListRefresh.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qk {
+class Button;
+class ImageView;
+class Label;
+} // namespace qk
+
+// The memo list: every memo, birthday, anniversary and own festival, and the imported events
+// while their import is on, each at its next occurrence, sorted by time. A switch lays the
+// festivals of today and the next 29 days over it. Entries open in their editors; festivals open
+// their pages.
+class QKDiaryListViewController : public qk::ViewController,
+                                  public qk::TableViewDataSource,
+                                  public qk::TableViewDelegate,
+                                  public qk::ActionSheetDelegate,
+                                  public DiaryListRefresh {
+public:
+    QKDiaryListViewController() = default;
+    ~QKDiaryListViewController() override;
+
+    // The main screen to redraw when the list goes; may be empty.
+    const std::weak_ptr<qk::ViewController>& qkRootViewController() const { return m_qkRootViewController; }
+    void setQkRootViewController(std::weak_ptr<qk::ViewController> root) { m_qkRootViewController = std::move(root); }
+    // Where "now" comes from; the program's clock unless a test gives another.
+    void setClock(std::shared_ptr<const qk::Clock> clock) { m_occurrences = MemoNextOccurrence(std::move(clock)); }
+
+    // What the editors call.
+    void RefreshData() override;
+    void RefreshDeleteData() override;
+    void SetoffSet(std::int64_t seconds) override;
+    void buttonPressedBack() override;
+
+    // Actions.
+    void OpenTixing();
+    void buttonPressedAdd();
+    void buttonPressedFuture();
+    void buttonPressedTrash();
+    void buttonPressedImportant();
+    void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
+
+    // The table.
+    int numberOfSectionsInTableView(qk::TableView&) override;
+    int numberOfRowsInSection(qk::TableView&, int) override { return 1; }
+    double heightForHeaderInSection(qk::TableView&, int section) override;
+    std::shared_ptr<qk::View> viewForHeaderInSection(qk::TableView& table, int section) override;
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override;
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    std::optional<qk::IndexPath> willSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    void didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+
+    // The entries: the list's own, and the merged ones of the festival overlay.
+    const DiaryEntries& FutureDic() const { return m_FutureDic; }
+    const std::vector<DiaryEntryKey>& FutureArray() const { return m_FutureArray; }
+    const DiaryEntries& FutureTempDic() const { return m_FutureTempDic; }
+    const std::vector<DiaryEntryKey>& FutureTempArray() const { return m_FutureTempArray; }
+    bool bIsImportant() const { return m_bIsImportant; }
+    bool bHistory() const { return m_bHistory; }
+    bool bIsShowDetail() const { return m_bIsShowDetail; }
+    // The key and entry a section shows.
+    const DiaryEntryKey* keyOfSection(int section) const;
+    const DiaryEntry* entryOfSection(int section) const;
+
+    std::shared_ptr<qk::TableView> listView;
+    std::shared_ptr<qk::Label> labelTitleHint;
+    std::shared_ptr<qk::Button> btnWL;
+    std::shared_ptr<qk::Button> btnLS;
+    std::shared_ptr<qk::ImageView> imageviewWL;
+    std::shared_ptr<qk::ImageView> imageviewLS;
+    std::shared_ptr<qk::Button> btnDelete;
+    std::shared_ptr<qk::ImageView> imageviewSC;
+    std::shared_ptr<qk::ImageView> impImageView;
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> imagesxMiddle;
+    std::shared_ptr<qk::ImageView> impImageViewbeijing;
+    std::shared_ptr<qk::Button> btnRiCheng;
+    std::shared_ptr<qk::Button> btnVaRir;
+    std::shared_ptr<qk::Button> WeiLaiBtn;
+    std::shared_ptr<qk::Button> VaRirBtn;
+    std::shared_ptr<qk::Button> shouChangBtn;
+    std::shared_ptr<qk::Button> AddActionBtn;
+    std::shared_ptr<qk::ImageView> AddImageView;
+
+    int nSelectSection = -1;
+    int nSelectIndex = 0;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void setViewFrame();
+    void applyCaptions();
+    void install(MemoNextOccurrence::Keys keys);
+    void SetFutureData();
+    void setSelectionMark(qk::TableView& table, int section, bool shown);
+    const std::vector<DiaryEntryKey>& shownKeys() const;
+    const DiaryEntries& shownEntries() const;
+
+    MemoNextOccurrence m_occurrences;
+    std::weak_ptr<qk::ViewController> m_qkRootViewController;
+    DiaryEntries m_FutureDic;
+    std::vector<DiaryEntryKey> m_FutureArray;
+    DiaryEntries m_jieRiDic;
+    DiaryEntries m_FutureTempDic;
+    std::vector<DiaryEntryKey> m_FutureTempArray;
+    bool m_bIsImportant = false;
+    bool m_bHistory = false;
+    bool m_bIsShowDetail = false;
+    std::vector<std::shared_ptr<qk::ViewController>> m_covering;
+    std::shared_ptr<qk::ActionSheet> m_deleteSheet;
+};

@@ -1,0 +1,252 @@
+#include "memo/SearchViewController.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalTheme.h"
+#include "memo/FenleiTableCell.h"
+#include "memo/MemoEditorOpening.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "userdata/BmemoStore.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSearchFields = 35;
+
+std::shared_ptr<qk::ImageView> picture(qk::View& parent, const char* name, const qk::Rect& frame)
+{
+    auto view = std::make_shared<qk::ImageView>(frame);
+    view->setName(name);
+    parent.addSubview(view);
+    return view;
+}
+
+} // namespace
+
+SearchViewController::~SearchViewController()
+{
+    if (txtTableView) {
+        txtTableView->setDataSource(nullptr);
+        txtTableView->setDelegate(nullptr);
+    }
+    if (txtFieldView)
+        txtFieldView->setDelegate(nullptr);
+}
+
+std::int64_t SearchViewController::now() const
+{
+    auto time = m_clock ? m_clock->now() : qk::now();
+    return static_cast<std::int64_t>(std::floor(time.time_since_epoch().count()));
+}
+
+QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_t now)
+{
+    // The text is bound, so a quote in it is searched for like any other character.
+    return QKGlobal::SelectVireCalendarBySql(
+        "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 or "
+        "content like ?2) order by time desc;",
+        kSearchFields, { now, "%" + text + "%" });
+}
+
+// Building the views.
+
+void SearchViewController::loadView()
+{
+    auto root = std::make_shared<qk::View>(qk::Screen::main().bounds());
+    root->setName("SearchView");
+    root->setClipsToBounds(true);
+    imageView = picture(*root, "imageView", root->bounds());
+    imageView->setContentMode(qk::ContentMode::AspectFill);
+    neidiwenImageview = picture(*root, "neidiwenImageview", root->bounds());
+    neidiwenImageview->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
+    imagesxTop = picture(*root, "imagesxTop", { 0, 0, 320, 65 });
+    imagesxTop->setImage(qk::Image::named("sx_top.png"));
+
+    backButton = std::make_shared<qk::Button>(qk::Rect { 4, 20, 44, 34 });
+    backButton->setName("backPress");
+    backButton->setImage(qk::Image::named("taitou_left.png"));
+    backButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { backPress(); });
+    root->addSubview(backButton);
+    titleLabel = std::make_shared<qk::Label>(qk::Rect { 60, 20, 200, 34 });
+    titleLabel->setName("titleLabel");
+    titleLabel->setTextColor(qk::Color::white());
+    titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    titleLabel->setFont(qk::Font::boldSystemFont(18));
+    root->addSubview(titleLabel);
+
+    searchImage = picture(*root, "searchImage", { 54, 22, 256, 32 });
+    searchImage->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
+    searchLittleImage = picture(*root, "searchLittleImage", { 62, 30, 16, 16 });
+    searchLittleImage->setImage(qk::Image::named("三角.png"));
+    txtFieldView = std::make_shared<qk::TextField>(qk::Rect { 84, 24, 222, 28 });
+    txtFieldView->setName("txtFieldView");
+    txtFieldView->setPlaceholder("搜索");
+    root->addSubview(txtFieldView);
+
+    txtTableView = std::make_shared<qk::TableView>(qk::Rect { 0, 58, 320, 420 });
+    txtTableView->setName("txtTableView");
+    txtTableView->setDataSource(this);
+    txtTableView->setDelegate(this);
+    txtTableView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
+    txtTableView->setBackgroundColor(qk::Color::clear());
+    root->addSubview(txtTableView);
+
+    // A touch beside the controls puts the keyboard away; taps still reach the rows.
+    auto tap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer&) {
+        if (txtFieldView)
+            txtFieldView->resignFirstResponder();
+    });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+    setView(root);
+}
+
+void SearchViewController::viewDidLoad()
+{
+    qk::Rect screen = qk::Screen::main().bounds();
+    double width = screen.width();
+    double height = screen.height();
+    bool modern = QKGlobal::isDeviceVersion() >= 7.0;
+    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
+        view()->setFrame(screen);
+        txtTableView->setFrame({ 0, 58, width, height - 60 });
+        imagesxTop->setFrame({ 0, 0, width, 65 });
+        neidiwenImageview->setFrame(screen);
+        neidiwenImageview->setHidden(true);
+        imageView->setFrame(screen);
+        double wider = width - 320;
+        searchImage->setFrame({ 54, 22, 256 + wider, 32 });
+        txtFieldView->setFrame({ 84, 24, 222 + wider, 28 });
+        titleLabel->setFrame({ 60, 20, 200 + wider, 34 });
+    } else {
+        bool fourInch = QKGlobal::isIPhone5();
+        double viewHeight = (fourInch ? 568 : 480) - (modern ? 0 : 20);
+        view()->setFrame({ 0, 0, 320, viewHeight });
+        double listHeight = fourInch ? 508 : 420;
+        if (modern) {
+            txtTableView->setFrame({ 0, 58, 320, listHeight });
+            imagesxTop->setFrame({ 0, 0, 320, 65 });
+            neidiwenImageview->setHidden(true);
+            if (fourInch)
+                imageView->setFrame({ 0, 0, 320, viewHeight });
+        } else {
+            txtTableView->setFrame({ 0, 38, 332, listHeight });
+            imagesxTop->setHidden(true);
+            if (fourInch)
+                neidiwenImageview->setFrame({ 0, 0, 320, viewHeight });
+        }
+    }
+    imageView->setImage(QKGlobal::setBackGroundImageView());
+    txtFieldView->setDelegate(this);
+    if (m_viewFlag == 2) {
+        txtFieldView->setHidden(true);
+        searchImage->setHidden(true);
+        searchLittleImage->setHidden(true);
+        titleLabel->setText(m_titleStr);
+    } else {
+        titleLabel->setHidden(true);
+    }
+    m_txtStr.clear();
+    // Only the page's own field searches: text typed in an editor opened over the page does not.
+    qk::NotificationCenter::defaultCenter().addObserver(weak_from_this(), qk::TextField::textDidChangeNotification,
+        [this](const qk::Notification&) { chageTextFiled(); });
+}
+
+// Searching.
+
+void SearchViewController::chageTextFiled()
+{
+    if (!txtFieldView || txtFieldView->text() == m_txtStr)
+        return;
+    m_txtArray.clear();
+    m_txtStr = txtFieldView->text();
+    runSearch();
+}
+
+void SearchViewController::runSearch()
+{
+    m_txtArray = search(m_txtStr, now());
+    if (txtTableView)
+        txtTableView->reloadData();
+}
+
+void SearchViewController::reloadTableviewData()
+{
+    if (m_viewFlag != 2) {
+        m_txtArray.clear();
+        runSearch();
+        return;
+    }
+    // A handed-over list keeps its rows, each read again: an edited memo shows its change and a
+    // deleted one leaves.
+    QKGlobal::Rows rows;
+    for (const auto& row : m_txtArray) {
+        if (row.empty())
+            continue;
+        if (auto stored = BmemoStore::findRow(qk::intValue(row.front()) / 1000))
+            rows.push_back(std::move(*stored));
+    }
+    m_txtArray = std::move(rows);
+    if (txtTableView)
+        txtTableView->reloadData();
+}
+
+void SearchViewController::ReflashData()
+{
+    if (auto notes = m_qkjishiViewC.lock()) {
+        if (auto* refresh = dynamic_cast<NotesListRefresh*>(notes.get()))
+            refresh->ReflashData();
+    }
+}
+
+void SearchViewController::backPress()
+{
+    if (auto* navigation = navigationController(); navigation && navigation->topViewController() == this)
+        navigation->popViewController(qk::Animated::Yes);
+}
+
+void SearchViewController::textFieldDidBeginEditing(qk::TextField&)
+{
+    qk::NSLog("开始编辑");
+}
+
+void SearchViewController::textFieldDidEndEditing(qk::TextField&)
+{
+    qk::NSLog("停止编辑");
+}
+
+// The table.
+
+std::shared_ptr<qk::TableViewCell> SearchViewController::cellForRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<FenleiTableCell>(
+        table.dequeueReusableCellWithIdentifier(FenleiTableCell::kIdentifier));
+    if (!cell)
+        cell = std::make_shared<FenleiTableCell>(qk::Screen::main().bounds().width());
+    if (indexPath.row < int(m_txtArray.size()))
+        cell->show(FenleiRow::of(m_txtArray[std::size_t(indexPath.row)], now()));
+    return cell;
+}
+
+void SearchViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
+{
+    txtFieldView->resignFirstResponder();
+    if (indexPath.row >= int(m_txtArray.size()))
+        return;
+    auto editor
+        = MemoEditorOpening::make(*this, m_txtArray[std::size_t(indexPath.row)], MemoEditorOpening::Imported::AsStored);
+    if (!editor.page)
+        return;
+    MemoEditorOpening::slideIn(*view(), editor, m_covering);
+}

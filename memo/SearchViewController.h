@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/SearchPageRefresh.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qk {
+class Button;
+class ImageView;
+class Label;
+} // namespace qk
+
+// Finds the user's started memos by the words of their title or content as the text changes, or
+// lists the memo rows its opener hands over under a title. A row opens in its editor.
+class SearchViewController : public qk::ViewController,
+                             public qk::TableViewDataSource,
+                             public qk::TableViewDelegate,
+                             public qk::TextFieldDelegate,
+                             public SearchPageRefresh,
+                             public NotesListRefresh {
+public:
+    SearchViewController() = default;
+    ~SearchViewController() override;
+
+    int viewFlag() const { return m_viewFlag; }
+    void setViewFlag(int flag) { m_viewFlag = flag; }
+    const QKGlobal::Rows& txtArray() const { return m_txtArray; }
+    void setTxtArray(QKGlobal::Rows rows) { m_txtArray = std::move(rows); }
+    const std::string& txtStr() const { return m_txtStr; }
+    const std::string& titleStr() const { return m_titleStr; }
+    void setTitleStr(std::string title) { m_titleStr = std::move(title); }
+    // The notes list that opened the page; the editors opened here refresh it too.
+    void setQkjishiViewC(std::weak_ptr<qk::ViewController> notes) { m_qkjishiViewC = std::move(notes); }
+    // Where "now" comes from; the program's clock unless a test gives another.
+    void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
+
+    // Runs the search for the field's text when it changed.
+    void chageTextFiled();
+    // What the editors call after a save or a deletion.
+    void reloadTableviewData() override;
+    void ReflashData() override;
+    void backPress();
+
+    // The started memos (country 0, types 0 and 1, dated now or earlier) whose title or content
+    // holds the text, newest first; every one of them for an empty text. The text is a LIKE
+    // pattern inside % signs: % and _ in it match anything.
+    static QKGlobal::Rows search(const std::string& text, std::int64_t now);
+
+    int numberOfRowsInSection(qk::TableView&, int) override { return int(m_txtArray.size()); }
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 50; }
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    void didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    void textFieldDidBeginEditing(qk::TextField&) override;
+    void textFieldDidEndEditing(qk::TextField&) override;
+
+    std::shared_ptr<qk::TextField> txtFieldView;
+    std::shared_ptr<qk::TableView> txtTableView;
+    std::shared_ptr<qk::Label> titleLabel;
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> neidiwenImageview;
+    std::shared_ptr<qk::ImageView> searchImage;
+    std::shared_ptr<qk::ImageView> searchLittleImage;
+    std::shared_ptr<qk::Button> backButton;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    std::int64_t now() const;
+    void runSearch();
+
+    int m_viewFlag = 1;
+    QKGlobal::Rows m_txtArray;
+    std::string m_txtStr;
+    std::string m_titleStr;
+    std::weak_ptr<qk::ViewController> m_qkjishiViewC;
+    std::shared_ptr<const qk::Clock> m_clock;
+    std::vector<std::shared_ptr<qk::ViewController>> m_covering;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The memo search page. Its opener becomes its qkjishiViewC when the opener is the notes list.
+struct SearchViewControllerArguments {
+    // setViewFlag: 2 lists txtArray under titleStr; any other value (the openers use 1) searches.
+    int viewFlag = 1;
+    // setTxtArray: bmemo rows of at least 35 columns, in the order to list.
+    std::vector<std::vector<std::string>> txtArray;
+    // setTitleStr: the page title in list mode.
+    std::string titleStr;
+};

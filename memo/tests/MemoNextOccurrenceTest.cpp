@@ -1,0 +1,164 @@
+#include "memo/MemoNextOccurrence.h"
+#include "engine/QKGlobalLunar.h"
+#include "memo/tests/ReminderFixture.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using memotest::dateAt;
+
+std::int64_t at(int y, int m, int d, int h, int min, int s = 0)
+{
+    return static_cast<std::int64_t>(dateAt(y, m, d, h, min, s).timeIntervalSince1970());
+}
+
+// The solar day of a lunar day, at a time of day.
+std::int64_t atLunar(int y, int m, int d, int h, int min)
+{
+    auto solar = QKGlobal::GetGLDate(y, m, d);
+    EXPECT_TRUE(solar);
+    return solar ? at(solar->year, solar->month, solar->day, h, min) : 0;
+}
+
+std::string text(std::optional<std::int64_t> seconds)
+{
+    if (!seconds)
+        return "not listed";
+    return qk::DateFormatter("yyyy-MM-dd HH:mm:ss").stringFromDate(qk::Date(static_cast<double>(*seconds)));
+}
+
+TEST(MemoNextOccurrence, EachRuleFromItsStartAsSeenAtOneMoment)
+{
+    qk::TimeZoneGuard zone("Asia/Shanghai");
+    // Wednesday 15 April 2026, 10:00, unless a case says otherwise.
+    const std::int64_t wed10 = at(2026, 4, 15, 10, 0);
+    struct Case {
+        const char* name;
+        MemoCycle cycle;
+        std::int64_t start;
+        std::optional<std::int64_t> expected;
+        std::int64_t end = 0;
+        int interval = 0;
+        std::int64_t now = 0;
+    };
+    const Case cases[] = {
+        { "once tomorrow", MemoCycle::Once, at(2026, 4, 16, 9, 0), at(2026, 4, 16, 9, 0) },
+        { "once an hour ago", MemoCycle::Once, at(2026, 4, 15, 9, 0), std::nullopt },
+        { "a series not begun is listed at its start", MemoCycle::Weekly, at(2026, 4, 20, 7, 0),
+            at(2026, 4, 20, 7, 0) },
+        { "daily 08:00", MemoCycle::Daily, at(2026, 4, 1, 8, 0), at(2026, 4, 16, 8, 0) },
+        { "daily 08:00 seen at 07:00", MemoCycle::Daily, at(2026, 4, 1, 8, 0), at(2026, 4, 15, 8, 0), 0, 0,
+            at(2026, 4, 15, 7, 0) },
+        { "daily 08:00 ending in 3 days", MemoCycle::Daily, at(2026, 4, 1, 8, 0), at(2026, 4, 15, 8, 0),
+            at(2026, 4, 18, 8, 0) },
+        { "daily that ended yesterday", MemoCycle::Daily, at(2026, 4, 1, 8, 0), std::nullopt, at(2026, 4, 14, 8, 0) },
+        { "weekly on today's weekday, time ahead", MemoCycle::Weekly, at(2026, 4, 8, 18, 0), at(2026, 4, 15, 18, 0) },
+        { "weekly on today's weekday, time gone", MemoCycle::Weekly, at(2026, 4, 8, 8, 0), at(2026, 4, 22, 8, 0) },
+        { "weekly on Mondays", MemoCycle::Weekly, at(2026, 4, 6, 18, 0), at(2026, 4, 20, 18, 0) },
+        { "weekly that ended last week", MemoCycle::Weekly, at(2026, 3, 4, 8, 0), std::nullopt, at(2026, 4, 8, 8, 0) },
+        { "monthly on the 31st", MemoCycle::Monthly, at(2026, 3, 31, 9, 0), at(2026, 5, 31, 9, 0) },
+        { "monthly on the 31st seen on 31 January", MemoCycle::Monthly, at(2025, 12, 31, 9, 0), at(2026, 3, 31, 9, 0),
+            0, 0, at(2026, 1, 31, 10, 0) },
+        { "monthly on today's day, time ahead", MemoCycle::Monthly, at(2026, 3, 15, 20, 0), at(2026, 4, 15, 20, 0) },
+        { "yearly 5 March 20:00 on the day", MemoCycle::Yearly, at(2020, 3, 5, 20, 0), at(2026, 3, 5, 20, 0), 0, 0,
+            at(2026, 3, 5, 9, 0) },
+        { "yearly 5 March 08:00 on the day", MemoCycle::Yearly, at(2020, 3, 5, 8, 0), at(2027, 3, 5, 8, 0), 0, 0,
+            at(2026, 3, 5, 9, 0) },
+        { "yearly 29 February", MemoCycle::Yearly, at(2024, 2, 29, 9, 0), at(2028, 2, 29, 9, 0) },
+        { "every 3 days from 10 days ago", MemoCycle::EveryNDays, at(2026, 4, 5, 9, 0), at(2026, 4, 17, 9, 0), 0, 3 },
+        { "every 2 weeks from 14 days ago", MemoCycle::EveryNWeeks, at(2026, 4, 1, 9, 0), at(2026, 4, 29, 9, 0), 0, 2 },
+        { "every 2 weeks from 14 days ago seen at 08:00", MemoCycle::EveryNWeeks, at(2026, 4, 1, 9, 0),
+            at(2026, 4, 15, 9, 0), 0, 2, at(2026, 4, 15, 8, 0) },
+        { "every 0 days", MemoCycle::EveryNDays, at(2026, 4, 5, 9, 0), std::nullopt, 0, 0 },
+        { "nth weekday is a festival rule", MemoCycle::NthWeekday, at(2026, 4, 5, 9, 0), std::nullopt },
+        { "lunar monthly on day 15 seen on the day after its time", MemoCycle::LunarMonthly, atLunar(2026, 2, 15, 8, 0),
+            atLunar(2026, 8, 15, 8, 0), 0, 0, atLunar(2026, 8, 15, 10, 0) },
+        { "lunar monthly on day 15 seen on day 20 of the 12th month", MemoCycle::LunarMonthly,
+            atLunar(2025, 2, 15, 8, 0), atLunar(2026, 1, 15, 8, 0), 0, 0, atLunar(2025, 12, 20, 10, 0) },
+        { "lunar yearly on 8-15", MemoCycle::LunarYearly, atLunar(2020, 8, 15, 19, 0), atLunar(2026, 8, 15, 19, 0) },
+        { "once in 2040", MemoCycle::Once, at(2040, 6, 1, 9, 30), at(2040, 6, 1, 9, 30) },
+        { "yearly from 2040", MemoCycle::Yearly, at(2040, 6, 1, 9, 30), at(2040, 6, 1, 9, 30), 0, 0,
+            at(2039, 6, 2, 10, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoNextOccurrence::Series series { c.start, c.end, static_cast<int>(c.cycle), c.interval };
+        EXPECT_EQ(text(MemoNextOccurrence::nextOccurrence(series, c.now ? c.now : wed10)), text(c.expected));
+    }
+}
+
+class MemoListEntriesTest : public memotest::ReminderTest { };
+
+std::vector<std::string> listed(const MemoNextOccurrence::Keys& keys)
+{
+    std::vector<std::string> lines;
+    for (const auto& key : keys.FutureArray)
+        lines.push_back(text(key.second) + " " + keys.FutureDic.at(key).row[BmemoColumn::title]);
+    return lines;
+}
+
+TEST_F(MemoListEntriesTest, EveryRecordKeepsAnEntryOfItsOwnInTimeOrder)
+{
+    setNow(memotest::timeAt(2026, 5, 23, 10, 0));
+    for (int index = 0; index < 3; ++index) {
+        addMemo({ .title = "晨跑" + std::to_string(index + 1),
+            .start = dateAt(2026, 5, 1, 8, 0),
+            .cycle = MemoCycle::Daily,
+            .createSecond = 1779000000 + index });
+    }
+    addMemo({ .title = "开会", .start = dateAt(2026, 5, 23, 15, 0), .createSecond = 1779000100 });
+    addMemo({ .title = "已过", .start = dateAt(2026, 5, 23, 9, 0), .createSecond = 1779000200 });
+    addMemo({ .title = "2040", .start = dateAt(2040, 1, 2, 9, 0), .createSecond = 1779000300 });
+    addMemo({ .title = "纪念日",
+        .start = dateAt(2016, 5, 24, 9, 0),
+        .cycle = MemoCycle::Yearly,
+        .createSecond = 1779000400,
+        .type = MemoType::Anniversary });
+
+    MemoNextOccurrence loader;
+    auto keys = loader.SetKeysArray(false);
+    EXPECT_EQ(listed(keys),
+        (std::vector<std::string> { "2026-05-23 15:00:00 开会", "2026-05-24 08:00:00 晨跑1",
+            "2026-05-24 08:00:00 晨跑2", "2026-05-24 08:00:00 晨跑3", "2026-05-24 09:00:00 纪念日",
+            "2040-01-02 09:00:00 2040" }));
+}
+
+TEST_F(MemoListEntriesTest, ImportedEventsJoinOnlyWhenTheirImportIsOn)
+{
+    setNow(memotest::timeAt(2026, 5, 23, 10, 0));
+    addMemo({ .title = "开会", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000100 });
+    // Two future events of one title (the earlier one is listed), one with a quote, one past.
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
+        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
+        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
+        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
+        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
+        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
+        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+    struct Event {
+        std::int64_t second;
+        const char* title;
+    };
+    const Event events[] = { { at(2026, 5, 25, 9, 0), "Bob's party" }, { at(2026, 5, 30, 9, 0), "Bob's party" },
+        { at(2026, 5, 24, 9, 0), "体检" }, { at(2026, 5, 20, 9, 0), "过去" } };
+    for (const Event& event : events) {
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into systemBmemo(createtime,time,memo_type,title,cycle,lastTimeSet) values(?1,?1,6,?2,0,1990)",
+            { event.second, std::string(event.title) }));
+    }
+
+    MemoNextOccurrence loader;
+    EXPECT_EQ(listed(loader.SetKeysArray(false)), std::vector<std::string> { "2026-05-24 09:00:00 开会" });
+    // The event of the memo's second stands beside it.
+    EXPECT_EQ(listed(loader.SetKeysArray(true)),
+        (std::vector<std::string> {
+            "2026-05-24 09:00:00 开会", "2026-05-24 09:00:00 体检", "2026-05-25 09:00:00 Bob's party" }));
+}
+
+} // namespace

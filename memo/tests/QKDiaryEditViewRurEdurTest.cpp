@@ -1,0 +1,468 @@
+#include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalFiles.h"
+#include "memo/PopupView.h"
+#include "memo/tests/EditorStage.h"
+#include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/SearchPageRefresh.h"
+#include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
+#include "userdata/WidgetHandOver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using memotest::EditorStage;
+
+std::int64_t seconds(qk::Date date)
+{
+    return static_cast<std::int64_t>(date.timeIntervalSince1970());
+}
+
+// A memo as the editor would have saved it.
+std::int64_t storeMemo(const std::string& title, qk::Date start, MemoType type = MemoType::Memo,
+    std::vector<std::string> pictures = {}, std::vector<std::string> records = {})
+{
+    MemoInput input;
+    input.createSecond = seconds(start) - 3600;
+    input.start = start;
+    input.end = start;
+    input.reminder = ReminderOffset::AtStart;
+    input.memoType = type;
+    input.title = title;
+    input.content = "内容";
+    input.file = "随记";
+    input.pictures = std::move(pictures);
+    input.records = std::move(records);
+    input.savedAt = start;
+    auto result = BmemoStore::insert(BmemoRow::derive(input));
+    EXPECT_TRUE(result.saved());
+    return result.createSecond;
+}
+
+// Every change of bmemo is refused from now on, as by a database that cannot be written.
+void refuseWrites()
+{
+    for (const char* change : { "INSERT", "UPDATE", "DELETE" }) {
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(std::string("CREATE TRIGGER refuse_") + change + " BEFORE "
+            + change + " ON bmemo BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+    }
+}
+
+qk::AlertView* topAlert()
+{
+    auto alerts = qk::AlertView::visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.back();
+}
+
+std::size_t memoCount()
+{
+    return QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type<2", 37).size();
+}
+
+TEST(QKDiaryEditViewRurEdur, ANewMemoTypedAfterTheAddButtonIsSavedAndShownInTheGrid)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        EditorStage stage({ .device = device });
+        std::remove(WidgetHandOver::sharedDatabasePath().c_str());
+        auto editor = stage.addMemo();
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(stage.editorShown());
+        EXPECT_EQ(editor->mode(), QKDiaryEditViewRurEdur::Mode::NewMemo);
+        EXPECT_TRUE(editor->bRootOpen);
+        EXPECT_EQ(editor->tiQianTiXingFlag, 1);
+        // The content has the keyboard from the start.
+        EXPECT_TRUE(editor->textViewContent->isFirstResponder());
+
+        stage.typeInto("textFieldTitle", "it's");
+        stage.typeInto("textViewContent", "买牛奶");
+        EXPECT_TRUE(editor->LabelContent->isHidden());
+        stage.harness().saveScreenshot(
+            device == qk::DeviceClass::Phone4 ? "memo-editor-320x568" : "memo-editor-414x736");
+        QKGlobal::setReminderBmemoArray();
+        std::size_t due = QKGlobal::getReminderBmemoArray()->size();
+        EXPECT_EQ(stage.stage.root().tdCalendarView->monthData().memoDays.count(20), 0u);
+        stage.tap("btnDone");
+
+        auto row = EditorStage::onlyRow("it's");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->content, "买牛奶");
+        EXPECT_EQ(row->memoType, MemoType::Memo);
+        EXPECT_EQ(row->start, (qk::CivilDate { 2026, 5, 20 }));
+        EXPECT_EQ(row->hour, 10);
+        EXPECT_EQ(row->remindType, 1);
+        // Today's reminder lists were rebuilt with it, the widget has a fresh copy, and the
+        // month grid marks its day.
+        ASSERT_TRUE(QKGlobal::getReminderBmemoArray());
+        EXPECT_EQ(QKGlobal::getReminderBmemoArray()->size(), due + 1);
+        EXPECT_TRUE(qk::files::exists(WidgetHandOver::sharedDatabasePath()));
+        EXPECT_FALSE(stage.editorShown());
+        EXPECT_EQ(stage.stage.root().tdCalendarView->monthData().memoDays.count(20), 1u);
+    }
+}
+
+TEST(QKDiaryEditViewRurEdur, AStoredMemoOpenedFromTheAlarmIsUpdatedInPlaceAndDeletedWithItsFiles)
+{
+    EditorStage stage;
+    auto photo = qk::Image::render({ 640, 480 }, 1, [](qk::GraphicsContext&) {});
+    ASSERT_TRUE(qk::files::write(QKGlobal::GetDemainDocFilePath("1779230000.jpg"), photo.encodeJPEG(0.5)));
+    ASSERT_TRUE(qk::files::createDirectories(QKGlobal::GetDemainDocFilePath("RecordFiles")));
+    ASSERT_TRUE(qk::files::write(QKGlobal::GetDemainDocFilePath("RecordFiles/r.caf"), "caf"));
+    auto key
+        = storeMemo("闹钟", QKGlobal::localDate(2026, 5, 20, 10, 0), MemoType::Memo, { "1779230000.jpg" }, { "r.caf" });
+    QKGlobal::setReminderBmemoArray();
+    QKGlobal::setReminderTiQianBmemoArray();
+
+    // The alarm fires at 10:00:00-10:00:20; its detail button opens the memo.
+    stage.harness().advance(25);
+    ASSERT_NE(topAlert(), nullptr);
+    ASSERT_TRUE(stage.harness().tap("查看详情"));
+    stage.harness().advance(1);
+    auto editor = stage.editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->mode(), QKDiaryEditViewRurEdur::Mode::StoredMemo);
+    EXPECT_EQ(editor->lItemKey, key);
+    EXPECT_EQ(editor->textFieldTitle->text(), "闹钟");
+    EXPECT_EQ(editor->fenleiLabel->text(), "随记");
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "r.caf" }));
+    // The picture shows in the strip, fitted to 300 points and centred.
+    ASSERT_EQ(editor->imagesArray.size(), 1u);
+    auto* shown = stage.harness().find("memoPicture");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->frame().size, (qk::Size { 300, 225 }));
+    EXPECT_EQ(shown->frame().x(), 10);
+
+    stage.typeInto("textFieldTitle", "改");
+    stage.tap("btnDone");
+    EXPECT_FALSE(EditorStage::onlyRow("闹钟"));
+    auto row = EditorStage::onlyRow("闹钟改");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->createSecond, key);
+    EXPECT_EQ(row->records, (std::vector<std::string> { "r.caf" }));
+    EXPECT_EQ(row->pictures, (std::vector<std::string> { "1779230000.jpg" }));
+    EXPECT_EQ(memoCount(), 1u);
+
+    // Opened again and deleted through the sheet.
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.arrayDataKey = key;
+    stage.stage.root().view(); // the main screen stays the opener
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
+    ASSERT_TRUE(page);
+    stage.stage.rootView().addSubview(page->view());
+    stage.harness().advance(1);
+    editor = stage.editor();
+    editor->ClickMoreButton();
+    stage.tap("btnDelete");
+    ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness().advance(1);
+    EXPECT_EQ(memoCount(), 0u);
+    EXPECT_FALSE(qk::files::exists(QKGlobal::GetDemainDocFilePath("1779230000.jpg")));
+    EXPECT_FALSE(qk::files::exists(QKGlobal::GetDemainDocFilePath("RecordFiles/r.caf")));
+    EXPECT_FALSE(stage.editorShown());
+
+    // Tomorrow's tick at the same minute finds nothing to remind.
+    for (auto* alert : qk::AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    stage.harness().advance(86400);
+    EXPECT_EQ(topAlert(), nullptr);
+}
+
+TEST(QKDiaryEditViewRurEdur, AnImportedEventIsReadOnly)
+{
+    EditorStage stage;
+    auto row = QKGlobal::Row(37, "0");
+    row[BmemoColumn::createtime] = "1779240000";
+    row[BmemoColumn::time] = "1779240000";
+    row[BmemoColumn::memo_type] = "6";
+    row[BmemoColumn::title] = "O'Neil's party";
+    row[BmemoColumn::content] = "(null)";
+    row[BmemoColumn::syear] = "2026";
+    row[BmemoColumn::smonth] = "5";
+    row[BmemoColumn::sdate] = "21";
+    row[BmemoColumn::hour] = "19";
+    row[BmemoColumn::minute] = "30";
+    QKGlobal::SqlParameters values(row.begin(), row.end());
+    ASSERT_TRUE(
+        QKGlobal::SaveTovazodezadDataBase("CREATE TABLE IF NOT EXISTS systemBmemo AS SELECT * FROM bmemo WHERE 0"));
+    std::string marks;
+    for (int i = 1; i <= 37; ++i)
+        marks += (i > 1 ? ",?" : "?");
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("INSERT INTO systemBmemo VALUES(" + marks + ")", values));
+
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.arraySystemDataKey = 1779240;
+    arguments.arraySystemDataTitle = "O'Neil's party";
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
+    ASSERT_TRUE(page);
+    stage.stage.rootView().addSubview(page->view());
+    stage.harness().advance(1);
+    auto editor = stage.editor();
+    EXPECT_EQ(editor->mode(), QKDiaryEditViewRurEdur::Mode::ImportedEvent);
+    EXPECT_EQ(editor->textFieldTitle->text(), "O'Neil's party");
+    EXPECT_EQ(editor->textViewContent->text(), "");
+    EXPECT_EQ(editor->labelTimeText->text().substr(editor->labelTimeText->text().size() - 4), "7:30");
+    EXPECT_EQ(editor->labelGLDate->text(), "2026年5月21日");
+    // No way to save, re-date, re-file or delete it, and its text does not change.
+    for (const char* hidden : { "btnDone", "btnSelectDate", "buttomToolView", "btnFenlei" })
+        EXPECT_FALSE(stage.harness().find(hidden)) << hidden;
+    stage.harness().tap("textFieldTitle");
+    stage.harness().type("x");
+    stage.harness().tap("textViewContent");
+    stage.harness().type("y");
+    EXPECT_EQ(editor->textFieldTitle->text(), "O'Neil's party");
+    EXPECT_EQ(editor->textViewContent->text(), "");
+    editor->buttonPressedDone();
+    EXPECT_EQ(memoCount(), 0u);
+}
+
+TEST(QKDiaryEditViewRurEdur, AMemoWithOnlyARecordingIsSavedAndAnEmptyOneIsDropped)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    qk::UserDefaults::standard().setObject("recordName", "20260520100000.caf");
+    editor->viewWillAppear(qk::Animated::Yes);
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "20260520100000.caf" }));
+    EXPECT_TRUE(qk::UserDefaults::standard().stringForKey("recordName").empty());
+    stage.tap("btnDone");
+    auto rows = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where records=?1", 37, { QKGlobal::SqlValue(std::string("20260520100000.caf")) });
+    EXPECT_EQ(rows.size(), 1u);
+
+    std::size_t before = memoCount();
+    stage.addMemo();
+    stage.tap("btnDone");
+    EXPECT_EQ(memoCount(), before);
+    EXPECT_FALSE(stage.editorShown());
+}
+
+TEST(QKDiaryEditViewRurEdur, AHandedOverRecordingNameThatCouldBreakTheListIsRefused)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    for (const char* name : { "a;b.caf", "../x.caf", ".hidden.caf" }) {
+        qk::UserDefaults::standard().setObject("recordName", name);
+        editor->viewWillAppear(qk::Animated::Yes);
+        EXPECT_TRUE(editor->tempFilesArray.empty()) << name;
+    }
+    EXPECT_EQ(editor->popView->text(), "录音文件名无效");
+}
+
+TEST(QKDiaryEditViewRurEdur, AFailedWriteKeepsTheEditorOpenWithTheText)
+{
+    EditorStage stage;
+    auto key = storeMemo("旧", QKGlobal::localDate(2026, 5, 21, 9, 0));
+    refuseWrites();
+
+    auto editor = stage.addMemo();
+    stage.typeInto("textFieldTitle", "it's");
+    stage.tap("btnDone");
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->message(), "保存失败，请稍后再试");
+    EXPECT_TRUE(stage.editorShown());
+    EXPECT_EQ(editor->textFieldTitle->text(), "it's");
+    EXPECT_EQ(memoCount(), 1u);
+    topAlert()->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    editor->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
+    stage.harness().advance(1);
+
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.arrayDataKey = key;
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
+    stage.stage.rootView().addSubview(page->view());
+    stage.harness().advance(1);
+    editor = stage.editor();
+    editor->buttonPressedTrash();
+    stage.harness().advance(1);
+    ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness().advance(1);
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->message(), "删除失败，请稍后再试");
+    EXPECT_TRUE(stage.editorShown());
+    EXPECT_EQ(memoCount(), 1u);
+}
+
+TEST(QKDiaryEditViewRurEdur, AMemoGoneBeforeItOpensClosesWithANotice)
+{
+    EditorStage stage;
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.arrayDataKey = 1234567;
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
+    ASSERT_TRUE(page);
+    stage.stage.rootView().addSubview(page->view());
+    stage.harness().advance(1);
+    EXPECT_FALSE(stage.editorShown());
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->message(), "该备忘已不存在");
+    EXPECT_EQ(memoCount(), 0u);
+}
+
+TEST(QKDiaryEditViewRurEdur, DeletingANewMemoOnlyExplains)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    editor->buttonPressedTrash();
+    ASSERT_NE(topAlert(), nullptr);
+    EXPECT_EQ(topAlert()->message(), "您尚未创建备忘，请先创建备忘！");
+    EXPECT_TRUE(stage.editorShown());
+}
+
+TEST(QKDiaryEditViewRurEdur, TheKeyboardMovesTheToolBarAndTheScrollAreaMakesRoom)
+{
+    struct Case {
+        const char* version;
+        double scrollWithKeyboard; // 216 points
+        double scrollWithCandidates; // 252 points
+        bool hideButton; // the keyboard button shows once the scroll area made room
+    };
+    // System 8.0 leaves the scroll area alone; 7.1 gives up the keyboard's height, then the
+    // candidate bar's 36 points.
+    const Case cases[] = { { "8.0", 470, 470, false }, { "7.1", 254, 218, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        EditorStage stage({ .device = qk::DeviceClass::Phone4, .before = [version = c.version] {
+                               auto info = qk::deviceInfo();
+                               info.systemVersion = version;
+                               qk::setDeviceInfo(info);
+                           } });
+        auto editor = stage.addMemo();
+        ASSERT_TRUE(editor);
+        stage.harness().advance(1);
+        EXPECT_TRUE(qk::Keyboard::shared().isVisible());
+        EXPECT_EQ(editor->buttomToolView->frame().y(), 568 - 40 - 216);
+        EXPECT_EQ(editor->scrollImageView->frame().height(), c.scrollWithKeyboard);
+        EXPECT_EQ(!editor->btnHideKeyBoard->isHidden(), c.hideButton);
+
+        qk::Keyboard::shared().setShowsCandidateBar(true);
+        stage.harness().advance(0.1);
+        EXPECT_EQ(editor->buttomToolView->frame().y(), 568 - 40 - 252);
+        EXPECT_EQ(editor->scrollImageView->frame().height(), c.scrollWithCandidates);
+
+        editor->HideKeyBoard();
+        stage.harness().advance(1);
+        EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+        EXPECT_EQ(editor->buttomToolView->frame().y(), 568 - 40);
+        EXPECT_EQ(editor->scrollImageView->frame().height(), 470);
+        EXPECT_TRUE(editor->btnHideKeyBoard->isHidden());
+        qk::Keyboard::shared().setShowsCandidateBar(false);
+    }
+}
+
+TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses)
+{
+    EditorStage stage({ .device = qk::DeviceClass::Phone47 });
+    auto editor = stage.addMemo();
+    // On wide phones the content box starts 40 points high.
+    EXPECT_EQ(editor->textViewContent->frame().height(), 40);
+    editor->ClickMoreButton();
+    EXPECT_FALSE(editor->rightToolView->isHidden());
+    EXPECT_EQ(editor->rightToolView->frame().x(), 375 - 100);
+    stage.harness().type("第一行\n第二行\n第三行\n第四行");
+    EXPECT_TRUE(editor->rightToolView->isHidden());
+    double height = editor->textViewContent->frame().height();
+    EXPECT_GE(height, editor->getTextViewContentSizeHeight(*editor->textViewContent));
+    EXPECT_EQ(editor->scrollImageView->contentSize().height, editor->imageStartY + 50);
+
+    // The title's first character closes the panel too.
+    editor->ClickMoreButton();
+    stage.typeInto("textFieldTitle", "t");
+    EXPECT_TRUE(editor->rightToolView->isHidden());
+}
+
+TEST(PopupView, TwoNoticesInARowLeaveOnceAfterTheLastFade)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    auto& popView = *editor->popView;
+    editor->view()->addSubview(editor->popView);
+    popView.setText("第一条");
+    stage.harness().advance(1.5);
+    editor->view()->addSubview(editor->popView);
+    popView.setText("第二条通知");
+    EXPECT_EQ(popView.queueCount(), 2);
+    EXPECT_EQ(popView.frame().x(), (editor->view()->bounds().width() - (popView.frame().width() - 10)) / 2);
+    stage.harness().advance(2);
+    EXPECT_EQ(popView.queueCount(), 1);
+    EXPECT_TRUE(popView.superview());
+    stage.harness().advance(1.5);
+    EXPECT_EQ(popView.queueCount(), 0);
+    EXPECT_FALSE(popView.superview());
+}
+
+} // namespace
+
+namespace {
+
+// An opener that answers every callback an editor may make, and notes them in order.
+class OpenerStandIn : public qk::ViewController,
+                      public DiaryListRefresh,
+                      public NotesListRefresh,
+                      public SearchPageRefresh {
+public:
+    void RefreshData() override { calls.push_back("RefreshData"); }
+    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
+    void SetoffSet(std::int64_t) override { calls.push_back("SetoffSet"); }
+    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
+    void ReflashData() override { calls.push_back("ReflashData"); }
+    void reloadTableviewData() override { calls.push_back("reloadTableviewData"); }
+    std::vector<std::string> calls;
+};
+
+class DayPageStandIn : public qk::ViewController, public DayPageRefresh {
+public:
+    void RefreshListData(long key) override { keys.push_back(key); }
+    std::vector<long> keys;
+};
+
+TEST(QKDiaryEditViewRurEdur, OpenersHearOfADoneAndOfADeletion)
+{
+    EditorStage stage;
+    auto list = std::make_shared<OpenerStandIn>();
+    stage.stage.rootView().addSubview(list->view());
+    auto open = [&](qk::ViewController& opener, std::int64_t key) {
+        QKDiaryEditViewRurEdurArguments arguments;
+        arguments.arrayDataKey = key;
+        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", opener, arguments);
+        opener.view()->addSubview(page->view());
+        stage.harness().advance(1);
+        return stage.editor();
+    };
+
+    // A new memo from the list: the list reloads and leaves too; the search and notes hear of it.
+    auto editor = open(*list, 0);
+    editor->textFieldTitle->setText("新");
+    editor->buttonPressedDone();
+    EXPECT_EQ(list->calls,
+        (std::vector<std::string> {
+            "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData", "buttonPressedBack" }));
+
+    // Deleting it: the lists reload, nothing leaves.
+    list->calls.clear();
+    auto key = EditorStage::onlyRow("新")->createSecond;
+    editor = open(*list, key);
+    editor->buttonPressedTrash();
+    ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness().advance(1);
+    EXPECT_EQ(list->calls,
+        (std::vector<std::string> { "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData" }));
+
+    // The day page reads its day again with the saved memo's key.
+    auto dayPage = std::make_shared<DayPageStandIn>();
+    stage.stage.rootView().addSubview(dayPage->view());
+    editor = open(*dayPage, 0);
+    editor->textFieldTitle->setText("日");
+    editor->buttonPressedDone();
+    ASSERT_EQ(dayPage->keys.size(), 1u);
+    EXPECT_EQ(dayPage->keys[0], EditorStage::onlyRow("日")->createSecond);
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+#include "memo/QKDiaryListViewController.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "memo/DiaryListRow.h"
+#include "memo/QKDiaryListTableViewCell.h"
+#include "memo/tests/MemoPageStage.h"
+#include "pages/DiaryListRefresh.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "userdata/QKGlobalMemoQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using memopages::Memo;
+using memopages::MemoPageStage;
+using memotest::dateAt;
+
+std::int64_t at(int y, int m, int d, int h, int min, int s = 0)
+{
+    return static_cast<std::int64_t>(dateAt(y, m, d, h, min, s).timeIntervalSince1970());
+}
+
+QKGlobal::Row rowOf(MemoType type, qk::Date start, const std::string& title, const std::string& content = {})
+{
+    MemoInput input;
+    input.createSecond = 1779000000;
+    input.start = start;
+    input.end = start;
+    input.memoType = type;
+    input.cycle = type == MemoType::Memo || type == MemoType::ImportantMemo ? MemoCycle::Once : MemoCycle::Yearly;
+    input.reminder = ReminderOffset::AtStart;
+    input.title = title;
+    input.content = content;
+    input.savedAt = start;
+    return BmemoRow::derive(input).columns();
+}
+
+// An imported contact birthday: seconds, 1-based month, the birth year in the last column.
+QKGlobal::Row importedBirthday(const std::string& title, int month, int day, int birthYear)
+{
+    QKGlobal::Row row(BmemoColumn::Count);
+    row[BmemoColumn::createtime] = row[BmemoColumn::time] = std::to_string(at(2026, month, day, 0, 0));
+    row[BmemoColumn::memo_type] = "7";
+    row[BmemoColumn::title] = title;
+    row[BmemoColumn::content] = "(null)";
+    row[BmemoColumn::smonth] = std::to_string(month);
+    row[BmemoColumn::sdate] = std::to_string(day);
+    row[BmemoColumn::cycle] = "4";
+    row[BmemoColumn::lastTimeSet] = std::to_string(birthYear);
+    return row;
+}
+
+QKGlobal::Row importedEvent(const std::string& title, int hour, int minute)
+{
+    QKGlobal::Row row(BmemoColumn::Count);
+    row[BmemoColumn::createtime] = row[BmemoColumn::time] = std::to_string(at(2026, 5, 25, hour, minute));
+    row[BmemoColumn::memo_type] = "6";
+    row[BmemoColumn::title] = title;
+    row[BmemoColumn::hour] = std::to_string(hour);
+    row[BmemoColumn::minute] = std::to_string(minute);
+    return row;
+}
+
+TEST(DiaryListRow, WhatEachKindOfEntryShows)
+{
+    MemoPageStage stage; // Saturday 2026-05-23 10:00
+    const std::int64_t now = at(2026, 5, 23, 10, 0);
+    struct Case {
+        const char* name;
+        QKGlobal::Row row;
+        std::int64_t occurrence;
+        std::string title;
+        std::string days;
+        std::string time;
+        DiaryListRow::Bar bar;
+        bool birthdayMark;
+    };
+    const Case cases[] = {
+        { "birthday today", rowOf(MemoType::Birthday, dateAt(2000, 5, 23, 20, 0), "小明"), at(2026, 5, 23, 20, 0),
+            "小明  26岁生日", "今", "下午8:00", DiaryListRow::Bar::Red, true },
+        { "birthday in 10 days", rowOf(MemoType::Birthday, dateAt(2000, 6, 2, 9, 0), "小红"), at(2026, 6, 2, 9, 0),
+            "小红  26岁生日", "10", "上午9:00", DiaryListRow::Bar::Red, true },
+        { "anniversary tomorrow", rowOf(MemoType::Anniversary, dateAt(2016, 5, 24, 9, 0), "婚礼"),
+            at(2026, 5, 24, 9, 0), "婚礼  10周年纪念日", "1", "上午9:00", DiaryListRow::Bar::Red, true },
+        { "imported birthday without a year", importedBirthday("张三", 6, 2, 0), at(2026, 6, 2, 0, 0), "张三的生日",
+            "10", "   全天", DiaryListRow::Bar::Red, true },
+        { "imported birthday of 1990", importedBirthday("李四", 6, 2, 1990), at(2026, 6, 2, 0, 0), "李四  36岁生日",
+            "10", "   全天", DiaryListRow::Bar::Red, true },
+        { "imported event at its own time", importedEvent("体检", 14, 30), at(2026, 5, 25, 14, 30, 2), "体检", "2",
+            "下午2:30", DiaryListRow::Bar::Blue, false },
+        { "important memo", rowOf(MemoType::ImportantMemo, dateAt(2026, 5, 26, 9, 0), "交房租"), at(2026, 5, 26, 9, 0),
+            "交房租", "3", "上午9:00", DiaryListRow::Bar::Red, false },
+        { "ordinary memo gone earlier today", rowOf(MemoType::Memo, dateAt(2026, 5, 23, 8, 0), "晨跑"),
+            at(2026, 5, 23, 8, 0), "晨跑", "今", "上午8:00", DiaryListRow::Bar::Blue, false },
+        { "ordinary memo of an earlier day", rowOf(MemoType::Memo, dateAt(2026, 5, 20, 8, 0), "旧事"),
+            at(2026, 5, 20, 8, 0), "旧事", "", "上午8:00", DiaryListRow::Bar::Blue, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = DiaryListRow::of({ c.occurrence }, { c.row, {} }, now);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.shiJianCha, c.days);
+        EXPECT_EQ(shown.time, c.time);
+        EXPECT_EQ(shown.bar, c.bar);
+        EXPECT_EQ(shown.birthdayMarkShown, c.birthdayMark);
+    }
+    auto memo = DiaryListRow::of(
+        { at(2026, 5, 26, 9, 0) }, { rowOf(MemoType::Memo, dateAt(2026, 5, 26, 9, 0), "开会", "讨论预算"), {} }, now);
+    EXPECT_EQ(memo.date, "5月26日");
+    EXPECT_EQ(memo.week, QKGlobal::FormatWeekText(2));
+    EXPECT_EQ(memo.content, "讨论预算");
+    EXPECT_FALSE(memo.contentHidden);
+    EXPECT_TRUE(memo.titleInBlack);
+    EXPECT_TRUE(memo.reminderShown);
+    EXPECT_FALSE(memo.repeatShown);
+}
+
+TEST(DiaryListRow, AFestivalIsDrawnFromItsShippedRowNeverFromAMemoOfTheSameTitle)
+{
+    MemoPageStage stage({ .dateTime = "2026-02-10 10:00:00" });
+    MemoPageStage::addMemo({ .title = "春节", .start = dateAt(2026, 2, 17, 9, 0), .content = "回家" });
+    auto shipped = DiaryListRows::festivalRow("CJLunarNewYearsDay");
+    EXPECT_EQ(shipped[BmemoColumn::title], "春节");
+    EXPECT_EQ(shipped[BmemoColumn::memo_type], "5");
+    auto shown = DiaryListRow::of({ at(2026, 2, 17, 10, 0), DiaryEntryKey::Source::Festival, "CJLunarNewYearsDay" },
+        { {}, "CJLunarNewYearsDay" }, at(2026, 2, 10, 10, 0));
+    EXPECT_EQ(shown.title, "春节");
+    EXPECT_EQ(shown.content, "");
+    EXPECT_EQ(shown.bar, DiaryListRow::Bar::Blue);
+    EXPECT_EQ(shown.shiJianCha, "7");
+
+    // A key of no shipped row is drawn from the default festival row.
+    auto fallback = DiaryListRows::festivalRow("NoSuchFestival");
+    EXPECT_EQ(fallback[BmemoColumn::title], "NoSuchFestival");
+    EXPECT_EQ(fallback[BmemoColumn::cycle], "1");
+    EXPECT_EQ(fallback[BmemoColumn::weeks], "44");
+}
+
+std::vector<std::string> shownTitles(QKDiaryListViewController& list)
+{
+    std::vector<std::string> titles;
+    for (int section = 0; section < list.listView->numberOfSections(); ++section) {
+        list.listView->scrollToRowAtIndexPath({ section, 0 }, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+        auto* cell = dynamic_cast<QKDiaryListTableViewCell*>(list.listView->cellForRowAtIndexPath({ section, 0 }));
+        titles.push_back(cell ? cell->labelDate->text() + " " + cell->labelTitle->text() : "<no row>");
+    }
+    return titles;
+}
+
+TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
+{
+    MemoPageStage stage;
+    std::int64_t daily = MemoPageStage::addMemo(
+        { .title = "晨跑", .start = dateAt(2026, 5, 1, 8, 0), .cycle = MemoCycle::Daily, .createSecond = 1779000001 });
+    MemoPageStage::addMemo({ .title = "开会", .start = dateAt(2026, 5, 23, 15, 0), .createSecond = 1779000002 });
+    std::int64_t birthday = MemoPageStage::addMemo({ .title = "小明",
+        .start = dateAt(2000, 5, 25, 9, 0),
+        .cycle = MemoCycle::Yearly,
+        .createSecond = 1779000003,
+        .type = MemoType::Birthday });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->bIsShowDetail());
+    EXPECT_EQ(list->labelTitleHint->text(), "倒计时");
+    EXPECT_EQ(
+        shownTitles(*list), (std::vector<std::string> { "5月23日 开会", "5月24日 晨跑", "5月25日 小明  26岁生日" }));
+    stage.harness->saveScreenshot("memo-list-320x568");
+
+    // The daily memo opens in the memo editor, the birthday in the birthday editor.
+    stage.tapRow(*list->listView, { 1, 0 });
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, daily);
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().lDisItemKey, at(2026, 5, 1, 8, 0));
+    EXPECT_EQ(stage.opened[0]->view()->superview(), list->view().get());
+    EXPECT_EQ(stage.opened[0]->view()->frame().x(), 0);
+
+    // The editor saves a new start and calls the list back: the entry moves.
+    auto record = BmemoStore::find(daily);
+    ASSERT_TRUE(record);
+    MemoInput input;
+    input.createSecond = daily;
+    input.start = input.end = dateAt(2026, 5, 1, 11, 0);
+    input.cycle = MemoCycle::Daily;
+    input.title = "晨跑";
+    input.savedAt = dateAt(2026, 5, 23, 10, 0);
+    ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
+    auto* refresh = dynamic_cast<DiaryListRefresh*>(stage.opened[0]->opener.lock().get());
+    ASSERT_NE(refresh, nullptr);
+    stage.opened[0]->view()->removeFromSuperview();
+    refresh->RefreshData();
+    refresh->RefreshDeleteData();
+    EXPECT_EQ(
+        shownTitles(*list), (std::vector<std::string> { "5月23日 晨跑", "5月23日 开会", "5月25日 小明  26岁生日" }));
+
+    stage.tapRow(*list->listView, { 2, 0 });
+    ASSERT_EQ(stage.opened.size(), 2u);
+    EXPECT_EQ(stage.opened[1]->name, "QKDiaryEditViewController");
+    EXPECT_EQ(stage.opened[1]->as<QKDiaryEditViewControllerArguments>().arrayDataKey, birthday);
+
+    // New memo.
+    stage.opened[1]->view()->removeFromSuperview();
+    ASSERT_TRUE(stage.harness->tap("buttonPressedAdd"));
+    ASSERT_EQ(stage.opened.size(), 3u);
+    EXPECT_EQ(stage.opened[2]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 0);
+}
+
+TEST(QKDiaryListViewController, TheFestivalOverlayWithNoMemosShowsThirtyDaysOfFestivals)
+{
+    MemoPageStage stage({ .dateTime = "2026-02-10 10:00:00" });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->listView->numberOfSections(), 0);
+
+    std::size_t expected = 0;
+    for (int offset = 0; offset < 30; ++offset) {
+        auto day = qk::addDays({ 2026, 2, 10 }, offset);
+        expected
+            += QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month)).size();
+    }
+    ASSERT_GT(expected, 0u);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    EXPECT_TRUE(list->bIsImportant());
+    ASSERT_EQ(std::size_t(list->listView->numberOfSections()), expected);
+    // Each at the current time of day on its day, one second after the festival before it.
+    const auto& keys = list->FutureTempArray();
+    // The switch was pressed a few seconds after 10:00.
+    ASSERT_FALSE(keys.empty());
+    const std::int64_t first = keys.front().second;
+    EXPECT_LT(first - at(2026, 2, 10, 10, 0), 60);
+    std::int64_t previous = first - 1;
+    for (const auto& key : keys) {
+        auto sinceDayStart = (key.second - first) % 86400;
+        EXPECT_TRUE(sinceDayStart == 0 || key.second == previous + 1) << key.id;
+        previous = key.second;
+    }
+    EXPECT_LT(keys.back().second, first + 30 * 86400);
+    stage.harness->saveScreenshot("memo-list-festivals");
+
+    // Spring festival opens its page.
+    auto spring
+        = std::find_if(keys.begin(), keys.end(), [](const auto& key) { return key.id == "CJLunarNewYearsDay"; });
+    ASSERT_NE(spring, keys.end());
+    stage.tapRow(*list->listView, { int(spring - keys.begin()), 0 });
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_TRUE(stage.opened[0]->name == "QKFestivalDescViewController"
+        || stage.opened[0]->name == "QKNewsFromHtmlViewController");
+    EXPECT_EQ(stage.host->navigation->topViewController(), stage.opened[0].get());
+    stage.host->navigation->popViewController(qk::Animated::No);
+    stage.harness->advance(1);
+
+    // Off again, and a refresh switches it off too.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    EXPECT_EQ(list->listView->numberOfSections(), 0);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    list->RefreshData();
+    EXPECT_FALSE(list->bIsImportant());
+}
+
+TEST(QKDiaryListViewController, AMemoTitledLikeAFestivalKeepsItsOwnRowBesideTheFestival)
+{
+    MemoPageStage stage({ .dateTime = "2026-02-16 10:00:00" });
+    MemoPageStage::addMemo({ .title = "春节", .start = dateAt(2026, 2, 17, 10, 0), .content = "回家" });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    int festivals = 0, memos = 0;
+    for (int section = 0; section < list->listView->numberOfSections(); ++section) {
+        const auto* entry = list->entryOfSection(section);
+        ASSERT_NE(entry, nullptr);
+        auto shown = DiaryListRow::of(*list->keyOfSection(section), *entry, at(2026, 2, 16, 10, 0));
+        if (shown.title != "春节")
+            continue;
+        if (entry->isFestival()) {
+            ++festivals;
+            EXPECT_EQ(shown.content, "");
+        } else {
+            ++memos;
+            EXPECT_EQ(shown.content, "回家");
+        }
+    }
+    EXPECT_EQ(festivals, 1);
+    EXPECT_EQ(memos, 1);
+}
+
+TEST(QKDiaryListViewController, ImportedEntriesOpenTheirOwnEditors)
+{
+    MemoPageStage stage;
+    QKGlobal::setIsSystemCalNum(1);
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
+        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
+        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
+        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
+        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
+        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
+        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+    for (const auto& row : { importedEvent("体检", 14, 30), importedBirthday("张三", 6, 2, 0) }) {
+        QKGlobal::SqlParameters values;
+        for (const auto& value : row)
+            values.push_back(value);
+        std::string sql = "insert into systemBmemo values(";
+        for (std::size_t index = 0; index < row.size(); ++index)
+            sql += (index ? ",?" : "?") + std::to_string(index + 1);
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(sql + ")", values));
+    }
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    QKGlobal::setIsSystemCalNum(0);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->listView->numberOfSections(), 2);
+    stage.tapRow(*list->listView, { 0, 0 });
+    stage.opened.back()->view()->removeFromSuperview();
+    stage.tapRow(*list->listView, { 1, 0 });
+    ASSERT_EQ(stage.opened.size(), 2u);
+    EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
+    EXPECT_EQ(
+        stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arraySystemDataKey, at(2026, 5, 25, 14, 30) / 1000);
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arraySystemDataTitle, "体检");
+    EXPECT_EQ(stage.opened[1]->name, "QKDiaryEditViewController");
+    EXPECT_EQ(stage.opened[1]->as<QKDiaryEditViewControllerArguments>().arraySystemDataTitle, "张三");
+}
+
+TEST(QKDiaryListViewController, CaptionsTabsAndTheDeleteSheet)
+{
+    MemoPageStage stage;
+    MemoPageStage::addMemo({ .title = "开会", .start = dateAt(2026, 5, 23, 15, 0) });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+
+    list->SetoffSet(at(2026, 5, 23, 9, 59, 59));
+    EXPECT_TRUE(list->bHistory());
+    EXPECT_EQ(list->labelTitleHint->text(), "日记");
+    EXPECT_EQ(list->nSelectIndex, -1);
+    EXPECT_EQ(list->listView->numberOfSections(), 1);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedFuture"));
+    EXPECT_FALSE(list->bHistory());
+    EXPECT_EQ(list->labelTitleHint->text(), "倒计时");
+
+    // The sheet's cancel leaves edit mode off; its first choice turns it on, the button off again.
+    for (int choice : { 0, 1 }) {
+        ASSERT_TRUE(stage.harness->tap("buttonPressedTrash"));
+        stage.harness->advance(1);
+        auto* sheet = dynamic_cast<qk::ActionSheet*>(stage.harness->find("deleteSheet"));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->numberOfButtons(), 4);
+        sheet->dismissWithClickedButtonIndex(choice == 0 ? sheet->cancelButtonIndex() : sheet->firstOtherButtonIndex());
+        list->clickedButtonAtIndex(*sheet, choice == 0 ? sheet->cancelButtonIndex() : sheet->firstOtherButtonIndex());
+        stage.harness->advance(1);
+        EXPECT_EQ(list->listView->isEditing(), choice == 1);
+        EXPECT_EQ(list->btnDelete->title(), choice == 1 ? "完成" : "删除");
+    }
+    ASSERT_TRUE(stage.harness->tap("buttonPressedTrash"));
+    EXPECT_FALSE(list->listView->isEditing());
+    EXPECT_EQ(list->btnDelete->title(), "删除");
+
+    // Left swipe: the notes list, pushed.
+    stage.harness->swipe({ 280, 300 }, { 40, 300 });
+    stage.harness->advance(1);
+    ASSERT_FALSE(stage.opened.empty());
+    EXPECT_EQ(stage.opened.back()->name, "QKVaRirViewController");
+    EXPECT_EQ(stage.host->navigation->topViewController(), stage.opened.back().get());
+}
+
+TEST(QKDiaryListViewController, LayoutByDeviceClass)
+{
+    struct Case {
+        qk::DeviceClass device;
+        qk::Rect table;
+        double addX;
+    };
+    const Case cases[] = {
+        { qk::DeviceClass::Phone35, { 5, 64, 310, 398 }, 274 },
+        { qk::DeviceClass::Phone4, { 5, 65, 310, 486 }, 274 },
+        { qk::DeviceClass::Phone47, { 5, 65, 310, 667 - 82 }, 274 + 55 },
+        { qk::DeviceClass::Phone55, { 5, 65, 310, 736 - 82 }, 274 + 94 },
+    };
+    for (const Case& c : cases) {
+        MemoPageStage stage({ .device = c.device });
+        MemoPageStage::addMemo({ .title = "开会", .start = dateAt(2026, 5, 23, 15, 0) });
+        auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->listView->frame(), c.table);
+        EXPECT_EQ(list->AddActionBtn->frame().x(), c.addX);
+        if (c.device == qk::DeviceClass::Phone55)
+            stage.harness->saveScreenshot("memo-list-414x736");
+    }
+}
+
+} // namespace

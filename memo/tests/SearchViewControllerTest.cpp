@@ -1,0 +1,206 @@
+#include "memo/SearchViewController.h"
+#include "memo/FenleiTableCell.h"
+#include "memo/SearchViewControllerArguments.h"
+#include "memo/tests/MemoPageStage.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/SearchPageRefresh.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using memopages::Memo;
+using memopages::MemoPageStage;
+using memotest::dateAt;
+
+std::int64_t at(int y, int m, int d, int h, int min)
+{
+    return static_cast<std::int64_t>(dateAt(y, m, d, h, min).timeIntervalSince1970());
+}
+
+std::vector<std::string> titles(const QKGlobal::Rows& rows)
+{
+    std::vector<std::string> shown;
+    for (const auto& row : rows)
+        shown.push_back(FenleiRow::of(row, at(2026, 5, 23, 10, 0)).title);
+    return shown;
+}
+
+// Memos around Saturday 23 May 2026, 10:00.
+void addMemos()
+{
+    MemoPageStage::addMemo(
+        { .title = "", .start = dateAt(2026, 5, 20, 9, 0), .createSecond = 1779000001, .content = "明天开会讨论" });
+    MemoPageStage::addMemo({ .title = "it's done", .start = dateAt(2026, 5, 21, 9, 0), .createSecond = 1779000002 });
+    MemoPageStage::addMemo({ .title = "周会",
+        .start = dateAt(2025, 11, 3, 9, 0),
+        .createSecond = 1779000003,
+        .type = MemoType::ImportantMemo });
+    MemoPageStage::addMemo({ .title = "明天的会", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000004 });
+    MemoPageStage::addMemo({ .title = "生日会",
+        .start = dateAt(2000, 5, 1, 9, 0),
+        .cycle = MemoCycle::Yearly,
+        .createSecond = 1779000005,
+        .type = MemoType::Birthday });
+}
+
+TEST(SearchViewController, FindsStartedMemosByTheirWordsNewestFirst)
+{
+    MemoPageStage stage;
+    addMemos();
+    const std::int64_t now = at(2026, 5, 23, 10, 0);
+    struct Case {
+        const char* text;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        // Future memos, birthdays and the shipped festival rows never appear.
+        { "会", { "明天开", "周会" } },
+        { "", { "it's done", "明天开", "周会" } },
+        { "it's", { "it's done" } },
+        { "IT'S", { "it's done" } },
+        { "'", { "it's done" } },
+        { "春节", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(titles(SearchViewController::search(c.text, now)), c.titles);
+    }
+}
+
+TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlierYears)
+{
+    MemoPageStage stage;
+    const std::int64_t now = at(2026, 5, 23, 10, 0);
+    auto row = [](const std::string& title, const std::string& content, qk::Date start, MemoType type, MemoCycle cycle,
+                   const std::string& pictures) {
+        MemoInput input;
+        input.createSecond = 1779000000;
+        input.start = input.end = start;
+        input.title = title;
+        input.content = content;
+        input.memoType = type;
+        input.cycle = cycle;
+        input.savedAt = start;
+        auto columns = BmemoRow::derive(input).columns();
+        columns[BmemoColumn::pictures] = pictures;
+        return columns;
+    };
+    struct Case {
+        QKGlobal::Row row;
+        std::string title;
+        bool important;
+        std::string time;
+        std::string date;
+        bool repeat;
+        bool picture;
+        bool year;
+    };
+    const Case cases[] = {
+        { row("", "abcd", dateAt(2026, 5, 20, 9, 5), MemoType::Memo, MemoCycle::Once, ""), "abc", false,
+            "上午9:05 周三", "5月20日", false, false, false },
+        { row("", "ab", dateAt(2026, 5, 20, 14, 0), MemoType::Memo, MemoCycle::Daily, "1.jpg;"), "ab", false,
+            "下午2:00 周三", "5月20日", true, true, false },
+        { row("周会", "", dateAt(2025, 11, 3, 9, 0), MemoType::ImportantMemo, MemoCycle::Once, ";"), "周会", true,
+            "上午9:00 周一", "11月3日", false, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto shown = FenleiRow::of(c.row, now);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.important, c.important);
+        EXPECT_EQ(shown.time, c.time);
+        EXPECT_EQ(shown.date, c.date);
+        EXPECT_EQ(shown.repeatShown, c.repeat);
+        EXPECT_EQ(shown.pictureShown, c.picture);
+        EXPECT_EQ(shown.yearShown, c.year);
+    }
+}
+
+// Stands in for the notes list that opens the page.
+class NotesStandIn : public qk::ViewController, public NotesListRefresh {
+public:
+    void ReflashData() override { ++refreshed; }
+    int refreshed = 0;
+};
+
+TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
+{
+    MemoPageStage stage;
+    addMemos();
+    auto notes = std::make_shared<NotesStandIn>();
+    auto page = std::dynamic_pointer_cast<SearchViewController>(
+        PageRegistry::make("SearchViewController", *notes, SearchViewControllerArguments {}));
+    ASSERT_TRUE(page);
+    stage.host->navigation->pushViewController(page, qk::Animated::No);
+    stage.harness->advance(1);
+    EXPECT_TRUE(page->titleLabel->isHidden());
+    EXPECT_TRUE(page->txtTableView->numberOfRowsInSection(0) == 0);
+
+    ASSERT_TRUE(stage.harness->tap("txtFieldView"));
+    stage.harness->type("会");
+    stage.harness->advance(0.5);
+    EXPECT_EQ(page->txtStr(), "会");
+    ASSERT_EQ(page->txtTableView->numberOfRowsInSection(0), 2);
+    stage.harness->saveScreenshot("memo-search");
+
+    stage.tapRow(*page->txtTableView, { 0, 1 });
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000003);
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().lDisItemKey, at(2025, 11, 3, 9, 0));
+
+    // The editor deletes the memo; text typed in the editor runs no search of the page.
+    auto opener = stage.opened[0]->opener.lock();
+    ASSERT_TRUE(BmemoStore::remove(1779000003).saved());
+    auto editorField = std::make_shared<qk::TextField>(qk::Rect { 20, 100, 200, 30 });
+    stage.opened[0]->view()->addSubview(editorField);
+    editorField->becomeFirstResponder();
+    stage.harness->type("x");
+    stage.harness->advance(0.5);
+    EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 2);
+    // Its call back runs the search again; the notes list hears too.
+    dynamic_cast<SearchPageRefresh&>(*opener).reloadTableviewData();
+    dynamic_cast<NotesListRefresh&>(*opener).ReflashData();
+    EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(notes->refreshed, 1);
+}
+
+TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)
+{
+    MemoPageStage stage;
+    addMemos();
+    SearchViewControllerArguments arguments;
+    arguments.viewFlag = 2;
+    arguments.titleStr = "重要记事";
+    arguments.txtArray = QKGlobal::SelectVireCalendarBySql(
+        "select * from bmemo where country=0 and memo_type=1 order by time desc;", 35);
+    auto page = stage.push<SearchViewController>("SearchViewController", arguments);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->titleLabel->text(), "重要记事");
+    EXPECT_FALSE(page->titleLabel->isHidden());
+    EXPECT_TRUE(page->txtFieldView->isHidden());
+    EXPECT_TRUE(page->searchImage->isHidden());
+    ASSERT_EQ(page->txtTableView->numberOfRowsInSection(0), 1);
+    auto* cell = dynamic_cast<FenleiTableCell*>(page->txtTableView->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(dynamic_cast<qk::Label*>(cell->part(1))->text(), "周会");
+    EXPECT_FALSE(cell->part(7)->isHidden());
+    stage.harness->saveScreenshot("memo-search-list-mode");
+
+    // After an editor's save the handed rows stay, read again.
+    MemoInput input;
+    input.createSecond = 1779000003;
+    input.start = input.end = dateAt(2025, 11, 3, 9, 0);
+    input.memoType = MemoType::ImportantMemo;
+    input.title = "周会改";
+    input.savedAt = dateAt(2026, 5, 23, 10, 0);
+    ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
+    page->reloadTableviewData();
+    ASSERT_EQ(page->txtArray().size(), 1u);
+    EXPECT_EQ(page->txtArray()[0][BmemoColumn::title], "周会改");
+}
+
+} // namespace

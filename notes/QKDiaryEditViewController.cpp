@@ -1,0 +1,1073 @@
+#include "notes/QKDiaryEditViewController.h"
+
+#include "calendar/ExNongLiViewControllerArguments.h"
+#include "engine/IDJChineseCalendar.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalImages.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "notes/RecordCardViewController.h"
+#include "notes/RecordPhoto.h"
+#include "notes/RecordTexts.h"
+#include "notes/ShowBirthdaysListViewController.h"
+#include "pages/DayPageRefresh.h"
+#include "pages/DiaryListRefresh.h"
+#include "pages/MainScreenRefresh.h"
+#include "pages/NotesListRefresh.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/arguments/SMSBlessingViewControllerArguments.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoPickerController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+#include "userdata/YearlyRecord.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kKindBarHeight = 40;
+constexpr int kBirthdayTab = 1001;
+constexpr int kAnniversaryTab = 1002;
+constexpr int kOwnFestivalTab = 1003;
+constexpr int kOwnFestivalStart = 11;
+const qk::Color kChosenTab = qk::Color::rgb255(197, 32, 3);
+const qk::Color kOtherTab = qk::Color::rgb255(141, 140, 140);
+
+qk::Date now()
+{
+    return qk::Date(qk::now());
+}
+
+long wholeSeconds(qk::Date date)
+{
+    return long(std::floor(date.timeIntervalSince1970()));
+}
+
+long columnSeconds(const QKGlobal::Row& row, int column)
+{
+    if (row.size() <= std::size_t(column))
+        return 0;
+    return long(std::strtoll(row[std::size_t(column)].c_str(), nullptr, 10) / 1000);
+}
+
+int columnNumber(const QKGlobal::Row& row, int column)
+{
+    if (row.size() <= std::size_t(column))
+        return 0;
+    return int(std::strtol(row[std::size_t(column)].c_str(), nullptr, 10));
+}
+
+std::string shownText(const std::string& stored)
+{
+    return stored == "(null)" ? std::string() : stored;
+}
+
+MemoType kindOfTab(int tag)
+{
+    switch (tag) {
+    case kAnniversaryTab:
+        return MemoType::Anniversary;
+    case kOwnFestivalTab:
+        return MemoType::OwnFestival;
+    default:
+        return MemoType::Birthday;
+    }
+}
+
+int tabOfKind(MemoType kind)
+{
+    switch (kind) {
+    case MemoType::Anniversary:
+        return kAnniversaryTab;
+    case MemoType::OwnFestival:
+        return kOwnFestivalTab;
+    default:
+        return kBirthdayTab;
+    }
+}
+
+std::shared_ptr<qk::Label> caption(const std::string& name, const qk::Rect& frame, const std::string& text)
+{
+    auto label = std::make_shared<qk::Label>(frame);
+    label->setName(name);
+    label->setText(text);
+    label->setFont(qk::Font::systemFont(15));
+    return label;
+}
+
+std::shared_ptr<qk::ImageView> rowPicture(const std::string& name, const qk::Rect& frame)
+{
+    auto picture = std::make_shared<qk::ImageView>(frame);
+    picture->setName(name);
+    picture->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
+    picture->setCornerRadius(4);
+    picture->setBorderWidth(0.5);
+    picture->setBorderColor(qk::Color::lightGray());
+    return picture;
+}
+
+} // namespace
+
+QKDiaryEditViewController::~QKDiaryEditViewController()
+{
+    qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
+}
+
+std::shared_ptr<QKDiaryEditViewController> QKDiaryEditViewController::initWithArrayData(long createtime)
+{
+    auto editor = std::make_shared<QKDiaryEditViewController>();
+    editor->m_lItemKey = createtime;
+    if (auto row = YearlyRecord::find(createtime))
+        editor->m_bmemoArray = std::move(*row);
+    else
+        qk::NSLog("record " + std::to_string(createtime) + " is not there");
+    return editor;
+}
+
+std::shared_ptr<QKDiaryEditViewController> QKDiaryEditViewController::initWithArraySystemData(
+    long createtime, const std::string& title)
+{
+    auto editor = std::make_shared<QKDiaryEditViewController>();
+    editor->m_lItemKey = createtime;
+    if (auto row = YearlyRecord::findSystem(createtime, title))
+        editor->m_bmemoArray = std::move(*row);
+    else
+        qk::NSLog("contact birthday " + std::to_string(createtime) + " is not there");
+    return editor;
+}
+
+// Building the views.
+
+void QKDiaryEditViewController::loadView()
+{
+    m_frame = RecordPageFrame::build("QKDiaryEditView", "");
+    imageView = m_frame.imageView;
+    imagesxTop = m_frame.imagesxTop;
+    double width = m_frame.view->bounds().width();
+    backButton = m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    hideKeyBoardButton
+        = m_frame.addBarButton("hideKeyBoard", "收起", { width - 165, 22, 50, 30 }, [this] { hideKeyBoard(); });
+    showBirthdayListButton
+        = m_frame.addBarButton("showBirthDayList", "列表", { width - 110, 22, 50, 30 }, [this] { showBirthDayList(); });
+    saveDataButton
+        = m_frame.addBarButton("pressButtonDone", "", { width - 55, 22, 50, 30 }, [this] { pressButtonDone(); });
+    finishLabel = caption("finishLabel", { width - 55, 22, 50, 30 }, "完成");
+    finishLabel->setTextColor(qk::Color::white());
+    finishLabel->setTextAlignment(qk::TextAlignment::Center);
+    finishLabel->setUserInteractionEnabled(false);
+    m_frame.view->addSubview(finishLabel);
+    bianJiButton = m_frame.addBarButton(
+        "bianJiButtonPress", "编辑", { width - 110, 22, 50, 30 }, [this] { bianJiButtonPress(); });
+    shanChuButton = m_frame.addBarButton(
+        "deleteButtonPress", "删除", { width - 55, 22, 50, 30 }, [this] { deleteButtonPress(); });
+    buildKindBar(width);
+    buildForm();
+    setView(m_frame.view);
+}
+
+void QKDiaryEditViewController::buildKindBar(double width)
+{
+    topViewForChangeClass
+        = std::make_shared<qk::View>(qk::Rect { 0, RecordPageFrame::kBarHeight, width, kKindBarHeight });
+    topViewForChangeClass->setName("topViewForChangeClass");
+    topViewForChangeClass->setBackgroundColor(qk::Color { 1, 1, 1, 0.95 });
+    const std::pair<int, const char*> tabs[]
+        = { { kBirthdayTab, "生日" }, { kAnniversaryTab, "纪念日" }, { kOwnFestivalTab, "节日" } };
+    double tabWidth = width / 3;
+    for (int i = 0; i < 3; ++i) {
+        auto tab = std::make_shared<qk::Button>(qk::Rect { i * tabWidth, 0, tabWidth, kKindBarHeight });
+        tab->setTag(tabs[i].first);
+        tab->setName("changeClass." + std::to_string(tabs[i].first));
+        tab->setTitle(tabs[i].second);
+        tab->setTitleColor(kOtherTab);
+        int tag = tabs[i].first;
+        onTap(*tab, [this, tag] { changeClass(tag); });
+        topViewForChangeClass->addSubview(tab);
+    }
+    m_frame.view->addSubview(topViewForChangeClass);
+}
+
+void QKDiaryEditViewController::buildForm()
+{
+    qk::Rect bounds = m_frame.view->bounds();
+    double top = RecordPageFrame::kBarHeight + kKindBarHeight;
+    scrollImageView = std::make_shared<qk::ScrollView>(
+        qk::Rect { 0, top, bounds.width(), bounds.height() - top - RecordPageFrame::kBottomMargin });
+    scrollImageView->setName("scrollImageView");
+    scrollImageView->setShowsVerticalScrollIndicator(false);
+    scrollImageView->setContentSize({ bounds.width(), RecordFormLayout::kContentHeight });
+    m_frame.view->insertSubviewBelow(scrollImageView, topViewForChangeClass.get());
+
+    // The 320-point form sits in the middle of wider screens.
+    double dx = (bounds.width() - 320) / 2;
+    auto place = [&](std::vector<Placed>& row, std::shared_ptr<qk::View> view) {
+        row.push_back({ view, view->frame().y() });
+        view->setFrame({ view->frame().x() + dx, view->frame().y(), view->frame().width(), view->frame().height() });
+        scrollImageView->addSubview(view);
+    };
+
+    // Photo.
+    iconLabel = caption("iconLabel", { 10, 27, 70, 30 }, "照片");
+    birthdayIconImageView = std::make_shared<qk::ImageView>(qk::Rect { 100, 2, 80, 80 });
+    birthdayIconImageView->setName("birthdayIconImageView");
+    birthdayIconImageView->setBackgroundColor(qk::Color::lightGray());
+    birthdayIconImageView->setContentMode(qk::ContentMode::AspectFill);
+    birthdayIconImageView->setCornerRadius(40);
+    birthdayIconImageView->setClipsToBounds(true);
+    chooseIconButton = std::make_shared<qk::Button>(qk::Rect { 200, 27, 100, 30 });
+    chooseIconButton->setName("chooseImageAsIcon");
+    chooseIconButton->setTitle("选择照片");
+    chooseIconButton->setTitleColor(kOtherTab);
+    onTap(*chooseIconButton, [this] { chooseImageAsIcon(); });
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<qk::View>> { iconLabel, birthdayIconImageView, chooseIconButton })
+        place(m_photoRow, view);
+
+    // Name.
+    titleLabel = caption("titleLabel", { 10, 92, 70, 30 }, "称呼");
+    titleImageView = rowPicture("titleImageView", { 85, 89, 225, 36 });
+    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 90, 92, 165, 30 });
+    textFieldTitle->setName("textFieldTitle");
+    auto addressBook = std::make_shared<qk::Button>(qk::Rect { 255, 92, 55, 30 });
+    addressBook->setName("selectFromAddressBook");
+    addressBook->setTitle("通讯录");
+    addressBook->setTitleColor(kOtherTab);
+    addressBook->setTitleFont(qk::Font::systemFont(13));
+    onTap(*addressBook, [this] { selectFromAddressBook(); });
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<qk::View>> { titleLabel, titleImageView, textFieldTitle, addressBook })
+        place(m_belowPhoto, view);
+
+    // Phone.
+    phoneLable = caption("phoneLable", { 10, 137, 70, 30 }, "电话");
+    phoneImageView = rowPicture("phoneImageView", { 85, 134, 225, 36 });
+    textFieldshouji = std::make_shared<qk::TextField>(qk::Rect { 90, 137, 215, 30 });
+    textFieldshouji->setName("textFieldshouji");
+    textFieldshouji->setKeyboardType(qk::KeyboardType::PhonePad);
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<qk::View>> { phoneLable, phoneImageView, textFieldshouji })
+        place(m_phoneRow, view);
+
+    // Date: the solar and the lunar line, the marker beside the one the repeat follows.
+    gNDateLabel = caption("gNDateLabel", { 10, 182, 90, 30 }, "日期");
+    dateImageViwe = rowPicture("dateImageViwe", { 85, 210, 225, 84 });
+    labelGLDate = caption("labelGLDate", { 110, 216, 195, 30 }, "");
+    btngongli = std::make_shared<qk::Button>(qk::Rect { 85, 213, 225, 36 });
+    btngongli->setName("buttonPressedshengrigongli");
+    onTap(*btngongli, [this] { buttonPressedshengrigongli(); });
+    labelnongli = caption("labelnongli", { 110, 256, 195, 30 }, "");
+    btnnongli = std::make_shared<qk::Button>(qk::Rect { 85, 253, 225, 36 });
+    btnnongli->setName("Pressnongli");
+    onTap(*btnnongli, [this] { Pressnongli(); });
+    selectPoint = std::make_shared<qk::ImageView>(qk::Rect { 92, 224, 14, 14 });
+    selectPoint->setName("selectPoint");
+    selectPoint->setBackgroundColor(kChosenTab);
+    selectPoint->setCornerRadius(7);
+
+    // Reminder.
+    tiXingDateLabel = caption("tiXingDateLabel", { 10, 306, 70, 30 }, "提醒");
+    tiXingImageView = rowPicture("tiXingImageView", { 85, 303, 225, 36 });
+    labeljinrutix = caption("labeljinrutix", { 92, 306, 213, 30 }, "");
+    tiXingButton = std::make_shared<qk::Button>(qk::Rect { 85, 303, 225, 36 });
+    tiXingButton->setName("buttonPressedSelectDate");
+    onTap(*tiXingButton, [this] { buttonPressedSelectDate(); });
+
+    // Remark.
+    remarkLabel = caption("remarkLabel", { 10, 354, 70, 30 }, "备注");
+    remarkImageView = rowPicture("remarkImageView", { 85, 351, 225, 110 });
+    textViewContent = std::make_shared<qk::TextView>(qk::Rect { 88, 354, 219, 104 });
+    textViewContent->setName("textViewContent");
+    textViewContent->setDelegate(this);
+    for (const auto& view : std::initializer_list<std::shared_ptr<qk::View>> { gNDateLabel, dateImageViwe, labelGLDate,
+             labelnongli, btngongli, btnnongli, selectPoint, tiXingDateLabel, tiXingImageView, labeljinrutix,
+             tiXingButton, remarkLabel, remarkImageView, textViewContent })
+        place(m_belowPhone, view);
+}
+
+void QKDiaryEditViewController::viewDidLoad()
+{
+    if (QKGlobal::GetJTType() != 0) {
+        titleLabel->setText("稱呼");
+        phoneLable->setText("電話");
+        gNDateLabel->setText("出生日期");
+        tiXingDateLabel->setText("提醒");
+        remarkLabel->setText("備註");
+    }
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
+    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
+    view()->addGestureRecognizer(swipe);
+
+    if (!m_bmemoArray.empty()) {
+        showCard();
+        return;
+    }
+    bianJiButton->setHidden(true);
+    shanChuButton->setHidden(true);
+    hideKeyBoardButton->setHidden(true);
+    tianjianshengri();
+    changeClass(m_shengri == kOwnFestivalStart ? kOwnFestivalTab : kBirthdayTab);
+}
+
+void QKDiaryEditViewController::viewWillAppear(qk::Animated)
+{
+    auto& center = qk::NotificationCenter::defaultCenter();
+    auto owner = qk::Owner(weak_from_this());
+    center.removeObserver(owner);
+    center.addObserver(owner, qk::Keyboard::didShowNotification, [this](const auto&) { keyboardWasShown(); });
+    center.addObserver(owner, qk::Keyboard::willHideNotification, [this](const auto&) { keyboardWillBeHidden(); });
+}
+
+// Modes.
+
+void QKDiaryEditViewController::tianjianshengri()
+{
+    if (m_shengri != kOwnFestivalStart)
+        m_shengri = 2;
+    m_nImportant = MemoType::Birthday;
+    m_gongLiOrNongLi = MemoCycle::Yearly;
+    SetTime(now(), now());
+}
+
+void QKDiaryEditViewController::showCard()
+{
+    hideKeyBoardButton->setHidden(true);
+    finishLabel->setHidden(true);
+    saveDataButton->setHidden(true);
+    showBirthdayListButton->setHidden(true);
+    bianJiButton->setHidden(false);
+    shanChuButton->setHidden(false);
+    auto kind = MemoType(columnNumber(m_bmemoArray, BmemoColumn::memo_type));
+    if (kind == MemoType::ImportedBirthday) {
+        bianJiButton->setHidden(true);
+        shanChuButton->setHidden(true);
+    }
+    m_card = RecordCardViewController::make(m_bmemoArray, *this);
+    if (!m_card)
+        return;
+    setBirthdayViewFrame({});
+    view()->addSubview(m_card->view());
+}
+
+void QKDiaryEditViewController::setBirthdayViewFrame(const qk::Rect&)
+{
+    if (!m_card)
+        return;
+    qk::Rect bar = topViewForChangeClass->frame();
+    m_card->view()->setFrame({ bar.x(), bar.y(), view()->bounds().width(), view()->bounds().height() - bar.y() });
+}
+
+int QKDiaryEditViewController::getDayOfWeek(int weekday)
+{
+    return YearlyRecord::getDayOfWeek(weekday);
+}
+
+long QKDiaryEditViewController::dateTuiSuan(qk::Date a, qk::Date b)
+{
+    return YearlyRecord::dateTuiSuan(a, b);
+}
+
+std::string QKDiaryEditViewController::getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate)
+{
+    return YearlyRecord::getTiQianString(startDay, reminderDay, startDate);
+}
+
+void QKDiaryEditViewController::switchToEditing()
+{
+    if (m_card)
+        m_card->view()->setHidden(true);
+    changeClass(tabOfKind(m_nImportant));
+    setIBOutletValueForBianJi();
+    shanChuButton->setHidden(true);
+    bianJiButton->setHidden(true);
+    finishLabel->setHidden(false);
+    saveDataButton->setHidden(false);
+    showBirthdayListButton->setHidden(false);
+}
+
+void QKDiaryEditViewController::bianJiButtonPress()
+{
+    m_shengRiJiNianRiFlag = 1;
+    m_nImportant = MemoType(columnNumber(m_bmemoArray, BmemoColumn::memo_type));
+    qk::addTransition(*view(),
+        { qk::TransitionType::Fade, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
+        "slideanimation");
+    switchToEditing();
+}
+
+void QKDiaryEditViewController::birthdayListReturn(const QKGlobal::Row& row)
+{
+    m_bmemoArray = row;
+    m_lItemKey = columnSeconds(row, BmemoColumn::createtime);
+    m_lDisItemKey = columnSeconds(row, BmemoColumn::time);
+    m_shengRiJiNianRiFlag = 1;
+    m_nImportant = MemoType(columnNumber(row, BmemoColumn::memo_type));
+    switchToEditing();
+    changeClass(kBirthdayTab);
+}
+
+void QKDiaryEditViewController::setIBOutletValueForBianJi()
+{
+    const auto& row = m_bmemoArray;
+    m_gongLiOrNongLi = MemoCycle(columnNumber(row, BmemoColumn::cycle));
+    const std::string& icon = row[BmemoColumn::icon];
+    if (!icon.empty()) {
+        birthdayIconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(icon)));
+        m_imageTitle = icon;
+        m_storedImageTitle = icon;
+    }
+    textFieldTitle->setText(row[BmemoColumn::title]);
+    textFieldshouji->setText(shownText(row[BmemoColumn::phone_num]));
+    textViewContent->setText(row[BmemoColumn::content]);
+    auto start = qk::Date(double(m_lDisItemKey));
+    SetTime(start, start);
+    moveMarker();
+}
+
+// The form.
+
+void QKDiaryEditViewController::changeClass(int tag)
+{
+    m_nImportant = kindOfTab(tag);
+    m_shengri = int(m_nImportant);
+    for (int tab : { kBirthdayTab, kAnniversaryTab, kOwnFestivalTab }) {
+        if (auto* button = dynamic_cast<qk::Button*>(topViewForChangeClass->viewWithTag(tab)))
+            button->setTitleColor(tab == tag ? kChosenTab : kOtherTab);
+    }
+    layoutKind();
+    if (m_textViewIsEdit) {
+        m_keyBoardHeight = extraHeightForRemark();
+        scrollImageView->setContentSize({ scrollImageView->bounds().width(), m_keyBoardHeight + 500 });
+        scrollImageView->setContentOffset({ 0, remarkScrollOffset() });
+    }
+}
+
+void QKDiaryEditViewController::layoutKind()
+{
+    auto moveUp = [](const std::vector<Placed>& row, double shift) {
+        for (const auto& placed : row) {
+            auto frame = placed.view->frame();
+            placed.view->setFrame({ frame.x(), placed.y - shift, frame.width(), frame.height() });
+        }
+    };
+    bool birthday = m_nImportant == MemoType::Birthday;
+    bool phone = m_nImportant != MemoType::OwnFestival;
+    for (const auto& placed : m_photoRow)
+        placed.view->setHidden(!birthday);
+    for (const auto& placed : m_phoneRow)
+        placed.view->setHidden(!phone);
+    moveUp(m_belowPhoto, RecordFormLayout::shiftBelowPhoto(m_nImportant));
+    moveUp(m_phoneRow, RecordFormLayout::shiftBelowPhoto(m_nImportant));
+    moveUp(m_belowPhone, RecordFormLayout::shiftBelowPhone(m_nImportant));
+    moveMarker();
+}
+
+void QKDiaryEditViewController::moveMarker()
+{
+    auto frame = selectPoint->frame();
+    selectPoint->setFrame(
+        { frame.x(), RecordFormLayout::markerY(m_nImportant, m_gongLiOrNongLi), frame.width(), frame.height() });
+}
+
+double QKDiaryEditViewController::extraHeightForRemark() const
+{
+    switch (m_nImportant) {
+    case MemoType::OwnFestival:
+        return 150;
+    case MemoType::Anniversary:
+        return 200;
+    default:
+        return 250;
+    }
+}
+
+double QKDiaryEditViewController::remarkScrollOffset() const
+{
+    switch (m_nImportant) {
+    case MemoType::OwnFestival:
+        return 205;
+    case MemoType::Anniversary:
+        return 250;
+    default:
+        return 300;
+    }
+}
+
+void QKDiaryEditViewController::SetTime(qk::Date start, qk::Date endDate)
+{
+    m_startTmpDate = start;
+    m_TiXingTmpDate = start;
+    m_endTmpDate = endDate;
+    labelGLDate->setText(RecordTexts::solarLine(start));
+    labelnongli->setText(RecordTexts::lunarLine(start));
+    std::string lead
+        = m_bmemoArray.empty() ? labeljinrutix->text() : YearlyRecord::reminderTextOfRow(m_bmemoArray, start);
+    labeljinrutix->setText(RecordTexts::reminderText(m_getBackContent, lead, start));
+}
+
+// Saving and deleting.
+
+void QKDiaryEditViewController::pressButtonDone()
+{
+    if (textFieldTitle->text().empty()) {
+        notice("称呼为空请输入");
+        return;
+    }
+    bool withRow = !m_bmemoArray.empty();
+    long key = withRow ? columnSeconds(m_bmemoArray, BmemoColumn::createtime) : wholeSeconds(now());
+    if (!SaveData(key)) {
+        // What was typed stays on the form for another try.
+        notice("保存失败");
+        return;
+    }
+    if (withRow)
+        refreshOpenerAfterSave();
+    pressBack();
+    notice("创建成功！");
+}
+
+bool QKDiaryEditViewController::SaveData(long createtime)
+{
+    m_lItemKey = createtime;
+    YearlyRecord::Input input;
+    input.createSecond = createtime;
+    input.kind = m_nImportant;
+    input.cycle = m_gongLiOrNongLi;
+    input.start = m_TiXingTmpDate;
+    input.reminderText = labeljinrutix->text();
+    input.title = textFieldTitle->text();
+    input.content = textViewContent->text();
+    input.phone = textFieldshouji->text();
+    input.icon = m_imageTitle;
+    input.savedAt = now();
+    auto mode = m_shengRiJiNianRiFlag == 0 ? YearlyRecord::Save::New : YearlyRecord::Save::Edit;
+    auto result = YearlyRecord::save(input, mode);
+    if (!result.saved())
+        return false;
+    m_lItemKey = long(result.createSecond);
+    if (m_nImportant != MemoType::Birthday)
+        m_imageTitle.clear();
+    // The photo the row named before goes once the row names another one (or none).
+    if (!m_storedImageTitle.empty() && m_storedImageTitle != m_imageTitle)
+        QKGlobal::RemoveRurEdurImage(m_storedImageTitle);
+    m_storedImageTitle = m_imageTitle;
+    return true;
+}
+
+void QKDiaryEditViewController::deleteButtonPress()
+{
+    auto sheet = std::make_shared<qk::ActionSheet>("确定要删除该条记录？", this,
+        QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    sheet->setTag(kDeleteSheetTag);
+    sheet->setName("deleteSheet");
+    sheet->showInView(*view());
+}
+
+void QKDiaryEditViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
+{
+    if (sheet.tag() != kDeleteSheetTag || buttonIndex != 0)
+        return;
+    std::string icon = m_bmemoArray.size() > BmemoColumn::icon ? m_bmemoArray[BmemoColumn::icon] : std::string();
+    YearlyRecord::remove(m_lItemKey, icon);
+    refreshOpenerAfterDelete();
+    close();
+}
+
+void QKDiaryEditViewController::refreshOpenerAfterSave()
+{
+    auto opener = m_opener.lock();
+    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
+        list->RefreshData();
+        list->SetoffSet(wholeSeconds(m_TiXingTmpDate));
+    } else if (auto* day = dynamic_cast<DayPageRefresh*>(opener.get())) {
+        day->RefreshListData(m_lItemKey);
+    } else if (auto* notes = dynamic_cast<NotesListRefresh*>(opener.get())) {
+        notes->ReflashData();
+    }
+}
+
+void QKDiaryEditViewController::refreshOpenerAfterDelete()
+{
+    auto opener = m_opener.lock();
+    if (auto* day = dynamic_cast<DayPageRefresh*>(opener.get())) {
+        day->RefreshListData(m_lItemKey);
+        return;
+    }
+    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
+        list->RefreshData();
+        list->RefreshDeleteData();
+    }
+    if (auto* notes = dynamic_cast<NotesListRefresh*>(opener.get()))
+        notes->ReflashData();
+}
+
+// Closing, the keyboard and the outward pages.
+
+void QKDiaryEditViewController::pressBack()
+{
+    hideKeyBoard();
+    close();
+}
+
+void QKDiaryEditViewController::close()
+{
+    if (!view()->superview() || view()->isHidden())
+        return;
+    // A photo picked on this visit and never saved is nobody's.
+    if (auto photo = unsavedPhoto(); !photo.empty()) {
+        QKGlobal::RemoveRurEdurImage(photo);
+        m_imageTitle = m_storedImageTitle;
+    }
+    RecordPageFrame::close(*view());
+    if (auto* root = dynamic_cast<MainScreenRefresh*>(m_opener.lock().get()))
+        root->RefreshTdCalendarView();
+}
+
+void QKDiaryEditViewController::hideKeyBoard()
+{
+    if (m_keyBoardShow)
+        qk::endEditing(*view());
+    else if (datePickerShown())
+        closePickers();
+    hideKeyBoardButton->setHidden(true);
+}
+
+void QKDiaryEditViewController::keyboardWasShown()
+{
+    if (datePickerShown())
+        closePickers();
+    hideKeyBoardButton->setHidden(false);
+    m_keyBoardShow = true;
+}
+
+bool QKDiaryEditViewController::datePickerShown() const
+{
+    return (selectdateToolbar && !selectdateToolbar->isHidden())
+        || (selectdateToolbarr && !selectdateToolbarr->isHidden());
+}
+
+void QKDiaryEditViewController::closePickers()
+{
+    // The solar picker's date becomes the start; the lunar wheels have set it already.
+    if (selectdateToolbar && !selectdateToolbar->isHidden())
+        toolbarItemDonePressed();
+    if (selectdateToolbarr && !selectdateToolbarr->isHidden())
+        toolbarItemDonePressedd();
+}
+
+// The solar date picker.
+
+std::shared_ptr<qk::Toolbar> QKDiaryEditViewController::makeToolbar(
+    double y, std::function<void()> cancel, std::function<void()> done)
+{
+    auto toolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, y, view()->bounds().width(), 44 });
+    auto cancelItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [cancel = std::move(cancel)](qk::BarButtonItem&) { cancel(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto doneItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"),
+        qk::BarButtonItemStyle::Done, [done = std::move(done)](qk::BarButtonItem&) { done(); });
+    toolbar->setItems({ cancelItem, space, doneItem });
+    return toolbar;
+}
+
+void QKDiaryEditViewController::ShowDatePickerVieww()
+{
+    double height = view()->bounds().height();
+    double toolbarY = 224;
+    double pickerY = 264;
+    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+        toolbarY = height - 201;
+        pickerY = height - 161;
+    } else if (QKGlobal::isIPhone5()) {
+        toolbarY = 367;
+        pickerY = 407;
+    }
+    if (selectdateToolbar)
+        selectdateToolbar->removeFromSuperview();
+    if (selectdatePickerview)
+        selectdatePickerview->removeFromSuperview();
+    selectdateToolbar = makeToolbar(
+        toolbarY, [this] { toolbarItemCancelPressed(); }, [this] { toolbarItemDonePressed(); });
+    selectdateToolbar->setName("selectdateToolbar");
+    selectdatePickerview = std::make_shared<qk::DatePicker>(qk::Rect { 0, pickerY, view()->bounds().width(), 216 });
+    selectdatePickerview->setName("selectdatePickerview");
+    selectdatePickerview->setDatePickerMode(qk::DatePickerMode::Date);
+    selectdatePickerview->setBackgroundColor(qk::Color::white());
+    // The bounds are local midnights.
+    selectdatePickerview->setMinimumDate(qk::dateFrom(1901, 1, 1));
+    selectdatePickerview->setMaximumDate(qk::dateFrom(2099, 12, 31));
+    selectdatePickerview->setDate(m_startTmpDate);
+    view()->addSubview(selectdatePickerview);
+    view()->addSubview(selectdateToolbar);
+}
+
+void QKDiaryEditViewController::toolbarItemDonePressed()
+{
+    hideKeyBoardButton->setHidden(true);
+    if (!selectdatePickerview)
+        return;
+    qk::Date picked = selectdatePickerview->date();
+    SetTime(picked, picked);
+    selectdateToolbar->setHidden(true);
+    selectdatePickerview->setHidden(true);
+}
+
+void QKDiaryEditViewController::toolbarItemCancelPressed()
+{
+    hideKeyBoardButton->setHidden(true);
+    if (selectdateToolbar)
+        selectdateToolbar->setHidden(true);
+    if (selectdatePickerview)
+        selectdatePickerview->setHidden(true);
+}
+
+void QKDiaryEditViewController::buttonPressedshengrigongli()
+{
+    m_gongLiOrNongLi = MemoCycle::Yearly;
+    moveMarker();
+    hideKeyBoardButton->setHidden(false);
+    for (const auto& picker : std::initializer_list<std::shared_ptr<qk::View>> {
+             selectdateToolbar, selectdatePickerview, selectdateToolbarr, selectdatePickervieww }) {
+        if (picker)
+            picker->setHidden(true);
+    }
+    ShowDatePickerVieww();
+    qk::endEditing(*view());
+}
+
+// The lunar wheels.
+
+double QKDiaryEditViewController::lunarPickerRoom() const
+{
+    double height = qk::Screen::main().bounds().height();
+    switch (m_nImportant) {
+    case MemoType::Anniversary:
+        return height < 500 ? 130 : 0;
+    case MemoType::OwnFestival:
+        return height < 500 ? 90 : 0;
+    default:
+        if (height > 570)
+            return 0;
+        return QKGlobal::isIPhone5() ? 150 : 200;
+    }
+}
+
+void QKDiaryEditViewController::Pressnongli()
+{
+    m_gongLiOrNongLi = MemoCycle::LunarYearly;
+    moveMarker();
+    m_keyBoardHeight = lunarPickerRoom();
+    auto size = scrollImageView->contentSize();
+    scrollImageView->setContentSize({ size.width, size.height + m_keyBoardHeight });
+    scrollImageView->setContentOffset({ 0, m_keyBoardHeight });
+    qk::endEditing(*view());
+    for (const auto& picker : std::initializer_list<std::shared_ptr<qk::View>> {
+             selectdateToolbar, selectdatePickerview, selectdateToolbarr, selectdatePickervieww }) {
+        if (picker)
+            picker->setHidden(true);
+    }
+    hideKeyBoardButton->setHidden(true);
+    // The solar picker exists with the current start, for the wheels to set.
+    ShowDatePickerVieww();
+    toolbarItemDonePressed();
+    ShowDatePickerViewww();
+    hideKeyBoardButton->setHidden(false);
+}
+
+void QKDiaryEditViewController::ShowDatePickerViewww()
+{
+    if (selectdatePickervieww)
+        selectdatePickervieww->removeFromSuperview();
+    ExNongLiViewControllerArguments arguments;
+    arguments.delegate = this;
+    nongliViewController = PageRegistry::make("ExNongLiViewController", *this, arguments);
+    if (!nongliViewController)
+        return;
+    qk::Rect bounds = view()->bounds();
+    selectdatePickervieww = nongliViewController->view();
+    selectdatePickervieww->setFrame({ 0, bounds.height() - 216, bounds.width(), 216 });
+    view()->addSubview(selectdatePickervieww);
+    if (!selectdateToolbarr || selectdateToolbarr->isHidden()) {
+        if (selectdateToolbarr)
+            selectdateToolbarr->removeFromSuperview();
+        selectdateToolbarr = makeToolbar(
+            bounds.height() - 216 - 44, [this] { toolbarItemCancelPressedd(); }, [this] { toolbarItemDonePressedd(); });
+        selectdateToolbarr->setName("selectdateToolbarr");
+    }
+    view()->addSubview(selectdateToolbarr);
+}
+
+void QKDiaryEditViewController::notifyNewCalendar(IDJCalendar& calendar)
+{
+    auto* lunar = dynamic_cast<IDJChineseCalendar*>(&calendar);
+    if (!lunar) {
+        qk::NSLog("notifyNewCalendar: a solar calendar");
+        return;
+    }
+    const std::string& month = lunar->month();
+    bool leap = month.starts_with("b-");
+    int year = std::atoi(lunar->year().c_str());
+    int number = month.size() > 2 ? std::atoi(month.c_str() + 2) : 0;
+    int day = std::atoi(lunar->day().c_str());
+    auto solar = leap ? QKGlobal::GetGLRunDate(year, number, day) : QKGlobal::GetGLDate(year, number, day);
+    if (!solar || !selectdatePickerview)
+        return;
+    selectdatePickerview->setDate(qk::dateFrom(
+        solar->year, solar->month, solar->day, QKGlobal::getHour(m_startTmpDate), QKGlobal::getMinute(m_startTmpDate)));
+    qk::Date picked = selectdatePickerview->date();
+    SetTime(picked, picked);
+}
+
+void QKDiaryEditViewController::toolbarItemDonePressedd()
+{
+    hideKeyBoardButton->setHidden(true);
+    auto size = scrollImageView->contentSize();
+    scrollImageView->setContentSize({ size.width, size.height - m_keyBoardHeight });
+    scrollImageView->setContentOffset({ 0, 0 });
+    m_keyBoardHeight = 0;
+    if (selectdateToolbarr)
+        selectdateToolbarr->setHidden(true);
+    if (selectdatePickervieww)
+        selectdatePickervieww->setHidden(true);
+}
+
+void QKDiaryEditViewController::toolbarItemCancelPressedd()
+{
+    // The wheels have set the start as they turned; cancel only closes them.
+    toolbarItemDonePressedd();
+}
+
+void QKDiaryEditViewController::buttonPressedSelectDate()
+{
+    hideKeyBoard();
+    // The memo book's time and lead picker; not built yet, the registry says so.
+    PageRegistry::make("QKDiarySelectDateViewController", *this);
+}
+
+// The photo.
+
+std::string QKDiaryEditViewController::unsavedPhoto() const
+{
+    return m_imageTitle != m_storedImageTitle ? m_imageTitle : std::string();
+}
+
+bool QKDiaryEditViewController::SaveImage(const qk::Image& image, const std::string& filename)
+{
+    return RecordPhoto::SaveImage(image, filename);
+}
+
+void QKDiaryEditViewController::chooseImageAsIcon()
+{
+    hideKeyBoard();
+    pickerPhto = std::make_shared<qk::PhotoPickerController>();
+    pickerPhto->setDelegate(this);
+    qk::addTransition(*view(),
+        { qk::TransitionType::Fade, qk::TransitionSubtype::FromTop, QKGlobal::GetAnimationTime() }, "slideanimation");
+    view()->addSubview(pickerPhto->view());
+}
+
+void QKDiaryEditViewController::didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked)
+{
+    auto shown = QKGlobal::imageDrawToSize(picked.image, QKGlobal::GetToImageSize(picked.image.size()));
+    birthdayIconImageView->setImage(shown);
+    qk::addTransition(*picker.view(),
+        { qk::TransitionType::Reveal, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
+        "slideanimation");
+    picker.view()->setHidden(true);
+    // An earlier pick of this visit is no one's photo; the stored one stays until the save.
+    if (auto earlier = unsavedPhoto(); !earlier.empty())
+        QKGlobal::RemoveRurEdurImage(earlier);
+    std::string name = RecordPhoto::fileNameAt(now());
+    m_imageTitle = SaveImage(picked.image, name) ? name : m_storedImageTitle;
+    qk::Application::shared().setStatusBarStyle(qk::StatusBarStyle::LightContent);
+}
+
+void QKDiaryEditViewController::imagePickerDidCancel(qk::ViewController& picker)
+{
+    qk::addTransition(*picker.view(),
+        { qk::TransitionType::Reveal, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
+        "slideanimation");
+    picker.view()->setHidden(true);
+    qk::Application::shared().setStatusBarStyle(qk::StatusBarStyle::LightContent);
+}
+
+// The address book.
+
+void QKDiaryEditViewController::selectFromAddressBook()
+{
+    auto picker = std::make_shared<qk::PeoplePickerController>();
+    picker->setDelegate(this);
+    presentViewController(picker, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::showPeoplePickerController()
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto picker = std::make_shared<qk::PeoplePickerController>();
+    picker->setDelegate(this);
+    navigation->pushViewController(picker, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::peoplePickerDidSelectPerson(qk::PeoplePickerController&, const qk::Person& person)
+{
+    textFieldTitle->setText(person.lastName + person.firstName);
+    if (person.birthday) {
+        // The birthday's year when the card keeps one, else the start's own year.
+        int year = person.birthday->year.value_or(QKGlobal::getYear(m_startTmpDate));
+        qk::Date birthday = qk::dateFrom(year, person.birthday->month, person.birthday->day,
+            QKGlobal::getHour(m_startTmpDate), QKGlobal::getMinute(m_startTmpDate));
+        SetTime(birthday, birthday);
+        ShowDatePickerVieww();
+    }
+    dismissViewController(qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::peoplePickerDidCancel(qk::PeoplePickerController&)
+{
+    dismissViewController(qk::Animated::Yes);
+}
+
+std::string QKDiaryEditViewController::nameForLabel(qk::PhoneLabel label)
+{
+    switch (label) {
+    case qk::PhoneLabel::Mobile:
+        return "tel";
+    case qk::PhoneLabel::IPhone:
+        return "iPhone";
+    case qk::PhoneLabel::Main:
+        return "Main";
+    case qk::PhoneLabel::HomeFax:
+        return "Home Fax";
+    case qk::PhoneLabel::WorkFax:
+        return "Work Fax";
+    case qk::PhoneLabel::Pager:
+        return "Pager";
+    case qk::PhoneLabel::Home:
+        return "Home";
+    case qk::PhoneLabel::Work:
+        return "Work";
+    case qk::PhoneLabel::Other:
+        return "Other";
+    }
+    return "Unknown";
+}
+
+// Outward actions.
+
+void QKDiaryEditViewController::sendSMS()
+{
+    qk::Application::shared().setStatusBarHidden(false);
+    bool canSend = qk::MessageComposeController::canSendText();
+    qk::NSLog("can send SMS [" + std::to_string(int(canSend)) + "]");
+    if (!canSend)
+        return;
+    picker1 = std::make_shared<qk::MessageComposeController>();
+    picker1->setDelegate(this);
+    picker1->setBody(textFieldTitle->text() + "\r\n" + textViewContent->text());
+    presentViewController(picker1, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result)
+{
+    switch (result) {
+    case qk::MessageComposeResult::Cancelled:
+        qk::NSLog("Result: canceled");
+        break;
+    case qk::MessageComposeResult::Sent:
+        qk::NSLog("Result: Sent");
+        break;
+    case qk::MessageComposeResult::Failed:
+        qk::NSLog("Result: Failed");
+        break;
+    }
+    qk::Application::shared().setStatusBarHidden(false);
+    dismissViewController(qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::openPhone()
+{
+    qk::NSLog("wpt");
+    m_alert = std::make_shared<qk::AlertView>("", "", nullptr, "未添加号码");
+    m_alert->show();
+}
+
+void QKDiaryEditViewController::textViewDidBeginEditing(qk::TextView&)
+{
+    m_textViewIsEdit = true;
+    m_keyBoardHeight = extraHeightForRemark();
+    auto size = scrollImageView->contentSize();
+    scrollImageView->setContentSize({ size.width, size.height + m_keyBoardHeight });
+    scrollImageView->setContentOffset({ 0, remarkScrollOffset() });
+}
+
+void QKDiaryEditViewController::keyboardWillBeHidden()
+{
+    if (m_textViewIsEdit) {
+        auto size = scrollImageView->contentSize();
+        scrollImageView->setContentSize({ size.width, size.height - m_keyBoardHeight });
+        scrollImageView->setContentOffset({ 0, 0 });
+        m_textViewIsEdit = false;
+    }
+    m_keyBoardHeight = 0;
+    m_keyBoardShow = false;
+    hideKeyBoardButton->setHidden(true);
+}
+
+void QKDiaryEditViewController::showBirthDayList()
+{
+    hideKeyBoard();
+    auto list = std::make_shared<ShowBirthdaysListViewController>();
+    list->setQkdiaryeditViewController(std::static_pointer_cast<QKDiaryEditViewController>(shared_from_this()));
+    m_covering.push_back(list);
+    view()->addSubview(list->view());
+}
+
+void QKDiaryEditViewController::turnNextViewForShengRiAndJiNianRi()
+{
+    SMSBlessingViewControllerArguments arguments;
+    arguments.smsCategory = 0;
+    std::string phone = m_bmemoArray.size() > BmemoColumn::phone_num ? m_bmemoArray[BmemoColumn::phone_num] : "";
+    if (!phone.empty() && phone != "(null)") {
+        arguments.birthdayYN = false;
+        arguments.recipientPeople = { phone };
+    } else {
+        arguments.birthdayYN = true;
+    }
+    arguments.titleString = "生日";
+    if (auto page = PageRegistry::make("SMSBlessingViewController", *this, arguments))
+        presentViewController(page, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewController::notice(const std::string& message)
+{
+    auto* window = qk::Window::keyWindow();
+    if (!window)
+        return;
+    auto alert = MyAlertView::initBackGroundImage(
+        qk::Image::named("bg.png"), nullptr, "提示", message, 250, std::nullopt, qk::Image::named("button.png"));
+    alert->setName("notice");
+    auto frame = alert->frame();
+    alert->setFrame({ frame.x() + (window->bounds().width() - 320) / 2, frame.y(), frame.width(), frame.height() });
+    window->addSubview(alert);
+}

@@ -1,0 +1,467 @@
+#include "notes/RecordCardViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalGanZhi.h"
+#include "engine/QKGlobalSettings.h"
+#include "notes/QKDiaryEditViewController.h"
+#include "notes/RecordCardRules.h"
+#include "notes/RecordPageFrame.h"
+#include "notes/RecordTexts.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/YearlyRecord.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+namespace C = BmemoColumn;
+using Rule = CardWidthRule;
+
+constexpr double kNarrowWidth = 320;
+constexpr double kLeftValueX = 75;
+constexpr double kRightCaptionX = 165;
+constexpr double kRightValueX = 225;
+// The marker sits after the date lines, clear of their text on every width.
+constexpr double kMarkerX = 290;
+
+qk::Date now()
+{
+    return qk::Date(qk::now());
+}
+
+std::string shownText(const std::string& stored)
+{
+    return stored == "(null)" ? std::string() : stored;
+}
+
+std::string formatted(const std::string& format, long value)
+{
+    auto at = format.find("%d");
+    if (at == std::string::npos)
+        return format;
+    return format.substr(0, at) + std::to_string(value) + format.substr(at + 2);
+}
+
+} // namespace
+
+qk::Rect adaptCardFrame(const qk::Rect& frame, CardWidthRule rule, double screenWidth)
+{
+    double extra = screenWidth - kNarrowWidth;
+    if (extra <= 0)
+        return frame;
+    auto moved = [&](double dx, double dw) {
+        return qk::Rect { frame.x() + dx, frame.y(), frame.width() + dw, frame.height() };
+    };
+    switch (rule) {
+    case Rule::FullRow:
+        return moved(extra / 4, extra / 2);
+    case Rule::LeftItem:
+        return moved(extra / 4, extra / 4);
+    case Rule::RightCaption:
+        return moved(extra * 3 / 8, extra / 4);
+    case Rule::RightValue:
+        return moved(extra / 2, extra / 4);
+    case Rule::Marker:
+        return moved(extra / 2, 0);
+    case Rule::MailButton:
+        return moved(extra, 0);
+    case Rule::Photo:
+        if (QKGlobal::isIPhone6Plus())
+            return { frame.x() + extra / 2 - 5, frame.y() - 5, 90, 90 };
+        return moved(extra / 2, 0);
+    }
+    return frame;
+}
+
+std::shared_ptr<RecordCardViewController> RecordCardViewController::make(
+    const QKGlobal::Row& row, QKDiaryEditViewController& editor)
+{
+    std::shared_ptr<RecordCardViewController> card;
+    switch (MemoType(std::atoi(row.size() > C::memo_type ? row[C::memo_type].c_str() : ""))) {
+    case MemoType::Birthday:
+    case MemoType::ImportedBirthday:
+        card = std::make_shared<BirthdayViewController>(row);
+        break;
+    case MemoType::Anniversary:
+        card = std::make_shared<JiNianRiViewController>(row);
+        break;
+    case MemoType::OwnFestival:
+        return std::make_shared<JIeRiDiyViewController>(row);
+    default:
+        return nullptr;
+    }
+    card->setQkdiaryEditViewcontroller(std::static_pointer_cast<QKDiaryEditViewController>(editor.shared_from_this()));
+    return card;
+}
+
+RecordCardViewController::RecordCardViewController(QKGlobal::Row row)
+    : m_bmemoArray(std::move(row))
+{
+    // The cards read the columns of a whole row; a shorter one reads as empty columns.
+    m_bmemoArray.resize(C::Count);
+}
+
+std::string RecordCardViewController::column(int index) const
+{
+    return m_bmemoArray[std::size_t(index)];
+}
+
+qk::Date RecordCardViewController::startOfRow() const
+{
+    long long time = std::atoll(column(C::time).c_str());
+    // A time that reads as 0 seconds leaves the key as the start.
+    if (time > -1000 && time < 1000)
+        return qk::Date(double(std::atoll(column(C::createtime).c_str()) / 1000));
+    return qk::Date(double(time / 1000));
+}
+
+std::string RecordCardViewController::yearsText(int years) const
+{
+    return formatted(look().yearsFormat, years);
+}
+
+// Building.
+
+void RecordCardViewController::loadView()
+{
+    qk::Rect bounds = qk::Screen::main().bounds();
+    scrollView = std::make_shared<qk::ScrollView>(bounds);
+    scrollView->setName("recordCard");
+    scrollView->setBackgroundColor(qk::Color::white());
+    double width = bounds.width();
+    for (const auto& caption : look().captions) {
+        auto label = std::make_shared<qk::Label>();
+        label->setTag(caption.tag);
+        label->setText(caption.simplified);
+        label->setTextColor(qk::Color::gray());
+        placeView(label, "caption." + std::to_string(caption.tag), caption.frame, caption.rule);
+    }
+    buildValues(width);
+    setView(scrollView);
+}
+
+void RecordCardViewController::buildValues(double)
+{
+    // Anniversary and own festival: the name, the years and days, the phone, the date, the
+    // reminder and the note, in the rows their captions give.
+    const auto& captions = look().captions;
+    auto rowY = [&](int tag) {
+        for (const auto& caption : captions) {
+            if (caption.tag == tag)
+                return caption.frame.y();
+        }
+        return -1.0;
+    };
+    bool anniversary = look().actions;
+    titleLabel = valueLabel("titleLabel", { kLeftValueX, rowY(1001), 230, 30 }, Rule::FullRow);
+    nianLingLabel = valueLabel("nianLingLabel", { kLeftValueX, rowY(1002), 80, 30 }, Rule::LeftItem);
+    juJinLabel = valueLabel("juJinLabel", { kRightValueX, rowY(1003), 90, 30 }, Rule::RightValue);
+    double dateY = rowY(anniversary ? 1005 : 1004);
+    gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, dateY, 210, 30 }, Rule::FullRow);
+    nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, dateY + 40, 210, 30 }, Rule::FullRow);
+    pointImageView
+        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, dateY + 8, 14, 14 }, Rule::Marker);
+    tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, rowY(anniversary ? 1006 : 1005), 230, 30 }, Rule::FullRow);
+    remarkTextView = place(std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView",
+        { kLeftValueX, rowY(anniversary ? 1007 : 1006), 230, 80 }, Rule::FullRow);
+    if (anniversary) {
+        phoneLabel = valueLabel("phoneLabel", { kLeftValueX, rowY(1004), 170, 30 }, Rule::FullRow);
+        auto call
+            = place(std::make_shared<qk::Button>(), "openPhone", { kLeftValueX, rowY(1004), 170, 30 }, Rule::FullRow);
+        onTap(*call, [this] { openPhone(); });
+        mailButton
+            = place(std::make_shared<qk::Button>(), "zhufuduanxin", { 250, rowY(1004), 60, 30 }, Rule::MailButton);
+    }
+}
+
+void RecordCardViewController::placeView(
+    const std::shared_ptr<qk::View>& view, const std::string& name, const qk::Rect& frame, CardWidthRule rule)
+{
+    view->setName(name);
+    view->setFrame(frame);
+    m_placed.push_back({ view, rule });
+    scrollView->addSubview(view);
+}
+
+std::shared_ptr<qk::Label> RecordCardViewController::valueLabel(
+    const std::string& name, const qk::Rect& frame, CardWidthRule rule)
+{
+    auto label = std::make_shared<qk::Label>();
+    label->setFont(qk::Font::systemFont(15));
+    return place(label, name, frame, rule);
+}
+
+void RecordCardViewController::setViewFrame()
+{
+    if (QKGlobal::GetJTType() != 0) {
+        for (const auto& caption : look().captions) {
+            if (auto* label = dynamic_cast<qk::Label*>(scrollView->viewWithTag(caption.tag)))
+                label->setText(caption.traditional);
+        }
+    }
+    double width = qk::Screen::main().bounds().width();
+    for (const auto& placed : m_placed)
+        placed.view->setFrame(adaptCardFrame(placed.view->frame(), placed.rule, width));
+}
+
+void RecordCardViewController::viewDidLoad()
+{
+    setViewFrame();
+    pointImageView->setBackgroundColor(qk::Color::rgb255(197, 32, 3));
+    pointImageView->setCornerRadius(7);
+    remarkTextView->setEditable(false);
+    if (mailButton) {
+        mailButton->setTitle("祝福");
+        mailButton->setTitleColor(qk::Color::rgb255(197, 32, 3));
+        onTap(*mailButton, [this] { zhufuduanxin(); });
+    }
+    qk::Rect bounds = scrollView->bounds();
+    scrollView->setContentSize({ bounds.width(), bounds.height() + look().extraContentHeight });
+    scrollView->setShowsVerticalScrollIndicator(false);
+    fill();
+}
+
+// Filling.
+
+void RecordCardViewController::fill()
+{
+    titleLabel->setText(column(C::title));
+    if (phoneLabel)
+        phoneLabel->setText(shownText(column(C::phone_num)));
+    long long time = std::atoll(column(C::time).c_str());
+    qk::Date start(double(time / 1000));
+    nianLingLabel->setText(yearsText(getNianLing(start)));
+    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(time / 1000)));
+    qk::Date shown = startOfRow();
+    SetTime(shown, shown);
+    moveMarkerForLunar();
+    remarkTextView->setText(column(C::content));
+}
+
+void RecordCardViewController::moveMarkerForLunar()
+{
+    if (std::atoi(column(C::cycle).c_str()) != int(MemoCycle::LunarYearly))
+        return;
+    auto frame = pointImageView->frame();
+    pointImageView->setFrame({ frame.x(), look().lunarMarkerY, frame.width(), frame.height() });
+}
+
+void RecordCardViewController::SetTime(qk::Date date, qk::Date)
+{
+    tiXingLabel->setText(YearlyRecord::reminderTextOfRow(m_bmemoArray, date));
+    gongLiLabel->setText(RecordTexts::solarLine(date));
+    nongLiLabel->setText(RecordTexts::lunarLine(date));
+}
+
+// Actions.
+
+void RecordCardViewController::openPhone()
+{
+    std::string phone = phoneLabel ? phoneLabel->text() : std::string();
+    if (auto url = RecordCardRules::telURL(phone)) {
+        m_callView = std::make_shared<qk::WebView>(qk::Rect {});
+        m_callView->setName("callView");
+        scrollView->addSubview(m_callView);
+        m_callView->loadRequest(*url);
+        return;
+    }
+    m_noPhone = std::make_shared<qk::AlertView>("", "", nullptr, "未添加号码");
+    m_noPhone->setName("noPhoneAlert");
+    m_noPhone->show();
+}
+
+void RecordCardViewController::zhufuduanxin()
+{
+    if (auto editor = m_editor.lock())
+        editor->turnNextViewForShengRiAndJiNianRi();
+}
+
+int RecordCardViewController::getNianLing(qk::Date birth) const
+{
+    return RecordCardRules::getNianLing(birth, now());
+}
+
+long RecordCardViewController::getJuJinTianShu(std::int64_t birthSecond) const
+{
+    return RecordCardRules::getJuJinTianShu(birthSecond, now());
+}
+
+std::string RecordCardViewController::getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate) const
+{
+    return YearlyRecord::getTiQianString(startDay, reminderDay, startDate);
+}
+
+long RecordCardViewController::dateTuiSuan(qk::Date a, qk::Date b) const
+{
+    return YearlyRecord::dateTuiSuan(a, b);
+}
+
+long BirthdayViewController::getSystemJuJinTianShu(qk::Date birth) const
+{
+    return getJuJinTianShu(std::int64_t(std::floor(birth.timeIntervalSince1970())));
+}
+
+// The birthday card.
+
+RecordCardViewController::Look BirthdayViewController::look() const
+{
+    Look look;
+    look.captions = {
+        { 1001, "称呼", "稱呼", { 10, 10, 60, 30 }, Rule::LeftItem },
+        { 1002, "年龄", "年齡", { 10, 100, 60, 30 }, Rule::LeftItem },
+        { 1004, "虚岁", "虛歲", { kRightCaptionX, 100, 55, 30 }, Rule::RightCaption },
+        { 1003, "距今", "距今", { 10, 150, 60, 30 }, Rule::LeftItem },
+        { 1005, "生肖", "生肖", { kRightCaptionX, 150, 55, 30 }, Rule::RightCaption },
+        { 1006, "星座", "星座", { 10, 200, 60, 30 }, Rule::FullRow },
+        { 1007, "电话", "電話", { 10, 250, 60, 30 }, Rule::FullRow },
+        { 1008, "出生日期", "出生日期", { 10, 355, 65, 30 }, Rule::FullRow },
+        { 1009, "提醒", "提醒", { 10, 440, 60, 30 }, Rule::FullRow },
+        { 1010, "备注", "備註", { 10, 480, 60, 30 }, Rule::FullRow },
+    };
+    look.yearsFormat = "%d 岁";
+    look.extraContentHeight = 200;
+    look.lunarMarkerY = 400;
+    look.actions = true;
+    return look;
+}
+
+void BirthdayViewController::buildValues(double)
+{
+    iconBirthdayImageView
+        = place(std::make_shared<qk::ImageView>(), "iconBirthdayImageView", { 220, 5, 80, 80 }, Rule::Photo);
+    iconBirthdayImageView->setContentMode(qk::ContentMode::AspectFill);
+    iconBirthdayImageView->setBackgroundColor(qk::Color::lightGray());
+    titleLabel = valueLabel("titleLabel", { kLeftValueX, 10, 140, 30 }, Rule::LeftItem);
+    nianLingLabel = valueLabel("nianLingLabel", { kLeftValueX, 100, 85, 30 }, Rule::LeftItem);
+    xuSuiLabel = valueLabel("xuSuiLabel", { kRightValueX, 100, 85, 30 }, Rule::RightValue);
+    juJinLabel = valueLabel("juJinLabel", { kLeftValueX, 150, 85, 30 }, Rule::LeftItem);
+    shengXiaoLabel = valueLabel("shengXiaoLabel", { kRightValueX, 150, 85, 30 }, Rule::RightValue);
+    xingZuoLable = valueLabel("xingZuoLable", { kLeftValueX, 200, 230, 30 }, Rule::FullRow);
+    phoneLabel = valueLabel("phoneLabel", { kLeftValueX, 250, 230, 30 }, Rule::FullRow);
+    auto call = place(std::make_shared<qk::Button>(), "openPhone", { kLeftValueX, 250, 170, 30 }, Rule::FullRow);
+    onTap(*call, [this] { openPhone(); });
+    mailButton = place(std::make_shared<qk::Button>(), "zhufuduanxin", { 250, 300, 60, 30 }, Rule::MailButton);
+    gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, 355, 210, 30 }, Rule::FullRow);
+    nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, 395, 210, 30 }, Rule::FullRow);
+    pointImageView
+        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, 362, 14, 14 }, Rule::Marker);
+    tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, 440, 230, 30 }, Rule::FullRow);
+    remarkTextView = place(
+        std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView", { kLeftValueX, 480, 230, 80 }, Rule::FullRow);
+}
+
+void BirthdayViewController::fill()
+{
+    double radius = QKGlobal::isIPhone6Plus() ? 45 : 40;
+    iconBirthdayImageView->setCornerRadius(radius);
+    iconBirthdayImageView->setClipsToBounds(true);
+    if (!column(C::icon).empty())
+        iconBirthdayImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(column(C::icon))));
+    titleLabel->setText(column(C::title));
+    phoneLabel->setText(shownText(column(C::phone_num)));
+    remarkTextView->setText(shownText(column(C::content)));
+    if (std::atoi(column(C::memo_type).c_str()) == int(MemoType::ImportedBirthday)) {
+        fillContactBirthday();
+        return;
+    }
+    long long birth = std::atoll(column(C::time).c_str()) / 1000;
+    int years = getNianLing(qk::Date(double(birth)));
+    nianLingLabel->setText(yearsText(years));
+    xuSuiLabel->setText(yearsText(years + 1));
+    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(birth)));
+    qk::Date shown = startOfRow();
+    SetTime(shown, shown);
+    moveMarkerForLunar();
+    shengXiaoLabel->setText(QKGlobal::GetFormatShu(std::atoi(column(C::nyear).c_str())));
+    showStarSign(std::atoi(column(C::smonth).c_str()) + 1, std::atoi(column(C::sdate).c_str()));
+}
+
+void BirthdayViewController::fillContactBirthday()
+{
+    // Imported rows keep their month 1-12 and the birth year (or 0) in lastTimeSet.
+    int month = std::atoi(column(C::smonth).c_str());
+    int day = std::atoi(column(C::sdate).c_str());
+    long long birthYear = std::atoll(column(C::lastTimeSet).c_str());
+    if (birthYear <= 100) {
+        gongLiLabel->setText(RecordCardRules::monthDayText(month, day));
+        nongLiLabel->setHidden(true);
+        pointImageView->setHidden(true);
+        tiXingLabel->setText("全天");
+    } else {
+        qk::Date birth = qk::dateFrom(int(birthYear), month, day);
+        int years = getNianLing(birth);
+        nianLingLabel->setText(yearsText(years));
+        xuSuiLabel->setText(yearsText(years + 1));
+        juJinLabel->setText(formatted("%d 天", getSystemJuJinTianShu(birth)));
+        SetTime(birth, birth);
+        moveMarkerForLunar();
+        shengXiaoLabel->setText(QKGlobal::GetFormatShu(int(birthYear)));
+    }
+    showStarSign(month, day);
+}
+
+void BirthdayViewController::showStarSign(int month, int day)
+{
+    if (month < 1 || day < 1)
+        return;
+    xingZuoLable->setText(RecordCardRules::starSign(month, day));
+}
+
+void BirthdayViewController::SetTime(qk::Date date, qk::Date endDate)
+{
+    RecordCardViewController::SetTime(date, endDate);
+    if (std::atoi(column(C::memo_type).c_str()) == int(MemoType::ImportedBirthday))
+        tiXingLabel->setText("全天");
+}
+
+// The anniversary and own-festival cards.
+
+RecordCardViewController::Look JiNianRiViewController::look() const
+{
+    Look look;
+    look.captions = {
+        { 1001, "称呼", "稱呼", { 10, 10, 60, 30 }, Rule::FullRow },
+        { 1002, "周年", "週年", { 10, 55, 60, 30 }, Rule::LeftItem },
+        { 1003, "距今", "距今", { kRightCaptionX, 55, 55, 30 }, Rule::RightCaption },
+        { 1004, "电话", "電話", { 10, 100, 60, 30 }, Rule::FullRow },
+        { 1005, "日期", "出生日期", { 10, 240, 65, 30 }, Rule::FullRow },
+        { 1006, "提醒", "提醒", { 10, 320, 60, 30 }, Rule::FullRow },
+        { 1007, "备注", "備註", { 10, 360, 60, 30 }, Rule::FullRow },
+    };
+    look.yearsFormat = "%d 周年";
+    look.extraContentHeight = 100;
+    look.lunarMarkerY = 283;
+    look.actions = true;
+    return look;
+}
+
+RecordCardViewController::Look JIeRiDiyViewController::look() const
+{
+    Look look;
+    look.captions = {
+        { 1001, "名字", "名字", { 10, 10, 60, 30 }, Rule::FullRow },
+        { 1002, "周年", "週年", { 10, 55, 60, 30 }, Rule::LeftItem },
+        { 1003, "距今", "距今", { kRightCaptionX, 55, 55, 30 }, Rule::RightCaption },
+        { 1004, "创建时间", "創建時間", { 10, 150, 65, 30 }, Rule::FullRow },
+        { 1005, "提醒", "提醒", { 10, 230, 60, 30 }, Rule::FullRow },
+        { 1006, "备注", "備註", { 10, 270, 60, 30 }, Rule::FullRow },
+    };
+    look.yearsFormat = "%d 年";
+    look.extraContentHeight = 0;
+    look.lunarMarkerY = 194;
+    look.actions = false;
+    return look;
+}

@@ -1,0 +1,100 @@
+#include "notes/ShowBirthdaysListViewController.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "notes/QKDiaryEditViewController.h"
+#include "notes/RecordCardRules.h"
+#include "notes/RecordPageFrame.h"
+#include "platform/foundation/Clock.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "userdata/BmemoRow.h"
+
+#include <cstdlib>
+
+namespace {
+constexpr int kListColumns = 35;
+constexpr double kPhotoSide = 55;
+} // namespace
+
+BirthdaysTableViewCell::BirthdaysTableViewCell()
+    : qk::TableViewCell(qk::TableViewCellStyle::Default, kIdentifier)
+{
+    iconImageView = std::make_shared<qk::ImageView>(qk::Rect { 12, 8, kPhotoSide, kPhotoSide });
+    iconImageView->setName("iconImageView");
+    iconImageView->setCornerRadius(27.5);
+    iconImageView->setClipsToBounds(true);
+    iconImageView->setContentMode(qk::ContentMode::AspectFill);
+    iconImageView->setBackgroundColor(qk::Color::lightGray());
+    titleLabel = std::make_shared<qk::Label>(qk::Rect { 80, 21, 150, 30 });
+    titleLabel->setName("titleLabel");
+    titleLabel->setFont(qk::Font::systemFont(17));
+    yearsLabel = std::make_shared<qk::Label>(qk::Rect { 230, 21, 80, 30 });
+    yearsLabel->setName("yearsLabel");
+    yearsLabel->setTextColor(qk::Color::gray());
+    double line = QKGlobal::isIPhone6Plus() ? 1.0 / 3 : 0.5;
+    lineLabel = std::make_shared<qk::Label>(qk::Rect { 12, 72 - line, 308, line });
+    lineLabel->setBackgroundColor(qk::Color::lightGray());
+    for (const auto& view :
+        std::initializer_list<std::shared_ptr<qk::View>> { iconImageView, titleLabel, yearsLabel, lineLabel })
+        contentView().addSubview(view);
+}
+
+void ShowBirthdaysListViewController::loadView()
+{
+    auto frame = RecordPageFrame::build("ShowBirthdaysListView", "生日列表");
+    frame.addBarButton("pressBackPreView", "返回", { 5, 22, 50, 30 }, [this] { pressBackPreView(); });
+    qk::Rect bounds = frame.view->bounds();
+    double top = RecordPageFrame::kBarHeight;
+    BirthdayTableView = std::make_shared<qk::TableView>(qk::Rect { 0, top, bounds.width(), bounds.height() - top });
+    BirthdayTableView->setName("BirthdayTableView");
+    BirthdayTableView->setBackgroundColor(qk::Color::clear());
+    BirthdayTableView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
+    BirthdayTableView->setRowHeight(kRowHeight);
+    frame.view->addSubview(BirthdayTableView);
+    setView(frame.view);
+}
+
+void ShowBirthdaysListViewController::viewDidLoad()
+{
+    m_birthdayArray = QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type == 2", kListColumns);
+    BirthdayTableView->setDataSource(this);
+    BirthdayTableView->setDelegate(this);
+    BirthdayTableView->reloadData();
+}
+
+std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath path)
+{
+    auto cell = std::dynamic_pointer_cast<BirthdaysTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(BirthdaysTableViewCell::kIdentifier));
+    if (!cell)
+        cell = std::make_shared<BirthdaysTableViewCell>();
+    cell->iconImageView->setImage({});
+    const auto& row = m_birthdayArray[std::size_t(path.row)];
+    if (!row[BmemoColumn::icon].empty())
+        cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row[BmemoColumn::icon])));
+    cell->titleLabel->setText(row[BmemoColumn::title]);
+    long long birth = std::atoll(row[BmemoColumn::time].c_str()) / 1000;
+    int years = getNianLing(qk::Date(double(birth)));
+    cell->yearsLabel->setText(std::to_string(years) + " 岁");
+    return cell;
+}
+
+void ShowBirthdaysListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath path)
+{
+    if (auto editor = m_editor.lock())
+        editor->birthdayListReturn(m_birthdayArray[std::size_t(path.row)]);
+    pressBackPreView();
+}
+
+int ShowBirthdaysListViewController::getNianLing(qk::Date birth) const
+{
+    return RecordCardRules::getNianLing(birth, qk::Date(qk::now()));
+}
+
+void ShowBirthdaysListViewController::pressBackPreView()
+{
+    RecordPageFrame::close(*view());
+}

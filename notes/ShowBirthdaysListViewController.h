@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "platform/foundation/Dates.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+namespace qk {
+class ImageView;
+class Label;
+} // namespace qk
+
+class QKDiaryEditViewController;
+
+// One row of the birthday list: the photo, the name and the age.
+class BirthdaysTableViewCell : public qk::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "BirthdaysTableViewCell";
+    BirthdaysTableViewCell();
+
+    std::shared_ptr<qk::ImageView> iconImageView;
+    std::shared_ptr<qk::Label> titleLabel;
+    std::shared_ptr<qk::Label> yearsLabel;
+    std::shared_ptr<qk::Label> lineLabel;
+};
+
+// Every birthday the user keeps, in the order they are stored; a chosen one goes back to the
+// record editor, which loads it into its form, and the list slides away.
+class ShowBirthdaysListViewController : public qk::ViewController,
+                                        public qk::TableViewDataSource,
+                                        public qk::TableViewDelegate {
+public:
+    static constexpr double kRowHeight = 72;
+
+    void setQkdiaryeditViewController(std::weak_ptr<QKDiaryEditViewController> editor) { m_editor = std::move(editor); }
+    // Rows of 35 columns, createtime to country.
+    const QKGlobal::Rows& birthdayArray() const { return m_birthdayArray; }
+
+    void pressBackPreView();
+    // Completed years up to today.
+    int getNianLing(qk::Date birth) const;
+
+    int numberOfRowsInSection(qk::TableView&, int) override { return int(m_birthdayArray.size()); }
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath path) override;
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return kRowHeight; }
+    void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath path) override;
+
+    std::shared_ptr<qk::TableView> BirthdayTableView;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    QKGlobal::Rows m_birthdayArray;
+    std::weak_ptr<QKDiaryEditViewController> m_editor;
+};

@@ -1,0 +1,237 @@
+#include "notes/RecordCardViewController.h"
+#include "notes/tests/RecordStage.h"
+#include "pages/DiaryListRefresh.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "testing/FaultyDisk.h"
+#include "userdata/WidgetHandOver.h"
+#include "userdata/YearlyRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace C = BmemoColumn;
+
+QKGlobal::Rows records()
+{
+    return QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type between 2 and 4", C::Count);
+}
+
+bool visible(const qk::View* view)
+{
+    for (; view; view = view->superview()) {
+        if (view->isHidden())
+            return false;
+    }
+    return true;
+}
+
+TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
+{
+    RecordStage stage;
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->nImportant(), MemoType::Birthday);
+    EXPECT_TRUE(visible(editor->birthdayIconImageView.get()));
+    EXPECT_EQ(editor->labeljinrutix->text(), "提前一天 " + QKGlobal::GetCaptionByKey("QKDIARY_PM") + "9:05");
+    EXPECT_EQ(editor->labelGLDate->text(), "公历  2026年5月10日");
+    stage.typeInto("textFieldTitle", "O'Neil");
+    stage.typeInto("textFieldshouji", "13800000000");
+    stage.harness->saveScreenshot("record-editor-new");
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(1);
+
+    auto rows = records();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][C::title], "O'Neil");
+    EXPECT_EQ(rows[0][C::memo_type], "2");
+    EXPECT_EQ(rows[0][C::phone_num], "13800000000");
+    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
+    EXPECT_FALSE(stage.shown());
+    EXPECT_GE(stage.host->root->redraws, 1);
+
+    // Card mode: the stored record with edit and delete.
+    long key = long(std::stoll(rows[0][C::createtime]) / 1000);
+    long time = long(std::stoll(rows[0][C::time]) / 1000);
+    editor = stage.open({ .arrayDataKey = key, .lDisItemKey = time });
+    ASSERT_TRUE(editor && editor->card());
+    EXPECT_TRUE(visible(editor->bianJiButton.get()));
+    EXPECT_TRUE(visible(editor->shanChuButton.get()));
+    EXPECT_FALSE(visible(editor->saveDataButton.get()));
+    EXPECT_EQ(editor->card()->titleLabel->text(), "O'Neil");
+    stage.harness->saveScreenshot("record-editor-card");
+
+    ASSERT_TRUE(stage.harness->tap("bianJiButtonPress"));
+    stage.harness->advance(1);
+    EXPECT_EQ(editor->shengRiJiNianRiFlag(), 1);
+    EXPECT_EQ(editor->textFieldTitle->text(), "O'Neil");
+    EXPECT_EQ(editor->labeljinrutix->text(), "提前一天 " + QKGlobal::GetCaptionByKey("QKDIARY_PM") + "9:05");
+    stage.harness->saveScreenshot("record-editor-edit");
+    ASSERT_TRUE(stage.harness->tap("changeClass.1003"));
+    stage.harness->advance(0.5);
+    EXPECT_FALSE(visible(editor->textFieldshouji.get()));
+    EXPECT_FALSE(visible(editor->birthdayIconImageView.get()));
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(1);
+    rows = records();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][C::memo_type], "4");
+    EXPECT_EQ(rows[0][C::phone_num], "");
+    EXPECT_EQ(long(std::stoll(rows[0][C::createtime]) / 1000), key);
+
+    // Delete through the sheet.
+    editor = stage.open({ .arrayDataKey = key, .lDisItemKey = time });
+    ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
+    stage.harness->advance(1);
+    stage.reminderRebuilds = 0;
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness->advance(1);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_FALSE(stage.shown());
+}
+
+TEST(QKDiaryEditViewController, KindsShowTheirRowsAndMarkers)
+{
+    RecordStage stage;
+    auto editor = stage.open({ .shengri = 11 });
+    ASSERT_TRUE(editor);
+    struct Case {
+        std::string tab;
+        MemoType kind;
+        bool photo;
+        bool phone;
+        double marker;
+    } cases[] = {
+        { "changeClass.1003", MemoType::OwnFestival, false, false, 95 },
+        { "changeClass.1001", MemoType::Birthday, true, true, 224 },
+        { "changeClass.1002", MemoType::Anniversary, false, true, 140 },
+        { "changeClass.1001", MemoType::Birthday, true, true, 224 },
+    };
+    // Opened with 11, the own-festival tab is already chosen.
+    EXPECT_EQ(editor->nImportant(), MemoType::OwnFestival);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(stage.harness->tap(c.tab));
+        stage.harness->advance(0.3);
+        EXPECT_EQ(editor->nImportant(), c.kind) << c.tab;
+        EXPECT_EQ(visible(editor->iconLabel.get()), c.photo) << c.tab;
+        EXPECT_EQ(visible(editor->textFieldshouji.get()), c.phone) << c.tab;
+        EXPECT_EQ(editor->selectPoint->frame().y(), c.marker) << c.tab;
+    }
+
+    // An empty name is refused with a notice; the editor stays.
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(0.2);
+    auto* notice = stage.harness->find<MyAlertView>("notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->messageLabel()->text(), "称呼为空请输入");
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(stage.shown());
+}
+
+TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
+{
+    qk::testing::FaultyDisk disk;
+    RecordStage stage;
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    stage.typeInto("textFieldTitle", "张三");
+    auto before = QKGlobal::SelectVireCalendarBySql("select count(*) from bmemo", 1);
+    disk.arm(1);
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(0.2);
+    EXPECT_TRUE(disk.failed());
+    disk.disarm();
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select count(*) from bmemo", 1), before);
+    EXPECT_TRUE(stage.shown());
+    EXPECT_EQ(editor->textFieldTitle->text(), "张三");
+    auto* notice = stage.harness->find<MyAlertView>("notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->messageLabel()->text(), "保存失败");
+    EXPECT_EQ(stage.reminderRebuilds, 0);
+
+    // The same press lands once the disk writes again.
+    stage.harness->advance(2);
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(1);
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_FALSE(stage.shown());
+    // The notice goes away by itself.
+    stage.harness->advance(2);
+}
+
+TEST(QKDiaryEditViewController, TraditionalCaptions)
+{
+    RecordStage stage({ .script = 1 });
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->titleLabel->text(), "稱呼");
+    EXPECT_EQ(editor->phoneLable->text(), "電話");
+    EXPECT_EQ(editor->gNDateLabel->text(), "出生日期");
+    EXPECT_EQ(editor->remarkLabel->text(), "備註");
+}
+
+} // namespace
+
+namespace {
+
+// The memo list, as the editor's opener.
+class ListStandIn : public qk::ViewController, public DiaryListRefresh {
+public:
+    void RefreshData() override { calls.push_back("RefreshData"); }
+    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
+    void SetoffSet(std::int64_t seconds) override { calls.push_back("SetoffSet " + std::to_string(seconds)); }
+    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
+    std::vector<std::string> calls;
+};
+
+TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
+{
+    RecordStage stage;
+    YearlyRecord::Input input;
+    input.createSecond = 1700000000;
+    input.start = qk::dateFrom(2000, 3, 15, 7, 45);
+    input.reminderText = "当天";
+    input.title = "周九";
+    input.savedAt = input.start;
+    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    long start = long(input.start.timeIntervalSince1970());
+
+    auto list = std::make_shared<ListStandIn>();
+    stage.host->root->view()->addSubview(list->view());
+    auto openFromList = [&] {
+        auto page = std::dynamic_pointer_cast<QKDiaryEditViewController>(PageRegistry::make("QKDiaryEditViewController",
+            *list, QKDiaryEditViewControllerArguments { .arrayDataKey = 1700000000, .lDisItemKey = start }));
+        EXPECT_TRUE(page);
+        list->view()->addSubview(page->view());
+        stage.harness->advance(1);
+        return page;
+    };
+
+    auto editor = openFromList();
+    ASSERT_TRUE(stage.harness->tap("bianJiButtonPress"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "SetoffSet " + std::to_string(start) }));
+
+    list->calls.clear();
+    editor = openFromList();
+    ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness->advance(1);
+    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "RefreshDeleteData" }));
+    EXPECT_FALSE(YearlyRecord::find(1700000000));
+}
+
+} // namespace
