@@ -244,9 +244,6 @@ void QKWeatherViewController::removeSubviewsFrombackScorllView()
         m_weatherviewcontroller->view()->removeFromSuperview();
     m_blurOverlay.reset();
     m_weatherviewcontroller.reset();
-    for (auto* tagged = backScrollView->viewWithTag(kOverlayTag); tagged && tagged != backScrollView.get();
-         tagged = backScrollView->viewWithTag(kOverlayTag))
-        tagged->removeFromSuperview();
 }
 
 void QKWeatherViewController::buildLowerPart()
