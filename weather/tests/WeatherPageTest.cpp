@@ -153,8 +153,12 @@ TEST_F(WeatherPageTest, ThePageWithAirQualityWarningsAndSubPages)
     stage.harness->saveScreenshot("weather-page-scrolled");
     page->backScrollView->setContentOffset({ 0, 0 });
 
-    page->turnToPM();
-    page->pressYuJing(22);
+    stage.harness->advance(0.5);
+    EXPECT_TRUE(stage.harness->tap("pmButton"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(page->openedPage());
+    page->openedPage()->view()->removeFromSuperview(); // the air-quality page closes
+    EXPECT_TRUE(stage.harness->tap("yujingButton1"));
     stage.harness->advance(1);
     ASSERT_EQ(openedNames(), (std::vector<std::string> { "AQIViewController", "YuJingViewController" }));
     auto aqi = std::any_cast<AQIViewControllerArguments>(opened[0].second);
