@@ -64,7 +64,7 @@ public:
     int mimaflag() const { return m_mimaflag; }
     void setMimaflag(int flag) { m_mimaflag = flag; }
     const std::shared_ptr<qk::Timer>& timer2() const { return m_timer2; }
-    bool AlbumBool() const { return m_albumBool.load(); }
+    bool AlbumBool() const override { return m_albumBool.load(); }
     void setAlbumBool(bool value) { m_albumBool.store(value); }
     int appleAdID() const override { return m_appleAdID; }
     void setAppleAdID(int value) { m_appleAdID = value; }

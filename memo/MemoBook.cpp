@@ -1,5 +1,8 @@
 #include "memo/MemoBook.h"
 
+#include "memo/AlbumImageViewController.h"
+#include "memo/ImagesBrowserViewController.h"
+#include "memo/ImagesBrowserViewControllerArguments.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKDiaryListViewController.h"
@@ -46,6 +49,19 @@ void registerMemoBook()
     PageRegistry::registerPage<QKDiaryRemindReplayViewControllerArguments>("QKDiaryRemindReplayViewController",
         [](qk::ViewController& opener, const QKDiaryRemindReplayViewControllerArguments& arguments) {
             return QKDiaryRemindReplayViewController::make(opener, arguments);
+        });
+    // The memo editor's picture page and picture browser.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "AlbumImageViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<AlbumImageViewController>();
+            if (auto* editor = dynamic_cast<QKDiaryEditViewRurEdur*>(&opener))
+                page->setQkdiaryEditViewRurEdur(
+                    std::static_pointer_cast<QKDiaryEditViewRurEdur>(editor->shared_from_this()));
+            return page;
+        });
+    PageRegistry::registerPage<ImagesBrowserViewControllerArguments>("ImagesBrowserViewController",
+        [](qk::ViewController& opener, const ImagesBrowserViewControllerArguments& arguments) {
+            return ImagesBrowserViewController::make(opener, arguments);
         });
     // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
     PageRegistry::registerPage<PageRegistry::NoArguments>(

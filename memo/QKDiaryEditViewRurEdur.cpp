@@ -5,29 +5,41 @@
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalTheme.h"
+#include "memo/ImagesBrowserViewControllerArguments.h"
 #include "memo/MemoCategories.h"
 #include "memo/MemoEditorRules.h"
+#include "memo/MemoPictureFiles.h"
+#include "memo/MemoRecordingsList.h"
 #include "memo/PopupView.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKDiaryRemindReplayViewControllerArguments.h"
 #include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "memo/QKDiarySetRemindViewControllerArguments.h"
+#include "notes/PlayViewControllerArguments.h"
 #include "pages/DayPageRefresh.h"
+#include "pages/DelegateSwitches.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SearchPageRefresh.h"
+#include "platform/device/Outbox.h"
+#include "platform/device/SpeechRecognizer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CameraController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -325,8 +337,11 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
         = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", [this] { buttonPressedRemainder(); });
     std::tie(btnchongfu, imagechongfu)
         = toolButton(1, "btnchongfu", "重复.png", labelchongfu, "labelchongfu", [this] { buttonPressedRepaly(); });
-    btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", {}).first;
-    btnAlbum = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", {}).first;
+    btnCamera = toolButton(2, "btnCamera", "memo_camera.png", labelCamera, "labelCamera", [this] {
+        buttonPressCamera();
+    }).first;
+    btnAlbum
+        = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", [this] { buttonPressAlbum(); }).first;
     std::shared_ptr<qk::Label> none;
     btnMore = toolButton(4, "btnMore", "memo_more.png", none, "", [this] { ClickMoreButton(); }).first;
     imageXTXHint = picture("imageXTXHint", "hongsedian.png");
@@ -338,7 +353,7 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
     root.addSubview(gengduobeijing);
 
     // The pop-up tool panel over the more button.
-    rightToolView = std::make_shared<qk::View>(qk::Rect { width - 100, height - kToolBarHeight - 140, 90, 132 });
+    rightToolView = std::make_shared<qk::View>(qk::Rect { width - 100, height - kToolBarHeight - 220, 90, 214 });
     rightToolView->setName("rightToolView");
     rightToolView->setBackgroundColor(qk::Color::black().withAlpha(0.75));
     rightToolView->setCornerRadius(6);
@@ -356,9 +371,11 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
         rightToolView->addSubview(button);
         return button;
     };
-    FenLeiMenuBtn = panelButton(0, "FenLeiMenuBtn", "分类", {});
-    panelButton(1, "btnShare", "分享", {});
-    btnDelete = panelButton(2, "btnDelete", "", [this] { buttonPressedTrash(); });
+    FenLeiMenuBtn = panelButton(0, "FenLeiMenuBtn", "分类", [this] { fenleiPressed(); });
+    luyinButton = panelButton(1, "luyinButton", "录音", [this] { luyinButtonPressed(); });
+    panelButton(2, "btnListen", "语音输入", [this] { startListenAction(); });
+    panelButton(3, "btnShare", "分享", [this] { testSNSActionSheet(); });
+    btnDelete = panelButton(4, "btnDelete", "", [this] { buttonPressedTrash(); });
     root.addSubview(rightToolView);
 
     btnHideKeyBoard = std::make_shared<qk::Button>(qk::Rect { width - 50, 0, 46, 26 });
@@ -398,6 +415,7 @@ void QKDiaryEditViewRurEdur::viewDidLoad()
     popView = std::make_shared<PopupView>(qk::Rect { 100, 300, 100, 30 });
     popView->setName("popView");
     popView->setParentView(view().get());
+    iflyRecognizerView = qk::SpeechRecognizer::create();
     textNum = 0;
     imgtrash->setHidden(true);
     btntrash->setHidden(true);
@@ -533,7 +551,7 @@ void QKDiaryEditViewRurEdur::layoutContentForLoadedText()
     double recordings = static_cast<double>(tempFilesArray.size());
     if (!textViewContent->text().empty()) {
         double height = getTextViewContentSizeHeight(*textViewContent);
-        frame.size.height = recordings > 0 ? height + 10 + 30 * recordings : height;
+        frame.size.height = recordings > 0 ? height + 10 + MemoRecordingsList::kRowHeight * recordings : height;
         imageStartY = frame.height() + 30;
     } else if (!imgPrePaths.empty()) {
         fTextViewHeight = 37;
@@ -543,6 +561,8 @@ void QKDiaryEditViewRurEdur::layoutContentForLoadedText()
         imageStartY = frame.height() + 30;
     }
     textViewContent->setFrame(frame);
+    if (recordings > 0)
+        creatTableView();
 }
 
 void QKDiaryEditViewRurEdur::viewWillAppear(qk::Animated)
@@ -570,6 +590,12 @@ void QKDiaryEditViewRurEdur::viewWillAppear(qk::Animated)
         defaults.removeObject("recordName");
         if (isRecordingName(recording)) {
             tempFilesArray.insert(tempFilesArray.begin(), recording);
+            // One more row above the pictures.
+            moveStrip(MemoRecordingsList::kRowHeight);
+            imageStartY += MemoRecordingsList::kRowHeight;
+            creatTableView();
+            scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 80 });
+            fTextViewHeight = textViewContent->frame().height();
         } else {
             qk::NSLog("录音文件名无效: " + recording);
             view()->addSubview(popView);
@@ -581,6 +607,7 @@ void QKDiaryEditViewRurEdur::viewWillAppear(qk::Animated)
             fenleiLabel->setText(*first);
     }
     registerForKeyboardNotifications();
+    listenToRecognizer();
     if (m_mode == Mode::NewMemo && !m_appeared) {
         // A new memo starts with the keyboard on its content.
         textViewContent->becomeFirstResponder();
@@ -591,6 +618,10 @@ void QKDiaryEditViewRurEdur::viewWillAppear(qk::Animated)
 void QKDiaryEditViewRurEdur::viewWillDisappear(qk::Animated)
 {
     qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
+    if (iflyRecognizerView) {
+        iflyRecognizerView->cancel();
+        iflyRecognizerView->setCallbacks({});
+    }
 }
 
 void QKDiaryEditViewRurEdur::closeMissingMemo()
@@ -689,7 +720,7 @@ void QKDiaryEditViewRurEdur::buttonPressedDone()
         && MemoEditorRules::isEmptyMemo(
             textFieldTitle->text(), textViewContent->text(), imagesArray.size(), tempFilesArray.size())) {
         // Nothing to keep: the pictures taken for it go too.
-        diaryData.deleteImages();
+        deleteImages();
         buttonPressedBack(BackSender::None);
         return;
     }
@@ -734,8 +765,8 @@ void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
         return;
     m_closing = true;
     imagesArray.clear();
-    if (sender != BackSender::None && rurEdurFlag == 0)
-        diaryData.deleteImages();
+    if (sender != BackSender::None)
+        deleteImages();
     qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
     textFieldTitle->resignFirstResponder();
     textViewContent->resignFirstResponder();
@@ -765,7 +796,13 @@ void QKDiaryEditViewRurEdur::buttonPressedTrash()
 
 void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
 {
-    if (buttonIndex != 0 || sheet.tag() != kDeleteSheetTag)
+    if (buttonIndex != 0)
+        return;
+    if (sheet.tag() == kDeletePictureSheetTag) {
+        DeletePicView(btnNowDelete);
+        return;
+    }
+    if (sheet.tag() != kDeleteSheetTag)
         return;
     auto result = BmemoStore::remove(lItemKey);
     if (!result.saved()) {
@@ -1076,7 +1113,7 @@ void QKDiaryEditViewRurEdur::ClickMoreButton()
     }
     auto frame = rightToolView->frame();
     frame.origin.x = qk::Screen::main().bounds().width() - 100;
-    frame.origin.y = buttomToolView->frame().y() - 140;
+    frame.origin.y = buttomToolView->frame().y() - frame.height() - 6;
     rightToolView->setFrame(frame);
     rightToolView->setHidden(false);
     view()->bringSubviewToFront(rightToolView.get());
@@ -1114,6 +1151,7 @@ int QKDiaryEditViewRurEdur::AddImageToScrollView(const qk::Image& image)
         fTextViewHeight = textViewContent->frame().height();
         imageStartY = textViewContent->frame().height() + 30;
     }
+    // The tag group t … t+3: delete button, picture, browse button, spare.
     int first = m_nTag + 1;
     for (int i = 1; i <= 4; ++i)
         nTagAry.push_back(m_nTag + i);
@@ -1133,11 +1171,26 @@ int QKDiaryEditViewRurEdur::AddImageToScrollView(const qk::Image& image)
     pictureView->setUserInteractionEnabled(false);
     pictureView->setBorderWidth(4);
     pictureView->setBorderColor(qk::Color::white());
+    auto browse = std::make_shared<qk::Button>(pictureView->frame());
+    browse->setName("browsePicture");
+    browse->setTag(first + 2);
     imageStartY += size.height + 20;
+    auto remove = std::make_shared<qk::Button>(
+        qk::Rect { screenWidth - (viewWidth - size.width) / 2 - 45, imageStartY - 68, 50, 50 });
+    remove->setName("deletePicture");
+    remove->setTag(first);
+    remove->setImage(qk::Image::named("delimg.png"));
     if (bChangeViewSize)
         scrollImageView->setContentSize({ viewWidth, imageStartY + 50 });
+    qk::Owner owner(weak_from_this());
+    browse->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [this, tag = first + 2](qk::Control&) { buttonOpenImagesBrowse(tag); });
+    remove->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [this, tag = first](qk::Control&) { PressDeletePicView(tag); });
     imagesArray.push_back(image);
     scrollImageView->addSubview(pictureView);
+    scrollImageView->addSubview(browse);
+    scrollImageView->addSubview(remove);
     return first + 1;
 }
 
@@ -1185,19 +1238,358 @@ void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
         double grow = std::max(25.0, t - box.height() + 25);
         box.size.height += grow;
         textView.setFrame(box);
-        for (std::size_t i = 0; i < nTagAry.size(); ++i) {
-            for (const auto& child : scrollImageView->subviews()) {
-                if (child->tag() == nTagAry[i]) {
-                    auto frame = child->frame();
-                    frame.origin.y += grow;
-                    child->setFrame(frame);
-                }
-            }
-        }
+        layoutRecordings();
+        moveStrip(grow);
         imageStartY += grow;
         scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
         if (scrollImageView->contentSize().height > 100 && t > 100)
             scrollImageView->setContentOffset({ 0, t - 100 });
     }
     LabelContent->setHidden(!textView.text().empty());
+}
+
+void QKDiaryEditViewRurEdur::moveStrip(double dy, int afterTag)
+{
+    for (int tag : nTagAry) {
+        if (tag <= afterTag)
+            continue;
+        for (const auto& child : scrollImageView->subviews()) {
+            if (child->tag() == tag) {
+                auto frame = child->frame();
+                frame.origin.y += dy;
+                child->setFrame(frame);
+            }
+        }
+    }
+}
+
+std::string QKDiaryEditViewRurEdur::freeImageName()
+{
+    // Two pictures chosen within one second must not share a file.
+    for (std::int64_t second = nowSecond();; ++second) {
+        std::string name = std::to_string(second) + ".jpg";
+        if (!qk::files::exists(QKGlobal::GetDemainDocFilePath(name)))
+            return name;
+    }
+}
+
+void QKDiaryEditViewRurEdur::buttonPressAlbum()
+{
+    HideKeyBoard();
+    auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
+    if (switches && !switches->AlbumBool()) {
+        // The photo index of this launch is not stored yet.
+        auto alert = std::make_shared<qk::AlertView>("", "请稍等，正在获取。。。", nullptr, "好的");
+        alert->show();
+        std::weak_ptr<qk::AlertView> weak = alert;
+        qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(2.0), [weak] {
+            if (auto shown = weak.lock())
+                shown->dismissWithClickedButtonIndex(0, qk::Animated::Yes);
+        });
+        return;
+    }
+    openPicker(PageRegistry::make("AlbumImageViewController", *this));
+}
+
+void QKDiaryEditViewRurEdur::buttonPressCamera()
+{
+    HideKeyBoard();
+    auto camera = std::make_shared<qk::CameraController>();
+    camera->setDelegate(this);
+    presentViewController(camera, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewRurEdur::didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked)
+{
+    auto image = QKGlobal::imageDrawToSize(picked.image, QKGlobal::GetToImageSize(picked.image.size()));
+    picker.dismissViewController(qk::Animated::Yes);
+    std::string name = freeImageName();
+    if (!MemoPictureFiles::SaveImage(image, name)) {
+        qk::NSLog("图片保存失败: " + name);
+        return;
+    }
+    returnFormAlbumImagesTableView(image, name);
+}
+
+void QKDiaryEditViewRurEdur::imagePickerDidCancel(qk::ViewController& picker)
+{
+    picker.dismissViewController(qk::Animated::Yes);
+}
+
+void QKDiaryEditViewRurEdur::returnFormAlbumImagesTableView(const qk::Image& image, const std::string& fileName)
+{
+    auto size = QKGlobal::GetToImageSize(image.size());
+    int tag = AddImageToScrollView(QKGlobal::imageDrawToSize(image, size));
+    if (QKGlobal::isDeviceVersion() < 7)
+        HideKeyBoard();
+    double offset = std::max(0.0, imageStartY - scrollImageView->frame().height());
+    scrollImageView->setContentOffset({ 0, std::floor(offset) });
+    nPreTagDic[tag] = fileName;
+    diaryData.AddImage(fileName);
+}
+
+void QKDiaryEditViewRurEdur::PressDeletePicView(int deleteTag)
+{
+    btnNowDelete = deleteTag;
+    m_sheet = std::make_shared<qk::ActionSheet>(
+        "", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    m_sheet->setTag(kDeletePictureSheetTag);
+    m_sheet->setName("deletePictureSheet");
+    m_sheet->showInView(*view());
+}
+
+void QKDiaryEditViewRurEdur::DeletePicView(int deleteTag)
+{
+    auto position = std::find(nTagAry.begin(), nTagAry.end(), deleteTag);
+    if (position == nTagAry.end())
+        return;
+    std::size_t index = std::size_t(position - nTagAry.begin()) / 4;
+    double height = 0;
+    for (const auto& child : std::vector(scrollImageView->subviews())) {
+        int tag = child->tag();
+        if (tag < deleteTag || tag > deleteTag + 3)
+            continue;
+        if (tag == deleteTag + 1)
+            height = child->frame().height();
+        child->removeFromSuperview();
+    }
+    nTagAry.erase(position, position + std::min<std::ptrdiff_t>(4, nTagAry.end() - position));
+    double d = height + 10;
+    imageStartY -= d;
+    if (index < imagesArray.size())
+        imagesArray.erase(imagesArray.begin() + std::ptrdiff_t(index));
+    moveStrip(-d, deleteTag + 3);
+    // The last picture gone from a memo with a short text and no recording: the content box
+    // takes its room back (with pictures left it would lie over them).
+    if (imagesArray.empty() && tempFilesArray.empty()
+        && getTextViewContentSizeHeight(*textViewContent) + 10 < kEmptyContentHeight) {
+        fTextViewHeight = textViewContent->frame().height();
+        auto box = textViewContent->frame();
+        box.size.height = kEmptyContentHeight;
+        textViewContent->setFrame(box);
+        textViewContent->setContentOffset({ 0, 0 });
+        imageStartY += kEmptyContentHeight - fTextViewHeight;
+    }
+    scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
+    scrollImageView->setContentOffset({ 0, std::max(0.0, imageStartY - scrollImageView->frame().height()) });
+    DeleteImage(deleteTag + 1);
+}
+
+void QKDiaryEditViewRurEdur::DeleteImage(int pictureTag)
+{
+    auto found = nPreTagDic.find(pictureTag);
+    if (found == nPreTagDic.end())
+        return;
+    QKGlobal::RemoveRurEdurImage(found->second);
+    nPreTagDic.erase(found);
+    saveAfterMediaRemoval();
+}
+
+void QKDiaryEditViewRurEdur::buttonOpenImagesBrowse(int browseTag)
+{
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    if (imagesArray.empty())
+        return;
+    auto position = std::find(nTagAry.begin(), nTagAry.end(), browseTag);
+    if (position == nTagAry.end())
+        return;
+    ImagesBrowserViewControllerArguments arguments;
+    arguments.imagesBrowserArray = imagesArray;
+    arguments.lastPage = int(position - nTagAry.begin()) / 4;
+    auto browser = PageRegistry::make("ImagesBrowserViewController", *this, arguments);
+    if (!browser)
+        return;
+    m_picker = browser;
+    view()->addSubview(browser->view());
+    view()->bringSubviewToFront(browser->view().get());
+}
+
+void QKDiaryEditViewRurEdur::deleteImages()
+{
+    if (rurEdurFlag != 0)
+        return;
+    diaryData.deleteImages();
+    for (const auto& name : tempFilesArray) {
+        if (!name.empty())
+            QKGlobal::RemoveRurEdurluyin(name);
+    }
+}
+
+// Recordings.
+
+void QKDiaryEditViewRurEdur::luyinButtonPressed()
+{
+    touMingHuiSeiView->setHidden(true);
+    HideKeyBoard();
+    moveToolBar(view()->bounds().height() - kToolBarHeight);
+    if (auto recorder = PageRegistry::make("RecordAndPlyaViewController", *this))
+        presentViewController(recorder, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewRurEdur::creatTableView()
+{
+    if (!m_recordings) {
+        m_recordings = std::make_unique<MemoRecordingsList>(tempFilesArray,
+            MemoRecordingsList::Actions {
+                [this](int row) { playRecording(row); }, [this](int row) { deletefile(row); } });
+        textViewContent->addSubview(m_recordings->table());
+    }
+    layoutRecordings();
+}
+
+void QKDiaryEditViewRurEdur::layoutRecordings()
+{
+    if (!m_recordings)
+        return;
+    auto box = textViewContent->frame();
+    double top = getTextViewContentSizeHeight(*textViewContent) + (textViewContent->text().empty() ? 0 : 10);
+    auto& table = m_recordings->table();
+    table->setFrame({ 0, top, box.width(), m_recordings->height() });
+    table->reloadData();
+    textViewContent->bringSubviewToFront(table.get());
+    if (box.height() < table->frame().maxY()) {
+        double grow = table->frame().maxY() - box.height();
+        box.size.height += grow;
+        textViewContent->setFrame(box);
+    }
+}
+
+void QKDiaryEditViewRurEdur::playRecording(int row)
+{
+    if (row < 0 || row >= int(tempFilesArray.size()))
+        return;
+    PlayViewControllerArguments arguments;
+    arguments.currentRecordFile = tempFilesArray[row];
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    if (auto player = PageRegistry::make("PlayViewController", *this, arguments))
+        presentViewController(player, qk::Animated::Yes);
+}
+
+void QKDiaryEditViewRurEdur::deletefile(int row)
+{
+    if (row < 0 || row >= int(tempFilesArray.size()))
+        return;
+    std::string name = tempFilesArray[row];
+    deleteluyinString = name;
+    std::string path = QKGlobal::GetDemainDocFilePath("RecordFiles/" + name);
+    if (qk::files::exists(path)) {
+        if (!qk::files::remove(path)) {
+            qk::NSLog("Unable to delete file: " + path);
+            return;
+        }
+    } else {
+        auto alert = std::make_shared<qk::AlertView>("文件出错", name + " 不存在", nullptr, "YES");
+        alert->show();
+    }
+    tempFilesArray.erase(tempFilesArray.begin() + row);
+    // The pictures and the place of the next one move up by the row.
+    moveStrip(-MemoRecordingsList::kRowHeight);
+    imageStartY -= MemoRecordingsList::kRowHeight;
+    layoutRecordings();
+    fTextViewHeight = textViewContent->frame().height();
+    saveAfterMediaRemoval();
+}
+
+// Dictation.
+
+void QKDiaryEditViewRurEdur::listenToRecognizer()
+{
+    if (!iflyRecognizerView)
+        return;
+    std::weak_ptr<QKDiaryEditViewRurEdur> weak = std::static_pointer_cast<QKDiaryEditViewRurEdur>(shared_from_this());
+    qk::SpeechRecognizer::Callbacks callbacks;
+    callbacks.result = [weak](const std::string& text, bool) {
+        if (auto self = weak.lock())
+            self->onResult(text);
+    };
+    callbacks.error = [weak](int code, const std::string&) {
+        if (auto self = weak.lock())
+            self->onError(code);
+    };
+    iflyRecognizerView->setCallbacks(std::move(callbacks));
+}
+
+void QKDiaryEditViewRurEdur::startListenAction()
+{
+    hideRightToolView();
+    iflyRecognizerView->setParameter("domain", "iat");
+    iflyRecognizerView->setParameter("result_type", "plain");
+    iflyRecognizerView->startListening();
+    touMingHuiSeiView->setHidden(true);
+}
+
+void QKDiaryEditViewRurEdur::onResult(const std::string& text)
+{
+    qk::NSLog("result====" + text);
+    if (textNum == 1) {
+        textFieldTitle->setText(textFieldTitle->text() + text);
+    } else if (textNum == 2) {
+        LabelContent->setHidden(true);
+        textViewContent->setText(textViewContent->text() + text);
+    }
+}
+
+void QKDiaryEditViewRurEdur::onError(int code)
+{
+    view()->addSubview(popView);
+    popView->setText("识别结束");
+    qk::NSLog("errorCode:" + std::to_string(code));
+}
+
+// Sharing and the category.
+
+void QKDiaryEditViewRurEdur::testSNSActionSheet()
+{
+    touMingHuiSeiView->setHidden(true);
+    hideRightToolView();
+    moveToolBar(view()->bounds().height() - kToolBarHeight);
+    HideKeyBoard();
+    const std::string& content = textViewContent->text();
+    std::string text = "【" + textFieldTitle->text() + "】" + (content.empty() ? "岫云历书" : content);
+    auto done = [](bool written) { qk::NSLog(written ? "发表成功" : "发布失败!"); };
+    if (diaryData.imgPaths().empty()) {
+        auto icon = qk::Image::named("iTunesArtwork.png");
+        qk::Outbox::share(text, icon ? icon.encodePNG() : std::string(), done);
+        return;
+    }
+    std::string sharePath = QKGlobal::GetDemainDocFilePath("share分享.png");
+    for (const auto& name : diaryData.imgPaths()) {
+        auto picture = qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(name));
+        if (!picture)
+            continue;
+        if (!qk::files::writeAtomically(sharePath, picture.encodePNG()))
+            continue;
+        qk::NSLog("图片保存成功");
+        auto shared = qk::Image::fromFile(sharePath);
+        qk::Outbox::share(text, shared ? shared.encodePNG() : std::string(), done);
+    }
+}
+
+void QKDiaryEditViewRurEdur::fenleiPressed()
+{
+    setTapFlag(10);
+    touMingHuiSeiView->setHidden(true);
+    hideRightToolView();
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    auto picker = PageRegistry::make("FenlieViewController", *this);
+    if (!picker) {
+        setTapFlag(0);
+        return;
+    }
+    m_picker = picker;
+    view()->addSubview(picker->view());
+    view()->bringSubviewToFront(picker->view().get());
+}
+
+void QKDiaryEditViewRurEdur::setFenLeiName(const std::string& name)
+{
+    fenLeiName = name;
+    // The picker leaves without announcing the editor again: show the choice at once.
+    curString = feileiPassString = MemoEditorRules::categoryName(name);
+    if (fenleiLabel)
+        fenleiLabel->setText(curString);
+    qk::UserDefaults::standard().removeObject("fenleiName");
 }

@@ -4,9 +4,11 @@
 #include "memo/MemoEditorLayout.h"
 #include "pages/DiarySelectDateClient.h"
 #include "pages/FenlieEditor.h"
+#include "pages/KeyboardHiding.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImagePickerDelegate.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"
@@ -19,11 +21,13 @@
 #include <string>
 #include <vector>
 
+class MemoRecordingsList;
 class PopupView;
 struct QKDiaryEditViewRurEdurArguments;
 
 namespace qk {
 class Button;
+class SpeechRecognizer;
 class ImageView;
 class Label;
 class ScrollView;
@@ -41,7 +45,9 @@ class QKDiaryEditViewRurEdur : public qk::ViewController,
                                public qk::ActionSheetDelegate,
                                public qk::AlertViewDelegate,
                                public FenlieEditor,
-                               public DiarySelectDateClient {
+                               public DiarySelectDateClient,
+                               public KeyboardHiding,
+                               public qk::ImagePickerDelegate {
 public:
     enum class Mode {
         NewMemo,
@@ -129,11 +135,43 @@ public:
     void hideRightToolView();
     double getTextViewContentSizeHeight(qk::TextView& textView) const;
 
-    // Pictures of the strip under the content.
+    // Pictures of the strip under the content: four tags each (delete button, picture, browse
+    // button, one spare).
     int AddImageToScrollView(const qk::Image& image);
+    // The album page, and the camera straight from the tool bar.
+    void buttonPressAlbum();
+    void buttonPressCamera();
+    void didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked) override;
+    void imagePickerDidCancel(qk::ViewController& picker) override;
+    // A picture saved by the album page or the camera under that file name.
+    void returnFormAlbumImagesTableView(const qk::Image& image, const std::string& fileName);
+    // "%ld.jpg" of the current second, or of the next second whose file is not taken yet.
+    static std::string freeImageName();
+    void PressDeletePicView(int deleteTag);
+    void DeletePicView(int deleteTag);
+    void DeleteImage(int pictureTag);
+    void buttonOpenImagesBrowse(int browseTag);
+    // The files of a memo that was never saved: its new pictures and recordings.
+    void deleteImages();
+
+    // Recordings.
+    void luyinButtonPressed();
+    void creatTableView();
+    void playRecording(int row);
+    void deletefile(int row);
+    MemoRecordingsList* recordings() const { return m_recordings.get(); }
+
+    // Dictation into the field touched last.
+    void startListenAction();
+    void onResult(const std::string& text);
+    void onError(int code);
+
+    // Sharing and the category.
+    void testSNSActionSheet();
+    void fenleiPressed();
 
     // The category handed over by the category pages, and the recording left by the recorder.
-    void setFenLeiName(const std::string& name) override { fenLeiName = name; }
+    void setFenLeiName(const std::string& name) override;
     void viewWillAppear(qk::Animated animated) override;
 
     // Text inputs.
@@ -198,9 +236,12 @@ public:
     std::shared_ptr<qk::View> buttomToolView, rightToolView, toolbarForBag, touMingHuiSeiView;
     std::shared_ptr<qk::Button> btnlxing, btnchongfu, btnCamera, btnAlbum, btnMore;
     std::shared_ptr<qk::Label> labeltixing, labelchongfu, labelCamera, labelAlbum;
-    std::shared_ptr<qk::Button> btnDelete, btntrash;
+    std::shared_ptr<qk::Button> btnDelete, btntrash, luyinButton;
     std::shared_ptr<qk::ImageView> imgtrash, gengduobeijing;
     std::shared_ptr<PopupView> popView;
+    std::shared_ptr<qk::SpeechRecognizer> iflyRecognizerView;
+    std::string deleteluyinString;
+    int btnNowDelete = 0;
 
 protected:
     void loadView() override;
@@ -224,6 +265,9 @@ private:
     void alertFailure(const std::string& message);
     void openPicker(const std::shared_ptr<qk::ViewController>& picker);
     void openPickerPrelude();
+    void moveStrip(double dy, int afterTag = 0);
+    void layoutRecordings();
+    void listenToRecognizer();
     std::string pictureList() const;
     // What openers are told after a change landed.
     void tellListsAfterChange();
@@ -236,6 +280,7 @@ private:
     std::shared_ptr<qk::GestureRecognizer> m_tapRecognizer;
     std::shared_ptr<qk::ActionSheet> m_sheet;
     std::shared_ptr<qk::ViewController> m_picker;
+    std::unique_ptr<MemoRecordingsList> m_recordings;
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
     std::weak_ptr<qk::ViewController> m_qkListView;
     std::weak_ptr<qk::ViewController> m_qkshowyjView;

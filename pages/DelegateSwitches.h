@@ -11,4 +11,7 @@ public:
     virtual int appleAdID() const = 0;
     // 2 when the recommended-apps wall is offered; 0 until the switch file was read.
     virtual int jingPinWallAdID() const { return 0; }
+    // YES once the launch-time index of the photo library is stored (the memo pictures' album
+    // reads it).
+    virtual bool AlbumBool() const { return true; }
 };

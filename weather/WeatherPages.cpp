@@ -7,6 +7,8 @@
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
+#include "weather/TestDataBase.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/YuJingReminder.h"
 #include "weather/YuJingViewController.h"
 #include "weather/YuJingViewControllerArguments.h"
@@ -63,10 +65,28 @@ void registerWarningPages()
         });
 }
 
+// The city manager: opened by the forecast view for itself, or by the weather page, which hands
+// on its forecast view.
+void registerCityPages()
+{
+    PageRegistry::registerPage<TestDataBaseArguments>(
+        "TestDataBase", [](qk::ViewController& opener, const TestDataBaseArguments& arguments) {
+            auto page = std::make_shared<TestDataBase>();
+            if (arguments.openedByWeatherPage) {
+                page->setQkweatherviewcontroller(opener.weak_from_this());
+                page->setWeatherviewcontroller(arguments.weatherviewcontroller);
+            } else {
+                page->setWeatherviewcontroller(opener.weak_from_this());
+            }
+            return page;
+        });
+}
+
 } // namespace
 
 void registerWeatherPages()
 {
+    registerCityPages();
     registerCarLimitPages();
     registerWeatherPage();
     registerWarningPages();

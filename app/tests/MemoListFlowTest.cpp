@@ -55,6 +55,8 @@ TEST(MemoListFlow, FromTheMemoButtonToAnEditorAndBackToTheNewOccurrence)
     PageRegistry::forgetAll();
     stage.registerStandIns();
     registerMemoBook();
+    registerStandIn<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [&stage](const Opened& page) { stage.opened.push_back(page); });
     ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
     std::int64_t created = addDailyMemo("晨跑", at(2026, 5, 1, 8, 0), 1779000001);
     ASSERT_TRUE(stage.launch());
