@@ -18,7 +18,6 @@
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -28,6 +27,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 #include <any>
 #include <cstdint>
