@@ -22,7 +22,6 @@
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
@@ -42,6 +41,7 @@
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
 #include "userdata/WidgetHandOver.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 #include <cmath>
 

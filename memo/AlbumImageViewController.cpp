@@ -121,8 +121,8 @@ std::shared_ptr<qk::TableViewCell> AlbumImageViewController::cellForRowAtIndexPa
             },
             [this, item, weakPicture, weakButton](std::string bytes) {
                 auto shown = weakPicture.lock();
-                auto button = weakButton.lock();
-                if (!shown || !button)
+                auto tappable = weakButton.lock();
+                if (!shown || !tappable)
                     return;
                 if (item == 0)
                     shown->setImage(qk::Image::named(kCameraItem));
@@ -130,9 +130,9 @@ std::shared_ptr<qk::TableViewCell> AlbumImageViewController::cellForRowAtIndexPa
                     shown->setImage(qk::Image::fromData(bytes));
                 else
                     return;
-                button->setTitle(std::to_string(item));
-                button->setTitleColor(qk::Color::clear());
-                button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+                tappable->setTitle(std::to_string(item));
+                tappable->setTitleColor(qk::Color::clear());
+                tappable->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
                     [this, item](qk::Control&) { touchOrSelect(int(item)); });
             });
     }

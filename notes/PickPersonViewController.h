@@ -23,6 +23,13 @@ public:
 
     void peoplePickerDidSelectPerson(qk::PeoplePickerController& picker, const qk::Person& person) override;
     void peoplePickerDidCancel(qk::PeoplePickerController& picker) override;
+    // The picker never goes on to a person's details.
+    bool shouldContinueAfterSelectingPerson(qk::PeoplePickerController&, const qk::Person&) override { return false; }
+    bool shouldContinueAfterSelectingProperty(
+        qk::PeoplePickerController&, const qk::Person&, qk::PersonProperty, std::size_t) override
+    {
+        return false;
+    }
 
     std::shared_ptr<qk::PeoplePickerController> peoplePicker;
     std::shared_ptr<qk::TextField> firstNameField;

@@ -25,7 +25,8 @@ PlayViewController::~PlayViewController()
 
 void PlayViewController::loadView()
 {
-    m_frame = VoiceMemoPageFrame::build("PlayView", "播放录音", [this] { back(); });
+    m_frame = RecordPageFrame::build("PlayView", "播放录音");
+    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     auto label = [&](const std::string& name, const qk::Rect& frame, double size) {
@@ -46,9 +47,10 @@ void PlayViewController::loadView()
     activityIndicatorView->setName("activityIndicatorView");
 
     qk::Rect buttonFrame { (width - 120) / 2, 290, 120, 44 };
-    startButton = m_frame.addButton("startButtonPressed", "播放", buttonFrame, [this] { startButtonPressed(); });
-    stopButton = m_frame.addButton("overButtonPressed", "停止", buttonFrame, [this] { overButtonPressed(); });
+    startButton = m_frame.addBarButton("startButtonPressed", "播放", buttonFrame, [this] { startButtonPressed(); });
+    stopButton = m_frame.addBarButton("overButtonPressed", "停止", buttonFrame, [this] { overButtonPressed(); });
     for (auto* button : { startButton.get(), stopButton.get() }) {
+        button->setTitleColor(qk::Color::rgb255(40, 120, 200), qk::Normal);
         button->setTitleFont(qk::Font::boldSystemFont(20));
         button->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
     }

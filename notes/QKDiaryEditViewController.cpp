@@ -8,6 +8,8 @@
 #include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/RecordCardViewController.h"
 #include "notes/RecordPhoto.h"
 #include "notes/RecordTexts.h"
@@ -18,7 +20,6 @@
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
-#include "pages/arguments/SMSBlessingViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -430,10 +431,20 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
     const auto& row = m_bmemoArray;
     m_gongLiOrNongLi = MemoCycle(columnNumber(row, BmemoColumn::cycle));
     const std::string& icon = row[BmemoColumn::icon];
+    // A photo picked before a birthday was chosen from the list stays for it, unless the
+    // birthday has one of its own; then the picked file is nobody's.
+    std::string unsaved = unsavedPhoto();
+    m_storedImageTitle = icon;
     if (!icon.empty()) {
+        if (!unsaved.empty())
+            QKGlobal::RemoveRurEdurImage(unsaved);
         birthdayIconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(icon)));
         m_imageTitle = icon;
-        m_storedImageTitle = icon;
+    } else {
+        // Another record's stored photo is not carried over.
+        m_imageTitle = unsaved;
+        if (unsaved.empty())
+            birthdayIconImageView->setImage({});
     }
     textFieldTitle->setText(row[BmemoColumn::title]);
     textFieldshouji->setText(shownText(row[BmemoColumn::phone_num]));
@@ -859,8 +870,15 @@ void QKDiaryEditViewController::toolbarItemCancelPressedd()
 void QKDiaryEditViewController::buttonPressedSelectDate()
 {
     hideKeyBoard();
-    // The memo book's time and lead picker; not built yet, the registry says so.
-    PageRegistry::make("QKDiarySelectDateViewController", *this);
+    // The memo book's time and lead picker hands its choice back through DiarySelectDateClient.
+    QKDiarySelectDateViewControllerArguments arguments;
+    arguments.dateStart = m_startTmpDate;
+    arguments.dateEnd = m_endTmpDate;
+    auto picker = PageRegistry::make("QKDiarySelectDateViewController", *this, arguments);
+    if (!picker)
+        return;
+    m_covering.push_back(picker);
+    view()->addSubview(picker->view());
 }
 
 // The photo.
@@ -926,6 +944,8 @@ void QKDiaryEditViewController::showPeoplePickerController()
         return;
     auto picker = std::make_shared<qk::PeoplePickerController>();
     picker->setDelegate(this);
+    picker->setDisplayedProperties(
+        { qk::PersonProperty::PhoneNumber, qk::PersonProperty::EmailAddress, qk::PersonProperty::Birthday });
     navigation->pushViewController(picker, qk::Animated::Yes);
 }
 

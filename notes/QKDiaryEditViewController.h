@@ -3,6 +3,7 @@
 #include "calendar/IDNLDelegate.h"
 #include "engine/QKGlobalDatabase.h"
 #include "notes/RecordPageFrame.h"
+#include "pages/DiarySelectDateClient.h"
 #include "pages/MyAlertView.h"
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Dates.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,8 @@ class QKDiaryEditViewController : public qk::ViewController,
                                   public qk::ImagePickerDelegate,
                                   public qk::PeoplePickerDelegate,
                                   public qk::MessageComposeDelegate,
-                                  public IDNLDelegate {
+                                  public IDNLDelegate,
+                                  public DiarySelectDateClient {
 public:
     QKDiaryEditViewController() = default;
     ~QKDiaryEditViewController() override;
@@ -57,7 +60,7 @@ public:
 
     // 11 opens a new record on the own-festival form, any other value on the birthday form.
     void setShengri(int shengri) { m_shengri = shengri; }
-    int shengri() const { return m_shengri; }
+    int shengri() const override { return m_shengri; }
     void setLDisItemKey(long key) { m_lDisItemKey = key; }
     long lDisItemKey() const { return m_lDisItemKey; }
     long lItemKey() const { return m_lItemKey; }
@@ -92,9 +95,10 @@ public:
     // Lays the card out as the opening does; the frame is not read.
     void setBirthdayViewFrame(const qk::Rect& frame);
     // The start setter: both date lines and the reminder text follow it.
-    void SetTime(qk::Date start, qk::Date endDate);
-    void setGetBackContent(std::string content) { m_getBackContent = std::move(content); }
-    void setTiXingTmpDate(qk::Date date) { m_TiXingTmpDate = date; }
+    void SetTime(qk::Date start, qk::Date endDate) override;
+    // The time and lead picker's text; once given, the reminder shows it.
+    void setGetBackContent(std::optional<std::string> content) override { m_getBackContent = content.value_or(""); }
+    void setTiXingTmpDate(qk::Date date) override { m_TiXingTmpDate = date; }
 
     // The birthday list hands over a birthday of 35 or more columns; a save then updates it.
     void birthdayListReturn(const QKGlobal::Row& row);
@@ -126,6 +130,13 @@ public:
     void showPeoplePickerController();
     void peoplePickerDidSelectPerson(qk::PeoplePickerController& picker, const qk::Person& person) override;
     void peoplePickerDidCancel(qk::PeoplePickerController& picker) override;
+    // The picker never goes on to a person's details.
+    bool shouldContinueAfterSelectingPerson(qk::PeoplePickerController&, const qk::Person&) override { return false; }
+    bool shouldContinueAfterSelectingProperty(
+        qk::PeoplePickerController&, const qk::Person&, qk::PersonProperty, std::size_t) override
+    {
+        return false;
+    }
     static std::string nameForLabel(qk::PhoneLabel label);
 
     // Outward actions.

@@ -34,10 +34,11 @@ RecordAndPlyaViewController::~RecordAndPlyaViewController()
 
 void RecordAndPlyaViewController::loadView()
 {
-    m_frame = VoiceMemoPageFrame::build("RecordAndPlyaView", "录音", [this] { back(); });
+    m_frame = RecordPageFrame::build("RecordAndPlyaView", "录音");
+    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();
-    double middle = 58 + VoiceMemoPageFrame::panelHeight() / 2;
+    double middle = m_frame.imagesxMiddle->frame().midY();
 
     imagetouming = std::make_shared<qk::ImageView>(root.bounds());
     imagetouming->setName("imagetouming");
@@ -62,10 +63,11 @@ void RecordAndPlyaViewController::loadView()
     root.addSubview(currentTimeLabel);
 
     qk::Rect buttonFrame { (width - 120) / 2, middle + 30, 120, 44 };
-    recordPauseButton = m_frame.addButton("RecordStartPause", "开始", buttonFrame, [this] { RecordStartPause(); });
+    recordPauseButton = m_frame.addBarButton("RecordStartPause", "开始", buttonFrame, [this] { RecordStartPause(); });
     overButton
-        = m_frame.addButton("RecordOvewButtonPressed", "完成", buttonFrame, [this] { RecordOvewButtonPressed(); });
+        = m_frame.addBarButton("RecordOvewButtonPressed", "完成", buttonFrame, [this] { RecordOvewButtonPressed(); });
     for (auto* button : { recordPauseButton.get(), overButton.get() }) {
+        button->setTitleColor(qk::Color::rgb255(40, 120, 200), qk::Normal);
         button->setTitleFont(qk::Font::boldSystemFont(20));
         button->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
     }
@@ -142,6 +144,7 @@ void RecordAndPlyaViewController::RecordStartPause()
     if (filenameField->text().empty() || !m_audioRecorder)
         createAVAudioRecorder();
     startRecording();
+    luyinLabel->setText("正在录音");
     m_startOrOver = false;
     overButton->setHidden(false);
     recordPauseButton->setHidden(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/VoiceMemoPageFrame.h"
+#include "notes/RecordPageFrame.h"
 #include "platform/device/AudioRecorder.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/TextField.h"
@@ -72,7 +72,7 @@ private:
     void handOver();
     void close(bool revealFromLeft);
 
-    VoiceMemoPageFrame m_frame;
+    RecordPageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_editor;
     std::shared_ptr<qk::AudioRecorder> m_audioRecorder;
     std::string m_transferString;

@@ -46,7 +46,10 @@ void ShowBirthdaysListViewController::loadView()
     auto frame = RecordPageFrame::build("ShowBirthdaysListView", "生日列表");
     frame.addBarButton("pressBackPreView", "返回", { 5, 22, 50, 30 }, [this] { pressBackPreView(); });
     qk::Rect bounds = frame.view->bounds();
-    double top = RecordPageFrame::kBarHeight;
+    // The status bar lies over the list's bar, which is taller than the other pages' for it.
+    constexpr double top = 64;
+    frame.imagesxTop->setFrame({ 0, 0, bounds.width(), top });
+    frame.imagesxMiddle->setFrame({ 0, top, bounds.width(), bounds.height() - top });
     BirthdayTableView = std::make_shared<qk::TableView>(qk::Rect { 0, top, bounds.width(), bounds.height() - top });
     BirthdayTableView->setName("BirthdayTableView");
     BirthdayTableView->setBackgroundColor(qk::Color::clear());

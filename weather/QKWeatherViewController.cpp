@@ -4,7 +4,6 @@
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/AudioSession.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
@@ -37,6 +36,8 @@
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
 #include "weather/WeatherViewController.h"
+#include "weather/WeatherViews.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 #include <variant>
 
@@ -49,32 +50,6 @@ constexpr int kOverlayTag = 11;
 constexpr int kFirstWarningTag = 21;
 constexpr int kSecondWarningTag = 22;
 constexpr const char* kNoNetwork = "! 无网络";
-
-std::shared_ptr<qk::Label> makeLabel(const char* name, Rect frame, double size, qk::TextAlignment alignment)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setFont(qk::Font::systemFont(size));
-    label->setTextColor(qk::Color::white());
-    label->setTextAlignment(alignment);
-    return label;
-}
-
-std::shared_ptr<qk::Button> makeButton(const char* name, Rect frame)
-{
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(name);
-    return button;
-}
-
-std::shared_ptr<qk::ImageView> makeImage(const char* name, Rect frame, const char* picture = nullptr)
-{
-    auto image = std::make_shared<qk::ImageView>(frame);
-    image->setName(name);
-    if (picture)
-        image->setImage(qk::Image::named(picture));
-    return image;
-}
 
 std::string nowText(const char* format)
 {
@@ -116,9 +91,9 @@ void QKWeatherViewController::buildViews()
     const double right = w - 320; // the right-hand controls keep their distance from the edge
     auto& root = *view();
 
-    imagediwen = makeImage("imagediwen", screen);
-    tianQiBeiJingImageView = makeImage("tianQiBeiJingImageView", screen);
-    imageheise = makeImage("imageheise", screen);
+    imagediwen = WeatherViews::image("imagediwen", screen);
+    tianQiBeiJingImageView = WeatherViews::image("tianQiBeiJingImageView", screen);
+    imageheise = WeatherViews::image("imageheise", screen);
     root.addSubview(imagediwen);
     root.addSubview(tianQiBeiJingImageView);
     root.addSubview(imageheise);
@@ -133,30 +108,32 @@ void QKWeatherViewController::buildViews()
     backScrollView->addSubview(transformView);
     auto& block = *transformView;
 
-    city = makeLabel("city", { 80, 76, 170, 28 }, 20, qk::TextAlignment::Left);
-    wendu = makeLabel("wendu", { 80, 104, 110, 70 }, 56, qk::TextAlignment::Left);
-    qing = makeLabel("qing", { 190, 112, 80, 24 }, 18, qk::TextAlignment::Left);
-    wendu2 = makeLabel("wendu2", { 190, 140, 120, 22 }, 15, qk::TextAlignment::Left);
-    nanfeng = makeLabel("nanfeng", { 80, 180, 60, 20 }, 14, qk::TextAlignment::Left);
-    jiji = makeLabel("jiji", { 140, 180, 60, 20 }, 14, qk::TextAlignment::Left);
-    fengxiangdengjiLabel = makeLabel("fengxiangdengjiLabel", { 80, 180, 120, 20 }, 14, qk::TextAlignment::Left);
-    labelshidu = makeLabel("labelshidu", { 200, 180, 36, 20 }, 14, qk::TextAlignment::Left);
-    shidu = makeLabel("shidu", { 236, 180, 70, 20 }, 14, qk::TextAlignment::Left);
-    date = makeLabel("date", { 80, 204, 110, 18 }, 12, qk::TextAlignment::Left);
-    time = makeLabel("time", { 200, 204, 60, 18 }, 12, qk::TextAlignment::Left);
+    city = WeatherViews::label("city", { 80, 76, 170, 28 }, 20, qk::TextAlignment::Left);
+    wendu = WeatherViews::label("wendu", { 80, 104, 110, 70 }, 56, qk::TextAlignment::Left);
+    qing = WeatherViews::label("qing", { 190, 112, 80, 24 }, 18, qk::TextAlignment::Left);
+    wendu2 = WeatherViews::label("wendu2", { 190, 140, 120, 22 }, 15, qk::TextAlignment::Left);
+    nanfeng = WeatherViews::label("nanfeng", { 80, 180, 60, 20 }, 14, qk::TextAlignment::Left);
+    jiji = WeatherViews::label("jiji", { 140, 180, 60, 20 }, 14, qk::TextAlignment::Left);
+    fengxiangdengjiLabel
+        = WeatherViews::label("fengxiangdengjiLabel", { 80, 180, 120, 20 }, 14, qk::TextAlignment::Left);
+    labelshidu = WeatherViews::label("labelshidu", { 200, 180, 36, 20 }, 14, qk::TextAlignment::Left);
+    shidu = WeatherViews::label("shidu", { 236, 180, 70, 20 }, 14, qk::TextAlignment::Left);
+    date = WeatherViews::label("date", { 80, 204, 110, 18 }, 12, qk::TextAlignment::Left);
+    time = WeatherViews::label("time", { 200, 204, 60, 18 }, 12, qk::TextAlignment::Left);
     for (const auto& label :
         { city, wendu, qing, wendu2, nanfeng, jiji, fengxiangdengjiLabel, labelshidu, shidu, date, time })
         block.addSubview(label);
 
     // The air quality, at the left of the block.
-    imageKongQiZhiLiang = makeImage("imageKongQiZhiLiang", { 13, 82, 59, 66 });
-    labelKongQiZhiLiang = makeLabel("labelKongQiZhiLiang", { 14, 128, 56, 18 }, 13, qk::TextAlignment::Center);
+    imageKongQiZhiLiang = WeatherViews::image("imageKongQiZhiLiang", { 13, 82, 59, 66 });
+    labelKongQiZhiLiang
+        = WeatherViews::label("labelKongQiZhiLiang", { 14, 128, 56, 18 }, 13, qk::TextAlignment::Center);
     labelKongQiZhiLiang->setShadowColor(qk::Color::darkGray());
     labelKongQiZhiLiang->setShadowOffset({ 1, 1 });
-    kongqiname = makeLabel("kongqiname", { 8, 170, 70, 16 }, 11, qk::TextAlignment::Center);
+    kongqiname = WeatherViews::label("kongqiname", { 8, 170, 70, 16 }, 11, qk::TextAlignment::Center);
     kongqiname->setText("PM2.5");
-    kongqiLabel = makeLabel("kongqiLabel", { 8, 186, 70, 16 }, 12, qk::TextAlignment::Center);
-    pmButton = makeButton("pmButton", { 8, 96, 70, 110 });
+    kongqiLabel = WeatherViews::label("kongqiLabel", { 8, 186, 70, 16 }, 12, qk::TextAlignment::Center);
+    pmButton = WeatherViews::button("pmButton", { 8, 96, 70, 110 });
     for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> {
              imageKongQiZhiLiang, labelKongQiZhiLiang, kongqiname, kongqiLabel, pmButton })
         block.addSubview(item);
@@ -164,10 +141,10 @@ void QKWeatherViewController::buildViews()
     // Two warning rows: colour picture, type picture, label, and a button over them.
     auto warningRow = [&](double x, const char* colour, const char* type, const char* label, const char* button,
                           int tag) {
-        auto colourView = makeImage(colour, { x + 4, 230, 22, 22 });
-        auto typeView = makeImage(type, { x + 28, 230, 22, 22 });
-        auto text = makeLabel(label, { x + 54, 230, 92, 22 }, 13, qk::TextAlignment::Left);
-        auto press = makeButton(button, { x, 226, 150, 30 });
+        auto colourView = WeatherViews::image(colour, { x + 4, 230, 22, 22 });
+        auto typeView = WeatherViews::image(type, { x + 28, 230, 22, 22 });
+        auto text = WeatherViews::label(label, { x + 54, 230, 92, 22 }, 13, qk::TextAlignment::Left);
+        auto press = WeatherViews::button(button, { x, 226, 150, 30 });
         press->setTag(tag);
         for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> { colourView, typeView, text, press })
             block.addSubview(item);
@@ -178,21 +155,21 @@ void QKWeatherViewController::buildViews()
     std::tie(imageViewYuJing1, imageViewYuJingFenLei1, labelYuJingShuoMing1, yujingButton1) = warningRow(
         160, "imageViewYuJing1", "imageViewYuJingFenLei1", "labelYuJingShuoMing1", "yujingButton1", kSecondWarningTag);
 
-    btnshuaxin = makeButton("btnshuaxin", { 262 + right, 198, 30, 30 });
+    btnshuaxin = WeatherViews::button("btnshuaxin", { 262 + right, 198, 30, 30 });
     btnshuaxin->setImage(qk::Image::named("shuaxin"));
     activityView = std::make_shared<qk::ActivityIndicatorView>();
     activityView->setName("activityView");
     activityView->setFrame({ 267 + right, 203, 20, 20 });
     activityView->setHidesWhenStopped(true);
-    addPlayImage = makeImage("addPlayImage", { 278 + right, 112, 32, 32 }, "播音1");
-    addPlayBtn = makeButton("addPlayBtn", { 274 + right, 108, 40, 40 });
-    addCityImageView = makeImage("addCityImageView", { 270 + right, 74, 36, 32 }, "chengshi");
-    addCityBtn = makeButton("addCityBtn", { 264 + right, 70, 48, 40 });
+    addPlayImage = WeatherViews::image("addPlayImage", { 278 + right, 112, 32, 32 }, "播音1");
+    addPlayBtn = WeatherViews::button("addPlayBtn", { 274 + right, 108, 40, 40 });
+    addCityImageView = WeatherViews::image("addCityImageView", { 270 + right, 74, 36, 32 }, "chengshi");
+    addCityBtn = WeatherViews::button("addCityBtn", { 264 + right, 70, 48, 40 });
     for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> {
              btnshuaxin, activityView, addPlayImage, addPlayBtn, addCityImageView, addCityBtn })
         block.addSubview(item);
 
-    hengXianLable1 = makeLabel("hengXianLable1", { 10, 262, w - 20, 1 }, 1, qk::TextAlignment::Left);
+    hengXianLable1 = WeatherViews::label("hengXianLable1", { 10, 262, w - 20, 1 }, 1, qk::TextAlignment::Left);
     hengXianLable1->setBackgroundColor(qk::Color::white().withAlpha(0.5));
     block.addSubview(hengXianLable1);
     textViewchuanyi = std::make_shared<qk::TextView>(Rect { 10, 266, w - 20, 80 });
@@ -267,9 +244,6 @@ void QKWeatherViewController::removeSubviewsFrombackScorllView()
         m_weatherviewcontroller->view()->removeFromSuperview();
     m_blurOverlay.reset();
     m_weatherviewcontroller.reset();
-    for (auto* tagged = backScrollView->viewWithTag(kOverlayTag); tagged && tagged != backScrollView.get();
-         tagged = backScrollView->viewWithTag(kOverlayTag))
-        tagged->removeFromSuperview();
 }
 
 void QKWeatherViewController::buildLowerPart()

@@ -60,15 +60,6 @@ std::pair<std::string, std::string> backgroundPictures(Background background)
     return { "阴.jpg", "阴1.jpg" };
 }
 
-std::optional<std::string> pictureForFlag(std::string_view flag)
-{
-    for (auto background : { Background::Sunny, Background::Rain, Background::Snow, Background::Other }) {
-        if (flag == backgroundFlag(background))
-            return backgroundPictures(background).first;
-    }
-    return std::nullopt;
-}
-
 Background backgroundAfterAnswer(std::string_view condition)
 {
     if (qk::hasPrefix(condition, "晴"))

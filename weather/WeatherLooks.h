@@ -18,8 +18,6 @@ std::optional<std::string> dressingAdvice(long sum);
 enum class Background { Sunny, Rain, Snow, Other };
 std::string backgroundFlag(Background background);
 std::pair<std::string, std::string> backgroundPictures(Background background);
-// The pictures the other weather pages show for a stored flag; none for another value.
-std::optional<std::string> pictureForFlag(std::string_view flag);
 
 // The background for a condition after a weather answer (晴 first, then 多云, rain, snow) and
 // on appearing (rain, snow, then a condition ending in 晴), and the pictures a cached page sets

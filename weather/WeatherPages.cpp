@@ -2,12 +2,16 @@
 
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "weather/AQIViewController.h"
+#include "weather/AQIViewControllerArguments.h"
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
 #include "weather/TestDataBase.h"
 #include "weather/TestDataBaseArguments.h"
 #include "weather/YuJingReminder.h"
+#include "weather/YuJingViewController.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 namespace {
 
@@ -36,6 +40,31 @@ void registerWeatherPage()
     SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
 }
 
+// The warning page (from the weather page's rows and the warning notice) and the air-quality page.
+void registerWarningPages()
+{
+    PageRegistry::registerPage<YuJingViewControllerArguments>(
+        "YuJingViewController", [](qk::ViewController&, const YuJingViewControllerArguments& arguments) {
+            auto page = std::make_shared<YuJingViewController>();
+            page->setYujing(arguments.yujing.string());
+            return page;
+        });
+    PageRegistry::registerPage<AQIViewControllerArguments>(
+        "AQIViewController", [](qk::ViewController&, const AQIViewControllerArguments& arguments) {
+            auto page = std::make_shared<AQIViewController>();
+            page->setStrTime(arguments.strTime);
+            page->setStrAqi(arguments.strAqi);
+            page->setStrPm25(arguments.strPm25);
+            page->setStrPm10(arguments.strPm10);
+            page->setStrSo2(arguments.strSo2);
+            page->setStrNo2(arguments.strNo2);
+            page->setStrO3(arguments.strO3);
+            page->setStrCo(arguments.strCo);
+            page->setStrTitle(arguments.strTitle);
+            return page;
+        });
+}
+
 // The city manager: opened by the forecast view for itself, or by the weather page, which hands
 // on its forecast view.
 void registerCityPages()
@@ -60,4 +89,5 @@ void registerWeatherPages()
     registerCityPages();
     registerCarLimitPages();
     registerWeatherPage();
+    registerWarningPages();
 }

@@ -18,7 +18,6 @@
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -28,6 +27,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "weather/YuJingViewControllerArguments.h"
 
 #include <any>
 #include <cstdint>
@@ -45,9 +45,9 @@ using qk::builtBundle;
 // A page of another subsystem as the main screen sees it: a controller with a named view.
 class StandInPage : public qk::ViewController {
 public:
-    StandInPage(std::string page, std::any arguments)
-        : page(std::move(page))
-        , arguments(std::move(arguments))
+    StandInPage(std::string className, std::any given)
+        : page(std::move(className))
+        , arguments(std::move(given))
     {
     }
     std::string page;

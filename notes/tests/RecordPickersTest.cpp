@@ -1,4 +1,8 @@
+#include "memo/MemoBook.h"
+#include "memo/QKDiarySelectDateViewController.h"
+#include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/tests/RecordStage.h"
+#include "pages/DiarySelectDateClient.h"
 
 #include "calendar/ExNongLiViewController.h"
 #include "engine/QKGlobalFiles.h"
@@ -9,6 +13,7 @@
 #include "platform/ui/MessageComposeController.h"
 #include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
@@ -234,6 +239,138 @@ TEST(RecordPickers, PicturesOfBothPickersOverTheForm)
         stage.harness->advance(0.5);
         stage.harness->saveScreenshot(std::string("record-lunar-picker-") + name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, TheTimeAndLeadPickersChoiceIsShownAndSaved)
+{
+    RecordStage stage;
+    // The memo book's picker, standing in: it answers as its Done does.
+    std::optional<QKDiarySelectDateViewControllerArguments> asked;
+    PageRegistry::registerPage<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController",
+        [&](qk::ViewController& opener, const QKDiarySelectDateViewControllerArguments& arguments) {
+            asked = arguments;
+            auto* client = dynamic_cast<DiarySelectDateClient*>(&opener);
+            EXPECT_TRUE(client);
+            EXPECT_GT(client->shengri(), 1);
+            qk::Date chosen = qk::dateFrom(2026, 5, 10, 20, 30);
+            client->setGetBackContent(std::string("当天 下午 8:30"));
+            client->setTiXingTmpDate(chosen);
+            client->SetTime(chosen, chosen);
+            // Done has slid the picker out again.
+            auto page = std::make_shared<qk::ViewController>();
+            page->setView(std::make_shared<qk::View>(qk::Rect {}));
+            return page;
+        });
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedSelectDate"));
+    stage.harness->advance(0.5);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->dateStart, qk::dateFrom(2026, 5, 10, 21, 5));
+    EXPECT_EQ(editor->labeljinrutix->text(), "当天 下午 8:30");
+    // The picker's text stays when the date moves afterwards.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedshengrigongli"));
+    stage.harness->advance(0.5);
+    editor->selectdatePickerview->setDate(qk::dateFrom(2026, 6, 1, 20, 30));
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(0.3);
+    EXPECT_EQ(editor->labeljinrutix->text(), "当天 下午 8:30");
+    stage.typeInto("textFieldTitle", "吴十");
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    auto row = onlyRecord();
+    EXPECT_EQ(row[C::sdate], "1");
+    EXPECT_EQ(row[C::rsdate], "1");
+    EXPECT_EQ(row[C::hour], "20");
+    EXPECT_EQ(row[C::minute], "30");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, APhotoPickedBeforeChoosingFromTheListIsKeptOnlyForABirthdayWithoutOne)
+{
+    RecordStage stage;
+    qk::fixtures::writeDeviceFile("Photos/Camera Roll/IMG_0001.jpg", qk::fixtures::jpegPicture());
+    qk::files::write(QKGlobal::GetDemainDocFilePath("Icon100.jpg"), qk::fixtures::jpegPicture());
+    auto store = [](std::int64_t key, const std::string& icon) {
+        YearlyRecord::Input input;
+        input.createSecond = key;
+        input.start = qk::dateFrom(1990, 5, 10, 9, 0);
+        input.reminderText = "当天";
+        input.title = "有照片" + std::to_string(key);
+        input.icon = icon;
+        input.savedAt = input.start;
+        EXPECT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    };
+    store(1700000000, "Icon100.jpg");
+    store(1700000100, "");
+
+    for (int row : { 0, 1 }) {
+        auto editor = stage.open({ .shengri = 1 });
+        ASSERT_TRUE(stage.harness->tap("chooseImageAsIcon"));
+        stage.harness->advance(1);
+        editor->pickerPhto->showAlbum(0);
+        stage.harness->advance(0.5);
+        ASSERT_TRUE(stage.harness->tap("photo:0"));
+        stage.harness->advance(1);
+        std::string picked = editor->imageTitle();
+        ASSERT_TRUE(stage.harness->tap("showBirthDayList"));
+        stage.harness->advance(1);
+        auto* table = stage.harness->find<qk::TableView>("BirthdayTableView");
+        ASSERT_TRUE(table);
+        auto rect = table->rectForRowAtIndexPath({ 0, row });
+        stage.harness->tap(table->convertPointTo({ rect.midX(), rect.midY() }, nullptr));
+        stage.harness->advance(1);
+        ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+        stage.harness->advance(2);
+        auto stored = YearlyRecord::find(row == 0 ? 1700000000 : 1700000100);
+        ASSERT_TRUE(stored);
+        if (row == 0) {
+            EXPECT_EQ((*stored)[C::icon], "Icon100.jpg");
+            EXPECT_FALSE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath(picked)));
+        } else {
+            EXPECT_EQ((*stored)[C::icon], picked);
+            EXPECT_TRUE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath(picked)));
+        }
+        EXPECT_TRUE(std::filesystem::exists(QKGlobal::GetDemainDocFilePath("Icon100.jpg")));
+        stage.harness->advance(1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordPickers, TheMemoBooksTimeAndLeadPickerSetsTheReminder)
+{
+    RecordStage stage;
+    registerMemoBook();
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedSelectDate"));
+    stage.harness->advance(1);
+    auto* wheels = stage.harness->find<qk::PickerView>("tiQianPickerView");
+    ASSERT_TRUE(wheels);
+    auto* picker = dynamic_cast<QKDiarySelectDateViewController*>(wheels->delegate());
+    ASSERT_TRUE(picker);
+    // Lead wheel: 当天, 提前一天, 提前两天, 提前三天.
+    wheels->selectRow(2, 0);
+    wheels->delegate()->didSelectRow(*wheels, 2, 0);
+    picker->PressDone();
+    stage.harness->advance(1);
+    EXPECT_TRUE(editor->labeljinrutix->text().starts_with("提前两天 ")) << editor->labeljinrutix->text();
+    stage.typeInto("textFieldTitle", "郑十一");
+    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+    stage.harness->advance(2);
+    auto row = onlyRecord();
+    EXPECT_EQ(row[C::sdate], "10");
+    EXPECT_EQ(row[C::rsdate], "8");
 }
 
 } // namespace

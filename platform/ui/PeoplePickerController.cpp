@@ -1,7 +1,10 @@
 #include "platform/ui/PeoplePickerController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SheetBar.h"
+
+#include <algorithm>
 
 namespace qk {
 
@@ -110,8 +113,62 @@ void PeoplePickerController::didSelectRowAtIndexPath(TableView& table, IndexPath
     // The delegate may dismiss and release this picker: keep the person and the picker alive.
     auto self = shared_from_this();
     Person person = m_shown[size_t(path.section)].people[size_t(path.row)];
-    if (m_delegate)
-        m_delegate->peoplePickerDidSelectPerson(*this, person);
+    if (!m_delegate)
+        return;
+    m_delegate->peoplePickerDidSelectPerson(*this, person);
+    if (m_delegate && m_delegate->shouldContinueAfterSelectingPerson(*this, person))
+        showPerson(person);
+}
+
+void PeoplePickerController::showPerson(const Person& person)
+{
+    if (m_person)
+        m_person->removeFromSuperview();
+    auto& root = view();
+    double w = root->bounds().width(), top = SheetBar::height;
+    m_person = std::make_shared<View>(Rect { 0, top, w, root->bounds().height() - top });
+    m_person->setName("peoplePicker.person");
+    m_person->setBackgroundColor(Color::white());
+    auto shows = [this](PersonProperty property) {
+        return m_displayedProperties.empty()
+            || std::find(m_displayedProperties.begin(), m_displayedProperties.end(), property)
+            != m_displayedProperties.end();
+    };
+    struct Detail {
+        PersonProperty property;
+        std::size_t index;
+        std::string text;
+    };
+    std::vector<Detail> details;
+    if (shows(PersonProperty::PhoneNumber)) {
+        for (std::size_t i = 0; i < person.phoneNumbers.size(); ++i)
+            details.push_back({ PersonProperty::PhoneNumber, i, person.phoneNumbers[i].number });
+    }
+    if (shows(PersonProperty::Birthday) && person.birthday) {
+        const Birthday& day = *person.birthday;
+        std::string text = (day.year ? std::to_string(*day.year) + "年" : std::string()) + std::to_string(day.month)
+            + "月" + std::to_string(day.day) + "日";
+        details.push_back({ PersonProperty::Birthday, 0, text });
+    }
+    auto name = std::make_shared<Label>(Rect { 15, 10, w - 30, 40 });
+    name->setText(person.compositeName());
+    m_person->addSubview(name);
+    double y = 60;
+    for (std::size_t n = 0; n < details.size(); ++n) {
+        auto row = std::make_shared<Button>(Rect { 0, y, w, 44 });
+        row->setName("property:" + std::to_string(n));
+        row->setTitle(details[n].text);
+        row->setTitleColor(Color::black());
+        Detail detail = details[n];
+        row->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, person, detail](Control&) {
+            auto self = shared_from_this();
+            if (m_delegate)
+                m_delegate->shouldContinueAfterSelectingProperty(*this, person, detail.property, detail.index);
+        });
+        m_person->addSubview(row);
+        y += 44;
+    }
+    root->addSubview(m_person);
 }
 
 void PeoplePickerController::textDidChange(SearchBar&, const std::string& text)

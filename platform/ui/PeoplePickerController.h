@@ -13,11 +13,23 @@ namespace qk {
 class Label;
 class PeoplePickerController;
 
+// The details of a person the picker can show once a person is chosen.
+enum class PersonProperty { PhoneNumber, EmailAddress, Birthday };
+
 class PeoplePickerDelegate {
 public:
     virtual ~PeoplePickerDelegate() = default;
     virtual void peoplePickerDidSelectPerson(PeoplePickerController&, const Person&) = 0;
     virtual void peoplePickerDidCancel(PeoplePickerController&) = 0;
+    // Asked after a person was chosen: true goes on to the person's details.
+    virtual bool shouldContinueAfterSelectingPerson(PeoplePickerController&, const Person&) { return false; }
+    // Asked when one of the details is chosen: its kind and its position among the details of
+    // that kind. The answer is not acted on: the stand-in dials and mails nothing.
+    virtual bool shouldContinueAfterSelectingProperty(
+        PeoplePickerController&, const Person&, PersonProperty, std::size_t)
+    {
+        return false;
+    }
 };
 
 // The system's sheet for picking one person from the address book: the people in sections by
@@ -40,6 +52,13 @@ public:
 
     // What the list shows now: every section, or those the search keeps.
     const std::vector<PeopleSection>& shownSections() const { return m_shown; }
+    // The details a chosen person shows, in this order; empty: every kind. The stand-in's cards
+    // keep no e-mail addresses, so none are ever listed.
+    const std::vector<PersonProperty>& displayedProperties() const { return m_displayedProperties; }
+    void setDisplayedProperties(std::vector<PersonProperty> properties)
+    {
+        m_displayedProperties = std::move(properties);
+    }
 
 protected:
     void viewDidLoad() override;
@@ -56,8 +75,13 @@ private:
     void searchBarTextDidBeginEditing(SearchBar&) override;
 
     void cancel();
+    // The chosen person's details over the list: "peoplePicker.person" with a button
+    // "property:<n>" per detail.
+    void showPerson(const Person& person);
 
     PeoplePickerDelegate* m_delegate = nullptr;
+    std::vector<PersonProperty> m_displayedProperties;
+    std::shared_ptr<View> m_person;
     bool m_denied = false;
     PeopleIndex m_index;
     std::vector<PeopleSection> m_shown;

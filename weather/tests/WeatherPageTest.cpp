@@ -1,6 +1,5 @@
 // The weather page as a whole, headless against a fixture server: backgrounds, the scroll fade,
 // the air quality, the warning rows, the sub-pages they open, and reloads for other cities.
-#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +10,7 @@
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
 #include "weather/WeatherViewController.h"
+#include "weather/YuJingViewControllerArguments.h"
 #include "weather/tests/WeatherPageStage.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +48,6 @@ TEST(WeatherLooks, BackgroundRules)
     EXPECT_EQ(WeatherLooks::backgroundFlag(Background::Other), "3");
     EXPECT_EQ(WeatherLooks::backgroundPictures(Background::Rain),
         std::make_pair(std::string("雨.jpg"), std::string("雨1.jpg")));
-    EXPECT_EQ(WeatherLooks::pictureForFlag("2"), "雪.jpg");
-    EXPECT_FALSE(WeatherLooks::pictureForFlag("9"));
 }
 
 TEST(WeatherLooks, ScrollFadeAndAirQualityBands)
@@ -155,8 +153,12 @@ TEST_F(WeatherPageTest, ThePageWithAirQualityWarningsAndSubPages)
     stage.harness->saveScreenshot("weather-page-scrolled");
     page->backScrollView->setContentOffset({ 0, 0 });
 
-    page->turnToPM();
-    page->pressYuJing(22);
+    stage.harness->advance(0.5);
+    EXPECT_TRUE(stage.harness->tap("pmButton"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(page->openedPage());
+    page->openedPage()->view()->removeFromSuperview(); // the air-quality page closes
+    EXPECT_TRUE(stage.harness->tap("yujingButton1"));
     stage.harness->advance(1);
     ASSERT_EQ(openedNames(), (std::vector<std::string> { "AQIViewController", "YuJingViewController" }));
     auto aqi = std::any_cast<AQIViewControllerArguments>(opened[0].second);

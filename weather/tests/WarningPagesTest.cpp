@@ -1,0 +1,233 @@
+// The warning page and the air-quality page: what they show of a warning and of the readings,
+// their explanation lists, and the two ways the warning page is opened.
+#include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "testing/AppHarness.h"
+#include "testing/PageHost.h"
+#include "weather/AQIViewController.h"
+#include "weather/AQIViewControllerArguments.h"
+#include "weather/AirQualityPage.h"
+#include "weather/WarningPage.h"
+#include "weather/WeatherPages.h"
+#include "weather/YuJingViewController.h"
+#include "weather/YuJingViewControllerArguments.h"
+#include "weather/tests/WeatherStage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using weathertest::feed;
+using weathertest::feedItem;
+
+qk::Plist explanations()
+{
+    qk::Plist list = qk::Plist::dictionary();
+    for (const char* type : { "大风", "道路结冰", "霾", "雷电" }) {
+        qk::Plist levels = qk::Plist::dictionary();
+        for (const char* colour : { "蓝色", "黄色", "橙色", "红色" })
+            levels.set(colour, qk::Plist(std::string(type) + colour + "说明"));
+        list.set(type, levels);
+    }
+    return list;
+}
+
+std::vector<WarningItem> items(const std::vector<std::pair<std::string, std::string>>& titlesAndTexts)
+{
+    std::vector<WarningItem> list;
+    for (const auto& [title, text] : titlesAndTexts)
+        list.push_back({ true, "http://a.invalid/?f=101010100-x", title, "t", text });
+    return list;
+}
+
+TEST(WarningPage, WhatAWarningShows)
+{
+    struct Case {
+        const char* title;
+        const char* typePicture;
+        const char* line;
+        const char* colourPicture;
+        const char* explanation;
+    };
+    const Case cases[] {
+        { "市气象台发布大风蓝色预警", "大风.png", "大风蓝色", "蓝色预警.png", "大风蓝色说明" },
+        { "市气象台发布道路结冰橙色预警", "道路结冰.png", "结冰橙色", "橙色预警.png", "道路结冰橙色说明" },
+        { "市气象台发布霾黄色预警", "霾.png", "霾黄色", "黄色预警.png", "霾黄色说明" },
+        // A four-character type missing under its first two characters: characters 3 and 4.
+        { "市气象台发布强对大风红色预警", "", "", "红色预警.png", "大风红色说明" },
+        // No "发布", or a tail shorter than four characters: empty texts and no pictures.
+        { "市气象台解除大风蓝色预警", "", "", "", "" },
+        { "市气象台发布大风", "", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        auto shown = WarningPage::content(items({ { c.title, "全文" } }), "0", explanations());
+        EXPECT_EQ(shown.typePicture, c.typePicture) << c.title;
+        EXPECT_EQ(shown.line, c.line) << c.title;
+        EXPECT_EQ(shown.colourPicture, c.colourPicture) << c.title;
+        EXPECT_EQ(shown.explanation, c.explanation) << c.title;
+        EXPECT_EQ(shown.description, "全文") << c.title;
+    }
+    // An index past the end shows nothing.
+    auto past = WarningPage::content(items({ { "市气象台发布大风蓝色预警", "全文" } }), "3", explanations());
+    EXPECT_EQ(past.description, "");
+    EXPECT_EQ(past.line, "");
+}
+
+TEST(WarningPage, BothListsExplainEveryLevelOfEveryType)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> levels {
+        { "台风", { "蓝色", "黄色", "橙色", "红色" } }, { "暴雨", { "蓝色", "黄色", "橙色", "红色" } },
+        { "暴雪", { "蓝色", "黄色", "橙色", "红色" } }, { "寒潮", { "蓝色", "黄色", "橙色", "红色" } },
+        { "大风", { "蓝色", "黄色", "橙色", "红色" } }, { "沙尘暴", { "黄色", "橙色", "红色" } },
+        { "高温", { "黄色", "橙色", "红色" } }, { "干旱", { "橙色", "红色" } }, { "雷电", { "黄色", "橙色", "红色" } },
+        { "冰雹", { "橙色", "红色" } }, { "霜冻", { "蓝色", "黄色", "橙色" } }, { "大雾", { "黄色", "橙色", "红色" } },
+        { "霾", { "黄色", "橙色" } }, { "道路结冰", { "黄色", "橙色", "红色" } }
+    };
+    for (const char* name : { "yujing.plist", "yujingFT.plist" }) {
+        qk::Plist list = qk::Plist::readFile(qk::files::join(qk::builtBundle(), name));
+        ASSERT_EQ(list.size(), levels.size()) << name;
+        for (const auto& [type, colours] : levels) {
+            // The page looks every type up as it does for a headline.
+            qk::Plist entry = WarningPage::explanationEntry(list, type);
+            EXPECT_EQ(entry.size(), colours.size()) << name << " " << type;
+            for (const char* colour : colours)
+                EXPECT_FALSE(entry.get(colour).string().empty()) << name << " " << type << colour;
+        }
+    }
+}
+
+TEST(AirQualityPage, BandsAndThePointer)
+{
+    const std::pair<const char*, const char*> words[] { { "50", "优" }, { "51", "良" }, { "100", "良" },
+        { "101", "微污染" }, { "200", "微污染" }, { "300", "中污染" }, { "301", "重污染" }, { "abc", "优" } };
+    for (const auto& [aqi, word] : words)
+        EXPECT_EQ(AirQualityPage::band(aqi).word, word) << aqi;
+    EXPECT_EQ(AirQualityPage::band("400").advice, "今天空气重度污染，不要外出，一定要带口罩。 ");
+    EXPECT_EQ(AirQualityPage::band("400").adviceFT, "今天空氣重度汙染，不要外出，壹定要帶口罩。 ");
+    auto centre = AirQualityPage::pointerCentre(AirQualityPage::band("60").pointerX, 375, true, true);
+    EXPECT_DOUBLE_EQ(centre.x, 106);
+    EXPECT_DOUBLE_EQ(centre.y, 113);
+    centre = AirQualityPage::pointerCentre(40.5, 320, false, true);
+    EXPECT_DOUBLE_EQ(centre.y, 93);
+}
+
+// Both pages headless, opened from a host page as the weather page and the shell open them.
+class WarningPagesStage {
+public:
+    explicit WarningPagesStage(qk::DeviceClass device)
+    {
+        qk::files::copy(qk::files::join(qk::builtBundle(), "yujing.plist"),
+            qk::files::join(weather.sandbox.bundle(), "yujing.plist"));
+        qk::files::copy(qk::files::join(qk::builtBundle(), "yujingFT.plist"),
+            qk::files::join(weather.sandbox.bundle(), "yujingFT.plist"));
+        for (const char* picture :
+            { "天气背景@2x.jpg", "雨@2x.jpg", "大风@2x.png", "蓝色预警@2x.png", "暴雨@2x.png", "橙色预警@2x.png",
+                "zhishi@2x.png", "kongqizhiliang@2x.png", "zhiliangman@2x.png", "taitou_left@2x.png" })
+            qk::files::copy(
+                qk::files::join(qk::builtBundle(), picture), qk::files::join(weather.sandbox.bundle(), picture));
+        PageRegistry::forgetAll();
+        registerWeatherPages();
+        qk::testing::AppHarness::Options options;
+        options.device = device;
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return host = std::make_shared<qk::testing::PageHost>(); }, options);
+        EXPECT_TRUE(harness->launch());
+    }
+    ~WarningPagesStage()
+    {
+        harness.reset();
+        PageRegistry::forgetAll();
+    }
+
+    template <typename Page, typename Arguments>
+    std::shared_ptr<Page> open(const char* name, const Arguments& arguments)
+    {
+        auto page = PageRegistry::make(name, *host->opener, arguments);
+        EXPECT_TRUE(page);
+        kept = page;
+        host->opener->view()->addSubview(page->view());
+        harness->advance(1);
+        return std::dynamic_pointer_cast<Page>(page);
+    }
+
+    weathertest::WeatherSandbox weather;
+    std::shared_ptr<qk::testing::PageHost> host;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+    std::shared_ptr<qk::ViewController> kept;
+};
+
+TEST(YuJingViewController, AnItemWithoutTitleLeavesTheNextOnesWhole)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        for (const char* language : { "zh-Hans", "zh-Hant" }) {
+            WarningPagesStage stage(device);
+            qk::UserDefaults::setPreferredLanguages({ language });
+            qk::UserDefaults::standard().setObject("beijingFlag", qk::Plist("1"));
+            stage.weather.serveFeed(feed(feedItem("101010100", "甲发布暴雨橙色预警", "t0", "第一条全文")
+                + feedItem("101010100", "", "t1", "第二条全文")
+                + feedItem("101010100", "丙市气象台发布大风蓝色预警", "t2", "第三条全文")));
+            YuJingViewControllerArguments arguments;
+            arguments.yujing = qk::Plist("2");
+            auto page = stage.open<YuJingViewController>("YuJingViewController", arguments);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->yujingLabel->text(), "大风蓝色");
+            EXPECT_EQ(page->yujingTextView->text(), "第三条全文");
+            EXPECT_FALSE(page->shuomingTextView->text().empty());
+            EXPECT_TRUE(page->yujingfenleiImageView->image());
+            bool wide = device == qk::DeviceClass::Phone55;
+            stage.harness->saveScreenshot(std::string("warning-page-") + (wide ? "414" : "320") + "-" + language);
+
+            // Sliding out leaves nothing behind.
+            stage.harness->swipe({ 60, 300 }, { 260, 300 });
+            stage.harness->advance(1);
+            EXPECT_EQ(page->view()->superview(), nullptr);
+        }
+    }
+}
+
+TEST(YuJingViewController, OpenedFromTheNoticePath)
+{
+    WarningPagesStage stage(qk::DeviceClass::Phone4);
+    stage.weather.serveFeed(feed(feedItem("101010100", "甲发布暴雨橙色预警", "t0", "全文")));
+    YuJingViewControllerArguments arguments;
+    arguments.yujing = qk::Plist("0"); // as the shell hands over the one stored warning
+    auto page = stage.open<YuJingViewController>("YuJingViewController", arguments);
+    EXPECT_EQ(page->yujingLabel->text(), "暴雨橙色");
+    // Without a feed the page shows no texts and no pictures.
+    stage.weather.setNetwork(0);
+    auto empty = stage.open<YuJingViewController>("YuJingViewController", arguments);
+    EXPECT_EQ(empty->yujingTextView->text(), "");
+    EXPECT_FALSE(empty->yujingfenleiImageView->image());
+}
+
+TEST(AQIViewController, ReadingsInBothScriptsOnTwoScreens)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        for (int script : { 0, 1 }) {
+            WarningPagesStage stage(device);
+            QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+            AQIViewControllerArguments arguments { "09:00", "60", "42", "70", "6", "35", "88", "0.6", "北京" };
+            auto page = stage.open<AQIViewController>("AQIViewController", arguments);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->labelyou->text(), "[良]");
+            EXPECT_EQ(page->labelTitle->text(), "北京空气质量");
+            EXPECT_EQ(page->labelco->text(), "0.6");
+            EXPECT_EQ(page->labelzhinan->text(),
+                script ? "今天空氣不錯哦，去戶外運動吧！" : "今天空气不错哦，去户外运动吧！");
+            bool wide = device == qk::DeviceClass::Phone55;
+            EXPECT_DOUBLE_EQ(page->imagezhishi->center().x, wide ? 78.5 + 47 : 78.5);
+            stage.harness->saveScreenshot(
+                std::string("air-quality-page-") + (wide ? "414" : "320") + (script ? "-FT" : ""));
+            page->pressBack();
+            stage.harness->advance(1);
+            EXPECT_EQ(page->view()->superview(), nullptr);
+        }
+    }
+}
+
+} // namespace
