@@ -42,6 +42,7 @@ double textHeight(const std::string& text, double screenWidth)
     qk::Label probe({ 0, 0, textWidth(screenWidth), 0 });
     probe.setFont(qk::Font::systemFont(kTextFontSize));
     probe.setNumberOfLines(0);
+    probe.setLineBreakMode(qk::LineBreak::WordWrap);
     probe.setText(text);
     return probe.sizeThatFits({ textWidth(screenWidth), 100000 }).height;
 }
@@ -205,6 +206,7 @@ std::shared_ptr<qk::TableViewCell> SMSBlessingViewController::textCell(qk::Table
     label->setTag(TextTag);
     label->setFont(qk::Font::systemFont(kTextFontSize));
     label->setNumberOfLines(0);
+    label->setLineBreakMode(qk::LineBreak::WordWrap);
     label->setText(text);
     content.addSubview(label);
 

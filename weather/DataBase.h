@@ -27,6 +27,9 @@ public:
     // District rows of a "select * from T_Zone WHERE CityID=…;" statement.
     std::vector<ProvinceObject> searchZoneInCity(const std::string& sql);
 
+    // Whether a connection is open between requests (never, once a request or the copy is done).
+    bool hasOpenConnection() const { return database != nullptr; }
+
     static constexpr const char* kFileName = "china_Province_city_zone";
 
 private:

@@ -5,6 +5,8 @@
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
+#include "weather/TestDataBase.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/YuJingReminder.h"
 
 namespace {
@@ -22,12 +24,9 @@ void registerCarLimitPages()
         });
 }
 
-} // namespace
-
-void registerWeatherPages()
+// The weather page and the morning warning check.
+void registerWeatherPage()
 {
-    registerCarLimitPages();
-    // The weather page, the morning warning check.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKWeatherViewController>();
@@ -35,4 +34,30 @@ void registerWeatherPages()
             return page;
         });
     SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+}
+
+// The city manager: opened by the forecast view for itself, or by the weather page, which hands
+// on its forecast view.
+void registerCityPages()
+{
+    PageRegistry::registerPage<TestDataBaseArguments>(
+        "TestDataBase", [](qk::ViewController& opener, const TestDataBaseArguments& arguments) {
+            auto page = std::make_shared<TestDataBase>();
+            if (arguments.openedByWeatherPage) {
+                page->setQkweatherviewcontroller(opener.weak_from_this());
+                page->setWeatherviewcontroller(arguments.weatherviewcontroller);
+            } else {
+                page->setWeatherviewcontroller(opener.weak_from_this());
+            }
+            return page;
+        });
+}
+
+} // namespace
+
+void registerWeatherPages()
+{
+    registerCityPages();
+    registerCarLimitPages();
+    registerWeatherPage();
 }

@@ -1,7 +1,6 @@
 #include "weather/WeatherViewController.h"
 
 #include "app/AWTableViewControllerArguments.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
@@ -22,6 +21,9 @@
 #include "weather/ForecastChart.h"
 #include "weather/QKWeatherDateView.h"
 #include "weather/TestDataBaseArguments.h"
+#include "weather/WeatherCache.h"
+#include "weather/WeatherCity.h"
+#include "weather/WeatherForecast.h"
 #include "weather/WeatherPageLink.h"
 
 namespace {
@@ -30,24 +32,28 @@ constexpr double kRevealDuration = 0.4;
 constexpr double kWordWidth = 76;
 constexpr double kCaptionWidth = 50;
 
-// Which cached text and which curve value each column's cells show: the word labels and
-// pictures by their number (1-based), and the H elements of their words.
+// The word labels and pictures (img_title / imagetianqi numbers) and the temperature labels of
+// each column; column 1 is yesterday, column k the forecast day k − 2.
 struct ColumnCells {
-    int dayWord, nightWord, high, low; // img_title / temp numbers
-    int dayText, nightText; // H elements
+    int dayWord, nightWord, high, low;
 };
 constexpr std::array<ColumnCells, 10> kColumns { {
-    { 1, 7, 1, 7, 29, 33 },
-    { 2, 8, 2, 8, 8, 14 },
-    { 3, 9, 3, 9, 9, 15 },
-    { 4, 10, 4, 10, 10, 16 },
-    { 5, 11, 5, 11, 11, 17 },
-    { 6, 12, 6, 12, 12, 18 },
-    { 13, 17, 13, 17, 13, 19 },
-    { 14, 18, 14, 18, 26, 30 },
-    { 15, 19, 15, 19, 27, 31 },
-    { 16, 20, 16, 20, 28, 32 },
+    { 1, 7, 1, 7 },
+    { 2, 8, 2, 8 },
+    { 3, 9, 3, 9 },
+    { 4, 10, 4, 10 },
+    { 5, 11, 5, 11 },
+    { 6, 12, 6, 12 },
+    { 13, 17, 13, 17 },
+    { 14, 18, 14, 18 },
+    { 15, 19, 15, 19 },
+    { 16, 20, 16, 20 },
 } };
+
+std::size_t dayOfColumn(int column)
+{
+    return column == 1 ? WeatherForecast::yesterday : std::size_t(column - 2);
+}
 
 // Where the captions and words of a column lie on a 320-point screen.
 double wordX(int column, bool day)
@@ -55,12 +61,6 @@ double wordX(int column, bool day)
     static constexpr std::array<double, 10> dayX { -16, 42, 96, 149, 205, 263, 314, 373, 429, 489 };
     static constexpr std::array<double, 10> nightX { -16, 42, 93, 149, 205, 263, 314, 373, 429, 489 };
     return (day ? dayX : nightX)[std::size_t(column - 1)];
-}
-
-const std::string& at(const std::vector<std::string>& texts, std::size_t index)
-{
-    static const std::string empty;
-    return index < texts.size() ? texts[index] : empty;
 }
 
 std::shared_ptr<qk::Label> makeLabel(const std::string& name, const qk::Rect& frame, double size)
@@ -273,22 +273,22 @@ void WeatherViewController::viewDidLoad()
     }
     updateWeaterInfo();
 
-    auto current = QKGlobal::GetQKSettingsValue("QKSettings_CSXZ").at(2).string();
-    m_cityIdentifier = usedCityId(current);
-    // The id is bound, never pasted into the statement; a city without a row has no name.
-    auto rows = QKGlobal::SelectDataBySql("select * from Weather where WeatherID=?1", 4, { m_cityIdentifier });
-    std::string cityName = rows.empty() ? std::string() : rows[0][1];
+    m_cityIdentifier = WeatherCity::usedWeatherId(WeatherCity::storedWeatherId());
+    // A city without a row has no name: its cache is never taken for it.
+    auto row = WeatherCity::row(m_cityIdentifier);
+    std::string cityName = row ? row->name : std::string();
 
-    auto h = settingTexts("QKSettings_Huancun");
-    if (cityName != at(h, 35))
+    if (cityName != WeatherCache::text(WeatherCache::IndexCity))
         m_zhiShuView->setHidden(true);
-    if (ForecastTexts::cacheBelongsTo(at(h, 20), cityName)) {
-        for (const auto& cells : kColumns) {
-            for (auto [number, element, day] : { std::tuple { cells.dayWord, cells.dayText, true },
-                     std::tuple { cells.nightWord, cells.nightText, false } }) {
+    if (ForecastTexts::cacheBelongsTo(WeatherCache::text(WeatherCache::City), cityName)) {
+        for (int column = 1; column <= 10; ++column) {
+            const auto& cells = kColumns[std::size_t(column - 1)];
+            std::size_t day = dayOfColumn(column);
+            for (auto [number, slot, daytime] : { std::tuple { cells.dayWord, WeatherCache::daySlot(day), true },
+                     std::tuple { cells.nightWord, WeatherCache::nightSlot(day), false } }) {
                 auto& label = *img_title[std::size_t(number - 1)];
-                label.setText(returnWeatherString(at(h, std::size_t(element))));
-                std::string picture = day ? getimageday(label.text()) : getimagenight(label.text());
+                label.setText(returnWeatherString(WeatherCache::text(slot)));
+                std::string picture = daytime ? getimageday(label.text()) : getimagenight(label.text());
                 imagetianqi[std::size_t(number - 1)]->setImage(qk::Image::named(picture + ".png"));
             }
         }
@@ -315,12 +315,12 @@ void WeatherViewController::viewDidAppear(qk::Animated)
 
 void WeatherViewController::updateWeaterInfo()
 {
-    auto h = settingTexts("QKSettings_Huancun");
     bool traditional = QKGlobal::GetJTType() != 0;
     const std::array<qk::Label*, 5> labels { ziWaiXianLabel.get(), xiChenLabel.get(), lvXingLabel.get(),
         ganMaoLable.get(), sportLabel.get() };
     for (std::size_t row = 0; row < labels.size(); ++row)
-        labels[row]->setText(ForecastTexts::lifeIndexText(int(row), at(h, 36 + row), traditional));
+        labels[row]->setText(
+            ForecastTexts::lifeIndexText(int(row), WeatherCache::text(WeatherCache::FirstIndex + row), traditional));
     jingPinWuLabel->setText(ForecastTexts::recommendedText(traditional));
 }
 
@@ -381,22 +381,6 @@ std::string WeatherViewController::week(const std::string& digit)
 int WeatherViewController::getDayCountOfaMonth(int year, int month)
 {
     return ForecastTexts::getDayCountOfaMonth(year, month);
-}
-
-std::string WeatherViewController::usedCityId(const std::string& storedId)
-{
-    static const std::array<std::pair<const char*, const char*>, 5> retired { {
-        { "101221601", "101220105" },
-        { "101221602", "101220106" },
-        { "101221603", "101220305" },
-        { "101221604", "101220503" },
-        { "101221605", "101220504" },
-    } };
-    for (auto [from, to] : retired) {
-        if (storedId == from)
-            return to;
-    }
-    return storedId;
 }
 
 void WeatherViewController::Openchengshi()

@@ -39,8 +39,6 @@ public:
     static std::string getimagenight(const std::string& word);
     static std::string week(const std::string& digit);
     static int getDayCountOfaMonth(int year, int month);
-    // The five retired ids the weather pages read as their successors.
-    static std::string usedCityId(const std::string& storedId);
 
     // Opens a fresh city manager over this view, closing the one opened before.
     void Openchengshi();

@@ -1,5 +1,8 @@
+#include "engine/QKGlobalCaptions.h"
 #include "festivals/AddSMSViewController.h"
 #include "festivals/AddressBookViewController.h"
+#include "festivals/QKFestivalDescViewController.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/SMSBlessingStore.h"
 #include "festivals/SMSBlessingViewController.h"
 #include "festivals/SMSBlessingViewControllerArguments.h"
@@ -7,9 +10,11 @@
 #include "festivals/tests/FestivalPageStage.h"
 #include "platform/device/Outbox.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "testing/FaultyDisk.h"
+#include "testing/LocalContentServer.h"
 #include "testing/device/DeviceFixtures.h"
 
 #include <gmock/gmock.h>
@@ -223,12 +228,32 @@ TEST(SMSBlessingViewController, RowHeightFollowsTheText)
         SMSBlessingViewController::rowHeightForText(std::string(40 * 3, 'x'), 320));
 }
 
-TEST(AddressBookViewController, SearchTickClearTickAndSendToExactlyThoseThree)
+TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToExactlyThoseThree)
 {
+    qk::testing::LocalContentServer server;
+    server.useAsContentServer();
     GreetingStage stage;
+    // The real description page, not the stage's stand-in.
+    PageRegistry::forgetAll();
+    registerFestivalPages();
     writeContacts();
-    auto page = stage.present({ 1, festivalCategory("春节"), false, {}, "春节" });
+
+    QKFestivalDescViewControllerArguments arguments;
+    arguments.strKey = "CJLunarNewYearsDay";
+    arguments.dataAry = QKGlobal::GetJieRiDescaption().get(arguments.strKey);
+    // The greeting button looks for the festival's name before a bracketed second name.
+    arguments.dataAry.replaceAt(0, qk::Plist("春节(Spring Festival)"));
+    arguments.fanhui = 2;
+    auto festival = stage.open<QKFestivalDescViewController>("QKFestivalDescViewController", arguments);
+    ASSERT_TRUE(festival);
+    ASSERT_FALSE(festival->smsButton->isHidden());
+    EXPECT_TRUE(stage.tapNamed("SmsBlessingV"));
+    auto* page = stage.presentedBy<SMSBlessingViewController>(*festival);
     ASSERT_TRUE(page);
+    EXPECT_EQ(page->smsCategory(), 1u);
+    EXPECT_EQ(page->fesCategory(), festivalCategory("春节"));
+    stage.harness->saveScreenshot("greetings-spring-festival");
+
     std::string text = page->rightArray().at(0);
     stage.tapRow(*page->rightTable, { 0, 0 });
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);

@@ -88,8 +88,8 @@ TEST_F(CityDatabase, TheDocumentsCopyIsReplacedOnceThenKeptUntilItGoes)
     ASSERT_TRUE(qk::files::remove(copy));
     db.CopyDatabaseIfNeeded();
     EXPECT_EQ(qk::files::read(copy), bundled);
-    // The check leaves no connection open on the copy: it can go at once.
-    EXPECT_TRUE(qk::files::remove(copy));
+    // The check that the file opens leaves no connection behind.
+    EXPECT_FALSE(db.hasOpenConnection());
 }
 
 // The weather ids the weather pages fix, and the districts the picker reaches them by.

@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "weather/QKWeatherDateView.h"
+#include "weather/TestDataBase.h"
 #include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
@@ -162,22 +163,17 @@ TEST(ForecastView, RefreshAsksTheWeatherPageToSwitchCity)
 TEST(ForecastView, OpeningTheCityManagerAgainReplacesTheOldOne)
 {
     ForecastStage fixture;
-    int made = 0;
-    PageRegistry::registerPage<TestDataBaseArguments>(
-        "TestDataBase", [&made](qk::ViewController&, const TestDataBaseArguments&) {
-            ++made;
-            auto manager = std::make_shared<qk::ViewController>();
-            manager->view()->setName("cityManager");
-            return manager;
-        });
     auto forecast = fixture.show();
     for (int n = 0; n < 3; ++n)
         forecast->Openchengshi();
     fixture.stage.harness->advance(1);
-    EXPECT_EQ(made, 3);
+    auto* manager = dynamic_cast<TestDataBase*>(forecast->cityManager());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->weatherviewcontroller().lock(), forecast);
+    EXPECT_FALSE(manager->qkweatherviewcontroller().lock());
     int managers = 0;
     for (const auto& child : forecast->view()->subviews())
-        managers += child->name() == "cityManager" ? 1 : 0;
+        managers += child->name() == "TestDataBaseView" ? 1 : 0;
     EXPECT_EQ(managers, 1);
 }
 
