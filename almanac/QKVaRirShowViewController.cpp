@@ -60,11 +60,8 @@ void QKVaRirShowViewController::loadView()
     backBtn->setTitle("〈");
     backBtn->setTitleColor(qk::Color::white());
     backBtn->setTitleFont(qk::Font::boldSystemFont(20));
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    backBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [weak, this](qk::Control&) {
-        if (weak.lock())
-            pressback();
-    });
+    backBtn->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { pressback(); });
     root->addSubview(backBtn);
     setView(root);
 }

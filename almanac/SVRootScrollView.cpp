@@ -4,6 +4,7 @@
 #include "almanac/QKVaRirShowViewController.h"
 #include "almanac/SVGloble.h"
 #include "almanac/SVTopScrollView.h"
+#include "engine/AlmanacTables.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
@@ -87,12 +88,8 @@ void SVRootScrollView::initWithViews()
     m_script = currentAlmanacScript();
     bool traditional = m_script == AlmanacScript::Traditional;
     int dayNumber = static_cast<int>(qk::intValue(m_viewNameArray.dayNumber));
-    // The day number is a whole number read from the page's own text: formatting it keeps the
-    // statement's shape without room for anything else.
-    std::string sql
-        = std::string(traditional ? "select  * from VaRirTT Where  gz/10=" : "select  * from VaRirT Where  gz/10=")
-        + std::to_string(dayNumber) + " order by sc asc;";
-    m_selectedData = QKGlobal::SelectDataBySql(sql, 5);
+    m_selectedData = *AlmanacTables::doubleHours(
+        dayNumber, traditional ? AlmanacTables::Script::Traditional : AlmanacTables::Script::Simplified);
 
     qk::Size screen = qk::Screen::main().bounds().size;
     for (int tag : kTags) {

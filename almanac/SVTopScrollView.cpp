@@ -82,11 +82,8 @@ void SVTopScrollView::initWithNameButtons()
         button->setTitleFont(font);
         button->setTitleColor(kAccent, qk::Normal);
         button->setTitleColor(kAccent, qk::Selected);
-        std::weak_ptr<View> weak = weak_from_this();
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [weak, this](qk::Control& control) {
-            if (weak.lock())
-                selectNameButton(static_cast<qk::Button&>(control));
-        });
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this](qk::Control& control) { selectNameButton(static_cast<qk::Button&>(control)); });
         if (tag == 100) {
             button->setSelected(true);
             m_marker->setFrame({ x + 22, 34, 9, 6 });

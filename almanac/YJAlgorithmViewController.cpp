@@ -10,13 +10,13 @@
 #include "almanac/QKVaRirShowViewControllerArguments.h"
 #include "almanac/SVGloble.h"
 #include "almanac/Sexagenary.h"
+#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalStore.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
-#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -187,23 +187,23 @@ void YJAlgorithmViewController::loadView()
     zeJiLabel->setFont(qk::Font::boldSystemFont(14));
     root->addSubview(zeJiLabel);
     zeJiButton = addHeadingButton("zeJiButton", zeJiLabel->frame(), "");
-    zeJiButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    zeJiButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::ZeJiAction)](qk::Control&) { run(); });
     backButton = addHeadingButton("backButton", { 5, 26, 50, 32 }, "〈");
-    backButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    backButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::backAction)](qk::Control&) { run(); });
     root->addSubview(backButton);
     // Today, the compass and sharing sit in the heading's free corners, beside the day number.
     bool traditional = currentAlmanacScript() == AlmanacScript::Traditional;
     todayButton = addHeadingButton("todayButton", { 18, 72, 46, 26 }, traditional ? "今天" : "今天");
-    todayButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    todayButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::goBackToday)](qk::Control&) { run(); });
     compassButton
         = addHeadingButton("compassButton", { bounds.width() - 64, 72, 46, 26 }, traditional ? "羅盤" : "罗盘");
-    compassButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    compassButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::compassAction)](qk::Control&) { run(); });
     shareButton = addHeadingButton("shareButton", { bounds.width() - 64, 104, 46, 26 }, traditional ? "分享" : "分享");
-    shareButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    shareButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::shareAction)](qk::Control&) { run(); });
     for (const auto& button : { todayButton, compassButton, shareButton })
         root->addSubview(button);
@@ -235,7 +235,7 @@ void YJAlgorithmViewController::loadView()
     grayButton->setTitleColor(kPageRed);
     grayButton->setTitle("关闭");
     grayButton->setTag(203);
-    grayButton->addTarget(qk::ControlEvent::TouchUpInside, {},
+    grayButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::closeAction)](qk::Control&) { run(); });
     detailScrollView->addSubview(grayButton);
     setView(root);
@@ -377,11 +377,8 @@ void YJAlgorithmViewController::addDetailButton(int tag, const qk::Rect& frame)
     button->setName("detail" + std::to_string(tag));
     button->setTag(tag);
     button->setBackgroundColor(qk::Color::clear());
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    button->addTarget(qk::ControlEvent::TouchUpInside, {}, [weak, this, tag](qk::Control&) {
-        if (weak.lock())
-            detailView(tag);
-    });
+    button->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this, tag](qk::Control&) { detailView(tag); });
     writeView->addSubview(button);
 }
 
@@ -577,7 +574,7 @@ void YJAlgorithmViewController::addHourCells(AlmanacScript script)
     }
     auto button = std::make_shared<qk::Button>(layout.hoursButton());
     button->setName("varirAction");
-    button->addTarget(qk::ControlEvent::TouchUpInside, {},
+    button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::varirAction)](qk::Control&) { run(); });
     writeView->addSubview(button);
 }

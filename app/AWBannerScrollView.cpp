@@ -80,7 +80,8 @@ void AWBannerScrollView::initUI()
             page->setFrame({ width * i, 0, width, height });
             page->setName("bannerPage" + std::to_string(i));
             AWBannerCell* raw = page.get();
-            page->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, raw](qk::Control&) { onItemClick(*raw); });
+            page->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+                [this, raw](qk::Control&) { onItemClick(*raw); });
             _cellArray.push_back(page);
             _scrollView->addSubview(page);
             if (i == _currentIndex && _delegate)

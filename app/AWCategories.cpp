@@ -64,7 +64,7 @@ qk::Color hexColor(std::string_view text, double alpha)
 }
 
 std::shared_ptr<qk::Button> buttonWithTitle(const std::string& title, const std::string& backgroundImage,
-    const std::string& highlightImage, std::function<void()> action)
+    const std::string& highlightImage, qk::Owner owner, std::function<void()> action)
 {
     auto button = std::make_shared<qk::Button>();
     button->setTitle(title);
@@ -72,11 +72,12 @@ std::shared_ptr<qk::Button> buttonWithTitle(const std::string& title, const std:
     button->setBackgroundImage(qk::Image::named(backgroundImage));
     button->setBackgroundImage(qk::Image::named(highlightImage), qk::Highlighted);
     if (action)
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, std::move(owner),
+            [action = std::move(action)](qk::Control&) { action(); });
     return button;
 }
 
-std::shared_ptr<qk::Button> dmDefaultBackButton(std::function<void()> action)
+std::shared_ptr<qk::Button> dmDefaultBackButton(qk::Owner owner, std::function<void()> action)
 {
     bool modern = AWUtil::supportiOSVerson(7.0);
     auto button = std::make_shared<qk::Button>(qk::Rect { 0, 0, modern ? 15.0 : 30.0, 15 });
@@ -84,7 +85,8 @@ std::shared_ptr<qk::Button> dmDefaultBackButton(std::function<void()> action)
     button->setImage(close);
     button->setImage(close, qk::Highlighted);
     if (action)
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, std::move(owner),
+            [action = std::move(action)](qk::Control&) { action(); });
     return button;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 
@@ -26,9 +27,9 @@ std::optional<qk::Color> colorWithHexString(std::string_view text, double alpha)
 qk::Color hexColor(std::string_view text, double alpha = 1);
 
 std::shared_ptr<qk::Button> buttonWithTitle(const std::string& title, const std::string& backgroundImage,
-    const std::string& highlightImage, std::function<void()> action);
+    const std::string& highlightImage, qk::Owner owner, std::function<void()> action);
 // A close button for a navigation bar, from the wall's picture bundle.
-std::shared_ptr<qk::Button> dmDefaultBackButton(std::function<void()> action);
+std::shared_ptr<qk::Button> dmDefaultBackButton(qk::Owner owner, std::function<void()> action);
 std::shared_ptr<qk::Label> labelWithRect(const qk::Rect& frame, double fontSize, const qk::Color& textColor);
 std::shared_ptr<qk::ImageView> imageView(const qk::Rect& frame, const std::string& imageName);
 

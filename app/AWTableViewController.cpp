@@ -121,7 +121,8 @@ void AWTableViewController::loadView()
         button->setName(name);
         button->setTitle(title);
         button->setTitleColor(qk::Color::white());
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { back(); });
+        button->addTarget(
+            qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { back(); });
         return button;
     };
     backbutton1 = backButton({ 5, 22, 50, 36 }, "backbutton1", "返回");

@@ -1,5 +1,6 @@
 // A day's almanac row with its suitable and avoided activities decoded into words, over days
-// spread across the range: as the day page has it, and, beside it, by two queries a day.
+// spread across the range: as the day page reads it from memory, beside it by two queries a
+// day, and the almanac page's whole computed day.
 #include "almanac/AlmanacActivities.h"
 #include "almanac/DayAlmanac.h"
 #include "almanac/PengzuTaboos.h"
@@ -51,7 +52,34 @@ void BM_DayAlmanacRowByQuery(benchmark::State& state)
 }
 BENCHMARK(BM_DayAlmanacRowByQuery)->Unit(benchmark::kMicrosecond);
 
-// As the day page has it: the day's almanac computed, then its suitable and avoided activities
+// The day's row and its activities as the day page reads them: both from the tables kept in
+// memory, the activities already split into words.
+void BM_DayAlmanacRowFromMemory(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    using namespace std::chrono;
+    const sys_days first { year(1931) / 1 / 1 };
+    const int days = (sys_days { year(2099) / 12 / 31 } - first).count() + 1;
+    int i = 0;
+    for (auto _ : state) {
+        auto day = AlmanacTables::day(first + std::chrono::days((i++ * 367) % days));
+        if (!day) {
+            state.SkipWithError("a day without its row");
+            break;
+        }
+        auto activities = AlmanacTables::activities(day->officer, day->dayPillar, AlmanacTables::Script::Simplified);
+        if (!activities) {
+            state.SkipWithError("a day without its activities");
+            break;
+        }
+        benchmark::DoNotOptimize(activities->suitable.data());
+        benchmark::DoNotOptimize(activities->avoided.data());
+    }
+    AlmanacTables::forget();
+}
+BENCHMARK(BM_DayAlmanacRowFromMemory)->Unit(benchmark::kMicrosecond);
+
+// The almanac page's whole day: the day's almanac computed, then its suitable and avoided activities
 // from the tables read once into memory, split into words.
 void BM_DayAlmanacRow(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayNines.h"
+#include "engine/AlmanacTables.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDayFestivals.h"
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QKGlobal::Row firstRow(const QKGlobal::Rows& rows)
-{
-    return rows.empty() ? QKGlobal::Row {} : rows.front();
-}
 
 std::string column(const QKGlobal::Row& row, std::size_t index)
 {
@@ -32,11 +28,10 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
     bool traditional = data.script == DayCycle::Script::Traditional;
     data.pillars = DayCycle::pillarsOf(day);
 
-    // The verdict of the day's officer and day name; the keys are our own numbers.
-    std::string table = traditional ? "TGDZYJT" : "TGDZYJ";
-    auto activities = firstRow(QKGlobal::SelectDataBySql("select  * from " + table + " Where diyi="
-            + std::to_string(data.pillars.officer) + " and dier=" + std::to_string(data.pillars.day) + ";",
-        5));
+    // The verdict of the day's officer and day name, and the saying of the day, kept in memory.
+    auto script = traditional ? AlmanacTables::Script::Traditional : AlmanacTables::Script::Simplified;
+    auto verdict = AlmanacTables::activities(data.pillars.officer, data.pillars.day, script);
+    QKGlobal::Row activities = verdict ? verdict->row : QKGlobal::Row {};
 
     CFGregorianDate date { day.year, std::int8_t(day.month), std::int8_t(day.day) };
     data.labelGLDate = QKGlobal::FormatGLDateTextYJ(day.year, day.month, day.day);
@@ -47,12 +42,7 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
     data.jujin = "第" + std::to_string(QKGlobal::getWeekyear(date)) + "周";
     data.labelTGDate = DayCycle::cycleLine(data.pillars, data.script);
 
-    std::string words = traditional ? "DailyWordsT" : "DailyWords";
-    data.dailyWords
-        = column(firstRow(QKGlobal::SelectDataBySql("Select * from " + words + " where time = '"
-                         + QKGlobal::FormatMonthOrDay(day.month) + QKGlobal::FormatMonthOrDay(day.day) + "';",
-                     3)),
-            2);
+    data.dailyWords = AlmanacTables::dailyWords(day.month, day.day, script);
     data.yText = activityText(column(activities, 3));
     data.jText = activityText(column(activities, 4));
     data.xiangXi = traditional ? "詳細" : "详细";

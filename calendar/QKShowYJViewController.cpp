@@ -77,14 +77,16 @@ std::shared_ptr<qk::Label> label(const std::string& name, double fontSize, const
     return view;
 }
 
-std::shared_ptr<qk::Button> button(const std::string& name, const std::string& title, std::function<void()> action)
+std::shared_ptr<qk::Button> button(
+    const std::string& name, const std::string& title, qk::Owner owner, std::function<void()> action)
 {
     auto view = std::make_shared<qk::Button>(qk::Rect {});
     view->setName(name);
     view->setTitle(title);
     view->setTitleColor(qk::Color::white());
     view->setTitleFont(qk::Font::systemFont(15));
-    view->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
+    view->addTarget(
+        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
     return view;
 }
 
@@ -170,8 +172,8 @@ void QKShowYJViewController::buildHeader()
         transformView->addSubview(view);
     btnxiaohuadatubiao = std::make_shared<qk::Button>(qk::Rect {});
     btnxiaohuadatubiao->setName("btnxiaohuadatubiao");
-    btnxiaohuadatubiao->addTarget(
-        qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { PressButtonXiaoHuajint(); });
+    btnxiaohuadatubiao->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+        [this](qk::Control&) { PressButtonXiaoHuajint(); });
     transformView->addSubview(btnxiaohuadatubiao);
 
     qkShowYJDateView = std::make_shared<QKShowYJDateView>(qk::Rect {});
@@ -190,13 +192,14 @@ void QKShowYJViewController::buildHeader()
     fenXiangbtn = std::make_shared<qk::Button>(qk::Rect {});
     fenXiangbtn->setName("fenXiangbtn");
     fenXiangbtn->setImage(qk::Image::named("yj_fenxiang.png"));
-    fenXiangbtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { testSNSActionSheet(); });
+    fenXiangbtn->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { testSNSActionSheet(); });
     qkShowYJDateView->addSubview(fenXiangbtn);
 
     // The buttons of the day's first three festivals and the "more" button; the page keeps them
     // hidden.
     auto hiddenButton = [&](const char* name, std::function<void()> action) {
-        auto view = button(name, "", std::move(action));
+        auto view = button(name, "", qk::Owner(weak_from_this()), std::move(action));
         view->setHidden(true);
         qkShowYJDateView->addSubview(view);
         return view;
@@ -236,7 +239,7 @@ void QKShowYJViewController::buildActivityPanel()
     grayLineLabel = label("grayLineLabel", 10);
     grayLineLabel->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
     labelTJBS = label("labelTJBS", 12, kRed);
-    btnTJBS = button("btnTJBS", "", [this] { PressButtonTJBS(); });
+    btnTJBS = button("btnTJBS", "", qk::Owner(weak_from_this()), [this] { PressButtonTJBS(); });
     for (const std::shared_ptr<qk::View>& view : std::initializer_list<std::shared_ptr<qk::View>> { labelNLDate,
              labelTGDate, labelYHint, labelJHint, yLabel, jLabel, xiangXiLabel, grayLineLabel, labelTJBS, btnTJBS })
         yiJiShowView->addSubview(view);
@@ -264,12 +267,12 @@ void QKShowYJViewController::buildBottomBar()
     bottomBar->setName("bottomBar");
     bottomBar->setBackgroundColor(qk::Color { 0, 0, 0, 0.25 });
     view()->addSubview(bottomBar);
-    btnReturn = button("PressButtonReturn", "返回", [this] { PressButtonReturn(); });
-    btnxiaohua = button("btnxiaohua", "资讯", [this] { PressButtonXiaoHuajint(); });
+    btnReturn = button("PressButtonReturn", "返回", qk::Owner(weak_from_this()), [this] { PressButtonReturn(); });
+    btnxiaohua = button("btnxiaohua", "资讯", qk::Owner(weak_from_this()), [this] { PressButtonXiaoHuajint(); });
     AddImageView = std::make_shared<qk::ImageView>(qk::Rect {});
     AddImageView->setImage(qk::Image::named("add_memo.png"));
     AddImageView->setContentMode(qk::ContentMode::Center);
-    AddButton = button("AddButton", "", [this] { PressButtonInfo(); });
+    AddButton = button("AddButton", "", qk::Owner(weak_from_this()), [this] { PressButtonInfo(); });
     for (const std::shared_ptr<qk::View>& view :
         std::initializer_list<std::shared_ptr<qk::View>> { btnReturn, btnxiaohua, AddImageView, AddButton })
         bottomBar->addSubview(view);

@@ -56,7 +56,8 @@ void SelectDatePage::loadView()
     m_backButton = std::make_shared<qk::Button>(qk::Rect { 4, 20, 44, 34 });
     m_backButton->setName(m_names.backButton);
     m_backButton->setImage(qk::Image::named("taitou_left.png"));
-    m_backButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { backPressed(); });
+    m_backButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { backPressed(); });
     root->addSubview(m_backButton);
 
     auto info = std::make_shared<qk::Button>(qk::Rect { 272, 20, 44, 34 });
@@ -64,7 +65,8 @@ void SelectDatePage::loadView()
     info->setTitle("?");
     info->setTitleColor(qk::Color::white());
     info->setTitleFont(qk::Font::boldSystemFont(18));
-    info->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { PressButtonInfo(); });
+    info->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressButtonInfo(); });
     root->addSubview(info);
 
     tView = std::make_shared<qk::TableView>(qk::Rect { 0, 62, 320, 418 });

@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -17,12 +18,18 @@ struct Tables {
     std::vector<std::shared_ptr<const AlmanacTables::Day>> days; // by day number from `first`
     // By script, officer and day pillar.
     std::array<std::array<std::shared_ptr<const AlmanacTables::Activities>, 12 * 60>, 2> activities;
+    // By script, month and day.
+    std::array<std::array<std::array<std::string, 32>, 13>, 2> dailyWords;
+    // By script and day pillar number.
+    std::array<std::map<int, std::shared_ptr<const AlmanacTables::Rows>>, 2> doubleHours;
 };
 
 std::mutex s_lock;
 std::string s_bundle;
 std::shared_ptr<const Tables> s_daysOf; // JYDATA, read at the first day asked for
 std::shared_ptr<const Tables> s_activitiesOf; // TGDZYJ and TGDZYJT
+std::shared_ptr<const Tables> s_wordsOf; // DailyWords and DailyWordsT
+std::shared_ptr<const Tables> s_hoursOf; // VaRirT and VaRirTT
 
 // A JYDATE text "yyyyMMdd" as a day; false for anything else.
 bool dateOf(const std::string& text, sys_days& date)
@@ -107,6 +114,59 @@ std::shared_ptr<const Tables> loadActivities()
     return tables;
 }
 
+std::shared_ptr<const Tables> loadDailyWords()
+{
+    auto tables = std::make_shared<Tables>();
+    const char* names[] { "DailyWords", "DailyWordsT" };
+    for (std::size_t script = 0; script < 2; ++script) {
+        auto rows = QKGlobal::SelectRows(
+            QKGlobal::Database::Reference, std::string("Select * from ") + names[script] + " order by rowid", 3);
+        if (!rows) {
+            qk::logError(std::string(names[script]) + ": " + rows.error().message);
+            continue;
+        }
+        for (auto& row : rows.value()) {
+            // "MMdd"
+            if (row[1].size() != 4
+                || !std::all_of(row[1].begin(), row[1].end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            int month = std::atoi(row[1].substr(0, 2).c_str());
+            int day = std::atoi(row[1].substr(2, 2).c_str());
+            if (month < 1 || month > 12 || day < 1 || day > 31)
+                continue;
+            auto& slot = tables->dailyWords[script][std::size_t(month)][std::size_t(day)];
+            if (slot.empty())
+                slot = std::move(row[2]);
+        }
+    }
+    return tables;
+}
+
+std::shared_ptr<const Tables> loadDoubleHours()
+{
+    auto tables = std::make_shared<Tables>();
+    const char* names[] { "VaRirT", "VaRirTT" };
+    for (std::size_t script = 0; script < 2; ++script) {
+        // Ordered by hour; rows of one hour keep the table's order.
+        auto rows = QKGlobal::SelectRows(QKGlobal::Database::Reference,
+            std::string("select  * from ") + names[script] + " order by sc asc, rowid", 5);
+        if (!rows) {
+            qk::logError(std::string(names[script]) + ": " + rows.error().message);
+            continue;
+        }
+        std::map<int, std::shared_ptr<AlmanacTables::Rows>> byDay;
+        for (auto& row : rows.value()) {
+            auto& day = byDay[std::atoi(row[1].c_str()) / 10];
+            if (!day)
+                day = std::make_shared<AlmanacTables::Rows>();
+            day->push_back(std::move(row));
+        }
+        for (auto& [number, day] : byDay)
+            tables->doubleHours[script][number] = std::move(day);
+    }
+    return tables;
+}
+
 // The tables of the current bundle: read again after the bundle changed.
 std::shared_ptr<const Tables> held(std::shared_ptr<const Tables>& slot, std::shared_ptr<const Tables> (*load)())
 {
@@ -115,6 +175,8 @@ std::shared_ptr<const Tables> held(std::shared_ptr<const Tables>& slot, std::sha
         s_bundle = qk::Sandbox::bundle();
         s_daysOf.reset();
         s_activitiesOf.reset();
+        s_wordsOf.reset();
+        s_hoursOf.reset();
     }
     if (!slot)
         slot = load();
@@ -140,6 +202,26 @@ std::shared_ptr<const AlmanacTables::Activities> AlmanacTables::activities(int o
     return tables ? tables->activities[script == Script::Traditional][std::size_t(officer * 60 + dayPillar)] : nullptr;
 }
 
+std::string AlmanacTables::dailyWords(int month, int day, Script script)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    auto tables = held(s_wordsOf, loadDailyWords);
+    return tables ? tables->dailyWords[script == Script::Traditional][std::size_t(month)][std::size_t(day)]
+                  : std::string();
+}
+
+std::shared_ptr<const AlmanacTables::Rows> AlmanacTables::doubleHours(int dayNumber, Script script)
+{
+    static const auto kNone = std::make_shared<const Rows>();
+    auto tables = held(s_hoursOf, loadDoubleHours);
+    if (!tables)
+        return kNone;
+    const auto& byDay = tables->doubleHours[script == Script::Traditional];
+    auto found = byDay.find(dayNumber);
+    return found == byDay.end() ? kNone : found->second;
+}
+
 std::vector<std::string> AlmanacTables::wordsOf(const std::string& text)
 {
     std::vector<std::string> words;
@@ -161,4 +243,6 @@ void AlmanacTables::forget()
     s_bundle.clear();
     s_daysOf.reset();
     s_activitiesOf.reset();
+    s_wordsOf.reset();
+    s_hoursOf.reset();
 }

@@ -11,10 +11,10 @@ class SolarDate;
 class ChineseDate {
 public:
     constexpr ChineseDate() = default;
-    constexpr ChineseDate(std::int32_t year, std::int32_t month, std::int32_t day)
-        : year(year)
-        , month(month)
-        , day(day)
+    constexpr ChineseDate(std::int32_t y, std::int32_t m, std::int32_t d)
+        : year(y)
+        , month(m)
+        , day(d)
     {
     }
 

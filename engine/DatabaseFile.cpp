@@ -1,6 +1,8 @@
 #include "engine/DatabaseFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <sqlite3.h>
@@ -135,4 +137,29 @@ void DatabaseFile::dropStale()
     Identity identity;
     bool present = identityOf(m_path, identity);
     std::erase_if(m_kept, [&](const Kept& each) { return !present || !(each.identity == identity); });
+}
+
+std::optional<DatabaseFile::Version> DatabaseFile::version()
+{
+    struct stat status { };
+    if (m_path.empty() || ::stat(m_path.c_str(), &status) != 0)
+        return std::nullopt;
+    std::lock_guard guard(m_headerLock);
+    if (m_header < 0 || m_headerInode != static_cast<std::uint64_t>(status.st_ino)) {
+        if (m_header >= 0)
+            ::close(m_header);
+        m_headerInode = 0;
+        m_header = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_header < 0)
+            return std::nullopt;
+        m_headerInode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    unsigned char counter[4] {};
+    if (::pread(m_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
+        return std::nullopt;
+    return Version { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+        static_cast<std::int64_t>(status.st_size),
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+        std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8
+            | std::uint32_t(counter[3]) };
 }

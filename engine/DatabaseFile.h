@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ public:
     // Closes the connections no call is using, of every file.
     static void closeIdleConnections();
 
+    // What the file holds at one moment, cheap enough to ask before every look-up into rows kept
+    // in memory: SQLite raises the change counter in the file's header at every commit, whichever
+    // connection or process makes it, and a file replaced on disk has another inode. Two system
+    // calls and no lock.
+    struct Version {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = -1;
+        std::int64_t modified = -1;
+        std::uint32_t changeCounter = 0;
+        bool operator==(const Version&) const = default;
+    };
+    // Empty when the file is missing or not a database (yet).
+    std::optional<Version> version();
+
 private:
     explicit DatabaseFile(std::string path);
 
@@ -66,4 +82,10 @@ private:
     std::mutex m_keptLock;
     std::vector<Kept> m_kept;
     DatabaseWriteQueue m_writes;
+    // The file the change counter is read from, kept open while it is the file at the path. It is
+    // closed only once another file has taken that path: closing a descriptor drops every POSIX
+    // lock the process holds on the file, SQLite's own included.
+    std::mutex m_headerLock;
+    int m_header = -1;
+    std::uint64_t m_headerInode = 0;
 };

@@ -9,10 +9,10 @@ class ChineseDate;
 class SolarDate {
 public:
     constexpr SolarDate() = default;
-    constexpr SolarDate(std::int32_t year, std::int32_t month, std::int32_t day)
-        : year(year)
-        , month(month)
-        , day(day)
+    constexpr SolarDate(std::int32_t y, std::int32_t m, std::int32_t d)
+        : year(y)
+        , month(m)
+        , day(d)
     {
     }
 

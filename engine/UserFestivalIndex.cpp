@@ -1,17 +1,12 @@
 #include "engine/UserFestivalIndex.h"
 
-#include "engine/DatabaseFile.h"
-#include "engine/QKGlobalDatabase.h"
+#include "engine/KeptRows.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -56,62 +51,7 @@ struct Index {
     std::array<std::vector<std::size_t>, 13> byLunarMonth; // yearly lunar date
 };
 
-// What the kept rows were read from. SQLite raises the change counter in the file's header at
-// every commit, whichever connection or process makes it; a file replaced on disk has another
-// inode. Reading them costs two system calls and no lock, so the kept rows are checked at
-// every look-up.
-struct Stamp {
-    std::string path;
-    std::string codes;
-    std::uint64_t generation = 0;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = -1;
-    std::int64_t modified = -1;
-    std::uint32_t changeCounter = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-std::mutex s_lock;
-std::shared_ptr<const Index> s_index;
-Stamp s_stamp;
-// The file the change counter is read from, kept open while it is the file at the path. It is
-// closed only once another file has taken that path: closing a descriptor drops every POSIX lock
-// the process holds on the file, SQLite's own included.
-int s_header = -1;
-std::uint64_t s_headerInode = 0;
-
-void closeHeader()
-{
-    if (s_header >= 0)
-        ::close(s_header);
-    s_header = -1;
-    s_headerInode = 0;
-}
-
-// Called with s_lock held. False when the file is missing or unreadable.
-bool stampOf(const std::string& path, const std::string& codes, Stamp& stamp)
-{
-    struct stat status { };
-    if (path.empty() || ::stat(path.c_str(), &status) != 0)
-        return false;
-    if (s_header < 0 || s_headerInode != static_cast<std::uint64_t>(status.st_ino)) {
-        closeHeader();
-        s_header = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (s_header < 0)
-            return false;
-        s_headerInode = static_cast<std::uint64_t>(status.st_ino);
-    }
-    unsigned char counter[4] {};
-    if (::pread(s_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
-        return false; // not a database (yet): nothing to read rows from
-    stamp = { path, codes, QKGlobal::FestivalRowsGeneration(), static_cast<std::uint64_t>(status.st_dev),
-        static_cast<std::uint64_t>(status.st_ino), static_cast<std::int64_t>(status.st_size),
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-        std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8
-            | std::uint32_t(counter[3]) };
-    return true;
-}
+KeptRows<Index> s_kept;
 
 DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
 {
@@ -165,26 +105,7 @@ DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database, cons
 // The index for `codes`, read again when anything that could change its rows changed.
 std::shared_ptr<const Index> current(const std::string& codes)
 {
-    DatabaseFile& file = QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
-    Stamp stamp;
-    {
-        std::lock_guard guard(s_lock);
-        // The stamp is taken before the rows are read: a commit in between makes the next
-        // look-up read them once more, never keeps rows older than their stamp.
-        if (!stampOf(file.path(), codes, stamp))
-            return nullptr;
-        if (s_index && stamp == s_stamp)
-            return s_index;
-    }
-    auto loaded = file.withConnection<std::shared_ptr<const Index>>(
-        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) { return load(database, codes); });
-    // A failed read finds no rows, and is tried again next time.
-    if (!loaded)
-        return nullptr;
-    std::lock_guard guard(s_lock);
-    s_index = loaded.value();
-    s_stamp = stamp;
-    return s_index;
+    return s_kept.current(codes, [&](SQLiteDatabase& database) { return load(database, codes); });
 }
 
 } // namespace
@@ -228,7 +149,5 @@ UserFestivalIndex::MonthRows UserFestivalIndex::ofMonth(
 
 void UserFestivalIndex::forget()
 {
-    std::lock_guard guard(s_lock);
-    s_index.reset();
-    s_stamp = {};
+    s_kept.forget();
 }

@@ -6,9 +6,8 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/SQLiteDatabase.h"
 #include "festivals/FestivalIndex.h"
-#include "platform/foundation/Sandbox.h"
+#include "festivals/SMSBlessingStore.h"
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>

@@ -57,8 +57,7 @@ std::vector<std::string> jieqiNames();
 // The position of the name's Chinese part among the greeting categories; none when the name has
 // no "(" within its first 21 characters or the part is no category.
 std::optional<int> greetingCategory(const std::string& name, const std::vector<std::string>& categories);
-// The category names of the shipped greeting library in the current script, in table order;
-// empty while the bundle holds no library.
+// The category names of the shipped greeting library in the current script, in table order.
 std::vector<std::string> greetingCategories();
 
 // The bundle resource ("chunjie") of a picture name whose shipped copy `pictureLocal` lists; none

@@ -10,7 +10,7 @@
 #include "engine/QKGlobalYearFestivals.h"
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
-#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "platform/device/Outbox.h"
@@ -71,13 +71,15 @@ void QKFestivalDescViewController::loadView()
     lblJRName->setFrame({ 105, 18, width - 210, 24 });
     lblJRName->setFont(qk::Font::boldSystemFont(16));
 
-    lblEnglishName = std::make_shared<qk::Label>(qk::Rect { 105, 40, (width - 210) / 2, 16 });
+    lblEnglishName = std::make_shared<qk::Label>(qk::Rect { 105, 40, width - 210, 16 });
     lblEnglishName->setName("lblEnglishName");
-    lblShowGl = std::make_shared<qk::Label>(qk::Rect { width / 2, 40, (width - 210) / 2, 16 });
+    lblEnglishName->setTextColor(qk::Color::white());
+    // The observing regions: a thin line between the bar and the card.
+    lblShowGl = std::make_shared<qk::Label>(qk::Rect { 10, 57, width - 20, 11 });
     lblShowGl->setName("lblShowGl");
+    lblShowGl->setTextColor(qk::Color::rgb255(90, 90, 90));
     for (const auto& label : { lblEnglishName, lblShowGl }) {
         label->setFont(qk::Font::systemFont(10));
-        label->setTextColor(qk::Color::white());
         label->setTextAlignment(qk::TextAlignment::Center);
         root.addSubview(label);
     }
@@ -228,10 +230,14 @@ void QKFestivalDescViewController::ShowSMSButton(const std::string& name)
 
 void QKFestivalDescViewController::SmsBlessingV()
 {
-    auto page = std::make_shared<SMSBlessingViewController>();
-    page->setFesCategory(unsigned(m_selectFestival - 1));
-    page->setSmsCategory(1);
-    presentViewController(page, qk::Animated::Yes);
+    // Row 0 of the categories is the birthday; a festival's greetings carry its row less one.
+    if (m_selectFestival < 1)
+        return;
+    SMSBlessingViewControllerArguments arguments;
+    arguments.smsCategory = 1;
+    arguments.fesCategory = unsigned(m_selectFestival - 1);
+    if (auto page = PageRegistry::make("SMSBlessingViewController", *this, arguments))
+        presentViewController(page, qk::Animated::Yes);
 }
 
 void QKFestivalDescViewController::clearContent()

@@ -71,20 +71,21 @@ void QKFestivalViewController::loadView()
     segedSelectFestivalOrHoliday = std::make_shared<qk::SegmentedControl>(
         qk::Rect { 70, stripY - kStrip - 2, width - 140, kStrip - 4 }, std::vector<std::string> { "", "" });
     segedSelectFestivalOrHoliday->setName("segedSelectFestivalOrHoliday");
-    segedSelectFestivalOrHoliday->addTarget(
-        qk::ControlEvent::ValueChanged, {}, [this](qk::Control&) { selectFestivalHolidayChanged(); });
+    segedSelectFestivalOrHoliday->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
+        [this](qk::Control&) { selectFestivalHolidayChanged(); });
     root.addSubview(segedSelectFestivalOrHoliday);
 
     segedSelectedCtrl = std::make_shared<qk::SegmentedControl>(
         qk::Rect { 0, stripY, width, kStrip }, regionTitles(FestivalListing::kFirstRegions, "›"));
     segedSelectedCtrl->setName("segedSelectedCtrl");
-    segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged, {}, [this](qk::Control&) { segmentAction(); });
+    segedSelectedCtrl->addTarget(
+        qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()), [this](qk::Control&) { segmentAction(); });
     root.addSubview(segedSelectedCtrl);
     segedSelectedSencondCtrl = std::make_shared<qk::SegmentedControl>(
         qk::Rect { 0, stripY, width, kStrip }, regionTitles(FestivalListing::kSecondRegions, "‹"));
     segedSelectedSencondCtrl->setName("segedSelectedSencondCtrl");
-    segedSelectedSencondCtrl->addTarget(
-        qk::ControlEvent::ValueChanged, {}, [this](qk::Control&) { segedSelectedSencondCtrlAction(); });
+    segedSelectedSencondCtrl->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
+        [this](qk::Control&) { segedSelectedSencondCtrlAction(); });
     root.addSubview(segedSelectedSencondCtrl);
     setView(m_frame.view);
 }

@@ -39,7 +39,8 @@ void QKHolidayViewController::loadView()
     segedSelectedCtrl
         = std::make_shared<qk::SegmentedControl>(qk::Rect { 5, content.y(), width - 10, 28 }, std::move(titles));
     segedSelectedCtrl->setName("segedSelectedCtrl");
-    segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged, {}, [this](qk::Control&) { segmentAction(); });
+    segedSelectedCtrl->addTarget(
+        qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()), [this](qk::Control&) { segmentAction(); });
     root.addSubview(segedSelectedCtrl);
     double top = content.y() + 32;
     tView = std::make_shared<qk::TableView>(qk::Rect { 0, top, width, content.maxY() - top });

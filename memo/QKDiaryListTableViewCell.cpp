@@ -73,11 +73,11 @@ void QKDiaryListTableViewCell::awakeFromNib()
         return;
     double shift = line - m_lineConstraint;
     m_lineConstraint = line;
-    for (qk::View* line : std::initializer_list<qk::View*> { labelWeek.get(), labelContent.get(), labelTian.get() })
-        line->setFrame(line->frame().offsetBy(0, shift / 2));
-    for (qk::View* line : std::initializer_list<qk::View*> {
+    for (qk::View* view : std::initializer_list<qk::View*> { labelWeek.get(), labelContent.get(), labelTian.get() })
+        view->setFrame(view->frame().offsetBy(0, shift / 2));
+    for (qk::View* view : std::initializer_list<qk::View*> {
              labelTime.get(), imageViewTP.get(), imageViewCF.get(), imageViewTX.get(), imageViewSR.get() })
-        line->setFrame(line->frame().offsetBy(0, shift));
+        view->setFrame(view->frame().offsetBy(0, shift));
 }
 
 void QKDiaryListTableViewCell::prepareForReuse()

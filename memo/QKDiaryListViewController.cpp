@@ -86,23 +86,28 @@ void QKDiaryListViewController::loadView()
     // The bar: back, the memo and notes switch in the middle, the overlay switch and add on the right.
     btnRiCheng = barButton(*root, "buttonPressedBack", { 4, 20, 44, 34 });
     btnRiCheng->setImage(qk::Image::named("taitou_left.png"));
-    btnRiCheng->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedBack(); });
+    btnRiCheng->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedBack(); });
     btnVaRir = barButton(*root, "btnVaRir", { 100, 24, 120, 28 });
     btnVaRir->setBackgroundImage(qk::Image::named("doneq.png"));
     btnVaRir->setEnabled(false);
     WeiLaiBtn = barButton(*root, "WeiLaiBtn", { 100, 24, 60, 28 });
     WeiLaiBtn->setBackgroundImage(qk::Image::named("dones.png"));
     WeiLaiBtn->setTitle("备忘");
-    WeiLaiBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedFuture(); });
+    WeiLaiBtn->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedFuture(); });
     VaRirBtn = barButton(*root, "OpenTixing", { 160, 24, 60, 28 });
     VaRirBtn->setTitle("记事");
-    VaRirBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { OpenTixing(); });
+    VaRirBtn->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { OpenTixing(); });
     impImageView = picture(*root, "impImageView", { 238, 24, 28, 28 }, "ptimpd.png");
     shouChangBtn = barButton(*root, "buttonPressedImportant", { 234, 20, 36, 36 });
-    shouChangBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedImportant(); });
+    shouChangBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+        [this](qk::Control&) { buttonPressedImportant(); });
     AddImageView = picture(*root, "AddImageView", { 280, 24, 28, 28 }, "add_memo.png");
     AddActionBtn = barButton(*root, "buttonPressedAdd", { 274, 20, 40, 36 });
-    AddActionBtn->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedAdd(); });
+    AddActionBtn->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedAdd(); });
 
     listView = std::make_shared<qk::TableView>(qk::Rect { 5, 64, 310, 398 });
     listView->setName("listView");
@@ -126,10 +131,12 @@ void QKDiaryListViewController::loadView()
     };
     btnWL = tab("buttonPressedFuture", "imageviewWL", 142, imageviewWL);
     imageviewWL->setImage(qk::Image::named("dones.png"));
-    btnWL->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedFuture(); });
+    btnWL->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedFuture(); });
     btnLS = tab("btnLS", "imageviewLS", 198, imageviewLS);
     btnDelete = tab("buttonPressedTrash", "imageviewSC", 254, imageviewSC);
-    btnDelete->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { buttonPressedTrash(); });
+    btnDelete->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedTrash(); });
     listView->setTableHeaderView(strip);
     root->addSubview(listView);
     setView(root);

@@ -75,7 +75,8 @@ void SearchViewController::loadView()
     backButton = std::make_shared<qk::Button>(qk::Rect { 4, 20, 44, 34 });
     backButton->setName("backPress");
     backButton->setImage(qk::Image::named("taitou_left.png"));
-    backButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { backPress(); });
+    backButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { backPress(); });
     root->addSubview(backButton);
     titleLabel = std::make_shared<qk::Label>(qk::Rect { 60, 20, 200, 34 });
     titleLabel->setName("titleLabel");

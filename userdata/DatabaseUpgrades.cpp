@@ -157,9 +157,9 @@ void changeDatabase()
     qk::dispatchGlobal([] {
         QKGlobal::setBackUpRestoreForQKRootView();
         qk::dispatchMain({}, [] {
-            auto& defaults = qk::UserDefaults::standard();
-            defaults.setObject("BackUpRestore", "修正过了数据库");
-            defaults.synchronize();
+            auto& standard = qk::UserDefaults::standard();
+            standard.setObject("BackUpRestore", "修正过了数据库");
+            standard.synchronize();
             fixSecondsToMilliseconds(TimeSign::NonNegative);
         });
     });

@@ -8,6 +8,7 @@
 #include "userdata/BmemoRow.h"
 #include "userdata/MemoMonthMarks.h"
 #include "userdata/MemoRules.h"
+#include "userdata/UserMemoIndex.h"
 
 #include <atomic>
 #include <cmath>
@@ -293,28 +294,27 @@ bool getDateBool(const Row& row, int year, int month, int day)
 
 std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount)
 {
-    qk::NSLog("进入备忘");
+    qk::NSLogVerbose("进入备忘");
     auto shown = shownTitles();
-    qk::NSLog("备忘开始查询");
-    Rows rows = SelectVireCalendarBySql(getYiJiRurEdurSql(year, month, 1, monthDayCount), BmemoColumn::Count);
-    qk::NSLog("备忘查询完成");
+    qk::NSLogVerbose("备忘开始查询");
+    // The memos are kept in memory between month turns; only the day tests run per month.
+    auto candidates = UserMemoIndex::ofMonth(year, month);
+    qk::NSLogVerbose("备忘查询完成");
 
-    // Each row is read once; only the day tests run per day.
-    auto parsed = parsedRows(rows);
     std::map<int, std::vector<MemoMonthMarks::Entry>> entries;
-    qk::NSLog("备忘循环开始！");
+    qk::NSLogVerbose("备忘循环开始！");
     int dayCount = getDayCountOfaMonth(month, year);
     // Only a day's first entry shows, so the rows after it need no test.
     for (int day = 1; day <= dayCount; ++day) {
         auto tested = MemoRules::Day::of({ year, month, day });
-        for (const auto& each : parsed) {
-            if (hasFilter(each.row.cycle) && MemoRules::occursOn(each.row, tested)) {
-                entries[day].push_back({ static_cast<int>(each.row.memoType), each.row.title, each.row.content });
+        for (const UserMemoIndex::Memo* each : candidates.memos) {
+            if (MemoRules::occursOn(each->row, tested)) {
+                entries[day].push_back({ static_cast<int>(each->row.memoType), each->row.title, each->row.content });
                 break;
             }
         }
     }
-    qk::NSLog("备忘循环结束！");
+    qk::NSLogVerbose("备忘循环结束！");
 
     if (isSystemCalNum() == 1) {
         // This table keeps its months 1-based.
@@ -334,7 +334,7 @@ std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, in
     std::map<std::string, int> marks;
     for (const auto& [day, mark] : MemoMonthMarks::apply(texts, entries, shown))
         marks[std::to_string(day)] = mark;
-    qk::NSLog("备忘遍历完成");
+    qk::NSLogVerbose("备忘遍历完成");
     return marks;
 }
 

@@ -24,7 +24,8 @@ void QKSetXXViewController::loadView()
         button->setTitle(title, qk::Normal);
         button->setTitleColor(qk::Color::black(), qk::Normal);
         button->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, tag](qk::Control&) { cityAction(tag); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this, tag](qk::Control&) { cityAction(tag); });
         m_frame.view->addSubview(button);
         return button;
     };

@@ -77,14 +77,14 @@ std::string espeakVoice(const std::optional<std::string>& voiceName)
     return "cmn";
 }
 
-int espeakRate(std::string_view speed)
+int espeakRate(std::string_view speedSetting)
 {
-    return std::clamp(static_cast<int>(qk::intValue(speed) * 175 / 50), 80, 450);
+    return std::clamp(static_cast<int>(qk::intValue(speedSetting) * 175 / 50), 80, 450);
 }
 
-double loudness(std::string_view volume)
+double loudness(std::string_view volumeSetting)
 {
-    return std::clamp(static_cast<double>(qk::intValue(volume)) / 50.0, 0.0, 1.0);
+    return std::clamp(static_cast<double>(qk::intValue(volumeSetting)) / 50.0, 0.0, 1.0);
 }
 
 } // namespace SpokenForecast

@@ -207,7 +207,8 @@ void WeatherViewController::buildIndexPanel(double top)
     }
     jingPingButton = std::make_shared<qk::Button>(hengViews[3]->bounds());
     jingPingButton->setName("pressjingpin");
-    jingPingButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [this](qk::Control&) { pressjingpin(); });
+    jingPingButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { pressjingpin(); });
     hengViews[3]->addSubview(jingPingButton);
 }
 

@@ -45,9 +45,9 @@ using qk::builtBundle;
 // A page of another subsystem as the main screen sees it: a controller with a named view.
 class StandInPage : public qk::ViewController {
 public:
-    StandInPage(std::string page, std::any arguments)
-        : page(std::move(page))
-        , arguments(std::move(arguments))
+    StandInPage(std::string className, std::any given)
+        : page(std::move(className))
+        , arguments(std::move(given))
     {
     }
     std::string page;

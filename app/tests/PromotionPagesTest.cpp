@@ -42,10 +42,10 @@ public:
             PromotionLayout::actionButton("openerButton", "设置", { 100, 200, 100, 40 }, {}, [this] { ++openerTaps; }));
         return true;
     }
-    void open(std::shared_ptr<qk::ViewController> page)
+    void open(std::shared_ptr<qk::ViewController> opened)
     {
-        this->page = page;
-        opener->view()->addSubview(page->view());
+        page = opened;
+        opener->view()->addSubview(opened->view());
     }
     std::shared_ptr<qk::Window> window;
     std::shared_ptr<qk::ViewController> opener;

@@ -53,8 +53,8 @@ public:
 // A page another subsystem builds, as the day page makes it.
 class StandIn : public qk::ViewController {
 public:
-    explicit StandIn(std::string name)
-        : name(std::move(name))
+    explicit StandIn(std::string className)
+        : name(std::move(className))
     {
     }
     std::string name;
@@ -102,8 +102,8 @@ protected:
         QKShowYJViewControllerArguments arguments;
         arguments.currentDate = { day.year, std::int8_t(day.month), std::int8_t(day.day) };
         arguments.zrKey = std::move(zrKey);
-        auto made = PageRegistry::make("QKShowYJViewController", *app->root, arguments);
-        page = std::dynamic_pointer_cast<QKShowYJViewController>(made);
+        auto opened = PageRegistry::make("QKShowYJViewController", *app->root, arguments);
+        page = std::dynamic_pointer_cast<QKShowYJViewController>(opened);
         ASSERT_TRUE(page);
         app->navigation->pushViewController(page, qk::Animated::No);
         harness->advance(0.5);

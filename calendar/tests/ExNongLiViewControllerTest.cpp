@@ -22,8 +22,8 @@ using qk::Rect;
 // view near the bottom at full width and 216 high, the page as its delegate.
 class PickerPage : public qk::ApplicationDelegate, public IDNLDelegate {
 public:
-    explicit PickerPage(int flag)
-        : flag(flag)
+    explicit PickerPage(int pickerFlag)
+        : flag(pickerFlag)
     {
     }
     bool didFinishLaunching(qk::Application&) override

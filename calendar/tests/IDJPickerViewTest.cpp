@@ -25,8 +25,8 @@ using qk::Rect;
 class WheelPage : public qk::ApplicationDelegate {
 public:
     using Make = std::function<std::shared_ptr<qk::View>(const Rect&)>;
-    explicit WheelPage(Make make)
-        : make(std::move(make))
+    explicit WheelPage(Make maker)
+        : make(std::move(maker))
     {
     }
     bool didFinishLaunching(qk::Application&) override
@@ -164,10 +164,10 @@ TEST(IDJPickerView, RefusesALayoutItCannotShow)
 {
     struct Bad : IDJPickerViewDelegate {
         unsigned visible, position, count;
-        Bad(unsigned visible, unsigned position, unsigned count)
-            : visible(visible)
-            , position(position)
-            , count(count)
+        Bad(unsigned shown, unsigned at, unsigned rows)
+            : visible(shown)
+            , position(at)
+            , count(rows)
         {
         }
         unsigned numberOfCellsInScroll(unsigned) override { return count; }

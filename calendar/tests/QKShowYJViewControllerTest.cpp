@@ -272,11 +272,11 @@ TEST_F(DayPageTest, FestivalRowsOpenTheirPages)
     }
     harness->advance(1);
     ASSERT_FALSE(made.empty());
-    for (const auto& page : made) {
-        if (page.name == "QKFestivalDescViewController")
-            EXPECT_TRUE(page.as<QKFestivalDescViewControllerArguments>().bISShowDarkInfo);
+    for (const auto& opened : made) {
+        if (opened.name == "QKFestivalDescViewController")
+            EXPECT_TRUE(opened.as<QKFestivalDescViewControllerArguments>().bISShowDarkInfo);
         else
-            EXPECT_FALSE(page.as<QKNewsFromHtmlViewControllerArguments>().jieRiName.empty());
+            EXPECT_FALSE(opened.as<QKNewsFromHtmlViewControllerArguments>().jieRiName.empty());
     }
 }
 

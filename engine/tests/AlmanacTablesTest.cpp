@@ -25,7 +25,17 @@ protected:
                 "INSERT INTO TGDZYJ VALUES (1, 4, 52, '祭祀  沐浴 ', '诸事不宜'), (2, 4, 52, '后来', '后来'),"
                 " (3, 12, 0, '越界', '越界');"
                 "CREATE TABLE TGDZYJT (id INTEGER, diyi INTEGER, dier INTEGER, yi TEXT, ji TEXT);"
-                "INSERT INTO TGDZYJT VALUES (1, 4, 52, '祭祀 沐浴', '諸事不宜');",
+                "INSERT INTO TGDZYJT VALUES (1, 4, 52, '祭祀 沐浴', '諸事不宜');"
+                "CREATE TABLE DailyWords (id INTEGER PRIMARY KEY, time TEXT, words TEXT, source TEXT);"
+                "INSERT INTO DailyWords VALUES (1, '0523', '小满', 'a'), (2, '1231', '岁末', 'b'), (3, '5 23', '坏', "
+                "'c');"
+                "CREATE TABLE DailyWordsT (id INTEGER PRIMARY KEY, time TEXT, words TEXT, source TEXT);"
+                "INSERT INTO DailyWordsT VALUES (1, '0523', '小滿', 'a');"
+                "CREATE TABLE VaRirT (id INTEGER PRIMARY KEY, gz INTEGER, sc INTEGER, yi TEXT, ji TEXT);"
+                "INSERT INTO VaRirT VALUES (1, 11, 2, '丑二', ''), (2, 10, 0, '子', ''), (3, 12, 2, '丑一', ''),"
+                " (4, 20, 0, '别日', ''), (5, 19, 1, '寅', '忌');"
+                "CREATE TABLE VaRirTT (id INTEGER PRIMARY KEY, gz INTEGER, sc INTEGER, yi TEXT, ji TEXT);"
+                "INSERT INTO VaRirTT VALUES (1, 10, 0, '子時', '');",
                 nullptr, nullptr, nullptr),
             SQLITE_OK);
         sqlite3_close(db);
@@ -77,6 +87,37 @@ TEST_F(AlmanacTablesTest, ActivitiesAreTheFirstRowOfTheirPairSplitIntoWords)
     EXPECT_EQ(traditional->avoided, (std::vector<std::string> { "諸事不宜" }));
     EXPECT_FALSE(AlmanacTables::activities(5, 52, AlmanacTables::Script::Simplified));
     EXPECT_FALSE(AlmanacTables::activities(12, 0, AlmanacTables::Script::Simplified));
+}
+
+TEST_F(AlmanacTablesTest, SayingsComeByMonthAndDayInEitherScript)
+{
+    using Script = AlmanacTables::Script;
+    struct Case {
+        int month, day;
+        Script script;
+        const char* words;
+    } cases[] = {
+        { 5, 23, Script::Simplified, "小满" },
+        { 5, 23, Script::Traditional, "小滿" },
+        { 12, 31, Script::Simplified, "岁末" },
+        { 12, 31, Script::Traditional, "" },
+        { 5, 24, Script::Simplified, "" },
+        { 13, 1, Script::Simplified, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlmanacTables::dailyWords(c.month, c.day, c.script), c.words) << c.month << "-" << c.day;
+}
+
+TEST_F(AlmanacTablesTest, DoubleHoursOfADayNumberComeInTheOrderOfTheirHour)
+{
+    using Rows = AlmanacTables::Rows;
+    // gz / 10 is the day number; rows of one hour keep the table's order.
+    EXPECT_EQ(*AlmanacTables::doubleHours(1, AlmanacTables::Script::Simplified),
+        (Rows { { "2", "10", "0", "子", "" }, { "5", "19", "1", "寅", "忌" }, { "1", "11", "2", "丑二", "" },
+            { "3", "12", "2", "丑一", "" } }));
+    EXPECT_EQ(
+        *AlmanacTables::doubleHours(1, AlmanacTables::Script::Traditional), (Rows { { "1", "10", "0", "子時", "" } }));
+    EXPECT_TRUE(AlmanacTables::doubleHours(3, AlmanacTables::Script::Simplified)->empty());
 }
 
 TEST_F(AlmanacTablesTest, AnotherBundleIsReadAfresh)

@@ -168,7 +168,7 @@ TEST(SectionsViewController, FindsFestivalNamesAndOpensTheDescription)
         EXPECT_NE(text.find("节"), std::string::npos) << text;
     index.stage->harness->saveScreenshot("festival-search-jie");
 
-    auto spring = std::find(page->keys().begin(), page->keys().end(), "春节");
+    auto spring = std::find(page->keys().begin(), page->keys().end(), "春节(Spring Festival)");
     ASSERT_NE(spring, page->keys().end());
     int row = int(spring - page->keys().begin());
     auto shown = page->keys();

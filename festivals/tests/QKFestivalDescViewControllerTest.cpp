@@ -6,6 +6,7 @@
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
 #include "festivals/tests/FestivalPageStage.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
@@ -85,7 +86,8 @@ TEST(QKFestivalDescViewController, FestivalWithItsStartDateAndRegions)
     EXPECT_TRUE(page->btnPre->isHidden());
     const auto& scroller = page->itScroView();
     ASSERT_TRUE(scroller);
-    EXPECT_EQ(labelText(scroller->EnglishiNameLabe), "国庆节");
+    EXPECT_EQ(labelText(page->lblEnglishName), "(National Day)");
+    EXPECT_EQ(labelText(scroller->EnglishiNameLabe), "National Day");
     EXPECT_EQ(labelText(scroller->startHistoryLabel), "1949年10月01日");
     // 2026-02-17 lies before the 77th anniversary.
     EXPECT_EQ(labelText(scroller->juJinYearsLabel), "76周年");
@@ -233,10 +235,38 @@ TEST(QKFestivalDescViewController, ShareWritesThePictureAndTextToTheOutbox)
     desc.stage->harness->tap("testSNSActionSheet");
     desc.stage->harness->advance(1);
     std::string text = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt")).value_or("");
-    EXPECT_TRUE(qk::hasPrefix(text, "【春节】春节#岫云历书#")) << text;
+    EXPECT_TRUE(qk::hasPrefix(text, "【春节】Spring Festival#岫云历书#")) << text;
     std::string picture = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.png")).value_or("");
     EXPECT_TRUE(qk::Image::fromData(picture));
     EXPECT_TRUE(qk::files::exists(QKGlobal::FileDictoryPath("share分享.png")));
+}
+
+TEST(QKFestivalDescViewController, GreetingButtonOpensTheFestivalsGreetings)
+{
+    DescStage desc;
+    std::vector<SMSBlessingViewControllerArguments> opened;
+    PageRegistry::registerPage<SMSBlessingViewControllerArguments>(
+        "SMSBlessingViewController", [&](qk::ViewController&, const SMSBlessingViewControllerArguments& arguments) {
+            opened.push_back(arguments);
+            return std::make_shared<qk::ViewController>();
+        });
+    auto categories = FestivalDescription::greetingCategories();
+    auto spring = std::find(categories.begin(), categories.end(), "春节");
+    ASSERT_NE(spring, categories.end());
+    auto page = desc.open(DescStage::festival("CJLunarNewYearsDay"));
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->smsButton->isHidden());
+    EXPECT_EQ(page->selectFestival(), int(spring - categories.begin()));
+    desc.stage->harness->tap("SmsBlessingV");
+    desc.stage->harness->advance(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].smsCategory, 1u);
+    EXPECT_EQ(opened[0].fesCategory, unsigned(page->selectFestival() - 1));
+
+    // A festival that is no greeting category has no button.
+    auto other = desc.open(DescStage::festival("JJJArmyDay"));
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->smsButton->isHidden());
 }
 
 TEST(QKFestivalDescViewController, KeyPagingWrapsAtBothEnds)

@@ -14,9 +14,13 @@
 //   - resources/data/explain.tsv: the first observance of the festivals kept from a founding year;
 //   - resources/data/pictureLocal.tsv: the pictures the bundle ships for description pages;
 //   - resources/data/todayInHistory.tsv: the sample rows of samples.json.
+// A festival whose caption is the Chinese name that npm date-holidays gives one of its regions'
+// holidays (traditional names converted by OpenCC t2s) takes that holiday's English name:
+// "春节(Spring Festival)".
 // Run by hand: cd generators/almanac && npm ci && node descriptions.js
 'use strict';
 
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { LunarUtil, Lunar } = require('lunar-javascript');
@@ -106,10 +110,36 @@ function seasonalRecords(captions) {
   return records;
 }
 
-function festivalRecord(key, name, rows) {
+// Chinese holiday name → English name, from date-holidays' Chinese and English names of the
+// holidays of the regions the calendar lists, over a few years (moving holidays included).
+async function englishNames() {
+  const { default: Holidays } = await import('date-holidays');
+  const pairs = [];
+  for (const region of ['CN', 'HK', 'TW', 'SG', 'US', 'GB', 'AU', 'CA', 'MY']) {
+    for (const year of [2024, 2025, 2026]) {
+      const chinese = new Holidays(region, { languages: ['zh'] }).getHolidays(year, 'zh');
+      const english = new Holidays(region).getHolidays(year, 'en');
+      chinese.forEach((holiday, i) => {
+        if (english[i] && english[i].date === holiday.date && !/substitute|更换/.test(english[i].name + holiday.name))
+          pairs.push([holiday.name, english[i].name]);
+      });
+    }
+  }
+  const simplified = execFileSync('opencc', ['-c', 't2s'], { input: pairs.map(([zh]) => zh).join('\n') })
+    .toString().split('\n');
+  const names = new Map();
+  pairs.forEach(([, en], i) => {
+    const zh = simplified[i];
+    if (/\p{Script=Han}/u.test(zh) && !names.has(zh)) names.set(zh, en);
+  });
+  return names;
+}
+
+function festivalRecord(key, name, rows, english) {
+  const shown = english.has(name) ? `${name}(${english.get(name)})` : name;
   if (!rows.length && computedDays[key]) {
     const [time, text] = computedDays[key];
-    return [name, time, '', text || `本历在国际纪念日的节日表中列出${name}，日期为${time}。`, samples.pictures[key] || '无图'];
+    return [shown, time, '', text || `本历在国际纪念日的节日表中列出${name}，日期为${time}。`, samples.pictures[key] || '无图'];
   }
   const byRegion = new Map();
   let firstYear = 0;
@@ -131,7 +161,7 @@ function festivalRecord(key, name, rows) {
   const when = time === '日期逐年不同' ? '日期逐年不同' : `日期为${time}`;
   let body = `本历在${regions.join('、')}的节日表中列出${name}，${when}。`;
   if (firstYear) body += `本历自${firstYear}年起列出这一节日。`;
-  return [name, time, '', body, samples.pictures[key] || '无图'];
+  return [shown, time, '', body, samples.pictures[key] || '无图'];
 }
 
 // The solar terms by key, in the order of LunarUtil.JIE_QI (from the winter solstice), which is
@@ -193,7 +223,8 @@ function tsv(header, rows) {
   return [header, ...rows].map((row) => row.map(cell).join('\t')).join('\n') + '\n';
 }
 
-function main() {
+async function main() {
+  const english = await englishNames();
   const rows = readRows();
   const rowsByTitle = new Map();
   for (const row of rows) {
@@ -206,7 +237,7 @@ function main() {
   for (const [key, name] of festivalCaptions) {
     if (key.endsWith('_JQ')) continue;
     const festivalRows = rowsByTitle.get(name) || [];
-    records[key] = festivalRecord(key, name, festivalRows);
+    records[key] = festivalRecord(key, name, festivalRows, english);
     // The first observance: the festival's fixed solar date in the year it is kept from.
     const founded = festivalRows.filter((row) => Number(row.syear) > 0 && Number(row.cycle) === 4);
     if (founded.length) {
@@ -236,4 +267,7 @@ function main() {
     tsv(['date', 'picture', 'time', 'title', 'content'], samples.todayInHistory));
 }
 
-main();
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -146,7 +146,7 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         std::fprintf(stderr, "resgen: %s is not valid JSON\n", source.c_str());
         return 1;
     }
-    auto same = [](const std::string& text) { return text; };
+    auto same = [](const std::string& caption) { return caption; };
     if (!writeJsonAsPlist(json, simplifiedOut, same))
         return 1;
     if (traditionalOut.empty())
@@ -155,13 +155,13 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
     if (!overrides || !ScriptConverter::shared().isOpen())
         return 1;
     std::set<std::string> used;
-    auto toTraditional = [&](const std::string& text) {
-        if (auto found = overrides->traditionalBySimplified.find(text);
+    auto toTraditional = [&](const std::string& caption) {
+        if (auto found = overrides->traditionalBySimplified.find(caption);
             found != overrides->traditionalBySimplified.end()) {
-            used.insert(text);
+            used.insert(caption);
             return found->second;
         }
-        return looksLikeFileName(text) ? text : ScriptConverter::shared().toTraditional(text);
+        return looksLikeFileName(caption) ? caption : ScriptConverter::shared().toTraditional(caption);
     };
     if (!writeJsonAsPlist(json, traditionalOut, toTraditional))
         return 1;

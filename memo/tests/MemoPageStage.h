@@ -37,10 +37,10 @@ namespace memopages {
 // A page of another subsystem as the memo pages see it: a named view, and the page that made it.
 class StandIn : public qk::ViewController {
 public:
-    StandIn(std::string name, std::any arguments, std::weak_ptr<qk::ViewController> opener)
-        : name(std::move(name))
-        , arguments(std::move(arguments))
-        , opener(std::move(opener))
+    StandIn(std::string className, std::any given, std::weak_ptr<qk::ViewController> openedBy)
+        : name(std::move(className))
+        , arguments(std::move(given))
+        , opener(std::move(openedBy))
     {
     }
     template <typename T> const T& as() const { return std::any_cast<const T&>(arguments); }
@@ -92,11 +92,11 @@ public:
         standIn<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController");
         standIn<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController");
         standIn<PageRegistry::NoArguments>("QKVaRirViewController");
-        qk::testing::AppHarness::Options host;
-        host.device = options.device;
-        host.dateTime = options.dateTime;
+        qk::testing::AppHarness::Options hostOptions;
+        hostOptions.device = options.device;
+        hostOptions.dateTime = options.dateTime;
         harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return this->host = std::make_shared<qk::testing::PageHost>(); }, host);
+            [this] { return host = std::make_shared<qk::testing::PageHost>(); }, hostOptions);
         EXPECT_TRUE(harness->launch());
     }
     ~MemoPageStage()

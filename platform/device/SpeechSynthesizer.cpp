@@ -261,7 +261,7 @@ void SpeechSynthesizer::synthesizeToFile(SpeechUtterance utterance, std::string 
         [this, synthesis](Status written) {
             if (m_synthesis != synthesis)
                 return; // stopped meanwhile
-            auto self = shared_from_this();
+            auto keep = shared_from_this(); // the finished callback may let go of this object
             m_synthesis = 0;
             if (!written)
                 NSLog("speech: " + written.error());

@@ -27,9 +27,9 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(Point origin, Size size)
-        : origin(origin)
-        , size(size)
+    constexpr Rect(Point at, Size extent)
+        : origin(at)
+        , size(extent)
     {
     }
     constexpr Rect(double x, double y, double width, double height)

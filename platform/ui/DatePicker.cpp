@@ -42,7 +42,7 @@ public:
         switch (m_owner.m_mode) {
         case DatePickerMode::Date:
             return { Column::Year, Column::Month, Column::Day };
-        case DatePickerMode::Time:
+        case DatePickerMode::TimeOfDay:
             return { Column::Hour, Column::Minute };
         case DatePickerMode::DateAndTime:
             return { Column::Days, Column::Hour, Column::Minute };
@@ -221,7 +221,7 @@ void DatePicker::showDate(Animated animated)
         m_picker->reloadComponent(2);
         m_picker->selectRow(parts.day - 1, 2, animated);
         break;
-    case DatePickerMode::Time:
+    case DatePickerMode::TimeOfDay:
         m_picker->selectRow(parts.hour, 0, animated);
         m_picker->selectRow(minuteRow, 1, animated);
         break;
@@ -246,7 +246,7 @@ void DatePicker::userTurned()
         picked = dateFrom(year, month, day, parts.hour, parts.minute, parts.second);
         break;
     }
-    case DatePickerMode::Time:
+    case DatePickerMode::TimeOfDay:
         picked = dateFrom(parts.year, parts.month, parts.day, row(0), row(1) * m_minuteInterval);
         break;
     case DatePickerMode::DateAndTime: {

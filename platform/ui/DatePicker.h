@@ -9,7 +9,7 @@
 
 namespace qk {
 
-enum class DatePickerMode { Time, Date, DateAndTime };
+enum class DatePickerMode { TimeOfDay, Date, DateAndTime };
 
 // Wheels for a date, a time of day or both, in the local time zone, kept between a minimum and
 // a maximum date. A turn by the user sends ValueChanged; a date set by code sends nothing.

@@ -226,10 +226,10 @@ Point ScrollView::settledOffset(Point velocity) const
     Point offset = contentOffset();
     if (!m_pagingEnabled)
         return clamped({ offset.x + velocity.x * decelerationReach, offset.y + velocity.y * decelerationReach });
-    auto page = [](double offset, double dragStart, double speed, double start, double size, double low, double high) {
+    auto page = [](double along, double dragStart, double speed, double start, double size, double low, double high) {
         if (size <= 0)
-            return offset;
-        double index = (offset - start) / size;
+            return along;
+        double index = (along - start) / size;
         double target = speed > flingSpeed ? std::ceil(index - 1e-9)
             : speed < -flingSpeed          ? std::floor(index + 1e-9)
                                            : std::round(index);

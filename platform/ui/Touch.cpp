@@ -4,14 +4,14 @@
 
 namespace qk {
 
-Point Touch::locationInView(const View* view) const
+Point Touch::locationInView(const View* in) const
 {
-    return view ? view->convertPointFrom(windowLocation, nullptr) : windowLocation;
+    return in ? in->convertPointFrom(windowLocation, nullptr) : windowLocation;
 }
 
-Point Touch::previousLocationInView(const View* view) const
+Point Touch::previousLocationInView(const View* in) const
 {
-    return view ? view->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
+    return in ? in->convertPointFrom(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
 } // namespace qk

@@ -1,12 +1,14 @@
 #include "userdata/DBManager.h"
-#include "userdata/tests/UserDatabaseFixture.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <future>
+#include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -17,13 +19,18 @@ class DBManagerTest : public qk::SandboxTest {
 protected:
     std::string path() const { return QKGlobal::UserDatabasePath(); }
 
+    // Runs the list and settles the worker pool on the virtual clock; whether the list reported a
+    // commit (false when it never reported).
     bool runAndWait(std::vector<DBManager::Statement> statements, DBManager::OnFailure onFailure)
     {
-        std::promise<bool> committed;
-        auto result = committed.get_future();
-        DBManager::multithread(std::move(statements), onFailure, [&](bool ok) { committed.set_value(ok); });
-        return result.get();
+        std::optional<bool> committed;
+        DBManager::multithread(std::move(statements), onFailure, [&](bool ok) { committed = ok; });
+        clock.advance(0);
+        EXPECT_TRUE(committed.has_value());
+        return committed.value_or(false);
     }
+
+    qk::testing::VirtualClockGuard clock;
 };
 
 TEST_F(DBManagerTest, ProbesTellTheShapeOfTheMemoTable)
@@ -67,15 +74,17 @@ TEST_F(DBManagerTest, TablesAndRowsReadByColumnName)
         std::string::npos);
 
     // Columns are taken by name whatever the query's order; NULL and absent columns read as "".
-    auto rows = DBManager::selectMessageByMessageId("select cycle, title, createtime from bmemo where createtime >= 10");
+    auto rows
+        = DBManager::selectMessageByMessageId("select cycle, title, createtime from bmemo where createtime >= 10");
     ASSERT_EQ(rows.size(), 2u);
     ASSERT_EQ(rows[0].size(), 35u);
     EXPECT_EQ(rows[0][0], "10");
     EXPECT_EQ(rows[0][3], "a");
     EXPECT_EQ(rows[0][4], "");
     EXPECT_EQ(rows[0][32], "4");
-    auto last = DBManager::selectMessageByMessageIdArray({ "select * from bmemo where createtime >= 10 order by createtime",
-        "select * from bmemo where createtime = 99", "select * from bmemo where createtime = 11" });
+    auto last
+        = DBManager::selectMessageByMessageIdArray({ "select * from bmemo where createtime >= 10 order by createtime",
+            "select * from bmemo where createtime = 99", "select * from bmemo where createtime = 11" });
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last.at("1")[3], "b");
     EXPECT_EQ(last.at("3")[32], "6");
@@ -131,10 +140,9 @@ TEST_F(DBManagerTest, AListThatMeetsAnotherWritersLockWaitsForIt)
         sqlite3_exec(other, "BEGIN IMMEDIATE; insert into file(filename) values('先')", nullptr, nullptr, nullptr),
         SQLITE_OK);
 
-    std::promise<bool> committed;
-    auto result = committed.get_future();
+    std::atomic<int> committed { -1 };
     DBManager::multithread({ { "insert into file(filename) values('后')", {} } }, DBManager::OnFailure::RollBack,
-        [&](bool ok) { committed.set_value(ok); });
+        [&](bool ok) { committed = ok; });
     // Release the lock only once the list is known to be waiting on it.
     auto waiting = [&] {
         auto lines = sandbox.logLines();
@@ -146,7 +154,8 @@ TEST_F(DBManagerTest, AListThatMeetsAnotherWritersLockWaitsForIt)
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
-    EXPECT_TRUE(result.get());
+    clock.advance(0);
+    EXPECT_EQ(committed, 1);
     EXPECT_EQ(fixture::query(path(), "select filename from file order by rowid"),
         (std::vector<std::vector<std::string>> { { "随记" }, { "先" }, { "后" } }));
 }

@@ -9,8 +9,9 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
-#include <future>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -35,6 +36,8 @@ Plist record(size_t size, std::initializer_list<std::pair<size_t, Plist>> elemen
 
 class DatabaseProvisioningTest : public qk::SandboxTest {
 protected:
+    qk::testing::VirtualClockGuard clock;
+
     std::string path() const { return QKGlobal::UserDatabasePath(); }
     std::string documents(const std::string& name) const { return qk::files::join(qk::Sandbox::documents(), name); }
     void installSeed()
@@ -75,12 +78,15 @@ protected:
         categories.writeFile(documents("classification.plist"), Plist::Atomically::Yes);
     }
 
-    bool wait(void (*job)(DatabaseProvisioning::Done))
+    // Runs the job and settles the worker pool on the virtual clock; what the job reported, false
+    // when it never reported.
+    bool wait(const std::function<void(DatabaseProvisioning::Done)>& job)
     {
-        std::promise<bool> migrated;
-        auto result = migrated.get_future();
-        job([&](bool ok) { migrated.set_value(ok); });
-        return result.get();
+        std::optional<bool> migrated;
+        job([&](bool ok) { migrated = ok; });
+        clock.advance(0);
+        EXPECT_TRUE(migrated.has_value());
+        return migrated.value_or(false);
     }
     std::string key(const char* name) { return qk::UserDefaults::standard().stringForKey(name); }
 };
@@ -119,12 +125,11 @@ TEST(DatabaseProvisioningDecision, WeekdaysTurnSundayFirst)
 TEST_F(DatabaseProvisioningTest, AFreshSandboxIsSeededBeforeTheLaunchGoesOn)
 {
     installSeed();
-    std::promise<bool> migrated;
-    auto result = migrated.get_future();
-    DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
-    // Already in place when the decision returns: whatever opens the database next finds the seed.
-    EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
-    EXPECT_TRUE(result.get());
+    EXPECT_TRUE(wait([](DatabaseProvisioning::Done done) {
+        DatabaseProvisioning::dataBaseBeiFen(std::move(done));
+        // Already in place when the decision returns: whatever opens the database next finds the seed.
+        EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
+    }));
     EXPECT_EQ(key("copyDataBase"), "复制成功");
     EXPECT_EQ(key("oldDataBase"), "重新复制成功");
     EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
@@ -132,7 +137,6 @@ TEST_F(DatabaseProvisioningTest, AFreshSandboxIsSeededBeforeTheLaunchGoesOn)
 
 TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAndTheSeedTakesItsPlace)
 {
-    qk::testing::VirtualClockGuard clock;
     installSeed();
     std::string sound = documents("sound.db");
     fixture::createUserDatabase(sound, fixture::Shape::Columns37);
@@ -158,10 +162,9 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
         qk::files::write(path(), c.contents);
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
-        std::promise<bool> migrated;
-        auto result = migrated.get_future();
-        std::string kept = DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
-        EXPECT_TRUE(result.get());
+        std::string kept;
+        EXPECT_TRUE(wait(
+            [&](DatabaseProvisioning::Done done) { kept = DatabaseProvisioning::dataBaseBeiFen(std::move(done)); }));
         EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
         EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
         if (*c.keptAs) {
@@ -294,10 +297,7 @@ TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStays
 
 TEST_F(DatabaseProvisioningTest, AFailedSeedCopyWritesNoKeys)
 {
-    std::promise<bool> migrated;
-    auto result = migrated.get_future();
-    DatabaseProvisioning::dataBaseBeiFen([&](bool ok) { migrated.set_value(ok); });
-    EXPECT_FALSE(result.get());
+    EXPECT_FALSE(wait([](DatabaseProvisioning::Done done) { DatabaseProvisioning::dataBaseBeiFen(std::move(done)); }));
     EXPECT_FALSE(qk::files::exists(path()));
     EXPECT_EQ(key("copyDataBase"), "");
     EXPECT_EQ(key("oldDataBase"), "");

@@ -1,6 +1,8 @@
 #include "userdata/BmemoStore.h"
 #include "userdata/MemoMonthMarks.h"
+#include "userdata/MemoRules.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/UserMemoIndex.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include "engine/QKGlobalCaptions.h"
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -129,6 +133,28 @@ TEST_F(MemoQueriesTest, DayQueryAndMonthFilterAgreeOnEveryDayOf2026)
         }
     }
     EXPECT_GT(daysWithMemos, 300);
+}
+
+// The memos kept in memory for the grid's month pass are the month query's rows, in its order.
+TEST_F(MemoQueriesTest, KeptMemosOfAMonthMatchTheMonthQueryInItsOrder)
+{
+    for (int year : { 2025, 2026, 2027 }) {
+        for (int month = 1; month <= 12; ++month) {
+            int count = QKGlobal::getDayCountOfaMonth(month, year);
+            auto monthRows = QKGlobal::SelectVireCalendarBySql(QKGlobal::getYiJiRurEdurSql(year, month, 1, count), 37);
+            auto kept = UserMemoIndex::ofMonth(year, month);
+            for (int day = 1; day <= count; ++day) {
+                auto tested = MemoRules::Day::of({ year, month, day });
+                QKGlobal::Rows fromMemory;
+                for (const auto* memo : kept.memos) {
+                    if (MemoRules::occursOn(memo->row, tested))
+                        fromMemory.push_back(memo->columns);
+                }
+                ASSERT_EQ(fromMemory, QKGlobal::getYiJiRurEdur(year, month, day, monthRows))
+                    << year << "-" << month << "-" << day;
+            }
+        }
+    }
 }
 
 TEST_F(MemoQueriesTest, RulesOccurOnTheirDays)
@@ -331,6 +357,66 @@ TEST(MemoMonthMarksOfAMonth, TitlesAndMarksFromMemosAndImportedEntries)
         EXPECT_EQ(mark == marks.end() ? std::nullopt : std::optional(mark->second), c.mark) << c.day;
     }
     QKGlobal::setIsSystemCalNum(0);
+    QKGlobal::ResetGlobalDictionaries();
+}
+
+// The grid's month pass keeps the memos in memory: every change, by this program or another
+// connection, shows at the next pass.
+TEST(MemoMonthMarksOfAMonth, FollowEveryChangeToTheMemos)
+{
+    qk::SandboxGuard sandbox;
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    auto path = QKGlobal::UserDatabasePath();
+    fixture::createUserDatabase(path, fixture::Shape::Columns37);
+    auto shown = qk::Plist::array();
+    shown.insert(0, qk::Plist(0));
+    QKGlobal::SetQKSettingsValue("QKDIARY_RLSHBS", shown);
+    auto save = [](std::int64_t created, const char* title) {
+        MemoInput input;
+        input.createSecond = created;
+        input.start = qk::dateFrom(2026, 5, 20, 12, 0);
+        input.end = input.start;
+        input.memoType = MemoType::ImportantMemo;
+        input.title = title;
+        return BmemoStore::insert(BmemoRow::derive(input)).saved();
+    };
+    auto textOf20th = [] {
+        std::vector<std::string> texts(31, "初四");
+        QKGlobal::SetRUREDURToArray(texts, 2026, 5, 31);
+        return texts[19];
+    };
+
+    EXPECT_EQ(textOf20th(), "初四");
+    ASSERT_TRUE(save(200, "考试"));
+    EXPECT_EQ(textOf20th(), "考试8");
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "update bmemo set title=?1 where createtime=?2", { std::string("补考"), std::int64_t(200000) }));
+    EXPECT_EQ(textOf20th(), "补考8");
+    // The memo made first decides the day.
+    ASSERT_TRUE(save(100, "报名"));
+    EXPECT_EQ(textOf20th(), "报名8");
+    fixture::execute(path, "delete from bmemo");
+    EXPECT_EQ(textOf20th(), "初四");
+
+    // Month passes on two threads beside a writer: no failure, and the last write shows.
+    std::atomic<bool> writing { true };
+    auto reader = [&] {
+        for (int i = 0; writing || i < 2; ++i) {
+            std::vector<std::string> texts(31, "初四");
+            QKGlobal::SetRUREDURToArray(texts, 2026, 1 + i % 12, 31);
+        }
+    };
+    std::thread first(reader), second(reader);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(save(300 + i, ("写入" + std::to_string(i)).c_str()));
+    EXPECT_TRUE(QKGlobal::SaveTovazodezadDataBase("delete from bmemo where createtime < 339000"));
+    writing = false;
+    first.join();
+    second.join();
+    EXPECT_EQ(textOf20th(), "写入398");
+    for (const auto& line : sandbox.logLines())
+        EXPECT_EQ(line.find("失败"), std::string::npos) << line;
     QKGlobal::ResetGlobalDictionaries();
 }
 

@@ -33,8 +33,8 @@ public:
     int jingPinWallAdID() const override { return wall; }
     int wall = 1;
 
-    explicit CityPagesHost(std::shared_ptr<qk::ViewController> opener)
-        : opener(std::move(opener))
+    explicit CityPagesHost(std::shared_ptr<qk::ViewController> page)
+        : opener(std::move(page))
     {
     }
     bool didFinishLaunching(qk::Application&) override

@@ -115,8 +115,8 @@ TEST_P(DemoScreen, DumpAndScreenshotShowTheHomeScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, DemoScreen, ::testing::Values(DeviceClass::Phone4, DeviceClass::Phone55), [](const auto& info) {
-        return info.param == DeviceClass::Phone4 ? std::string("320x568") : std::string("414x736");
+    Devices, DemoScreen, ::testing::Values(DeviceClass::Phone4, DeviceClass::Phone55), [](const auto& device) {
+        return device.param == DeviceClass::Phone4 ? std::string("320x568") : std::string("414x736");
     });
 
 TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstBadLine)

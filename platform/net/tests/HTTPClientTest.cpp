@@ -120,8 +120,12 @@ TEST_F(HTTPClientTest, TimeOutIsMeasuredByTheInstalledClock)
 // asked, however slowly the server answers in real time and however far the clock then jumps.
 TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
 {
-    clock.clock().setBeforeMoving([this] { client.waitForAnswers(); });
-    server.setFixture("/slowish.txt", { .body = "late but in time", .delay = std::chrono::milliseconds(150) });
+    // The server holds the answer until the clock is about to move: it lands while the host waits.
+    clock.clock().setBeforeMoving([this] {
+        server.server().releaseHeld();
+        client.waitForAnswers();
+    });
+    server.setFixture("/slowish.txt", { .body = "late but in time", .delay = std::chrono::hours(1) });
     auto request = HTTPRequest::get(server.url("/slowish.txt"));
     request.timeout = Seconds(1);
     const Time asked = clock.now();
@@ -132,6 +136,7 @@ TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
         answeredAt = qk::now();
     });
     EXPECT_EQ(client.requestsInFlight(), 1u);
+    ASSERT_TRUE(clock.runUntil([&] { return server.server().requests().size() == 1; }));
     clock.advance(30);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->ok()) << answer->message;
