@@ -121,8 +121,8 @@ std::shared_ptr<qk::TableViewCell> AlbumImageViewController::cellForRowAtIndexPa
             },
             [this, item, weakPicture, weakButton](std::string bytes) {
                 auto shown = weakPicture.lock();
-                auto button = weakButton.lock();
-                if (!shown || !button)
+                auto target = weakButton.lock();
+                if (!shown || !target)
                     return;
                 if (item == 0)
                     shown->setImage(qk::Image::named(kCameraItem));
@@ -130,9 +130,9 @@ std::shared_ptr<qk::TableViewCell> AlbumImageViewController::cellForRowAtIndexPa
                     shown->setImage(qk::Image::fromData(bytes));
                 else
                     return;
-                button->setTitle(std::to_string(item));
-                button->setTitleColor(qk::Color::clear());
-                button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+                target->setTitle(std::to_string(item));
+                target->setTitleColor(qk::Color::clear());
+                target->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
                     [this, item](qk::Control&) { touchOrSelect(int(item)); });
             });
     }
