@@ -24,22 +24,19 @@ Editor make(qk::ViewController& opener, const QKGlobal::Row& row, Imported impor
     std::int64_t itemKey = qk::intValue(row[BmemoColumn::time]) / 1000;
     int type = int(qk::intValue(row[BmemoColumn::memo_type]));
     bool byTitle = imported == Imported::Open && (type == 6 || type == 7);
+    auto make = [&]<typename Arguments>(Arguments arguments, const char* page) {
+        (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
+        if (byTitle)
+            arguments.arraySystemDataTitle = row[BmemoColumn::title];
+        arguments.lDisItemKey = itemKey;
+        return PageRegistry::make(page, opener, arguments);
+    };
     Editor editor;
     if (type <= 1 || (type == 6 && imported == Imported::Open)) {
-        QKDiaryEditViewRurEdurArguments arguments;
-        (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
-        if (byTitle)
-            arguments.arraySystemDataTitle = row[BmemoColumn::title];
-        arguments.lDisItemKey = itemKey;
-        editor.page = PageRegistry::make("QKDiaryEditViewRurEdur", opener, arguments);
+        editor.page = make(QKDiaryEditViewRurEdurArguments {}, "QKDiaryEditViewRurEdur");
         editor.slideDuration = QKGlobal::GetAnimationTime();
     } else {
-        QKDiaryEditViewControllerArguments arguments;
-        (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
-        if (byTitle)
-            arguments.arraySystemDataTitle = row[BmemoColumn::title];
-        arguments.lDisItemKey = itemKey;
-        editor.page = PageRegistry::make("QKDiaryEditViewController", opener, arguments);
+        editor.page = make(QKDiaryEditViewControllerArguments {}, "QKDiaryEditViewController");
         editor.slideDuration = 0.3;
     }
     return editor;

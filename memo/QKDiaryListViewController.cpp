@@ -7,6 +7,7 @@
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewControllerArguments.h"
 #include "memo/MemoEditorOpening.h"
+#include "memo/MemoPageFrame.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "pages/MainScreenRefresh.h"
@@ -29,25 +30,6 @@
 namespace {
 
 constexpr int kDeleteSheetTag = 3;
-
-std::shared_ptr<qk::Button> barButton(qk::View& parent, const char* name, const qk::Rect& frame)
-{
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(name);
-    parent.addSubview(button);
-    return button;
-}
-
-std::shared_ptr<qk::ImageView> picture(
-    qk::View& parent, const char* name, const qk::Rect& frame, const char* image = nullptr)
-{
-    auto view = std::make_shared<qk::ImageView>(frame);
-    view->setName(name);
-    if (image)
-        view->setImage(qk::Image::named(image));
-    parent.addSubview(view);
-    return view;
-}
 
 void setTitles(qk::Button& button, const std::string& title)
 {
@@ -72,42 +54,31 @@ QKDiaryListViewController::~QKDiaryListViewController()
 
 void QKDiaryListViewController::loadView()
 {
-    auto root = std::make_shared<qk::View>(qk::Screen::main().bounds());
-    root->setName("QKDiaryListView");
-    root->setClipsToBounds(true);
-    imageView = picture(*root, "imageView", root->bounds());
-    imageView->setContentMode(qk::ContentMode::AspectFill);
-    impImageViewbeijing = picture(*root, "impImageViewbeijing", root->bounds());
+    auto frame = MemoPageFrame::build("QKDiaryListView");
+    auto& root = *frame.view;
+    imageView = frame.imageView;
+    imagesxTop = frame.imagesxTop;
+    impImageViewbeijing = frame.addPicture("impImageViewbeijing", root.bounds());
     impImageViewbeijing->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
-    imagesxMiddle = picture(*root, "imagesxMiddle", { 0, 58, 320, 442 });
+    imagesxMiddle = frame.addPicture("imagesxMiddle", { 0, 58, 320, 442 });
     imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
-    imagesxTop = picture(*root, "imagesxTop", { 0, 0, 320, 58 }, "sx_top.png");
+    frame.titleLabel->setHidden(true);
 
     // The bar: back, the memo and notes switch in the middle, the overlay switch and add on the right.
-    btnRiCheng = barButton(*root, "buttonPressedBack", { 4, 20, 44, 34 });
-    btnRiCheng->setImage(qk::Image::named("taitou_left.png"));
-    btnRiCheng->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedBack(); });
-    btnVaRir = barButton(*root, "btnVaRir", { 100, 24, 120, 28 });
+    btnRiCheng = frame.addBackButton("buttonPressedBack", [this] { buttonPressedBack(); });
+    btnVaRir = frame.addButton(root, "btnVaRir", { 100, 24, 120, 28 }, [] {});
     btnVaRir->setBackgroundImage(qk::Image::named("doneq.png"));
     btnVaRir->setEnabled(false);
-    WeiLaiBtn = barButton(*root, "WeiLaiBtn", { 100, 24, 60, 28 });
+    WeiLaiBtn = frame.addButton(root, "WeiLaiBtn", { 100, 24, 60, 28 }, [this] { buttonPressedFuture(); });
     WeiLaiBtn->setBackgroundImage(qk::Image::named("dones.png"));
     WeiLaiBtn->setTitle("备忘");
-    WeiLaiBtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedFuture(); });
-    VaRirBtn = barButton(*root, "OpenTixing", { 160, 24, 60, 28 });
+    VaRirBtn = frame.addButton(root, "OpenTixing", { 160, 24, 60, 28 }, [this] { OpenTixing(); });
     VaRirBtn->setTitle("记事");
-    VaRirBtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { OpenTixing(); });
-    impImageView = picture(*root, "impImageView", { 238, 24, 28, 28 }, "ptimpd.png");
-    shouChangBtn = barButton(*root, "buttonPressedImportant", { 234, 20, 36, 36 });
-    shouChangBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-        [this](qk::Control&) { buttonPressedImportant(); });
-    AddImageView = picture(*root, "AddImageView", { 280, 24, 28, 28 }, "add_memo.png");
-    AddActionBtn = barButton(*root, "buttonPressedAdd", { 274, 20, 40, 36 });
-    AddActionBtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedAdd(); });
+    impImageView = frame.addPicture("impImageView", { 238, 24, 28, 28 }, "ptimpd.png");
+    shouChangBtn
+        = frame.addButton(root, "buttonPressedImportant", { 234, 20, 36, 36 }, [this] { buttonPressedImportant(); });
+    AddImageView = frame.addPicture("AddImageView", { 280, 24, 28, 28 }, "add_memo.png");
+    AddActionBtn = frame.addButton(root, "buttonPressedAdd", { 274, 20, 40, 36 }, [this] { buttonPressedAdd(); });
 
     listView = std::make_shared<qk::TableView>(qk::Rect { 5, 64, 310, 398 });
     listView->setName("listView");
@@ -123,23 +94,23 @@ void QKDiaryListViewController::loadView()
     labelTitleHint->setTextColor(qk::Color::white());
     labelTitleHint->setFont(qk::Font::boldSystemFont(16));
     strip->addSubview(labelTitleHint);
-    auto tab = [&](const char* name, const char* pictureName, double x, std::shared_ptr<qk::ImageView>& image) {
-        image = picture(*strip, pictureName, { x, 5, 54, 26 }, "doneq.png");
-        auto button = barButton(*strip, name, { x, 5, 54, 26 });
+    auto tab = [&](const char* name, const char* pictureName, double x, std::shared_ptr<qk::ImageView>& picture,
+                   std::function<void()> pressed) {
+        picture = std::make_shared<qk::ImageView>(qk::Rect { x, 5, 54, 26 });
+        picture->setName(pictureName);
+        picture->setImage(qk::Image::named("doneq.png"));
+        strip->addSubview(picture);
+        auto button = frame.addButton(*strip, name, { x, 5, 54, 26 }, std::move(pressed));
         button->setTitleFont(qk::Font::systemFont(13));
         return button;
     };
-    btnWL = tab("buttonPressedFuture", "imageviewWL", 142, imageviewWL);
+    btnWL = tab("buttonPressedFuture", "imageviewWL", 142, imageviewWL, [this] { buttonPressedFuture(); });
     imageviewWL->setImage(qk::Image::named("dones.png"));
-    btnWL->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedFuture(); });
-    btnLS = tab("btnLS", "imageviewLS", 198, imageviewLS);
-    btnDelete = tab("buttonPressedTrash", "imageviewSC", 254, imageviewSC);
-    btnDelete->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { buttonPressedTrash(); });
+    btnLS = tab("btnLS", "imageviewLS", 198, imageviewLS, [] {});
+    btnDelete = tab("buttonPressedTrash", "imageviewSC", 254, imageviewSC, [this] { buttonPressedTrash(); });
     listView->setTableHeaderView(strip);
-    root->addSubview(listView);
-    setView(root);
+    root.addSubview(listView);
+    setView(frame.view);
 }
 
 void QKDiaryListViewController::setViewFrame()
@@ -183,7 +154,6 @@ void QKDiaryListViewController::setViewFrame()
 void QKDiaryListViewController::viewDidLoad()
 {
     setViewFrame();
-    imageView->setImage(QKGlobal::setBackGroundImageView());
     listView->setBackgroundColor(qk::Color::clear());
     m_FutureDic.clear();
     m_bIsShowDetail = true;

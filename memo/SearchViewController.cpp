@@ -4,6 +4,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "memo/FenleiTableCell.h"
 #include "memo/MemoEditorOpening.h"
+#include "memo/MemoPageFrame.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -23,14 +24,6 @@ namespace {
 
 constexpr int kSearchFields = 35;
 
-std::shared_ptr<qk::ImageView> picture(qk::View& parent, const char* name, const qk::Rect& frame)
-{
-    auto view = std::make_shared<qk::ImageView>(frame);
-    view->setName(name);
-    parent.addSubview(view);
-    return view;
-}
-
 } // namespace
 
 SearchViewController::~SearchViewController()
@@ -45,8 +38,7 @@ SearchViewController::~SearchViewController()
 
 std::int64_t SearchViewController::now() const
 {
-    auto time = m_clock ? m_clock->now() : qk::now();
-    return static_cast<std::int64_t>(std::floor(time.time_since_epoch().count()));
+    return wholeSecondsNow(m_clock);
 }
 
 QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_t now)
@@ -62,37 +54,21 @@ QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_
 
 void SearchViewController::loadView()
 {
-    auto root = std::make_shared<qk::View>(qk::Screen::main().bounds());
-    root->setName("SearchView");
-    root->setClipsToBounds(true);
-    imageView = picture(*root, "imageView", root->bounds());
-    imageView->setContentMode(qk::ContentMode::AspectFill);
-    neidiwenImageview = picture(*root, "neidiwenImageview", root->bounds());
+    auto frame = MemoPageFrame::build("SearchView", 65);
+    auto& root = *frame.view;
+    imageView = frame.imageView;
+    imagesxTop = frame.imagesxTop;
+    titleLabel = frame.titleLabel;
+    neidiwenImageview = frame.addPicture("neidiwenImageview", root.bounds());
     neidiwenImageview->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
-    imagesxTop = picture(*root, "imagesxTop", { 0, 0, 320, 65 });
-    imagesxTop->setImage(qk::Image::named("sx_top.png"));
-
-    backButton = std::make_shared<qk::Button>(qk::Rect { 4, 20, 44, 34 });
-    backButton->setName("backPress");
-    backButton->setImage(qk::Image::named("taitou_left.png"));
-    backButton->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { backPress(); });
-    root->addSubview(backButton);
-    titleLabel = std::make_shared<qk::Label>(qk::Rect { 60, 20, 200, 34 });
-    titleLabel->setName("titleLabel");
-    titleLabel->setTextColor(qk::Color::white());
-    titleLabel->setTextAlignment(qk::TextAlignment::Center);
-    titleLabel->setFont(qk::Font::boldSystemFont(18));
-    root->addSubview(titleLabel);
-
-    searchImage = picture(*root, "searchImage", { 54, 22, 256, 32 });
+    backButton = frame.addBackButton("backPress", [this] { backPress(); });
+    searchImage = frame.addPicture("searchImage", { 54, 22, 256, 32 });
     searchImage->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
-    searchLittleImage = picture(*root, "searchLittleImage", { 62, 30, 16, 16 });
-    searchLittleImage->setImage(qk::Image::named("三角.png"));
+    searchLittleImage = frame.addPicture("searchLittleImage", { 62, 30, 16, 16 });
     txtFieldView = std::make_shared<qk::TextField>(qk::Rect { 84, 24, 222, 28 });
     txtFieldView->setName("txtFieldView");
     txtFieldView->setPlaceholder("搜索");
-    root->addSubview(txtFieldView);
+    root.addSubview(txtFieldView);
 
     txtTableView = std::make_shared<qk::TableView>(qk::Rect { 0, 58, 320, 420 });
     txtTableView->setName("txtTableView");
@@ -100,7 +76,7 @@ void SearchViewController::loadView()
     txtTableView->setDelegate(this);
     txtTableView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
     txtTableView->setBackgroundColor(qk::Color::clear());
-    root->addSubview(txtTableView);
+    root.addSubview(txtTableView);
 
     // A touch beside the controls puts the keyboard away; taps still reach the rows.
     auto tap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer&) {
@@ -108,8 +84,8 @@ void SearchViewController::loadView()
             txtFieldView->resignFirstResponder();
     });
     tap->setCancelsTouchesInView(false);
-    root->addGestureRecognizer(tap);
-    setView(root);
+    root.addGestureRecognizer(tap);
+    setView(frame.view);
 }
 
 void SearchViewController::viewDidLoad()
@@ -147,7 +123,6 @@ void SearchViewController::viewDidLoad()
                 neidiwenImageview->setFrame({ 0, 0, 320, viewHeight });
         }
     }
-    imageView->setImage(QKGlobal::setBackGroundImageView());
     txtFieldView->setDelegate(this);
     if (m_viewFlag == 2) {
         txtFieldView->setHidden(true);

@@ -175,6 +175,11 @@ std::optional<BmemoRow> find(std::int64_t createSecond)
     return BmemoRow::fromColumns(*row);
 }
 
+void rowsChanged()
+{
+    changed();
+}
+
 void setReminderListsRebuild(std::function<void()> rebuild)
 {
     std::lock_guard guard(hookLock());

@@ -42,4 +42,8 @@ std::optional<BmemoRow> find(std::int64_t createSecond);
 // The reminders register the rebuild of today's reminder lists; an empty function forgets it.
 void setReminderListsRebuild(std::function<void()> rebuild);
 
+// What follows every change of bmemo that landed: today's reminder lists are rebuilt and the
+// widget's copy refreshed. For writers of several rows at once.
+void rowsChanged();
+
 } // namespace BmemoStore

@@ -8,6 +8,7 @@
 #include "pages/SubsystemCalls.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
 
@@ -48,12 +49,10 @@ std::vector<std::string> rows(QKDiaryListViewController& list)
     return shown;
 }
 
-TEST(MemoListFlow, FromTheMemoButtonToAnEditorAndBackToTheNewOccurrence)
+TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
 {
     MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00" });
-    // The real list over stand-ins for the editors.
-    PageRegistry::forgetAll();
-    stage.registerStandIns();
+    // The real list and editor over stand-ins for the other pages.
     registerMemoBook();
     registerStandIn<QKDiaryEditViewRurEdurArguments>(
         "QKDiaryEditViewRurEdur", [&stage](const Opened& page) { stage.opened.push_back(page); });
@@ -63,37 +62,41 @@ TEST(MemoListFlow, FromTheMemoButtonToAnEditorAndBackToTheNewOccurrence)
 
     ASSERT_TRUE(stage.harness->tap("btnruredur"));
     stage.harness->advance(1);
-    auto* list = dynamic_cast<QKDiaryListViewController*>(stage.app->navigation->topViewController());
-    ASSERT_NE(list, nullptr);
+    auto list = std::dynamic_pointer_cast<QKDiaryListViewController>(
+        stage.app->navigation->topViewController()->shared_from_this());
+    ASSERT_TRUE(list);
     EXPECT_EQ(rows(*list), std::vector<std::string> { "5月24日 上午8:00 晨跑" });
     stage.harness->saveScreenshot("memo-list-flow-1-list");
 
+    // A row opens the memo in the editor; a new title and importance, then Done.
     auto rect = list->listView->rectForRowAtIndexPath({ 0, 0 });
     stage.harness->tap(list->listView->convertPointTo({ rect.midX(), rect.midY() }, nullptr));
     stage.harness->advance(1);
-    ASSERT_FALSE(stage.opened.empty());
-    const auto& editor = stage.opened.back();
-    ASSERT_EQ(editor.page, "QKDiaryEditViewRurEdur");
-    EXPECT_EQ(editor.as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, created);
+    ASSERT_NE(stage.harness->find("QKDiaryEditViewRurEdur"), nullptr);
+    ASSERT_TRUE(stage.harness->tap("textFieldTitle"));
+    stage.harness->type("和游泳");
+    ASSERT_TRUE(stage.harness->tap("btnzhongyao"));
+    stage.harness->saveScreenshot("memo-list-flow-2-editor");
+    ASSERT_TRUE(stage.harness->tap("btnDone"));
+    stage.harness->advance(2);
+    auto saved = BmemoStore::find(created);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, "晨跑和游泳");
+    EXPECT_EQ(saved->memoType, MemoType::ImportantMemo);
 
-    // The editor's Done: the memo moves to 11:00 and the list is called back.
-    MemoInput input;
-    input.createSecond = created;
-    input.start = input.end = at(2026, 5, 1, 11, 0);
-    input.cycle = MemoCycle::Daily;
-    input.reminder = ReminderOffset::AtStart;
-    input.title = "晨跑";
-    input.savedAt = at(2026, 5, 23, 10, 0);
-    ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
-    editor.controller->view()->removeFromSuperview();
-    list->RefreshData();
-    list->RefreshDeleteData();
-    EXPECT_EQ(rows(*list), std::vector<std::string> { "5月23日 上午11:00 晨跑" });
-    stage.harness->saveScreenshot("memo-list-flow-2-after-save");
+    // The list was read again: the entry shows the saved memo at its next occurrence.
+    EXPECT_EQ(rows(*list), std::vector<std::string> { "5月24日 上午8:00 晨跑和游泳" });
+    ASSERT_EQ(list->listView->numberOfSections(), 1);
+    auto* cell = dynamic_cast<QKDiaryListTableViewCell*>(list->listView->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->backgroundView()->name(), "红色条");
+    stage.harness->saveScreenshot("memo-list-flow-3-after-done");
 
-    // Back: the list pops and the main screen is on top again.
-    ASSERT_TRUE(stage.harness->tap("buttonPressedBack"));
-    stage.harness->advance(1);
+    // Back on the main screen.
+    if (stage.app->navigation->topViewController() == list.get()) {
+        ASSERT_TRUE(stage.harness->tap("buttonPressedBack"));
+        stage.harness->advance(1);
+    }
     EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     SubsystemCalls::forgetAll();
     BmemoStore::setReminderListsRebuild({});

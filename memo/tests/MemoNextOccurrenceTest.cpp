@@ -14,7 +14,7 @@ using memotest::dateAt;
 
 std::int64_t at(int y, int m, int d, int h, int min, int s = 0)
 {
-    return static_cast<std::int64_t>(dateAt(y, m, d, h, min, s).timeIntervalSince1970());
+    return memotest::secondsAt(y, m, d, h, min, s);
 }
 
 // The solar day of a lunar day, at a time of day.
@@ -133,14 +133,7 @@ TEST_F(MemoListEntriesTest, ImportedEventsJoinOnlyWhenTheirImportIsOn)
     setNow(memotest::timeAt(2026, 5, 23, 10, 0));
     addMemo({ .title = "开会", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000100 });
     // Two future events of one title (the earlier one is listed), one with a quote, one past.
-    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
-        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
-        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
-        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
-        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
-        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
-        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
-        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+    memotest::createSystemBmemo();
     struct Event {
         std::int64_t second;
         const char* title;

@@ -23,7 +23,7 @@ using memotest::dateAt;
 
 std::int64_t at(int y, int m, int d, int h, int min, int s = 0)
 {
-    return static_cast<std::int64_t>(dateAt(y, m, d, h, min, s).timeIntervalSince1970());
+    return memotest::secondsAt(y, m, d, h, min, s);
 }
 
 QKGlobal::Row rowOf(MemoType type, qk::Date start, const std::string& title, const std::string& content = {})
@@ -293,14 +293,7 @@ TEST(QKDiaryListViewController, ImportedEntriesOpenTheirOwnEditors)
 {
     MemoPageStage stage;
     QKGlobal::setIsSystemCalNum(1);
-    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
-        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
-        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
-        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
-        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
-        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
-        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
-        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+    memotest::createSystemBmemo();
     for (const auto& row : { importedEvent("体检", 14, 30), importedBirthday("张三", 6, 2, 0) }) {
         QKGlobal::SqlParameters values;
         for (const auto& value : row)

@@ -36,6 +36,24 @@ inline qk::Date dateAt(int y, int m, int d, int h, int min, int s = 0)
     return QKGlobal::localDate(y, m, d, h, min, s);
 }
 
+inline std::int64_t secondsAt(int y, int m, int d, int h, int min, int s = 0)
+{
+    return static_cast<std::int64_t>(dateAt(y, m, d, h, min, s).timeIntervalSince1970());
+}
+
+// Table systemBmemo as the import of the device's calendar creates it.
+inline void createSystemBmemo()
+{
+    EXPECT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
+        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
+        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
+        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
+        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
+        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
+        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+}
+
 // Stands in for the main screen: notes the memo of the last alert.
 class FakeMainScreen : public MainScreenAlarm, public qk::AlertViewDelegate {
 public:

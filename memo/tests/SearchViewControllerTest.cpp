@@ -17,7 +17,7 @@ using memotest::dateAt;
 
 std::int64_t at(int y, int m, int d, int h, int min)
 {
-    return static_cast<std::int64_t>(dateAt(y, m, d, h, min).timeIntervalSince1970());
+    return memotest::secondsAt(y, m, d, h, min);
 }
 
 std::vector<std::string> titles(const QKGlobal::Rows& rows)

@@ -1,0 +1,314 @@
+#include "notes/QKVaRirViewController.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalTheme.h"
+#include "memo/FenleiTableCell.h"
+#include "memo/MemoEditorOpening.h"
+#include "memo/MemoPageFrame.h"
+#include "memo/QKDiaryEditViewRurEdurArguments.h"
+#include "memo/SearchViewControllerArguments.h"
+#include "notes/NotesMonthGroups.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/MemoCategories.h"
+
+#include <cmath>
+
+namespace {
+
+// The list answers only its own table.
+constexpr int kListTag = 2;
+
+} // namespace
+
+QKVaRirViewController::~QKVaRirViewController()
+{
+    if (youView) {
+        youView->setDataSource(nullptr);
+        youView->setDelegate(nullptr);
+    }
+}
+
+std::int64_t QKVaRirViewController::now() const
+{
+    return wholeSecondsNow(m_clock);
+}
+
+// Building the views.
+
+void QKVaRirViewController::loadView()
+{
+    auto frame = MemoPageFrame::build("QKVaRirView");
+    auto& root = *frame.view;
+    double width = root.bounds().width();
+    double height = root.bounds().height();
+    imageView = frame.imageView;
+    imagesxTop = frame.imagesxTop;
+    neidiwenImageview = frame.addPicture("neidiwenImageview", root.bounds());
+    neidiwenImageview->setHidden(true);
+    imagesxMiddle = frame.addPicture("imagesxMiddle", { 0, 58, width, height - 58 });
+    imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
+    frame.addBackButton("PressBack", [this] { PressBack(); });
+    frame.titleLabel->setText("记事");
+    AddImageView = frame.addPicture("AddImageView", { 280, 24, 28, 28 }, "add_memo.png");
+    AddActionBtn = frame.addButton(root, "goRuredurView", { 274, 20, 40, 36 }, [this] { goRuredurView(); });
+
+    youView = std::make_shared<qk::TableView>(qk::Rect { 0, 65, width, 360 });
+    youView->setName("youView");
+    youView->setTag(kListTag);
+    youView->setDataSource(this);
+    youView->setDelegate(this);
+    youView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
+    root.addSubview(youView);
+
+    // The tools under the list: search, important memos, categories, delete mode.
+    double bar = height - 52;
+    double step = width / 4;
+    auto tool = [&](qk::View& parent, const char* action, const char* title, const qk::Rect& place,
+                    std::function<void()> pressed) {
+        frame.addButton(parent, action, place, std::move(pressed))->setTitle(title);
+    };
+    tool(root, "searchAction", "搜索", { 0, bar, step, 44 }, [this] { searchAction(); });
+    tool(root, "importAction", "重要", { step, bar, step, 44 }, [this] { importAction(); });
+    tool(root, "allTypeAction", "分类", { 2 * step, bar, step, 44 }, [this] { allTypeAction(); });
+    tool(root, "deleteAction", "删除", { 3 * step, bar, step, 44 }, [this] { deleteAction(); });
+    deleteView = std::make_shared<qk::View>(qk::Rect { 0, bar - 4, width, 52 });
+    deleteView->setName("deleteView");
+    deleteView->setBackgroundColor(qk::Color::rgb255(60, 60, 60));
+    double third = width / 3;
+    tool(*deleteView, "allChoseAction", "全选", { 0, 4, third, 44 }, [this] { allChoseAction(); });
+    tool(*deleteView, "cancelAction", "取消", { third, 4, third, 44 }, [this] { cancelAction(); });
+    tool(*deleteView, "delete", "删除", { 2 * third, 4, third, 44 }, [this] { deleteSelected(); });
+    root.addSubview(deleteView);
+    setView(frame.view);
+}
+
+void QKVaRirViewController::setViewFrame()
+{
+    qk::Rect screen = qk::Screen::main().bounds();
+    view()->setFrame(screen);
+    bool large = QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6();
+    bool modern = QKGlobal::isDeviceVersion() >= 7.0;
+    double height = large || QKGlobal::isIPhone5() ? screen.height() - 128 : 360;
+    if (modern) {
+        youView->setFrame({ 0, 65, screen.width(), height });
+    } else {
+        youView->setFrame({ 0, 45, 332, height });
+        imagesxTop->setHidden(true);
+        imagesxMiddle->setHidden(true);
+    }
+    if (large) {
+        double right = screen.width() - 320;
+        AddImageView->setFrame(AddImageView->frame().offsetBy(right, 0));
+        AddActionBtn->setFrame(AddActionBtn->frame().offsetBy(right, 0));
+    }
+}
+
+void QKVaRirViewController::viewDidLoad()
+{
+    setViewFrame();
+    m_bmemoArray = getBmemoDictionary();
+    deleteView->setHidden(true);
+    youView->setBackgroundColor(qk::Color::clear());
+    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
+    right->setDirection(qk::SwipeGestureRecognizer::Right);
+    youView->addGestureRecognizer(right);
+}
+
+// The rows.
+
+std::vector<QKGlobal::Rows> QKVaRirViewController::getBmemoDictionary()
+{
+    auto groups = NotesMonthGroups::read(now());
+    m_flagArray.clear();
+    for (const auto& group : groups)
+        m_flagArray.emplace_back(group.size(), "0");
+    return groups;
+}
+
+void QKVaRirViewController::ReflashData()
+{
+    m_bmemoArray = getBmemoDictionary();
+    if (youView)
+        youView->reloadData();
+}
+
+int QKVaRirViewController::numberOfSectionsInTableView(qk::TableView& table)
+{
+    return table.tag() == kListTag ? int(m_bmemoArray.size()) : 1;
+}
+
+int QKVaRirViewController::numberOfRowsInSection(qk::TableView& table, int section)
+{
+    if (table.tag() != kListTag || section < 0 || section >= int(m_bmemoArray.size()))
+        return 0;
+    return int(m_bmemoArray[std::size_t(section)].size());
+}
+
+std::shared_ptr<qk::View> QKVaRirViewController::viewForHeaderInSection(qk::TableView& table, int section)
+{
+    double width = qk::Screen::main().bounds().width();
+    auto header = std::make_shared<qk::View>(qk::Rect { 0, 0, width, 20 });
+    auto line = std::make_shared<qk::View>(qk::Rect { 20, 18, width - 20, 0.5 });
+    line->setBackgroundColor(qk::Color::rgb255(206, 206, 206));
+    header->addSubview(line);
+    auto label = std::make_shared<qk::Label>(qk::Rect { 20, -5, width - 220, 20 });
+    label->setName("header." + std::to_string(section));
+    label->setFont(qk::Font::systemFont(12));
+    label->setTextColor(qk::Color::gray());
+    label->setBackgroundColor(qk::Color::clear());
+    if (table.tag() == kListTag && section >= 0 && section < int(m_bmemoArray.size())
+        && !m_bmemoArray[std::size_t(section)].empty())
+        label->setText(NotesMonthGroups::headerText(m_bmemoArray[std::size_t(section)].front(), now()));
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<qk::TableViewCell> QKVaRirViewController::cellForRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<FenleiTableCell>(
+        table.dequeueReusableCellWithIdentifier(FenleiTableCell::kIdentifier));
+    if (!cell)
+        cell = std::make_shared<FenleiTableCell>(qk::Screen::main().bounds().width());
+    if (numberOfRowsInSection(table, indexPath.section) <= indexPath.row)
+        return cell;
+    cell->show(FenleiRow::of(m_bmemoArray[std::size_t(indexPath.section)][std::size_t(indexPath.row)], now()));
+    if (m_deleteFlag == 1) {
+        bool chosen = m_flagArray[std::size_t(indexPath.section)][std::size_t(indexPath.row)] == "1";
+        cell->setSelection(chosen ? FenleiTableCell::Selection::Chosen : FenleiTableCell::Selection::NotChosen);
+    } else {
+        cell->setSelection(FenleiTableCell::Selection::Hidden);
+    }
+    return cell;
+}
+
+void QKVaRirViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath)
+{
+    if (numberOfRowsInSection(table, indexPath.section) <= indexPath.row)
+        return;
+    auto section = std::size_t(indexPath.section);
+    auto row = std::size_t(indexPath.row);
+    if (m_deleteFlag == 1) {
+        auto& flag = m_flagArray[section][row];
+        flag = flag == "1" ? "0" : "1";
+        if (auto* cell = dynamic_cast<FenleiTableCell*>(table.cellForRowAtIndexPath(indexPath)))
+            cell->setSelection(
+                flag == "1" ? FenleiTableCell::Selection::Chosen : FenleiTableCell::Selection::NotChosen);
+        return;
+    }
+    auto editor = MemoEditorOpening::make(*this, m_bmemoArray[section][row], MemoEditorOpening::Imported::AsStored);
+    MemoEditorOpening::slideIn(*view(), editor, m_covering);
+    cancelAction();
+}
+
+// Actions.
+
+void QKVaRirViewController::push(std::shared_ptr<qk::ViewController> page)
+{
+    auto* navigation = navigationController();
+    if (page && navigation)
+        navigation->pushViewController(std::move(page), qk::Animated::Yes);
+}
+
+void QKVaRirViewController::goRuredurView()
+{
+    cancelAction();
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.bRootOpen = true;
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *this, arguments);
+    MemoEditorOpening::slideIn(*view(), { page, QKGlobal::GetAnimationTime() }, m_covering);
+}
+
+void QKVaRirViewController::searchAction()
+{
+    SearchViewControllerArguments arguments;
+    arguments.viewFlag = 1;
+    push(PageRegistry::make("SearchViewController", *this, arguments));
+    cancelAction();
+}
+
+void QKVaRirViewController::importAction()
+{
+    SearchViewControllerArguments arguments;
+    arguments.viewFlag = 2;
+    arguments.txtArray = NotesMonthGroups::importantMemos(now());
+    arguments.titleStr = "重要记事";
+    push(PageRegistry::make("SearchViewController", *this, arguments));
+    cancelAction();
+}
+
+void QKVaRirViewController::allTypeAction()
+{
+    cancelAction();
+    push(PageRegistry::make("QKSettingsFIlesRenameViewController", *this));
+}
+
+void QKVaRirViewController::deleteAction()
+{
+    m_deleteFlag = 1;
+    youView->reloadData();
+    deleteView->setHidden(false);
+}
+
+void QKVaRirViewController::allChoseAction()
+{
+    for (auto& group : m_flagArray)
+        std::fill(group.begin(), group.end(), "1");
+    youView->reloadData();
+}
+
+void QKVaRirViewController::cancelAction()
+{
+    deleteView->setHidden(true);
+    m_deleteFlag = 0;
+    for (auto& group : m_flagArray)
+        std::fill(group.begin(), group.end(), "0");
+    youView->reloadData();
+}
+
+void QKVaRirViewController::deleteSelected()
+{
+    deleteView->setHidden(true);
+    m_deleteFlag = 0;
+    std::vector<std::string> chosen;
+    for (std::size_t section = 0; section < m_flagArray.size() && section < m_bmemoArray.size(); ++section) {
+        for (std::size_t row = 0; row < m_flagArray[section].size(); ++row) {
+            if (m_flagArray[section][row] == "1")
+                chosen.push_back(m_bmemoArray[section][row][BmemoColumn::createtime]);
+        }
+    }
+    auto outcome = MemoCategories::deleteMemos(chosen);
+    if (outcome == MemoCategories::Outcome::Failed) {
+        auto alert
+            = std::make_shared<qk::AlertView>("", "删除失败！", nullptr, "取消", std::vector<std::string> { "确定" });
+        alert->show();
+        youView->reloadData();
+        return;
+    }
+    ReflashData();
+}
+
+void QKVaRirViewController::PressBack()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->topViewController() == this) {
+        navigation->popViewController(qk::Animated::Yes);
+        return;
+    }
+    // Slid in over the main screen by its memo and notes switch.
+    if (auto* carrier = view()->superview()) {
+        auto page = view();
+        Presentations::revealOut(*page, carrier, QKGlobal::GetAnimationTime(), [page] { page->removeFromSuperview(); });
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "pages/NotesListRefresh.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qk {
+class Button;
+class ImageView;
+} // namespace qk
+
+// The notes list: the user's started memos by the month of their start, newest first. From it
+// a memo opens, a new one is written, the memos are searched, the important ones listed, the
+// categories opened, and several memos deleted at once.
+class QKVaRirViewController : public qk::ViewController,
+                              public qk::TableViewDataSource,
+                              public qk::TableViewDelegate,
+                              public NotesListRefresh {
+public:
+    QKVaRirViewController() = default;
+    ~QKVaRirViewController() override;
+
+    // The main screen that opened the list; the list itself does not use it.
+    void setRootcontroller(std::weak_ptr<qk::ViewController> root) { m_rootcontroller = std::move(root); }
+    // Where "now" comes from; the program's clock unless a test gives another.
+    void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
+
+    void ReflashData() override;
+    // Reads the month groups and sets every selection flag to "0".
+    std::vector<QKGlobal::Rows> getBmemoDictionary();
+
+    // Actions.
+    void goRuredurView();
+    void searchAction();
+    void importAction();
+    void allTypeAction();
+    void deleteAction();
+    void allChoseAction();
+    void cancelAction();
+    void deleteSelected(); // delete:
+    void PressBack();
+
+    const std::vector<QKGlobal::Rows>& bmemoArray() const { return m_bmemoArray; }
+    const std::vector<std::vector<std::string>>& flagArray() const { return m_flagArray; }
+    int deleteFlag() const { return m_deleteFlag; }
+
+    int numberOfSectionsInTableView(qk::TableView& table) override;
+    int numberOfRowsInSection(qk::TableView& table, int section) override;
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 50; }
+    double heightForHeaderInSection(qk::TableView&, int) override { return 20; }
+    double heightForFooterInSection(qk::TableView&, int) override { return 0; }
+    std::shared_ptr<qk::View> viewForHeaderInSection(qk::TableView& table, int section) override;
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    void didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+
+    std::shared_ptr<qk::View> deleteView;
+    std::shared_ptr<qk::TableView> youView;
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> imagesxMiddle;
+    std::shared_ptr<qk::ImageView> neidiwenImageview;
+    std::shared_ptr<qk::ImageView> AddImageView;
+    std::shared_ptr<qk::Button> AddActionBtn;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    std::int64_t now() const;
+    void setViewFrame();
+    void push(std::shared_ptr<qk::ViewController> page);
+
+    std::weak_ptr<qk::ViewController> m_rootcontroller;
+    std::shared_ptr<const qk::Clock> m_clock;
+    std::vector<QKGlobal::Rows> m_bmemoArray;
+    std::vector<std::vector<std::string>> m_flagArray;
+    int m_deleteFlag = 0;
+    std::vector<std::shared_ptr<qk::ViewController>> m_covering;
+};

@@ -1,0 +1,272 @@
+#include "memo/FenleiTableCell.h"
+#include "memo/SearchViewController.h"
+#include "memo/tests/MemoPageStage.h"
+#include "notes/FenlieViewController.h"
+#include "notes/NotesMonthGroups.h"
+#include "notes/NotesPages.h"
+#include "notes/QKSettingsFIlesRenameViewController.h"
+#include "notes/QKVaRirViewController.h"
+#include "notes/QkSettingFileManagerViewcontroller.h"
+#include "pages/FenlieEditor.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "userdata/MemoCategories.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using memopages::Memo;
+using memopages::MemoPageStage;
+using memotest::dateAt;
+
+std::int64_t at(int y, int m, int d, int h, int min)
+{
+    return memotest::secondsAt(y, m, d, h, min);
+}
+
+// The notes pages over the memo pages' stage, on Saturday 23 May 2026, 10:00.
+class NotesStage : public MemoPageStage {
+public:
+    explicit NotesStage(Options options = {})
+        : MemoPageStage(options)
+    {
+        registerNotesPages();
+        // The column a launch adds to the seed database.
+        QKGlobal::SaveTovazodezadDataBase("alter table file add column imageName varchar;");
+        QKGlobal::SaveTovazodezadDataBase("delete from file");
+        for (const char* name : { "随记", "重要", "购物", "学习", "灵感" })
+            QKGlobal::SaveTovazodezadDataBase("insert into file(filename) values(?1)", { std::string(name) });
+        MemoCategories::creatFilePath("classification.plist");
+    }
+
+    static void addNote(const std::string& title, qk::Date start, std::int64_t createSecond,
+        const std::string& content = {}, const std::string& category = "随记")
+    {
+        addMemo({ .title = title, .start = start, .createSecond = createSecond, .content = content });
+        QKGlobal::SaveTovazodezadDataBase(
+            "update bmemo set file=?1 where createtime/1000=?2", { category, createSecond });
+    }
+};
+
+std::vector<std::string> headers(QKVaRirViewController& list)
+{
+    std::vector<std::string> found;
+    for (const auto& group : list.bmemoArray())
+        found.push_back(NotesMonthGroups::headerText(group.front(), at(2026, 5, 23, 10, 0)));
+    return found;
+}
+
+std::string rowTitle(qk::TableView& table, qk::IndexPath path)
+{
+    table.scrollToRowAtIndexPath(path, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+    auto* cell = dynamic_cast<FenleiTableCell*>(table.cellForRowAtIndexPath(path));
+    return cell ? dynamic_cast<qk::Label*>(cell->part(1))->text() : "<no row>";
+}
+
+TEST(QKVaRirViewController, StartedMemosByMonthNewestFirst)
+{
+    NotesStage stage;
+    NotesStage::addNote("", dateAt(2026, 5, 20, 9, 0), 1779000001, "abcd");
+    NotesStage::addNote("", dateAt(2026, 5, 21, 9, 0), 1779000002, "ab");
+    NotesStage::addNote("三月", dateAt(2014, 3, 8, 9, 0), 1779000003);
+    NotesStage::addNote("十月", dateAt(2014, 10, 8, 9, 0), 1779000004);
+    NotesStage::addNote("明天", dateAt(2026, 5, 24, 9, 0), 1779000005);
+    auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(headers(*list), (std::vector<std::string> { "本月", "2014年10月", "2014年3月" }));
+    auto& table = *list->youView;
+    ASSERT_EQ(table.numberOfSections(), 3);
+    EXPECT_EQ(rowTitle(table, { 0, 0 }), "ab");
+    EXPECT_EQ(rowTitle(table, { 0, 1 }), "abc");
+    EXPECT_EQ(rowTitle(table, { 1, 0 }), "十月");
+    stage.harness->saveScreenshot("notes-list");
+
+    // A row opens in the memo editor.
+    stage.tapRow(table, { 1, 0 });
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
+    EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000004);
+    auto* refresh = dynamic_cast<NotesListRefresh*>(stage.opened[0]->opener.lock().get());
+    ASSERT_NE(refresh, nullptr);
+}
+
+TEST(QKVaRirViewController, DeletingChosenMemosOfTwoMonths)
+{
+    NotesStage stage;
+    NotesStage::addNote("五月", dateAt(2026, 5, 20, 9, 0), 1779000001);
+    NotesStage::addNote("四月", dateAt(2026, 4, 20, 9, 0), 1779000002);
+    NotesStage::addNote("留下", dateAt(2026, 4, 21, 9, 0), 1779000003);
+    auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(list);
+    auto& table = *list->youView;
+
+    // Nothing chosen deletes nothing.
+    ASSERT_TRUE(stage.harness->tap("deleteAction"));
+    ASSERT_TRUE(stage.harness->tap("delete"));
+    EXPECT_EQ(list->bmemoArray().size(), 2u);
+
+    ASSERT_TRUE(stage.harness->tap("deleteAction"));
+    EXPECT_EQ(list->deleteFlag(), 1);
+    stage.tapRow(table, { 0, 0 });
+    stage.tapRow(table, { 1, 1 });
+    EXPECT_TRUE(stage.opened.empty()); // a tap chooses, it opens nothing
+    EXPECT_EQ(list->flagArray(), (std::vector<std::vector<std::string>> { { "1" }, { "0", "1" } }));
+    stage.harness->saveScreenshot("notes-delete-mode");
+    ASSERT_TRUE(stage.harness->tap("delete"));
+    EXPECT_EQ(list->deleteFlag(), 0);
+    ASSERT_EQ(list->bmemoArray().size(), 1u);
+    EXPECT_EQ(rowTitle(table, { 0, 0 }), "留下");
+    EXPECT_FALSE(BmemoStore::find(1779000001));
+
+    // Select all, then cancel: nothing goes.
+    ASSERT_TRUE(stage.harness->tap("deleteAction"));
+    ASSERT_TRUE(stage.harness->tap("allChoseAction"));
+    ASSERT_TRUE(stage.harness->tap("cancelAction"));
+    EXPECT_EQ(list->flagArray(), (std::vector<std::vector<std::string>> { { "0" } }));
+    EXPECT_TRUE(BmemoStore::find(1779000003));
+}
+
+TEST(QKVaRirViewController, SearchAndImportantMemosOpenTheSearchPage)
+{
+    NotesStage stage;
+    NotesStage::addNote("周会", dateAt(2026, 5, 20, 9, 0), 1779000001);
+    QKGlobal::SaveTovazodezadDataBase("update bmemo set memo_type=1 where createtime/1000=1779000001");
+    auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(stage.harness->tap("importAction"));
+    stage.harness->advance(1);
+    auto* search = dynamic_cast<SearchViewController*>(stage.host->navigation->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->viewFlag(), 2);
+    EXPECT_EQ(search->titleStr(), "重要记事");
+    ASSERT_EQ(search->txtArray().size(), 1u);
+    // The editors opened from the page refresh the notes list through it.
+    search->ReflashData();
+}
+
+// Stands in for the memo editor that opens the category picker.
+class EditorStandIn : public qk::ViewController, public FenlieEditor {
+public:
+    void setFenLeiName(const std::string& name) override { calls.push_back("name " + name); }
+    void setTapFlag(int flag) override { calls.push_back("tap " + std::to_string(flag)); }
+    void HideKeyBoard() override { calls.push_back("hide"); }
+    std::vector<std::string> calls;
+};
+
+TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
+{
+    NotesStage stage;
+    NotesStage::addNote("单词", dateAt(2026, 5, 20, 9, 0), 1779000001, "", "学习");
+    NotesStage::addNote("语法", dateAt(2026, 5, 21, 9, 0), 1779000002, "", "学习");
+    NotesStage::addNote("随手", dateAt(2026, 5, 22, 9, 0), 1779000003);
+    auto notes = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(stage.harness->tap("allTypeAction"));
+    stage.harness->advance(1);
+    auto* grid = dynamic_cast<QKSettingsFIlesRenameViewController*>(stage.host->navigation->topViewController());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->typeArray().size(), 6u);
+    EXPECT_EQ(grid->filesTableView->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(grid->allInfoArray()[0].size(), 3u);
+    EXPECT_EQ(grid->allInfoArray()[4].size(), 2u); // 学习
+    stage.harness->saveScreenshot("categories-grid");
+
+    // A new category, then the same name again.
+    ASSERT_TRUE(stage.harness->tap("fileRenameView"));
+    stage.harness->type("旅行");
+    ASSERT_TRUE(stage.harness->tap("sureAction"));
+    stage.harness->advance(1);
+    ASSERT_EQ(grid->typeArray().size(), 7u);
+    EXPECT_EQ(grid->typeArray().back().imageName, MemoCategories::kNewCover);
+    EXPECT_FALSE(grid->nameTextField->isEnabled());
+    grid->nameTextField->setText("随记");
+    grid->nameTextField->setEnabled(true);
+    grid->sureAction();
+    ASSERT_FALSE(qk::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(qk::AlertView::visibleAlerts().front()->buttonTitleAtIndex(0), "文件名已存在，重命名");
+    qk::AlertView::visibleAlerts().front()->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    grid->cancelAction();
+    stage.harness->advance(1);
+
+    // Rename 学习 to 工作 in its manager.
+    ASSERT_TRUE(stage.harness->tap("operationAction.4"));
+    stage.harness->advance(1);
+    auto* manager
+        = dynamic_cast<QkSettingFileManagerViewcontroller*>(stage.host->navigation->presentedViewController());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->changeTableview->numberOfRowsInSection(0), 3);
+    ASSERT_TRUE(stage.harness->tap("nameField"));
+    stage.harness->type("工作");
+    ASSERT_TRUE(stage.harness->tap("backlastView"));
+    stage.harness->advance(1);
+    EXPECT_EQ(grid->typeArray()[4].name, "工作");
+    EXPECT_EQ(BmemoStore::find(1779000001)->file, "工作");
+    EXPECT_EQ(BmemoStore::find(1779000002)->file, "工作");
+    stage.harness->saveScreenshot("categories-renamed");
+
+    // The editor's picker lists the new name.
+    auto editor = std::make_shared<EditorStandIn>();
+    auto picker = std::dynamic_pointer_cast<FenlieViewController>(PageRegistry::make("FenlieViewController", *editor));
+    ASSERT_TRUE(picker);
+    picker->view();
+    picker->beginAppearanceTransition(true, qk::Animated::No);
+    picker->endAppearanceTransition();
+    EXPECT_EQ(picker->plistArray(), (std::vector<std::string> { "随记", "重要", "购物", "工作", "灵感", "旅行" }));
+    picker->didSelectRowAtIndexPath(*picker->fenleiTableView, { 0, 3 });
+    EXPECT_EQ(editor->calls, (std::vector<std::string> { "name 工作", "tap 0", "hide" }));
+
+    // Delete 工作 with its memos and cover.
+    qk::files::write(QKGlobal::FileDictoryPath("工作.jpg"), "cover");
+    int rebuilt = 0;
+    BmemoStore::setReminderListsRebuild([&] { ++rebuilt; });
+    ASSERT_TRUE(stage.harness->tap("operationAction.4"));
+    stage.harness->advance(1);
+    manager = dynamic_cast<QkSettingFileManagerViewcontroller*>(stage.host->navigation->presentedViewController());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(stage.harness->tap("clickAction.402"));
+    stage.harness->advance(1);
+    ASSERT_FALSE(qk::AlertView::visibleAlerts().empty());
+    auto* alert = qk::AlertView::visibleAlerts().front();
+    EXPECT_EQ(alert->message(), "工作 删除吗？");
+    alert->dismissWithClickedButtonIndex(1, qk::Animated::No);
+    manager->clickedButtonAtIndex(*alert, 1);
+    stage.harness->advance(1);
+    BmemoStore::setReminderListsRebuild({});
+    EXPECT_EQ(grid->typeArray().size(), 6u);
+    EXPECT_FALSE(BmemoStore::find(1779000001));
+    EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("工作.jpg")));
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(notes->bmemoArray().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
+{
+    NotesStage stage;
+    auto manager = std::make_shared<QkSettingFileManagerViewcontroller>();
+    manager->setTranferString("购物");
+    stage.host->navigation->presentViewController(manager, qk::Animated::No);
+    stage.harness->advance(1);
+    manager->clickAction(401);
+    stage.harness->advance(1);
+    auto* picker = manager->presentedViewController();
+    ASSERT_NE(picker, nullptr);
+    auto photo = qk::Image::render({ 40, 20 }, 1, [](qk::GraphicsContext&) {});
+    manager->didFinishPickingImage(*picker, { photo, {}, {} });
+    stage.harness->advance(1);
+    EXPECT_EQ(manager->presentedViewController(), nullptr);
+    EXPECT_EQ(manager->tempImage().size().width, 20);
+    manager->backlastView();
+    stage.harness->advance(1);
+    EXPECT_TRUE(qk::files::exists(QKGlobal::FileDictoryPath("购物.jpg")));
+    auto categories = MemoCategories::getAllType();
+    EXPECT_EQ(categories[3], (MemoCategories::Category { "购物", "购物.jpg" }));
+    EXPECT_EQ(stage.host->navigation->presentedViewController(), nullptr);
+}
+
+} // namespace

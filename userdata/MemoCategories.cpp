@@ -1,0 +1,264 @@
+#include "userdata/MemoCategories.h"
+
+#include "engine/QKGlobalFiles.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/BmemoStore.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace MemoCategories {
+
+namespace {
+
+constexpr int kNoteFields = 35;
+constexpr const char* kPlist = "classification.plist";
+
+// Keeps classification.plist with the categories; a missing or unreadable file is left alone.
+void editPlist(const std::function<void(qk::Plist&)>& edit)
+{
+    std::string path = qk::files::join(qk::Sandbox::documents(), kPlist);
+    auto categories = qk::Plist::readFile(path);
+    if (categories.type() != qk::Plist::Type::Dictionary)
+        return;
+    categories = categories.deepCopy();
+    edit(categories);
+    if (!categories.writeFile(path, qk::Plist::Atomically::Yes))
+        qk::logWarning("classification.plist could not be written");
+}
+
+// The pictures and recordings of memo rows, to remove once the rows are gone.
+struct OwnedFiles {
+    std::vector<std::string> pictures;
+    std::vector<std::string> records;
+};
+
+OwnedFiles ownedFiles(const QKGlobal::Rows& rows)
+{
+    OwnedFiles files;
+    for (const auto& row : rows) {
+        if (row.size() < 2)
+            continue;
+        for (auto& name : splitNameList(row[0]))
+            files.pictures.push_back(std::move(name));
+        for (auto& name : splitNameList(row[1]))
+            files.records.push_back(std::move(name));
+    }
+    return files;
+}
+
+void removeFiles(const OwnedFiles& files)
+{
+    for (const auto& name : files.pictures)
+        QKGlobal::RemoveRurEdurImage(name);
+    for (const auto& name : files.records)
+        QKGlobal::RemoveRurEdurluyin(name);
+}
+
+} // namespace
+
+std::string creatFilePath(const std::string& name)
+{
+    std::string path = QKGlobal::FileDictoryPath(name);
+    if (!qk::files::exists(path)) {
+        auto categories = qk::Plist::dictionary();
+        for (const char* key : { "随记", "重要", "购物", "学习", "灵感", "全部" })
+            categories.set(key, qk::Plist::array());
+        categories.writeFile(path, qk::Plist::Atomically::Yes);
+    }
+    return path;
+}
+
+std::vector<Category> getAllType()
+{
+    std::vector<Category> categories { { kAll, "全部.jpg" } };
+    for (auto& row : QKGlobal::SelectVireCalendarBySql("select filename, imageName from file", 2))
+        categories.push_back({ std::move(row[0]), std::move(row[1]) });
+    return categories;
+}
+
+std::vector<std::string> names()
+{
+    std::vector<std::string> found;
+    for (auto& row : QKGlobal::SelectVireCalendarBySql("select filename from file", 1))
+        found.push_back(std::move(row[0]));
+    return found;
+}
+
+bool isTaken(const std::string& name)
+{
+    auto taken = names();
+    return name == kAll || std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
+bool isFixed(const std::string& name)
+{
+    return name == kAll || name == kDefault;
+}
+
+std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now)
+{
+    std::vector<QKGlobal::Rows> memos;
+    for (const auto& category : categories) {
+        if (category.name == kAll) {
+            memos.push_back(QKGlobal::SelectVireCalendarBySql(
+                "select * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 order by time desc;",
+                kNoteFields, { now }));
+        } else {
+            memos.push_back(QKGlobal::SelectVireCalendarBySql(
+                "select * from bmemo where file = ?1 and memo_type<2 and time/1000 <=?2 order by time desc;",
+                kNoteFields, { category.name, now }));
+        }
+    }
+    return memos;
+}
+
+qk::Image cover(const Category& category)
+{
+    std::string name = category.name == kAll ? "全部.jpg"
+        : category.imageName.empty()         ? category.name + ".jpg"
+                                             : category.imageName;
+    std::string inDocuments = QKGlobal::FileDictoryScalePath(name);
+    if (qk::files::exists(inDocuments)) {
+        if (auto image = qk::Image::fromFile(inDocuments))
+            return image;
+    }
+    if (auto image = qk::Image::named(name))
+        return image;
+    return qk::Image::named(kNewCover);
+}
+
+qk::Image halvedCover(const qk::Image& picked)
+{
+    if (!picked)
+        return picked;
+    auto size = picked.size();
+    return picked.scaled({ size.width / 2, size.height / 2 });
+}
+
+bool saveCover(const std::string& name, const qk::Image& cover)
+{
+    if (!cover)
+        return false;
+    auto bytes = cover.encodeJPEG(0.3);
+    return !bytes.empty() && qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes);
+}
+
+Outcome create(const std::string& name)
+{
+    if (name.empty())
+        return Outcome::Empty;
+    if (isTaken(name))
+        return Outcome::Taken;
+    if (!QKGlobal::SaveTovazodezadDataBase(
+            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) })) {
+        qk::NSLog("插入数据失败");
+        return Outcome::Failed;
+    }
+    qk::NSLog("插入数据成功");
+    return Outcome::Done;
+}
+
+Outcome rename(const std::string& from, const std::string& to, bool withCover)
+{
+    if (to.empty())
+        return Outcome::Empty;
+    if (isFixed(from))
+        return Outcome::Fixed;
+    if (isTaken(to))
+        return Outcome::Taken;
+    std::vector<QKGlobal::SqlStatement> statements {
+        { "update bmemo set file=?1 where file=?2", { to, from } },
+    };
+    if (withCover)
+        statements.push_back(
+            { "update file set filename=?1, imageName=?2 where filename=?3", { to, to + ".jpg", from } });
+    else
+        statements.push_back({ "update file set filename=?1 where filename=?2", { to, from } });
+    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed) {
+        qk::NSLog("更新数据失败");
+        return Outcome::Failed;
+    }
+    qk::NSLog("更新数据成功");
+    editPlist([&](qk::Plist& categories) {
+        auto keys = categories.get(from);
+        if (!keys)
+            return;
+        categories.remove(from);
+        categories.set(to, keys);
+    });
+    BmemoStore::rowsChanged();
+    return Outcome::Done;
+}
+
+Outcome setCover(const std::string& name)
+{
+    if (name == kAll)
+        return Outcome::Done; // its cover is the file 全部.jpg alone
+    if (!QKGlobal::SaveTovazodezadDataBase("update file set imageName=?1 where filename=?2", { name + ".jpg", name })) {
+        qk::NSLog("更新数据失败");
+        return Outcome::Failed;
+    }
+    qk::NSLog("更新数据成功");
+    return Outcome::Done;
+}
+
+Outcome remove(const std::string& name)
+{
+    if (isFixed(name))
+        return Outcome::Fixed;
+    auto owned = ownedFiles(
+        QKGlobal::SelectVireCalendarBySql("select pictures, records from bmemo where file=?1", 2, { name }));
+    std::vector<QKGlobal::SqlStatement> statements {
+        { "DELETE FROM file WHERE filename=?1", { name } },
+        { "delete from bmemo where file=?1", { name } },
+    };
+    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed)
+        return Outcome::Failed;
+    QKGlobal::RemoveRurEdurImage(name + ".jpg");
+    removeFiles(owned);
+    editPlist([&](qk::Plist& categories) { categories.remove(name); });
+    BmemoStore::rowsChanged();
+    return Outcome::Done;
+}
+
+Outcome deleteMemos(const std::vector<std::string>& createtimes)
+{
+    if (createtimes.empty())
+        return Outcome::Empty;
+    std::string list;
+    QKGlobal::SqlParameters values;
+    for (const auto& createtime : createtimes) {
+        list += (list.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
+        values.push_back(std::int64_t(qk::intValue(createtime)));
+    }
+    auto owned = ownedFiles(QKGlobal::SelectVireCalendarBySql(
+        "select pictures, records from bmemo where createtime in (" + list + ")", 2, values));
+    if (!QKGlobal::SaveTovazodezadDataBase("DELETE FROM bmemo WHERE createtime in (" + list + ");", values))
+        return Outcome::Failed;
+    removeFiles(owned);
+    // The category lists name memos by their key, in milliseconds or in seconds.
+    std::vector<std::string> gone;
+    for (const auto& createtime : createtimes) {
+        gone.push_back(createtime);
+        gone.push_back(std::to_string(qk::intValue(createtime) / 1000));
+    }
+    editPlist([&](qk::Plist& categories) {
+        for (const auto& name : categories.keys()) {
+            auto kept = qk::Plist::array();
+            for (const auto& key : categories.get(name).items()) {
+                if (std::find(gone.begin(), gone.end(), key.string()) == gone.end())
+                    kept.append(key);
+            }
+            categories.set(name, kept);
+        }
+    });
+    BmemoStore::rowsChanged();
+    return Outcome::Done;
+}
+
+} // namespace MemoCategories

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The memo categories (table file, the column file of bmemo and Documents/classification.plist)
+// and the notes' own writes. Every name travels as a bound value, so no name can reach other
+// rows; each change of several statements runs in one transaction; after every change that
+// landed, today's reminder lists and the widget's copy follow, and the files the removed memos
+// owned (pictures, recordings, a category's cover) go.
+namespace MemoCategories {
+
+inline constexpr const char* kAll = "全部"; // every memo; has no row
+inline constexpr const char* kDefault = "随记"; // new memos' category
+inline constexpr const char* kNewCover = "新增默认插图.jpg";
+
+// Documents/<name>; when no file is there, first writes the categories "随记", "重要", "购物",
+// "学习", "灵感" and "全部", each with an empty list of memo keys.
+std::string creatFilePath(const std::string& name);
+
+struct Category {
+    std::string name;
+    std::string imageName;
+    friend bool operator==(const Category&, const Category&) = default;
+};
+// "全部" first, then the rows of table file in table order.
+std::vector<Category> getAllType();
+// The names of table file, in table order.
+std::vector<std::string> names();
+// A name in use: a category's, or "全部".
+bool isTaken(const std::string& name);
+// "全部" and "随记" keep their names and cannot be deleted.
+bool isFixed(const std::string& name);
+
+// The started memos (dated `now` or earlier, types 0 and 1) of each category, 35 columns each,
+// newest first; for "全部" those of every category.
+std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now);
+
+// A category's cover: <name>.jpg for an empty imageName ("全部.jpg" for all memos), else
+// imageName, looked up in Documents, then among the application's pictures; else the default
+// cover.
+qk::Image cover(const Category& category);
+// A picked photo as a cover keeps it: at half its width and height.
+qk::Image halvedCover(const qk::Image& picked);
+// Writes the cover of the category as Documents/<name>.jpg, JPEG of quality 0.3.
+bool saveCover(const std::string& name, const qk::Image& cover);
+
+enum class Outcome {
+    Done,
+    Empty, // no name given: nothing happens
+    Taken, // the name is in use
+    Fixed, // "全部" or "随记"
+    Failed, // the database refused; nothing changed
+};
+
+// A new category with the default cover.
+Outcome create(const std::string& name);
+// Gives the category and all of its memos the new name, and, when `withCover`, the cover file
+// name "<new name>.jpg"; classification.plist follows.
+Outcome rename(const std::string& from, const std::string& to, bool withCover);
+// The cover file name becomes "<name>.jpg".
+Outcome setCover(const std::string& name);
+// Deletes the category with its memos and their files, and its cover file.
+Outcome remove(const std::string& name);
+
+// Deletes the memos of these createtime texts with their pictures and recordings. Nothing to
+// delete runs no statement.
+Outcome deleteMemos(const std::vector<std::string>& createtimes);
+
+} // namespace MemoCategories

@@ -1,0 +1,174 @@
+#include "userdata/MemoCategories.h"
+#include "engine/QKGlobalFiles.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "userdata/BmemoStore.h"
+#include "userdata/tests/AppDatabaseFixture.h"
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MemoCategories;
+
+// Memos in categories, one with a picture and a recording; the categories of a fresh install
+// plus names that read like SQL.
+class MemoCategoriesTest : public qk::AppDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37, false,
+            { "随记", "学习", "file", "title", "it's" });
+        run("alter table file add column imageName varchar;");
+        int index = 0;
+        for (const char* category : { "随记", "学习", "学习", "file", "title", "it's" }) {
+            ++index;
+            fixture::execute(QKGlobal::UserDatabasePath(),
+                "insert into bmemo(createtime,time,memo_type,title,file,country,pictures,records) "
+                "values(?1,?1,0,?2,?3,0,?4,?5)",
+                { std::int64_t(1589000000000 + index * 1000), "memo" + std::to_string(index), std::string(category),
+                    std::string(index == 2 ? "2.jpg;" : ""), std::string(index == 2 ? "2.caf;" : "") });
+        }
+        qk::files::createDirectories(qk::files::join(qk::Sandbox::documents(), "RecordFiles"));
+        qk::files::write(QKGlobal::FileDictoryPath("2.jpg"), "jpeg");
+        qk::files::write(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf"), "caf");
+        creatFilePath("classification.plist");
+        BmemoStore::setReminderListsRebuild([this] { ++rebuilt; });
+    }
+    void TearDown() override { BmemoStore::setReminderListsRebuild({}); }
+
+    // "title=file" of every memo, in createtime order.
+    static std::vector<std::string> memos()
+    {
+        std::vector<std::string> found;
+        for (const auto& row :
+            fixture::query(QKGlobal::UserDatabasePath(), "select title, file from bmemo order by createtime"))
+            found.push_back(row[0] + "=" + row[1]);
+        return found;
+    }
+    static qk::Plist plist() { return qk::Plist::readFile(QKGlobal::FileDictoryPath("classification.plist")); }
+
+    int rebuilt = 0;
+};
+
+TEST_F(MemoCategoriesTest, TheCategoryFileIsWrittenOnceWithItsSixKeys)
+{
+    auto path = QKGlobal::FileDictoryPath("classification.plist");
+    ASSERT_TRUE(qk::files::remove(path));
+    EXPECT_EQ(creatFilePath("classification.plist"), path);
+    auto written = qk::Plist::readFile(path);
+    EXPECT_EQ(written.keys(), (std::vector<std::string> { "随记", "重要", "购物", "学习", "灵感", "全部" }));
+    for (const auto& key : written.keys())
+        EXPECT_EQ(written.get(key).size(), 0u);
+    auto bytes = qk::files::read(path);
+    written.set("随记", qk::Plist::array({ qk::Plist("1") }));
+    ASSERT_TRUE(written.writeFile(path, qk::Plist::Atomically::Yes));
+    creatFilePath("classification.plist");
+    EXPECT_EQ(plist().get("随记").size(), 1u);
+    EXPECT_NE(qk::files::read(path), bytes);
+}
+
+TEST_F(MemoCategoriesTest, TheListStartsWithAllAndCountsStartedMemos)
+{
+    auto categories = getAllType();
+    ASSERT_EQ(categories.size(), 6u);
+    EXPECT_EQ(categories[0], (Category { "全部", "全部.jpg" }));
+    EXPECT_EQ(categories[2].name, "学习");
+    auto memos = getBmemoDictionary(categories, 1589000000 + 100);
+    EXPECT_EQ(memos[0].size(), 6u);
+    EXPECT_EQ(memos[2].size(), 2u);
+    EXPECT_EQ(memos[0][0].size(), 35u);
+    // A memo starts counting once its time has come.
+    EXPECT_EQ(getBmemoDictionary(categories, 1589000003)[0].size(), 3u);
+}
+
+TEST_F(MemoCategoriesTest, NewCategoriesAndTakenNames)
+{
+    EXPECT_EQ(create("旅行"), Outcome::Done);
+    EXPECT_EQ(getAllType().back(), (Category { "旅行", kNewCover }));
+    for (const char* taken : { "随记", "全部", "旅行" })
+        EXPECT_EQ(create(taken), Outcome::Taken) << taken;
+    EXPECT_EQ(create(""), Outcome::Empty);
+}
+
+TEST_F(MemoCategoriesTest, NamesThatReadLikeSqlTouchOnlyTheirOwnMemos)
+{
+    const std::vector<std::string> before = memos();
+    for (const std::string name : { "file", "title", "it's" }) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(rename(name, name + "2", false), Outcome::Done);
+        auto renamed = memos();
+        int moved = 0;
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            if (renamed[index] != before[index]) {
+                EXPECT_EQ(before[index].substr(before[index].find('=') + 1), name);
+                ++moved;
+            }
+        }
+        EXPECT_EQ(moved, 1);
+        ASSERT_EQ(rename(name + "2", name, false), Outcome::Done);
+        EXPECT_EQ(memos(), before);
+    }
+    ASSERT_EQ(MemoCategories::remove("file"), Outcome::Done);
+    ASSERT_EQ(MemoCategories::remove("it's"), Outcome::Done);
+    EXPECT_EQ(memos(), (std::vector<std::string> { "memo1=随记", "memo2=学习", "memo3=学习", "memo5=title" }));
+    EXPECT_EQ(names(), (std::vector<std::string> { "随记", "学习", "title" }));
+}
+
+TEST_F(MemoCategoriesTest, ARenameMovesTheMemosTheListAndTheCover)
+{
+    ASSERT_EQ(rename("学习", "工作", true), Outcome::Done);
+    EXPECT_EQ(memos()[1], "memo2=工作");
+    EXPECT_EQ(memos()[2], "memo3=工作");
+    EXPECT_EQ(getAllType()[2], (Category { "工作", "工作.jpg" }));
+    EXPECT_TRUE(plist().contains("工作"));
+    EXPECT_FALSE(plist().contains("学习"));
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(rename("随记", "杂记", false), Outcome::Fixed);
+    EXPECT_EQ(rename("工作", "随记", false), Outcome::Taken);
+}
+
+TEST_F(MemoCategoriesTest, AFailedSecondStatementLeavesARenameUndone)
+{
+    run("CREATE TRIGGER refuse BEFORE UPDATE ON file BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    auto before = fixture::dump(QKGlobal::UserDatabasePath());
+    auto categories = getAllType();
+    EXPECT_EQ(rename("学习", "工作", false), Outcome::Failed);
+    EXPECT_EQ(fixture::dump(QKGlobal::UserDatabasePath()), before);
+    EXPECT_EQ(getAllType(), categories);
+    EXPECT_TRUE(plist().contains("学习"));
+    EXPECT_EQ(rebuilt, 0);
+}
+
+TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
+{
+    qk::files::write(QKGlobal::FileDictoryPath("学习.jpg"), "cover");
+    ASSERT_EQ(MemoCategories::remove("学习"), Outcome::Done);
+    EXPECT_EQ(memos().size(), 4u);
+    EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("学习.jpg")));
+    EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf")));
+    EXPECT_FALSE(plist().contains("学习"));
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(MemoCategories::remove("随记"), Outcome::Fixed);
+    EXPECT_EQ(MemoCategories::remove("全部"), Outcome::Fixed);
+}
+
+TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
+{
+    EXPECT_EQ(deleteMemos({}), Outcome::Empty);
+    EXPECT_EQ(rebuilt, 0);
+    auto path = QKGlobal::FileDictoryPath("classification.plist");
+    auto categories = plist().deepCopy();
+    categories.set("学习", qk::Plist::array({ qk::Plist("1589000002"), qk::Plist("1589000003000"), qk::Plist("7") }));
+    ASSERT_TRUE(categories.writeFile(path, qk::Plist::Atomically::Yes));
+
+    ASSERT_EQ(deleteMemos({ "1589000002000", "1589000003000" }), Outcome::Done);
+    EXPECT_EQ(memos(), (std::vector<std::string> { "memo1=随记", "memo4=file", "memo5=title", "memo6=it's" }));
+    EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
+    EXPECT_EQ(plist().get("学习").size(), 1u);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+} // namespace
