@@ -2,30 +2,41 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/AudioSession.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BlurView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
+#include "weather/AQIViewControllerArguments.h"
 #include "weather/MessageWindow.h"
 #include "weather/PcmPlayer.h"
+#include "weather/QKWeatherDateView.h"
 #include "weather/SpokenForecast.h"
+#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherForecast.h"
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
+#include "weather/WeatherViewController.h"
 
 #include <variant>
 
@@ -34,6 +45,9 @@ using qk::Rect;
 namespace {
 
 constexpr double kBlinkSeconds = 0.3;
+constexpr int kOverlayTag = 11;
+constexpr int kFirstWarningTag = 21;
+constexpr int kSecondWarningTag = 22;
 constexpr const char* kNoNetwork = "! 无网络";
 
 std::shared_ptr<qk::Label> makeLabel(const char* name, Rect frame, double size, qk::TextAlignment alignment)
@@ -119,31 +133,61 @@ void QKWeatherViewController::buildViews()
     backScrollView->addSubview(transformView);
     auto& block = *transformView;
 
-    city = makeLabel("city", { 20, 90, 200, 30 }, 22, qk::TextAlignment::Left);
-    wendu = makeLabel("wendu", { 20, 124, 150, 76 }, 60, qk::TextAlignment::Left);
-    qing = makeLabel("qing", { 170, 138, 140, 24 }, 18, qk::TextAlignment::Left);
-    wendu2 = makeLabel("wendu2", { 170, 166, 140, 22 }, 15, qk::TextAlignment::Left);
-    nanfeng = makeLabel("nanfeng", { 20, 204, 70, 20 }, 14, qk::TextAlignment::Left);
-    jiji = makeLabel("jiji", { 90, 204, 60, 20 }, 14, qk::TextAlignment::Left);
-    fengxiangdengjiLabel = makeLabel("fengxiangdengjiLabel", { 20, 206, 150, 20 }, 14, qk::TextAlignment::Left);
-    labelshidu = makeLabel("labelshidu", { 170, 206, 40, 20 }, 14, qk::TextAlignment::Left);
-    shidu = makeLabel("shidu", { 210, 206, 80, 20 }, 14, qk::TextAlignment::Left);
-    date = makeLabel("date", { 20, 232, 150, 18 }, 12, qk::TextAlignment::Left);
-    time = makeLabel("time", { 170, 232, 60, 18 }, 12, qk::TextAlignment::Left);
+    city = makeLabel("city", { 80, 76, 170, 28 }, 20, qk::TextAlignment::Left);
+    wendu = makeLabel("wendu", { 80, 104, 110, 70 }, 56, qk::TextAlignment::Left);
+    qing = makeLabel("qing", { 190, 112, 80, 24 }, 18, qk::TextAlignment::Left);
+    wendu2 = makeLabel("wendu2", { 190, 140, 120, 22 }, 15, qk::TextAlignment::Left);
+    nanfeng = makeLabel("nanfeng", { 80, 180, 60, 20 }, 14, qk::TextAlignment::Left);
+    jiji = makeLabel("jiji", { 140, 180, 60, 20 }, 14, qk::TextAlignment::Left);
+    fengxiangdengjiLabel = makeLabel("fengxiangdengjiLabel", { 80, 180, 120, 20 }, 14, qk::TextAlignment::Left);
+    labelshidu = makeLabel("labelshidu", { 200, 180, 36, 20 }, 14, qk::TextAlignment::Left);
+    shidu = makeLabel("shidu", { 236, 180, 70, 20 }, 14, qk::TextAlignment::Left);
+    date = makeLabel("date", { 80, 204, 110, 18 }, 12, qk::TextAlignment::Left);
+    time = makeLabel("time", { 200, 204, 60, 18 }, 12, qk::TextAlignment::Left);
     for (const auto& label :
         { city, wendu, qing, wendu2, nanfeng, jiji, fengxiangdengjiLabel, labelshidu, shidu, date, time })
         block.addSubview(label);
 
-    btnshuaxin = makeButton("btnshuaxin", { 246 + right, 226, 30, 30 });
+    // The air quality, at the left of the block.
+    imageKongQiZhiLiang = makeImage("imageKongQiZhiLiang", { 13, 82, 59, 66 });
+    labelKongQiZhiLiang = makeLabel("labelKongQiZhiLiang", { 14, 128, 56, 18 }, 13, qk::TextAlignment::Center);
+    labelKongQiZhiLiang->setShadowColor(qk::Color::darkGray());
+    labelKongQiZhiLiang->setShadowOffset({ 1, 1 });
+    kongqiname = makeLabel("kongqiname", { 8, 170, 70, 16 }, 11, qk::TextAlignment::Center);
+    kongqiname->setText("PM2.5");
+    kongqiLabel = makeLabel("kongqiLabel", { 8, 186, 70, 16 }, 12, qk::TextAlignment::Center);
+    pmButton = makeButton("pmButton", { 8, 96, 70, 110 });
+    for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> {
+             imageKongQiZhiLiang, labelKongQiZhiLiang, kongqiname, kongqiLabel, pmButton })
+        block.addSubview(item);
+
+    // Two warning rows: colour picture, type picture, label, and a button over them.
+    auto warningRow = [&](double x, const char* colour, const char* type, const char* label, const char* button,
+                          int tag) {
+        auto colourView = makeImage(colour, { x + 4, 230, 22, 22 });
+        auto typeView = makeImage(type, { x + 28, 230, 22, 22 });
+        auto text = makeLabel(label, { x + 54, 230, 92, 22 }, 13, qk::TextAlignment::Left);
+        auto press = makeButton(button, { x, 226, 150, 30 });
+        press->setTag(tag);
+        for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> { colourView, typeView, text, press })
+            block.addSubview(item);
+        return std::make_tuple(colourView, typeView, text, press);
+    };
+    std::tie(yujingImageView, imageViewYuJingFenLei, labelYuJingShuoMing, yujingButton) = warningRow(
+        10, "yujingImageView", "imageViewYuJingFenLei", "labelYuJingShuoMing", "yujingButton", kFirstWarningTag);
+    std::tie(imageViewYuJing1, imageViewYuJingFenLei1, labelYuJingShuoMing1, yujingButton1) = warningRow(
+        160, "imageViewYuJing1", "imageViewYuJingFenLei1", "labelYuJingShuoMing1", "yujingButton1", kSecondWarningTag);
+
+    btnshuaxin = makeButton("btnshuaxin", { 262 + right, 198, 30, 30 });
     btnshuaxin->setImage(qk::Image::named("shuaxin"));
     activityView = std::make_shared<qk::ActivityIndicatorView>();
     activityView->setName("activityView");
-    activityView->setFrame({ 251 + right, 231, 20, 20 });
+    activityView->setFrame({ 267 + right, 203, 20, 20 });
     activityView->setHidesWhenStopped(true);
-    addPlayImage = makeImage("addPlayImage", { 278 + right, 134, 32, 32 }, "播音1");
-    addPlayBtn = makeButton("addPlayBtn", { 274 + right, 130, 40, 40 });
-    addCityImageView = makeImage("addCityImageView", { 270 + right, 88, 36, 32 }, "chengshi");
-    addCityBtn = makeButton("addCityBtn", { 264 + right, 84, 48, 40 });
+    addPlayImage = makeImage("addPlayImage", { 278 + right, 112, 32, 32 }, "播音1");
+    addPlayBtn = makeButton("addPlayBtn", { 274 + right, 108, 40, 40 });
+    addCityImageView = makeImage("addCityImageView", { 270 + right, 74, 36, 32 }, "chengshi");
+    addCityBtn = makeButton("addCityBtn", { 264 + right, 70, 48, 40 });
     for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> {
              btnshuaxin, activityView, addPlayImage, addPlayBtn, addCityImageView, addCityBtn })
         block.addSubview(item);
@@ -151,7 +195,7 @@ void QKWeatherViewController::buildViews()
     hengXianLable1 = makeLabel("hengXianLable1", { 10, 262, w - 20, 1 }, 1, qk::TextAlignment::Left);
     hengXianLable1->setBackgroundColor(qk::Color::white().withAlpha(0.5));
     block.addSubview(hengXianLable1);
-    textViewchuanyi = std::make_shared<qk::TextView>(Rect { 10, 268, w - 20, 70 });
+    textViewchuanyi = std::make_shared<qk::TextView>(Rect { 10, 266, w - 20, 80 });
     textViewchuanyi->setName("textViewchuanyi");
     textViewchuanyi->setEditable(false);
     textViewchuanyi->setBackgroundColor(qk::Color::clear());
@@ -161,6 +205,20 @@ void QKWeatherViewController::buildViews()
     auto owner = qk::Owner(weak_from_this());
     btnshuaxin->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { shuaxin(); });
     addPlayBtn->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { onStart(); });
+    addCityBtn->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { Openchengshi(); });
+    pmButton->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { turnToPM(); });
+    for (const auto& button : { yujingButton, yujingButton1 }) {
+        button->addTarget(
+            qk::ControlEvent::TouchUpInside, owner, [this](qk::Control& pressed) { pressYuJing(pressed.tag()); });
+    }
+
+    // The gestures are made once: a reload for another city must not add more.
+    auto back = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
+    back->setDirection(qk::SwipeGestureRecognizer::Right);
+    backScrollView->addGestureRecognizer(back);
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { Openchengshi(); });
+    left->setDirection(qk::SwipeGestureRecognizer::Left);
+    backScrollView->addGestureRecognizer(left);
 }
 
 // The load.
@@ -176,12 +234,78 @@ void QKWeatherViewController::viewDidLoad()
     m_requestURL.clear();
     nanfeng->setHidden(true);
     jiji->setHidden(true);
+    storeBackground(WeatherLooks::Background::Sunny);
+    if (m_qiehuanchengshi == "1")
+        setBackImage();
+    setAirQualityHidden(true);
+    setWarningRowHidden(0, true);
+    setWarningRowHidden(1, true);
     imageheise->setHidden(true);
     resolveCity();
+    auto& defaults = qk::UserDefaults::standard();
+    if (defaults.stringForKey("zhishuFlag").empty()) {
+        WeatherCache::update(
+            [&](qk::Plist& huancun) { WeatherCache::set(huancun, WeatherCache::IndexCity, city->text()); });
+        defaults.setObject("zhishuFlag", qk::Plist("zhishuFlag"));
+    }
+    removeSubviewsFrombackScorllView();
+    buildLowerPart();
     drawFromCache();
+    setViewFrame();
     tianQiBeiJingImageView->setFrame(imagediwen->frame());
     tianQiBeiJingImageView->setAlpha(0);
     fetchAtLoad();
+    getWeatherDate();
+}
+
+void QKWeatherViewController::removeSubviewsFrombackScorllView()
+{
+    // The old overlay and sub-view go; the new ones replace them.
+    if (m_blurOverlay)
+        m_blurOverlay->removeFromSuperview();
+    if (m_weatherviewcontroller)
+        m_weatherviewcontroller->view()->removeFromSuperview();
+    m_blurOverlay.reset();
+    m_weatherviewcontroller.reset();
+    for (auto* tagged = backScrollView->viewWithTag(kOverlayTag); tagged && tagged != backScrollView.get();
+         tagged = backScrollView->viewWithTag(kOverlayTag))
+        tagged->removeFromSuperview();
+}
+
+void QKWeatherViewController::buildLowerPart()
+{
+    const Rect screen = qk::Screen::main().bounds();
+    const double w = screen.width();
+    const double h = screen.height();
+    const bool shortScreen = h < 500;
+    auto style = QKGlobal::deviceString() == "iPhone 4" || QKGlobal::isDeviceVersion() < 7 ? qk::BlurView::Style::Dark
+                                                                                           : qk::BlurView::Style::Light;
+    m_blurOverlay = std::make_shared<qk::BlurView>(Rect { 0, shortScreen ? 312 : h - 176, w, 3 * h }, style);
+    m_blurOverlay->setName("blurOverlay");
+    m_blurOverlay->setTag(kOverlayTag);
+    backScrollView->addSubview(m_blurOverlay);
+    backScrollView->sendSubviewToBack(m_blurOverlay.get());
+    if (QKGlobal::isDeviceVersion() > 7) {
+        auto line = hengXianLable1->frame();
+        hengXianLable1->setFrame({ line.x(), line.y(), line.width(), 0.5 });
+    }
+    m_weatherviewcontroller = std::make_shared<WeatherViewController>();
+    m_weatherviewcontroller->setQkweatherviewcontroller(weak_from_this());
+    auto subview = m_weatherviewcontroller->view();
+    const double subviewHeight = subview->frame().height();
+    subview->setFrame({ 0, shortScreen ? 430 : h - 50, w, subviewHeight });
+    backScrollView->addSubview(subview);
+    backScrollView->setContentSize({ view()->frame().width(), h + subviewHeight });
+}
+
+void QKWeatherViewController::setViewFrame()
+{
+    const Rect screen = qk::Screen::main().bounds();
+    view()->setFrame(screen);
+    for (const auto& picture : { imagediwen, imageheise })
+        picture->setFrame(screen);
+    backScrollView->setFrame({ 0, 60, screen.width(), screen.height() - 60 });
+    transformView->setFrame({ 0, -68, screen.width(), 480 });
 }
 
 void QKWeatherViewController::resolveCity()
@@ -212,6 +336,8 @@ void QKWeatherViewController::drawFromCache()
         fengxiangdengjiLabel->setText(nanfeng->text() + "  " + jiji->text());
         date->setText(text(DateText));
         time->setText(text(TimeText));
+        if (auto background = WeatherLooks::backgroundOfCachedPage(qing->text()))
+            showBackground(*background);
         m_todayHigh = curveValue(1);
         m_todayLow = curveValue(11);
         setChuanYiContent();
@@ -294,10 +420,29 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
     labelshidu->setText("湿度");
     shidu->setText(now.humidityText());
     time->setText(nowText("HH:mm"));
+    auto background = WeatherLooks::backgroundAfterAnswer(now.text);
+    showBackground(background);
+    storeBackground(background);
     setWenDuForFuture(forecast);
     WeatherCache::update([&](qk::Plist& huancun) {
         WeatherCache::storeAnswer(huancun, forecast, city->text(), time->text(), airQualityShown());
     });
+    if (const auto& panel = m_weatherviewcontroller) {
+        panel->viewDidLoad();
+        const Rect screen = qk::Screen::main().bounds();
+        auto frame = panel->view()->frame();
+        panel->view()->setFrame(
+            { 0, screen.height() < 500 ? 430 : screen.height() - 50, screen.width(), frame.height() });
+        if (auto* dates = panel->qkweatherdateview())
+            dates->setNeedsDisplay();
+        if (const auto& indexes = panel->zhiShuView())
+            indexes->setHidden(true);
+        if (forecast.indexes() != WeatherForecast::Indexes::Broken) {
+            panel->updateWeaterInfo();
+            if (const auto& indexes = panel->zhiShuView())
+                indexes->setHidden(false);
+        }
+    }
     if (!QKGlobal::SaveGlobalDictQKSettings())
         qk::NSLog("QKSettings.plist not written");
     labelshidu->setHidden(false);
@@ -346,6 +491,307 @@ void QKWeatherViewController::setChuanYiContent()
 {
     if (auto advice = WeatherLooks::dressingAdvice(m_todayHigh + m_todayLow))
         textViewchuanyi->setText(*advice);
+}
+
+void QKWeatherViewController::setBackImage()
+{
+    storeBackground(WeatherLooks::backgroundOnAppearing(qing->text()));
+    imageheise->setHidden(true);
+}
+
+void QKWeatherViewController::viewDidAppear(qk::Animated)
+{
+    auto background = WeatherLooks::backgroundOnAppearing(qing->text());
+    showBackground(background);
+    storeBackground(background);
+}
+
+void QKWeatherViewController::showBackground(WeatherLooks::Background background)
+{
+    auto [first, second] = WeatherLooks::backgroundPictures(background);
+    imagediwen->setImage(qk::Image::named(first));
+    tianQiBeiJingImageView->setImage(qk::Image::named(second));
+    imageheise->setHidden(true);
+}
+
+void QKWeatherViewController::storeBackground(WeatherLooks::Background background)
+{
+    auto& defaults = qk::UserDefaults::standard();
+    defaults.setObject("beijingFlag", qk::Plist(WeatherLooks::backgroundFlag(background)));
+    defaults.synchronize();
+}
+
+void QKWeatherViewController::scrollViewDidScroll(qk::ScrollView& scrollView)
+{
+    auto [first, second] = WeatherLooks::fadeAlphas(scrollView.contentOffset().y);
+    imagediwen->setAlpha(first);
+    tianQiBeiJingImageView->setAlpha(second);
+}
+
+// Sub-pages.
+
+void QKWeatherViewController::slideIn(const std::shared_ptr<qk::ViewController>& page)
+{
+    if (!page)
+        return;
+    m_openedPage = page;
+    Presentations::slideIn(*view(), page->view(), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+}
+
+void QKWeatherViewController::Openchengshi()
+{
+    // A swipe and a drag of one touch may both ask; one city manager is enough.
+    if (auto shown = m_cityManager.lock(); shown && shown->view()->superview() && !shown->view()->isHidden())
+        return;
+    TestDataBaseArguments arguments;
+    arguments.openedByWeatherPage = true;
+    arguments.weatherviewcontroller = m_weatherviewcontroller;
+    auto manager = PageRegistry::make("TestDataBase", *this, arguments);
+    m_cityManager = manager;
+    slideIn(manager);
+}
+
+void QKWeatherViewController::OpenWeather()
+{
+    auto page = std::make_shared<WeatherViewController>();
+    page->setQkweatherviewcontroller(weak_from_this());
+    slideIn(page);
+}
+
+void QKWeatherViewController::removeForecastView()
+{
+    if (m_weatherviewcontroller && m_weatherviewcontroller->isViewLoaded())
+        m_weatherviewcontroller->view()->removeFromSuperview();
+}
+
+void QKWeatherViewController::scrollBackScrollView()
+{
+    scrollViewDidScroll(*backScrollView);
+}
+
+void QKWeatherViewController::touchesBegan(const qk::Touches& touches)
+{
+    if (touches.empty())
+        return;
+    m_gestureStartPoint = touches.front().locationInView(backScrollView.get());
+    m_openedByDrag = false;
+}
+
+void QKWeatherViewController::touchesMoved(const qk::Touches& touches)
+{
+    if (touches.empty() || m_openedByDrag)
+        return;
+    qk::Point here = touches.front().locationInView(transformView.get());
+    if (m_gestureStartPoint.x - here.x > 20) {
+        m_openedByDrag = true;
+        Openchengshi();
+    }
+}
+
+void QKWeatherViewController::panHandle(qk::GestureRecognizer& recognizer)
+{
+    using State = qk::GestureRecognizer::State;
+    auto* pan = dynamic_cast<qk::PanGestureRecognizer*>(&recognizer);
+    const double width = qk::Screen::main().bounds().width();
+    switch (recognizer.state()) {
+    case State::Began:
+        m_panStartX = recognizer.locationInView(view().get()).x;
+        m_panViewX = view()->frame().x();
+        break;
+    case State::Changed:
+        if (pan) {
+            double x = m_panViewX + pan->translationInView(view().get()).x;
+            view()->setFrame({ x, 0, 320, 568 });
+        }
+        break;
+    case State::Ended: {
+        double x = view()->frame().x();
+        double target = x;
+        if (x >= width / 4)
+            target = width;
+        else if (x >= 0)
+            target = 0;
+        else if (x < -width / 2)
+            target = -width;
+        std::weak_ptr<qk::ViewController> weak = weak_from_this();
+        qk::animate(
+            0.3,
+            [&] {
+                view()->setFrame({ target, 0, width, view()->frame().height() });
+            },
+            [weak, target](bool) {
+                // Only a drag that carried the page off the screen closes it.
+                auto page = std::dynamic_pointer_cast<QKWeatherViewController>(weak.lock());
+                if (page && target != 0)
+                    page->PressBack();
+            });
+        break;
+    }
+    default:
+        qk::NSLog("pan cancelled");
+        break;
+    }
+}
+
+// Air quality and warnings.
+
+bool QKWeatherViewController::airQualityShown() const
+{
+    return labelKongQiZhiLiang && !labelKongQiZhiLiang->isHidden();
+}
+
+void QKWeatherViewController::setAirQualityHidden(bool hidden)
+{
+    for (const auto& item : std::initializer_list<std::shared_ptr<qk::View>> {
+             kongqiname, kongqiLabel, imageKongQiZhiLiang, labelKongQiZhiLiang, pmButton })
+        item->setHidden(hidden);
+}
+
+void QKWeatherViewController::setWarningRowHidden(int row, bool hidden)
+{
+    std::vector<std::shared_ptr<qk::View>> views;
+    if (row == 0)
+        views = { yujingImageView, imageViewYuJingFenLei, labelYuJingShuoMing, yujingButton };
+    else
+        views = { imageViewYuJing1, imageViewYuJingFenLei1, labelYuJingShuoMing1, yujingButton1 };
+    for (const auto& item : views)
+        item->setHidden(hidden);
+}
+
+void QKWeatherViewController::getWeatherDate()
+{
+    qk::Owner owner(weak_from_this());
+    qk::dispatchGlobal(
+        owner, [] { return AirQualityFile::getPMData(); },
+        [this](std::optional<std::vector<AirQualityReading>> readings) { onGetResponse1(readings); });
+    qk::dispatchGlobal(
+        owner, [] { return getYuJingData::getYuJingData(); },
+        [this](std::optional<std::vector<WarningItem>> items) { onGetResponse(items); });
+}
+
+void QKWeatherViewController::onGetResponse1(const std::optional<std::vector<AirQualityReading>>& readings)
+{
+    if (!readings || readings->empty()) {
+        setAirQualityHidden(true);
+        return;
+    }
+    const AirQualityReading* reading = AirQualityFile::readingOf(*readings, city->text());
+    if (!reading)
+        return;
+    setAirQualityHidden(false);
+    auto take = [](std::string& into, const std::optional<std::string>& value) {
+        if (value)
+            into = *value;
+    };
+    take(m_Str_aqi, reading->aqi);
+    take(m_Str_no2, reading->no2);
+    take(m_Str_pm25, reading->pm25);
+    take(m_Str_pm10, reading->pm10);
+    take(m_Str_so2, reading->so2);
+    take(m_Str_o3, reading->o3);
+    take(m_Str_co, reading->co);
+    const std::string stamp = reading->timePoint.value_or("");
+    m_Str_time = AirQualityFile::timeOf(stamp);
+    WeatherCache::update([&](qk::Plist& huancun) {
+        WeatherCache::set(huancun, WeatherCache::Pm25, m_Str_pm25);
+        WeatherCache::set(huancun, WeatherCache::Aqi, m_Str_aqi);
+        WeatherCache::set(huancun, WeatherCache::Stamp, stamp);
+    });
+    kongqiLabel->setText(m_Str_pm25);
+    downloadWeatherDataFinishedPM();
+}
+
+void QKWeatherViewController::downloadWeatherDataFinishedPM()
+{
+    auto band = WeatherLooks::airQualityBand(m_Str_aqi);
+    const bool seven = QKGlobal::isDeviceVersion() >= 7;
+    labelKongQiZhiLiang->setText(band.word);
+    labelKongQiZhiLiang->setFrame({ 14, seven ? 148.0 : 128.0, 56, 18 });
+    imageKongQiZhiLiang->setImage(qk::Image::named(band.picture));
+    imageKongQiZhiLiang->setFrame({ 13, seven ? 102.0 : 82.0, 59, 66 });
+}
+
+void QKWeatherViewController::onGetResponse(const std::optional<std::vector<WarningItem>>& items)
+{
+    m_feedItems = WarningFeed::linkedItems(items.value_or(std::vector<WarningItem> {}));
+    yujingAction();
+}
+
+void QKWeatherViewController::yujingAction()
+{
+    auto chosen = WarningFeed::chooseWarnings(m_feedItems, m_cityIdentifier);
+    m_YujingID.clear();
+    for (int position : chosen)
+        m_YujingID.push_back(std::to_string(position));
+    if (chosen.empty()) {
+        setWarningRowHidden(0, true);
+        setWarningRowHidden(1, true);
+        return;
+    }
+    const auto& first = m_feedItems[static_cast<std::size_t>(chosen[0])];
+    const std::string firstName = WarningFeed::warningName(first.title);
+    setWarningRowHidden(0, false);
+    std::string secondName;
+    if (chosen.size() >= 2)
+        secondName = WarningFeed::warningName(m_feedItems[static_cast<std::size_t>(chosen[1])].title);
+    WeatherCache::update([&](qk::Plist& huancun) {
+        WeatherCache::set(huancun, WeatherCache::FirstWarning, firstName);
+        WeatherCache::set(huancun, WeatherCache::Stamp, first.pubDate);
+        if (chosen.size() >= 2)
+            WeatherCache::set(huancun, WeatherCache::SecondWarning, secondName);
+    });
+    yujingChengDu(firstName);
+    yujingFenLei(firstName);
+    setWarningRowHidden(1, chosen.size() < 2);
+    if (chosen.size() >= 2) {
+        yujingChengDu1(secondName);
+        yujingFenLei1(secondName);
+    }
+}
+
+void QKWeatherViewController::yujingFenLei(const std::string& name)
+{
+    if (auto look = WarningFeed::typeLook(name)) {
+        imageViewYuJingFenLei->setImage(qk::Image::named(look->picture));
+        labelYuJingShuoMing->setText(look->line);
+    }
+}
+
+void QKWeatherViewController::yujingFenLei1(const std::string& name)
+{
+    if (auto look = WarningFeed::typeLook(name)) {
+        imageViewYuJingFenLei1->setImage(qk::Image::named(look->picture));
+        labelYuJingShuoMing1->setText(look->line);
+    }
+}
+
+void QKWeatherViewController::yujingChengDu(const std::string& name)
+{
+    if (auto picture = WarningFeed::colourPicture(name))
+        yujingImageView->setImage(qk::Image::named(*picture));
+}
+
+void QKWeatherViewController::yujingChengDu1(const std::string& name)
+{
+    if (auto picture = WarningFeed::colourPicture(name))
+        imageViewYuJing1->setImage(qk::Image::named(*picture));
+}
+
+void QKWeatherViewController::pressYuJing(int tag)
+{
+    if (m_YujingID.empty())
+        return;
+    YuJingViewControllerArguments arguments;
+    bool second = m_YujingID.size() > 1 && tag == kSecondWarningTag;
+    arguments.yujing = qk::Plist(m_YujingID[second ? 1 : 0]);
+    slideIn(PageRegistry::make("YuJingViewController", *this, arguments));
+}
+
+void QKWeatherViewController::turnToPM()
+{
+    AQIViewControllerArguments arguments { m_Str_time, m_Str_aqi, m_Str_pm25, m_Str_pm10, m_Str_so2, m_Str_no2,
+        m_Str_o3, m_Str_co, city->text() };
+    slideIn(PageRegistry::make("AQIViewController", *this, arguments));
 }
 
 // The spoken forecast.

@@ -3,11 +3,16 @@
 #include "platform/device/SpeechSynthesizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "weather/AirQualityFile.h"
 #include "weather/WeatherCity.h"
+#include "weather/WeatherLooks.h"
+#include "weather/WeatherPageLink.h"
+#include "weather/getYuJingData.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qk {
 class ActivityIndicatorView;
@@ -23,19 +28,25 @@ struct HTTPResult;
 class MessageWindow;
 class PcmPlayer;
 class WeatherForecast;
+class WeatherViewController;
 
 // The weather page: the current weather city's weather, today's range, wind, humidity, the time
-// of the last answer and what to wear, a refresh button and the spoken forecast. It draws itself
-// from the page-text cache first and fetches when the city was switched or the last fetch at load
-// is four hours old.
-class QKWeatherViewController : public qk::ViewController, public qk::ScrollViewDelegate {
+// of the last answer and what to wear, the air quality and up to two warnings, a refresh button
+// and the spoken forecast; below, in the same scroll view, the forecast sub-view behind a blur.
+// It draws itself from the page-text cache first and fetches when the city was switched or the
+// last fetch at load is four hours old.
+class QKWeatherViewController : public qk::ViewController, public qk::ScrollViewDelegate, public WeatherPageLink {
 public:
     QKWeatherViewController();
     ~QKWeatherViewController() override;
 
     // The city pages ask for a reload after a switch: "1" fetches at once on the next load.
     const std::string& qiehuanchengshi() const { return m_qiehuanchengshi; }
-    void setQiehuanchengshi(std::string value) { m_qiehuanchengshi = std::move(value); }
+    void setQiehuanchengshi(const std::string& value) override { m_qiehuanchengshi = value; }
+    // What the forecast view and the city pages ask of the page behind them.
+    void reloadWeatherPage() override { viewDidLoad(); }
+    void removeForecastView() override;
+    void scrollBackScrollView() override;
     void setRootcontroller(std::weak_ptr<qk::ViewController> root) { m_rootcontroller = std::move(root); }
 
     // Builds the page; the city pages send it again to rebuild it for a new city.
@@ -58,6 +69,39 @@ public:
 
     // What to wear, from today's high and low of the last answer.
     void setChuanYiContent();
+    // The background class by the condition, without pictures (a load after a city switch).
+    void setBackImage();
+    void setViewFrame();
+    void removeSubviewsFrombackScorllView();
+    const std::shared_ptr<WeatherViewController>& weatherviewcontroller() const { return m_weatherviewcontroller; }
+    // The sub-page opened last (city manager, forecast, warning or air-quality page).
+    const std::shared_ptr<qk::ViewController>& openedPage() const { return m_openedPage; }
+
+    // Navigation and gestures.
+    void Openchengshi();
+    void OpenWeather();
+    void scrollViewDidScroll(qk::ScrollView& scrollView) override;
+    void touchesBegan(const qk::Touches& touches) override;
+    void touchesMoved(const qk::Touches& touches) override;
+    void panHandle(qk::GestureRecognizer& recognizer);
+
+    // Air quality and warnings.
+    void getWeatherDate();
+    void onGetResponse1(const std::optional<std::vector<AirQualityReading>>& readings);
+    void downloadWeatherDataFinishedPM();
+    void onGetResponse(const std::optional<std::vector<WarningItem>>& items);
+    void yujingAction();
+    void yujingFenLei(const std::string& name);
+    void yujingFenLei1(const std::string& name);
+    void yujingChengDu(const std::string& name);
+    void yujingChengDu1(const std::string& name);
+    void pressYuJing(int tag);
+    void turnToPM();
+    // The positions (in the feed's linked items) of the city's warnings.
+    const std::vector<std::string>& YujingID() const { return m_YujingID; }
+    const std::vector<WarningItem>& feedItems() const { return m_feedItems; }
+    const std::string& Str_aqi() const { return m_Str_aqi; }
+    const std::string& Str_time() const { return m_Str_time; }
 
     // The spoken forecast.
     enum class SpeakingState { Idle = 0, Speaking = 2, Paused = 4 };
@@ -102,10 +146,24 @@ public:
     std::shared_ptr<qk::ScrollView> backScrollView;
     std::shared_ptr<qk::View> transformView;
     std::shared_ptr<qk::Label> hengXianLable1;
+    std::shared_ptr<qk::Label> kongqiname;
+    std::shared_ptr<qk::Label> kongqiLabel;
+    std::shared_ptr<qk::ImageView> imageKongQiZhiLiang;
+    std::shared_ptr<qk::Label> labelKongQiZhiLiang;
+    std::shared_ptr<qk::Button> pmButton;
+    std::shared_ptr<qk::ImageView> yujingImageView;
+    std::shared_ptr<qk::ImageView> imageViewYuJingFenLei;
+    std::shared_ptr<qk::Label> labelYuJingShuoMing;
+    std::shared_ptr<qk::Button> yujingButton;
+    std::shared_ptr<qk::ImageView> imageViewYuJing1;
+    std::shared_ptr<qk::ImageView> imageViewYuJingFenLei1;
+    std::shared_ptr<qk::Label> labelYuJingShuoMing1;
+    std::shared_ptr<qk::Button> yujingButton1;
 
 protected:
     void loadView() override;
     void viewWillAppear(qk::Animated animated) override;
+    void viewDidAppear(qk::Animated animated) override;
     void viewWillDisappear(qk::Animated animated) override;
 
 private:
@@ -118,7 +176,14 @@ private:
     void sendRequest();
     void changeAudioSessionWithPlayback(bool playback);
     // Whether the air quality shows: a weather answer then keeps its slots in the cache.
-    bool airQualityShown() const { return m_airQualityShown; }
+    bool airQualityShown() const;
+    void setAirQualityHidden(bool hidden);
+    void setWarningRowHidden(int row, bool hidden);
+    void showBackground(WeatherLooks::Background background);
+    void storeBackground(WeatherLooks::Background background);
+    void buildLowerPart();
+    // Adds `page`'s view over the page and slides it in from the right.
+    void slideIn(const std::shared_ptr<qk::ViewController>& page);
 
     std::string m_qiehuanchengshi { "2" };
     std::weak_ptr<qk::ViewController> m_rootcontroller;
@@ -138,5 +203,17 @@ private:
     SpeakingState m_state { SpeakingState::Idle };
     bool m_isCanceled { false };
     bool m_built { false };
-    bool m_airQualityShown { false };
+
+    std::shared_ptr<WeatherViewController> m_weatherviewcontroller;
+    std::shared_ptr<qk::View> m_blurOverlay;
+    std::shared_ptr<qk::ViewController> m_openedPage;
+    std::weak_ptr<qk::ViewController> m_cityManager;
+    qk::Point m_gestureStartPoint;
+    bool m_openedByDrag { false };
+    double m_panStartX { 0 };
+    double m_panViewX { 0 };
+
+    std::string m_Str_aqi, m_Str_pm25, m_Str_pm10, m_Str_no2, m_Str_so2, m_Str_o3, m_Str_co, m_Str_time;
+    std::vector<WarningItem> m_feedItems;
+    std::vector<std::string> m_YujingID;
 };

@@ -49,15 +49,15 @@ std::pair<std::string, std::string> backgroundPictures(Background background)
 {
     switch (background) {
     case Background::Sunny:
-        return { "天气背景", "天气背景11" };
+        return { "天气背景.jpg", "天气背景11.jpg" };
     case Background::Rain:
-        return { "雨", "雨1" };
+        return { "雨.jpg", "雨1.jpg" };
     case Background::Snow:
-        return { "雪", "雪1" };
+        return { "雪.jpg", "雪1.jpg" };
     case Background::Other:
         break;
     }
-    return { "阴", "阴1" };
+    return { "阴.jpg", "阴1.jpg" };
 }
 
 std::optional<std::string> pictureForFlag(std::string_view flag)

@@ -13,7 +13,8 @@ namespace WeatherLooks {
 std::optional<std::string> dressingAdvice(long sum);
 
 // The background class kept under the standard user defaults key beijingFlag: "0" sunny, "1"
-// rain, "2" snow, "3" anything else; each has a first and a second background picture (JPEG).
+// rain, "2" snow, "3" anything else; each has a first and a second background picture, named
+// with their type: the forecast's condition pictures share some of the names as PNGs.
 enum class Background { Sunny, Rain, Snow, Other };
 std::string backgroundFlag(Background background);
 std::pair<std::string, std::string> backgroundPictures(Background background);

@@ -41,11 +41,9 @@ void registerCityPages()
         });
 }
 
-} // namespace
-
-void registerWeatherPages()
+// The weather page and the morning warning check.
+void registerWeatherPage()
 {
-    // The weather page, the morning warning check.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKWeatherViewController>();
@@ -53,7 +51,13 @@ void registerWeatherPages()
             return page;
         });
     SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+}
 
+} // namespace
+
+void registerWeatherPages()
+{
+    registerWeatherPage();
     registerCityPages();
     registerCarLimitPages();
 }

@@ -129,10 +129,13 @@ TEST(QKWeatherViewController, ACitySwitchFetchesTheNewCitysSource)
     EXPECT_EQ(page->city->text(), "广州");
     EXPECT_EQ(page->qing->text(), "阴");
     EXPECT_EQ(page->qiehuanchengshi(), "2");
-    auto asked = stage.weather.server.server().requests();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].path, "/weather/101010100.txt");
-    EXPECT_EQ(asked[1].path, "/outside/weather/v1/weather/all.json");
+    std::vector<std::string> weatherAsked;
+    for (const auto& asked : stage.weather.server.server().requests()) {
+        if (asked.path.find("weather") != std::string::npos)
+            weatherAsked.push_back(asked.path);
+    }
+    EXPECT_EQ(
+        weatherAsked, (std::vector<std::string> { "/weather/101010100.txt", "/outside/weather/v1/weather/all.json" }));
 }
 
 TEST(QKWeatherViewController, SpokenForecastStatesAndPlayback)

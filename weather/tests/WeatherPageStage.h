@@ -21,6 +21,7 @@ public:
     explicit WeatherPageStage(
         std::string dateTime = "2020-05-23 10:00:00", qk::DeviceClass device = qk::DeviceClass::Phone4)
     {
+        weather.copyPictures();
         PageRegistry::forgetAll();
         registerWeatherPages();
         qk::testing::AppHarness::Options options;

@@ -71,6 +71,16 @@ public:
         QKGlobal::ResetGlobalDictionaries();
     }
 
+    // Copies the pictures of the built bundle into the sandbox's bundle, for screenshots.
+    void copyPictures()
+    {
+        const std::string built = qk::builtBundle();
+        for (const auto& name : qk::files::list(built)) {
+            if (name.ends_with(".png") || name.ends_with(".jpg"))
+                qk::files::copy(qk::files::join(built, name), qk::files::join(sandbox.bundle(), name));
+        }
+    }
+
     void setNetwork(int code)
     {
         qk::NetworkProbe::setStatusBarNetworkType(qk::Sandbox::device(), statusBarTypeFor(code));

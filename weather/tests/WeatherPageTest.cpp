@@ -1,0 +1,224 @@
+// The weather page as a whole, headless against a fixture server: backgrounds, the scroll fade,
+// the air quality, the warning rows, the sub-pages they open, and reloads for other cities.
+#include "pages/arguments/YuJingViewControllerArguments.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "weather/AQIViewControllerArguments.h"
+#include "weather/TestDataBaseArguments.h"
+#include "weather/WeatherCache.h"
+#include "weather/WeatherLooks.h"
+#include "weather/WeatherRefresh.h"
+#include "weather/WeatherViewController.h"
+#include "weather/tests/WeatherPageStage.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+namespace {
+
+using WeatherLooks::Background;
+using weathertest::feed;
+using weathertest::feedItem;
+using weathertest::WeatherPageStage;
+
+TEST(WeatherLooks, BackgroundRules)
+{
+    struct Case {
+        const char* condition;
+        Background afterAnswer;
+        Background onAppearing;
+        std::optional<Background> cachedPage;
+    };
+    const Case cases[] {
+        { "多云转晴", Background::Other, Background::Sunny, std::nullopt },
+        { "小雨", Background::Rain, Background::Rain, Background::Rain },
+        { "雷阵雨伴有冰雹", Background::Rain, Background::Rain, Background::Rain },
+        { "晴转小雪", Background::Sunny, Background::Snow, std::nullopt },
+        { "中雪", Background::Snow, Background::Snow, Background::Snow },
+        { "阴", Background::Other, Background::Other, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WeatherLooks::backgroundAfterAnswer(c.condition), c.afterAnswer) << c.condition;
+        EXPECT_EQ(WeatherLooks::backgroundOnAppearing(c.condition), c.onAppearing) << c.condition;
+        EXPECT_EQ(WeatherLooks::backgroundOfCachedPage(c.condition), c.cachedPage) << c.condition;
+    }
+    EXPECT_EQ(WeatherLooks::backgroundFlag(Background::Other), "3");
+    EXPECT_EQ(WeatherLooks::backgroundPictures(Background::Rain),
+        std::make_pair(std::string("雨.jpg"), std::string("雨1.jpg")));
+    EXPECT_EQ(WeatherLooks::pictureForFlag("2"), "雪.jpg");
+    EXPECT_FALSE(WeatherLooks::pictureForFlag("9"));
+}
+
+TEST(WeatherLooks, ScrollFadeAndAirQualityBands)
+{
+    EXPECT_EQ(WeatherLooks::fadeAlphas(160), std::make_pair(0.5, 0.5));
+    EXPECT_EQ(WeatherLooks::fadeAlphas(-40), std::make_pair(1.0, 0.0));
+    const std::tuple<const char*, const char*, const char*> bands[] { { "50", "优", "优小.png" },
+        { "51", "良", "良小.png" }, { "150", "微污染", "不健康.png" }, { "151", "轻污染", "轻污染2.png" },
+        { "200", "轻污染", "轻污染2.png" }, { "300", "中污染", "危险.png" }, { "301", "重污染", "有毒.png" },
+        { "abc", "优", "优小.png" } };
+    for (const auto& [aqi, word, picture] : bands) {
+        auto band = WeatherLooks::airQualityBand(aqi);
+        EXPECT_EQ(band.word, word) << aqi;
+        EXPECT_EQ(band.picture, picture) << aqi;
+    }
+}
+
+class WeatherPageTest : public ::testing::Test {
+protected:
+    WeatherPageTest()
+    {
+        stage.serveWeather("101010100", answerOf("多云转晴"));
+        stage.serveWeather("101020100", answerOf("小雨"));
+        stage.weather.server.addFile("/outside/weather/v1/weather/all.json", answerOf("阴"));
+        stage.weather.server.addFile("/PM2D5/pm2_5.xml",
+            "<citys><city><area>北京</area><aqi>151</aqi><pm2_5>120</pm2_5><pm10>90</pm10><no2>30</no2><so2>5</so2>"
+            "<co>1.1</co><o3>40</o3><time_point>2020-05-23T09:00:00Z</time_point></city>"
+            "<city><area>北京</area><aqi>20</aqi></city></citys>");
+        stage.weather.serveFeed(feed(feedItem("10101", "省气象台发布寒潮蓝色预警", "p0")
+            + feedItem("101010100", "北京市气象台发布道路结冰黄色预警", "p1")
+            + feedItem("101010100", "北京市气象台发布暴雨红色预警", "p2")
+            + feedItem("101010100", "北京市气象台发布大风蓝色预警", "p3")));
+        record<TestDataBaseArguments>("TestDataBase");
+        record<YuJingViewControllerArguments>("YuJingViewController");
+        record<AQIViewControllerArguments>("AQIViewController");
+    }
+
+    static std::string answerOf(const std::string& condition)
+    {
+        std::string days;
+        for (int i = 0; i < 9; ++i)
+            days += std::string(i ? "," : "") + "{\"high\":\"30\",\"low\":\"20\",\"text\":\"多云/晴\"}";
+        return "{\"weather\":[{\"now\":{\"text\":\"" + condition
+            + "\",\"temperature\":\"24\",\"wind_direction\":\"北\",\"wind_scale\":\"3\",\"humidity\":\"35\"},"
+              "\"today\":{\"suggestion\":{\"uv\":{\"brief\":\"强\"},\"car_washing\":{\"brief\":\"适宜\"},"
+              "\"travel\":{\"brief\":\"适宜\"},\"flu\":{\"brief\":\"少发\"},\"sport\":{\"brief\":\"适宜\"}}},"
+              "\"future\":["
+            + days + "],\"yesterday\":{\"high\":25,\"low\":12,\"text\":\"晴\"}}]}";
+    }
+    template <typename Arguments> void record(const std::string& name)
+    {
+        PageRegistry::registerPage<Arguments>(name, [this, name](qk::ViewController&, const Arguments& arguments) {
+            opened.emplace_back(name, arguments);
+            return std::make_shared<qk::ViewController>();
+        });
+    }
+    std::vector<std::string> openedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, arguments] : opened)
+            names.push_back(name);
+        return names;
+    }
+    static std::string flag() { return qk::UserDefaults::standard().stringForKey("beijingFlag"); }
+
+    WeatherPageStage stage;
+    std::vector<std::pair<std::string, std::any>> opened;
+};
+
+TEST_F(WeatherPageTest, ThePageWithAirQualityWarningsAndSubPages)
+{
+    auto page = stage.open();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->qing->text(), "多云转晴");
+    EXPECT_EQ(flag(), "3"); // after the answer: it begins with 多云
+    // The forecast view below shows the answer's life indexes.
+    const auto& panel = page->weatherviewcontroller();
+    ASSERT_TRUE(panel);
+    EXPECT_NE(panel->ziWaiXianLabel->text().find("强"), std::string::npos) << panel->ziWaiXianLabel->text();
+    EXPECT_FALSE(panel->zhiShuView()->isHidden());
+
+    // The first reading of 北京 counts.
+    EXPECT_FALSE(page->labelKongQiZhiLiang->isHidden());
+    EXPECT_EQ(page->labelKongQiZhiLiang->text(), "轻污染");
+    EXPECT_EQ(page->kongqiLabel->text(), "120");
+    EXPECT_EQ(page->Str_time(), "09:00");
+    EXPECT_EQ(WeatherCache::text(WeatherCache::Aqi), "151");
+
+    // Three county warnings: two rows, all three positions kept; the province one is passed over.
+    EXPECT_EQ(page->YujingID(), (std::vector<std::string> { "1", "2", "3" }));
+    EXPECT_FALSE(page->yujingButton1->isHidden());
+    EXPECT_EQ(page->labelYuJingShuoMing->text(), "结冰黄色");
+    EXPECT_EQ(page->labelYuJingShuoMing1->text(), "暴雨红色");
+    EXPECT_EQ(WeatherCache::text(WeatherCache::FirstWarning), "道路结冰黄色预警");
+    EXPECT_EQ(WeatherCache::text(WeatherCache::SecondWarning), "暴雨红色预警");
+    stage.harness->saveScreenshot("weather-page");
+
+    // Scrolling fades the second background in.
+    page->backScrollView->setContentOffset({ 0, 160 });
+    stage.harness->advance(0.1);
+    EXPECT_DOUBLE_EQ(page->imagediwen->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(page->tianQiBeiJingImageView->alpha(), 0.5);
+    stage.harness->saveScreenshot("weather-page-scrolled");
+    page->backScrollView->setContentOffset({ 0, 0 });
+
+    page->turnToPM();
+    page->pressYuJing(22);
+    stage.harness->advance(1);
+    ASSERT_EQ(openedNames(), (std::vector<std::string> { "AQIViewController", "YuJingViewController" }));
+    auto aqi = std::any_cast<AQIViewControllerArguments>(opened[0].second);
+    EXPECT_EQ(aqi.strAqi, "151");
+    EXPECT_EQ(aqi.strPm25, "120");
+    EXPECT_EQ(aqi.strCo, "1.1");
+    EXPECT_EQ(aqi.strTime, "09:00");
+    EXPECT_EQ(aqi.strTitle, "北京");
+    EXPECT_EQ(std::any_cast<YuJingViewControllerArguments>(opened[1].second).yujing.string(), "2");
+}
+
+TEST_F(WeatherPageTest, CitySwitchesReplaceTheSubViewAndKeepOneSetOfGestures)
+{
+    auto page = stage.open();
+    for (const char* city : { "101020100", "101280101", "1" })
+        stage.reload(city);
+    EXPECT_EQ(page->city->text(), "北京");
+    int shown = 0;
+    for (const auto& subview : page->backScrollView->subviews())
+        shown += subview->viewController() != nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(page->weatherviewcontroller()->view()->superview(), page->backScrollView.get());
+
+    // One left swipe on the page opens exactly one city manager.
+    stage.harness->swipe({ 250, 300 }, { 80, 300 });
+    stage.harness->advance(1);
+    ASSERT_EQ(openedNames(), std::vector<std::string> { "TestDataBase" });
+    auto manager = std::any_cast<TestDataBaseArguments>(opened[0].second);
+    EXPECT_TRUE(manager.openedByWeatherPage);
+    EXPECT_EQ(manager.weatherviewcontroller.lock(), page->weatherviewcontroller());
+}
+
+TEST_F(WeatherPageTest, RainAfterASwitchAndTheRefreshButton)
+{
+    auto page = stage.open();
+    stage.reload("101020100");
+    EXPECT_EQ(page->qing->text(), "小雨");
+    EXPECT_EQ(flag(), "1");
+    EXPECT_TRUE(page->labelKongQiZhiLiang->isHidden()); // no reading of 上海
+    EXPECT_TRUE(page->yujingButton->isHidden());
+    EXPECT_EQ(WeatherCache::text(WeatherCache::Aqi), ""); // the answer came while it was hidden
+    stage.harness->tap("btnshuaxin");
+    stage.harness->advance(1);
+    EXPECT_EQ(page->qing->text(), "小雨");
+    stage.harness->saveScreenshot("weather-page-rain");
+}
+
+TEST_F(WeatherPageTest, ASlowNetworkFetchesNeitherAirQualityNorWarnings)
+{
+    WeatherCache::update([](qk::Plist& huancun) {
+        WeatherCache::set(huancun, WeatherCache::City, "北京");
+        WeatherCache::set(huancun, WeatherCache::Condition, "小雨");
+        WeatherCache::set(huancun, WeatherCache::Range, "1℃~9℃");
+    });
+    WeatherRefresh::stamp(qk::Date(qk::now()));
+    stage.weather.setNetwork(3);
+    stage.weather.server.server().record(20);
+    auto page = stage.open();
+    EXPECT_EQ(page->wendu2->text(), "1℃~9℃");
+    EXPECT_TRUE(page->labelKongQiZhiLiang->isHidden());
+    EXPECT_TRUE(page->yujingButton->isHidden());
+    EXPECT_TRUE(stage.weather.server.server().requests().empty());
+}
+
+} // namespace
