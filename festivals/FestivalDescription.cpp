@@ -1,5 +1,7 @@
 #include "festivals/FestivalDescription.h"
 
+#include "festivals/SMSBlessingStore.h"
+
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
@@ -191,22 +193,7 @@ std::optional<int> greetingCategory(const std::string& name, const std::vector<s
 
 std::vector<std::string> greetingCategories()
 {
-    std::string column = QKGlobal::GetCaptionByKey("QKZhType");
-    std::string path = qk::Sandbox::pathForResource("SMSBlessing", "sqlite");
-    if (column.empty() || path.empty())
-        return {};
-    auto library = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadOnly);
-    if (!library)
-        return {};
-    // The column is named by a caption, not by the user: quoted as an identifier all the same.
-    std::string quoted = "\"" + qk::replaceAll(column, "\"", "\"\"") + "\"";
-    auto rows = library->select("select " + quoted + " from smsCategory", 1);
-    std::vector<std::string> names;
-    if (rows) {
-        for (const auto& row : rows.value())
-            names.push_back(row.front());
-    }
-    return names;
+    return SMSBlessingStore::categoryNames();
 }
 
 std::optional<std::string> localPictureResource(

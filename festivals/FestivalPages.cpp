@@ -1,5 +1,7 @@
 #include "festivals/FestivalPages.h"
 
+#include "festivals/AddressBookViewController.h"
+#include "festivals/AddressBookViewControllerArguments.h"
 #include "festivals/QKFestivalDescViewController.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKFestivalSearchDetailViewController.h"
@@ -13,6 +15,9 @@
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewController.h"
 #include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "festivals/SMSTableViewController.h"
 #include "festivals/SectionsViewController.h"
 #include "festivals/SectionsViewControllerArguments.h"
 #include "pages/PageRegistry.h"
@@ -61,6 +66,31 @@ void registerFestivalDescriptionPages()
         });
 }
 
+// The greeting library: its categories, the texts of one category and the recipients page.
+void registerGreetingPages()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "SMSTableViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<SMSTableViewController>();
+        });
+    PageRegistry::registerPage<SMSBlessingViewControllerArguments>(
+        "SMSBlessingViewController", [](qk::ViewController&, const SMSBlessingViewControllerArguments& arguments) {
+            auto page = std::make_shared<SMSBlessingViewController>();
+            page->setSmsCategory(arguments.smsCategory);
+            page->setFesCategory(arguments.fesCategory);
+            page->setBirthdayYN(arguments.birthdayYN);
+            page->setRecipientPeople(arguments.recipientPeople);
+            page->setTitleString(arguments.titleString);
+            return page;
+        });
+    PageRegistry::registerPage<AddressBookViewControllerArguments>(
+        "AddressBookViewController", [](qk::ViewController&, const AddressBookViewControllerArguments& arguments) {
+            auto page = std::make_shared<AddressBookViewController>();
+            page->setSmsBodyString(arguments.smsBodyString);
+            return page;
+        });
+}
+
 } // namespace
 
 void registerFestivalPages()
@@ -98,4 +128,5 @@ void registerFestivalPages()
         });
 
     registerFestivalDescriptionPages();
+    registerGreetingPages();
 }

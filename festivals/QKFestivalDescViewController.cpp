@@ -10,6 +10,7 @@
 #include "engine/QKGlobalYearFestivals.h"
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
+#include "festivals/SMSBlessingViewController.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "platform/device/Outbox.h"
@@ -227,8 +228,10 @@ void QKFestivalDescViewController::ShowSMSButton(const std::string& name)
 
 void QKFestivalDescViewController::SmsBlessingV()
 {
-    // Shown only for a category of the greeting library, which does not ship yet.
-    qk::NSLog("SMSBlessingViewController is not built yet");
+    auto page = std::make_shared<SMSBlessingViewController>();
+    page->setFesCategory(unsigned(m_selectFestival - 1));
+    page->setSmsCategory(1);
+    presentViewController(page, qk::Animated::Yes);
 }
 
 void QKFestivalDescViewController::clearContent()

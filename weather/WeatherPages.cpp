@@ -24,6 +24,18 @@ void registerCarLimitPages()
         });
 }
 
+// The weather page and the morning warning check.
+void registerWeatherPage()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKWeatherViewController>();
+            page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+    SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
+}
+
 // The city manager: opened by the forecast view for itself, or by the weather page, which hands
 // on its forecast view.
 void registerCityPages()
@@ -41,23 +53,11 @@ void registerCityPages()
         });
 }
 
-// The weather page and the morning warning check.
-void registerWeatherPage()
-{
-    PageRegistry::registerPage<PageRegistry::NoArguments>(
-        "QKWeatherViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
-            auto page = std::make_shared<QKWeatherViewController>();
-            page->setRootcontroller(opener.weak_from_this());
-            return page;
-        });
-    SubsystemCalls::registerCall(SubsystemCall::setYuJingGroundReminder, [] { QKGlobal::setYuJingGroundReminder(); });
-}
-
 } // namespace
 
 void registerWeatherPages()
 {
-    registerWeatherPage();
     registerCityPages();
     registerCarLimitPages();
+    registerWeatherPage();
 }

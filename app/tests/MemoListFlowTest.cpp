@@ -55,6 +55,9 @@ TEST(MemoListFlow, FromTheMemoButtonToAnEditorAndBackToTheNewOccurrence)
     PageRegistry::forgetAll();
     stage.registerStandIns();
     registerMemoBook();
+    // The memo book registers the real editor; the flow stops at its stand-in.
+    mainscreen::registerStandIn<QKDiaryEditViewRurEdurArguments>(
+        "QKDiaryEditViewRurEdur", [&stage](const Opened& page) { stage.opened.push_back(page); });
     ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
     std::int64_t created = addDailyMemo("晨跑", at(2026, 5, 1, 8, 0), 1779000001);
     ASSERT_TRUE(stage.launch());

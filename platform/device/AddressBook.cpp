@@ -1,6 +1,7 @@
 #include "platform/device/AddressBook.h"
 
 #include "platform/device/DeviceFiles.h"
+#include "platform/device/PeopleIndex.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -289,6 +290,14 @@ std::vector<Person> AddressBook::people() const
         people.insert(people.end(), std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()));
     }
     return people;
+}
+
+std::vector<Person> AddressBook::peopleSortedByLastName() const
+{
+    auto sorted = people();
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const Person& a, const Person& b) { return PeopleIndex::compareByName(a, b) < 0; });
+    return sorted;
 }
 
 } // namespace qk

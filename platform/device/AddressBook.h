@@ -54,6 +54,9 @@ public:
 
     // Every person of the book; empty without access. Unreadable files are skipped and logged.
     std::vector<Person> people() const;
+    // The same people ordered by last name, then first name (PeopleIndex::compareByName); people
+    // whose names compare equal keep the book's order.
+    std::vector<Person> peopleSortedByLastName() const;
 
     // The cards of one vCard text, in order.
     static std::vector<Person> parse(std::string_view vcard);

@@ -106,6 +106,10 @@ Status AudioRecorder::record()
         [this](Timer&) {
             if (auto written = catchUp(); !written) {
                 NSLog("recorder: " + written.error());
+                if (m_encodeError) {
+                    auto self = shared_from_this();
+                    m_encodeError(*this, written.error());
+                }
                 finish(Successfully::No);
             }
         },

@@ -36,6 +36,7 @@ struct RecordingSettings {
 class AudioRecorder : public std::enable_shared_from_this<AudioRecorder> {
 public:
     using Finished = std::function<void(AudioRecorder&, Successfully)>;
+    using EncodeError = std::function<void(AudioRecorder&, const std::string& error)>;
 
     // Fails when the file type cannot hold the settings (big-endian WAV, 12-bit samples…).
     static Result<std::shared_ptr<AudioRecorder>> create(std::string path, RecordingSettings settings);
@@ -59,6 +60,9 @@ public:
     const std::string& path() const { return m_path; }
     const RecordingSettings& settings() const { return m_settings; }
     void setFinished(Finished finished) { m_finished = std::move(finished); }
+    // A write that failed while recording: reported here first, then the recording ends
+    // unsuccessfully.
+    void setEncodeError(EncodeError encodeError) { m_encodeError = std::move(encodeError); }
 
     bool isMeteringEnabled() const { return m_metering; }
     void setMeteringEnabled(bool enabled) { m_metering = enabled; }
@@ -87,6 +91,7 @@ private:
     std::int64_t m_framesWritten { 0 };
     std::shared_ptr<Timer> m_timer;
     Finished m_finished;
+    EncodeError m_encodeError;
     bool m_metering { false };
     SoundBuffer m_lastHeard;
     std::vector<SoundBuffer::Power> m_meters;

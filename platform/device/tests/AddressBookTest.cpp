@@ -123,5 +123,18 @@ TEST_F(AddressBookTest, ReadsEveryCardOfEveryFileInOrder)
     EXPECT_TRUE(AddressBook().people().empty());
 }
 
+TEST_F(AddressBookTest, SortsByLastNameKeepingTheBookOrderOfEqualNames)
+{
+    fixtures::writeDeviceFile("Contacts/a.vcf",
+        card("N:张;三;;;\r\n") + card("N:Brown;Ann;;;\r\n") + card("N:王;五;;;\r\n") + card("N:张;三;;;\r\nTEL:2\r\n")
+            + card("N:安;宁;;;\r\n"));
+
+    std::vector<std::string> names;
+    for (const auto& person : AddressBook().peopleSortedByLastName())
+        names.push_back(person.compositeName() + (person.phoneNumbers.empty() ? "" : person.phoneNumbers[0].number));
+    // Han names by their pinyin.
+    EXPECT_THAT(names, ::testing::ElementsAre("安宁", "Ann Brown", "王五", "张三", "张三2"));
+}
+
 } // namespace
 } // namespace qk

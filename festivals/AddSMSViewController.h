@@ -1,0 +1,29 @@
+#pragma once
+
+#include "festivals/FestivalPageFrame.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+
+namespace qk {
+class TextView;
+}
+
+// The page for writing an own greeting; the keyboard comes up at once. Done stores a text that
+// is not empty in the greeting library's working copy and closes; a text that could not be
+// stored stays with an alert.
+class AddSMSViewController : public qk::ViewController {
+public:
+    void BackSMSBlessingView();
+    void DoneSave();
+
+    std::shared_ptr<qk::TextView> smsTextView;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(qk::Animated animated) override;
+
+private:
+    FestivalPageFrame m_frame;
+};

@@ -1,0 +1,379 @@
+#include "engine/QKGlobalCaptions.h"
+#include "festivals/AddSMSViewController.h"
+#include "festivals/AddressBookViewController.h"
+#include "festivals/QKFestivalDescViewController.h"
+#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "festivals/SMSBlessingStore.h"
+#include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSBlessingViewControllerArguments.h"
+#include "festivals/SMSTableViewController.h"
+#include "festivals/tests/FestivalPageStage.h"
+#include "platform/device/Outbox.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "testing/FaultyDisk.h"
+#include "testing/LocalContentServer.h"
+#include "testing/device/DeviceFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string vcard(const std::string& family, const std::string& given, const std::string& phone)
+{
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + family + ";" + given + ";;;\r\n"
+        + (phone.empty() ? "" : "TEL;TYPE=CELL:" + phone + "\r\n") + "END:VCARD\r\n";
+}
+
+void writeContacts()
+{
+    qk::fixtures::writeDeviceFile("Contacts/people.vcf",
+        vcard("张", "三", "13800000001") + vcard("李", "四", "13800000002") + vcard("张", "伟", "13800000003")
+            + vcard("Smith", "Anna", "13800000004") + vcard("张", "无号", "") + vcard("王", "五", "13800000005"));
+}
+
+// The message the outbox holds, one line for the recipients and the body after a blank line.
+std::string outboxMessage(int n)
+{
+    return qk::files::read(qk::files::join(qk::Outbox::folder(), "message-" + std::to_string(n) + ".txt"))
+        .value_or("<none>");
+}
+
+class GreetingStage : public FestivalStage {
+public:
+    std::shared_ptr<SMSBlessingViewController> present(const SMSBlessingViewControllerArguments& arguments)
+    {
+        shown = PageRegistry::make("SMSBlessingViewController", *host->opener, arguments);
+        host->opener->presentViewController(shown, qk::Animated::No);
+        harness->advance(1);
+        return std::dynamic_pointer_cast<SMSBlessingViewController>(shown);
+    }
+    bool tapNamed(const std::string& name)
+    {
+        bool tapped = harness->tap(name);
+        harness->advance(1);
+        return tapped;
+    }
+    // The text shown in row `row` of the greeting page's texts table.
+    std::string textOfRow(SMSBlessingViewController& page, int row)
+    {
+        auto* cell = page.rightTable->cellForRowAtIndexPath({ 0, row });
+        auto* label = cell ? dynamic_cast<qk::Label*>(cell->contentView().viewWithTag(1)) : nullptr;
+        return label ? label->text() : "<no row>";
+    }
+    template <typename Page> Page* presentedBy(qk::ViewController& page)
+    {
+        return dynamic_cast<Page*>(page.presentedViewController());
+    }
+};
+
+unsigned festivalCategory(const std::string& name)
+{
+    auto names = SMSBlessingStore::categoryNames();
+    return unsigned(std::find(names.begin(), names.end(), name) - names.begin() - 1);
+}
+
+TEST(SMSBlessingViewController, BirthdayWithANumberGoesStraightToThatNumber)
+{
+    GreetingStage stage;
+    auto page = stage.present({ 0, 0, false, { "13912345678" }, "生日" });
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->nameLabel->text(), "生日");
+    std::string text = stage.textOfRow(*page, 0);
+    EXPECT_EQ(text, page->rightArray().front());
+    stage.harness->saveScreenshot("greetings-birthday");
+
+    stage.tapRow(*page->rightTable, { 0, 0 });
+    auto* composer = stage.presentedBy<qk::MessageComposeController>(*page);
+    ASSERT_TRUE(composer);
+    EXPECT_THAT(composer->recipients(), ElementsAre("13912345678"));
+    EXPECT_TRUE(stage.tapNamed("messageComposer.send"));
+    EXPECT_EQ(outboxMessage(1), "To: 13912345678\n\n" + text);
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "message-2.txt")));
+}
+
+TEST(SMSBlessingViewController, NoMessagesOnTheDeviceShowsTheAlert)
+{
+    GreetingStage stage;
+    qk::fixtures::writeDeviceFile("no-messages", "");
+    auto page = stage.present({ 0, 0, false, { "13912345678" }, "生日" });
+    ASSERT_TRUE(page);
+    stage.tapRow(*page->rightTable, { 0, 0 });
+    EXPECT_FALSE(page->presentedViewController());
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "系统提示");
+    EXPECT_EQ(alerts[0]->message(), "机器不支持短信发送");
+}
+
+TEST(SMSBlessingViewController, BirthdayWithoutANumberAndFestivalsGoThroughRecipients)
+{
+    for (auto arguments : { SMSBlessingViewControllerArguments { 0, 0, true, {}, "生日" },
+             SMSBlessingViewControllerArguments { 1, 2, false, { "13912345678" }, "" } }) {
+        GreetingStage stage;
+        auto page = stage.present(arguments);
+        ASSERT_TRUE(page);
+        std::string text = page->rightArray().at(1);
+        stage.tapRow(*page->rightTable, { 0, 1 });
+        auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
+        ASSERT_TRUE(recipients) << arguments.smsCategory;
+        EXPECT_EQ(recipients->smsBodyString(), text);
+    }
+}
+
+TEST(SMSBlessingViewController, TabsFavouritesAndOwnGreetings)
+{
+    GreetingStage stage;
+    auto page = stage.present({ 1, festivalCategory("中秋节"), false, {}, "中秋节" });
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->rightArray().size(), 3u);
+    std::string second = page->rightArray()[1];
+
+    // Marking a favourite turns its button into the one that takes the mark off.
+    EXPECT_TRUE(stage.tapNamed("FavoriteSMS:1"));
+    EXPECT_THAT(page->dic().at("2"), ElementsAre(second));
+    EXPECT_TRUE(stage.harness->find("CancleFavorite:1"));
+    stage.tapRow(*page->leftTable, { 0, 2 });
+    EXPECT_EQ(page->smsMode(), 2u);
+    EXPECT_THAT(page->rightArray(), ElementsAre(second));
+    stage.harness->saveScreenshot("greetings-favourites");
+
+    // An own greeting, written on its own page, shows in the own tab when that page closes.
+    stage.tapRow(*page->leftTable, { 0, 1 });
+    EXPECT_THAT(page->rightArray(), IsEmpty());
+    EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
+    auto* writer = stage.presentedBy<AddSMSViewController>(*page);
+    ASSERT_TRUE(writer);
+    EXPECT_TRUE(writer->smsTextView->isFirstResponder());
+    stage.harness->type("中秋快乐，记得回家吃饭");
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_EQ(page->smsMode(), 1u);
+    EXPECT_THAT(page->rightArray(), ElementsAre("中秋快乐，记得回家吃饭"));
+    EXPECT_FALSE(stage.harness->find("FavoriteSMS:0"));
+    stage.harness->saveScreenshot("greetings-own");
+
+    EXPECT_TRUE(stage.tapNamed("DeteleSelfDesignSMS:0"));
+    EXPECT_THAT(page->rightArray(), IsEmpty());
+
+    // An empty own greeting is not stored.
+    EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    EXPECT_THAT(page->rightArray(), IsEmpty());
+}
+
+TEST(AddSMSViewController, AGreetingThatCannotBeStoredStaysOnThePage)
+{
+    GreetingStage stage;
+    auto page = stage.present({ 0, 0, true, {}, "生日" });
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
+    auto* writer = stage.presentedBy<AddSMSViewController>(*page);
+    ASSERT_TRUE(writer);
+    stage.harness->type("写不进去的祝福");
+    qk::testing::FaultyDisk disk;
+    disk.arm(1);
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    disk.disarm();
+    EXPECT_EQ(stage.presentedBy<AddSMSViewController>(*page), writer);
+    EXPECT_EQ(writer->smsTextView->text(), "写不进去的祝福");
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "保存失败");
+    alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+
+    // Stored on the second try.
+    EXPECT_TRUE(stage.tapNamed("DoneSave"));
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_THAT(page->dic().at("1"), ElementsAre("写不进去的祝福"));
+}
+
+TEST(SMSBlessingViewController, PeoplePickerSlidesUpAndCancelHidesIt)
+{
+    GreetingStage stage;
+    writeContacts();
+    auto page = stage.present({ 1, 0, false, {}, "" });
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(stage.tapNamed("contactsView"));
+    ASSERT_TRUE(page->picker);
+    EXPECT_TRUE(stage.harness->find("person:张三"));
+    // Choosing a person leaves the picker where it is.
+    EXPECT_TRUE(stage.tapNamed("person:张三"));
+    EXPECT_FALSE(page->picker->view()->isHidden());
+    EXPECT_TRUE(stage.tapNamed("peoplePicker.cancel"));
+    EXPECT_TRUE(page->picker->view()->isHidden());
+    // Presented, not pushed: the address book button has no navigation to push on.
+    EXPECT_TRUE(stage.tapNamed("addressBookView"));
+    EXPECT_FALSE(page->presentedViewController());
+}
+
+TEST(SMSBlessingViewController, RowHeightFollowsTheText)
+{
+    GreetingStage stage;
+    double one = SMSBlessingViewController::rowHeightForText("短", 320);
+    double many = SMSBlessingViewController::rowHeightForText(
+        std::string(40 * 3, 'x') + "很长很长很长很长很长很长很长很长很长很长很长很长", 320);
+    EXPECT_EQ(SMSBlessingViewController::rowHeightForText("", 320), 31);
+    EXPECT_GT(one, 31);
+    EXPECT_GT(many, one);
+    // A wider screen gives the text more room.
+    EXPECT_LT(SMSBlessingViewController::rowHeightForText(std::string(40 * 3, 'x'), 414),
+        SMSBlessingViewController::rowHeightForText(std::string(40 * 3, 'x'), 320));
+}
+
+TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToExactlyThoseThree)
+{
+    qk::testing::LocalContentServer server;
+    server.useAsContentServer();
+    GreetingStage stage;
+    // The real description page, not the stage's stand-in.
+    PageRegistry::forgetAll();
+    registerFestivalPages();
+    writeContacts();
+
+    QKFestivalDescViewControllerArguments arguments;
+    arguments.strKey = "CJLunarNewYearsDay";
+    arguments.dataAry = QKGlobal::GetJieRiDescaption().get(arguments.strKey);
+    // The greeting button looks for the festival's name before a bracketed second name.
+    arguments.dataAry.replaceAt(0, qk::Plist("春节(Spring Festival)"));
+    arguments.fanhui = 2;
+    auto festival = stage.open<QKFestivalDescViewController>("QKFestivalDescViewController", arguments);
+    ASSERT_TRUE(festival);
+    ASSERT_FALSE(festival->smsButton->isHidden());
+    EXPECT_TRUE(stage.tapNamed("SmsBlessingV"));
+    auto* page = stage.presentedBy<SMSBlessingViewController>(*festival);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->smsCategory(), 1u);
+    EXPECT_EQ(page->fesCategory(), festivalCategory("春节"));
+    stage.harness->saveScreenshot("greetings-spring-festival");
+
+    std::string text = page->rightArray().at(0);
+    stage.tapRow(*page->rightTable, { 0, 0 });
+    auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
+    ASSERT_TRUE(recipients);
+    EXPECT_EQ(recipients->lianxirenLabel->text(), "联系人");
+    EXPECT_EQ(recipients->recipientList().keys().front(), "#");
+
+    ASSERT_TRUE(stage.tapNamed("search.field"));
+    stage.harness->type("张");
+    stage.harness->advance(0.5);
+    std::vector<std::string> shown;
+    for (const auto& key : recipients->recipientList().keys())
+        for (auto i : recipients->recipientList().names().at(key))
+            shown.push_back(recipients->recipientList().people()[i].compositeName());
+    EXPECT_THAT(shown, ElementsAre("张三", "张伟", "张无号"));
+    EXPECT_TRUE(stage.tapNamed("recipient:张伟"));
+    EXPECT_TRUE(stage.tapNamed("recipient:张三"));
+    stage.harness->saveScreenshot("recipients-search");
+
+    qk::Application::shared().deleteBackward();
+    stage.harness->advance(0.5);
+    EXPECT_GT(recipients->table->numberOfSections(), 1);
+    // The ticks stayed with the people, wherever the rows went.
+    auto* ticked = dynamic_cast<qk::TableViewCell*>(stage.harness->find("recipient:张伟"));
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(ticked->accessoryType(), qk::TableViewCellAccessory::Checkmark);
+    EXPECT_TRUE(stage.tapNamed("recipient:Anna Smith"));
+    stage.harness->saveScreenshot("recipients-ticked");
+
+    EXPECT_TRUE(stage.tapNamed("finishedSelectingPerson"));
+    auto* composer = stage.presentedBy<qk::MessageComposeController>(*recipients);
+    ASSERT_TRUE(composer);
+    EXPECT_TRUE(stage.tapNamed("messageComposer.send"));
+    EXPECT_EQ(outboxMessage(1), "To: 13800000003, 13800000001, 13800000004\n\n" + text);
+}
+
+TEST(AddressBookViewController, TickingAgainUnticksAndPeopleWithoutANumberAddNothing)
+{
+    GreetingStage stage;
+    writeContacts();
+    auto page = stage.present({ 0, 0, true, {}, "生日" });
+    stage.tapRow(*page->rightTable, { 0, 0 });
+    auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
+    ASSERT_TRUE(recipients);
+    // Nothing ticked: nothing happens.
+    EXPECT_TRUE(stage.tapNamed("finishedSelectingPerson"));
+    EXPECT_FALSE(recipients->presentedViewController());
+
+    EXPECT_TRUE(stage.tapNamed("recipient:李四"));
+    EXPECT_TRUE(stage.tapNamed("recipient:张无号"));
+    EXPECT_TRUE(stage.tapNamed("recipient:李四"));
+    EXPECT_TRUE(stage.tapNamed("finishedSelectingPerson"));
+    auto* composer = stage.presentedBy<qk::MessageComposeController>(*recipients);
+    ASSERT_TRUE(composer);
+    EXPECT_THAT(composer->recipients(), IsEmpty());
+}
+
+TEST(AddressBookViewController, ClosedAddressBookShowsTheReminderAndAnEmptyTable)
+{
+    GreetingStage stage;
+    writeContacts();
+    qk::fixtures::writeDeviceFile("permissions", "contacts denied\n");
+    auto page = stage.present({ 1, 0, false, {}, "" });
+    stage.tapRow(*page->rightTable, { 0, 0 });
+    auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
+    ASSERT_TRUE(recipients);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "温馨提醒");
+    EXPECT_EQ(alerts[0]->message(), "请打开设置 -> 隐私 -> 通讯录 —> 岫云历书");
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "知道了");
+    EXPECT_EQ(recipients->table->numberOfSections(), 1);
+    EXPECT_EQ(recipients->table->numberOfRowsInSection(0), 0);
+    stage.harness->saveScreenshot("recipients-closed");
+}
+
+TEST(RecipientList, SectionsByTheProbeRule)
+{
+    auto person = [](std::string family, std::string given) {
+        qk::Person p;
+        p.lastName = std::move(family);
+        p.firstName = std::move(given);
+        return p;
+    };
+    struct Case {
+        qk::Person person;
+        std::string key;
+    };
+    // A name written in Latin letters lands in the letter it begins with as shown (first name
+    // first); other names in the first letter whose probe sorts after them, so a Han name files
+    // one letter on from its pinyin, and one after "z…" under "#".
+    for (const auto& c : std::vector<Case> { { person("Smith", ""), "S" }, { person("Smith", "Anna"), "A" },
+             { person("adams", "Bo"), "B" }, { person("adams", ""), "A" }, { person("李", "四"), "M" },
+             { person("安", "宁"), "B" }, { person("张", "三"), "#" }, { person("", "123"), "A" },
+             { person("Zed", ""), "Z" } })
+        EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName();
+}
+
+TEST(SMSTableViewController, CategoriesOpenTheirTexts)
+{
+    GreetingStage stage;
+    auto list = stage.push<SMSTableViewController>("SMSTableViewController", PageRegistry::NoArguments {});
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->smsArray().size(), 2u);
+    EXPECT_EQ(list->smsArray()[0], "生日");
+    stage.harness->saveScreenshot("greeting-categories");
+
+    stage.tapRow(*list->smsTable, { 0, 2 });
+    auto* festival = stage.presentedBy<SMSBlessingViewController>(*stage.host->navigation);
+    ASSERT_TRUE(festival);
+    EXPECT_EQ(festival->smsCategory(), 1u);
+    EXPECT_EQ(festival->fesCategory(), 1u);
+    EXPECT_EQ(festival->titleString(), list->smsArray()[2]);
+    EXPECT_TRUE(stage.tapNamed("backEditView"));
+
+    stage.tapRow(*list->smsTable, { 0, 0 });
+    auto* birthday = stage.presentedBy<SMSBlessingViewController>(*stage.host->navigation);
+    ASSERT_TRUE(birthday);
+    EXPECT_EQ(birthday->smsCategory(), 0u);
+    EXPECT_TRUE(birthday->birthdayYN());
+}
+
+} // namespace
