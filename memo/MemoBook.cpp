@@ -63,7 +63,6 @@ void registerMemoBook()
         [](qk::ViewController& opener, const ImagesBrowserViewControllerArguments& arguments) {
             return ImagesBrowserViewController::make(opener, arguments);
         });
-
     // The memo list, pushed by every opener; the opener is the main screen it redraws on leaving.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKDiaryListViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {

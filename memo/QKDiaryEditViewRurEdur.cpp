@@ -1232,21 +1232,26 @@ void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
     hideRightToolView();
     double t = getTextViewContentSizeHeight(textView);
     auto box = textView.frame();
-    if (box.height() < t) {
-        // The box grows by at least 25 points and always enough to show its text; the pictures
-        // under it move by the same amount.
-        double grow = std::max(25.0, t - box.height() + 25);
+    // The text, and the recordings under it.
+    double needed = t + (m_recordings ? 10 + m_recordings->height() : 0);
+    if (box.height() < needed) {
+        // The box grows by at least 25 points and always enough to show what it holds; the
+        // pictures under it move by the same amount.
+        double grow = std::max(25.0, needed - box.height() + 25);
         box.size.height += grow;
         textView.setFrame(box);
-        layoutRecordings();
         moveStrip(grow);
         imageStartY += grow;
         scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
         if (scrollImageView->contentSize().height > 100 && t > 100)
             scrollImageView->setContentOffset({ 0, t - 100 });
     }
+    // The recordings follow the text.
+    layoutRecordings();
     LabelContent->setHidden(!textView.text().empty());
 }
+
+// Pictures: the strip's moves, the album and the camera, deleting and browsing.
 
 void QKDiaryEditViewRurEdur::moveStrip(double dy, int afterTag)
 {

@@ -221,10 +221,9 @@ void TestDataBase::gridItemDidClicked(BJGridItem& item)
             *view(), m_regularlyCityViewController->view(), view()->bounds().width(), 0, QKGlobal::GetAnimationTime());
         return;
     }
-    auto settings = QKGlobal::GetGlobalDictQKSettings();
-    settings.set("YuJingTime", "");
-    settings.set("YuJingContents", "");
-    WeatherCitySlots slots(settings);
+    QKGlobal::SetQKSettingsValue("YuJingTime", "");
+    QKGlobal::SetQKSettingsValue("YuJingContents", "");
+    WeatherCitySlots slots;
     auto slot = slots.slotOfTile(item.index());
     if (!slot)
         return;
@@ -510,8 +509,7 @@ void TestDataBase::chengshi()
         return;
     WeatherCitySlots slots;
     slots.makeCurrentId(aryData[3]);
-    auto settings = QKGlobal::GetGlobalDictQKSettings();
-    settings.set("YuJingTime", "");
+    QKGlobal::SetQKSettingsValue("YuJingTime", "");
     WeatherCitySlots::save();
 }
 

@@ -49,6 +49,8 @@ std::string WeatherCitySlots::text(const char* key, int slot) const
 
 void WeatherCitySlots::put(const char* key, int slot, const std::string& value)
 {
+    // The morning warning check reads the current city on a worker.
+    auto lock = QKGlobal::LockGlobalDictQKSettings();
     qk::Plist values = writableArray(key);
     if (!values || slot < 0)
         return;
@@ -178,6 +180,7 @@ void WeatherCitySlots::makeCurrentId(const std::string& id)
 {
     put(kCurrent, 2, id);
     put(kCurrent, 8, "0");
+    auto lock = QKGlobal::LockGlobalDictQKSettings();
     if (m_settings)
         m_settings.set("YuJingContents", "");
 }

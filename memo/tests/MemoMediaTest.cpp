@@ -268,6 +268,13 @@ TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back()->message(), "b.caf 不存在");
     EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "c.caf" }));
+    alerts.back()->dismissWithClickedButtonIndex(0, qk::Animated::No);
+
+    // Typing keeps the list under the text and inside the growing box.
+    stage.typeInto("textViewContent", "一\n二\n三\n四\n五\n六");
+    double text = editor->getTextViewContentSizeHeight(*editor->textViewContent);
+    EXPECT_GE(table->frame().y(), text);
+    EXPECT_GE(editor->textViewContent->frame().height(), table->frame().maxY());
 }
 
 TEST(MemoDictation, ResultsAppendToTheFieldTouchedLast)
