@@ -448,7 +448,7 @@ void TestDataBase::toolbarItemDonePressed()
     rebuildPage();
 }
 
-void TestDataBase::rebuildPage()
+void TestDataBase::clearAndBuildLayout()
 {
     for (const auto& child : std::vector(view()->subviews()))
         child->removeFromSuperview();
@@ -458,6 +458,11 @@ void TestDataBase::rebuildPage()
     for (const auto& recognizer : std::vector(view()->gestureRecognizers()))
         view()->removeGestureRecognizer(recognizer.get());
     buildLayout();
+}
+
+void TestDataBase::rebuildPage()
+{
+    clearAndBuildLayout();
     if (!shuaxinview)
         shuaxinview = std::make_shared<qk::View>(view()->bounds());
     shuaxinview->setName("shuaxinview");
@@ -471,14 +476,7 @@ void TestDataBase::rebuildPage()
 
 void TestDataBase::changyongchengshifanhui()
 {
-    for (const auto& child : std::vector(view()->subviews()))
-        child->removeFromSuperview();
-    picker.reset();
-    selectdateToolbar.reset();
-    singletap.reset();
-    for (const auto& recognizer : std::vector(view()->gestureRecognizers()))
-        view()->removeGestureRecognizer(recognizer.get());
-    buildLayout();
+    clearAndBuildLayout();
     viewDidLoad();
 }
 
