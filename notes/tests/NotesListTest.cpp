@@ -290,7 +290,7 @@ TEST(MemoCategoryPages, TheEditorsCategoryButtonOpensThePickerAndTakesTheChoice)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->numberOfRowsInSection(0), 5);
     stage.harness->saveScreenshot("category-picker");
-    stage.tapRow(*list, { 0, 3 });
+    stage.harness->tapRow(*list, { 0, 3 });
     EXPECT_EQ(editor->fenleiLabel->text(), "学习");
     EXPECT_EQ(editor->getTapFlag(), 0);
     EXPECT_EQ(stage.harness->find("fenleiTableView"), nullptr);
