@@ -22,7 +22,7 @@ FenlieViewController::~FenlieViewController()
 
 void FenlieViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("FenlieView");
+    auto frame = MemoPageFrame::build("FenlieView", qk::Owner(weak_from_this()));
     qk::Rect screen = frame.view->bounds();
     imageView = frame.imageView;
     frame.addBackButton("backlastView", [this] { backlastView(); });
@@ -36,7 +36,7 @@ void FenlieViewController::loadView()
     setView(frame.view);
 }
 
-void FenlieViewController::viewWillAppear(qk::Animated)
+void FenlieViewController::readNames()
 {
     m_plistArray.clear();
     for (auto& name : MemoCategories::names()) {
@@ -56,6 +56,7 @@ std::shared_ptr<qk::TableViewCell> FenlieViewController::cellForRowAtIndexPath(
     if (indexPath.row < int(m_plistArray.size()))
         cell->textLabel()->setText(m_plistArray[std::size_t(indexPath.row)]);
     cell->setSelectionStyle(qk::TableViewCellSelectionStyle::Gray);
+    cell->setBackgroundColor(qk::Color { 1, 1, 1, 0.6 });
     cell->setAccessoryType(
         indexPath.row == m_checked ? qk::TableViewCellAccessory::Checkmark : qk::TableViewCellAccessory::None);
     return cell;

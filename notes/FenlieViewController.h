@@ -35,9 +35,14 @@ public:
 
 protected:
     void loadView() override;
-    void viewWillAppear(qk::Animated animated) override;
+    // The editor lays the picker's view over its own without appearance calls: the names are
+    // read when the view loads as well as whenever it is about to be shown.
+    void viewDidLoad() override { readNames(); }
+    void viewWillAppear(qk::Animated) override { readNames(); }
 
 private:
+    void readNames();
+
     std::weak_ptr<qk::ViewController> m_editor;
     std::vector<std::string> m_plistArray;
     int m_checked = -1;

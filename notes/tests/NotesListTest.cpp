@@ -1,4 +1,5 @@
 #include "memo/FenleiTableCell.h"
+#include "memo/QKDiaryEditViewRurEdur.h"
 #include "memo/SearchViewController.h"
 #include "memo/tests/MemoPageStage.h"
 #include "notes/FenlieViewController.h"
@@ -267,6 +268,32 @@ TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
     auto categories = MemoCategories::getAllType();
     EXPECT_EQ(categories[3], (MemoCategories::Category { "购物", "购物.jpg" }));
     EXPECT_EQ(stage.host->navigation->presentedViewController(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemoCategoryPages, TheEditorsCategoryButtonOpensThePickerAndTakesTheChoice)
+{
+    NotesStage stage;
+    registerMemoBook(); // the real memo editor
+    auto editor = std::dynamic_pointer_cast<QKDiaryEditViewRurEdur>(
+        PageRegistry::make("QKDiaryEditViewRurEdur", *stage.host->opener, QKDiaryEditViewRurEdurArguments {}));
+    ASSERT_TRUE(editor);
+    stage.host->opener->view()->addSubview(editor->view());
+    stage.harness->advance(1);
+    editor->fenleiPressed();
+    stage.harness->advance(1);
+    EXPECT_EQ(editor->getTapFlag(), 10);
+    auto* list = dynamic_cast<qk::TableView*>(stage.harness->find("fenleiTableView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->numberOfRowsInSection(0), 5);
+    stage.harness->saveScreenshot("category-picker");
+    stage.tapRow(*list, { 0, 3 });
+    EXPECT_EQ(editor->fenleiLabel->text(), "学习");
+    EXPECT_EQ(editor->getTapFlag(), 0);
+    EXPECT_EQ(stage.harness->find("fenleiTableView"), nullptr);
 }
 
 } // namespace
