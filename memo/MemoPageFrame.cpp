@@ -11,9 +11,10 @@
 
 #include <cmath>
 
-MemoPageFrame MemoPageFrame::build(const std::string& viewName, double barHeight)
+MemoPageFrame MemoPageFrame::build(const std::string& viewName, qk::Owner owner, double barHeight)
 {
     MemoPageFrame frame;
+    frame.owner = std::move(owner);
     qk::Rect screen = qk::Screen::main().bounds();
     frame.view = std::make_shared<qk::View>(screen);
     frame.view->setName(viewName);
@@ -48,7 +49,8 @@ std::shared_ptr<qk::Button> MemoPageFrame::addButton(
     auto button = std::make_shared<qk::Button>(frame);
     button->setName(action);
     button->setTitleColor(qk::Color::white());
-    button->addTarget(qk::ControlEvent::TouchUpInside, {}, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
+    button->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
     parent.addSubview(button);
     return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class View;
 // The frame the memo and notes pages share: a full-screen theme background, the top bar picture
 // with a back button at its left and a title in its middle.
 struct MemoPageFrame {
-    static MemoPageFrame build(const std::string& viewName, double barHeight = 58);
+    // `owner` is the page: the actions of the buttons added here die with it.
+    static MemoPageFrame build(const std::string& viewName, qk::Owner owner, double barHeight = 58);
 
     // A picture over what the page holds so far.
     std::shared_ptr<qk::ImageView> addPicture(
@@ -34,6 +36,7 @@ struct MemoPageFrame {
     std::shared_ptr<qk::ImageView> imagesxTop;
     std::shared_ptr<qk::Button> backButton;
     std::shared_ptr<qk::Label> titleLabel;
+    qk::Owner owner;
 };
 
 // The clock's time in whole seconds; the program's clock when none is given.

@@ -54,7 +54,7 @@ QKDiaryListViewController::~QKDiaryListViewController()
 
 void QKDiaryListViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKDiaryListView");
+    auto frame = MemoPageFrame::build("QKDiaryListView", qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     imageView = frame.imageView;
     imagesxTop = frame.imagesxTop;

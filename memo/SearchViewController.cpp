@@ -54,7 +54,7 @@ QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_
 
 void SearchViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("SearchView", 65);
+    auto frame = MemoPageFrame::build("SearchView", qk::Owner(weak_from_this()), 65);
     auto& root = *frame.view;
     imageView = frame.imageView;
     imagesxTop = frame.imagesxTop;

@@ -22,7 +22,7 @@ FenlieViewController::~FenlieViewController()
 
 void FenlieViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("FenlieView");
+    auto frame = MemoPageFrame::build("FenlieView", qk::Owner(weak_from_this()));
     qk::Rect screen = frame.view->bounds();
     imageView = frame.imageView;
     frame.addBackButton("backlastView", [this] { backlastView(); });

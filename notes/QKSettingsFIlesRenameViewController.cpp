@@ -50,7 +50,7 @@ std::int64_t QKSettingsFIlesRenameViewController::now() const
 
 void QKSettingsFIlesRenameViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKSettingsFIlesRenameView");
+    auto frame = MemoPageFrame::build("QKSettingsFIlesRenameView", qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     qk::Rect screen = root.bounds();
     backgroundImageVIew = frame.imageView;

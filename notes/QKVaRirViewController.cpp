@@ -48,7 +48,7 @@ std::int64_t QKVaRirViewController::now() const
 
 void QKVaRirViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKVaRirView");
+    auto frame = MemoPageFrame::build("QKVaRirView", qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

@@ -36,7 +36,7 @@ QkSettingFileManagerViewcontroller::~QkSettingFileManagerViewcontroller()
 
 void QkSettingFileManagerViewcontroller::loadView()
 {
-    auto frame = MemoPageFrame::build("QkSettingFileManagerView");
+    auto frame = MemoPageFrame::build("QkSettingFileManagerView", qk::Owner(weak_from_this()));
     qk::Rect screen = frame.view->bounds();
     backgroundImage = frame.imageView;
     imagesxTop = frame.imagesxTop;
@@ -90,7 +90,8 @@ std::shared_ptr<qk::TableViewCell> QkSettingFileManagerViewcontroller::cellForRo
         auto button = std::make_shared<qk::Button>(frame);
         button->setTag(tag);
         button->setName(name);
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, tag](qk::Control&) { clickAction(tag); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this, tag](qk::Control&) { clickAction(tag); });
         content.addSubview(button);
     };
     switch (indexPath.row) {
