@@ -19,8 +19,6 @@
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"

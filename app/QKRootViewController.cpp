@@ -17,7 +17,6 @@
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"

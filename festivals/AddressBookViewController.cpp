@@ -1,7 +1,7 @@
 #include "festivals/AddressBookViewController.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "festivals/GreetingSending.h"
+#include "pages/MessageSending.h"
 #include "platform/device/AddressBook.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -161,7 +161,7 @@ void AddressBookViewController::finishedSelectingPerson()
         return;
     m_selectedPersons = m_list.recipients();
     if (!qk::MessageComposeController::canSendText()) {
-        GreetingSending::showNoMessagesAlert();
+        MessageSending::showNoMessagesAlert();
         return;
     }
     composer = std::make_shared<qk::MessageComposeController>();
@@ -173,7 +173,7 @@ void AddressBookViewController::finishedSelectingPerson()
 
 void AddressBookViewController::didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result)
 {
-    GreetingSending::logComposeResult(result);
+    MessageSending::logComposeResult(result);
     dismissViewController(qk::Animated::Yes);
 }
 

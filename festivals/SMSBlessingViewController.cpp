@@ -3,7 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "festivals/AddSMSViewController.h"
 #include "festivals/AddressBookViewController.h"
-#include "festivals/GreetingSending.h"
+#include "pages/MessageSending.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
@@ -289,7 +289,7 @@ void SMSBlessingViewController::sendText(int row)
     std::string text = textAt(row);
     if (m_smsCategory != 1 && !m_birthdayYN) {
         if (!qk::MessageComposeController::canSendText()) {
-            GreetingSending::showNoMessagesAlert();
+            MessageSending::showNoMessagesAlert();
             return;
         }
         mfpicker = std::make_shared<qk::MessageComposeController>();
@@ -306,7 +306,7 @@ void SMSBlessingViewController::sendText(int row)
 
 void SMSBlessingViewController::didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result)
 {
-    GreetingSending::logComposeResult(result);
+    MessageSending::logComposeResult(result);
     dismissViewController(qk::Animated::Yes);
 }
 

@@ -5,7 +5,6 @@
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"

@@ -17,6 +17,7 @@
 #include "pages/DayPageRefresh.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
+#include "pages/MessageSending.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
@@ -1010,17 +1011,7 @@ void QKDiaryEditViewController::sendSMS()
 
 void QKDiaryEditViewController::didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result)
 {
-    switch (result) {
-    case qk::MessageComposeResult::Cancelled:
-        qk::NSLog("Result: canceled");
-        break;
-    case qk::MessageComposeResult::Sent:
-        qk::NSLog("Result: Sent");
-        break;
-    case qk::MessageComposeResult::Failed:
-        qk::NSLog("Result: Failed");
-        break;
-    }
+    MessageSending::logComposeResult(result);
     qk::Application::shared().setStatusBarHidden(false);
     dismissViewController(qk::Animated::Yes);
 }

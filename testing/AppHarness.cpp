@@ -1,5 +1,7 @@
 #include "testing/AppHarness.h"
 
+#include "platform/ui/TableView.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,6 +43,15 @@ std::string AppHarness::saveScreenshot(const std::string& name)
     std::string path = (folder / (name + ".png")).string();
     screenshot(path);
     return path;
+}
+
+void AppHarness::tapRow(TableView& table, IndexPath path)
+{
+    table.scrollToRowAtIndexPath(path, TableViewScrollPosition::Middle, Animated::No);
+    advance(0.1);
+    auto rect = table.rectForRowAtIndexPath(path);
+    tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
+    advance(1);
 }
 
 } // namespace qk::testing

@@ -27,6 +27,10 @@ public:
     template <typename T> T* find(std::string_view name) const { return dynamic_cast<T*>(HeadlessHost::find(name)); }
     using HeadlessHost::find;
 
+    // Scrolls the row to the middle of the table, taps its centre and lets the page answer for
+    // a second.
+    void tapRow(TableView& table, IndexPath path);
+
     // Saves a screenshot for people to look at under the build folder's test-output/, and
     // returns the file's path.
     std::string saveScreenshot(const std::string& name);

@@ -449,7 +449,7 @@ void TestDataBase::toolbarItemDonePressed()
     rebuildPage();
 }
 
-void TestDataBase::rebuildPage()
+void TestDataBase::clearAndBuildLayout()
 {
     for (const auto& child : std::vector(view()->subviews()))
         child->removeFromSuperview();
@@ -459,6 +459,11 @@ void TestDataBase::rebuildPage()
     for (const auto& recognizer : std::vector(view()->gestureRecognizers()))
         view()->removeGestureRecognizer(recognizer.get());
     buildLayout();
+}
+
+void TestDataBase::rebuildPage()
+{
+    clearAndBuildLayout();
     if (!shuaxinview)
         shuaxinview = std::make_shared<qk::View>(view()->bounds());
     shuaxinview->setName("shuaxinview");
@@ -472,14 +477,7 @@ void TestDataBase::rebuildPage()
 
 void TestDataBase::changyongchengshifanhui()
 {
-    for (const auto& child : std::vector(view()->subviews()))
-        child->removeFromSuperview();
-    picker.reset();
-    selectdateToolbar.reset();
-    singletap.reset();
-    for (const auto& recognizer : std::vector(view()->gestureRecognizers()))
-        view()->removeGestureRecognizer(recognizer.get());
-    buildLayout();
+    clearAndBuildLayout();
     viewDidLoad();
 }
 

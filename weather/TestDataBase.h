@@ -96,6 +96,8 @@ protected:
 
 private:
     void buildLayout();
+    // Takes every view and gesture recognizer off the page and lays it out afresh.
+    void clearAndBuildLayout();
     void rebuildGrid();
     void placeAddTile(int index, bool animated);
     void showCityExists();

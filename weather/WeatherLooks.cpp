@@ -45,6 +45,13 @@ std::string backgroundFlag(Background background)
     return std::to_string(static_cast<int>(background));
 }
 
+std::optional<Background> backgroundOfFlag(std::string_view flag)
+{
+    if (flag.size() != 1 || flag[0] < '0' || flag[0] > '3')
+        return std::nullopt;
+    return static_cast<Background>(flag[0] - '0');
+}
+
 std::pair<std::string, std::string> backgroundPictures(Background background)
 {
     switch (background) {

@@ -17,6 +17,8 @@ std::optional<std::string> dressingAdvice(long sum);
 // with their type: the forecast's condition pictures share some of the names as PNGs.
 enum class Background { Sunny, Rain, Snow, Other };
 std::string backgroundFlag(Background background);
+// The background a kept flag stands for; none for anything but "0" to "3".
+std::optional<Background> backgroundOfFlag(std::string_view flag);
 std::pair<std::string, std::string> backgroundPictures(Background background);
 
 // The background for a condition after a weather answer (晴 first, then 多云, rain, snow) and

@@ -8,8 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-
-#include <array>
+#include "weather/WeatherLooks.h"
 
 namespace {
 constexpr double kBottomMargin = 28;
@@ -75,9 +74,8 @@ qk::Rect WeatherPageFrame::content() const
 
 qk::Image WeatherPageFrame::weatherBackground()
 {
-    static const std::array<const char*, 4> names { "天气背景", "雨", "雪", "阴" };
-    std::string flag = qk::UserDefaults::standard().stringForKey("beijingFlag");
-    if (flag.size() == 1 && flag[0] >= '0' && flag[0] <= '3')
-        return qk::Image::named(std::string(names[std::size_t(flag[0] - '0')]) + ".jpg");
-    return {};
+    auto background = WeatherLooks::backgroundOfFlag(qk::UserDefaults::standard().stringForKey("beijingFlag"));
+    if (!background)
+        return {};
+    return qk::Image::named(WeatherLooks::backgroundPictures(*background).first);
 }

@@ -25,8 +25,8 @@ struct WeatherPageFrame {
     // The area below the bar.
     qk::Rect content() const;
 
-    // The picture the weather page chose for the current conditions (user default
-    // "beijingFlag": "0" 天气背景, "1" 雨, "2" 雪, "3" 阴); none for any other value.
+    // The first picture of the background the weather page chose for the current conditions
+    // (user default "beijingFlag", see WeatherLooks); none for a flag it does not know.
     static qk::Image weatherBackground();
 
     static constexpr double kBarHeight = 58;

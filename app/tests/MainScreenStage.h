@@ -14,8 +14,6 @@
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"

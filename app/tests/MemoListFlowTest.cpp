@@ -54,8 +54,6 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
     MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00" });
     // The real list and editor over stand-ins for the other pages.
     registerMemoBook();
-    registerStandIn<QKDiaryEditViewRurEdurArguments>(
-        "QKDiaryEditViewRurEdur", [&stage](const Opened& page) { stage.opened.push_back(page); });
     ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
     std::int64_t created = addDailyMemo("晨跑", at(2026, 5, 1, 8, 0), 1779000001);
     ASSERT_TRUE(stage.launch());

@@ -100,7 +100,7 @@ TEST(QKFestivalSearchViewController, TabsListRegionsTermsGlossaryAndPicture)
     index.stage->harness->saveScreenshot("festival-index-tab1");
 
     // Row 3 of the holiday tab opens Singapore's holiday list.
-    index.stage->tapRow(table, { 0, 3 });
+    index.stage->harness->tapRow(table, { 0, 3 });
     ASSERT_EQ(index.stage->openedPages(), std::vector<std::string> { "QKFestivalViewController" });
     const auto& list = index.stage->opened[0].as<QKFestivalViewControllerArguments>();
     EXPECT_EQ(list.showGlCode, "QKGJ_XJP");
@@ -113,7 +113,7 @@ TEST(QKFestivalSearchViewController, TabsListRegionsTermsGlossaryAndPicture)
     chooseTab(*page, 0);
     EXPECT_EQ(table.numberOfRowsInSection(0), 13);
     index.stage->harness->saveScreenshot("festival-index-tab0");
-    index.stage->tapRow(table, { 0, 12 });
+    index.stage->harness->tapRow(table, { 0, 12 });
     ASSERT_EQ(index.stage->opened.size(), 2u);
     EXPECT_EQ(
         index.stage->opened[1].as<QKFestivalViewControllerArguments>().titleName, QKGlobal::GetCaptionByKey("QKGJ_GJ"));
@@ -142,7 +142,7 @@ TEST(QKFestivalSearchViewController, TabsListRegionsTermsGlossaryAndPicture)
 
     // Back on the terms, the first row opens its description with the whole list.
     chooseTab(*page, 2);
-    index.stage->tapRow(table, { 0, 0 });
+    index.stage->harness->tapRow(table, { 0, 0 });
     ASSERT_EQ(index.stage->opened.size(), 3u);
     const auto& term = index.stage->opened[2].as<QKFestivalDescViewControllerArguments>();
     EXPECT_EQ(term.strKey, "ESSJQ_JQ");
@@ -172,7 +172,7 @@ TEST(SectionsViewController, FindsFestivalNamesAndOpensTheDescription)
     ASSERT_NE(spring, page->keys().end());
     int row = int(spring - page->keys().begin());
     auto shown = page->keys();
-    index.stage->tapRow(*page->table, { 0, row });
+    index.stage->harness->tapRow(*page->table, { 0, row });
     EXPECT_EQ(page->search->text(), "");
     EXPECT_EQ(page->keys(), shown);
     ASSERT_EQ(index.stage->openedPages(), std::vector<std::string> { "QKFestivalDescViewController" });
@@ -196,7 +196,7 @@ TEST(QKFestivalSearchDetailViewController, SearchesKeysAndOpensTheDescription)
     page->textDidChange(*page->seachBar, "春节");
     ASSERT_FALSE(page->searchedKeys().empty());
     EXPECT_EQ(page->searchedKeys().front(), "CJLunarNewYearsDay");
-    index.stage->tapRow(*page->table, { 0, 0 });
+    index.stage->harness->tapRow(*page->table, { 0, 0 });
     ASSERT_EQ(index.stage->openedPages(), std::vector<std::string> { "QKFestivalDescViewController" });
     EXPECT_EQ(index.stage->opened[0].as<QKFestivalDescViewControllerArguments>().strKey, "CJLunarNewYearsDay");
     page->textDidChange(*page->seachBar, "没有这个");

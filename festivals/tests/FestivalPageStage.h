@@ -84,14 +84,6 @@ public:
         return std::dynamic_pointer_cast<Page>(shown);
     }
 
-    void tapRow(qk::TableView& table, qk::IndexPath path)
-    {
-        table.scrollToRowAtIndexPath(path, qk::TableViewScrollPosition::Middle, qk::Animated::No);
-        harness->advance(0.1);
-        auto rect = table.rectForRowAtIndexPath(path);
-        harness->tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
-        harness->advance(1);
-    }
     std::vector<std::string> openedPages() const
     {
         std::vector<std::string> names;

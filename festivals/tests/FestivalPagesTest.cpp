@@ -69,7 +69,7 @@ TEST(QKFestivalViewController, HolidayModeRowsYearsAndRegions)
     stage.harness->saveScreenshot("holidays-mainland-2026");
 
     // The seventh row can be chosen and shows the band; an eighth would be refused.
-    stage.tapRow(table, { 0, 6 });
+    stage.harness->tapRow(table, { 0, 6 });
     auto* seventh = dynamic_cast<FestivalListCell*>(table.cellForRowAtIndexPath({ 0, 6 }));
     ASSERT_TRUE(seventh);
     EXPECT_TRUE(seventh->bandShown());
@@ -168,7 +168,7 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
     stage.harness->saveScreenshot("holiday-page-2026");
 
     // The spring festival row opens its description, placed among the year's holiday keys.
-    stage.tapRow(table, { last, 1 });
+    stage.harness->tapRow(table, { last, 1 });
     ASSERT_EQ(stage.opened.size(), 1u);
     const auto& opened = stage.opened[0].as<QKFestivalDescViewControllerArguments>();
     EXPECT_EQ(opened.fanhui, 2);

@@ -89,7 +89,7 @@ TEST(SMSBlessingViewController, BirthdayWithANumberGoesStraightToThatNumber)
     EXPECT_EQ(text, page->rightArray().front());
     stage.harness->saveScreenshot("greetings-birthday");
 
-    stage.tapRow(*page->rightTable, { 0, 0 });
+    stage.harness->tapRow(*page->rightTable, { 0, 0 });
     auto* composer = stage.presentedBy<qk::MessageComposeController>(*page);
     ASSERT_TRUE(composer);
     EXPECT_THAT(composer->recipients(), ElementsAre("13912345678"));
@@ -105,7 +105,7 @@ TEST(SMSBlessingViewController, NoMessagesOnTheDeviceShowsTheAlert)
     qk::fixtures::writeDeviceFile("no-messages", "");
     auto page = stage.present({ 0, 0, false, { "13912345678" }, "生日" });
     ASSERT_TRUE(page);
-    stage.tapRow(*page->rightTable, { 0, 0 });
+    stage.harness->tapRow(*page->rightTable, { 0, 0 });
     EXPECT_FALSE(page->presentedViewController());
     auto alerts = qk::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
@@ -121,7 +121,7 @@ TEST(SMSBlessingViewController, BirthdayWithoutANumberAndFestivalsGoThroughRecip
         auto page = stage.present(arguments);
         ASSERT_TRUE(page);
         std::string text = page->rightArray().at(1);
-        stage.tapRow(*page->rightTable, { 0, 1 });
+        stage.harness->tapRow(*page->rightTable, { 0, 1 });
         auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
         ASSERT_TRUE(recipients) << arguments.smsCategory;
         EXPECT_EQ(recipients->smsBodyString(), text);
@@ -140,13 +140,13 @@ TEST(SMSBlessingViewController, TabsFavouritesAndOwnGreetings)
     EXPECT_TRUE(stage.tapNamed("FavoriteSMS:1"));
     EXPECT_THAT(page->dic().at("2"), ElementsAre(second));
     EXPECT_TRUE(stage.harness->find("CancleFavorite:1"));
-    stage.tapRow(*page->leftTable, { 0, 2 });
+    stage.harness->tapRow(*page->leftTable, { 0, 2 });
     EXPECT_EQ(page->smsMode(), 2u);
     EXPECT_THAT(page->rightArray(), ElementsAre(second));
     stage.harness->saveScreenshot("greetings-favourites");
 
     // An own greeting, written on its own page, shows in the own tab when that page closes.
-    stage.tapRow(*page->leftTable, { 0, 1 });
+    stage.harness->tapRow(*page->leftTable, { 0, 1 });
     EXPECT_THAT(page->rightArray(), IsEmpty());
     EXPECT_TRUE(stage.tapNamed("NextAddSMSView"));
     auto* writer = stage.presentedBy<AddSMSViewController>(*page);
@@ -255,7 +255,7 @@ TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToE
     stage.harness->saveScreenshot("greetings-spring-festival");
 
     std::string text = page->rightArray().at(0);
-    stage.tapRow(*page->rightTable, { 0, 0 });
+    stage.harness->tapRow(*page->rightTable, { 0, 0 });
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
     ASSERT_TRUE(recipients);
     EXPECT_EQ(recipients->lianxirenLabel->text(), "联系人");
@@ -295,7 +295,7 @@ TEST(AddressBookViewController, TickingAgainUnticksAndPeopleWithoutANumberAddNot
     GreetingStage stage;
     writeContacts();
     auto page = stage.present({ 0, 0, true, {}, "生日" });
-    stage.tapRow(*page->rightTable, { 0, 0 });
+    stage.harness->tapRow(*page->rightTable, { 0, 0 });
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
     ASSERT_TRUE(recipients);
     // Nothing ticked: nothing happens.
@@ -317,7 +317,7 @@ TEST(AddressBookViewController, ClosedAddressBookShowsTheReminderAndAnEmptyTable
     writeContacts();
     qk::fixtures::writeDeviceFile("permissions", "contacts denied\n");
     auto page = stage.present({ 1, 0, false, {}, "" });
-    stage.tapRow(*page->rightTable, { 0, 0 });
+    stage.harness->tapRow(*page->rightTable, { 0, 0 });
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
     ASSERT_TRUE(recipients);
     auto alerts = qk::AlertView::visibleAlerts();
@@ -361,7 +361,7 @@ TEST(SMSTableViewController, CategoriesOpenTheirTexts)
     EXPECT_EQ(list->smsArray()[0], "生日");
     stage.harness->saveScreenshot("greeting-categories");
 
-    stage.tapRow(*list->smsTable, { 0, 2 });
+    stage.harness->tapRow(*list->smsTable, { 0, 2 });
     auto* festival = stage.presentedBy<SMSBlessingViewController>(*stage.host->navigation);
     ASSERT_TRUE(festival);
     EXPECT_EQ(festival->smsCategory(), 1u);
@@ -369,7 +369,7 @@ TEST(SMSTableViewController, CategoriesOpenTheirTexts)
     EXPECT_EQ(festival->titleString(), list->smsArray()[2]);
     EXPECT_TRUE(stage.tapNamed("backEditView"));
 
-    stage.tapRow(*list->smsTable, { 0, 0 });
+    stage.harness->tapRow(*list->smsTable, { 0, 0 });
     auto* birthday = stage.presentedBy<SMSBlessingViewController>(*stage.host->navigation);
     ASSERT_TRUE(birthday);
     EXPECT_EQ(birthday->smsCategory(), 0u);

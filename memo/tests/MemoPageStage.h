@@ -13,9 +13,6 @@
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
-#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
-#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
-#include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -122,15 +119,6 @@ public:
             host->navigation->pushViewController(shown, qk::Animated::No);
         harness->advance(1);
         return std::dynamic_pointer_cast<Page>(shown);
-    }
-
-    void tapRow(qk::TableView& table, qk::IndexPath path)
-    {
-        table.scrollToRowAtIndexPath(path, qk::TableViewScrollPosition::Middle, qk::Animated::No);
-        harness->advance(0.1);
-        auto rect = table.rectForRowAtIndexPath(path);
-        harness->tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
-        harness->advance(1);
     }
 
     // Saved as the editor saves it; returns its creation second.

@@ -173,7 +173,7 @@ TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
     stage.harness->saveScreenshot("memo-list-320x568");
 
     // The daily memo opens in the memo editor, the birthday in the birthday editor.
-    stage.tapRow(*list->listView, { 1, 0 });
+    stage.harness->tapRow(*list->listView, { 1, 0 });
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, daily);
@@ -199,7 +199,7 @@ TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
     EXPECT_EQ(
         shownTitles(*list), (std::vector<std::string> { "5月23日 晨跑", "5月23日 开会", "5月25日 小明  26岁生日" }));
 
-    stage.tapRow(*list->listView, { 2, 0 });
+    stage.harness->tapRow(*list->listView, { 2, 0 });
     ASSERT_EQ(stage.opened.size(), 2u);
     EXPECT_EQ(stage.opened[1]->name, "QKDiaryEditViewController");
     EXPECT_EQ(stage.opened[1]->as<QKDiaryEditViewControllerArguments>().arrayDataKey, birthday);
@@ -247,7 +247,7 @@ TEST(QKDiaryListViewController, TheFestivalOverlayWithNoMemosShowsThirtyDaysOfFe
     auto spring
         = std::find_if(keys.begin(), keys.end(), [](const auto& key) { return key.id == "CJLunarNewYearsDay"; });
     ASSERT_NE(spring, keys.end());
-    stage.tapRow(*list->listView, { int(spring - keys.begin()), 0 });
+    stage.harness->tapRow(*list->listView, { int(spring - keys.begin()), 0 });
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_TRUE(stage.opened[0]->name == "QKFestivalDescViewController"
         || stage.opened[0]->name == "QKNewsFromHtmlViewController");
@@ -307,9 +307,9 @@ TEST(QKDiaryListViewController, ImportedEntriesOpenTheirOwnEditors)
     QKGlobal::setIsSystemCalNum(0);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->listView->numberOfSections(), 2);
-    stage.tapRow(*list->listView, { 0, 0 });
+    stage.harness->tapRow(*list->listView, { 0, 0 });
     stage.opened.back()->view()->removeFromSuperview();
-    stage.tapRow(*list->listView, { 1, 0 });
+    stage.harness->tapRow(*list->listView, { 1, 0 });
     ASSERT_EQ(stage.opened.size(), 2u);
     EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
     EXPECT_EQ(

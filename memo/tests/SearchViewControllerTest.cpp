@@ -146,7 +146,7 @@ TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
     ASSERT_EQ(page->txtTableView->numberOfRowsInSection(0), 2);
     stage.harness->saveScreenshot("memo-search");
 
-    stage.tapRow(*page->txtTableView, { 0, 1 });
+    stage.harness->tapRow(*page->txtTableView, { 0, 1 });
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000003);

@@ -84,7 +84,7 @@ TEST(QKVaRirViewController, StartedMemosByMonthNewestFirst)
     stage.harness->saveScreenshot("notes-list");
 
     // A row opens in the memo editor.
-    stage.tapRow(table, { 1, 0 });
+    stage.harness->tapRow(table, { 1, 0 });
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000004);
@@ -109,8 +109,8 @@ TEST(QKVaRirViewController, DeletingChosenMemosOfTwoMonths)
 
     ASSERT_TRUE(stage.harness->tap("deleteAction"));
     EXPECT_EQ(list->deleteFlag(), 1);
-    stage.tapRow(table, { 0, 0 });
-    stage.tapRow(table, { 1, 1 });
+    stage.harness->tapRow(table, { 0, 0 });
+    stage.harness->tapRow(table, { 1, 1 });
     EXPECT_TRUE(stage.opened.empty()); // a tap chooses, it opens nothing
     EXPECT_EQ(list->flagArray(), (std::vector<std::vector<std::string>> { { "1" }, { "0", "1" } }));
     stage.harness->saveScreenshot("notes-delete-mode");

@@ -56,7 +56,7 @@ TEST(CarLimitPages, FromTheInformationPageTheChoiceIsStoredAndThePageToldOnRetur
     ASSERT_TRUE(list);
     EXPECT_EQ(list->cityArray(), (std::vector<std::string> { "北京", "成都", "杭州", "天津" }));
     EXPECT_EQ(ticks(stage, *list), (std::vector<bool> { false, false, false, false })); // "0": no tick
-    stage.tapRow(*list->cityTable, { 2, 0 }); // 杭州
+    stage.harness->tapRow(*list->cityTable, { 2, 0 }); // 杭州
     EXPECT_EQ(storedCity(), "3");
     EXPECT_EQ(ticks(stage, *list), (std::vector<bool> { false, false, true, false }));
     stage.harness->saveScreenshot("carlimit-cities-from-information");
@@ -76,9 +76,9 @@ TEST(CarLimitPages, FromTheToolsPageTheListStartsWithNone)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->cityArray().front(), "无");
     EXPECT_EQ(ticks(stage, *list), (std::vector<bool> { true, false, false, false, false }));
-    stage.tapRow(*list->cityTable, { 3, 0 }); // 杭州
+    stage.harness->tapRow(*list->cityTable, { 3, 0 }); // 杭州
     EXPECT_EQ(storedCity(), "3");
-    stage.tapRow(*list->cityTable, { 0, 0 }); // 无
+    stage.harness->tapRow(*list->cityTable, { 0, 0 }); // 无
     EXPECT_EQ(storedCity(), "0");
     stage.harness->saveScreenshot("carlimit-cities-from-tools");
 }
@@ -92,7 +92,7 @@ TEST(CarLimitPages, APolicyRowOpensThatCitysPolicyAndStoresNothing)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->cityArray().size(), 6u);
     stage.harness->saveScreenshot("carlimit-policies");
-    stage.tapRow(*list->cityTable, { 4, 0 }); // 上海
+    stage.harness->tapRow(*list->cityTable, { 4, 0 }); // 上海
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0].page, "QKSetXXXXViewController");
     EXPECT_EQ(stage.opened[0].as<QKSetXXXXViewControllerArguments>().flag, 4);

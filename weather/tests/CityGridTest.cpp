@@ -17,23 +17,6 @@
 
 namespace {
 
-class WeatherPageStandIn : public qk::ViewController, public WeatherPageLink {
-public:
-    void setQiehuanchengshi(const std::string& flag) override { calls.push_back("setQiehuanchengshi:" + flag); }
-    void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
-    void removeForecastView() override { calls.push_back("removeForecastView"); }
-    void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
-    std::vector<std::string> calls;
-};
-
-qk::Plist texts(const std::vector<std::string>& values)
-{
-    qk::Plist array = qk::Plist::array();
-    for (const auto& value : values)
-        array.append(value);
-    return array;
-}
-
 // The slots as (name, id) pairs; missing slots are empty.
 void storeSlots(const std::vector<std::pair<std::string, std::string>>& slots)
 {

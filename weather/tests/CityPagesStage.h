@@ -14,7 +14,9 @@
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
+#include "weather/WeatherPageLink.h"
 #include "weather/WeatherPages.h"
+#include "weather/tests/SettingTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,16 @@ public:
     std::shared_ptr<qk::Window> window;
     std::shared_ptr<qk::ViewController> opener;
     std::shared_ptr<qk::NavigationController> navigation;
+};
+
+// A weather page that records what the city pages ask of it.
+class WeatherPageStandIn : public qk::ViewController, public WeatherPageLink {
+public:
+    void setQiehuanchengshi(const std::string& flag) override { calls.push_back("setQiehuanchengshi:" + flag); }
+    void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
+    void removeForecastView() override { calls.push_back("removeForecastView"); }
+    void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
+    std::vector<std::string> calls;
 };
 
 struct OpenedCityPage {
@@ -109,15 +121,6 @@ public:
             host->navigation->pushViewController(page, qk::Animated::No);
         harness->advance(1);
         return page;
-    }
-
-    void tapRow(qk::TableView& table, qk::IndexPath path)
-    {
-        table.scrollToRowAtIndexPath(path, qk::TableViewScrollPosition::Middle, qk::Animated::No);
-        harness->advance(0.1);
-        auto rect = table.rectForRowAtIndexPath(path);
-        harness->tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
-        harness->advance(1);
     }
 
     qk::ViewController* top() const { return host->navigation->topViewController(); }

@@ -13,23 +13,6 @@
 
 namespace {
 
-class WeatherPageStandIn : public qk::ViewController, public WeatherPageLink {
-public:
-    void setQiehuanchengshi(const std::string& flag) override { calls.push_back("setQiehuanchengshi:" + flag); }
-    void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
-    void removeForecastView() override { calls.push_back("removeForecastView"); }
-    void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
-    std::vector<std::string> calls;
-};
-
-qk::Plist texts(const std::vector<std::string>& values)
-{
-    qk::Plist array = qk::Plist::array();
-    for (const auto& value : values)
-        array.append(value);
-    return array;
-}
-
 // A cache written for `city`: ten days of words and temperatures.
 void cacheFor(const std::string& city)
 {

@@ -1,16 +1,9 @@
 #include "weather/WeatherCitySlots.h"
+#include "weather/tests/SettingTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-qk::Plist texts(std::vector<std::string> values)
-{
-    qk::Plist array = qk::Plist::array();
-    for (auto& value : values)
-        array.append(value);
-    return array;
-}
 
 // Settings with the given (name, id) slots; missing slots stay out of the arrays.
 qk::Plist settingsWith(const std::vector<std::pair<std::string, std::string>>& slots)

@@ -3,6 +3,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "weather/TestDataBase.h"
+#include "weather/tests/SettingTexts.h"
 #include "weather/tests/WeatherPageStage.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,6 @@ std::string answer(const std::string& city)
     return R"({"weather":[{"city_name":")" + city
         + R"(","now":{"text":"晴","temperature":"24","wind_direction":"北","wind_scale":"3","humidity":"35"},"future":[)"
         + days + R"(],"yesterday":{"high":25,"low":12,"text":"晴"}}]})";
-}
-
-qk::Plist texts(const std::vector<std::string>& values)
-{
-    qk::Plist array = qk::Plist::array();
-    for (const auto& value : values)
-        array.append(value);
-    return array;
 }
 
 TEST(WeatherPageCities, ATileTappedOnTheGridSwitchesThePagesCity)

@@ -46,6 +46,10 @@ TEST(WeatherLooks, BackgroundRules)
         EXPECT_EQ(WeatherLooks::backgroundOfCachedPage(c.condition), c.cachedPage) << c.condition;
     }
     EXPECT_EQ(WeatherLooks::backgroundFlag(Background::Other), "3");
+    for (auto background : { Background::Sunny, Background::Rain, Background::Snow, Background::Other })
+        EXPECT_EQ(WeatherLooks::backgroundOfFlag(WeatherLooks::backgroundFlag(background)), background);
+    for (const char* flag : { "", "4", "03", "a" })
+        EXPECT_EQ(WeatherLooks::backgroundOfFlag(flag), std::nullopt) << flag;
     EXPECT_EQ(WeatherLooks::backgroundPictures(Background::Rain),
         std::make_pair(std::string("雨.jpg"), std::string("雨1.jpg")));
 }

@@ -1,9 +1,9 @@
-#include "festivals/GreetingSending.h"
+#include "pages/MessageSending.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 
-namespace GreetingSending {
+namespace MessageSending {
 
 void showNoMessagesAlert()
 {
@@ -25,4 +25,4 @@ void logComposeResult(qk::MessageComposeResult result)
     }
 }
 
-} // namespace GreetingSending
+} // namespace MessageSending

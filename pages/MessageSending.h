@@ -2,12 +2,12 @@
 
 #include "platform/ui/MessageComposeController.h"
 
-// What the greeting pages share around the message composer.
-namespace GreetingSending {
+// What the pages that send text messages share around the message composer.
+namespace MessageSending {
 
 // "系统提示" / "机器不支持短信发送" with the button "确认".
 void showNoMessagesAlert();
 // "Result: canceled", "Result: Sent" or "Result: Failed".
 void logComposeResult(qk::MessageComposeResult result);
 
-} // namespace GreetingSending
+} // namespace MessageSending
