@@ -16,9 +16,10 @@ constexpr double kBarHeight = 58;
 constexpr double kBottomMargin = 28;
 } // namespace
 
-FestivalPageFrame FestivalPageFrame::build(const std::string& viewName)
+FestivalPageFrame FestivalPageFrame::build(const std::string& viewName, qk::Owner owner)
 {
     FestivalPageFrame frame;
+    frame.owner = std::move(owner);
     qk::Rect bounds = qk::Screen::main().bounds();
     frame.view = std::make_shared<qk::View>(bounds);
     frame.view->setName(viewName);
@@ -64,7 +65,8 @@ std::shared_ptr<qk::Button> FestivalPageFrame::addBarButton(
     button->setName(action);
     button->setTitle(title, qk::Normal);
     button->setTitleColor(qk::Color::white(), qk::Normal);
-    button->addTarget(qk::ControlEvent::TouchUpInside, {}, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
+    button->addTarget(
+        qk::ControlEvent::TouchUpInside, owner, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
     view->addSubview(button);
     return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
 
 #include <functional>
@@ -18,7 +19,8 @@ class View;
 // The frame the festival pages share: the theme background, the 58-point top bar with its title
 // and buttons, and the translucent middle pane down to 28 points above the bottom.
 struct FestivalPageFrame {
-    static FestivalPageFrame build(const std::string& viewName);
+    // The bar buttons' actions run only while `owner`, the page, is alive.
+    static FestivalPageFrame build(const std::string& viewName, qk::Owner owner);
 
     // The page's content area below the bar.
     qk::Rect content() const;
@@ -34,6 +36,7 @@ struct FestivalPageFrame {
     // Hides the page's view and reveals what lies under it from the left.
     static void revealOut(qk::View& pageView, std::function<void()> ended);
 
+    qk::Owner owner;
     std::shared_ptr<qk::View> view;
     std::shared_ptr<qk::ImageView> imageView;
     std::shared_ptr<qk::ImageView> imagesxTop;

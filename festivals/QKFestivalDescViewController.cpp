@@ -62,7 +62,7 @@ QKFestivalDescViewController::~QKFestivalDescViewController()
 
 void QKFestivalDescViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalDescView");
+    m_frame = FestivalPageFrame::build("QKFestivalDescView", qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     // The bar: back and greeting on the left, share and index on the right, the names between.

@@ -29,7 +29,7 @@ QKFestivalSearchDetailViewController::~QKFestivalSearchDetailViewController()
 
 void QKFestivalSearchDetailViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalSearchDetailView");
+    m_frame = FestivalPageFrame::build("QKFestivalSearchDetailView", qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKFestSea_CAPTION_TITLE"));

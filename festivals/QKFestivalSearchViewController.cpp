@@ -48,7 +48,7 @@ QKFestivalSearchViewController::~QKFestivalSearchViewController()
 
 void QKFestivalSearchViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalSearchView");
+    m_frame = FestivalPageFrame::build("QKFestivalSearchView", qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

@@ -46,7 +46,7 @@ QKFestivalViewController::~QKFestivalViewController()
 
 void QKFestivalViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalView");
+    m_frame = FestivalPageFrame::build("QKFestivalView", qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

@@ -29,10 +29,10 @@ std::string QKHolidayDetailViewController::descriptionKey() const
 
 void QKHolidayDetailViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKHolidayDetailView");
+    auto owner = qk::Owner(weak_from_this());
+    m_frame = FestivalPageFrame::build("QKHolidayDetailView", owner);
     auto& root = *m_frame.view;
     double width = root.bounds().width();
-    auto owner = qk::Owner(weak_from_this());
     m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     qk::Rect content = m_frame.content();
 

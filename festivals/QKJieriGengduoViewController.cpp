@@ -24,7 +24,7 @@ QKJieriGengduoViewController::~QKJieriGengduoViewController()
 
 void QKJieriGengduoViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKJieriGengduoView");
+    m_frame = FestivalPageFrame::build("QKJieriGengduoView", qk::Owner(weak_from_this()));
     m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     tableview = std::make_shared<qk::TableView>(m_frame.content());
     tableview->setName("tableview");

@@ -9,8 +9,9 @@
 
 #include <algorithm>
 
-MemoRecordingsList::MemoRecordingsList(const std::vector<std::string>& names, Actions actions)
+MemoRecordingsList::MemoRecordingsList(const std::vector<std::string>& names, qk::Owner owner, Actions actions)
     : m_names(names)
+    , m_owner(std::move(owner))
     , m_actions(std::move(actions))
 {
 }
@@ -64,7 +65,7 @@ std::shared_ptr<qk::TableViewCell> MemoRecordingsList::cellForRowAtIndexPath(qk:
     remove->setTag(indexPath.row + kDeleteTagBase);
     remove->setBackgroundImage(qk::Image::named("删除.png"));
     int row = indexPath.row;
-    remove->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, row](qk::Control&) {
+    remove->addTarget(qk::ControlEvent::TouchUpInside, m_owner, [this, row](qk::Control&) {
         if (m_actions.remove)
             m_actions.remove(row);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TableView.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ public:
         std::function<void(int row)> remove;
     };
 
-    MemoRecordingsList(const std::vector<std::string>& names, Actions actions);
+    // The delete buttons act only while `owner`, the page that holds the list, is alive.
+    MemoRecordingsList(const std::vector<std::string>& names, qk::Owner owner, Actions actions);
     ~MemoRecordingsList() override;
 
     // The list's table, made on first use: tag 250, clear, no separators.
@@ -36,6 +38,7 @@ public:
 
 private:
     const std::vector<std::string>& m_names;
+    qk::Owner m_owner;
     Actions m_actions;
     std::shared_ptr<qk::TableView> m_table;
 };

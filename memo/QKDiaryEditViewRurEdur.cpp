@@ -1435,7 +1435,7 @@ void QKDiaryEditViewRurEdur::luyinButtonPressed()
 void QKDiaryEditViewRurEdur::creatTableView()
 {
     if (!m_recordings) {
-        m_recordings = std::make_unique<MemoRecordingsList>(tempFilesArray,
+        m_recordings = std::make_unique<MemoRecordingsList>(tempFilesArray, qk::Owner(weak_from_this()),
             MemoRecordingsList::Actions {
                 [this](int row) { playRecording(row); }, [this](int row) { deletefile(row); } });
         textViewContent->addSubview(m_recordings->table());

@@ -32,7 +32,7 @@ void PickPersonViewController::loadView()
     choose->setName("selectFromAddressBook");
     choose->setTitle("从通讯录选择");
     choose->setTitleColor(qk::Color::rgb255(0, 122, 255));
-    onTap(*choose, [this] { selectFromAddressBook(); });
+    onTap(*choose, qk::Owner(weak_from_this()), [this] { selectFromAddressBook(); });
     root->addSubview(choose);
     setView(root);
 }

@@ -9,9 +9,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
-RecordPageFrame RecordPageFrame::build(const std::string& viewName, const std::string& title)
+RecordPageFrame RecordPageFrame::build(const std::string& viewName, const std::string& title, qk::Owner owner)
 {
     RecordPageFrame frame;
+    frame.owner = std::move(owner);
     qk::Rect bounds = qk::Screen::main().bounds();
     frame.view = std::make_shared<qk::View>(bounds);
     frame.view->setName(viewName);
@@ -52,7 +53,7 @@ std::shared_ptr<qk::Button> RecordPageFrame::addBarButton(
     button->setName(action);
     button->setTitle(title, qk::Normal);
     button->setTitleColor(qk::Color::white(), qk::Normal);
-    onTap(*button, std::move(pressed));
+    onTap(*button, owner, std::move(pressed));
     view->addSubview(button);
     return button;
 }
@@ -68,7 +69,8 @@ void RecordPageFrame::close(qk::View& pageView)
     });
 }
 
-void onTap(qk::Button& button, std::function<void()> action)
+void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action)
 {
-    button.addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
+    button.addTarget(
+        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
 
 #include <functional>
@@ -19,7 +20,8 @@ struct RecordPageFrame {
     static constexpr double kBarHeight = 58;
     static constexpr double kBottomMargin = 28;
 
-    static RecordPageFrame build(const std::string& viewName, const std::string& title);
+    // The bar buttons' actions run only while `owner`, the page, is alive.
+    static RecordPageFrame build(const std::string& viewName, const std::string& title, qk::Owner owner);
 
     // A bar button named after its action, so that tests and scripts find it.
     std::shared_ptr<qk::Button> addBarButton(
@@ -29,6 +31,7 @@ struct RecordPageFrame {
     // view out of its superview.
     static void close(qk::View& pageView);
 
+    qk::Owner owner;
     std::shared_ptr<qk::View> view;
     std::shared_ptr<qk::ImageView> imageView;
     std::shared_ptr<qk::ImageView> imagesxTop;
@@ -36,5 +39,5 @@ struct RecordPageFrame {
     std::shared_ptr<qk::Label> titleLabel;
 };
 
-// Makes a control of the given name call `action` when tapped.
-void onTap(qk::Button& button, std::function<void()> action);
+// Makes `button` call `action` when tapped, while `owner` is alive.
+void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action);

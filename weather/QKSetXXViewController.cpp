@@ -10,7 +10,7 @@
 
 void QKSetXXViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("QKSetXXView", [this] { back(); });
+    m_frame = WeatherPageFrame::build("QKSetXXView", qk::Owner(weak_from_this()), [this] { back(); });
     xxLab = m_frame.titleLabel;
     backgroundImageVIew = m_frame.backgroundImageVIew;
     imagesxTop = m_frame.imagesxTop;

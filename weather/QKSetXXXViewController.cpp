@@ -43,7 +43,7 @@ int QKSetXXXViewController::sectionForSetting(unsigned setting, int informationF
 
 void QKSetXXXViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("QKSetXXXView", [this] { back(); });
+    m_frame = WeatherPageFrame::build("QKSetXXXView", qk::Owner(weak_from_this()), [this] { back(); });
     xxname = m_frame.titleLabel;
     backgroundImageVIew = m_frame.backgroundImageVIew;
     imagesxTop = m_frame.imagesxTop;

@@ -44,7 +44,7 @@ RegularlyCityViewController::~RegularlyCityViewController()
 
 void RegularlyCityViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("RegularlyCityView", [this] { PressBack(); });
+    m_frame = WeatherPageFrame::build("RegularlyCityView", qk::Owner(weak_from_this()), [this] { PressBack(); });
     qk::Rect content = m_frame.content();
     double width = content.width();
     // The grid's first eight cities, two rows of four.
@@ -61,7 +61,8 @@ void RegularlyCityViewController::loadView()
         cityBtns[n]->setName("cityBtn" + std::to_string(n + 1));
         int tag = int(n) + 1;
         cityBtns[n]->setTag(tag);
-        cityBtns[n]->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, tag](qk::Control&) { ClickCity(tag); });
+        cityBtns[n]->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this, tag](qk::Control&) { ClickCity(tag); });
         m_frame.view->addSubview(cityBtns[n]);
     }
     auto mine = std::make_shared<qk::Label>(qk::Rect { 10, content.y(), width - 20, 24 });
@@ -132,7 +133,8 @@ std::shared_ptr<qk::TableViewCell> RegularlyCityViewController::cellForRowAtInde
         label->setTextAlignment(qk::TextAlignment::Center);
         label->setUserInteractionEnabled(false);
         button->addSubview(label);
-        button->addTarget(qk::ControlEvent::TouchUpInside, {}, [this, title](qk::Control&) { selectcity(title); });
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this, title](qk::Control&) { selectcity(title); });
     }
     return cell;
 }

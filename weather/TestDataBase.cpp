@@ -106,7 +106,8 @@ void TestDataBase::buildLayout()
         made->setName(name);
         made->setTitle(text, qk::Normal);
         made->setTitleColor(qk::Color::white(), qk::Normal);
-        made->addTarget(qk::ControlEvent::TouchUpInside, {}, [action = std::move(action)](qk::Control&) { action(); });
+        made->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [action = std::move(action)](qk::Control&) { action(); });
         root.addSubview(made);
         return made;
     };

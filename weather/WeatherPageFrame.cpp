@@ -15,7 +15,7 @@ constexpr double kBottomMargin = 28;
 constexpr double kHeaderHeight = 60;
 } // namespace
 
-WeatherPageFrame WeatherPageFrame::build(const std::string& viewName, std::function<void()> back)
+WeatherPageFrame WeatherPageFrame::build(const std::string& viewName, qk::Owner owner, std::function<void()> back)
 {
     WeatherPageFrame frame;
     qk::Rect bounds = qk::Screen::main().bounds();
@@ -56,10 +56,11 @@ WeatherPageFrame WeatherPageFrame::build(const std::string& viewName, std::funct
     frame.backButton->setName("back");
     frame.backButton->setTitle("返回", qk::Normal);
     frame.backButton->setTitleColor(qk::Color::white(), qk::Normal);
-    frame.backButton->addTarget(qk::ControlEvent::TouchUpInside, {}, [back](qk::Control&) { back(); });
+    frame.backButton->addTarget(qk::ControlEvent::TouchUpInside, owner, [back](qk::Control&) { back(); });
     frame.view->addSubview(frame.backButton);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([back](qk::GestureRecognizer&) { back(); });
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+        [owner, back](qk::GestureRecognizer&) { owner.runIfAlive(back); });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     frame.view->addGestureRecognizer(swipe);
     return frame;

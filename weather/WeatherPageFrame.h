@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 
@@ -18,7 +19,8 @@ class View;
 // bar images with the title and a back button, the translucent middle pane down to 28 points
 // above the bottom, and a right swipe that does what the back button does.
 struct WeatherPageFrame {
-    static WeatherPageFrame build(const std::string& viewName, std::function<void()> back);
+    // The back button and the swipe call `back` only while `owner`, the page, is alive.
+    static WeatherPageFrame build(const std::string& viewName, qk::Owner owner, std::function<void()> back);
 
     // The area below the bar.
     qk::Rect content() const;

@@ -18,7 +18,7 @@ void MessageComposeController::viewDidLoad()
     auto& root = view();
     double w = root->bounds().width(), h = root->bounds().height();
     root->setBackgroundColor(Color::white());
-    auto bar = std::make_shared<SheetBar>(w);
+    auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("新信息");
     bar->setLeftButton("取消", "messageComposer.cancel", [this] { cancel(); });
     bar->setRightButton("发送", "messageComposer.send", [this] { send(); });

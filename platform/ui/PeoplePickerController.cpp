@@ -44,7 +44,7 @@ void PeoplePickerController::viewDidLoad()
     auto& root = view();
     double w = root->bounds().width(), h = root->bounds().height();
     root->setBackgroundColor(Color::white());
-    auto bar = std::make_shared<SheetBar>(w);
+    auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("联系人");
     bar->setRightButton("取消", "peoplePicker.cancel", [this] { cancel(); });
     root->addSubview(bar);

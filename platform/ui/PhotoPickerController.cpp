@@ -57,7 +57,7 @@ void PhotoPickerController::viewDidLoad()
     auto& root = view();
     double w = root->bounds().width(), h = root->bounds().height();
     root->setBackgroundColor(Color::white());
-    m_bar = std::make_shared<SheetBar>(w);
+    m_bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     m_bar->setRightButton("取消", "photoPicker.cancel", [this] { cancel(); });
     root->addSubview(m_bar);
     m_table = std::make_shared<TableView>(Rect { 0, SheetBar::height, w, h - SheetBar::height });

@@ -12,8 +12,9 @@ constexpr double kButtonWidth = 64;
 
 } // namespace
 
-SheetBar::SheetBar(double width)
+SheetBar::SheetBar(double width, Owner owner)
     : View(Rect { 0, 0, width, height })
+    , m_owner(std::move(owner))
 {
     setBackgroundColor(Color::rgb255(247, 247, 247));
     m_title = std::make_shared<Label>(Rect { kButtonWidth, kStatusBar, width - 2 * kButtonWidth, height - kStatusBar });
@@ -41,7 +42,7 @@ std::shared_ptr<Button> SheetBar::makeButton(
     slot->setTitleColor(Color::rgb255(0, 122, 255));
     slot->setTitleColor(Color::rgb255(0, 122, 255, 0.3), Highlighted);
     slot->setTitleFont(Font::systemFont(16));
-    slot->addTarget(ControlEvent::TouchUpInside, {}, [action = std::move(action)](Control&) {
+    slot->addTarget(ControlEvent::TouchUpInside, m_owner, [action = std::move(action)](Control&) {
         if (action)
             action();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -15,7 +16,8 @@ class Label;
 // and up to two text buttons, under the status bar.
 class SheetBar : public View {
 public:
-    explicit SheetBar(double width);
+    // The buttons act only while `owner`, the sheet's controller, is alive.
+    SheetBar(double width, Owner owner);
 
     void setTitle(std::string title);
     // A button at the left or right edge with that title, named `name`; replaces one there before.
@@ -32,6 +34,7 @@ private:
     std::shared_ptr<Button> makeButton(
         std::shared_ptr<Button>& slot, double x, std::string title, std::string name, std::function<void()> action);
 
+    Owner m_owner;
     std::shared_ptr<Label> m_title;
     std::shared_ptr<Button> m_left;
     std::shared_ptr<Button> m_right;

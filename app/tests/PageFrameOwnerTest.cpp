@@ -1,0 +1,95 @@
+#include "festivals/FestivalPageFrame.h"
+#include "memo/MemoPageFrame.h"
+#include "notes/RecordPageFrame.h"
+#include "weather/WeatherPageFrame.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class BareApp : public qk::ApplicationDelegate {
+public:
+    bool didFinishLaunching(qk::Application&) override
+    {
+        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
+        window->setRootViewController(std::make_shared<qk::ViewController>());
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<qk::Window> window;
+};
+
+// Builds a frame for the page `owner` stands for, with one button that calls `pressed`; answers the
+// frame's view and the button's name.
+using FrameWithButton
+    = std::function<std::pair<std::shared_ptr<qk::View>, std::string>(qk::Owner, std::function<void()>)>;
+
+struct FrameCase {
+    const char* frame;
+    FrameWithButton build;
+};
+
+const FrameCase kFrames[] = {
+    { "festival",
+        [](qk::Owner owner, std::function<void()> pressed) {
+            auto frame = FestivalPageFrame::build("FestivalFrame", std::move(owner));
+            frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, std::move(pressed));
+            return std::pair { frame.view, std::string("PressReturn") };
+        } },
+    { "memo",
+        [](qk::Owner owner, std::function<void()> pressed) {
+            auto frame = MemoPageFrame::build("MemoFrame", std::move(owner));
+            frame.addBackButton("PressBack", std::move(pressed));
+            return std::pair { frame.view, std::string("PressBack") };
+        } },
+    { "record",
+        [](qk::Owner owner, std::function<void()> pressed) {
+            auto frame = RecordPageFrame::build("RecordFrame", "录音", std::move(owner));
+            frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, std::move(pressed));
+            return std::pair { frame.view, std::string("back") };
+        } },
+    { "weather",
+        [](qk::Owner owner, std::function<void()> pressed) {
+            auto frame = WeatherPageFrame::build("WeatherFrame", std::move(owner), std::move(pressed));
+            return std::pair { frame.view, std::string("back") };
+        } },
+};
+
+// A page's view can stay on screen after the page is gone (an opener or a running reveal still
+// holds it); a tap on one of its frame's buttons must then not call into the freed page.
+TEST(PageFrameOwner, ButtonsStopActingOnceTheirPageIsGone)
+{
+    for (const FrameCase& each : kFrames) {
+        SCOPED_TRACE(each.frame);
+        qk::SandboxGuard sandbox;
+        auto app = std::make_shared<BareApp>();
+        qk::testing::AppHarness harness { [&] { return app; } };
+        ASSERT_TRUE(harness.launch());
+
+        auto page = std::make_shared<qk::ViewController>();
+        int presses = 0;
+        auto [view, button] = each.build(qk::Owner(page), [&presses] { ++presses; });
+        qk::Window::keyWindow()->addSubview(view);
+
+        ASSERT_TRUE(harness.tap(button));
+        EXPECT_EQ(presses, 1);
+
+        page.reset();
+        ASSERT_TRUE(harness.tap(button));
+        EXPECT_EQ(presses, 1);
+        view->removeFromSuperview();
+    }
+}
+
+} // namespace
