@@ -1,7 +1,8 @@
 #include "app/AlertView.h"
-#include "pages/MyAlertView.h"
 #include "app/MyLabel.h"
+#include "pages/MyAlertView.h"
 
+#include "app/tests/BareApp.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -19,19 +20,6 @@
 using qk::Rect;
 
 namespace {
-
-// A window with an empty screen, for views that callers put straight into the key window.
-class BareApp : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        window->setRootViewController(std::make_shared<qk::ViewController>());
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-};
 
 struct NoticeStage {
     qk::SandboxGuard sandbox;

@@ -3,6 +3,7 @@
 #include "notes/RecordPageFrame.h"
 #include "weather/WeatherPageFrame.h"
 
+#include "app/tests/BareApp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -17,18 +18,6 @@
 #include <string>
 
 namespace {
-
-class BareApp : public qk::ApplicationDelegate {
-public:
-    bool didFinishLaunching(qk::Application&) override
-    {
-        window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
-        window->setRootViewController(std::make_shared<qk::ViewController>());
-        window->makeKeyAndVisible();
-        return true;
-    }
-    std::shared_ptr<qk::Window> window;
-};
 
 // Builds a frame for the page `owner` stands for, with one button that calls `pressed`; answers the
 // frame's view and the button's name.
