@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "settings/SettingsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -102,9 +103,11 @@ void registerSubsystems()
     registerMemoBook();
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
+    registerAboutPage();
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
+    registerSettingsPages();
 }
 
 } // namespace
