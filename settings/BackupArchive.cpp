@@ -54,7 +54,7 @@ Added addEntry(zipFile archive, const std::string& documents, const std::string&
     zip_fileinfo info = entryInfo(path);
     if (qk::files::isDirectory(path))
         return openEntry(archive, subpath + "/", info) && zipCloseFileInZip(archive) == ZIP_OK ? Added::Whole
-                                                                                              : Added::Failed;
+                                                                                               : Added::Failed;
     std::ifstream in(path, std::ios::binary);
     if (!openEntry(archive, subpath, info))
         return Added::Failed;

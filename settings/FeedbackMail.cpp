@@ -37,8 +37,8 @@ std::string body(const AppFacts& facts)
 std::string fallbackLink(const AppFacts& facts)
 {
     std::string link = std::string("mailto:") + kSecondAddress + "?cc=" + kSecondAddress
-        + "&subject=New Message!&body=App:" + facts.version + ".iOS:" + facts.systemVersion + " Date:"
-        + dayText(facts.today);
+        + "&subject=New Message!&body=App:" + facts.version + ".iOS:" + facts.systemVersion
+        + " Date:" + dayText(facts.today);
     return qk::escapeForURL(link);
 }
 

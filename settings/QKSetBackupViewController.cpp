@@ -157,9 +157,11 @@ void QKSetBackupViewController::mailBackupSelected()
         return;
     process = 0;
     m_archiveReady = false;
-    myProcessView = std::make_shared<qk::View>(qk::Rect { 10, 100, 300, 200 });
+    // Centred on the wider phones, where the layout's 320-point frame would hang to the left.
+    myProcessView = std::make_shared<qk::View>(qk::Rect { (view()->bounds().width() - 300) / 2, 100, 300, 200 });
     myProcessView->setName("myProcessView");
-    myProcessView->setBackgroundColor(qk::Color::clear());
+    // Dark enough for the white spinner and its label to read over any theme.
+    myProcessView->setBackgroundColor(qk::Color { 0, 0, 0, 0.85 });
     myProcessView->setCornerRadius(8);
     view()->addSubview(myProcessView);
     indicatorV = std::make_shared<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::WhiteLarge);
@@ -171,6 +173,8 @@ void QKSetBackupViewController::mailBackupSelected()
     proLabel = std::make_shared<qk::Label>(qk::Rect { -80, -44, 200, 44 });
     proLabel->setName("proLabel");
     proLabel->setTextAlignment(qk::TextAlignment::Center);
+    proLabel->setTextColor(qk::Color::white());
+    proLabel->setBackgroundColor(qk::Color::clear());
     proLabel->setText("压缩中...");
     indicatorV->addSubview(proLabel);
     timer = qk::Timer::scheduledTimer(
@@ -180,8 +184,8 @@ void QKSetBackupViewController::mailBackupSelected()
     if (!written.complete()) {
         // Nothing goes out without its whole archive.
         closePanel();
-        auto alert = std::make_shared<qk::AlertView>(
-            "备份失败", BackupArchive::failureMessage(written), nullptr, "关闭");
+        auto alert
+            = std::make_shared<qk::AlertView>("备份失败", BackupArchive::failureMessage(written), nullptr, "关闭");
         alert->show();
         return;
     }
@@ -242,8 +246,8 @@ void QKSetBackupViewController::displayMailPicker()
     mailPicker->setMailComposeDelegate(this);
     mailPicker->setSubject("栎汀万年历备份");
     mailPicker->addAttachmentData(std::move(*bytes), "", BackupArchive::kArchiveName);
-    mailPicker->setMessageBody(
-        "已备份的岫云历书数据，请妥善保存，以便还原。" + qk::DateFormatter("yyyyMMdd").stringFromDate(qk::Date(qk::now())));
+    mailPicker->setMessageBody("已备份的岫云历书数据，请妥善保存，以便还原。"
+        + qk::DateFormatter("yyyyMMdd").stringFromDate(qk::Date(qk::now())));
     qk::NSLog("ios7");
     Presentations::slideIn(*view(), mailPicker->view(), 0, view()->bounds().height(), kComposerSlide);
 }

@@ -25,8 +25,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/FeedbackMail.h"
@@ -98,7 +98,8 @@ void QKSettingsViewController::viewDidLoad()
     arrayKeysGroup.clear();
     for (int size : SettingsRows::kSectionSizes)
         arrayKeysGroup.push_back(std::to_string(size));
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonCancelPressed(); });
+    auto swipe
+        = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonCancelPressed(); });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     scrollViewBottom->addGestureRecognizer(swipe);
     m_tView->reloadData();
@@ -108,33 +109,24 @@ void QKSettingsViewController::layOut()
 {
     qk::Rect screen = qk::Screen::main().bounds();
     double w = screen.width(), h = screen.height();
-    auto& root = *view();
-    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
-        root.setFrame({ 0, 0, w, h });
-        imageView->setFrame({ 0, 0, w, h });
-        scrollViewBottom->setFrame({ 0, 20, w, h - 20 });
-        m_tView->setFrame({ 0, 68, w, h - 58 });
-        imagesxTop->setFrame({ 0, 0, w, 58 });
-        imagesxMiddle->setFrame({ 0, 58, w, h - 28 });
-        imageViewbeijing->setFrame({ 0, 0, w, h });
-    } else if (QKGlobal::isIPhone5()) {
-        root.setFrame({ 0, 0, 320, 568 });
-        imageView->setFrame({ 0, 0, 320, 568 });
-        scrollViewBottom->setFrame({ 0, 20, 320, 548 });
-        m_tView->setFrame({ 0, 68, 320, 510 });
-        imagesxTop->setFrame({ 0, 0, 320, 58 });
-        imagesxMiddle->setFrame({ 0, 58, 320, 540 });
-        imageViewbeijing->setFrame({ 0, 0, 320, 568 });
-    } else {
-        root.setFrame({ 0, 0, 320, 480 });
-        imageView->setFrame({ 0, 0, 320, 480 });
-        scrollViewBottom->setFrame({ 0, 20, 320, 480 });
-        m_tView->setFrame({ 0, 58, 320, 422 });
-        imagesxTop->setFrame({ 0, 0, 320, 58 });
-        imagesxMiddle->setFrame({ 0, 58, 320, 442 });
-    }
+    if (!QKGlobal::isIPhone6() && !QKGlobal::isIPhone6Plus())
+        w = 320;
+    if (QKGlobal::isIPhone5())
+        h = 568;
+    else if (!QKGlobal::isIPhone6() && !QKGlobal::isIPhone6Plus())
+        h = 480;
+    view()->setFrame({ 0, 0, w, h });
+    imageView->setFrame({ 0, 0, w, h });
+    imagesxTop->setFrame({ 0, 0, w, 58 });
+    imagesxMiddle->setFrame({ 0, 58, w, h - 28 });
+    imageViewbeijing->setFrame({ 0, 0, w, h });
     imageViewbeijing->setHidden(true);
-    navigationItem1->setFrame({ 60, 22, root.bounds().width() - 120, 30 });
+    scrollViewBottom->setFrame({ 0, 20, w, h - 20 });
+    // The list starts under the bar (68 points down on the taller phones, 58 on the 3.5-inch
+    // one) and ends with its scroll view, so its last rows and footer can be scrolled into view.
+    double top = QKGlobal::isIPhone5() || QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus() ? 68 : 58;
+    m_tView->setFrame({ 0, top - 20, w, h - top });
+    navigationItem1->setFrame({ 60, 22, w - 120, 30 });
 }
 
 void QKSettingsViewController::SetInitDisplay()
@@ -376,7 +368,8 @@ void QKSettingsViewController::didFinishWithResult(qk::MailComposeController& co
     Presentations::revealOut(*composer.view(), view()->superview(), QKGlobal::GetAnimationTime(),
         [shown, weak = std::weak_ptr<qk::ViewController>(weak_from_this())] {
             shown->view()->removeFromSuperview();
-            if (auto self = std::static_pointer_cast<QKSettingsViewController>(weak.lock()); self && self->picker == shown)
+            if (auto self = std::static_pointer_cast<QKSettingsViewController>(weak.lock());
+                self && self->picker == shown)
                 self->picker.reset();
         });
 }

@@ -35,7 +35,10 @@ public:
     void setQkrootviewController(std::weak_ptr<qk::ViewController> root) { m_qkrootviewController = std::move(root); }
     std::shared_ptr<qk::ViewController> qkrootviewController() const override { return m_qkrootviewController.lock(); }
     // The tools page that pushed the list, if it did (not owned).
-    void setQktoolsViewcontroller(std::weak_ptr<qk::ViewController> tools) { m_qktoolsViewcontroller = std::move(tools); }
+    void setQktoolsViewcontroller(std::weak_ptr<qk::ViewController> tools)
+    {
+        m_qktoolsViewcontroller = std::move(tools);
+    }
     std::shared_ptr<qk::ViewController> qktoolsViewcontroller() const { return m_qktoolsViewcontroller.lock(); }
 
     void SetInitDisplay();

@@ -57,7 +57,8 @@ Row rowAt(int d)
 
 std::string footerText(const std::string& bundleVersion)
 {
-    std::string version = qk::utf8::length(bundleVersion) == 7 ? qk::utf8::substring(bundleVersion, 0, 5) : bundleVersion;
+    std::string version
+        = qk::utf8::length(bundleVersion) == 7 ? qk::utf8::substring(bundleVersion, 0, 5) : bundleVersion;
     return "栎汀工作室 出品\n版本 " + version;
 }
 

@@ -124,7 +124,8 @@ std::string safeFileName(std::string_view name)
         name.remove_prefix(slash + 1);
     std::string safe;
     for (unsigned char c : name)
-        safe += c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ? '_' : char(c);
+        safe += c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ? '_'
+                                                                                                             : char(c);
     while (!safe.empty() && safe.front() == '.')
         safe.erase(safe.begin());
     return safe.empty() ? "attachment" : safe;

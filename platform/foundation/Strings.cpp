@@ -289,7 +289,8 @@ std::string escapeForURL(std::string_view text)
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     for (unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || kKept.find(char(c)) != kKept.npos) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || kKept.find(char(c)) != kKept.npos) {
             escaped += char(c);
         } else {
             escaped += '%';

@@ -1,5 +1,5 @@
-#include "settings/FeedbackMail.h"
 #include "settings/SettingsRows.h"
+#include "settings/FeedbackMail.h"
 
 #include <gtest/gtest.h>
 
