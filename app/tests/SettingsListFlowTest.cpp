@@ -19,14 +19,13 @@
 #include "settings/QKSetBackupViewController.h"
 #include "settings/SettingsPages.h"
 #include "settings/SettingsRows.h"
+#include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace mainscreen;
 
@@ -194,27 +193,6 @@ TEST(SettingsListFlow, FeedbackMailGoesToTheOutboxOrFallsBackToAMailtoLink)
         "2026/05/23");
 }
 
-// Files above this many bytes cannot be written while it lives: a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-};
 
 // Documents' files as the archive should hold them: folders with a trailing "/", the archive
 // itself and a top-level .DS_Store left out.
@@ -267,7 +245,7 @@ TEST(SettingsListFlow, MailBackupTwiceThenAFailedArchiveSendsNothing)
 
     // The disk fills up: no archive, so no mail, and the panel goes.
     {
-        FileSizeLimit full(2048);
+        ziptest::FileSizeLimit full(2048);
         stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
     }
     EXPECT_EQ(stage.harness->find("mailComposer.send"), nullptr);

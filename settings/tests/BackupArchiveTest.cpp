@@ -1,4 +1,5 @@
 #include "settings/BackupArchive.h"
+#include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
 
 #include "platform/foundation/Sandbox.h"
@@ -6,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace {
 
@@ -21,27 +20,6 @@ void put(const std::string& relative, const std::string& bytes)
     ASSERT_TRUE(qk::files::write(path, bytes)) << relative;
 }
 
-// Files above this many bytes cannot be written while it lives: a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(BackupArchiveTest, HoldsEveryFileButTheTopLevelDSStoreWithFoldersEndingInASlash)
 {
@@ -115,7 +93,7 @@ TEST_F(BackupArchiveTest, AnArchiveThatCannotBeWrittenIsReportedAndRemoved)
     float process = 0;
     BackupArchive::Result written;
     {
-        FileSizeLimit full(4096);
+        ziptest::FileSizeLimit full(4096);
         written = BackupArchive::zipforMail(qk::Sandbox::documents(), process);
     }
     EXPECT_EQ(written.outcome, BackupArchive::Outcome::CannotCreate);
