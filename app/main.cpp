@@ -14,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "tools/ToolsPages.h"
+#include "settings/SettingsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -103,10 +104,12 @@ void registerSubsystems()
     registerMemoBook();
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
+    registerAboutPage();
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
     registerToolsPages();
+    registerSettingsPages();
 }
 
 } // namespace
