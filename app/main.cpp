@@ -13,8 +13,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
-#include "tools/ToolsPages.h"
 #include "settings/SettingsPages.h"
+#include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
