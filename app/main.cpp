@@ -7,6 +7,7 @@
 #include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
 #include "festivals/FestivalPages.h"
+#include "fortune/FortunePages.h"
 #include "memo/MemoBook.h"
 #include "memo/QKGlobalReminders.h"
 #include "notes/NotesPages.h"
@@ -110,6 +111,7 @@ void registerSubsystems()
     registerWeatherPages();
     registerToolsPages();
     registerSettingsPages();
+    registerFortunePages();
 }
 
 } // namespace
