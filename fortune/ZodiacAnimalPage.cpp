@@ -64,7 +64,7 @@ void ZodiacAnimalPage::loadView()
     headView->setBackgroundColor(qk::Color { 0.72, 0.09, 0.09, 0.92 });
     root->addSubview(headView);
     backBtn = std::make_shared<qk::Button>(qk::Rect { 5, 24, 50, 30 });
-    backBtn->setName("PressBack");
+    backBtn->setName("backBtn");
     backBtn->setTitle("返回");
     backBtn->setTitleColor(qk::Color::white());
     backBtn->setTitleFont(qk::Font::systemFont(16));
