@@ -24,7 +24,8 @@ struct FestivalRow {
     std::string dateText; // month and day, the year cut off
     std::string caption;
     bool dayOff = false;
-    std::string dayOffText;
+    std::string dayOffText; // empty when the region's arrangement of the year is not published
+
     std::string lunarText; // empty for a solar festival
 };
 FestivalRow festivalRow(const std::string& regionKey, const QKGlobal::JRInfo& info, int year);
@@ -33,10 +34,6 @@ FestivalRow festivalRow(const std::string& regionKey, const QKGlobal::JRInfo& in
 qk::Plist holidayYears(const std::string& regionKey);
 // Its year keys in ascending order.
 std::vector<std::string> yearKeys(const qk::Plist& years);
-// The position of the year among the keys, else of the nearest year; none without keys.
-std::optional<int> nearestYearIndex(const std::vector<std::string>& keys, int year);
-// `index` kept within the keys; none without keys.
-std::optional<int> clampYearIndex(const std::vector<std::string>& keys, int index);
 // The year's entries; empty when the year is not held.
 std::vector<qk::Plist> holidayEntries(const qk::Plist& years, const std::string& yearKey);
 
