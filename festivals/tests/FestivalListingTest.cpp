@@ -182,9 +182,8 @@ TEST(FestivalListing, EveryOfferedHolidayRegionHasYearsAndLinkedPrefixes)
         ASSERT_FALSE(yearKeys(years).empty()) << region << " offers holiday mode without years";
         for (const auto& year : yearKeys(years))
             for (const auto& entry : holidayEntries(years, year)) {
+                // Every holiday opens its description: none goes without a prefix.
                 std::string prefix = entry.at(4).string();
-                if (prefix.empty())
-                    continue;
                 auto key = descriptionKeyFor(descriptions, prefix, 8);
                 EXPECT_TRUE(key && descriptions.get(*key).size() >= 4)
                     << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;
