@@ -104,6 +104,9 @@ void QKFestivalViewController::loadView()
     segedSelectedSencondCtrl = std::make_shared<qk::SegmentedControl>(
         qk::Rect { 0, stripY, width, kStrip }, regionTitles(FestivalListing::kSecondRegions, "‹"));
     segedSelectedSencondCtrl->setName("segedSelectedSencondCtrl");
+    // The strip lies on the pane's dark lower edge, where the tabs' tinted titles would not read.
+    segedSelectedCtrl->setBackgroundColor(qk::Color::white());
+    segedSelectedSencondCtrl->setBackgroundColor(qk::Color::white());
     segedSelectedSencondCtrl->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
         [this](qk::Control&) { segedSelectedSencondCtrlAction(); });
     root.addSubview(segedSelectedSencondCtrl);
@@ -126,6 +129,8 @@ void QKFestivalViewController::viewDidLoad()
 
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_HOLIDAY"), 0);
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_FESTIVAL"), 1);
+    // The switch shows the mode the list opens in.
+    segedSelectFestivalOrHoliday->setSelectedSegmentIndex(m_bIsFestival ? 1 : 0);
     segedSelectedCtrl->setWidth(40, 5);
     segedSelectedSencondCtrl->setWidth(40, 0);
     double width = view()->bounds().width();
