@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -105,6 +106,7 @@ void registerSubsystems()
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
+    registerToolsPages();
 }
 
 } // namespace
