@@ -49,6 +49,15 @@ std::vector<std::string> yearKeys(const qk::Plist& years)
     return keys;
 }
 
+std::optional<std::string> holidayNotice(const std::vector<std::string>& yearKeys, int year)
+{
+    if (yearKeys.empty())
+        return QKGlobal::GetCaptionByKey("QKHoli_WuZiLiao");
+    if (std::find(yearKeys.begin(), yearKeys.end(), std::to_string(year)) != yearKeys.end())
+        return std::nullopt;
+    return std::to_string(year) + "年" + QKGlobal::GetCaptionByKey("QKHoli_WeiGongBu");
+}
+
 std::vector<qk::Plist> holidayEntries(const qk::Plist& years, const std::string& yearKey)
 {
     return years.get(yearKey).items();

@@ -194,11 +194,9 @@ void QKFestivalViewController::showTitle()
         return;
     }
     m_frame.titleLabel->setText(std::to_string(m_shownYear) + "年" + m_titleName);
-    if (m_dictTmpKeys.empty())
-        holidayNotice->setText(QKGlobal::GetCaptionByKey("QKHoli_WuZiLiao"));
-    else
-        holidayNotice->setText(std::to_string(m_shownYear) + "年" + QKGlobal::GetCaptionByKey("QKHoli_WeiGongBu"));
-    holidayNotice->setHidden(shownHolidayYear().has_value());
+    auto notice = FestivalListing::holidayNotice(m_dictTmpKeys, m_shownYear);
+    holidayNotice->setText(notice.value_or(""));
+    holidayNotice->setHidden(!notice);
 }
 
 void QKFestivalViewController::stepYear(int step)

@@ -225,6 +225,25 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
     EXPECT_EQ(page->yearKeys().front(), "2017");
 }
 
+// In a year the lists do not hold yet, the page says so below the years it has.
+TEST(QKHolidayViewController, AYearNotYetPublishedIsNamedBelowTheList)
+{
+    for (auto [date, notice] : { std::pair { "2026-02-17 10:00:00", "" },
+             std::pair { "2027-03-01 10:00:00", "2027年的放假安排尚未公布" } }) {
+        FestivalStage stage(date);
+        auto page = stage.open<QKHolidayViewController>("QKHolidayViewController");
+        ASSERT_TRUE(page);
+        auto* footer = dynamic_cast<qk::Label*>(page->tView->tableFooterView().get());
+        EXPECT_EQ(footer ? footer->text() : "", notice) << date;
+        EXPECT_EQ(page->yearKeys().back(), "2026");
+        if (*notice) {
+            page->tView->setContentOffset({ 0, page->tView->contentSize().height - page->tView->bounds().height() });
+            stage.harness->advance(1);
+            stage.harness->saveScreenshot("holiday-page-2027");
+        }
+    }
+}
+
 TEST(QKHolidayViewController, EveryTabShowsItsYears)
 {
     FestivalStage stage;
