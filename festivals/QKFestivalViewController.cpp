@@ -13,8 +13,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Strings.h"
-#include "platform/ui/Animation.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -218,9 +218,15 @@ void QKFestivalViewController::stepYear(int step)
     tView->reloadData();
 }
 
-void QKFestivalViewController::preYear() { stepYear(-1); }
+void QKFestivalViewController::preYear()
+{
+    stepYear(-1);
+}
 
-void QKFestivalViewController::nextYear() { stepYear(1); }
+void QKFestivalViewController::nextYear()
+{
+    stepYear(1);
+}
 
 void QKFestivalViewController::moveControls(bool showSecond)
 {

@@ -132,7 +132,7 @@ TEST_P(FestivalListFlow, HolidayYearAndRegionStayRightAndTheRegionLeftOpensAgain
     EXPECT_GT(list->tView->numberOfRowsInSection(0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FestivalListFlow,
-    ::testing::Values(qk::DeviceClass::Phone4, qk::DeviceClass::Phone55));
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FestivalListFlow, ::testing::Values(qk::DeviceClass::Phone4, qk::DeviceClass::Phone55));
 
 } // namespace

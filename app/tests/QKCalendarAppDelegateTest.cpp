@@ -1,14 +1,14 @@
 #include "app/QKCalendarAppDelegate.h"
-#include "pages/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
-#include "festivals/FestivalPages.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "festivals/FestivalPages.h"
+#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "platform/device/Outbox.h"
@@ -435,10 +435,13 @@ TEST(QKCalendarAppDelegate, FestivalNoticeWinsOverAPendingMemo)
 // row still opens its festival's description.
 TEST(QKCalendarAppDelegate, FestivalNoticeListOpensTheTappedFestival)
 {
-    DelegateStage stage({ .dateTime = "2020-10-01 09:00:00", .before = [] {
+    // The real day list over a stand-in description page.
+    auto pages = [] {
         registerFestivalPages();
-        mainscreen::registerStandIn<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController", [](const Opened&) {});
-    } });
+        mainscreen::registerStandIn<QKFestivalDescViewControllerArguments>(
+            "QKFestivalDescViewController", [](const Opened&) {});
+    };
+    DelegateStage stage({ .dateTime = "2020-10-01 09:00:00", .before = pages });
     ASSERT_TRUE(stage.launch());
     stage.harness->background();
     stage.app->didReceiveLocalNotification(

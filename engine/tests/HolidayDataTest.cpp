@@ -197,8 +197,9 @@ TEST_F(HolidayData, PublicHolidayEntriesAgreeWithTheDayLists)
                 // The eve of the lunar new year is named exactly when the spring festival's days hold it.
                 if (prefixes.contains("CJ")) {
                     auto newYear = QKGlobal::GetGLDate(std::stoi(yearKey), 1, 1).value();
-                    auto eve = sys_days(year_month_day { std::chrono::year(newYear.year),
-                                   std::chrono::month(unsigned(newYear.month)), std::chrono::day(unsigned(newYear.day)) })
+                    auto eve
+                        = sys_days(year_month_day { std::chrono::year(newYear.year),
+                              std::chrono::month(unsigned(newYear.month)), std::chrono::day(unsigned(newYear.day)) })
                         - std::chrono::days(1);
                     bool holdsEve = std::find(days->begin(), days->end(), dayText(year_month_day(eve))) != days->end();
                     EXPECT_EQ(prefixes.contains("CX"), holdsEve) << where;

@@ -84,12 +84,14 @@ TEST(FestivalListing, FestivalSharingAHolidayOpensItsOwnDescription)
 {
     FestivalStage stage;
     auto list = QKGlobal::GetJRInfosByCourtry("QKGJ_CN", 2025);
-    auto moon = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "ZQJMoonFestival"; });
+    auto moon
+        = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "ZQJMoonFestival"; });
     ASSERT_NE(moon, list.end());
     auto opening = openFestival("QKGJ_CN", list, int(moon - list.begin()), 2025);
     EXPECT_EQ(opening.kind, Opening::Kind::Description);
     EXPECT_EQ(opening.strKey, "ZQJMoonFestival");
-    auto eve = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "CXLunarNewYearsEve"; });
+    auto eve
+        = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "CXLunarNewYearsEve"; });
     ASSERT_NE(eve, list.end());
     EXPECT_EQ(openFestival("QKGJ_CN", list, int(eve - list.begin()), 2025).strKey, "CXLunarNewYearsEve");
 }

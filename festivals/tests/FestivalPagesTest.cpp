@@ -89,9 +89,9 @@ TEST(QKFestivalViewController, HolidayModeRowsYearsAndRegions)
     // Taiwan's list starts in 2017, Macau keeps none.
     ASSERT_EQ(page->sectionIndex(), 13);
     const auto title = [&] { return stage.harness->find<qk::Label>("titleNameLabel")->text(); };
-    for (auto [control, segment, region] : { std::tuple { 0, 2, "QKGJ_TW" }, std::tuple { 0, 0, "QKGJ_CN" },
-             std::tuple { 0, 5, "" }, std::tuple { 1, 4, "QKGJ_AM" }, std::tuple { 1, 0, "" },
-             std::tuple { 0, 1, "QKGJ_HK" } }) {
+    for (auto [control, segment, region] :
+        { std::tuple { 0, 2, "QKGJ_TW" }, std::tuple { 0, 0, "QKGJ_CN" }, std::tuple { 0, 5, "" },
+            std::tuple { 1, 4, "QKGJ_AM" }, std::tuple { 1, 0, "" }, std::tuple { 0, 1, "QKGJ_HK" } }) {
         chooseSegment(control == 0 ? *page->segedSelectedCtrl : *page->segedSelectedSencondCtrl, segment);
         if (!*region)
             continue;
@@ -228,8 +228,8 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
 // In a year the lists do not hold yet, the page says so below the years it has.
 TEST(QKHolidayViewController, AYearNotYetPublishedIsNamedBelowTheList)
 {
-    for (auto [date, notice] : { std::pair { "2026-02-17 10:00:00", "" },
-             std::pair { "2027-03-01 10:00:00", "2027年的放假安排尚未公布" } }) {
+    for (auto [date, notice] :
+        { std::pair { "2026-02-17 10:00:00", "" }, std::pair { "2027-03-01 10:00:00", "2027年的放假安排尚未公布" } }) {
         FestivalStage stage(date);
         auto page = stage.open<QKHolidayViewController>("QKHolidayViewController");
         ASSERT_TRUE(page);
