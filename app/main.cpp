@@ -16,6 +16,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -108,6 +109,7 @@ void registerSubsystems()
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
+    registerToolsPages();
 }
 
 } // namespace
