@@ -8,11 +8,11 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
 #include <ctime>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <stdlib.h>
 
 namespace BackupArchive {
@@ -198,7 +198,8 @@ qk::Error refused(const std::string& archive, const std::string& why)
 }
 
 // Unpacks every entry under `into`, checking names, counts and sizes as it goes.
-qk::Result<std::vector<std::string>> unpack(const std::string& archive, const std::string& into, const ExtractLimits& limits)
+qk::Result<std::vector<std::string>> unpack(
+    const std::string& archive, const std::string& into, const ExtractLimits& limits)
 {
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
     if (!zip)

@@ -15,7 +15,7 @@ namespace {
 // Free bytes on the file system of `folder`; none when it cannot be asked.
 std::optional<std::uint64_t> freeSpace(const std::string& folder)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (::statvfs(folder.c_str(), &info) != 0)
         return std::nullopt;
     return std::uint64_t(info.f_bavail) * info.f_frsize;
@@ -148,7 +148,8 @@ void MyHTTPConnection::finishUpload()
     qk::NotificationCenter::defaultCenter().post("NewFileUploaded", nullptr, info);
 }
 
-std::optional<qk::HTTPResponse> MyHTTPConnection::httpResponseForMethod(const std::string& method, const std::string& path)
+std::optional<qk::HTTPServerResponse> MyHTTPConnection::httpResponseForMethod(
+    const std::string& method, const std::string& path)
 {
     qk::NSLog("httpResponseForURI: method:" + method + " path:" + path);
     if (requestContentLength() > 0) {
@@ -168,16 +169,16 @@ std::optional<qk::HTTPResponse> MyHTTPConnection::httpResponseForMethod(const st
     return fileOrPage(path);
 }
 
-std::optional<qk::HTTPResponse> MyHTTPConnection::fileOrPage(const std::string& path)
+std::optional<qk::HTTPServerResponse> MyHTTPConnection::fileOrPage(const std::string& path)
 {
     if (auto file = filePathForURI(path); file && qk::files::exists(*file) && !qk::files::isDirectory(*file))
-        return qk::HTTPResponse::file(*file);
+        return qk::HTTPServerResponse::file(*file);
     std::string folder = documentRoot();
     if (path != "/") {
         auto mapped = qk::DocumentRoot::mapFolder(documentRoot(), path);
         folder = mapped ? *mapped : std::string();
     }
-    return qk::HTTPResponse::data(indexPage(folder));
+    return qk::HTTPServerResponse::data(indexPage(folder));
 }
 
 std::string MyHTTPConnection::indexPage(const std::string&)
@@ -191,7 +192,7 @@ bool MyHTTPConnectionDownLoad::prepareForBodyWithSize(std::uint64_t)
     return true;
 }
 
-std::optional<qk::HTTPResponse> MyHTTPConnectionDownLoad::httpResponseForMethod(
+std::optional<qk::HTTPServerResponse> MyHTTPConnectionDownLoad::httpResponseForMethod(
     const std::string& method, const std::string& path)
 {
     std::string request = method + " " + path + "\n";

@@ -26,7 +26,8 @@ public:
     bool supportsMethod(const std::string& method, const std::string& path) override;
     bool prepareForBodyWithSize(std::uint64_t size) override;
     void processBodyData(std::string_view piece) override;
-    std::optional<qk::HTTPResponse> httpResponseForMethod(const std::string& method, const std::string& path) override;
+    std::optional<qk::HTTPServerResponse> httpResponseForMethod(
+        const std::string& method, const std::string& path) override;
 
     // The upload state of the current request.
     int dataStartIndex = 0;
@@ -38,7 +39,7 @@ protected:
     // The page for a folder path.
     virtual std::string indexPage(const std::string& folder);
     // The answer once any upload is dealt with: a file of Documents, else the folder's page.
-    std::optional<qk::HTTPResponse> fileOrPage(const std::string& path);
+    std::optional<qk::HTTPServerResponse> fileOrPage(const std::string& path);
     void resetUpload();
 
     BackupConnectionSetup m_setup;
@@ -61,7 +62,8 @@ public:
 
     bool prepareForBodyWithSize(std::uint64_t size) override;
     void processBodyData(std::string_view piece) override { }
-    std::optional<qk::HTTPResponse> httpResponseForMethod(const std::string& method, const std::string& path) override;
+    std::optional<qk::HTTPServerResponse> httpResponseForMethod(
+        const std::string& method, const std::string& path) override;
 
 protected:
     std::string indexPage(const std::string& folder) override;

@@ -15,17 +15,17 @@
 
 namespace qk {
 
-HTTPResponse HTTPResponse::file(std::string path)
+HTTPServerResponse HTTPServerResponse::file(std::string path)
 {
-    HTTPResponse response;
+    HTTPServerResponse response;
     response.contentType = ContentServer::contentTypeForPath(path);
     response.filePath = std::move(path);
     return response;
 }
 
-HTTPResponse HTTPResponse::data(std::string bytes, std::string contentType)
+HTTPServerResponse HTTPServerResponse::data(std::string bytes, std::string contentType)
 {
-    HTTPResponse response;
+    HTTPServerResponse response;
     response.bytes = std::move(bytes);
     response.contentType = std::move(contentType);
     return response;
@@ -79,7 +79,8 @@ std::optional<std::optional<Range>> byteRange(const std::string& header, std::ui
     if (!digits(from) || (!to.empty() && !digits(to)))
         return std::nullopt;
     std::uint64_t first = std::strtoull(from.c_str(), nullptr, 10);
-    std::uint64_t end = to.empty() ? size - 1 : std::min<std::uint64_t>(std::strtoull(to.c_str(), nullptr, 10), size - 1);
+    std::uint64_t end
+        = to.empty() ? size - 1 : std::min<std::uint64_t>(std::strtoull(to.c_str(), nullptr, 10), size - 1);
     if (first >= size || end < first)
         return std::optional<Range> {};
     return std::optional<Range> { Range { first, end - first + 1 } };
@@ -101,10 +102,10 @@ MHD_Result queueStatus(MHD_Connection* connection, unsigned status, const char* 
     return queueBytes(connection, status, std::string(text) + "\n", "text/plain");
 }
 
-MHD_Result queueFile(MHD_Connection* connection, const HTTPResponse& answer, const std::string& rangeHeader)
+MHD_Result queueFile(MHD_Connection* connection, const HTTPServerResponse& answer, const std::string& rangeHeader)
 {
     int fd = ::open(answer.filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    struct stat info { };
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
             ::close(fd);
@@ -156,8 +157,7 @@ MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const c
 } // namespace
 
 struct HTTPServerCallbacks {
-    static void connectionNotice(
-        void* self, MHD_Connection*, void** socketContext, MHD_ConnectionNotificationCode code)
+    static void connectionNotice(void* self, MHD_Connection*, void** socketContext, MHD_ConnectionNotificationCode code)
     {
         auto& server = *static_cast<HTTPServer*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
@@ -177,8 +177,8 @@ struct HTTPServerCallbacks {
         *state = nullptr;
     }
 
-    static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method,
-        const char*, const char* uploadData, size_t* uploadSize, void** state)
+    static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method, const char*,
+        const char* uploadData, size_t* uploadSize, void** state)
     {
         auto& server = *static_cast<HTTPServer*>(self);
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -190,7 +190,8 @@ struct HTTPServerCallbacks {
             auto request = std::make_unique<HTTPServer::Request>();
             handler->m_headers.clear();
             MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &handler->m_headers);
-            const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+            const char* length
+                = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
             handler->m_contentLength = length ? std::strtoull(length, nullptr, 10) : 0;
             *state = request.release();
             if (!handler->supportsMethod(verb, path))
@@ -246,14 +247,15 @@ HTTPServer::Started HTTPServer::start(Options options)
     std::unique_ptr<HTTPServer> server(new HTTPServer(std::move(options)));
     const ServerLimits& limits = server->m_options.limits;
     // One polling thread: a connection's hooks never run at the same time as another's.
-    server->m_daemon = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr,
-        &HTTPServerCallbacks::request, server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
-        &HTTPServerCallbacks::completed, server.get(), MHD_OPTION_NOTIFY_CONNECTION,
-        &HTTPServerCallbacks::connectionNotice, server.get(), MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections,
-        MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        size_t(256 * 1024), MHD_OPTION_END);
+    server->m_daemon
+        = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, &HTTPServerCallbacks::request,
+            server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &HTTPServerCallbacks::completed,
+            server.get(), MHD_OPTION_NOTIFY_CONNECTION, &HTTPServerCallbacks::connectionNotice, server.get(),
+            MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT,
+            limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(256 * 1024), MHD_OPTION_END);
     if (!server->m_daemon)
-        return { nullptr, "cannot listen on " + server->m_options.address + ":" + std::to_string(server->m_options.port) };
+        return { nullptr,
+            "cannot listen on " + server->m_options.address + ":" + std::to_string(server->m_options.port) };
     server->m_port = MHD_get_daemon_info(server->m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
     return { std::move(server), {} };
 }

@@ -17,9 +17,9 @@ namespace qk {
 class HTTPServer;
 
 // What a connection answers: a file (served with its length and byte ranges) or bytes.
-struct HTTPResponse {
-    static HTTPResponse file(std::string path);
-    static HTTPResponse data(std::string bytes, std::string contentType = "text/html; charset=utf-8");
+struct HTTPServerResponse {
+    static HTTPServerResponse file(std::string path);
+    static HTTPServerResponse data(std::string bytes, std::string contentType = "text/html; charset=utf-8");
 
     std::string filePath; // empty for bytes
     std::string bytes;
@@ -40,7 +40,8 @@ public:
     // The body in order, in pieces of 32 768 bytes, the last one shorter.
     virtual void processBodyData(std::string_view piece) { }
     // Once the request (and its body) is in: the answer, or none for 404.
-    virtual std::optional<HTTPResponse> httpResponseForMethod(const std::string& method, const std::string& path) = 0;
+    virtual std::optional<HTTPServerResponse> httpResponseForMethod(const std::string& method, const std::string& path)
+        = 0;
 
     // The file under the document root that a request path names; none when it leaves the root.
     std::optional<std::string> filePathForURI(const std::string& path) const;

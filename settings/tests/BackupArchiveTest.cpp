@@ -21,7 +21,6 @@ void put(const std::string& relative, const std::string& bytes)
     ASSERT_TRUE(qk::files::write(path, bytes)) << relative;
 }
 
-
 TEST_F(BackupArchiveTest, HoldsEveryFileButTheTopLevelDSStoreWithFoldersEndingInASlash)
 {
     std::string database(300000, '\0');
