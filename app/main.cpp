@@ -14,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "settings/SettingsPages.h"
+#include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -107,6 +108,7 @@ void registerSubsystems()
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
+    registerToolsPages();
     registerSettingsPages();
 }
 

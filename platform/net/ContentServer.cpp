@@ -245,7 +245,8 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
         return Reply { 405, "Method Not Allowed\n", "text/plain" };
     if (!path.starts_with("/"))
         return Reply { 403, "Forbidden\n", "text/plain" };
-    auto target = DocumentRoot::mapFolder(m_folder, path);
+    // A folder's address ("/h5/flight/") answers with its index page.
+    auto target = DocumentRoot::map(m_folder, path);
     if (!target)
         return Reply { 403, "Forbidden\n", "text/plain" };
     if (!files::exists(*target) || files::isDirectory(*target))
