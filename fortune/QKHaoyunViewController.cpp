@@ -1,5 +1,7 @@
 #include "fortune/QKHaoyunViewController.h"
 
+#include "fortune/FortuneViews.h"
+
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
@@ -164,14 +166,12 @@ void QKHaoyunViewController::loadView()
     auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
     root->setName("QKHaoyunViewController");
     root->setBackgroundColor(qk::Color::white());
-    imageView = std::make_shared<qk::ImageView>(QKGlobal::setBackGroundImageView());
-    imageView->setName("imageView");
-    imageView->setFrame(qk::Screen::main().bounds());
+    imageView = FortuneViews::background();
     root->addSubview(imageView);
 
-    headView = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 58 });
-    headView->setName("headView");
-    headView->setBackgroundColor(qk::Color { 0.72, 0.09, 0.09, 0.92 });
+    auto bar = FortuneViews::titleBar("PressBack", qk::Owner(weak_from_this()), [this] { PressBack(); });
+    headView = bar.view;
+    backBtn = bar.back;
     root->addSubview(headView);
     labelScbz = std::make_shared<qk::Label>(qk::Rect { (W - 200) / 2, 26, 200, 28 });
     labelScbz->setName("labelScbz");
@@ -179,14 +179,6 @@ void QKHaoyunViewController::loadView()
     labelScbz->setFont(qk::Font::boldSystemFont(18));
     labelScbz->setTextAlignment(qk::TextAlignment::Center);
     headView->addSubview(labelScbz);
-    backBtn = std::make_shared<qk::Button>(qk::Rect { 5, 24, 50, 30 });
-    backBtn->setName("PressBack");
-    backBtn->setTitle("返回");
-    backBtn->setTitleColor(qk::Color::white());
-    backBtn->setTitleFont(qk::Font::systemFont(16));
-    backBtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressBack(); });
-    headView->addSubview(backBtn);
 
     // The grid: backgroundView holds seven of the labels; the buttons and five labels lie on the
     // view over it, placed where backgroundView ends up.
@@ -283,12 +275,7 @@ void QKHaoyunViewController::viewDidLoad()
     ShengXiaoImageView->setHidden(true);
     tableview->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            PressBack();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    FortuneViews::addBackSwipe(*view(), [this] { PressBack(); });
 }
 
 void QKHaoyunViewController::choose(int code)

@@ -1,5 +1,7 @@
 #include "fortune/ZodiacAnimalPage.h"
 
+#include "fortune/FortuneViews.h"
+
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
@@ -54,23 +56,13 @@ void ZodiacAnimalPage::loadView()
     auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
     root->setName(m_className);
     root->setBackgroundColor(qk::Color::white());
-    imageView = std::make_shared<qk::ImageView>(QKGlobal::setBackGroundImageView());
-    imageView->setName("imageView");
-    imageView->setFrame({ 0, 0, 320, 480 });
+    imageView = FortuneViews::background();
     root->addSubview(imageView);
 
-    headView = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 58 });
-    headView->setName("headView");
-    headView->setBackgroundColor(qk::Color { 0.72, 0.09, 0.09, 0.92 });
+    auto bar = FortuneViews::titleBar("backBtn", qk::Owner(weak_from_this()), [this] { PressBack(); });
+    headView = bar.view;
+    backBtn = bar.back;
     root->addSubview(headView);
-    backBtn = std::make_shared<qk::Button>(qk::Rect { 5, 24, 50, 30 });
-    backBtn->setName("backBtn");
-    backBtn->setTitle("返回");
-    backBtn->setTitleColor(qk::Color::white());
-    backBtn->setTitleFont(qk::Font::systemFont(16));
-    backBtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressBack(); });
-    headView->addSubview(backBtn);
     ShengXiaoImageView = std::make_shared<qk::ImageView>(qk::Image::named(m_picture));
     ShengXiaoImageView->setName("ShengXiaoImageView");
     ShengXiaoImageView->setFrame({ 58, 22, 34, 34 });
@@ -148,12 +140,7 @@ void ZodiacAnimalPage::viewDidLoad()
             qk::Seconds(QKGlobal::GetiAdRefreshTime()), qk::Owner(weak_from_this()), [this](qk::Timer&) { onTimer(); },
             qk::Repeats::Yes);
     }
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            PressBack();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    FortuneViews::addBackSwipe(*view(), [this] { PressBack(); });
 }
 
 void ZodiacAnimalPage::LoadData()
