@@ -41,10 +41,7 @@ void QKPasswordSetUpViewController::loadView()
     imagesxMiddle = m_frame.imagesxMiddle;
     labelTitleHint = m_frame.titleLabel;
     labelTitleHint->setName("labelTitleHint");
-    imageViewbeijing = std::make_shared<qk::ImageView>(root.bounds());
-    imageViewbeijing->setName("imageViewbeijing");
-    imageViewbeijing->setHidden(true);
-    root.insertSubview(imageViewbeijing, 1);
+    imageViewbeijing = addHiddenBackdrop(m_frame);
 
     toolbarTop = std::make_shared<qk::View>(qk::Rect { w - 60, 0, 60, PaneFrame::kBarHeight });
     toolbarTop->setName("toolbarTop");
