@@ -234,13 +234,7 @@ TEST(MemoLeadPicker, ADayLeadBeforeTheFirstOfMarchReopensOnItsRow)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->reminder, (qk::CivilDate { 2027, 2, 28 }));
 
-    QKDiaryEditViewRurEdurArguments arguments;
-    arguments.arrayDataKey = row->createSecond;
-    arguments.lDisItemKey = row->startSecond;
-    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
-    stage.stage.rootView().addSubview(page->view());
-    stage.harness().advance(1);
-    EXPECT_EQ(stage.editor()->tiQianTiXingFlag, 10);
+    EXPECT_EQ(stage.openStored(*row)->tiQianTiXingFlag, 10);
     stage.tap("btnlxing");
     EXPECT_EQ(shownPicker<QKDiarySetRemindViewController>(stage)->reminderIndex(), 10);
 }
@@ -337,13 +331,7 @@ TEST(MemoRepeatPicker, TheEndOfASeriesStaysWhenTheMemoIsOpenedAgainAndSaved)
     // Opened again as the memo list opens it: a new title, then the repeat picker left on its
     // rule with Done. Each save keeps the end of the series.
     for (const char* title : { "weekly 2", "weekly 3" }) {
-        QKDiaryEditViewRurEdurArguments arguments;
-        arguments.arrayDataKey = row->createSecond;
-        arguments.lDisItemKey = row->startSecond;
-        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
-        stage.stage.rootView().addSubview(page->view());
-        stage.harness().advance(1);
-        auto editor = stage.editor();
+        auto editor = stage.openStored(*row);
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->endTmpDate, at(2026, 8, 1, 18, 0));
         editor->textFieldTitle->setText(title);
