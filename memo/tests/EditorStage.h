@@ -93,6 +93,8 @@ public:
         arguments.arrayDataKey = row.createSecond;
         arguments.lDisItemKey = row.startSecond;
         auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.root(), arguments);
+        // Held as the memo list holds the editor it opened.
+        openedPages.push_back(page);
         stage.rootView().addSubview(page->view());
         stage.harness->advance(1);
         return editor();
@@ -120,6 +122,7 @@ public:
     }
 
     std::vector<std::weak_ptr<QKDiaryEditViewRurEdur>> editors;
+    std::vector<std::shared_ptr<qk::ViewController>> openedPages;
     mainscreen::MainScreenStage stage;
 };
 
