@@ -4,13 +4,13 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
 #include "platform/graphics/Font.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "tools/SwipeBack.h"
 
 #include <algorithm>
 
@@ -119,12 +119,7 @@ void QKUnitChangeViewController::viewDidLoad()
         scrollview->setContentSize({ frame.width(), std::max(frame.height() + unitTable().extraScrollHeight, rows) });
     }
     initBackgroundView();
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            backPress();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { backPress(); });
 }
 
 void QKUnitChangeViewController::initBackgroundView()

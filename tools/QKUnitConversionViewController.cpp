@@ -5,11 +5,11 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tools/QKUnitChangeViewController.h"
+#include "tools/SwipeBack.h"
 #include "tools/UnitConversion.h"
 
 #include <cmath>
@@ -80,12 +80,7 @@ void QKUnitConversionViewController::loadView()
 void QKUnitConversionViewController::viewDidLoad()
 {
     initBackgroundView();
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { back(); });
 }
 
 void QKUnitConversionViewController::initBackgroundView()

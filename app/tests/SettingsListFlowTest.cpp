@@ -1,5 +1,6 @@
-// The settings list reached the way a user reaches it: 设置 on the main screen flips it in; its
-// rows open their pages; the backup page mails the archive; leaving stores the import switch.
+// The settings list reached the way a user reaches it: 设置 on the main screen opens the tools
+// page, whose settings button pushes the list; its rows open their pages; the backup page mails
+// the archive; leaving stores the import switch.
 #include "MainScreenStage.h"
 #include "app/WallPages.h"
 #include "engine/QKGlobalCaptions.h"
@@ -21,11 +22,11 @@
 #include "settings/SettingsRows.h"
 #include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
+#include "tools/ToolsPages.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace mainscreen;
 
@@ -41,11 +42,17 @@ struct SettingsStage : MainScreenStage {
         registerStandIn<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController", record);
         registerStandIn("QKGsjianjieViewController", record);
         registerSettingsPages();
+        registerToolsPages();
     }
 
     void openList()
     {
-        ASSERT_TRUE(harness->tap("btnshezhi"));
+        // From the main screen, or from the tools page the list went back to.
+        if (!harness->find("QKToolsView")) {
+            ASSERT_TRUE(harness->tap("btnshezhi"));
+            harness->advance(1);
+        }
+        ASSERT_TRUE(harness->tap("settingBtn"));
         harness->advance(1);
         ASSERT_NE(harness->find("QKSettingsView"), nullptr);
     }
@@ -152,7 +159,8 @@ TEST(SettingsListFlow, FlipsInOpensEachRowsPageAndStoresTheSwitchOnlyWhenLeft)
     stage.harness->swipe({ 40, 300 }, { 250, 300 });
     stage.harness->advance(1);
     EXPECT_EQ(stage.harness->find("QKSettingsView"), nullptr);
-    EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
+    // Back on the tools page that opened it.
+    EXPECT_NE(stage.harness->find("QKToolsView"), nullptr);
 }
 
 TEST(SettingsListFlow, WorksWithTheContentServerDown)
@@ -192,7 +200,6 @@ TEST(SettingsListFlow, FeedbackMailGoesToTheOutboxOrFallsBackToAMailtoLink)
         "mailto:feedback@example.com?cc=feedback@example.com&subject=New%20Message!&body=App:5.3.0.iOS:8.0%20Date:"
         "2026/05/23");
 }
-
 
 // Documents' files as the archive should hold them: folders with a trailing "/", the archive
 // itself and a top-level .DS_Store left out.
@@ -266,8 +273,8 @@ TEST(SettingsListFlow, MailBackupTwiceThenAFailedArchiveSendsNothing)
     // Back to the list, then out.
     ASSERT_TRUE(stage.harness->tap("backSetV"));
     stage.harness->advance(1);
-    EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     ASSERT_NE(stage.harness->find("QKSettingsView"), nullptr);
+    EXPECT_EQ(stage.app->navigation->topViewController(), stage.harness->find("QKSettingsView")->viewController());
 }
 
 TEST(SettingsListFlow, TheOwnFestivalRowStoresABirthdayAnAnniversaryAndAFestival)
