@@ -281,7 +281,10 @@ void WeatherViewController::viewDidLoad()
 
     if (cityName != WeatherCache::text(WeatherCache::IndexCity))
         m_zhiShuView->setHidden(true);
-    if (ForecastTexts::cacheBelongsTo(WeatherCache::text(WeatherCache::City), cityName)) {
+    const bool haveForecast = ForecastTexts::cacheBelongsTo(WeatherCache::text(WeatherCache::City), cityName);
+    // The badge says there is nothing to show; a reload after the answer takes it away again.
+    imagewushuju->setHidden(haveForecast);
+    if (haveForecast) {
         for (int column = 1; column <= 10; ++column) {
             const auto& cells = kColumns[std::size_t(column - 1)];
             std::size_t day = dayOfColumn(column);
@@ -293,8 +296,6 @@ void WeatherViewController::viewDidLoad()
                 imagetianqi[std::size_t(number - 1)]->setImage(qk::Image::named(picture + ".png"));
             }
         }
-    } else {
-        imagewushuju->setHidden(false);
     }
 
     qk::CFGregorianDate today = qk::gregorianDate(qk::Date(qk::now()));

@@ -149,6 +149,10 @@ private:
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachChild(const View* view);
     void notifyMovedToWindow();
+    // Tells the controllers of this subtree whose views were added as plain subviews whether
+    // they can now be seen, so they hear appear and disappear calls like a pushed screen.
+    void notifyVisibilityChanged();
+    bool isShownInWindow() const;
     void renderContents(GraphicsContext& context, const PresentationValues& values);
     void renderLayer(GraphicsContext& context, const PresentationValues& values);
     void dumpInto(std::string& out, int depth) const;
