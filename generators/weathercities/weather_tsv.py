@@ -37,8 +37,9 @@ out = []
 seen = set()
 for wid, name, city, cs in rows:
     for c in cs:
-        # Province codes name no district the picker offers.
-        if not c.endswith('0000'):
+        # Province codes name no district the picker offers, unless a row has nothing else
+        # (台湾省, which the picker offers as its own one district).
+        if not c.endswith('0000') or len(cs) == 1:
             out.append((c, name, city, wid))
 for z in missing:
     hits = [r for r in rows if r[1] == stripped(z['ZoneName']) and any(c[:4] == z['ZoneID'][:4] for c in r[3])]
