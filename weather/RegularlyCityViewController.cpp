@@ -14,9 +14,9 @@
 #include "weather/CityCellTableViewCell.h"
 #include "weather/TestDataBase.h"
 #include "weather/WeatherCitySlots.h"
-#include "weather/WeatherViews.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
+#include "weather/WeatherViews.h"
 
 namespace {
 constexpr const char* kCell = "CityCellTableViewCell";

@@ -22,9 +22,9 @@
 #include "weather/DataBase.h"
 #include "weather/RegularlyCityViewController.h"
 #include "weather/WeatherCitySlots.h"
-#include "weather/WeatherViews.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
+#include "weather/WeatherViews.h"
 
 #include <cstdio>
 

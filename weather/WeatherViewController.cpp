@@ -223,6 +223,11 @@ void WeatherViewController::setViewFrame()
     double f = (w - 320) / 5;
     m_qkweatherdateview->setFrame({ m_qkweatherdateview->frame().x(), m_qkweatherdateview->frame().y(), w,
         m_qkweatherdateview->frame().height() });
+    // The two separators run across the whole screen, whatever its width.
+    for (auto* separator : { lineLabel.get(), city.get() }) {
+        auto frame = separator->frame();
+        separator->setFrame({ 0, frame.y(), w, frame.height() });
+    }
     double right = (w - 320) / 2;
     if (QKGlobal::isIPhone6()) {
         panel.setFrame({ f, panel.frame().y(), w, panel.frame().height() });

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "pages/MyAlertView.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "pages/MyAlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 

@@ -309,13 +309,13 @@ std::string ContentServer::fillSampleDates(std::string body, std::chrono::sys_da
         std::string offset = body.substr(mark + open.size(), close - mark - open.size());
         char* end = nullptr;
         long days = offset.empty() ? 0 : std::strtol(offset.c_str(), &end, 10);
-        bool valid = offset.empty()
-            || ((offset[0] == '+' || offset[0] == '-') && offset.size() <= 4 && end && *end == '\0');
+        bool valid
+            = offset.empty() || ((offset[0] == '+' || offset[0] == '-') && offset.size() <= 4 && end && *end == '\0');
         if (valid) {
             std::chrono::year_month_day date { today + std::chrono::days(days) };
             char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
-                unsigned(date.day()));
+            std::snprintf(
+                text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
             out += text;
         } else {
             out.append(body, mark, close + 2 - mark);

@@ -132,23 +132,26 @@ TEST(Controllers, AScreenAddedAsASubviewAppearsAndDisappearsWithItsView)
     stage.take();
 
     stage.root->view()->addSubview(over->view());
-    EXPECT_EQ(stage.take(), (std::vector<std::string> { "over will appear", "over did appear", "inner will appear",
-                                "inner did appear" }));
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> { "over will appear", "over did appear", "inner will appear", "inner did appear" }));
     over->view()->setHidden(true);
-    EXPECT_EQ(stage.take(), (std::vector<std::string> { "over will disappear", "over did disappear",
-                                "inner will disappear", "inner did disappear" }));
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "over will disappear", "over did disappear", "inner will disappear", "inner did disappear" }));
     over->view()->setHidden(false);
-    EXPECT_EQ(stage.take(), (std::vector<std::string> { "over will appear", "over did appear", "inner will appear",
-                                "inner did appear" }));
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> { "over will appear", "over did appear", "inner will appear", "inner did appear" }));
     // A second call for the same state changes nothing.
     over->view()->setHidden(false);
     EXPECT_TRUE(stage.take().empty());
     over->view()->removeFromSuperview();
-    EXPECT_EQ(stage.take(), (std::vector<std::string> { "over will disappear", "over did disappear",
-                                "inner will disappear", "inner did disappear" }));
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "over will disappear", "over did disappear", "inner will disappear", "inner did disappear" }));
     // A pushed screen keeps the navigation's calls only.
     auto pushed = std::make_shared<Screen>("pushed", stage.log);
     stage.navigation->pushViewController(pushed, Animated::No);
-    EXPECT_EQ(stage.take(), (std::vector<std::string> { "pushed load", "root will disappear", "pushed will appear",
-                                "root did disappear", "pushed did appear" }));
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "pushed load", "root will disappear", "pushed will appear", "root did disappear", "pushed did appear" }));
 }
