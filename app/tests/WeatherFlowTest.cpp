@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -191,24 +192,22 @@ TEST(WeatherFlow, HotCitiesAndThePickerAddTheirCities)
         ASSERT_TRUE(harness.tap("selectcity.更多"));
         harness.advance(1);
         ASSERT_FALSE(grid->picker->isHidden());
+        // Turns a wheel to the row of `name`, as a user's turn would, and gives that row.
+        auto turn = [&](const std::vector<ProvinceObject>& rows, const std::string& name, int wheel) {
+            int row = rowOf(rows, name);
+            EXPECT_GE(row, 0) << name;
+            row = std::max(row, 0);
+            grid->picker->selectRow(row, wheel);
+            grid->didSelectRow(*grid->picker, row, wheel);
+            return rows.at(std::size_t(row));
+        };
         auto& db = DataBase::shareDataBase();
-        auto provinces = db.searchProvinceTableInfo();
-        int guangdong = rowOf(provinces, "广东省");
-        ASSERT_GE(guangdong, 0);
-        grid->picker->selectRow(guangdong, 0);
-        grid->didSelectRow(*grid->picker, guangdong, 0);
-        auto cities = db.searchCityInProvince(
-            "select * from T_City WHERE ProID=" + std::to_string(provinces[std::size_t(guangdong)].proId()) + ";");
-        int guangzhou = rowOf(cities, "广州市");
-        ASSERT_GE(guangzhou, 0);
-        grid->picker->selectRow(guangzhou, 1);
-        grid->didSelectRow(*grid->picker, guangzhou, 1);
-        auto zones = db.searchZoneInCity(
-            "select * from T_Zone WHERE CityID=" + std::to_string(cities[std::size_t(guangzhou)].cityId()) + ";");
-        int liwan = rowOf(zones, "荔湾区");
-        ASSERT_GE(liwan, 0);
-        grid->picker->selectRow(liwan, 2);
-        grid->didSelectRow(*grid->picker, liwan, 2);
+        auto guangdong = turn(db.searchProvinceTableInfo(), "广东省", 0);
+        auto guangzhou = turn(
+            db.searchCityInProvince("select * from T_City WHERE ProID=" + std::to_string(guangdong.proId()) + ";"),
+            "广州市", 1);
+        turn(db.searchZoneInCity("select * from T_Zone WHERE CityID=" + std::to_string(guangzhou.cityId()) + ";"),
+            "荔湾区", 2);
         harness.saveScreenshot("weather-flow-5-picker-" + sizeName(device));
         ASSERT_TRUE(harness.tap("toolbarItemDonePressed"));
         harness.advance(1);
