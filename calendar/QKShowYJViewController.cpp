@@ -670,6 +670,8 @@ void QKShowYJViewController::SingleTap()
 {
     YJAlgorithmViewControllerArguments arguments;
     arguments.myCurrentDate = currentDate;
+    // The almanac's search hands its result to the main screen, never to this page.
+    arguments.rootviewcontroller = qkrootviewController;
     open(PageRegistry::make("YJAlgorithmViewController", *this, arguments), Presentation::Push, 0);
 }
 
