@@ -1,6 +1,7 @@
 #include "engine/QKGlobalLunar.h"
 
 #include "engine/LunarCalendar.h"
+#include "engine/QKGlobalCaptions.h"
 
 #include <array>
 #include <chrono>
@@ -129,7 +130,8 @@ std::string FormatMonthOrDayy(int month)
 
 std::string FormatMonthOrDayyyy(int month)
 {
-    return month >= 1 && month <= 12 ? std::string("闰") + kMonthNames[std::size_t(month - 1)] : "";
+    // The leap mark is a caption: 闰 in the simplified script, 閏 in the traditional one.
+    return month >= 1 && month <= 12 ? GetCaptionByKey("QKAPP_RUN") + kMonthNames[std::size_t(month - 1)] : "";
 }
 
 std::string FormatMonthOrDayyy(int day)
