@@ -3,7 +3,6 @@
 #include "engine/AlmanacTables.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
-#include "platform/graphics/TextLayout.h"
 
 namespace {
 constexpr std::string_view kYardstick
@@ -28,23 +27,4 @@ std::optional<AlmanacActivities> AlmanacActivities::select(int officerIndex, int
 bool AlmanacActivities::isLongerThanYardstick(const std::string& text)
 {
     return qk::utf8::length(text) > qk::utf8::length(kYardstick);
-}
-
-std::string AlmanacActivities::wrappedAtWords(const std::string& words, const qk::Font& font, double width)
-{
-    std::string text, line;
-    for (const auto& word : qk::split(words, " ")) {
-        if (word.empty())
-            continue;
-        std::string longer = line.empty() ? word : line + " " + word;
-        if (line.empty() || qk::TextLayout::measure(longer, font).width <= width) {
-            line = std::move(longer);
-            continue;
-        }
-        text += (text.empty() ? "" : "\n") + line;
-        line = word;
-    }
-    if (!line.empty())
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
 }

@@ -2,10 +2,6 @@
 
 #include "almanac/AlmanacScript.h"
 
-namespace qk {
-class Font;
-}
-
 #include <optional>
 #include <string>
 
@@ -21,9 +17,4 @@ struct AlmanacActivities {
     // The suitable list is longer, in characters, than the twenty-word yardstick the layout
     // measures it by.
     static bool isLongerThanYardstick(const std::string& text);
-
-    // The words laid into lines no wider than `width` at `font`, a line break taking the place of
-    // the blank between two words, so a word is never split over two lines (开市 交易, not
-    // 开市 交/易). A word wider than a whole line keeps a line of its own.
-    static std::string wrappedAtWords(const std::string& words, const qk::Font& font, double width);
 };

@@ -1,6 +1,5 @@
 #include "almanac/SVRootScrollView.h"
 
-#include "almanac/AlmanacActivities.h"
 #include "almanac/DoubleHours.h"
 #include "almanac/QKVaRirShowViewController.h"
 #include "almanac/SVGloble.h"
@@ -217,7 +216,7 @@ void SVRootScrollView::fill(int page)
         case 18:
             // Lines break between activities, never inside one.
             label->setText(
-                AlmanacActivities::wrappedAtWords(tag == 16 ? suitable : avoided, label->font(), frame.width()));
+                qk::TextLayout::wrapAtBlanks(tag == 16 ? suitable : avoided, label->font(), frame.width()));
             break;
         case 19:
             label->setText(qk::utf8::substring(clash, 0, 2));

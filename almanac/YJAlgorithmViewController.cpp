@@ -499,7 +499,7 @@ void YJAlgorithmViewController::addPengzuBlock(AlmanacScript)
     // The stem's saying on the first line, the branch's on the second, neither broken.
     qk::Font font = qk::Font::systemFont(layout.font(12));
     auto value = addLabel("pengzu", layout.pengzuValue(),
-        AlmanacActivities::wrappedAtWords(m_day->pengzuLine, font, layout.pengzuValue().width()));
+        qk::TextLayout::wrapAtBlanks(m_day->pengzuLine, font, layout.pengzuValue().width()));
     value->setFont(font);
     value->setNumberOfLines(2);
     addDetailButton(104, layout.pengzuButton());
@@ -550,8 +550,8 @@ void YJAlgorithmViewController::addActivities(AlmanacScript script)
     for (double size = layout.font(14);; size -= 1) {
         font = qk::Font::boldSystemFont(size);
         double textWidth = width - 2 * qk::TextView::textInset;
-        yiText = AlmanacActivities::wrappedAtWords(m_YiString, font, textWidth);
-        jiText = AlmanacActivities::wrappedAtWords(m_JiString, font, textWidth);
+        yiText = qk::TextLayout::wrapAtBlanks(m_YiString, font, textWidth);
+        jiText = qk::TextLayout::wrapAtBlanks(m_JiString, font, textWidth);
         yiFrame = { 46, top, width, fittedHeight(yiText, font, width) };
         double jiTop = layout.avoidedLine();
         if (yiFrame.maxY() > layout.activitiesThreshold())

@@ -413,8 +413,6 @@ void QKShowYJViewController::reloadTexts()
     labelJQ->setText(m_data.labelJQ);
     labelTGDate->setText(m_data.labelTGDate);
     dailyWordsLabel->setText(m_data.dailyWords);
-    yLabel->setText(m_data.yText);
-    jLabel->setText(m_data.jText);
     xiangXiLabel->setText(m_data.xiangXi);
 
     qk::Rect tg = labelTGDate->frame();
@@ -437,6 +435,9 @@ void QKShowYJViewController::reloadTexts()
         line->setFrame({ frame.x(), frame.y(), width, frame.height() });
         line->setNumberOfLines(2);
         line->setLineBreakMode(qk::LineBreak::WordWrap);
+        // Lines break between activities, so the part the line shows ends on a whole word.
+        line->setText(
+            qk::TextLayout::wrapAtBlanks(line == yLabel ? m_data.yText : m_data.jText, line->font(), width));
     }
     grayLineLabel->setFrame({ 0, yiJiShowView->frame().height(), 320 + (W - 320), m_frames.hairline });
     xiangXiLabel->setFrame({ DayPageLayout::xiangXiX(W), DayPageLayout::xiangXiY(m_device), 44, 20 });

@@ -6,9 +6,6 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
-#include "platform/foundation/Strings.h"
-#include "platform/graphics/Font.h"
-#include "platform/graphics/TextLayout.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -85,31 +82,6 @@ TEST_F(AlmanacPageTexts, ALeapMonthKeepsItsMarkInBothScripts)
     for (const auto& c : cases) {
         EXPECT_EQ(AlmanacHeading::of(c.day, AlmanacScript::Traditional).nongliStr, c.traditional) << c.day.month;
     }
-}
-
-TEST(AlmanacActivitiesWrap, LinesBreakOnlyBetweenWords)
-{
-    const std::string words = "嫁娶 祭祀 出行 裁衣 冠笄 交易 雕刻 纳财 造畜稠 造车器 教牛马";
-    qk::Font font = qk::Font::boldSystemFont(14);
-    struct Case {
-        double width;
-        int minLines;
-    } cases[] = { { 250, 2 }, { 120, 4 }, { 10, 11 }, { 2000, 1 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        std::string text = AlmanacActivities::wrappedAtWords(words, font, c.width);
-        auto lines = qk::split(text, "\n");
-        EXPECT_GE(int(lines.size()), c.minLines);
-        std::string joined;
-        for (const auto& line : lines) {
-            joined += (joined.empty() ? "" : " ") + line;
-            // A line wider than the width holds one word that fits no line.
-            if (qk::TextLayout::measure(line, font).width > c.width)
-                EXPECT_EQ(line.find(' '), std::string::npos) << line;
-        }
-        EXPECT_EQ(joined, words);
-    }
-    EXPECT_EQ(AlmanacActivities::wrappedAtWords("", font, 100), "");
 }
 
 TEST_F(AlmanacPageTexts, ActivitiesRowOfOfficerAndDay)
