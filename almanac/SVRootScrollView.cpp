@@ -7,10 +7,10 @@
 #include "engine/AlmanacTables.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/graphics/TextLayout.h"
 
 #include <cmath>
 
@@ -215,8 +215,7 @@ void SVRootScrollView::fill(int page)
         case 16:
         case 18:
             // Lines break between activities, never inside one.
-            label->setText(
-                qk::TextLayout::wrapAtBlanks(tag == 16 ? suitable : avoided, label->font(), frame.width()));
+            label->setText(qk::TextLayout::wrapAtBlanks(tag == 16 ? suitable : avoided, label->font(), frame.width()));
             break;
         case 19:
             label->setText(qk::utf8::substring(clash, 0, 2));

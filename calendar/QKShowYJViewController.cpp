@@ -436,8 +436,7 @@ void QKShowYJViewController::reloadTexts()
         line->setNumberOfLines(2);
         line->setLineBreakMode(qk::LineBreak::WordWrap);
         // Lines break between activities, so the part the line shows ends on a whole word.
-        line->setText(
-            qk::TextLayout::wrapAtBlanks(line == yLabel ? m_data.yText : m_data.jText, line->font(), width));
+        line->setText(qk::TextLayout::wrapAtBlanks(line == yLabel ? m_data.yText : m_data.jText, line->font(), width));
     }
     grayLineLabel->setFrame({ 0, yiJiShowView->frame().height(), 320 + (W - 320), m_frames.hairline });
     xiangXiLabel->setFrame({ DayPageLayout::xiangXiX(W), DayPageLayout::xiangXiY(m_device), 44, 20 });
@@ -830,7 +829,8 @@ void QKShowYJViewController::openHistoryPage(std::string pageName, std::string d
                 open(PageRegistry::make("QKNewsFromHtmlViewController", *this, arguments), Presentation::Push, 0);
                 return;
             }
-            qk::NSLog("history of today: no page " + url + " (" + (result.ok() ? std::to_string(result.response.status) : result.message) + ")");
+            qk::NSLog("history of today: no page " + url + " ("
+                + (result.ok() ? std::to_string(result.response.status) : result.message) + ")");
             auto* window = qk::Window::keyWindow();
             if (!window)
                 return;

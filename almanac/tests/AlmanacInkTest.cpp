@@ -108,8 +108,8 @@ void checkPage(AlmanacPage& stage, const std::string& trace)
         }
     }
     // Text against the rules of the frame (views of the page, outside the content view).
-    for (const auto& rule : { page.oneLine, page.twoLine, page.threeLine, page.fourLine, page.fiveLine,
-             page.sevenLine, page.topLine, page.dowmLine }) {
+    for (const auto& rule : { page.oneLine, page.twoLine, page.threeLine, page.fourLine, page.fiveLine, page.sevenLine,
+             page.topLine, page.dowmLine }) {
         qk::Rect line = rule->convertRectTo(rule->bounds(), &content);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             int crossing = 0;
@@ -135,8 +135,8 @@ void checkPage(AlmanacPage& stage, const std::string& trace)
         if (!view)
             continue;
         for (const auto& line : qk::split(view->text(), "\n"))
-            EXPECT_LE(qk::TextLayout::measure(line, view->font()).width,
-                view->frame().width() - 2 * qk::TextView::textInset)
+            EXPECT_LE(
+                qk::TextLayout::measure(line, view->font()).width, view->frame().width() - 2 * qk::TextView::textInset)
                 << view->name() << " breaks \"" << line << "\"";
     }
     // A label of one line shows its whole text.

@@ -4,14 +4,14 @@
 #include "almanac/SVGloble.h"
 #include "almanac/tests/AlmanacPageStage.h"
 #include "almanac/tests/AlmanacTestSupport.h"
-#include "pages/arguments/CompassViewControllerArguments.h"
 #include "calendar/QKSelectDateViewControllerArguments.h"
+#include "pages/arguments/CompassViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
 
 #include <algorithm>

@@ -334,8 +334,8 @@ TEST(DoubleHourPages, TheClashTailAndTheActivityLinesAreWholeOnEveryPhone)
             auto pager = SVRootScrollView::shareInstance();
             double width = qk::Screen::main().bounds().width();
             ASSERT_EQ(static_cast<int>(pager->contentOffset().x / width), 1);
-            stage.harness->saveScreenshot(std::string("hours-clash-") + (script == Script::Traditional ? "ft-" : "")
-                + name);
+            stage.harness->saveScreenshot(
+                std::string("hours-clash-") + (script == Script::Traditional ? "ft-" : "") + name);
 
             auto* badge = dynamic_cast<qk::Label*>(pager->viewWithTag(14));
             auto* tail = dynamic_cast<qk::Label*>(pager->viewWithTag(28));

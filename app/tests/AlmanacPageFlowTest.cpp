@@ -19,14 +19,13 @@ namespace {
 
 struct YearLineRun {
     YearLineRun(qk::DeviceClass device, std::string dateTime, bool traditional = false, bool serverDown = false)
-        : stage(MainScreenStage::Options { .device = device,
-              .dateTime = std::move(dateTime),
-              .before = [traditional, serverDown] {
-                  if (traditional)
-                      QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
-                  if (serverDown)
-                      qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
-              } })
+        : stage(MainScreenStage::Options {
+            .device = device, .dateTime = std::move(dateTime), .before = [traditional, serverDown] {
+                if (traditional)
+                    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+                if (serverDown)
+                    qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+            } })
     {
         registerCalendarPages();
         registerAlmanacPages();

@@ -212,6 +212,10 @@ TEST(AuspiciousDaySearchFlow, FromADayOfTheGridTheWeddingSearchMarksDecember)
     }
     std::string png = run.stage.harness->saveScreenshot("search-wedding-202612-320x568");
     std::string dump = run.stage.harness->dump();
-    EXPECT_NE(dump.find("tdCalendarView"), std::string::npos);
+    EXPECT_NE(dump.find("\"tdCalendarView\""), std::string::npos);
+    EXPECT_NE(dump.find("month=2026-12 search=\"" + QKGlobal::GetCaptionByKey("QKShowYJDlg_Y") + ": "
+                  + QKGlobal::GetCaptionByKey("YJX_8") + "\" marked=4,17,21,24"),
+        std::string::npos)
+        << dump;
     std::ofstream(png.substr(0, png.size() - 4) + "-view-tree.txt") << dump;
 }

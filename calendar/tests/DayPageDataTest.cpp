@@ -158,7 +158,8 @@ TEST_F(DayPageDataTest, DayTextsActivitiesAndSaying)
     EXPECT_EQ(data.yText, DayPageData::activityText(row[0][0]));
     // At most 26 characters, never part of a word.
     const std::pair<const char*, const char*> cuts[] {
-        { "一二三四五六七八九十一二三四五六七八九十一二三四五六七八", "一二三四五六七八九十一二三四五六七八九十一二三四五六" },
+        { "一二三四五六七八九十一二三四五六七八九十一二三四五六七八",
+            "一二三四五六七八九十一二三四五六七八九十一二三四五六" },
         { "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑绘 开光", "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅" },
         { "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑 开光", "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑" },
         { "祭祀 祈福", "祭祀 祈福" },
