@@ -12,7 +12,7 @@ class ViewController;
 struct YJAlgorithmViewControllerArguments {
     // setMyCurrentDate: the day shown; its hour pillar follows the clock.
     qk::CFGregorianDate myCurrentDate {};
-    // setRootviewcontroller: the main screen, which receives the auspicious-day search's result.
-    // Empty: the opener is the main screen itself.
+    // setRootviewcontroller: the main screen, whose grid the day search marks; empty when the
+    // opener is the main screen itself.
     std::weak_ptr<qk::ViewController> rootviewcontroller;
 };
