@@ -35,6 +35,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "userdata/DatabaseProvisioning.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "userdata/PhotoIndex.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
@@ -101,6 +102,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
 {
     m_albumBool = false;
     m_mimaflag = 0;
+    // Writes that a killed run left half done are only litter: their files still hold the old contents.
+    qk::files::removeUnfinishedWrites(qk::Sandbox::home());
     registerServices();
 
     application.setStatusBarStyle(qk::StatusBarStyle::LightContent);
@@ -115,6 +118,11 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
 
     qk::NSLog("launch: database provisioning");
     std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
+    // Before any page can write: a memo saved in the first seconds must find every column.
+    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
+        qk::logError("用户数据库的栏目未能补齐");
+    if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
+        qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
@@ -138,9 +146,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         qk::Owner(m_life),
         [] {
             bool stored = PhotoIndex::getImagesFromIphoneAlbum();
-            std::string sql = "alter table file add column imageName varchar;";
             qk::NSLog(std::string("alterImageNameColumn: ")
-                + (QKGlobal::SaveTovazodezadDataBase(sql) ? "added" : "not added"));
+                + (DatabaseUpgrades::alterImageNameColumn() ? "column there" : "not added"));
             return stored;
         },
         [this](bool stored) {
