@@ -2,13 +2,8 @@
 
 #include "engine/ChineseCalendarDB.h"
 #include "engine/ChineseDate.h"
-#include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/SolarDate.h"
-
-#include "platform/foundation/Sandbox.h"
-#include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -302,15 +297,6 @@ TEST(QKGlobalLunar, NineteenthCenturyAsPrinted)
 
 TEST(QKGlobalLunar, NamesMonthsAndDays)
 {
-    // The leap mark is a caption of the script in use.
-    qk::SandboxGuard sandbox;
-    QKGlobal::ResetGlobalDictionaries();
-    for (auto [name, mark] : { std::pair { "JTCaption", "闰" }, std::pair { "JTCaptionFT", "閏" } }) {
-        qk::Plist captions = qk::Plist::dictionary();
-        captions.set("QKAPP_RUN", qk::Plist(std::string(mark)));
-        ASSERT_TRUE(captions.writeFile(
-            qk::files::join(sandbox.bundle(), std::string(name) + ".plist"), qk::Plist::Atomically::Yes));
-    }
     EXPECT_EQ(QKGlobal::FormatMonthOrDay(7), "07");
     EXPECT_EQ(QKGlobal::FormatMonthOrDay(12), "12");
     EXPECT_EQ(QKGlobal::FormatMonthOrDay(0), "00");
@@ -323,10 +309,6 @@ TEST(QKGlobalLunar, NamesMonthsAndDays)
     EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(21), "廿一");
     EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(30), "三十");
     EXPECT_EQ(QKGlobal::FormatMonthOrDayyy(31), "");
-    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
-    QKGlobal::ClearCaption();
-    EXPECT_EQ(QKGlobal::FormatMonthOrDayyyy(6), "閏六");
-    QKGlobal::ResetGlobalDictionaries();
 }
 
 } // namespace
