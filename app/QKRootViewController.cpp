@@ -198,6 +198,11 @@ void QKRootViewController::buildHeader(double w)
     segedSelectedCtrl->setTintColor(kTitleColor);
     root->addSubview(segedSelectedCtrl);
 
+    // The grid draws the sexagenary year line under the month title; this clear button over it
+    // opens the almanac page of today (placeYearLineButton).
+    btnYearLine = button("btnYearLine", {});
+    root->addSubview(btnYearLine);
+
     // Drawn for a 320-point screen; wider screens move it right (setViewFrame).
     AddImageView = picture("AddImageView", { 282, 60, 30, 30 }, "add_memo.png");
     root->addSubview(AddImageView);
@@ -286,6 +291,15 @@ void QKRootViewController::bindActions()
     onTouchUp(btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
     onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { OpenSheZhi(); });
     onTouchUp(nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
+    onTouchUp(btnYearLine, qk::Owner(weak_from_this()), [this] { presshuangli(); });
+}
+
+void QKRootViewController::placeYearLineButton()
+{
+    // Over the line as the grid places it, a little taller than its 12-point text for a finger.
+    const Rect grid = tdCalendarView->frame();
+    qk::Point origin = tdCalendarView->model().header(grid.width()).yearLineOrigin;
+    btnYearLine->setFrame({ grid.x() + origin.x - 6, grid.y() + origin.y - 4, 100, 24 });
 }
 
 void QKRootViewController::setViewFrame()
@@ -331,6 +345,7 @@ void QKRootViewController::setViewFrame()
         viewMiddle->setFrame({ 0, 57, 320, 380 });
         imagesxButtom->setFrame({ 0, 438, 320, 62 });
     }
+    placeYearLineButton();
 }
 
 // Loading and appearing.

@@ -5,6 +5,7 @@
 #include "calendar/YearLine.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -351,6 +352,21 @@ void TdCalendarView::drawTGDZ(qk::GraphicsContext& context, const MonthGrid::Hea
     }
     context.setFillColor(header.yearLineColor);
     context.drawText(header.yearLine, header.yearLineOrigin, Font::boldSystemFont(12));
+}
+
+std::string TdCalendarView::dumpDetails() const
+{
+    std::string details = "month=" + std::to_string(m_currentMonthDate.year) + "-"
+        + QKGlobal::FormatMonthOrDay(m_currentMonthDate.month);
+    const std::string& label = m_model.header(frame().width()).searchLabel;
+    if (label.empty())
+        return details;
+    details += " search=\"" + label + "\" marked=";
+    std::string days;
+    for (const auto& cell : m_model.cells())
+        if (cell.kind == MonthGrid::CellKind::SearchHit)
+            days += (days.empty() ? "" : ",") + std::to_string(cell.day);
+    return details + days;
 }
 
 // Touches.

@@ -106,6 +106,9 @@ public:
     void touchesMoved(const qk::Touches& touches) override;
     void touchesEnded(const qk::Touches& touches) override;
     std::string className() const override { return "TdCalendarView"; }
+    // The month shown and, after a search, its label and the days it marks: what a view-tree dump
+    // needs to tell a searched grid from a plain one.
+    std::string dumpDetails() const override;
 
 protected:
     void drawRect(qk::GraphicsContext& context, const qk::Rect& rect) override;

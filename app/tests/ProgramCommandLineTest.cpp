@@ -146,6 +146,37 @@ TEST(ProgramCommandLine, SameScriptGivesTheSamePicturesEveryRunAndTheTerminalSta
     }
 }
 
+TEST(ProgramCommandLine, AScriptFromLaunchSearchesTheWeddingDaysOfDecember)
+{
+    // A day of the grid, the day's activity panel, the almanac page's 择吉, then the first
+    // activity (婚嫁) and its first item (嫁娶): the grid comes back with the days marked.
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::ofstream(folder + "/search.txt") << "launch\n"
+                                             "advance 1\n"
+                                             "tap 114 210\n"
+                                             "advance 1\n"
+                                             "tap yiJiShowView\n"
+                                             "advance 1\n"
+                                             "tap zeJiButton\n"
+                                             "advance 1\n"
+                                             "tap 160 84\n"
+                                             "advance 1\n"
+                                             "tap 160 84\n"
+                                             "advance 2\n"
+                                             "screenshot searched.png\n"
+                                             "dump searched.txt\n";
+    ProgramRun result = runProgram(folder,
+        "--home " + shellQuoted(folder + "/home") + " --device 320x568 --date '2026-12-03 09:00:00' --headless"
+            + " --content-url=" + shellQuoted(server.baseURL()) + " --script " + shellQuoted(folder + "/search.txt"));
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_FALSE(readAll(folder + "/searched.png").empty());
+    std::string tree = readAll(folder + "/searched.txt");
+    EXPECT_NE(tree.find("month=2026-12 search=\"宜: 嫁娶\" marked=4,17,21,24"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("QKSelectDate"), std::string::npos) << tree;
+}
+
 TEST(ProgramCommandLine, AHomeThatCannotBeUsedIsNamedInOneLine)
 {
     qk::SandboxGuard sandbox;

@@ -203,4 +203,23 @@ Size TextLayout::measure(const AttributedString& text, const Font& font, double 
     return TextLayout(text, font, options).size();
 }
 
+std::string TextLayout::wrapAtBlanks(std::string_view words, const Font& font, double width)
+{
+    std::string text, line;
+    for (const auto& word : split(words, " ")) {
+        if (word.empty())
+            continue;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || measure(longer, font).width <= width) {
+            line = std::move(longer);
+            continue;
+        }
+        text += (text.empty() ? "" : "\n") + line;
+        line = word;
+    }
+    if (!line.empty())
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 } // namespace qk

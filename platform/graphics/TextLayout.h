@@ -4,6 +4,7 @@
 #include "platform/graphics/Geometry.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 typedef struct _PangoLayout PangoLayout;
@@ -56,6 +57,10 @@ public:
     // The size of an attributed text wrapped at `width`: the height a multi-line label or text
     // view needs for it.
     static Size measure(const AttributedString& text, const Font& font, double width);
+    // Blank-separated words laid into lines no wider than `width`, a line break taking the place
+    // of the blank between two words: a word is never split over two lines, as CJK wrapping
+    // would do between any two characters. A word wider than a whole line keeps a line of its own.
+    static std::string wrapAtBlanks(std::string_view words, const Font& font, double width);
 
 private:
     void configure(std::string_view text, const Options& options);
