@@ -12,7 +12,8 @@ void registerAlmanacPages()
         [](qk::ViewController& opener, const YJAlgorithmViewControllerArguments& arguments) {
             auto page = std::make_shared<YJAlgorithmViewController>();
             page->setMyCurrentDate(arguments.myCurrentDate);
-            page->setRootviewcontroller(opener.weak_from_this());
+            page->setRootviewcontroller(
+                arguments.rootviewcontroller.expired() ? opener.weak_from_this() : arguments.rootviewcontroller);
             return page;
         });
     PageRegistry::registerPage<QKVaRirShowViewControllerArguments>(

@@ -282,7 +282,7 @@ void QKRootViewController::bindActions()
     onTouchUp(btnruredur, qk::Owner(weak_from_this()), [this] { OpenRuredur(); });
     onTouchUp(btnhuangli, qk::Owner(weak_from_this()), [this] { pressweather(); });
     onTouchUp(btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
-    onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { buttonPressedSZ(); });
+    onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { OpenSheZhi(); });
     onTouchUp(nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
 }
 

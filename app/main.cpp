@@ -13,6 +13,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "settings/SettingsPages.h"
+#include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
 #include <chrono>
@@ -102,9 +104,12 @@ void registerSubsystems()
     registerMemoBook();
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
+    registerAboutPage();
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
+    registerToolsPages();
+    registerSettingsPages();
 }
 
 } // namespace

@@ -26,6 +26,19 @@ void flipIn(qk::View& host, const std::shared_ptr<qk::View>& page, double durati
     qk::animate(options, [&] { host.addSubview(page); });
 }
 
+void flipOut(const std::shared_ptr<qk::View>& page, double duration)
+{
+    qk::View* host = page->superview();
+    if (!host)
+        return;
+    qk::AnimationOptions options;
+    options.duration = duration;
+    options.curve = qk::AnimationCurve::EaseInOut;
+    options.transition = qk::TransitionType::FlipFromRight;
+    options.transitionView = host;
+    qk::animate(options, [&] { page->removeFromSuperview(); });
+}
+
 void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration)
 {
     qk::Transition reveal;

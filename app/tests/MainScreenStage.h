@@ -13,6 +13,7 @@
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "memo/QKDiaryEditViewRurEdurArguments.h"
 #include "notes/QKDiaryEditViewControllerArguments.h"
+#include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
@@ -63,7 +64,7 @@ protected:
 
 // The application as far as the main screen needs one: a window with the main screen at the
 // root of a navigation controller whose bar is hidden, and the two ad switches.
-class MainScreenApp : public qk::ApplicationDelegate, public AdSwitches {
+class MainScreenApp : public qk::ApplicationDelegate, public AdSwitches, public DelegateSwitches {
 public:
     bool didFinishLaunching(qk::Application&) override
     {
@@ -77,6 +78,7 @@ public:
     }
     int appleAdID() const override { return apple; }
     int jingPinWallAdID() const override { return wall; }
+    int isSystemCalNum() const override { return 0; }
 
     int apple = 0;
     int wall = 0;

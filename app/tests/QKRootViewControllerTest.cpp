@@ -322,14 +322,18 @@ TEST(MainScreenSegments, PagesNotBuiltYetLeaveTheScreenAsItIs)
     ASSERT_TRUE(stage.launch());
     std::size_t before = stage.rootView().subviews().size();
     stage.harness->tap(stage.root().segedSelectedCtrl->frame().center());
+    // 设置 opens the tools page; the settings list is opened from there.
     stage.harness->tap("btnshezhi");
+    stage.root().buttonPressedSZ();
     EXPECT_EQ(stage.rootView().subviews().size(), before);
     EXPECT_EQ(stage.app->navigation->viewControllers().size(), 1u);
     EXPECT_EQ(stage.root().segedSelectedCtrl->selectedSegmentIndex(), -1);
     auto log = stage.m_sandbox.logLines();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
-        return line.find("QKSettingsViewController is not built yet") != std::string::npos;
-    }));
+    for (const char* page : { "QKToolsViewController", "QKSettingsViewController" }) {
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [page](const std::string& line) {
+            return line.find(std::string(page) + " is not built yet") != std::string::npos;
+        })) << page;
+    }
 }
 
 TEST(MainScreenToday, TheTodayButtonAndBecomingActiveReturnToTheCurrentMonth)

@@ -31,5 +31,8 @@ std::string trim(std::string_view text);
 // intValue of a text: leading blanks, optional sign, digits; anything else stops; no digits gives 0.
 long long intValue(std::string_view text);
 double doubleValue(std::string_view text);
+// The text with every byte that may not stand in a URL percent-escaped (UTF-8, upper-case hex):
+// letters, digits, "-._~" and the delimiters ":/?#[]@!$&'()*+,;=" stay as they are.
+std::string escapeForURL(std::string_view text);
 
 } // namespace qk

@@ -257,7 +257,9 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     namespace fs = std::filesystem;
     std::error_code error;
     auto root = fs::canonical(m_folder, error);
-    auto target = fs::weakly_canonical(fs::path(m_folder) / path.substr(1), error);
+    // A folder's address ("/h5/flight/") answers with its index page.
+    std::string file = path.ends_with("/") ? path + "index.html" : path;
+    auto target = fs::weakly_canonical(fs::path(m_folder) / file.substr(1), error);
     if (error)
         return Reply { 404, "Not Found\n", "text/plain" };
     // A link inside the folder must not lead out of it either.

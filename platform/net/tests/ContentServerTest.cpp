@@ -23,6 +23,7 @@ TEST(ContentServerTest, ServesFilesWithTheirTypesAndRefusesEscapes)
     LocalContentServer outside;
     outside.addFile("/content/apk/canshu.txt", R"({"kaiping":{}})");
     outside.addFile("/content/images/bg/1.png", "\x89PNG\r\n\x1a\n");
+    outside.addFile("/content/h5/flight/index.html", "<p>flight</p>");
     outside.addFile("/secret.txt", "private");
     std::filesystem::create_directories(outside.folder() + "/content/empty");
     std::filesystem::create_symlink(outside.folder() + "/secret.txt", outside.folder() + "/content/link.txt");
@@ -40,6 +41,10 @@ TEST(ContentServerTest, ServesFilesWithTheirTypesAndRefusesEscapes)
         { "GET", "/apk/canshu.txt?t=1", 200, "text/plain" },
         { "GET", "/apk/missing.txt", 404, "" },
         { "GET", "/empty", 404, "" },
+        // A folder's address answers with its index page; without one it is missing.
+        { "GET", "/h5/flight/?bd_source=zqhlt", 200, "text/html" },
+        { "GET", "/empty/", 404, "" },
+        { "GET", "/%2e%2e/", 403, "" },
         { "GET", "/%2e%2e/secret.txt", 403, "" },
         { "GET", "/apk/%2E%2E/%2e%2e/secret.txt", 403, "" },
         { "GET", "/link.txt", 403, "" },
