@@ -138,9 +138,17 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         qk::Owner(m_life),
         [] {
             bool stored = PhotoIndex::getImagesFromIphoneAlbum();
-            std::string sql = "alter table file add column imageName varchar;";
-            qk::NSLog(std::string("alterImageNameColumn: ")
-                + (QKGlobal::SaveTovazodezadDataBase(sql) ? "added" : "not added"));
+            // Only where the column is missing: the statement fails once it exists, and a failed
+            // save is an error on the terminal at every later launch.
+            QKGlobal::Rows present = QKGlobal::SelectRows(
+                QKGlobal::Database::User, "select count(*) from pragma_table_info('file') where name = 'imageName'", 1)
+                                         .valueOr({});
+            std::string outcome = "present";
+            if (present.empty() || present.front().empty() || present.front().front() == "0") {
+                std::string sql = "alter table file add column imageName varchar;";
+                outcome = QKGlobal::SaveTovazodezadDataBase(sql) ? "added" : "not added";
+            }
+            qk::NSLog("alterImageNameColumn: " + outcome);
             return stored;
         },
         [this](bool stored) {

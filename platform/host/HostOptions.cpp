@@ -93,7 +93,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
 
 std::string HostOptions::usage()
 {
-    return "  --device WxH        screen in points: 320x480 (default), 320x568, 375x667 or 414x736\n"
+    return "  --device WxH        screen in points: 320x480, 320x568 (default), 375x667 or 414x736\n"
            "  --date \"yyyy-MM-dd HH:mm:ss\"  start the clock at this local time (default: now)\n"
            "  --time-zone NAME    time zone of the clock and the calendar (default Asia/Shanghai)\n"
            "  --home DIR          the sandbox: documents, preferences, log file, screenshots\n"

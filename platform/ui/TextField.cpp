@@ -21,6 +21,22 @@ bool keyboardAccepts(KeyboardType type, const std::string& text)
     }
 }
 
+std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length)
+{
+    switch (key) {
+    case Key::Backspace:
+        return caret > 0 ? CaretEdit { { caret - 1, 1 }, caret - 1 } : CaretEdit { {}, 0 };
+    case Key::Delete:
+        return caret < length ? CaretEdit { { caret, 1 }, caret } : CaretEdit { {}, caret };
+    case Key::Left:
+        return CaretEdit { {}, caret > 0 ? caret - 1 : 0 };
+    case Key::Right:
+        return CaretEdit { {}, std::min(caret + 1, length) };
+    default:
+        return std::nullopt;
+    }
+}
+
 TextField::TextField()
     : TextField(Rect {})
 {
@@ -162,20 +178,14 @@ bool TextField::keyDown(Key key)
     if (!isFirstResponder())
         return false;
     std::size_t length = utf8::length(m_text);
+    if (auto edit = caretEditFor(key, m_caret, length)) {
+        if (edit->removed.length > 0)
+            replace(edit->removed, "");
+        else
+            setCaretPosition(edit->caret);
+        return true;
+    }
     switch (key) {
-    case Key::Backspace:
-        deleteBackward();
-        return true;
-    case Key::Delete:
-        if (m_caret < length)
-            replace({ m_caret, 1 }, "");
-        return true;
-    case Key::Left:
-        setCaretPosition(m_caret > 0 ? m_caret - 1 : 0);
-        return true;
-    case Key::Right:
-        setCaretPosition(m_caret + 1);
-        return true;
     case Key::Home:
     case Key::Up:
         setCaretPosition(0);

@@ -6,6 +6,7 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 
+#include <optional>
 #include <string>
 
 namespace qk {
@@ -98,6 +99,14 @@ private:
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
 };
+
+// What a key that every text input takes alike does at the caret: Backspace and Delete remove
+// the character before or after it, Left and Right move it by one. None for any other key.
+struct CaretEdit {
+    TextRange removed; // length 0: nothing is removed
+    std::size_t caret = 0; // where the caret goes when nothing is removed
+};
+std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length);
 
 // Whether `text` may be typed into an input that shows `type`: a number pad has digits only.
 bool keyboardAccepts(KeyboardType type, const std::string& text);

@@ -244,20 +244,14 @@ bool TextView::keyDown(Key key)
         return false;
     std::u32string characters = utf8::decode(m_text);
     std::size_t length = characters.size();
+    if (auto edit = caretEditFor(key, m_caret, length)) {
+        if (edit->removed.length > 0)
+            replace(edit->removed, "");
+        else
+            setCaretPosition(edit->caret);
+        return true;
+    }
     switch (key) {
-    case Key::Backspace:
-        deleteBackward();
-        return true;
-    case Key::Delete:
-        if (m_caret < length)
-            replace({ m_caret, 1 }, "");
-        return true;
-    case Key::Left:
-        setCaretPosition(m_caret > 0 ? m_caret - 1 : 0);
-        return true;
-    case Key::Right:
-        setCaretPosition(m_caret + 1);
-        return true;
     case Key::Home: {
         std::size_t start = m_caret;
         while (start > 0 && characters[start - 1] != U'\n')

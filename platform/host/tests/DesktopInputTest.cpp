@@ -46,11 +46,17 @@ TEST(DesktopViewport, FitsTheScreenIntoAnyWindowWithItsProportions)
 
 namespace {
 
-SDL_Event mouseButton(Uint32 type, int x, int y)
+SDL_Event blank(Uint32 type)
 {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = type;
+    return event;
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y)
+{
+    SDL_Event event = blank(type);
     event.button.button = SDL_BUTTON_LEFT;
     event.button.x = x;
     event.button.y = y;
@@ -59,18 +65,14 @@ SDL_Event mouseButton(Uint32 type, int x, int y)
 
 SDL_Event keyDown(SDL_Keycode code)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
+    SDL_Event event = blank(SDL_KEYDOWN);
     event.key.keysym.sym = code;
     return event;
 }
 
 SDL_Event wheel(int x, int y, float steps, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEWHEEL;
+    SDL_Event event = blank(SDL_MOUSEWHEEL);
     event.wheel.mouseX = x;
     event.wheel.mouseY = y;
     event.wheel.preciseY = steps;
@@ -124,14 +126,9 @@ TEST(DesktopInput, MouseKeysAndWheelReachTheScreenThroughTheViewport)
     EXPECT_EQ(harness.find("secondTitle"), nullptr);
     EXPECT_NE(harness.find("tapMe"), nullptr);
 
-    SDL_Event resized;
-    std::memset(&resized, 0, sizeof resized);
-    resized.type = SDL_WINDOWEVENT;
+    SDL_Event resized = blank(SDL_WINDOWEVENT);
     resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     EXPECT_EQ(send(resized), DesktopInput::Outcome::Resized);
-    SDL_Event quit;
-    std::memset(&quit, 0, sizeof quit);
-    quit.type = SDL_QUIT;
-    EXPECT_EQ(send(quit), DesktopInput::Outcome::Quit);
+    EXPECT_EQ(send(blank(SDL_QUIT)), DesktopInput::Outcome::Quit);
     EXPECT_EQ(Application::shared().state(), Application::State::Background);
 }
