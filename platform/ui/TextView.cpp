@@ -111,6 +111,11 @@ void TextView::showCaret()
 {
     if (!isScrollEnabled() || contentSize().height <= bounds().height())
         return;
+    // At the end of the text the whole bottom margin shows, as the content was measured.
+    if (m_caret == utf8::length(m_text)) {
+        setContentOffset({ contentOffset().x, maximumContentOffset().y });
+        return;
+    }
     Rect caret = caretRect();
     scrollRectToVisible({ 0, caret.y() - textInset, 1, caret.height() + 2 * textInset }, Animated::No);
 }
