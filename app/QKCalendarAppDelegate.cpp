@@ -35,6 +35,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "userdata/DatabaseProvisioning.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "userdata/PhotoIndex.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
@@ -101,6 +102,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
 {
     m_albumBool = false;
     m_mimaflag = 0;
+    // Writes that a killed run left half done are only litter: their files still hold the old contents.
+    qk::files::removeUnfinishedWrites(qk::Sandbox::home());
     registerServices();
 
     application.setStatusBarStyle(qk::StatusBarStyle::LightContent);
@@ -115,6 +118,11 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
 
     qk::NSLog("launch: database provisioning");
     std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
+    // Before any page can write: a memo saved in the first seconds must find every column.
+    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
+        qk::logError("用户数据库的栏目未能补齐");
+    if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
+        qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
@@ -138,17 +146,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         qk::Owner(m_life),
         [] {
             bool stored = PhotoIndex::getImagesFromIphoneAlbum();
-            // Only where the column is missing: the statement fails once it exists, and a failed
-            // save is an error on the terminal at every later launch.
-            QKGlobal::Rows present = QKGlobal::SelectRows(
-                QKGlobal::Database::User, "select count(*) from pragma_table_info('file') where name = 'imageName'", 1)
-                                         .valueOr({});
-            std::string outcome = "present";
-            if (present.empty() || present.front().empty() || present.front().front() == "0") {
-                std::string sql = "alter table file add column imageName varchar;";
-                outcome = QKGlobal::SaveTovazodezadDataBase(sql) ? "added" : "not added";
-            }
-            qk::NSLog("alterImageNameColumn: " + outcome);
+            qk::NSLog(std::string("alterImageNameColumn: ")
+                + (DatabaseUpgrades::alterImageNameColumn() ? "column there" : "not added"));
             return stored;
         },
         [this](bool stored) {

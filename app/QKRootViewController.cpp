@@ -358,6 +358,8 @@ void QKRootViewController::viewDidLoad()
         qk::Repeats::Yes);
     scheduleDatabaseUpgrades();
     qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(8.0), [this] { showRatingPrompt(); });
+    // A screen left open past midnight moves its today mark without being reloaded.
+    qk::performEachNewDay(qk::Owner(weak_from_this()), [this] { tdCalendarView->DayChanged(); });
 }
 
 void QKRootViewController::viewWillAppear(qk::Animated)

@@ -6,11 +6,14 @@
 #include "app/QKRootViewController.h"
 #include "app/WallPages.h"
 #include "calendar/CalendarPages.h"
+#include "calendar/TdCalendarView.h"
 #include "festivals/FestivalPages.h"
 #include "memo/MemoBook.h"
 #include "memo/QKGlobalReminders.h"
 #include "notes/NotesPages.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "settings/SettingsPages.h"
@@ -134,6 +137,15 @@ int main(int argc, char** argv)
         options->home = defaultHome();
     if (options->bundle.empty())
         options->bundle = defaultBundle();
+    if (auto home = qk::Sandbox::prepareHome(options->home); !home) {
+        std::cerr << "qkcalendarEx: " << home.error() << "\n";
+        return 2;
+    }
+    if (auto start = options->startTime(); start && !TdCalendarView::showsYear(qk::components(qk::Date(*start)).year)) {
+        std::cerr << "qkcalendarEx: the date " << options->dateTime << " lies outside the years "
+                  << TdCalendarView::kFirstYear << "-" << TdCalendarView::kLastYear << " the calendar shows\n";
+        return 2;
+    }
 
     registerSubsystems();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };

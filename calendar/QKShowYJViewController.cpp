@@ -31,6 +31,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -342,6 +343,8 @@ void QKShowYJViewController::viewDidLoad()
     transformView->setBackgroundColor(qk::Color::white());
 
     GetYJAllData(false);
+    // What counts as today moves on at midnight while the page stays open.
+    qk::performEachNewDay(qk::Owner(weak_from_this()), [this] { reloadInfoButtons(); });
     if (zrKey.empty()) {
         labelTJBS->setHidden(true);
         btnTJBS->setHidden(true);
@@ -385,14 +388,19 @@ DayPageData::SystemEvents QKShowYJViewController::systemEvents() const
                                                        : DayPageData::SystemEvents::Hidden;
 }
 
+void QKShowYJViewController::reloadInfoButtons()
+{
+    bool infoButtons = DayPageData::showsInfoButtons(today(), shownDay());
+    btnxiaohua->setHidden(!infoButtons);
+    btnxiaohuadatubiao->setHidden(!infoButtons);
+}
+
 void QKShowYJViewController::GetYJAllData(bool)
 {
     m_data = DayPageData::GetYJAllData(shownDay(), systemEvents());
     reloadTexts();
     reloadDayMarks();
-    bool infoButtons = DayPageData::showsInfoButtons(today(), shownDay());
-    btnxiaohua->setHidden(!infoButtons);
-    btnxiaohuadatubiao->setHidden(!infoButtons);
+    reloadInfoButtons();
     reloadWeekText();
     rurEdurMArray = m_data.rurEdurMArray;
     yiJiTableDataSourceArray = m_data.rows;

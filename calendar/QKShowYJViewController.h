@@ -171,6 +171,7 @@ private:
     void reloadHistory();
     void reloadList();
     void reloadWeekText();
+    void reloadInfoButtons();
 
     qk::CivilDate shownDay() const { return { currentDate.year, currentDate.month, currentDate.day }; }
     DayPageData::SystemEvents systemEvents() const;

@@ -553,6 +553,18 @@ void TdCalendarView::ReSetToday1()
     reload();
 }
 
+void TdCalendarView::DayChanged()
+{
+    CFGregorianDate before = civilToday(m_currentTime);
+    CFGregorianDate today = civilToday(qk::now().time_since_epoch().count());
+    bool showedToday = m_currentMonthDate.year == before.year && m_currentMonthDate.month == before.month;
+    if (showedToday && (today.year != before.year || today.month != before.month)) {
+        m_currentMonthDate = today;
+        m_currentMonthDate.day = 1;
+    }
+    reload();
+}
+
 void TdCalendarView::SetZrResult(std::vector<std::string> dates, std::string item)
 {
     m_zrDates = std::move(dates);

@@ -87,6 +87,15 @@ public:
     // The month text array and the memo days of the shown month.
     const MonthGrid::MonthData& monthData() const { return m_model.data(); }
 
+    // The years the grid can show: stepping stops at their ends; the picker offers fewer.
+    static constexpr int kFirstYear = 1901;
+    static constexpr int kLastYear = 2099;
+    static constexpr bool showsYear(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+    // After midnight: today's mark moves to the new day; a grid that showed the old today's month
+    // follows today into the next month.
+    void DayChanged();
+
     // Actions a layout may bind: the day page of the shown month and the memo list, slid in over
     // the main screen; a swipe recogniser that opens the tools page once.
     void buttonPressedYJ();
@@ -105,10 +114,7 @@ protected:
     void drawRect(qk::GraphicsContext& context, const qk::Rect& rect) override;
 
 private:
-    static constexpr int kFirstYear = 1901;
     static constexpr int kPickerYears = 169; // 1901-2069
-    // Where stepping stops; the picker offers fewer years than stepping reaches.
-    static constexpr int kLastYear = 2099;
 
     void initCalView();
     MonthGrid::Layout layout() const;

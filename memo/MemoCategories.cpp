@@ -10,7 +10,8 @@ namespace MemoCategories {
 void ensureCategoryFile()
 {
     std::string path = QKGlobal::filePath("classification.plist");
-    if (qk::files::exists(path))
+    // A file that cannot be read is kept aside and replaced, like the other state files.
+    if (qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary))
         return;
     auto categories = qk::Plist::dictionary();
     for (const char* name : { "随记", "重要", "购物", "学习", "灵感", "全部" })

@@ -679,7 +679,7 @@ bool QKDiaryEditViewRurEdur::SaveData(std::int64_t createSecond)
 
     auto result = update ? BmemoStore::update(row) : BmemoStore::insert(row);
     if (!result.saved()) {
-        qk::NSLog(update ? "更新数据失败" : "插入数据失败");
+        qk::logError(std::string(update ? "更新数据失败" : "插入数据失败") + ": " + result.reason);
         return false;
     }
     qk::NSLog(update ? "更新数据成功" : "插入数据成功");
@@ -806,7 +806,7 @@ void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int bu
         return;
     auto result = BmemoStore::remove(lItemKey);
     if (!result.saved()) {
-        qk::NSLog("删除数据失败");
+        qk::logError("删除数据失败: " + result.reason);
         // The memo is still there, and so is everything it names.
         alertFailure("删除失败，请稍后再试");
         return;

@@ -3,12 +3,17 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
+#include <unzip.h>
 #include <zip.h>
 
 #include <array>
+#include <cctype>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <stdlib.h>
 
 namespace BackupArchive {
 
@@ -150,6 +155,153 @@ std::string failureMessage(const Result& result)
         break;
     }
     return "无法创建备份文件。";
+}
+
+namespace {
+
+// The entry's name as a relative path inside the folder, with "/" at the end for a folder; none
+// for a name that would land anywhere else.
+std::optional<std::string> safeEntryName(std::string name)
+{
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+    }
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)
+        return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return std::nullopt;
+    std::string_view rest = name;
+    if (rest.back() == '/')
+        rest.remove_suffix(1);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        std::string_view part = rest.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+        start = end + 1;
+    }
+    return name;
+}
+
+struct UnzipCloser {
+    void operator()(void* archive) const { unzClose(archive); }
+};
+
+qk::Error refused(const std::string& archive, const std::string& why)
+{
+    qk::NSLog("restore: refused " + archive + ": " + why);
+    return qk::Error { why };
+}
+
+// Unpacks every entry under `into`, checking names, counts and sizes as it goes.
+qk::Result<std::vector<std::string>> unpack(
+    const std::string& archive, const std::string& into, const ExtractLimits& limits)
+{
+    std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
+    if (!zip)
+        return refused(archive, "not a zip archive");
+    std::vector<std::string> names;
+    std::uint64_t unpacked = 0;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    int step = unzGoToFirstFile(zip.get());
+    for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
+        if (names.size() >= limits.maxEntries)
+            return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+        char raw[4096];
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(zip.get(), &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename >= sizeof raw)
+            return refused(archive, "an unreadable entry");
+        auto name = safeEntryName(std::string(raw, info.size_filename));
+        if (!name)
+            return refused(archive, "the entry name " + std::string(raw, info.size_filename));
+        std::string path = qk::files::join(into, *name);
+        if (name->back() == '/') {
+            if (!qk::files::isDirectory(path) && !qk::files::createDirectories(path))
+                return refused(archive, "cannot create " + *name);
+            names.push_back(*name);
+            continue;
+        }
+        qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
+        if (unzOpenCurrentFile(zip.get()) != UNZ_OK)
+            return refused(archive, "cannot open " + *name);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) {
+            unzCloseCurrentFile(zip.get());
+            return refused(archive, "cannot write " + *name);
+        }
+        int got = 0;
+        bool ok = true;
+        while ((got = unzReadCurrentFile(zip.get(), buffer.get(), unsigned(kChunk))) > 0) {
+            unpacked += std::uint64_t(got);
+            if (unpacked > limits.maxBytes) {
+                ok = false;
+                break;
+            }
+            if (std::fwrite(buffer.get(), 1, std::size_t(got), out) != std::size_t(got)) {
+                ok = false;
+                break;
+            }
+        }
+        bool closed = std::fclose(out) == 0;
+        // A CRC mismatch is reported when the entry is closed after reading it whole.
+        int check = unzCloseCurrentFile(zip.get());
+        if (unpacked > limits.maxBytes)
+            return refused(archive, "more than " + std::to_string(limits.maxBytes) + " unpacked bytes");
+        if (!ok || got < 0 || !closed || check != UNZ_OK)
+            return refused(archive, "the entry " + *name + " is damaged");
+        names.push_back(*name);
+    }
+    if (step != UNZ_END_OF_LIST_OF_FILE)
+        return refused(archive, "a damaged directory");
+    return names;
+}
+
+} // namespace
+
+qk::Result<std::vector<std::string>> extract(
+    const std::string& archive, const std::string& folder, const ExtractLimits& limits)
+{
+    if (!qk::files::isDirectory(folder))
+        return qk::Error { "no folder " + folder };
+    // Everything lands in a folder of its own inside the target first, so a refused archive
+    // leaves nothing behind.
+    std::string staging = qk::files::join(folder, ".restore-XXXXXX");
+    if (!::mkdtemp(staging.data()))
+        return qk::Error { "cannot unpack into " + folder };
+    auto unpacked = unpack(archive, staging, limits);
+    if (!unpacked) {
+        qk::files::remove(staging);
+        return unpacked;
+    }
+    // Top-level entries move into place, replacing what was there.
+    for (const auto& top : qk::files::list(staging)) {
+        std::string target = qk::files::join(folder, top);
+        std::string source = qk::files::join(staging, top);
+        if (qk::files::isDirectory(source) && qk::files::isDirectory(target)) {
+            for (const auto& inner : qk::files::listDeep(source)) {
+                std::string from = qk::files::join(source, inner), to = qk::files::join(target, inner);
+                if (qk::files::isDirectory(from)) {
+                    qk::files::createDirectories(to);
+                } else {
+                    qk::files::remove(to);
+                    qk::files::move(from, to);
+                }
+            }
+            continue;
+        }
+        qk::files::remove(target);
+        if (!qk::files::move(source, target)) {
+            qk::files::remove(staging);
+            return qk::Error { "cannot put " + top + " in place" };
+        }
+    }
+    qk::files::remove(staging);
+    return unpacked;
 }
 
 } // namespace BackupArchive

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,5 +37,18 @@ Result ZipFiles(const std::string& documents);
 // What the user sees when a backup is not complete: which file went in empty, or that there was
 // nothing to back up, or that no archive could be written. Empty for a complete backup.
 std::string failureMessage(const Result& result);
+
+// What a restore accepts of an archive from elsewhere.
+struct ExtractLimits {
+    std::size_t maxEntries = 20000;
+    std::uint64_t maxBytes = std::uint64_t(2) << 30; // unpacked, counted as it is unpacked
+};
+
+// Unpacks `archive` into `folder`, replacing files of the same names, or refuses it whole and
+// writes nothing: a name that is absolute, has a drive letter, a ".." or an empty component; more
+// entries or more unpacked bytes than the limits; a damaged entry (CRC). Names are read with "\"
+// as "/". The relative names written, in archive order; an error saying why otherwise.
+qk::Result<std::vector<std::string>> extract(
+    const std::string& archive, const std::string& folder, const ExtractLimits& limits = {});
 
 } // namespace BackupArchive

@@ -15,6 +15,8 @@ namespace {
 // second in between, so the insert is tried again a few times before giving up.
 constexpr int kInsertAttempts = 4;
 
+constexpr const char* kNoSuchRow = "no memo with that creation second";
+
 std::mutex& hookLock()
 {
     static std::mutex lock;
@@ -102,16 +104,29 @@ void changed()
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
 }
 
+DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
+{
+    auto written = QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
+    if (!written)
+        qk::logError("保存失败: " + written.error().message);
+    return written;
+}
+
+Result failed(std::int64_t createSecond, const DatabaseError& error)
+{
+    return { Result::Status::Failed, createSecond, error.message };
+}
+
 Result updateWith(const std::string& sql, const BmemoRow& row)
 {
     // An update that matches no row still "succeeds" in SQL; the caller must hear that nothing
     // was saved.
     if (!findRow(row.createSecond))
-        return { Result::Status::NotFound, row.createSecond };
+        return { Result::Status::NotFound, row.createSecond, kNoSuchRow };
     auto parameters = row.parameters();
     parameters[BmemoColumn::createtime] = row.createSecond;
-    if (!QKGlobal::SaveTovazodezadDataBase(sql, parameters))
-        return { Result::Status::Failed, row.createSecond };
+    if (auto written = write(sql, parameters); !written)
+        return failed(row.createSecond, written.error());
     changed();
     return { Result::Status::Saved, row.createSecond };
 }
@@ -121,21 +136,23 @@ Result updateWith(const std::string& sql, const BmemoRow& row)
 Result insert(const BmemoRow& row)
 {
     BmemoRow stored = row;
+    DatabaseError error { 0, "no free second for the memo" };
     for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
         auto second = firstFreeSecond(stored.createSecond);
         if (!second)
             break;
         stored.createSecond = *second;
-        if (QKGlobal::SaveTovazodezadDataBase(insertSql(), stored.parameters())) {
+        auto written = write(insertSql(), stored.parameters());
+        if (written) {
             changed();
             return { Result::Status::Saved, stored.createSecond };
         }
+        error = written.error();
         // Only a second taken meanwhile is worth another try.
         if (!findRow(stored.createSecond))
             break;
     }
-    qk::NSLog("保存失败");
-    return { Result::Status::Failed, row.createSecond };
+    return failed(row.createSecond, error);
 }
 
 Result update(const BmemoRow& row)
@@ -151,9 +168,9 @@ Result updateRecord(const BmemoRow& row)
 Result remove(std::int64_t createSecond)
 {
     if (!findRow(createSecond))
-        return { Result::Status::NotFound, createSecond };
-    if (!QKGlobal::SaveTovazodezadDataBase("DELETE FROM bmemo WHERE createtime/1000=?1", { createSecond }))
-        return { Result::Status::Failed, createSecond };
+        return { Result::Status::NotFound, createSecond, kNoSuchRow };
+    if (auto written = write("DELETE FROM bmemo WHERE createtime/1000=?1", { createSecond }); !written)
+        return failed(createSecond, written.error());
     changed();
     return { Result::Status::Saved, createSecond };
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 // Writes and reads single memo rows of bmemo through the gateway, every value bound. After each
 // change that landed, today's reminder lists are rebuilt (through the function the reminders
@@ -20,6 +21,8 @@ struct Result {
     Status status = Status::Failed;
     // The identity the row has in the table: for an insert, the second it was stored under.
     std::int64_t createSecond = 0;
+    // Why a change failed, in SQLite's words (a full disk, a read-only file, a lock).
+    std::string reason;
 
     bool saved() const { return status == Status::Saved; }
 };

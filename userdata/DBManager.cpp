@@ -74,6 +74,17 @@ bool returnBoolFormodifytime(const std::string& query)
     return lastColumnOf36Is(query, "lastTimeSet");
 }
 
+DatabaseResult<std::vector<std::string>> columnNames(const std::string& table)
+{
+    auto rows = QKGlobal::SelectRows(QKGlobal::Database::User, "select name from pragma_table_info(?1)", 1, { table });
+    if (!rows)
+        return rows.error();
+    std::vector<std::string> names;
+    for (auto& row : rows.value())
+        names.push_back(std::move(row[0]));
+    return names;
+}
+
 bool isTableExist(const std::string& name)
 {
     long count = 0;

@@ -36,6 +36,10 @@ int getTablcolumnCount(const std::string& query);
 // YES when a row of the query has 36 columns, the last named "lastTimeSet".
 bool returnBoolFormodifytime(const std::string& query);
 
+// The column names of a table of the user database, in order; none when there is no such table,
+// an error when the database cannot be read.
+DatabaseResult<std::vector<std::string>> columnNames(const std::string& table);
+
 // YES when the user database has a table of that name.
 bool isTableExist(const std::string& name);
 // Creates message_table when it is missing; YES when the table is there afterwards.

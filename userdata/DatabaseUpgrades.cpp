@@ -12,7 +12,9 @@
 #include "userdata/DBManager.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
+#include <algorithm>
 #include <charconv>
+#include <regex>
 
 namespace DatabaseUpgrades {
 
@@ -83,14 +85,38 @@ void markFestivalFirstYears()
     DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
 }
 
+// The upgrades' statements, each checked before it alters: an "alter table T add C" whose column
+// T has already is left out (it could only fail), and "set modifytime = createtime" fills only the
+// rows without a value, so a memo saved since the launch keeps its time of change.
+std::vector<DBManager::Statement> checkedBeforeAltering(std::vector<std::string> sqls)
+{
+    static const std::regex addColumn(R"(^\s*alter\s+table\s+(\w+)\s+add\s+(?:column\s+)?(\w+))", std::regex::icase);
+    std::vector<DBManager::Statement> statements;
+    for (auto& sql : sqls) {
+        std::smatch match;
+        if (std::regex_search(sql, match, addColumn)) {
+            auto names = DBManager::columnNames(match[1].str());
+            if (names && std::ranges::find(names.value(), match[2].str()) != names.value().end())
+                continue;
+        }
+        if (sql == "update bmemo set modifytime = createtime;")
+            sql = "update bmemo set modifytime = createtime where modifytime is null;";
+        statements.push_back({ std::move(sql), {} });
+    }
+    return statements;
+}
+
 } // namespace
 
-ColumnRepair repairColumns()
+namespace {
+
+// Brings bmemo from the shape it has (its column count, and whether a 36th column is lastTimeSet)
+// to the 37 columns of the current schema.
+ColumnRepair repairBmemo(int columns, bool lastIsLastTimeSet)
 {
-    int columns = DBManager::getTablcolumnCount(kProbe);
     std::vector<DBManager::Statement> statements;
     ColumnRepair repair = ColumnRepair::ColumnsAdded;
-    if (columns == 36 && DBManager::returnBoolFormodifytime(kProbe)) {
+    if (columns == 36 && lastIsLastTimeSet) {
         statements = rebuildStatements();
         repair = ColumnRepair::Rebuilt;
     } else if (columns == 36) {
@@ -104,6 +130,42 @@ ColumnRepair repairColumns()
     if (!DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack))
         return ColumnRepair::Failed;
     return repair;
+}
+
+} // namespace
+
+ColumnRepair repairColumns()
+{
+    int columns = DBManager::getTablcolumnCount(kProbe);
+    return repairBmemo(columns, columns == 36 && DBManager::returnBoolFormodifytime(kProbe));
+}
+
+ColumnRepair repairSchema()
+{
+    auto bmemoColumns = DBManager::columnNames("bmemo");
+    auto fileColumns = DBManager::columnNames("file");
+    if (!bmemoColumns || !fileColumns)
+        return ColumnRepair::Failed;
+    const auto& bmemo = bmemoColumns.value();
+    const auto& file = fileColumns.value();
+    ColumnRepair repair = ColumnRepair::Nothing;
+    if (!bmemo.empty())
+        repair = repairBmemo(static_cast<int>(bmemo.size()), bmemo.back() == "lastTimeSet");
+    if (repair == ColumnRepair::Failed)
+        return repair;
+    if (!file.empty() && std::ranges::find(file, "imageName") == file.end()) {
+        if (!alterImageNameColumn())
+            return ColumnRepair::Failed;
+        if (repair == ColumnRepair::Nothing)
+            repair = ColumnRepair::ColumnsAdded;
+    }
+    return repair;
+}
+
+bool alterImageNameColumn()
+{
+    auto statements = checkedBeforeAltering({ "alter table file add column imageName varchar;" });
+    return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
 void fixSecondsToMilliseconds(TimeSign sign)
@@ -129,18 +191,17 @@ void fixSecondsToMilliseconds(TimeSign sign)
 
 void updateDataBase()
 {
-    std::vector<DBManager::Statement> statements;
-    for (auto& sql : BmemoDataBaseUpadate::returnBmemoArray())
-        statements.push_back({ std::move(sql), {} });
-    DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+    DBManager::runInTransaction(
+        checkedBeforeAltering(BmemoDataBaseUpadate::returnBmemoArray()), DBManager::OnFailure::PassOver);
     markFestivalFirstYears();
 }
 
 void addDataAndAddColumn()
 {
     DBManager::runInTransaction(
-        plain({ "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,rsdate,hour,minute,rhour,"
-                "rminute,cycle,remind_type,country) values(770,'1',5, '烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
+        checkedBeforeAltering({ "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,rsdate,hour,"
+                                "minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, '烈士纪念日', 8, "
+                                "30, 8,30,9,30, 9,30,4,1,1);",
             "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
             "update bmemo set modifytime = createtime;" }),
         DBManager::OnFailure::PassOver);

@@ -25,5 +25,11 @@ void fixSecondsToMilliseconds(TimeSign sign);
 // What the column repair did.
 enum class ColumnRepair { Nothing, Rebuilt, ColumnsAdded, Failed };
 ColumnRepair repairColumns();
+// The same repair found by column names rather than by a probe row, together with the column
+// imageName of table file: run at launch before any page can write, so that a memo saved in the
+// first seconds finds every column. A current database is only read, never altered.
+ColumnRepair repairSchema();
+// Adds the column imageName to table file unless it is there; true when it is there afterwards.
+bool alterImageNameColumn();
 
 } // namespace DatabaseUpgrades

@@ -162,7 +162,7 @@ BmemoStore::Result save(const Input& input, Save mode)
     auto result = mode == Save::New ? BmemoStore::insert(row) : BmemoStore::updateRecord(row);
     bool inserted = mode == Save::New;
     if (!result.saved()) {
-        qk::NSLog(inserted ? "插入数据失败" : "更新数据失败");
+        qk::logError(std::string(inserted ? "插入数据失败" : "更新数据失败") + ": " + result.reason);
         return result;
     }
     qk::NSLog(inserted ? "插入数据成功" : "更新数据成功");
@@ -176,7 +176,7 @@ BmemoStore::Result remove(std::int64_t createSecond, const std::string& icon)
 {
     auto result = BmemoStore::remove(createSecond);
     if (!result.saved()) {
-        qk::NSLog("删除数据失败");
+        qk::logError("删除数据失败: " + result.reason);
         return result;
     }
     qk::NSLog("删除数据成功");

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +77,11 @@ TEST(ProgramCommandLine, HelpListsTheOptionsAndBadWordsAreNamedInOneLine)
         { "--device 640x960", "640x960" },
         { "--home", "--home" },
         { "--script " + shellQuoted(folder + "/no-such-script.txt"), "no-such-script.txt" },
+        // Days that never were, and days the month grid cannot show.
+        { "--date 2026-02-30", "2026-02-30" },
+        { "--date '2025-04-31 10:00:00'", "2025-04-31" },
+        { "--date 1800-01-01", "1800-01-01" },
+        { "--date 2100-01-01", "2100-01-01" },
     };
     for (const auto& c : cases) {
         ProgramRun run = runProgram(folder, "--home " + shellQuoted(folder + "/home") + " " + c.arguments);
@@ -137,4 +144,75 @@ TEST(ProgramCommandLine, SameScriptGivesTheSamePicturesEveryRunAndTheTerminalSta
         for (std::size_t i = 0; i < pictures.size(); ++i)
             EXPECT_TRUE(bytes[i] == first[i]) << pictures[i] << " differs in run " << run;
     }
+}
+
+TEST(ProgramCommandLine, AHomeThatCannotBeUsedIsNamedInOneLine)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    std::ofstream(folder + "/plain-file") << "not a folder";
+    std::filesystem::create_directories(folder + "/locked");
+    std::filesystem::permissions(
+        folder + "/locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Bad {
+        std::string home;
+        bool needsPermissions; // root writes into a folder without write permission
+    };
+    const Bad cases[] {
+        { folder + "/plain-file", false },
+        { folder + "/plain-file/home", false },
+        { folder + "/locked", true },
+        { folder + "/locked/home", true },
+    };
+    for (const auto& c : cases) {
+        if (c.needsPermissions && ::geteuid() == 0)
+            continue;
+        ProgramRun run = runProgram(folder, "--headless --home " + shellQuoted(c.home));
+        EXPECT_EQ(run.status, 2) << c.home << ": " << run.err;
+        EXPECT_NE(run.err.find(c.home), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    }
+    std::filesystem::permissions(folder + "/locked", std::filesystem::perms::owner_all);
+}
+
+// A new user's very first memo, saved a second after the launch, lands; the same home then starts
+// without a word on the terminal.
+TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    std::ofstream(folder + "/memo.txt") << "launch\n"
+                                           "advance 1\n"
+                                           "tap AddActrionButton\n"
+                                           "advance 1\n"
+                                           "tap textFieldTitle\n"
+                                           "type 第一条备忘\n"
+                                           "tap btnDone\n"
+                                           "advance 1\n";
+    std::ofstream(folder + "/later.txt") << "launch\n"
+                                            "advance 30\n";
+    const std::string home = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(folder + "/home");
+    ProgramRun first = runProgram(folder, home + " --script " + shellQuoted(folder + "/memo.txt"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/home/Documents/vazodezad.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "select title from bmemo where memo_type < 2", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "第一条备忘");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+
+    // What a run killed in the middle of a write leaves is gone after the next launch.
+    const std::string leftover = folder + "/home/Library/Preferences/.QKSettings.plist.x1Y2z3.writing";
+    std::ofstream(leftover) << "half";
+    for (int launch = 2; launch <= 3; ++launch) {
+        ProgramRun again = runProgram(folder, home + " --script " + shellQuoted(folder + "/later.txt"));
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.err, "") << "launch " << launch;
+    }
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }

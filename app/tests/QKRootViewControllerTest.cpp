@@ -353,6 +353,40 @@ TEST(MainScreenToday, TheTodayButtonAndBecomingActiveReturnToTheCurrentMonth)
     }
 }
 
+// A main screen left open over midnight marks the new day without being reloaded; at the end of a
+// month the grid follows today into the next one.
+TEST(MainScreenToday, TheTodayMarkFollowsTheClockPastMidnight)
+{
+    struct Case {
+        qk::DeviceClass device;
+        const char* start;
+        int year, month, day;
+        const char* picture;
+    } cases[] = {
+        { qk::DeviceClass::Phone4, "2026-03-10 23:59:30", 2026, 3, 11, "main-screen-midnight-320x568" },
+        { qk::DeviceClass::Phone55, "2026-03-31 23:59:30", 2026, 4, 1, "main-screen-midnight-414x736" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        MainScreenStage stage({ .device = c.device, .dateTime = c.start });
+        ASSERT_TRUE(stage.launch());
+        auto& grid = *stage.root().tdCalendarView;
+        auto todayCell = [&]() -> int {
+            for (const auto& cell : grid.model().cells()) {
+                if (cell.kind == MonthGrid::CellKind::Today)
+                    return cell.day;
+            }
+            return 0;
+        };
+        EXPECT_EQ(todayCell(), c.day == 1 ? 31 : c.day - 1);
+        stage.harness->advance(60);
+        EXPECT_EQ(grid.currentMonthDate().year, c.year);
+        EXPECT_EQ(grid.currentMonthDate().month, c.month);
+        EXPECT_EQ(todayCell(), c.day);
+        stage.harness->saveScreenshot(c.picture);
+    }
+}
+
 TEST(MainScreenOpeners, EachActionMakesItsPageAndPresentsItItsWay)
 {
     enum class Way { Push, SlideRight, SlideUp, Flip, Reveal };

@@ -1,5 +1,7 @@
-// The settings list reached the way a user reaches it: 设置 on the main screen flips it in; its
-// rows open their pages; the backup page mails the archive; leaving stores the import switch.
+// The settings list reached the way a user reaches it: 设置 on the main screen opens the tools
+// page, whose settings button pushes the list; its rows open their pages; the backup page mails
+// the archive; leaving stores the import switch. The main screen's own way (buttonPressedSZ, the
+// list flipped in over it) keeps a test of its own.
 #include "MainScreenStage.h"
 #include "app/WallPages.h"
 #include "engine/QKGlobalCaptions.h"
@@ -21,6 +23,7 @@
 #include "settings/SettingsRows.h"
 #include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
+#include "tools/ToolsPages.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
 
@@ -40,15 +43,24 @@ struct SettingsStage : MainScreenStage {
         registerStandIn<QKSettingsDetailViewControllerArguments>("QKSettingsDetailViewController", record);
         registerStandIn<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController", record);
         registerStandIn("QKGsjianjieViewController", record);
+        registerToolsPages();
         registerSettingsPages();
     }
 
+    // 设置, then the tools page's settings button.
     void openList()
     {
         ASSERT_TRUE(harness->tap("btnshezhi"));
         harness->advance(1);
+        ASSERT_NE(harness->find("QKToolsView"), nullptr);
+        tools = app->navigation->topViewController();
+        ASSERT_TRUE(harness->tap("settingBtn"));
+        harness->advance(1);
         ASSERT_NE(harness->find("QKSettingsView"), nullptr);
     }
+    // Back on the tools page, the list popped.
+    bool listLeft() { return !harness->find("QKSettingsView") && app->navigation->topViewController() == tools; }
+    qk::ViewController* tools = nullptr;
     qk::TableView& list() { return *harness->find<qk::TableView>("tView"); }
     void scrollToEnd()
     {
@@ -141,18 +153,48 @@ TEST(SettingsListFlow, FlipsInOpensEachRowsPageAndStoresTheSwitchOnlyWhenLeft)
     EXPECT_TRUE(stage.storedSettings().get("QKSETTINGS_SYSTEMCal").isNull());
     ASSERT_TRUE(stage.harness->tap("buttonCancelPressed"));
     stage.harness->advance(1);
-    EXPECT_EQ(stage.harness->find("QKSettingsView"), nullptr);
+    EXPECT_TRUE(stage.listLeft());
     EXPECT_EQ(stage.storedSettings().get("QKSETTINGS_SYSTEMCal").integer(), 1);
 
     // A second visit, left by a swipe to the right.
-    stage.openList();
+    ASSERT_TRUE(stage.harness->tap("settingBtn"));
+    stage.harness->advance(1);
+    ASSERT_NE(stage.harness->find("QKSettingsView"), nullptr);
+    stage.opened.clear();
     stage.tapRow("QKSETTINGS_HQTP");
     ASSERT_FALSE(stage.opened.empty());
     stage.opened.back().controller->view()->removeFromSuperview();
     stage.harness->swipe({ 40, 300 }, { 250, 300 });
     stage.harness->advance(1);
-    EXPECT_EQ(stage.harness->find("QKSettingsView"), nullptr);
-    EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
+    EXPECT_TRUE(stage.listLeft());
+}
+
+// The main screen's own opener flips the list in over itself; leaving flips it away again.
+TEST(SettingsListFlow, TheMainScreensOwnOpenerFlipsTheListInAndOut)
+{
+    SettingsStage stage;
+    ASSERT_TRUE(stage.launch());
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        stage.root().buttonPressedSZ();
+        stage.harness->advance(1);
+        auto* list = stage.harness->find("QKSettingsView");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->superview(), &stage.rootView());
+        stage.opened.clear();
+        stage.tapRow("QKSETTINGS_ZTSIZE");
+        ASSERT_FALSE(stage.opened.empty());
+        EXPECT_EQ(stage.opened.back().as<QKSettingsDetailViewControllerArguments>().nType, 1);
+        stage.opened.back().controller->view()->removeFromSuperview();
+        stage.list().scrollToRowAtIndexPath({ 3, 0 }, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+        stage.harness->advance(0.1);
+        ASSERT_TRUE(stage.harness->tap("systemCalSwitch"));
+        ASSERT_TRUE(stage.harness->tap("buttonCancelPressed"));
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.harness->find("QKSettingsView"), nullptr);
+        EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
+        EXPECT_EQ(stage.storedSettings().get("QKSETTINGS_SYSTEMCal").integer(), 1);
+    }
 }
 
 TEST(SettingsListFlow, WorksWithTheContentServerDown)
@@ -168,7 +210,7 @@ TEST(SettingsListFlow, WorksWithTheContentServerDown)
     stage.opened.back().controller->view()->removeFromSuperview();
     ASSERT_TRUE(stage.harness->tap("buttonCancelPressed"));
     stage.harness->advance(1);
-    EXPECT_EQ(stage.harness->find("QKSettingsView"), nullptr);
+    EXPECT_TRUE(stage.listLeft());
 }
 
 TEST(SettingsListFlow, FeedbackMailGoesToTheOutboxOrFallsBackToAMailtoLink)
@@ -263,10 +305,9 @@ TEST(SettingsListFlow, MailBackupTwiceThenAFailedArchiveSendsNothing)
     EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
     qk::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
 
-    // Back to the list, then out.
+    // Back to the list.
     ASSERT_TRUE(stage.harness->tap("backSetV"));
     stage.harness->advance(1);
-    EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     ASSERT_NE(stage.harness->find("QKSettingsView"), nullptr);
 }
 

@@ -29,9 +29,16 @@ std::map<std::string, std::string> festivalCaptions()
 
 TEST_F(FestivalDatabaseTest, SeedHoldsTheShippedSchemaAndCategories)
 {
+    // The whole current schema, so that a memo saved right after the first launch finds every column.
     auto columns = SelectVireCalendarBySql("select count(*) from pragma_table_info('bmemo')", 1);
     ASSERT_EQ(columns.size(), 1u);
-    EXPECT_EQ(columns[0][0], "35");
+    EXPECT_EQ(columns[0][0], "37");
+    EXPECT_TRUE(SelectVireCalendarBySql("select modifytime from bmemo where modifytime is not createtime or "
+                                        "lastTimeSet is not 0",
+        1)
+                    .empty());
+    EXPECT_EQ(SelectVireCalendarBySql("select name from pragma_table_info('file')", 1),
+        (Rows { { "filename" }, { "imageName" } }));
     EXPECT_EQ(SelectVireCalendarBySql("select filename from file", 1),
         (Rows { { "随记" }, { "重要" }, { "购物" }, { "学习" }, { "灵感" } }));
     // The column repair probes the row with createtime 2.

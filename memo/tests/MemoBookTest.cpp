@@ -1,6 +1,10 @@
 #include "memo/MemoBook.h"
+#include "memo/MemoCategories.h"
 #include "memo/tests/ReminderFixture.h"
 #include "pages/SubsystemCalls.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxGuard.h"
 
 namespace {
 
@@ -31,3 +35,26 @@ TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheRe
 }
 
 } // namespace
+
+// A categories file that cannot be read is kept aside, and a fresh one with the default
+// categories takes its place; a readable one is left as it is.
+TEST(MemoCategoryFile, AnUnreadableFileIsKeptAsideAndReplaced)
+{
+    qk::SandboxGuard sandbox;
+    std::string path = qk::files::join(qk::Sandbox::documents(), "classification.plist");
+    ASSERT_TRUE(qk::files::write(path, "<plist><dict><key>随记"));
+    MemoCategories::ensureCategoryFile();
+    auto kept = qk::keptAside(path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(qk::files::read(kept.front()), "<plist><dict><key>随记");
+    auto fresh = qk::Plist::readFile(path);
+    ASSERT_EQ(fresh.type(), qk::Plist::Type::Dictionary);
+    EXPECT_TRUE(fresh.get("随记"));
+
+    auto own = qk::Plist::dictionary();
+    own.set("旅行", qk::Plist::array());
+    ASSERT_TRUE(own.writeFile(path, qk::Plist::Atomically::Yes));
+    MemoCategories::ensureCategoryFile();
+    EXPECT_EQ(qk::Plist::readFile(path).keys(), std::vector<std::string> { "旅行" });
+    EXPECT_EQ(qk::keptAside(path).size(), 1u);
+}

@@ -271,6 +271,10 @@ TEST(QKDiaryEditViewRurEdur, AFailedWriteKeepsTheEditorOpenWithTheText)
     EXPECT_TRUE(stage.editorShown());
     EXPECT_EQ(editor->textFieldTitle->text(), "it's");
     EXPECT_EQ(memoCount(), 1u);
+    // The notice stays short; the log says why SQLite refused.
+    auto log = qk::files::read(qk::Sandbox::logFile());
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("插入数据失败: read-only"), std::string::npos) << *log;
     topAlert()->dismissWithClickedButtonIndex(0, qk::Animated::No);
     editor->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
     stage.harness().advance(1);

@@ -5,7 +5,9 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -131,6 +133,26 @@ std::string pathForResource(const std::string& name, const std::string& type)
             return files::join(s_bundle, relative);
     }
     return {};
+}
+
+Result<Done> prepareHome(const std::string& home)
+{
+    if (home.empty())
+        return Error { "no home folder given" };
+    std::error_code error;
+    if (fs::exists(home, error) && !fs::is_directory(home, error))
+        return Error { home + " is a file, not a folder" };
+    fs::create_directories(home, error);
+    if (error)
+        return Error { "cannot create " + home + ": " + error.message() };
+    // Writing is tried for real: permissions alone do not show a read-only file system.
+    std::string probe = (fs::path(home) / ".home-probe.XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return Error { home + " cannot be written: " + std::strerror(errno) };
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return Done {};
 }
 
 } // namespace Sandbox
@@ -260,13 +282,36 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
+namespace {
+
+// A write in progress is ".<name>.XXXXXX.writing" beside its file, so that one a killed process
+// left behind is told apart from every other file.
+constexpr std::string_view kUnfinishedSuffix = ".writing";
+
+bool isUnfinishedWrite(const std::string& name)
+{
+    constexpr std::size_t kRandom = 6;
+    if (name.size() < 1 + 1 + 1 + kRandom + kUnfinishedSuffix.size() || name.front() != '.'
+        || !name.ends_with(kUnfinishedSuffix))
+        return false;
+    std::string_view stem(name);
+    stem.remove_suffix(kUnfinishedSuffix.size());
+    if (stem[stem.size() - kRandom - 1] != '.')
+        return false;
+    return std::all_of(
+        stem.end() - kRandom, stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
 bool writeAtomically(const std::string& path, std::string_view bytes)
 {
     fs::path target(path);
     if (target.filename().empty())
         return false;
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string()
+        + std::string(kUnfinishedSuffix);
+    int fd = ::mkstemps(temporary.data(), static_cast<int>(kUnfinishedSuffix.size()));
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
@@ -275,6 +320,33 @@ bool writeAtomically(const std::string& path, std::string_view bytes)
         return true;
     ::unlink(temporary.c_str());
     return false;
+}
+
+int removeUnfinishedWrites(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isUnfinishedWrite(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            ++removed;
+            NSLog("Removed an unfinished write: " + it->path().string());
+        }
+    }
+    return removed;
+}
+
+std::optional<std::string> firstUnwritable(const std::vector<std::string>& paths)
+{
+    for (const auto& path : paths) {
+        if (!path.empty() && exists(path) && ::access(path.c_str(), W_OK) != 0)
+            return path;
+    }
+    return std::nullopt;
 }
 
 bool write(const std::string& path, std::string_view bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,10 @@ std::string appGroupContainer(const std::string& identifier);
 // Chinese names work. Empty when absent.
 std::string pathForResource(const std::string& name, const std::string& type);
 
+// Whether `home` can serve as a home: it is made when missing; an error says why not (it is a
+// file, it cannot be created, it cannot be written).
+Result<Done> prepareHome(const std::string& home);
+
 } // namespace Sandbox
 
 namespace files {
@@ -58,6 +64,12 @@ std::optional<std::string> read(const std::string& path);
 // Writes through a temporary file in the same folder and a rename: readers see the old or the new
 // contents, never a part. The folder must exist.
 bool writeAtomically(const std::string& path, std::string_view bytes);
+// Removes, under `folder` and its subfolders, the temporary files of atomic writes that a process
+// ended before their rename; the number removed. For the launch, before anything writes.
+int removeUnfinishedWrites(const std::string& folder);
+// The first of the paths that exists and cannot be written (a read-only file, folder or file
+// system); none when every one that exists can be.
+std::optional<std::string> firstUnwritable(const std::vector<std::string>& paths);
 bool write(const std::string& path, std::string_view bytes);
 std::string join(const std::string& folder, const std::string& name);
 // Moves a file that cannot be read out of the way before anything replaces it, to

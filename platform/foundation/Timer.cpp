@@ -1,5 +1,8 @@
 #include "platform/foundation/Timer.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
+
 #include <algorithm>
 
 namespace qk {
@@ -44,6 +47,20 @@ std::shared_ptr<Timer> performAfterDelay(Owner owner, Seconds delay, std::functi
 {
     return Timer::scheduledTimer(
         delay, std::move(owner), [call = std::move(call)](Timer&) { call(); }, Repeats::No);
+}
+
+void performEachNewDay(Owner owner, std::function<void()> call)
+{
+    // A moment after midnight, so that the day read in `call` is surely the new one.
+    constexpr double kPastMidnight = 1.0;
+    Date now(qk::now());
+    Date midnight = dateFrom(addDays(components(now).civilDate(), 1));
+    double delay = std::max(0.0, midnight.timeIntervalSinceDate(now)) + kPastMidnight;
+    Owner next = owner;
+    performAfterDelay(std::move(owner), Seconds(delay), [next = std::move(next), call = std::move(call)]() mutable {
+        call();
+        performEachNewDay(std::move(next), std::move(call));
+    });
 }
 
 } // namespace qk

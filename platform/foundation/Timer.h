@@ -44,4 +44,8 @@ private:
 // timer may be invalidated to cancel the call.
 std::shared_ptr<Timer> performAfterDelay(Owner owner, Seconds delay, std::function<void()> call);
 
+// Calls `call` on the main loop just after every local midnight from now on, as long as `owner` lives:
+// for what shows "today" and must follow the clock into the next day.
+void performEachNewDay(Owner owner, std::function<void()> call);
+
 } // namespace qk

@@ -82,9 +82,9 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
     }
     if (!options.dateTime.empty()) {
-        options.apply();
+        options.applyTimeZone();
         if (!options.startTime()) {
-            error = "cannot read the date " + options.dateTime + " (yyyy-MM-dd HH:mm:ss)";
+            error = "cannot use the date " + options.dateTime + " (a real day, as yyyy-MM-dd HH:mm:ss)";
             return std::nullopt;
         }
     }
@@ -119,15 +119,21 @@ bool HostOptions::isKnownTimeZone(const std::string& name)
     return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
 }
 
-void HostOptions::apply() const
+void HostOptions::applyTimeZone() const
 {
     if (!timeZone.empty()) {
         setenv("TZ", timeZone.c_str(), 1);
         tzset();
     }
+}
+
+void HostOptions::apply() const
+{
+    applyTimeZone();
     Screen::main().setDeviceClass(device);
     if (!home.empty()) {
-        std::filesystem::create_directories(home);
+        std::error_code error;
+        std::filesystem::create_directories(home, error);
         Sandbox::setHome(home);
     }
     if (!bundle.empty())
@@ -151,7 +157,13 @@ std::optional<Time> HostOptions::startTime() const
     if (!end || *end != '\0')
         return std::nullopt;
     parts.tm_isdst = -1;
+    std::tm asked = parts;
     std::time_t seconds = std::mktime(&parts);
+    // mktime carries an impossible day over into the next month (2026-02-30 → 03-02); such a
+    // date was never a day.
+    if (seconds == std::time_t(-1) || parts.tm_year != asked.tm_year || parts.tm_mon != asked.tm_mon
+        || parts.tm_mday != asked.tm_mday)
+        return std::nullopt;
     return Time(Seconds(double(seconds)));
 }
 

@@ -14,7 +14,7 @@ struct HostOptions {
     DeviceClass device = DeviceClass::Phone4;
     std::string home; // the sandbox home; empty: the hosts choose
     std::string bundle; // the built resources; empty: left as set
-    std::string dateTime; // "2020-05-23 10:00:00" in the time zone; empty: now
+    std::string dateTime; // "2020-05-23 10:00:00" in the time zone, a real day; empty: now
     std::string timeZone = "Asia/Shanghai";
     double scale = 2; // pixels per point of screenshots and the window's picture
 
@@ -39,6 +39,8 @@ struct HostOptions {
 
     // Sets the time zone, the screen and the sandbox for the process.
     void apply() const;
+    // Only the time zone, for reading --date before anything else is set.
+    void applyTimeZone() const;
     // The start time that --date asks for, read in the time zone (after apply()); none without it.
     std::optional<Time> startTime() const;
 };

@@ -139,6 +139,8 @@ TEST_F(BmemoStoreTest, AFailureAtAnyWriteLeavesTheRowsBeforeOrAfterAndSaysWhich)
             } else {
                 EXPECT_EQ(now, before);
                 EXPECT_EQ(rebuilds, 0);
+                // SQLite's own words reach the caller.
+                EXPECT_NE(result.reason.find("disk I/O error"), std::string::npos) << result.reason;
             }
         }
     }

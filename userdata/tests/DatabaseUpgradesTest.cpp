@@ -77,6 +77,56 @@ TEST_F(DatabaseUpgradesTest, ColumnRepairWithoutTheProbeRowDoesNothing)
     EXPECT_EQ(fixture::columnNames(path()).size(), 35u);
 }
 
+// The launch's repair goes by column names, so it needs no probe row; on a current database it
+// only reads, and the timed upgrades that follow alter nothing that is already there.
+TEST_F(DatabaseUpgradesTest, SchemaRepairAtLaunchCompletesEveryShapeAndLeavesACurrentOneAlone)
+{
+    using DatabaseUpgrades::ColumnRepair;
+    const std::pair<Shape, ColumnRepair> cases[] = {
+        { Shape::Columns35, ColumnRepair::ColumnsAdded }, { Shape::Columns36ModifyTime, ColumnRepair::ColumnsAdded },
+        { Shape::Columns36LastTimeSet, ColumnRepair::Rebuilt },
+        { Shape::Columns37, ColumnRepair::ColumnsAdded }, // file's imageName
+    };
+    for (const auto& [shape, repair] : cases) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        fixture::createUserDatabase(path(), shape, false);
+        addMemos();
+        auto before = fixture::query(path(), "select createtime,time,memo_type,title,cycle,country from bmemo");
+
+        EXPECT_EQ(DatabaseUpgrades::repairSchema(), repair);
+        auto after = fixture::columnNames(path());
+        ASSERT_EQ(after.size(), 37u);
+        EXPECT_EQ(after[35], "modifytime");
+        EXPECT_EQ(after[36], "lastTimeSet");
+        EXPECT_EQ(fixture::columnNames(path(), "file"), (std::vector<std::string> { "filename", "imageName" }));
+        EXPECT_EQ(fixture::query(path(), "select createtime,time,memo_type,title,cycle,country from bmemo"), before);
+
+        // A second launch finds nothing to do and fails at nothing.
+        auto logged = sandbox.logLines().size();
+        auto schema = fixture::query(path(), "select sql from sqlite_master order by name");
+        EXPECT_EQ(DatabaseUpgrades::repairSchema(), DatabaseUpgrades::ColumnRepair::Nothing);
+        DatabaseUpgrades::updateDataBase();
+        DatabaseUpgrades::addDataAndAddColumn();
+        EXPECT_EQ(fixture::query(path(), "select sql from sqlite_master order by name"), schema);
+        auto lines = sandbox.logLines();
+        for (auto i = logged; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find("失败"), std::string::npos) << lines[i];
+    }
+}
+
+TEST_F(DatabaseUpgradesTest, TheUpgradesKeepTheChangeTimeOfAMemoSavedSinceTheLaunch)
+{
+    fixture::createUserDatabase(path(), Shape::Columns37);
+    fixture::execute(path(),
+        "insert into bmemo(createtime,time,memo_type,title,modifytime) values(1700000000000,1700000000000,0,'新',"
+        "1700000100)");
+    DatabaseUpgrades::updateDataBase();
+    DatabaseUpgrades::addDataAndAddColumn();
+    EXPECT_EQ(fixture::query(path(), "select modifytime from bmemo where createtime = 1700000000000"),
+        (Rows { { "1700000100" } }));
+    EXPECT_EQ(fixture::query(path(), "select modifytime from bmemo where createtime = 770"), (Rows { { "770" } }));
+}
+
 TEST_F(DatabaseUpgradesTest, ARebuildThatCannotFinishLeavesTheTableAsItWas)
 {
     struct Case {

@@ -1,7 +1,9 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Timer.h"
+#include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
 #include <atomic>
@@ -67,6 +69,27 @@ TEST(RunLoop, TimersAndDelayedCallsFireInTimeOrder)
         EXPECT_TRUE(timer->isValid());
         EXPECT_NEAR((timer->fireDate() - journal.start).count(), 60, 1e-6);
     }
+}
+
+// What shows "today" hears of each new day just after local midnight, and stops hearing once its
+// owner is gone.
+TEST(RunLoop, EachNewDayIsToldJustAfterMidnightWhileTheOwnerLives)
+{
+    qk::TimeZoneGuard zone("Asia/Shanghai");
+    qk::testing::VirtualClockGuard clock(
+        qk::Time(Seconds(qk::dateFrom(2026, 3, 10, 23, 59, 30).timeIntervalSince1970())));
+    auto screen = std::make_shared<int>();
+    std::vector<int> days;
+    qk::performEachNewDay(screen, [&] { days.push_back(qk::components(qk::Date(qk::now())).day); });
+    clock.advance(29s);
+    EXPECT_TRUE(days.empty());
+    clock.advance(2s);
+    EXPECT_EQ(days, std::vector<int> { 11 });
+    clock.advance(Seconds(86400));
+    EXPECT_EQ(days, (std::vector<int> { 11, 12 }));
+    screen.reset();
+    clock.advance(Seconds(86400));
+    EXPECT_EQ(days, (std::vector<int> { 11, 12 }));
 }
 
 // A host's wait before each move of the clock: what it lets arrive runs at the instant before the

@@ -100,6 +100,48 @@ TEST_F(SandboxFiles, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
     EXPECT_EQ(files::list(Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist" }));
 }
 
+// A run killed between the write and the rename leaves its temporary file; the next launch
+// removes it and nothing else, however much it looks alike.
+TEST_F(SandboxFiles, UnfinishedWritesAreRemovedAndNothingElse)
+{
+    std::string documents = Sandbox::documents();
+    std::string preferences = Sandbox::preferences();
+    const std::vector<std::string> leftovers { files::join(documents, ".QKSettings.plist.a1B2c3.writing"),
+        files::join(preferences, ".qkcalendarEx.plist.ZZZZZZ.writing") };
+    const std::vector<std::string> kept { files::join(documents, "QKSettings.plist"),
+        files::join(documents, ".QKSettings.plist.a1B2c3"), files::join(documents, "notes.writing"),
+        files::join(documents, ".x.abc.writing"), files::join(documents, ".QKSettings.plist.a1-2c3.writing") };
+    for (const auto& path : leftovers)
+        ASSERT_TRUE(files::write(path, "half"));
+    for (const auto& path : kept)
+        ASSERT_TRUE(files::write(path, "whole"));
+    EXPECT_EQ(files::removeUnfinishedWrites(sandbox.home()), 2);
+    for (const auto& path : leftovers)
+        EXPECT_FALSE(files::exists(path)) << path;
+    for (const auto& path : kept)
+        EXPECT_TRUE(files::exists(path)) << path;
+    EXPECT_EQ(files::removeUnfinishedWrites(files::join(sandbox.home(), "missing")), 0);
+}
+
+TEST_F(SandboxFiles, AHomeIsMadeWhenMissingAndAFileIsRefused)
+{
+    std::string fresh = files::join(sandbox.home(), "new/home");
+    EXPECT_TRUE(Sandbox::prepareHome(fresh));
+    EXPECT_TRUE(files::isDirectory(fresh));
+    EXPECT_TRUE(Sandbox::prepareHome(fresh)); // as it is now
+    EXPECT_TRUE(files::list(fresh).empty()); // the probe of writing leaves nothing
+
+    std::string file = files::join(sandbox.home(), "a-file");
+    ASSERT_TRUE(files::write(file, "x"));
+    auto asFile = Sandbox::prepareHome(file);
+    EXPECT_FALSE(asFile);
+    EXPECT_NE(asFile.error().find("is a file"), std::string::npos);
+    auto below = Sandbox::prepareHome(files::join(file, "home"));
+    EXPECT_FALSE(below);
+    EXPECT_NE(below.error().find("cannot create"), std::string::npos);
+    EXPECT_FALSE(Sandbox::prepareHome(""));
+}
+
 TEST(FilesJoin, AddsExactlyOneSlash)
 {
     EXPECT_EQ(files::join("/a", "b"), "/a/b");

@@ -218,7 +218,8 @@ TEST(HostOptions, ReadsTheCommandLine)
         const char* error;
     } bad[] = {
         { { "--device", "640x960" }, "unknown device 640x960" },
-        { { "--date", "yesterday" }, "cannot read the date" },
+        { { "--date", "yesterday" }, "cannot use the date yesterday" },
+        { { "--date", "2026-02-29 10:00:00" }, "cannot use the date 2026-02-29" },
         { { "--home" }, "--home needs a value" },
         { { "--colour", "red" }, "unknown option --colour" },
         { { "--colour" }, "unknown option --colour" },
