@@ -224,14 +224,20 @@ bool Window::sendScrollWheel(Point location, Point delta)
 
 Control* Window::backControl()
 {
+    std::vector<Rect> above; // screen rectangles of the windows in front, which take the touches there
     for (Window* window : windowsFrontToBack(*this)) {
-        View* found = frontmost(*window, [window](View& view) {
+        View* found = frontmost(*window, [&](View& view) {
             auto* control = dynamic_cast<Control*>(&view);
-            return control && control->isEnabled() && control->isUserInteractionEnabled() && saysBack(*control)
-                && window->reaches(view);
+            if (!control || !control->isEnabled() || !control->isUserInteractionEnabled() || !saysBack(*control)
+                || !window->reaches(view))
+                return false;
+            Point centre = view.convertPointTo(view.bounds().center(), nullptr) + window->frame().origin;
+            return std::none_of(above.begin(), above.end(), [&](const Rect& r) { return r.contains(centre); });
         });
         if (found)
             return static_cast<Control*>(found);
+        if (window->isUserInteractionEnabled())
+            above.push_back(window->frame());
     }
     return nullptr;
 }

@@ -165,9 +165,17 @@ TEST(DesktopKeys, EscapeTapsTheBackControlOfThePageOnTop)
     EXPECT_EQ(stage.window->backControl(), nullptr);
     EXPECT_EQ(mainPressed, 1);
 
+    back->setHidden(false);
+    // An alert's window over the page takes the touches: the page's back is out of its reach.
+    auto alert = std::make_shared<Window>(stage.window->bounds());
+    alert->setWindowLevel(Window::levelAlert);
+    alert->makeVisible();
+    EXPECT_EQ(stage.window->backControl(), nullptr);
+    alert->setHidden(true);
+    EXPECT_EQ(stage.window->backControl(), back.get());
+
     // An editing field takes the editing keys first; Escape still goes to the page. (A back
     // control under the keyboard would be out of reach, as on the phone.)
-    back->setHidden(false);
     auto field = std::make_shared<TextField>(Rect { 10, 100, 300, 30 });
     page->addSubview(field);
     ASSERT_TRUE(field->becomeFirstResponder());
