@@ -50,7 +50,7 @@ void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::Vi
     navigation.pushViewController(std::move(page), qk::Animated::No);
 }
 
-void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended)
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended, RevealFrom from)
 {
     page.setHidden(true);
     if (!carrier) {
@@ -60,7 +60,7 @@ void revealOut(qk::View& page, qk::View* carrier, double duration, std::function
     }
     qk::Transition reveal;
     reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromLeft;
+    reveal.subtype = from == RevealFrom::Bottom ? qk::TransitionSubtype::FromBottom : qk::TransitionSubtype::FromLeft;
     reveal.duration = duration;
     reveal.onStop = [ended = std::move(ended)](bool) {
         if (ended)

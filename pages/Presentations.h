@@ -22,8 +22,12 @@ void flipOut(const std::shared_ptr<qk::View>& page, double duration);
 // Pushes `page` without the bar's slide; the navigation view reveals it from the right instead.
 void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration);
 
-// Hides `page` at once and reveals what lies under it from the left on `carrier`'s layer (under
-// "slideanimation"); `ended` runs when the reveal is over, at once without a carrier.
-void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended);
+enum class RevealFrom { Left, Bottom };
+
+// Hides `page` at once and reveals what lies under it from the left (or from the bottom) on
+// `carrier`'s layer (under "slideanimation"); `ended` runs when the reveal is over, at once without
+// a carrier.
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended,
+    RevealFrom from = RevealFrom::Left);
 
 } // namespace Presentations

@@ -31,6 +31,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "settings/FeedbackMail.h"
 #include "settings/QKSetBackupViewController.h"
+#include "settings/SettingsPageSkeleton.h"
 #include "settings/SettingsRows.h"
 
 #include <algorithm>
@@ -66,10 +67,7 @@ void QKSettingsViewController::loadView()
     navigationItem1 = m_frame.titleLabel;
     navigationItem1->setName("navigationItem1");
 
-    imageViewbeijing = std::make_shared<qk::ImageView>(root.bounds());
-    imageViewbeijing->setName("imageViewbeijing");
-    imageViewbeijing->setHidden(true);
-    root.insertSubview(imageViewbeijing, 1);
+    imageViewbeijing = addHiddenBackdrop(m_frame);
 
     scrollViewBottom = std::make_shared<qk::ScrollView>(root.bounds());
     scrollViewBottom->setName("scrollViewBottom");

@@ -14,3 +14,12 @@ PaneFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner
     frame.imagesxMiddle->setFrame({ 0, PaneFrame::kBarHeight, screen.width(), screen.height() - 28 });
     return frame;
 }
+
+std::shared_ptr<qk::ImageView> addHiddenBackdrop(PaneFrame& frame)
+{
+    auto backdrop = std::make_shared<qk::ImageView>(frame.view->bounds());
+    backdrop->setName("imageViewbeijing");
+    backdrop->setHidden(true);
+    frame.view->insertSubview(backdrop, 1);
+    return backdrop;
+}

@@ -3,6 +3,8 @@
 #include "pages/MainScreenHolder.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsViewController.h"
 
 namespace {
@@ -24,9 +26,25 @@ void registerSettingsList()
         });
 }
 
+// The passcode pad: opened by the settings page to set or change the code, and by the delegate
+// as the lock at launch. The opener is its settings page.
+void registerPasscodePad()
+{
+    PageRegistry::registerPage<QKPasswordSetUpViewControllerArguments>("QKPasswordSetUpViewController",
+        [](qk::ViewController& opener, const QKPasswordSetUpViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKPasswordSetUpViewController>();
+            page->setNPageType(arguments.nPageType);
+            page->setStrOldPwd(arguments.strOldPwd);
+            page->setQksettingsViewController(opener.weak_from_this());
+            page->setFanhuiHidden(arguments.hideBackButton);
+            return page;
+        });
+}
+
 } // namespace
 
 void registerSettingsPages()
 {
     registerSettingsList();
+    registerPasscodePad();
 }
