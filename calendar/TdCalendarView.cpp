@@ -19,6 +19,7 @@
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using MonthGrid::CellStyle;
@@ -464,6 +465,33 @@ void TdCalendarView::moveNextMonth()
         m_currentMonthDate.month += 1;
     }
     movePrevNext(1);
+}
+
+bool TdCalendarView::scrollWheel(qk::Point delta)
+{
+    // One step of a mouse wheel turns one month; a touchpad's small steps add up to one.
+    constexpr double step = qk::wheelStep;
+    m_wheelTravel += std::fabs(delta.y) >= std::fabs(delta.x) ? delta.y : delta.x;
+    while (m_wheelTravel >= step - 1e-6) {
+        m_wheelTravel -= step;
+        moveNextMonth();
+    }
+    while (m_wheelTravel <= -step + 1e-6) {
+        m_wheelTravel += step;
+        movePrevMonth();
+    }
+    return true;
+}
+
+bool TdCalendarView::keyDown(qk::Key key)
+{
+    if (key == qk::Key::PageUp)
+        movePrevMonth();
+    else if (key == qk::Key::PageDown)
+        moveNextMonth();
+    else
+        return false;
+    return true;
 }
 
 void TdCalendarView::requerySearch(int year, int month)

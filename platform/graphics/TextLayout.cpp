@@ -175,6 +175,25 @@ int TextLayout::lineCount() const
     return pango_layout_get_line_count(m_layout);
 }
 
+Rect TextLayout::caretRect(std::size_t index) const
+{
+    std::string_view text = pango_layout_get_text(m_layout);
+    std::size_t byte = utf8::substring(text, 0, index).size();
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(m_layout, int(byte), &strong, nullptr);
+    return { double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE };
+}
+
+std::size_t TextLayout::caretIndexAt(Point point) const
+{
+    std::string_view text = pango_layout_get_text(m_layout);
+    int byte = 0, trailing = 0;
+    pango_layout_xy_to_index(
+        m_layout, int(std::lround(point.x * PANGO_SCALE)), int(std::lround(point.y * PANGO_SCALE)), &byte, &trailing);
+    std::size_t index = utf8::length(text.substr(0, std::min(text.size(), std::size_t(std::max(0, byte)))));
+    return std::min(utf8::length(text), index + std::size_t(std::max(0, trailing)));
+}
+
 void TextLayout::draw(cairo_t* cr, Point origin) const
 {
     cairo_save(cr);

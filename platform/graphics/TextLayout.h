@@ -47,6 +47,11 @@ public:
     // The size of the laid-out text, rounded up to whole points.
     Size size() const;
     int lineCount() const;
+    // Where a caret before the character at `index` (Unicode code points; the length: after the
+    // last) stands, as a zero-width line box relative to the layout's top-left corner.
+    Rect caretRect(std::size_t index) const;
+    // The character index nearest to `point` (relative to the top-left corner) for a caret.
+    std::size_t caretIndexAt(Point point) const;
     // Draws with the top-left corner of the first line at `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
 
