@@ -1478,8 +1478,10 @@ void QKDiaryEditViewRurEdur::deletefile(int row)
         return;
     std::string name = tempFilesArray[row];
     deleteluyinString = name;
-    std::string path = QKGlobal::GetDemainDocFilePath("RecordFiles/" + name);
-    if (qk::files::exists(path)) {
+    // The name comes from a stored row: only a plain file of the recordings' folder may go.
+    auto inRecordings = qk::files::inFolder(QKGlobal::GetDemainDocFilePath("RecordFiles"), name);
+    std::string path = inRecordings.value_or("");
+    if (inRecordings && qk::files::exists(path) && !qk::files::isDirectory(path)) {
         if (!qk::files::remove(path)) {
             qk::NSLog("Unable to delete file: " + path);
             return;

@@ -216,3 +216,26 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
     }
     EXPECT_FALSE(std::filesystem::exists(leftover));
 }
+
+// A first launch stopped a second in loses none of the one-time upgrades: the next launch runs
+// them, and every built-in festival row is there.
+TEST(ProgramCommandLine, AFirstLaunchStoppedEarlyLosesNoUpgrade)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    std::ofstream(folder + "/short.txt") << "launch\nadvance 1\n";
+    std::ofstream(folder + "/long.txt") << "launch\nadvance 10\n";
+    const std::string home = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(folder + "/home");
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/short.txt")).status, 0);
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/long.txt")).status, 0);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/home/Documents/vazodezad.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "select count(*) from bmemo where memo_type = 5", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 3412);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}

@@ -506,6 +506,10 @@ Plist Plist::parse(std::string_view bytes)
 
 Plist Plist::readFile(const std::string& path)
 {
+    if (auto size = files::size(path); size && *size > kMaxFileBytes) {
+        logWarning("Property list: " + path + " is too large to read (" + std::to_string(*size) + " bytes)");
+        return {};
+    }
     std::optional<std::string> bytes = files::read(path);
     if (!bytes) {
         logWarning("Property list: cannot read " + path);
