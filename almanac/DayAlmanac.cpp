@@ -6,6 +6,7 @@
 #include "almanac/NinesAndDogDays.h"
 #include "almanac/PengzuTaboos.h"
 #include "almanac/Sexagenary.h"
+#include "engine/DateCalculations.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 
@@ -65,7 +66,7 @@ std::variant<DayAlmanac, AlmanacError> DayAlmanac::compute(
     a.script = script;
 
     // Pillars.
-    a.dayCount = Sexagenary::daysWithinEra(Sexagenary::kDayEpoch, date);
+    a.dayCount = int(DateCalculations::daysWithinEraFromDate(Sexagenary::kDayEpoch, date));
     a.dayIndex = floorMod(a.dayCount, 60);
     a.yearCount = *yearCount;
     a.yearIndex = floorMod(a.yearCount, 60);

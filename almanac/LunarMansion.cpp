@@ -1,6 +1,7 @@
 #include "almanac/LunarMansion.h"
 
 #include "almanac/Sexagenary.h"
+#include "engine/DateCalculations.h"
 
 #include <array>
 
@@ -23,7 +24,8 @@ constexpr int kBaseIndex = 25;
 
 int mansionIndex(qk::CivilDate date)
 {
-    return Sexagenary::floorMod(Sexagenary::daysWithinEra(kBaseDay, date) + kBaseIndex, kMansionCount);
+    return Sexagenary::floorMod(
+        int(DateCalculations::daysWithinEraFromDate(kBaseDay, date)) + kBaseIndex, kMansionCount);
 }
 
 std::string_view mansionEntry(int index, AlmanacScript script)

@@ -101,11 +101,6 @@ int calulate_hour_dz(int clockHour)
     return ((clockHour + 1) / 2) % 12;
 }
 
-int daysWithinEra(qk::CivilDate from, qk::CivilDate to)
-{
-    return static_cast<int>((to.days() - from.days()).count());
-}
-
 std::optional<int> yearsWithinEra(qk::CivilDate epoch, qk::CivilDate date)
 {
     auto epochLunar = QKGlobal::GetNLDate(epoch.year, epoch.month, epoch.day);

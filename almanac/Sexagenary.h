@@ -52,9 +52,6 @@ std::optional<std::array<std::string_view, 10>> getShiChen(std::string_view dayP
 // 子 and the day does not advance at 23:00.
 int calulate_hour_dz(int clockHour);
 
-// Whole days from one civil date to another, negative when `to` comes first. Civil dates carry
-// no time zone, so a date has the same pillars wherever the phone is.
-int daysWithinEra(qk::CivilDate from, qk::CivilDate to);
 // Sexagenary years from the year epoch to the date, the year turning on the day of 立春 (not at
 // the lunar new year); none outside the lunar and solar-term tables.
 std::optional<int> yearsWithinEra(qk::CivilDate epoch, qk::CivilDate date);

@@ -71,7 +71,7 @@ public:
     int jingPinWallAdID() const override { return m_jingPinWallAdID; }
     void setJingPinWallAdID(int value) { m_jingPinWallAdID = value; }
     int isSystemCalNum() const override { return m_isSystemCalNum; }
-    void setIsSystemCalNum(int value) { m_isSystemCalNum = value; }
+    void setIsSystemCalNum(int value) override { m_isSystemCalNum = value; }
     // The createtime of the memo whose reminder the user opened; "" when none.
     static const std::string& pendingMemoKey();
     static void setPendingMemoKey(std::string key);

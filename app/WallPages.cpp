@@ -2,6 +2,7 @@
 
 #include "app/AWTableViewController.h"
 #include "app/AWTableViewControllerArguments.h"
+#include "app/QKGsjianjieViewController.h"
 #include "pages/PageRegistry.h"
 
 void registerWallPages()
@@ -16,5 +17,13 @@ void registerWallPages()
             if (!arguments.ruKouFlag.empty())
                 page->setRuKouFlag(arguments.ruKouFlag);
             return page;
+        });
+}
+
+void registerAboutPage()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKGsjianjieViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return QKGsjianjieViewController::initWithNibName("QKGsjianjieViewController", "");
         });
 }

@@ -16,6 +16,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "settings/SettingsPages.h"
 #include "tools/ToolsPages.h"
 #include "weather/WeatherPages.h"
 
@@ -106,10 +107,12 @@ void registerSubsystems()
     registerMemoBook();
     QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
     registerWallPages();
+    registerAboutPage();
     registerFestivalPages();
     registerNotesPages();
     registerWeatherPages();
     registerToolsPages();
+    registerSettingsPages();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "calendar/DayCycle.h"
 
+#include "engine/DateCalculations.h"
+
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
@@ -82,11 +84,6 @@ const NameLists& nameLists(Script script)
     return script == Script::Traditional ? traditional : simplified;
 }
 
-long long daysWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)
-{
-    return (to.days() - from.days()).count();
-}
-
 int yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)
 {
     int lunarOfTo = lunarYear(to);
@@ -124,7 +121,7 @@ Pillars pillarsOf(qk::CivilDate day)
 {
     Pillars pillars;
     int termDay = QKGlobal::getJieQiOfMonth(day.year, day.month);
-    pillars.day = positiveMod(daysWithinEraFromDate(kBaseDate, day), 60);
+    pillars.day = positiveMod(DateCalculations::daysWithinEraFromDate(kBaseDate, day), 60);
     pillars.year = positiveMod(yearsWithinEraFromDate(kYearDate, day), 60);
     bool beforeTerm = day.day < termDay;
     pillars.monthBranch = beforeTerm ? day.month - 1 : day.month % 12;

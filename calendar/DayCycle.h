@@ -29,8 +29,6 @@ inline constexpr qk::CivilDate kBaseDate { 1898, 12, 27 }; // a 甲子 day
 inline constexpr qk::CivilDate kYearDate { 1864, 2, 9 }; // in the 甲子 year
 inline constexpr qk::CivilDate kMonthDate { 1898, 12, 13 };
 
-// Whole days from `from` to `to`.
-long long daysWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);
 // Cycle years from `from` to `to`, the year turning on the day of 立春.
 int yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);
 // Lunar months from `from` to `to` (lunar year difference × 12 + lunar month difference).

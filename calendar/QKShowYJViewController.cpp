@@ -5,6 +5,7 @@
 #include "calendar/QKShowYJYView.h"
 #include "calendar/UIQKLabel.h"
 #include "calendar/YiJiDataTableViewCell.h"
+#include "engine/DateCalculations.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
@@ -518,7 +519,7 @@ QKGlobal::Rows QKShowYJViewController::getArray(QKGlobal::Rows rows) const
 
 long long QKShowYJViewController::daysWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)
 {
-    return DayCycle::daysWithinEraFromDate(from, to);
+    return DateCalculations::daysWithinEraFromDate(from, to);
 }
 
 int QKShowYJViewController::yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)

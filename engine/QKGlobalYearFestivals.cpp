@@ -269,16 +269,21 @@ bool GetJieRIFJBFJ(const std::string& regionKey, const std::string& festivalKey,
     if (years.type() != qk::Plist::Type::Dictionary || years.entries().empty())
         return false;
     qk::Plist entries = year == 0 ? years.entries().front().second : years.get(std::to_string(year));
-    if (festivalKey.size() <= 5)
-        return false;
-    for (const auto& entry : entries.items()) {
-        if (entry.size() < 5)
-            continue;
-        std::string prefix = entry.at(4).string();
+    const auto items = entries.items();
+    return std::any_of(
+        items.begin(), items.end(), [&](const qk::Plist& entry) { return holidayPrefixFor(entry, festivalKey); });
+}
+
+std::optional<std::string> holidayPrefixFor(const qk::Plist& entry, const std::string& festivalKey)
+{
+    if (entry.size() < 5 || festivalKey.size() <= 5)
+        return std::nullopt;
+    for (std::size_t index = 4; index < entry.size(); ++index) {
+        std::string prefix = entry.at(index).string();
         if (!prefix.empty() && festivalKey.starts_with(prefix))
-            return true;
+            return prefix;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool GetIshaveFJData(const std::string& regionKey, int year)

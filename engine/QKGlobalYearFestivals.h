@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QKGlobalFestivals.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ bool GetJIeRiIsNL(const std::string& festivalKey);
 // YES when the festival is a listed public holiday of the region in the year (0: the first year
 // the region's holiday list holds).
 bool GetJieRIFJBFJ(const std::string& regionKey, const std::string& festivalKey, int year);
+// The prefix by which a holiday entry (name, period, days, make-up days, then one or more
+// festival-key prefixes) names the festival: the first of its prefixes the key begins with.
+// None for an entry of fewer than five strings and for a key of five characters or fewer.
+std::optional<std::string> holidayPrefixFor(const qk::Plist& entry, const std::string& festivalKey);
 // YES when the region's holiday list has that year.
 bool GetIshaveFJData(const std::string& regionKey, int year);
 // The regions that observe the festival, as "(name,name)".

@@ -33,7 +33,7 @@ void FestivalListCell::show(const std::array<Text, 4>& texts)
         double size = texts[index].fontSize;
         while (size > 9
             && qk::TextLayout::measure(texts[index].text, qk::Font::boldSystemFont(size)).width
-                > texts[index].frame.width())
+                > texts[index].frame.width() - 4)
             size -= 1;
         label.setFont(qk::Font::boldSystemFont(size));
         label.setTextColor(texts[index].color);

@@ -5,7 +5,6 @@
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace FestivalListing {
 
@@ -29,7 +28,9 @@ FestivalRow festivalRow(const std::string& regionKey, const QKGlobal::JRInfo& in
     row.dateText = qk::utf8::substring(QKGlobal::FormatGLDateTextEx(year, month, day), 5);
     row.caption = QKGlobal::GetCaptionByKey(info.keyName);
     row.dayOff = QKGlobal::GetJieRIFJBFJ(regionKey, dayOffKey(info.keyName), year);
-    row.dayOffText = QKGlobal::GetCaptionByKey(row.dayOff ? "QKAPP_FangJia" : "QKAPP_BFangJia");
+    // Without the year's published arrangement nothing is known either way.
+    if (QKGlobal::GetIshaveFJData(regionKey, year))
+        row.dayOffText = QKGlobal::GetCaptionByKey(row.dayOff ? "QKAPP_FangJia" : "QKAPP_BFangJia");
     if (QKGlobal::GetJIeRiIsNL(info.keyName))
         row.lunarText = QKGlobal::FormatNLDateText(year, month, day);
     return row;
@@ -48,25 +49,13 @@ std::vector<std::string> yearKeys(const qk::Plist& years)
     return keys;
 }
 
-std::optional<int> nearestYearIndex(const std::vector<std::string>& keys, int year)
+std::optional<std::string> holidayNotice(const std::vector<std::string>& yearKeys, int year)
 {
-    std::optional<int> best;
-    long long bestDistance = 0;
-    for (int index = 0; index < int(keys.size()); ++index) {
-        long long distance = std::llabs(qk::intValue(keys[index]) - year);
-        if (!best || distance < bestDistance) {
-            best = index;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-std::optional<int> clampYearIndex(const std::vector<std::string>& keys, int index)
-{
-    if (keys.empty())
+    if (yearKeys.empty())
+        return QKGlobal::GetCaptionByKey("QKHoli_WuZiLiao");
+    if (std::find(yearKeys.begin(), yearKeys.end(), std::to_string(year)) != yearKeys.end())
         return std::nullopt;
-    return std::clamp(index, 0, int(keys.size()) - 1);
+    return std::to_string(year) + "年" + QKGlobal::GetCaptionByKey("QKHoli_WeiGongBu");
 }
 
 std::vector<qk::Plist> holidayEntries(const qk::Plist& years, const std::string& yearKey)
@@ -141,12 +130,12 @@ Opening openFestival(const std::string& regionKey, const QKGlobal::JRInfos& list
         // The festival lies in a holiday period: the holiday's own description is the one to read.
         auto entries = holidayEntries(holidayYears(regionKey), std::to_string(year));
         for (const auto& entry : entries) {
-            if (entry.size() < 5)
+            // The prefix that names this festival, which in a holiday of two festivals need not
+            // be the holiday's first.
+            auto prefix = QKGlobal::holidayPrefixFor(entry, offKey);
+            if (!prefix)
                 continue;
-            std::string prefix = entry.at(4).string();
-            if (prefix.empty() || !qk::hasPrefix(offKey, prefix) || qk::utf8::length(offKey) < 6)
-                continue;
-            std::string holidayKey = descriptionKeyFor(QKGlobal::GetJieRiDescaption(), prefix, 8).value_or(prefix);
+            std::string holidayKey = descriptionKeyFor(QKGlobal::GetJieRiDescaption(), *prefix, 8).value_or(*prefix);
             return openKey(holidayKey, std::move(keysArray), row, NeedsRecord::No);
         }
         return {};

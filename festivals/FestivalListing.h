@@ -24,7 +24,8 @@ struct FestivalRow {
     std::string dateText; // month and day, the year cut off
     std::string caption;
     bool dayOff = false;
-    std::string dayOffText;
+    std::string dayOffText; // empty when the region's arrangement of the year is not published
+
     std::string lunarText; // empty for a solar festival
 };
 FestivalRow festivalRow(const std::string& regionKey, const QKGlobal::JRInfo& info, int year);
@@ -33,10 +34,9 @@ FestivalRow festivalRow(const std::string& regionKey, const QKGlobal::JRInfo& in
 qk::Plist holidayYears(const std::string& regionKey);
 // Its year keys in ascending order.
 std::vector<std::string> yearKeys(const qk::Plist& years);
-// The position of the year among the keys, else of the nearest year; none without keys.
-std::optional<int> nearestYearIndex(const std::vector<std::string>& keys, int year);
-// `index` kept within the keys; none without keys.
-std::optional<int> clampYearIndex(const std::vector<std::string>& keys, int index);
+// Why a holiday list has nothing for the year: the region keeps no list, or the year's
+// arrangement is not published yet; none when the list holds the year.
+std::optional<std::string> holidayNotice(const std::vector<std::string>& yearKeys, int year);
 // The year's entries; empty when the year is not held.
 std::vector<qk::Plist> holidayEntries(const qk::Plist& years, const std::string& yearKey);
 

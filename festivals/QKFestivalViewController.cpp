@@ -3,6 +3,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDevice.h"
+#include "festivals/FestivalIndex.h"
 #include "festivals/FestivalListCell.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewControllerArguments.h"
@@ -11,8 +12,11 @@
 #include "pages/Presentations.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SegmentedControl.h"
 
@@ -32,6 +36,12 @@ std::vector<std::string> regionTitles(const std::vector<std::string>& keys, cons
     for (const auto& key : keys)
         titles.push_back(key.empty() ? switchTitle : QKGlobal::GetCaptionByKey(key));
     return titles;
+}
+
+int positionOf(const std::vector<std::string>& keys, const std::string& key)
+{
+    auto found = std::find(keys.begin(), keys.end(), key);
+    return found == keys.end() || key.empty() ? -1 : int(found - keys.begin());
 }
 
 } // namespace
@@ -62,6 +72,16 @@ void QKFestivalViewController::loadView()
     tView->setDataSource(this);
     tView->setDelegate(this);
     root.addSubview(tView);
+    // Says why the holiday list is empty: the year's arrangement is not out, or the region has none.
+    holidayNotice = std::make_shared<qk::Label>(qk::Rect { 20, content.y() + 40, width - 40, 44 });
+    holidayNotice->setName("holidayNotice");
+    holidayNotice->setBackgroundColor(qk::Color::clear());
+    holidayNotice->setFont(qk::Font::boldSystemFont(15));
+    holidayNotice->setTextColor(qk::Color::gray());
+    holidayNotice->setTextAlignment(qk::TextAlignment::Center);
+    holidayNotice->setNumberOfLines(2);
+    holidayNotice->setHidden(true);
+    root.addSubview(holidayNotice);
 
     preButton = m_frame.addBarButton("preYear", "<", { 5, stripY - kStrip - 2, 50, kStrip - 2 }, [this] { preYear(); });
     nextButton = m_frame.addBarButton(
@@ -84,6 +104,9 @@ void QKFestivalViewController::loadView()
     segedSelectedSencondCtrl = std::make_shared<qk::SegmentedControl>(
         qk::Rect { 0, stripY, width, kStrip }, regionTitles(FestivalListing::kSecondRegions, "‹"));
     segedSelectedSencondCtrl->setName("segedSelectedSencondCtrl");
+    // The strip lies on the pane's dark lower edge, where the tabs' tinted titles would not read.
+    segedSelectedCtrl->setBackgroundColor(qk::Color::white());
+    segedSelectedSencondCtrl->setBackgroundColor(qk::Color::white());
     segedSelectedSencondCtrl->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
         [this](qk::Control&) { segedSelectedSencondCtrlAction(); });
     root.addSubview(segedSelectedSencondCtrl);
@@ -92,32 +115,43 @@ void QKFestivalViewController::loadView()
 
 void QKFestivalViewController::viewDidLoad()
 {
-    const auto& firstRegions = FestivalListing::kFirstRegions;
+    // The main screen hands back the region left last as its place among the index's regions.
+    const auto& regions = FestivalIndex::kFestivalRegions;
     if (m_showGlCode.empty())
-        m_showGlCode = m_selectIndex < 5 ? firstRegions[m_selectIndex] : firstRegions[0];
+        m_showGlCode = m_selectIndex < FestivalIndex::holidayRegions().size() ? regions[m_selectIndex] : regions[0];
     if (m_titleName.empty())
-        m_titleName = QKGlobal::GetCaptionByKey(m_showGlCode) + QKGlobal::GetCaptionByKey("QKAPP_FESTIVAL");
+        m_titleName = regionTitle(m_showGlCode);
     m_nowYear = QKGlobal::getYear(qk::Date(qk::now()));
-    if (m_bIsFestival) {
-        m_frame.titleLabel->setText(m_titleName);
-        preButton->setHidden(true);
-        nextButton->setHidden(true);
-    } else {
-        m_frame.titleLabel->setText(std::to_string(m_nowYear) + "年" + m_titleName);
-    }
+    m_shownYear = m_nowYear;
     m_dataDict.clear();
     loadHolidays();
-    m_sectionIndex = FestivalListing::nearestYearIndex(m_dictTmpKeys, m_nowYear).value_or(0);
-    if (!m_bIsFestival && !m_dictTmpKeys.empty())
-        showYearTitle();
+    showTitle();
 
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_HOLIDAY"), 0);
     segedSelectFestivalOrHoliday->setTitle(QKGlobal::GetCaptionByKey("QKAPP_FESTIVAL"), 1);
+    // The switch shows the mode the list opens in.
+    segedSelectFestivalOrHoliday->setSelectedSegmentIndex(m_bIsFestival ? 1 : 0);
     segedSelectedCtrl->setWidth(40, 5);
     segedSelectedSencondCtrl->setWidth(40, 0);
-    segedSelectedCtrl->setSelectedSegmentIndex(m_selectIndex < 5 ? int(m_selectIndex) : -1);
     double width = view()->bounds().width();
-    segedSelectedSencondCtrl->setTransform(qk::AffineTransform::translation(width, 0));
+    bool second = positionOf(FestivalListing::kSecondRegions, m_showGlCode) >= 0;
+    segedSelectedCtrl->setTransform(qk::AffineTransform::translation(second ? -width : 0, 0));
+    segedSelectedSencondCtrl->setTransform(qk::AffineTransform::translation(second ? 0 : width, 0));
+    markShownRegion();
+}
+
+std::string QKFestivalViewController::regionTitle(const std::string& key) const
+{
+    std::string title = QKGlobal::GetCaptionByKey(key);
+    if (key != "QKGJ_GJ")
+        title += QKGlobal::GetCaptionByKey(m_bIsFestival ? "QKAPP_FESTIVAL" : "QKAPP_JiaQi");
+    return title;
+}
+
+void QKFestivalViewController::markShownRegion()
+{
+    segedSelectedCtrl->setSelectedSegmentIndex(positionOf(FestivalListing::kFirstRegions, m_showGlCode));
+    segedSelectedSencondCtrl->setSelectedSegmentIndex(positionOf(FestivalListing::kSecondRegions, m_showGlCode));
 }
 
 const QKGlobal::JRInfos& QKFestivalViewController::festivalsOf(int year)
@@ -132,14 +166,14 @@ void QKFestivalViewController::loadHolidays()
 {
     m_dataHolidayArray = QKGlobal::GetJiaRiList().get(m_showGlCode);
     m_dictTmpKeys = FestivalListing::yearKeys(FestivalListing::holidayYears(m_showGlCode));
+    m_sectionIndex = positionOf(m_dictTmpKeys, std::to_string(m_shownYear));
 }
 
 std::optional<std::string> QKFestivalViewController::shownHolidayYear() const
 {
-    auto index = FestivalListing::clampYearIndex(m_dictTmpKeys, m_sectionIndex);
-    if (!index)
+    if (m_sectionIndex < 0 || m_sectionIndex >= int(m_dictTmpKeys.size()))
         return std::nullopt;
-    return m_dictTmpKeys[*index];
+    return m_dictTmpKeys[std::size_t(m_sectionIndex)];
 }
 
 std::vector<qk::Plist> QKFestivalViewController::shownHolidayEntries() const
@@ -150,28 +184,48 @@ std::vector<qk::Plist> QKFestivalViewController::shownHolidayEntries() const
     return FestivalListing::holidayEntries(FestivalListing::holidayYears(m_showGlCode), *year);
 }
 
-void QKFestivalViewController::showYearTitle()
+void QKFestivalViewController::showTitle()
 {
-    if (auto year = shownHolidayYear())
-        m_frame.titleLabel->setText(*year + "年" + m_titleName);
+    preButton->setHidden(m_bIsFestival);
+    nextButton->setHidden(m_bIsFestival);
+    if (m_bIsFestival) {
+        m_frame.titleLabel->setText(m_titleName);
+        holidayNotice->setHidden(true);
+        return;
+    }
+    m_frame.titleLabel->setText(std::to_string(m_shownYear) + "年" + m_titleName);
+    auto notice = FestivalListing::holidayNotice(m_dictTmpKeys, m_shownYear);
+    holidayNotice->setText(notice.value_or(""));
+    holidayNotice->setHidden(!notice);
+}
+
+void QKFestivalViewController::stepYear(int step)
+{
+    if (m_dictTmpKeys.empty())
+        return;
+    // From a year the list does not hold, the step goes to the nearest held year that way.
+    std::vector<int> years;
+    for (const auto& key : m_dictTmpKeys)
+        years.push_back(int(qk::intValue(key)));
+    auto later = std::upper_bound(years.begin(), years.end(), m_shownYear);
+    auto earlier = std::lower_bound(years.begin(), years.end(), m_shownYear);
+    if (step > 0)
+        m_shownYear = later == years.end() ? years.front() : *later;
+    else
+        m_shownYear = earlier == years.begin() ? years.back() : *std::prev(earlier);
+    m_sectionIndex = positionOf(m_dictTmpKeys, std::to_string(m_shownYear));
+    showTitle();
+    tView->reloadData();
 }
 
 void QKFestivalViewController::preYear()
 {
-    if (m_dictTmpKeys.empty())
-        return;
-    m_sectionIndex = m_sectionIndex <= 0 ? int(m_dictTmpKeys.size()) - 1 : m_sectionIndex - 1;
-    showYearTitle();
-    tView->reloadData();
+    stepYear(-1);
 }
 
 void QKFestivalViewController::nextYear()
 {
-    if (m_dictTmpKeys.empty())
-        return;
-    m_sectionIndex = m_sectionIndex + 1 >= int(m_dictTmpKeys.size()) ? 0 : m_sectionIndex + 1;
-    showYearTitle();
-    tView->reloadData();
+    stepYear(1);
 }
 
 void QKFestivalViewController::moveControls(bool showSecond)
@@ -190,10 +244,10 @@ void QKFestivalViewController::segmentAction()
         return;
     if (index == 5) {
         moveControls(true);
-        segedSelectedSencondCtrl->setSelectedSegmentIndex(1);
+        markShownRegion();
         return;
     }
-    chooseRegion(FestivalListing::kFirstRegions[index], index);
+    chooseRegion(FestivalListing::kFirstRegions[index]);
 }
 
 void QKFestivalViewController::segedSelectedSencondCtrlAction()
@@ -203,47 +257,35 @@ void QKFestivalViewController::segedSelectedSencondCtrlAction()
         return;
     if (index == 0) {
         moveControls(false);
-        segedSelectedCtrl->setSelectedSegmentIndex(1);
+        markShownRegion();
         return;
     }
-    chooseRegion(FestivalListing::kSecondRegions[index], index);
+    chooseRegion(FestivalListing::kSecondRegions[index]);
 }
 
-void QKFestivalViewController::chooseRegion(const std::string& key, int tab)
+void QKFestivalViewController::chooseRegion(const std::string& key)
 {
-    if (m_bIsFestival) {
-        m_dataDict.clear();
-        m_showGlCode = key;
-        tView->setContentOffset({ 0, 0 });
-        if (auto root = std::dynamic_pointer_cast<FestivalTabMemory>(m_root.lock()))
-            root->setJieriIndex(unsigned(tab));
-        tView->reloadData();
-        return;
-    }
-    m_nowYear = QKGlobal::getYear(qk::Date(qk::now()));
+    m_dataDict.clear();
     m_showGlCode = key;
+    m_titleName = regionTitle(key);
+    // The holiday list keeps the year it shows; a region without that year says so.
     loadHolidays();
-    // The year position carries over, but the new region may hold fewer years.
-    m_sectionIndex = FestivalListing::clampYearIndex(m_dictTmpKeys, m_sectionIndex).value_or(0);
-    if (!preButton->isHidden())
-        showYearTitle();
+    showTitle();
     tView->setContentOffset({ 0, 0 });
+    // The region left last is the one the list opens with next time, in either mode.
+    if (auto root = std::dynamic_pointer_cast<FestivalTabMemory>(m_root.lock())) {
+        int position = positionOf(FestivalIndex::kFestivalRegions, key);
+        if (position >= 0)
+            root->setJieriIndex(unsigned(position));
+    }
     tView->reloadData();
 }
 
 void QKFestivalViewController::selectFestivalHolidayChanged()
 {
     m_bIsFestival = segedSelectFestivalOrHoliday->selectedSegmentIndex() == 1;
-    tView->reloadData();
-    bool firstShown = segedSelectedCtrl->frame().x() == 0;
-    auto& control = firstShown ? *segedSelectedCtrl : *segedSelectedSencondCtrl;
-    int index = control.selectedSegmentIndex();
-    control.setSelectedSegmentIndex(-1);
-    control.setSelectedSegmentIndex(index);
-    if (firstShown)
-        segmentAction();
-    else
-        segedSelectedSencondCtrlAction();
+    // The newly chosen mode shows the region on screen.
+    chooseRegion(m_showGlCode);
 }
 
 int QKFestivalViewController::numberOfRowsInSection(qk::TableView&, int)

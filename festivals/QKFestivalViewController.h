@@ -14,6 +14,7 @@
 
 namespace qk {
 class Button;
+class Label;
 class SegmentedControl;
 } // namespace qk
 
@@ -41,9 +42,12 @@ public:
     void setQkrootviewController(std::weak_ptr<qk::ViewController> root) { m_root = std::move(root); }
 
     int nowYear() const { return m_nowYear; }
+    // The year the holiday mode shows, kept over region changes, and its position among the
+    // region's years (-1 when the region has no list for it).
+    int shownYear() const { return m_shownYear; }
     int sectionIndex() const { return m_sectionIndex; }
     const std::vector<std::string>& dictTmpKeys() const { return m_dictTmpKeys; }
-    // The year the holiday list shows; none when the region has no holiday years.
+    // The shown year's key; none when the region's holiday list does not hold it.
     std::optional<std::string> shownHolidayYear() const;
 
     // Actions.
@@ -69,6 +73,7 @@ public:
     std::shared_ptr<qk::Button> preButton;
     std::shared_ptr<qk::Button> nextButton;
     std::shared_ptr<qk::Button> returnItem;
+    std::shared_ptr<qk::Label> holidayNotice;
 
 protected:
     void loadView() override;
@@ -78,8 +83,11 @@ private:
     const QKGlobal::JRInfos& festivalsOf(int year);
     void loadHolidays();
     std::vector<qk::Plist> shownHolidayEntries() const;
-    void showYearTitle();
-    void chooseRegion(const std::string& key, int tab);
+    std::string regionTitle(const std::string& key) const;
+    void markShownRegion();
+    void showTitle();
+    void stepYear(int step);
+    void chooseRegion(const std::string& key);
     void moveControls(bool showSecond);
     void open(const FestivalListing::Opening& opening);
 
@@ -94,7 +102,8 @@ private:
     std::map<int, QKGlobal::JRInfos> m_dataDict;
     qk::Plist m_dataHolidayArray;
     std::vector<std::string> m_dictTmpKeys;
-    int m_sectionIndex = 0;
+    int m_shownYear = 0;
+    int m_sectionIndex = -1;
     qk::IndexPath m_selectedFestival { -1, -1 };
     qk::IndexPath m_selectedHoliday { -1, -1 };
     // Pages shown over this one, kept while their views are up.

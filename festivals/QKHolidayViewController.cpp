@@ -1,11 +1,14 @@
 #include "festivals/QKHolidayViewController.h"
 
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
 #include "festivals/FestivalListCell.h"
 #include "festivals/FestivalListing.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -68,6 +71,18 @@ void QKHolidayViewController::showRegion(const std::string& key)
     m_showGjKey = key;
     m_dataArray = FestivalListing::holidayYears(key);
     m_yearKeys = FestivalListing::yearKeys(m_dataArray);
+    // Below the years held, a word on the current year when its arrangement is not out yet.
+    std::shared_ptr<qk::Label> footer;
+    if (auto notice = FestivalListing::holidayNotice(m_yearKeys, QKGlobal::getYear(qk::Date(qk::now())))) {
+        footer = std::make_shared<qk::Label>(qk::Rect { 0, 0, tView->bounds().width(), 44 });
+        footer->setName("holidayNotice");
+        footer->setBackgroundColor(qk::Color::clear());
+        footer->setFont(qk::Font::boldSystemFont(14));
+        footer->setTextColor(qk::Color::gray());
+        footer->setTextAlignment(qk::TextAlignment::Center);
+        footer->setText(*notice);
+    }
+    tView->setTableFooterView(footer);
     tView->setContentOffset({ 0, 0 });
     tView->reloadData();
 }

@@ -71,8 +71,9 @@ void QKJieriGengduoViewController::didSelectRowAtIndexPath(qk::TableView&, qk::I
     arguments.strKey = names[indexPath.section];
     arguments.dataAry = QKGlobal::GetJieRiDescaption().get(arguments.strKey);
     auto page = PageRegistry::make("QKFestivalDescViewController", *this, arguments);
-    if (page && navigationController())
-        navigationController()->pushViewController(page, qk::Animated::Yes);
+    // Shown over the main screen, the page is not on the stack itself: the main screen's is used.
+    if (auto* navigation = FestivalPageFrame::navigationOf(*this); page && navigation)
+        navigation->pushViewController(page, qk::Animated::Yes);
 }
 
 void QKJieriGengduoViewController::PressBack()

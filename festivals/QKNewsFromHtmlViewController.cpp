@@ -278,9 +278,14 @@ void QKNewsFromHtmlViewController::shareAction()
         = answer.ok() && answer.response.status == 200 ? qk::Image::fromData(answer.response.body) : qk::Image();
     QKGlobal::isFileExist(kSharePicture);
     std::string bytes = picture ? picture.encodePNG() : std::string();
-    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes))
-        return;
-    qk::NSLog("图片保存成功");
+    // An entry whose picture cannot be had is still shared, as text alone.
+    if (!bytes.empty()) {
+        if (!qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes)) {
+            qk::NSLog("share picture could not be written");
+            return;
+        }
+        qk::NSLog("图片保存成功");
+    }
     qk::Outbox::share(title + "\n" + text, bytes, [](bool written) {
         if (written)
             qk::NSLog("发表成功");

@@ -26,6 +26,19 @@ void flipIn(qk::View& host, const std::shared_ptr<qk::View>& page, double durati
     qk::animate(options, [&] { host.addSubview(page); });
 }
 
+void flipOut(const std::shared_ptr<qk::View>& page, double duration)
+{
+    qk::View* host = page->superview();
+    if (!host)
+        return;
+    qk::AnimationOptions options;
+    options.duration = duration;
+    options.curve = qk::AnimationCurve::EaseInOut;
+    options.transition = qk::TransitionType::FlipFromRight;
+    options.transitionView = host;
+    qk::animate(options, [&] { page->removeFromSuperview(); });
+}
+
 void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration)
 {
     qk::Transition reveal;
@@ -37,7 +50,7 @@ void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::Vi
     navigation.pushViewController(std::move(page), qk::Animated::No);
 }
 
-void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended)
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended, RevealFrom from)
 {
     page.setHidden(true);
     if (!carrier) {
@@ -47,7 +60,7 @@ void revealOut(qk::View& page, qk::View* carrier, double duration, std::function
     }
     qk::Transition reveal;
     reveal.type = qk::TransitionType::Reveal;
-    reveal.subtype = qk::TransitionSubtype::FromLeft;
+    reveal.subtype = from == RevealFrom::Bottom ? qk::TransitionSubtype::FromBottom : qk::TransitionSubtype::FromLeft;
     reveal.duration = duration;
     reveal.onStop = [ended = std::move(ended)](bool) {
         if (ended)

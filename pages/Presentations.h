@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include <memory>
-
 // The ways a page comes over another besides a plain push. Each page removes its own
 // view (or pops itself) when it closes.
 namespace Presentations {
@@ -17,11 +15,19 @@ void slideIn(qk::View& host, const std::shared_ptr<qk::View>& page, double dx, d
 // Adds `page` on top of `host` while `host` turns over from the right.
 void flipIn(qk::View& host, const std::shared_ptr<qk::View>& page, double duration);
 
+// Removes `page` from its superview while that superview turns over from the right: the way back
+// from flipIn.
+void flipOut(const std::shared_ptr<qk::View>& page, double duration);
+
 // Pushes `page` without the bar's slide; the navigation view reveals it from the right instead.
 void pushWithReveal(qk::NavigationController& navigation, std::shared_ptr<qk::ViewController> page, double duration);
 
-// Hides `page` at once and reveals what lies under it from the left on `carrier`'s layer (under
-// "slideanimation"); `ended` runs when the reveal is over, at once without a carrier.
-void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended);
+enum class RevealFrom { Left, Bottom };
+
+// Hides `page` at once and reveals what lies under it from the left (or from the bottom) on
+// `carrier`'s layer (under "slideanimation"); `ended` runs when the reveal is over, at once without
+// a carrier.
+void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended,
+    RevealFrom from = RevealFrom::Left);
 
 } // namespace Presentations

@@ -5,6 +5,7 @@
 #include "tools/CaiPiaoBaoViewController.h"
 #include "tools/CaiPiaoBaoViewControllerArguments.h"
 #include "tools/CompassViewController.h"
+#include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
 
 void registerToolsPages()
@@ -19,6 +20,10 @@ void registerToolsPages()
     PageRegistry::registerPage<CaiPiaoBaoViewControllerArguments>(
         "CaiPiaoBaoViewController", [](qk::ViewController&, const CaiPiaoBaoViewControllerArguments& arguments) {
             return CaiPiaoBaoViewController::init(arguments.urlString);
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKRiQiTuiSuanViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKRiQiTuiSuanViewController>();
         });
     PageRegistry::registerPage<CompassViewControllerArguments>(
         "CompassViewController", [](qk::ViewController&, const CompassViewControllerArguments& arguments) {

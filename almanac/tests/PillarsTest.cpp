@@ -3,6 +3,7 @@
 #include "AlmanacTestSupport.h"
 
 #include "almanac/Sexagenary.h"
+#include "engine/DateCalculations.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ constexpr AlmanacScript kScripts[] { AlmanacScript::Simplified, AlmanacScript::T
 
 TEST(Pillars, DayCountStartsAtTheEpoch)
 {
-    EXPECT_EQ(Sexagenary::daysWithinEra(Sexagenary::kDayEpoch, { 1898, 12, 27 }), 0);
+    EXPECT_EQ(DateCalculations::daysWithinEraFromDate(Sexagenary::kDayEpoch, { 1898, 12, 27 }), 0);
     EXPECT_EQ(Sexagenary::jiaZiName(0), "甲子");
-    EXPECT_EQ(Sexagenary::daysWithinEra({ 2000, 1, 1 }, { 1999, 12, 31 }), -1);
+    EXPECT_EQ(DateCalculations::daysWithinEraFromDate({ 2000, 1, 1 }, { 1999, 12, 31 }), -1);
 }
 
 TEST(Pillars, WorkedDaysInBothScripts)

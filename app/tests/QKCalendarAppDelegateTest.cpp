@@ -1,12 +1,14 @@
 #include "app/QKCalendarAppDelegate.h"
-#include "pages/MyAlertView.h"
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "festivals/FestivalPages.h"
+#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "platform/device/Outbox.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "testing/AppHarness.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
@@ -426,6 +429,38 @@ TEST(QKCalendarAppDelegate, FestivalNoticeWinsOverAPendingMemo)
     stage.harness->background();
     stage.harness->foreground();
     EXPECT_EQ(stage.opened.back().page, "QKDiaryEditViewRurEdur");
+}
+
+// The day's list opened from the notice lies over the main screen, on no stack of its own; a tapped
+// row still opens its festival's description.
+TEST(QKCalendarAppDelegate, FestivalNoticeListOpensTheTappedFestival)
+{
+    // The real day list over a stand-in description page.
+    auto pages = [] {
+        registerFestivalPages();
+        mainscreen::registerStandIn<QKFestivalDescViewControllerArguments>(
+            "QKFestivalDescViewController", [](const Opened&) {});
+    };
+    DelegateStage stage({ .dateTime = "2020-10-01 09:00:00", .before = pages });
+    ASSERT_TRUE(stage.launch());
+    stage.harness->background();
+    stage.app->didReceiveLocalNotification(
+        qk::Application::shared(), notificationWith("jieriNotifition", qk::Plist("1")));
+    stage.harness->foreground();
+    stage.harness->advance(1);
+    auto* table = stage.harness->find<qk::TableView>("tableview");
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->numberOfSections(), 2);
+    stage.harness->saveScreenshot("festival-notice-day-list");
+    std::string second = table->cellForRowAtIndexPath({ 1, 0 })->textLabel()->text();
+    stage.harness->tapRow(*table, { 1, 0 });
+    stage.harness->advance(1);
+    auto* description = dynamic_cast<StandInPage*>(stage.app->navigationController()->topViewController());
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->page, "QKFestivalDescViewController");
+    const auto& arguments = std::any_cast<const QKFestivalDescViewControllerArguments&>(description->arguments);
+    EXPECT_EQ(QKGlobal::GetCaptionByKey(arguments.strKey), second);
+    EXPECT_GE(arguments.dataAry.size(), 4u);
 }
 
 TEST(QKCalendarAppDelegate, FestivalAlertWhileActiveKeepsTheFlagWhenCancelled)

@@ -17,6 +17,7 @@
 #include "platform/ui/WebView.h"
 #include "tools/CaiPiaoBaoViewController.h"
 #include "tools/CompassViewController.h"
+#include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
 #include "tools/ToolsPages.h"
 #include "userdata/BmemoRow.h"
@@ -106,7 +107,6 @@ TEST(ToolsFlow, EveryEntryOpensItsPageOrSaysItIsNotBuiltAndComesBack)
         { 108, "QKFestivalSearchViewController", true },
         { 109, "QKSetXXViewController", false },
         { 110, "QKUnitConversionViewController", false },
-        { 111, "QKRiQiTuiSuanViewController", false },
         { 112, "BearBoyGirlViewController", false },
         { 113, "QKXingzuotanmiViewController", false },
         { 114, "QKXingzuotanmiViewController", false },
@@ -152,6 +152,11 @@ TEST(ToolsFlow, EveryEntryOpensItsPageOrSaysItIsNotBuiltAndComesBack)
         run.stage.harness->advance(0.5);
         run.stage.harness->saveScreenshot("travel-" + sizeName());
         ASSERT_TRUE(run.tap("backBtn"));
+        // The date calculator is this library's own.
+        ASSERT_TRUE(run.tap("entry111"));
+        EXPECT_TRUE(dynamic_cast<QKRiQiTuiSuanViewController*>(run.top()));
+        ASSERT_TRUE(run.tap("PressBack"));
+        EXPECT_EQ(run.top(), tools);
         // Entry 105 does nothing.
         tools->detailSetAction(105);
         run.stage.harness->advance(1);

@@ -1,7 +1,10 @@
 // Checks the committed holiday lists: the day lists the month grid marks and the public-holiday
 // list the holiday pages show must agree with each other and with the official notices.
+#include "engine/QKGlobalLunar.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -173,10 +176,16 @@ TEST_F(HolidayData, PublicHolidayEntriesAgreeWithTheDayLists)
             ASSERT_TRUE(entries.is_array()) << region << " " << yearKey;
             for (const auto& e : entries) {
                 const std::string where = region + " " + yearKey + " " + e.dump();
-                ASSERT_TRUE(e.is_array() && e.size() == 5) << where;
+                ASSERT_TRUE(e.is_array() && e.size() >= 5) << where;
                 for (const auto& field : e)
                     ASSERT_TRUE(field.is_string()) << where;
                 EXPECT_FALSE(e[0].get<std::string>().empty()) << where;
+                // Every holiday names at least one festival key prefix, each once.
+                std::set<std::string> prefixes;
+                for (size_t i = 4; i < e.size(); ++i) {
+                    EXPECT_FALSE(e[i].get<std::string>().empty()) << where;
+                    EXPECT_TRUE(prefixes.insert(e[i].get<std::string>()).second) << where;
+                }
 
                 auto days = periodDays(e[1].get<std::string>(), std::stoi(yearKey));
                 ASSERT_TRUE(days) << "unreadable period: " << where;
@@ -185,6 +194,16 @@ TEST_F(HolidayData, PublicHolidayEntriesAgreeWithTheDayLists)
                     EXPECT_TRUE(covered.insert(day).second) << day << " in two entries: " << where;
                 }
                 EXPECT_EQ(e[2].get<std::string>(), std::to_string(days->size()) + "天") << where;
+                // The eve of the lunar new year is named exactly when the spring festival's days hold it.
+                if (prefixes.contains("CJ")) {
+                    auto newYear = QKGlobal::GetGLDate(std::stoi(yearKey), 1, 1).value();
+                    auto eve
+                        = sys_days(year_month_day { std::chrono::year(newYear.year),
+                              std::chrono::month(unsigned(newYear.month)), std::chrono::day(unsigned(newYear.day)) })
+                        - std::chrono::days(1);
+                    bool holdsEve = std::find(days->begin(), days->end(), dayText(year_month_day(eve))) != days->end();
+                    EXPECT_EQ(prefixes.contains("CX"), holdsEve) << where;
+                }
 
                 const auto makeUp = e[3].get<std::string>();
                 if (makeUp.empty())
@@ -303,8 +322,10 @@ TEST_F(HolidayData, TellingEntriesReadAsTheNoticesSay)
         std::vector<std::string> entry;
     };
     const Expected cases[] = {
-        { "QKGJ_CN", "2020", { "春节", "1月24日-2月2日", "10天", "1月19日上班", "CJ" } },
-        { "QKGJ_CN", "2020", { "国庆节、中秋节", "10月1日-10月8日", "8天", "9月27日、10月10日上班", "ZGGQJ" } },
+        { "QKGJ_CN", "2020", { "春节", "1月24日-2月2日", "10天", "1月19日上班", "CJ", "CX" } },
+        { "QKGJ_CN", "2020", { "国庆节、中秋节", "10月1日-10月8日", "8天", "9月27日、10月10日上班", "ZGGQJ", "ZQJ" } },
+        { "QKGJ_CN", "2024", { "春节", "2月10日-2月17日", "8天", "2月4日、2月18日上班", "CJ" } },
+        { "QKGJ_CN", "2026", { "春节", "2月15日-2月23日", "9天", "2月14日、2月28日上班", "CJ", "CX" } },
         { "QKGJ_CN", "2019", { "元旦", "12月30日-1月1日", "3天", "12月29日上班", "YD" } },
         { "QKGJ_CN", "2019", { "国庆节", "10月1日-10月7日", "7天", "9月29日、10月12日上班", "ZGGQJ" } },
         { "QKGJ_HK", "2020", { "农历新年", "1月25日、1月27日-1月28日", "3天", "", "CJ" } },

@@ -1,11 +1,14 @@
 #include "festivals/FestivalDescription.h"
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalYearFestivals.h"
+#include "festivals/FestivalIndex.h"
 #include "festivals/FestivalListing.h"
 #include "festivals/ImageTextScrollView.h"
 #include "festivals/tests/FestivalPageStage.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -161,38 +164,59 @@ TEST(FestivalDescription, StartDatesFromTheShippedTables)
 }
 
 // Every key that a festival list, a day list, a holiday entry or the index opens has a record
-// of at least four strings in both scripts.
+// of at least four strings in both scripts, and the festivals, holidays, terms and index entries
+// the lists show have a text of their own, not a placeholder.
 TEST(FestivalDescription, EveryOpenedKeyHasARecordInBothScripts)
 {
     FestivalStage stage;
     std::set<std::string> keys;
-    for (const auto& key : sourceKeys("festivals.tsv"))
-        keys.insert(key);
-    for (const auto* key : { "Yijiu", "Erjiu", "Sanjiu", "Sijiu", "Wujiu", "Liujiu", "Qijiu", "Bajiu", "Jiujiu",
-             "Chufu", "Zhongfu", "Mofu", "ESSJQ_JQ", "JQG_JQ", "JQQYS_JQ", "BHXYQLFZ", "ZQXYFHFZ" })
-        keys.insert(key);
+    std::set<std::string> described;
+    for (const auto* file : { "festivals.tsv", "holiday-descriptions.tsv" })
+        for (const auto& key : sourceKeys(file))
+            described.insert(key);
+    for (const auto* key : { "ESSJQ_JQ", "JQG_JQ", "JQQYS_JQ", "BHXYQLFZ", "ZQXYFHFZ" })
+        described.insert(key);
     qk::Plist simplified = qk::Plist::readFile(qk::Sandbox::pathForResource("jrdesc", "plist"));
     qk::Plist traditional = qk::Plist::readFile(qk::Sandbox::pathForResource("jrdescFT", "plist"));
-    for (const auto& region : FestivalListing::kHolidayRegions) {
+    // Every region's festival list over a span of years, and every entry of every region's holiday
+    // list, with each prefix it names.
+    for (const auto& region : FestivalIndex::kFestivalRegions)
+        for (int year = 2013; year <= 2027; ++year)
+            for (const auto& info : QKGlobal::GetJRInfosByCourtry(region, year))
+                described.insert(info.keyName);
+    for (const auto& [region, lists] : QKGlobal::GetJiaRiList().entries()) {
         auto years = FestivalListing::holidayYears(region);
         for (const auto& year : FestivalListing::yearKeys(years))
             for (const auto& entry : FestivalListing::holidayEntries(years, year)) {
-                std::string prefix = entry.at(4).string();
-                if (prefix.empty())
-                    continue;
-                auto key = FestivalListing::descriptionKeyFor(simplified, prefix, 8);
-                EXPECT_TRUE(key) << region << " " << year << " prefix " << prefix;
-                if (key)
-                    keys.insert(*key);
+                ASSERT_GE(entry.size(), 5u) << region << " " << year;
+                for (std::size_t index = 4; index < entry.size(); ++index) {
+                    std::string prefix = entry.at(index).string();
+                    auto key = FestivalListing::descriptionKeyFor(simplified, prefix, 8);
+                    EXPECT_TRUE(key) << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;
+                    if (key)
+                        described.insert(*key);
+                }
             }
     }
+    keys = described;
+    for (const auto* key : { "Yijiu", "Erjiu", "Sanjiu", "Sijiu", "Wujiu", "Liujiu", "Qijiu", "Bajiu", "Jiujiu",
+             "Chufu", "Zhongfu", "Mofu" })
+        keys.insert(key);
     for (const auto& key : keys) {
         for (const auto* list : { &simplified, &traditional }) {
             qk::Plist entry = list->get(key);
             EXPECT_GE(entry.size(), 4u) << key;
             for (const auto& item : entry.items())
                 EXPECT_EQ(item.type(), qk::Plist::Type::String) << key;
+            if (!described.contains(key) || entry.size() < 4)
+                continue;
+            std::string body = entry.at(3).string();
+            EXPECT_GT(qk::utf8::length(body), 20u) << key;
+            for (const auto* placeholder : { "暂无说明", "暫無說明", "本历在", "本曆在" })
+                EXPECT_EQ(body.find(placeholder), std::string::npos) << key << ": " << body;
         }
+        if (described.contains(key))
+            EXPECT_NE(simplified.get(key).at(3).string(), traditional.get(key).at(3).string()) << key;
     }
 }
 

@@ -278,6 +278,13 @@ TEST(QKNewsFromHtmlViewController, HistoryPagesAcrossDaysAndShares)
     EXPECT_TRUE(page->nextButton->isHidden());
     EXPECT_FALSE(page->previousButton->isHidden());
     index.stage->harness->saveScreenshot("history-web-page-paged-twice");
+
+    // This entry's picture is not on the server: its text is shared alone.
+    page->shareAction();
+    index.stage->harness->advance(1);
+    std::string alone = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-2.txt")).value_or("");
+    EXPECT_NE(alone.find("十三日:十三日的内容"), std::string::npos) << alone;
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-2.png")));
 }
 
 TEST(QKNewsFromHtmlViewController, UnknownHistoryEntryShowsNoStripAndNoShare)

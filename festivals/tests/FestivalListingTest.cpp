@@ -49,20 +49,51 @@ TEST(FestivalListing, DateColumnDropsTheYearAndItsWord)
     EXPECT_TRUE(lunar.dayOff);
 }
 
-TEST(FestivalListing, YearIndexesStayWithinTheRegionsYears)
+// The day-off mark follows the year's published list: the eve of the lunar new year inside the
+// spring festival's days, a festival that shares its days off with another, holidays whose
+// festival rows other regions share, and no mark at all for a year not yet published.
+TEST(FestivalListing, DayOffMarksFollowThePublishedYear)
 {
-    const std::vector<std::string> keys { "2017", "2018", "2019" };
+    FestivalStage stage;
+    const std::string off = QKGlobal::GetCaptionByKey("QKAPP_FangJia");
+    const std::string on = QKGlobal::GetCaptionByKey("QKAPP_BFangJia");
     struct Case {
+        const char* region;
+        const char* key;
+        const char* date;
         int year;
-        std::optional<int> nearest;
-    } cases[] = { { 2018, 1 }, { 2031, 2 }, { 2010, 0 }, { 2017, 0 } };
+        std::string mark;
+    } cases[] = {
+        { "QKGJ_CN", "CXLunarNewYearsEve", "0216", 2026, off },
+        { "QKGJ_CN", "CXLunarNewYearsEve", "0128", 2025, off },
+        { "QKGJ_CN", "CXLunarNewYearsEve", "0209", 2024, on },
+        { "QKGJ_CN", "ZQJMoonFestival", "1006", 2025, off },
+        { "QKGJ_CN", "QNJChineseYouthDay", "0504", 2026, on },
+        { "QKGJ_CN", "CJLunarNewYearsDay", "0206", 2027, "" },
+        { "QKGJ_ADLY", "FXQHJ1Easter", "0406", 2026, off },
+        { "QKGJ_ENG", "FXQHJ1Easter", "0406", 2026, off },
+        { "QKGJ_TW", "QMJQingMingFestival", "0405", 2026, off },
+        { "QKGJ_USA", "YDNewYearssDay", "0101", 2027, "" },
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(nearestYearIndex(keys, c.year), c.nearest) << c.year;
-    EXPECT_EQ(nearestYearIndex({}, 2026), std::nullopt);
-    EXPECT_EQ(clampYearIndex(keys, 13), 2);
-    EXPECT_EQ(clampYearIndex(keys, -1), 0);
-    EXPECT_EQ(clampYearIndex(keys, 1), 1);
-    EXPECT_EQ(clampYearIndex({}, 0), std::nullopt);
+        EXPECT_EQ(festivalRow(c.region, { c.key, c.date }, c.year).dayOffText, c.mark) << c.region << " " << c.key;
+}
+
+// A festival inside a holiday of two festivals opens its own description, not the holiday's first.
+TEST(FestivalListing, FestivalSharingAHolidayOpensItsOwnDescription)
+{
+    FestivalStage stage;
+    auto list = QKGlobal::GetJRInfosByCourtry("QKGJ_CN", 2025);
+    auto moon
+        = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "ZQJMoonFestival"; });
+    ASSERT_NE(moon, list.end());
+    auto opening = openFestival("QKGJ_CN", list, int(moon - list.begin()), 2025);
+    EXPECT_EQ(opening.kind, Opening::Kind::Description);
+    EXPECT_EQ(opening.strKey, "ZQJMoonFestival");
+    auto eve
+        = std::find_if(list.begin(), list.end(), [](const auto& info) { return info.keyName == "CXLunarNewYearsEve"; });
+    ASSERT_NE(eve, list.end());
+    EXPECT_EQ(openFestival("QKGJ_CN", list, int(eve - list.begin()), 2025).strKey, "CXLunarNewYearsEve");
 }
 
 TEST(FestivalListing, HolidayKeysSkipEntriesWithoutDescription)
@@ -153,9 +184,8 @@ TEST(FestivalListing, EveryOfferedHolidayRegionHasYearsAndLinkedPrefixes)
         ASSERT_FALSE(yearKeys(years).empty()) << region << " offers holiday mode without years";
         for (const auto& year : yearKeys(years))
             for (const auto& entry : holidayEntries(years, year)) {
+                // Every holiday opens its description: none goes without a prefix.
                 std::string prefix = entry.at(4).string();
-                if (prefix.empty())
-                    continue;
                 auto key = descriptionKeyFor(descriptions, prefix, 8);
                 EXPECT_TRUE(key && descriptions.get(*key).size() >= 4)
                     << region << " " << year << " " << entry.at(0).string() << " prefix " << prefix;

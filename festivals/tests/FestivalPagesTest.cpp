@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 namespace {
 
 std::string rowText(qk::TableView& table, qk::IndexPath path, int label)
@@ -82,28 +85,38 @@ TEST(QKFestivalViewController, HolidayModeRowsYearsAndRegions)
     page->preYear();
     EXPECT_EQ(page->shownHolidayYear(), "2026");
 
-    // Taiwan's years start later: the year position carries over clamped, never past the end.
+    // The shown year and the title's region stay right over regions whose years differ:
+    // Taiwan's list starts in 2017, Macau keeps none.
     ASSERT_EQ(page->sectionIndex(), 13);
-    chooseSegment(*page->segedSelectedCtrl, 2);
-    EXPECT_EQ(page->showGlCode(), "QKGJ_TW");
-    ASSERT_TRUE(page->shownHolidayYear());
-    EXPECT_EQ(*page->shownHolidayYear(), "2026");
-    EXPECT_EQ(page->dictTmpKeys().front(), "2017");
-    EXPECT_GT(table.numberOfRowsInSection(0), 0);
+    const auto title = [&] { return stage.harness->find<qk::Label>("titleNameLabel")->text(); };
+    for (auto [control, segment, region] :
+        { std::tuple { 0, 2, "QKGJ_TW" }, std::tuple { 0, 0, "QKGJ_CN" }, std::tuple { 0, 5, "" },
+            std::tuple { 1, 4, "QKGJ_AM" }, std::tuple { 1, 0, "" }, std::tuple { 0, 1, "QKGJ_HK" } }) {
+        chooseSegment(control == 0 ? *page->segedSelectedCtrl : *page->segedSelectedSencondCtrl, segment);
+        if (!*region)
+            continue;
+        EXPECT_EQ(page->showGlCode(), region);
+        EXPECT_EQ(page->shownYear(), 2026) << region;
+        EXPECT_EQ(title(), "2026年" + QKGlobal::GetCaptionByKey(region) + "假期") << region;
+        bool held = std::string(region) != "QKGJ_AM";
+        EXPECT_EQ(page->shownHolidayYear(), held ? std::optional<std::string>("2026") : std::nullopt) << region;
+        EXPECT_EQ(table.numberOfRowsInSection(0) > 0, held) << region;
+        EXPECT_EQ(page->holidayNotice->isHidden(), held) << region;
+    }
 
-    // Macau keeps no list: an empty one, and the year buttons do nothing.
+    // Macau keeps no list: the year buttons do nothing, and the page says why the list is empty.
     chooseSegment(*page->segedSelectedCtrl, 5);
     chooseSegment(*page->segedSelectedSencondCtrl, 4);
-    EXPECT_EQ(page->showGlCode(), "QKGJ_AM");
-    EXPECT_EQ(page->shownHolidayYear(), std::nullopt);
-    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
     page->nextYear();
     page->preYear();
     stage.harness->advance(1);
     EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_EQ(page->holidayNotice->text(), QKGlobal::GetCaptionByKey("QKHoli_WuZiLiao"));
+    EXPECT_FALSE(page->holidayNotice->isHidden());
 }
 
-TEST(QKFestivalViewController, HolidayModeInAYearBeyondTheListShowsTheNearestYear)
+// A year the lists do not hold yet is shown as such, not replaced by another year's list.
+TEST(QKFestivalViewController, HolidayModeInAYearNotYetPublishedSaysSo)
 {
     FestivalStage stage("2031-06-01 10:00:00");
     QKFestivalViewControllerArguments arguments;
@@ -111,8 +124,20 @@ TEST(QKFestivalViewController, HolidayModeInAYearBeyondTheListShowsTheNearestYea
     arguments.bIsFestival = false;
     auto page = stage.open<QKFestivalViewController>("QKFestivalViewController", arguments);
     ASSERT_TRUE(page);
+    EXPECT_EQ(page->shownYear(), 2031);
+    EXPECT_EQ(page->shownHolidayYear(), std::nullopt);
+    EXPECT_EQ(page->tView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(page->holidayNotice->text(), "2031年" + QKGlobal::GetCaptionByKey("QKHoli_WeiGongBu"));
+    EXPECT_FALSE(page->holidayNotice->isHidden());
+    stage.harness->saveScreenshot("holidays-hongkong-2031");
+
+    // The year buttons go to the nearest held year each way.
+    page->preYear();
     EXPECT_EQ(page->shownHolidayYear(), page->dictTmpKeys().back());
+    EXPECT_TRUE(page->holidayNotice->isHidden());
     EXPECT_GT(page->tView->numberOfRowsInSection(0), 0);
+    page->nextYear();
+    EXPECT_EQ(page->shownHolidayYear(), page->dictTmpKeys().front());
 }
 
 TEST(QKFestivalViewController, RegionTabsTellTheMainScreenAndEmptyTheCache)
@@ -129,26 +154,40 @@ TEST(QKFestivalViewController, RegionTabsTellTheMainScreenAndEmptyTheCache)
     EXPECT_EQ(page->showGlCode(), "QKGJ_HK");
     EXPECT_EQ(page->segedSelectedCtrl->selectedSegmentIndex(), 1);
 
-    // The more segment only slides the second control in.
+    // The more segment only slides the second control in; none of its tabs is the list shown.
     chooseSegment(*page->segedSelectedCtrl, 5);
     stage.harness->advance(1);
     EXPECT_EQ(page->segedSelectedSencondCtrl->frame().x(), 0);
-    EXPECT_EQ(page->segedSelectedSencondCtrl->selectedSegmentIndex(), 1);
+    EXPECT_EQ(page->segedSelectedSencondCtrl->selectedSegmentIndex(), -1);
     EXPECT_EQ(page->showGlCode(), "QKGJ_HK");
     EXPECT_TRUE(root->told.empty());
 
+    // The main screen is told the region's place among the index's regions (Canada is the eighth).
     chooseSegment(*page->segedSelectedSencondCtrl, 3);
     EXPECT_EQ(page->showGlCode(), "QKGJ_JND");
-    EXPECT_EQ(root->told, std::vector<unsigned> { 3 });
+    EXPECT_EQ(root->told, std::vector<unsigned> { 7 });
     auto canada = QKGlobal::GetJRInfosByCourtry("QKGJ_JND", 2026);
     ASSERT_FALSE(canada.empty());
     EXPECT_EQ(rowText(*page->tView, { 0, 0 }, 1), QKGlobal::GetCaptionByKey(canada[0].keyName));
 
-    // Switching to holidays re-runs the visible control: the Canadian list, not the mainland's.
+    // Switching to holidays shows the Canadian list, not the mainland's.
     chooseSegment(*page->segedSelectFestivalOrHoliday, 0);
     EXPECT_FALSE(page->bIsFestival());
     EXPECT_EQ(page->showGlCode(), "QKGJ_JND");
-    EXPECT_EQ(root->told.size(), 1u);
+    EXPECT_EQ(root->told.back(), 7u);
+
+    // Opened again with that place, the list shows Canada on the second control.
+    QKFestivalViewControllerArguments again;
+    again.selectIndex = root->told.back();
+    auto reopened = std::dynamic_pointer_cast<QKFestivalViewController>(
+        PageRegistry::make("QKFestivalViewController", *root, again));
+    ASSERT_TRUE(reopened);
+    Presentations::slideIn(*stage.host->opener->view(), reopened->view(), 0, 0, 0);
+    stage.harness->advance(1);
+    EXPECT_EQ(reopened->showGlCode(), "QKGJ_JND");
+    EXPECT_EQ(reopened->segedSelectedSencondCtrl->frame().x(), 0);
+    EXPECT_EQ(reopened->segedSelectedSencondCtrl->selectedSegmentIndex(), 3);
+    EXPECT_EQ(reopened->segedSelectedCtrl->selectedSegmentIndex(), -1);
 }
 
 TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
@@ -184,6 +223,25 @@ TEST(QKHolidayViewController, YearsAscendingAndRowsOpenTheirDescription)
     chooseSegment(*page->segedSelectedCtrl, 2);
     EXPECT_EQ(page->showGjKey(), "QKGJ_TW");
     EXPECT_EQ(page->yearKeys().front(), "2017");
+}
+
+// In a year the lists do not hold yet, the page says so below the years it has.
+TEST(QKHolidayViewController, AYearNotYetPublishedIsNamedBelowTheList)
+{
+    for (auto [date, notice] :
+        { std::pair { "2026-02-17 10:00:00", "" }, std::pair { "2027-03-01 10:00:00", "2027年的放假安排尚未公布" } }) {
+        FestivalStage stage(date);
+        auto page = stage.open<QKHolidayViewController>("QKHolidayViewController");
+        ASSERT_TRUE(page);
+        auto* footer = dynamic_cast<qk::Label*>(page->tView->tableFooterView().get());
+        EXPECT_EQ(footer ? footer->text() : "", notice) << date;
+        EXPECT_EQ(page->yearKeys().back(), "2026");
+        if (*notice) {
+            page->tView->setContentOffset({ 0, page->tView->contentSize().height - page->tView->bounds().height() });
+            stage.harness->advance(1);
+            stage.harness->saveScreenshot("holiday-page-2027");
+        }
+    }
 }
 
 TEST(QKHolidayViewController, EveryTabShowsItsYears)
@@ -262,6 +320,24 @@ TEST(QKJieriGengduoViewController, ADayWithThreeNames)
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0].as<QKFestivalDescViewControllerArguments>().strKey, "DZwintersolstice");
     EXPECT_TRUE(stage.opened[0].as<QKFestivalDescViewControllerArguments>().bISShowDarkInfo);
+}
+
+// Opened over the main screen from a festival notice, the page is on no stack of its own: a row
+// still opens its festival, on the main screen's stack.
+TEST(QKJieriGengduoViewController, OverTheMainScreenARowOpensTheTappedFestival)
+{
+    FestivalStage stage;
+    QKJieriGengduoViewControllerArguments arguments;
+    arguments.currentDate = { 2026, 12, 22, 0, 0, 0 };
+    arguments.fanhui = 2;
+    auto page = stage.open<QKJieriGengduoViewController>("QKJieriGengduoViewController", arguments);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->navigationController(), nullptr);
+    stage.harness->tapRow(*page->tableview, { 1, 0 });
+    stage.harness->advance(1);
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0].as<QKFestivalDescViewControllerArguments>().strKey, "Yijiu");
+    EXPECT_EQ(stage.host->navigation->viewControllers().size(), 2u);
 }
 
 TEST(QKJieriGengduoViewController, ReturnPopsOrHidesByHowItWasOpened)

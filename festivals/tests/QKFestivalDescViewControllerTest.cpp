@@ -128,7 +128,7 @@ TEST(QKFestivalDescViewController, SolarTermShowsItsShippedPictureWithoutAReques
     EXPECT_EQ(labelText(page->lblShowGl), "");
     EXPECT_FALSE(scroller->juJinYearsLabel);
     // A term's body has no indent.
-    EXPECT_TRUE(qk::hasPrefix(scroller->contestTextView()->text(), "太阳"));
+    EXPECT_TRUE(qk::hasPrefix(scroller->contestTextView()->text(), "立春是二十四节气之首"));
     desc.stage->harness->saveScreenshot("festival-description-solar-term");
 }
 

@@ -2,14 +2,16 @@
 // description page reads beside it, from sources the project already ships:
 //   - resources/plists/jrdesc.json: every record except the almanac activity records (YJX_/YJW_,
 //     written by generate.js) is replaced:
-//       - festivals: one record per key of captions/festivals.tsv, built from the festival rows of
-//         userdb/bmemo.tsv (its date rule, the regions whose lists hold it, the year it is kept
-//         from), so every statement is one the calendar itself makes;
-//       - solar terms: the Sun's longitude at the term, the range of its dates 1901-2100 and the
-//         term's three pentads (七十二候, lunar-javascript's LunarUtil.WU_HOU);
-//       - the two general solar-term entries and the mnemonic made of the terms' first characters;
-//       - the index entries and built-in history and joke keys for which no source could be had:
-//         placeholders and samples that say what they are (see samples.json);
+//       - festivals: one record per key of captions/festivals.tsv, its time line the date rule of
+//         its rows in userdb/bmemo.tsv, its body the project's own text of festival-texts.tsv;
+//       - public holidays that no festival row names (captions/holiday-descriptions.tsv), the
+//         index's 节气起源 and its two glossary entries: the text of festival-texts.tsv;
+//       - solar terms: the text of festival-texts.tsv, then the Sun's longitude at the term, the
+//         range of its dates 1901-2100 and the term's three pentads (七十二候, lunar-javascript's
+//         LunarUtil.WU_HOU);
+//       - the general solar-term entry and the mnemonic made of the terms' first characters;
+//       - the built-in history and joke keys, for which no source could be had: samples that say
+//         what they are (see samples.json);
 //   - resources/data/jieqi.tsv: each term's date range as a year-free text;
 //   - resources/data/explain.tsv: the first observance of the festivals kept from a founding year;
 //   - resources/data/pictureLocal.tsv: the pictures the bundle ships for description pages;
@@ -39,6 +41,21 @@ function readCaptions(relative) {
 }
 
 const festivalCaptions = readCaptions('captions/festivals.tsv');
+const holidayCaptions = readCaptions('captions/holiday-descriptions.tsv');
+const indexCaptions = readCaptions('captions/festival-index.tsv');
+
+// The project's own short texts, one per key; a key a list shows without a text stops the run.
+const texts = new Map();
+for (const line of fs.readFileSync(path.join(__dirname, 'festival-texts.tsv'), 'utf8').split('\n')) {
+  if (!line || line.startsWith('#')) continue;
+  const [key, text] = line.split('\t');
+  if (!text || texts.has(key)) throw new Error(`festival-texts.tsv: ${key} has no text or two`);
+  texts.set(key, text);
+}
+function textOf(key) {
+  if (!texts.has(key)) throw new Error(`festival-texts.tsv has no text for ${key}`);
+  return texts.get(key);
+}
 const regionCaptions = readCaptions('captions/regions.tsv');
 const samples = JSON.parse(fs.readFileSync(path.join(__dirname, 'samples.json'), 'utf8'));
 
@@ -138,17 +155,15 @@ async function englishNames() {
 function festivalRecord(key, name, rows, english) {
   const shown = english.has(name) ? `${name}(${english.get(name)})` : name;
   if (!rows.length && computedDays[key]) {
-    const [time, text] = computedDays[key];
-    return [shown, time, '', text || `本历在国际纪念日的节日表中列出${name}，日期为${time}。`, samples.pictures[key] || '无图'];
+    const [time] = computedDays[key];
+    return [shown, time, '', textOf(key), samples.pictures[key] || '无图'];
   }
   const byRegion = new Map();
-  let firstYear = 0;
   for (const row of rows) {
     const region = regionCaptions.get(regionOfCode.get(Number(row.country)));
     if (!region) continue;
     if (!byRegion.has(region)) byRegion.set(region, new Set());
     byRegion.get(region).add(dateRule(row));
-    if (Number(row.cycle) !== 0 && Number(row.syear) > 0 && (!firstYear || Number(row.syear) < firstYear)) firstYear = Number(row.syear);
   }
   const rules = new Set([...byRegion.values()].flatMap((set) => [...set]));
   let time = '';
@@ -157,11 +172,7 @@ function festivalRecord(key, name, rows, english) {
   } else {
     time = [...byRegion].map(([region, set]) => `${region}：${[...set].join('、')}`).join('；');
   }
-  const regions = [...byRegion.keys()];
-  const when = time === '日期逐年不同' ? '日期逐年不同' : `日期为${time}`;
-  let body = `本历在${regions.join('、')}的节日表中列出${name}，${when}。`;
-  if (firstYear) body += `本历自${firstYear}年起列出这一节日。`;
-  return [shown, time, '', body, samples.pictures[key] || '无图'];
+  return [shown, time, '', textOf(key), samples.pictures[key] || '无图'];
 }
 
 // The solar terms by key, in the order of LunarUtil.JIE_QI (from the winter solstice), which is
@@ -203,7 +214,7 @@ function termRecords(ranges) {
     const { month, first, last } = ranges.get(name);
     const span = `每年公历${month}月${first}日至${month}月${last}日之间`;
     const pentads = LunarUtil.WU_HOU.slice(3 * index, 3 * index + 3);
-    const body = `太阳到达黄经${longitude}°时为${name}，${span}（1901年至2100年）。`
+    const body = `${textOf(key)}太阳到达黄经${longitude}°时为${name}，${span}（1901年至2100年）。`
       + `${name}三候：初候${pentads[0]}，二候${pentads[1]}，三候${pentads[2]}。`;
     records[key] = [name, '', '', body, samples.pictures[key] || '无图'];
     jieqi.push([name, span]);
@@ -249,6 +260,10 @@ async function main() {
   const terms = termRecords(termDateRanges());
   Object.assign(records, terms.records);
   Object.assign(records, seasonalRecords(readCaptions('captions/calendar.tsv')));
+  for (const [key, name] of holidayCaptions) records[key] = festivalRecord(key, name, [], english);
+  records.JQQYS_JQ = [indexCaptions.get('JQQYS_JQ'), '', '', textOf('JQQYS_JQ'), '无图'];
+  for (const key of ['BHXYQLFZ', 'ZQXYFHFZ']) records[key] = [indexCaptions.get(key), '', '', textOf(key)];
+  for (const key of texts.keys()) if (!records[key]) throw new Error(`festival-texts.tsv: ${key} names no record`);
   Object.assign(records, samples.records);
 
   const jrdescPath = path.join(resources, 'plists', 'jrdesc.json');

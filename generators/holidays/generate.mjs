@@ -58,9 +58,13 @@ function fail(message) {
 }
 
 // A holiday of one region and year: days off in order, its make-up working days, its name and
-// the festival-key prefix that links it to the festival lists.
+// the festival-key prefixes that link it to the festival lists and the description list: the
+// first names the holiday itself, any further one another festival the same days off hold (the
+// mid-autumn festival inside the National Day holiday).
 function entry(name, prefix, days, workdays = []) {
-  return { name, prefix, days: [...days].sort(), workdays: [...workdays].sort() };
+  const prefixes = [prefix].flat();
+  if (prefixes.some((p) => !p)) fail(`holiday ${name} has no festival-key prefix`);
+  return { name, prefixes, days: [...days].sort(), workdays: [...workdays].sort() };
 }
 
 // ---- mainland China ----------------------------------------------------------------------------
@@ -74,9 +78,9 @@ const mainlandNames = {
   端午节: ['端午节', 'DWJ'],
   中秋节: ['中秋节', 'ZQJ'],
   国庆节: ['国庆节', 'ZGGQJ'],
-  国庆节和中秋节: ['国庆节、中秋节', 'ZGGQJ'],
-  '国庆节、中秋节': ['国庆节、中秋节', 'ZGGQJ'],
-  中秋节和国庆节: ['中秋节、国庆节', 'ZGGQJ'],
+  国庆节和中秋节: ['国庆节、中秋节', ['ZGGQJ', 'ZQJ']],
+  '国庆节、中秋节': ['国庆节、中秋节', ['ZGGQJ', 'ZQJ']],
+  中秋节和国庆节: ['中秋节、国庆节', ['ZGGQJ', 'ZQJ']],
   抗战胜利纪念日: ['抗战胜利纪念日', 'ZGKangZSLR'],
 };
 const mainlandEnglish = {
@@ -217,8 +221,8 @@ const taiwanNames = {
   '孔子誕辰紀念日/教師節': ['孔子诞辰纪念日', 'TWJSJ'],
   國慶日: ['国庆日', 'TWGQ'],
   臺灣光復暨金門古寧頭大捷紀念日: ['台湾光复暨金门古宁头大捷纪念日', 'TWGFJ'],
-  // No festival key of the Taiwan list names Constitution Day.
-  行憲紀念日: ['行宪纪念日', ''],
+  // Constitution Day has a description of its own but no row in the Taiwan festival list.
+  行憲紀念日: ['行宪纪念日', 'TWXXJNR'],
 };
 // Days off that belong to a neighbouring holiday rather than naming one.
 const taiwanBridgeDays = new Set(['調整放假', '小年夜']);
@@ -254,7 +258,8 @@ function taiwan() {
     if (!named.length) fail(`Taiwan days off from ${r.days[0]} name no holiday`);
     const known = [...new Set(named.map((d) => off.get(d)))].map((n) => taiwanNames[n] ?? fail(`Taiwan holiday ${n} is unknown`));
     const names = [...new Set(known.map(([name]) => name))];
-    return { year: yearOf(named[0]), ...entry(names.join('、'), known[0][1], r.days, r.workdays) };
+    const prefixes = [...new Set(known.map(([, prefix]) => prefix))];
+    return { year: yearOf(named[0]), ...entry(names.join('、'), prefixes, r.days, r.workdays) };
   });
 }
 
@@ -271,10 +276,10 @@ const singaporeNames = {
   'Hari Raya Puasa': ['开斋节', 'KZJ'],
   'Hari Raya Haji': ['哈芝节', 'HZJ'],
   Deepavali: ['屠妖节', 'TYJ'],
-  // One-off days off have no festival key.
-  'SG50 Public Holiday': ['SG50公共假期', ''],
-  'Polling Day': ['投票日', ''],
-  'Presidential Election Day': ['总统选举投票日', ''],
+  // One-off days off open descriptions of their own; no festival row names them.
+  'SG50 Public Holiday': ['SG50公共假期', 'XJPSG50'],
+  'Polling Day': ['投票日', 'XJPTPR'],
+  'Presidential Election Day': ['总统选举投票日', 'XJPTPR'],
 };
 
 function singapore() {
@@ -321,7 +326,7 @@ const westernNames = {
     'Martin Luther King Jr. Day': ['马丁·路德·金纪念日', 'MDLDJR'],
     'Washington’s Birthday': ['总统日', 'ZTR'],
     'Memorial Day': ['阵亡将士纪念日', 'JNR'],
-    Juneteenth: ['六月节', ''],
+    Juneteenth: ['六月节', 'LYJ'],
     'Independence Day': ['美国独立日', 'DLR'],
     'Labor Day': ['劳工节', 'LDR'],
     'Columbus Day': ['哥伦布日', 'GLBR'],
@@ -332,7 +337,7 @@ const westernNames = {
   GB: {
     'New Year’s Day': ['元旦', 'YD'],
     'Good Friday': ['耶稣受难日', 'YSSNR'],
-    'Easter Monday': ['复活节星期一', ''],
+    'Easter Monday': ['复活节星期一', 'FXQHJ1'],
     'Early May bank holiday': ['五月初银行假日', 'WYYHJR'],
     // Moved to Friday 8 May in 2020 for the 75th anniversary of VE Day.
     'Early May bank holiday (VE day)': ['五月初银行假日', 'WYYHJR'],
@@ -340,22 +345,22 @@ const westernNames = {
     'Summer bank holiday': ['夏季银行假日', 'XJYHJR'],
     'Christmas Day': ['圣诞节', 'SDJ'],
     'Boxing Day': ['节礼日', 'JLR'],
-    // One-off bank holidays have no festival key.
-    'Queen’s Platinum Jubilee': ['女王登基白金禧纪念', ''],
-    'Queen Elizabeth’s Funeral Day': ['女王国葬日', ''],
-    'King Charles III’s Coronation': ['国王加冕日', ''],
+    // One-off bank holidays open descriptions of their own; no festival row names them.
+    'Queen’s Platinum Jubilee': ['女王登基白金禧纪念', 'NWBJX'],
+    'Queen Elizabeth’s Funeral Day': ['女王国葬日', 'NWGZR'],
+    'King Charles III’s Coronation': ['国王加冕日', 'GWJMR'],
   },
   AU: {
     'New Year’s Day': ['元旦', 'YD'],
     'Australia Day': ['澳大利亚日', 'ADLYGQ'],
     'Good Friday': ['耶稣受难日', 'YSSNR'],
-    'Easter Saturday': ['复活节星期六', ''],
+    'Easter Saturday': ['复活节星期六', 'FHXQL'],
     'Easter Sunday': ['复活节', 'FHJ'],
-    'Easter Monday': ['复活节星期一', ''],
+    'Easter Monday': ['复活节星期一', 'FXQHJ1'],
     'Anzac Day': ['澳新军团日', 'AXJ'],
     'Christmas Day': ['圣诞节', 'SDJ'],
     'Boxing Day': ['节礼日', 'JLR'],
-    'National Day of Mourning for Queen Elizabeth II': ['女王国殇日', ''],
+    'National Day of Mourning for Queen Elizabeth II': ['女王国殇日', 'NWGSR'],
   },
   CA: {
     'New Year’s Day': ['元旦', 'YD'],
@@ -416,6 +421,21 @@ const regions = {
   QKGJ_JND: western('CA'),
 };
 
+// The first day of each lunar year: its eve (除夕) is a day off of a spring-festival holiday
+// exactly when the holiday's days hold it, as they do in the mainland from 2025.
+const lunarNewYears = {
+  2013: '20130210', 2014: '20140131', 2015: '20150219', 2016: '20160208', 2017: '20170128',
+  2018: '20180216', 2019: '20190205', 2020: '20200125', 2021: '20210212', 2022: '20220201',
+  2023: '20230122', 2024: '20240210', 2025: '20250129', 2026: '20260217',
+};
+for (const entries of Object.values(regions)) {
+  for (const e of entries) {
+    if (!e.prefixes.includes('CJ')) continue;
+    const newYear = lunarNewYears[e.year] ?? fail(`no lunar new year for ${e.year}`);
+    if (e.days.includes(addDays(newYear, -1))) e.prefixes.push('CX');
+  }
+}
+
 const daysOff = {};
 const workdays = {};
 const list = {};
@@ -427,7 +447,7 @@ for (const [region, entries] of Object.entries(regions)) {
   if (worked.length) workdays[region] = worked;
   const years = {};
   for (const e of kept) {
-    (years[e.year] ??= []).push([e.name, periodText(e.days), `${e.days.length}天`, workText(e.workdays), e.prefix]);
+    (years[e.year] ??= []).push([e.name, periodText(e.days), `${e.days.length}天`, workText(e.workdays), ...e.prefixes]);
   }
   list[region] = [years];
 }

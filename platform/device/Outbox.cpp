@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 
 #include <fstream>
 
@@ -106,6 +107,72 @@ bool sendMessage(const std::vector<std::string>& recipients, std::string_view bo
     }
     NSLog("outbox: sent " + path);
     return true;
+}
+
+bool canSendMail()
+{
+    return !files::exists(files::join(Sandbox::device(), "no-mail"));
+}
+
+namespace {
+
+// A name that stays one file inside the outbox: no folders, no leading dots, nothing a shell or
+// a file system would read as anything but a name.
+std::string safeFileName(std::string_view name)
+{
+    if (auto slash = name.find_last_of("/\\"); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    std::string safe;
+    for (unsigned char c : name)
+        safe += c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ? '_'
+                                                                                                             : char(c);
+    while (!safe.empty() && safe.front() == '.')
+        safe.erase(safe.begin());
+    return safe.empty() ? "attachment" : safe;
+}
+
+} // namespace
+
+std::optional<std::string> sendMail(const std::vector<std::string>& recipients, std::string_view subject,
+    std::string_view body, const std::optional<MailAttachment>& attachment)
+{
+    if (!ensureFolder())
+        return std::nullopt;
+    std::string stem = nextNumbered("mail");
+    std::string text = "To: ";
+    for (size_t i = 0; i < recipients.size(); ++i)
+        text += (i ? ", " : "") + recipients[i];
+    text += "\nSubject: ";
+    text += subject;
+    text += "\n";
+    if (attachment) {
+        std::string name = safeFileName(attachment->fileName);
+        std::string path = stem + "-" + name;
+        if (!files::writeAtomically(path, attachment->bytes)) {
+            NSLog("outbox: cannot write " + path);
+            return std::nullopt;
+        }
+        text += "Attachment: " + name + " (" + attachment->mimeType + ")\n";
+    }
+    text += "\n";
+    text += body;
+    std::string path = stem + ".txt";
+    if (!files::writeAtomically(path, text)) {
+        NSLog("outbox: cannot write " + path);
+        return std::nullopt;
+    }
+    NSLog("outbox: sent " + path);
+    return path;
+}
+
+std::vector<std::string> mailAttachments()
+{
+    std::vector<std::string> found;
+    for (const auto& name : files::list(folder())) {
+        if (hasPrefix(name, "mail-") && !hasSuffix(name, ".txt"))
+            found.push_back(files::join(folder(), name));
+    }
+    return found;
 }
 
 } // namespace qk::Outbox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,25 @@ bool canSendText();
 // Writes message-<n>.txt: a "To:" line with the recipients separated by ", ", a blank line and
 // the body. True once written.
 bool sendMessage(const std::vector<std::string>& recipients, std::string_view body);
+
+// One file attached to a mail.
+struct MailAttachment {
+    std::string bytes;
+    std::string mimeType;
+    std::string fileName;
+};
+
+// Whether the phone has a mail account: yes, unless the device folder holds a file named
+// "no-mail".
+bool canSendMail();
+// Writes mail-<n>.txt: "To:", "Subject:" and, with an attachment, "Attachment:" lines (the file's
+// name and type), a blank line and the body; the attachment's bytes go first, to
+// mail-<n>-<name> with the name reduced to one safe file name. The path of the .txt; none when
+// nothing could be written.
+std::optional<std::string> sendMail(const std::vector<std::string>& recipients, std::string_view subject,
+    std::string_view body, const std::optional<MailAttachment>& attachment);
+// The attachment files written so far, oldest first.
+std::vector<std::string> mailAttachments();
 
 } // namespace Outbox
 

@@ -292,4 +292,22 @@ double doubleValue(std::string_view text)
     return negative ? -value : value;
 }
 
+std::string escapeForURL(std::string_view text)
+{
+    static constexpr std::string_view kKept = "-._~:/?#[]@!$&'()*+,;=";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || kKept.find(char(c)) != kKept.npos) {
+            escaped += char(c);
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 15];
+        }
+    }
+    return escaped;
+}
+
 } // namespace qk

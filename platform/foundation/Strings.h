@@ -36,5 +36,8 @@ long long intValue(std::string_view text);
 // later sum or division can overflow.
 std::optional<long> boundedInteger(double value, long lowest, long highest);
 double doubleValue(std::string_view text);
+// The text with every byte that may not stand in a URL percent-escaped (UTF-8, upper-case hex):
+// letters, digits, "-._~" and the delimiters ":/?#[]@!$&'()*+,;=" stay as they are.
+std::string escapeForURL(std::string_view text);
 
 } // namespace qk

@@ -30,15 +30,6 @@ std::string lowered(std::string text)
     return text;
 }
 
-bool leavesFolder(const std::string& path)
-{
-    for (auto& segment : split(path, "/")) {
-        if (segment == ".." || segment.find('\\') != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 struct ContentServerCallbacks {
@@ -254,26 +245,18 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
 {
     if (method != "GET" && method != "HEAD")
         return Reply { 405, "Method Not Allowed\n", "text/plain" };
-    if (!path.starts_with("/") || leavesFolder(path))
+    if (!path.starts_with("/"))
         return Reply { 403, "Forbidden\n", "text/plain" };
-    namespace fs = std::filesystem;
-    std::error_code error;
-    auto root = fs::canonical(m_folder, error);
     // A folder's address ("/h5/flight/") answers with its index page.
-    std::string file = path.ends_with("/") ? path + "index.html" : path;
-    auto target = fs::weakly_canonical(fs::path(m_folder) / file.substr(1), error);
-    if (error)
-        return Reply { 404, "Not Found\n", "text/plain" };
-    // A link inside the folder must not lead out of it either.
-    auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    if (rootEnd != root.end())
+    auto target = DocumentRoot::map(m_folder, path);
+    if (!target)
         return Reply { 403, "Forbidden\n", "text/plain" };
-    if (!fs::is_regular_file(target, error))
+    if (!files::exists(*target) || files::isDirectory(*target))
         return Reply { 404, "Not Found\n", "text/plain" };
-    auto body = files::read(target.string());
+    auto body = files::read(*target);
     if (!body)
         return Reply { 404, "Not Found\n", "text/plain" };
-    return Reply { 200, std::move(*body), contentTypeForPath(target.string()) };
+    return Reply { 200, std::move(*body), contentTypeForPath(*target) };
 }
 
 bool ContentServer::holdBack(MHD_Connection* connection, std::chrono::milliseconds delay, std::uint64_t releases)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/DocumentRoot.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,11 +28,7 @@ namespace qk {
 // waits without a thread of the server's.
 class ContentServer {
 public:
-    struct Limits {
-        std::size_t maxBody { 1 << 20 };
-        unsigned maxConnections { 4096 };
-        unsigned idleTimeoutSeconds { 30 };
-    };
+    using Limits = ServerLimits;
     struct Fixture {
         int status { 200 };
         std::string body;

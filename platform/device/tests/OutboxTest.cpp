@@ -36,3 +36,29 @@ TEST_F(OutboxTest, AnUnwritableFolderReportsFailure)
 }
 
 } // namespace
+
+namespace {
+
+using OutboxMail = qk::SandboxTest;
+
+TEST_F(OutboxMail, MailsKeepTheirHeadersBodyAndOneSafelyNamedAttachment)
+{
+    ASSERT_TRUE(qk::Outbox::canSendMail());
+    auto first = qk::Outbox::sendMail({ "a@example.com", "b@example.com" }, "备份", "正文",
+        qk::Outbox::MailAttachment { std::string("PK\x03\x04", 4), "", "../../quillfen_data.zip" });
+    ASSERT_TRUE(first);
+    auto second = qk::Outbox::sendMail({}, "S", "B", std::nullopt);
+    ASSERT_TRUE(second);
+    auto file = [](const std::string& name) { return qk::files::read(qk::files::join(qk::Outbox::folder(), name)); };
+    EXPECT_EQ(file("mail-1.txt"),
+        "To: a@example.com, b@example.com\nSubject: 备份\nAttachment: quillfen_data.zip ()\n\n正文");
+    EXPECT_EQ(file("mail-1-quillfen_data.zip"), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(file("mail-2.txt"), "To: \nSubject: S\n\nB");
+    EXPECT_EQ(qk::Outbox::mailAttachments(),
+        std::vector<std::string> { qk::files::join(qk::Outbox::folder(), "mail-1-quillfen_data.zip") });
+
+    ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::device(), "no-mail"), ""));
+    EXPECT_FALSE(qk::Outbox::canSendMail());
+}
+
+} // namespace

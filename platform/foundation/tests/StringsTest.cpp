@@ -119,3 +119,19 @@ TEST(Md5, KnownDigests)
     EXPECT_EQ(md5Hex("中文"), "a7bac2239fcdcb3a067903d8077c4a07");
     EXPECT_EQ(md5Hex(std::string("\0\1", 2)).size(), 32u);
 }
+
+TEST(Strings, EscapeForURLKeepsDelimitersAndEscapesTheRest)
+{
+    struct Case {
+        std::string_view text, escaped;
+    } cases[] = {
+        { "mailto:a@b.cn?cc=a@b.cn&subject=x", "mailto:a@b.cn?cc=a@b.cn&subject=x" },
+        { "New Message!", "New%20Message!" },
+        { "Date:2026/05/23", "Date:2026/05/23" },
+        { "50% \"q\" <a>", "50%25%20%22q%22%20%3Ca%3E" },
+        { "万", "%E4%B8%87" },
+        { "a\nb", "a%0Ab" },
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(qk::escapeForURL(text), escaped) << text;
+}

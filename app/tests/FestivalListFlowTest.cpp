@@ -1,0 +1,138 @@
+// The festival and holiday list reached the way a user reaches it: the festival button of the
+// main screen, the mode switch and the region tabs, Return, and the button again.
+#include "MainScreenStage.h"
+#include "festivals/FestivalPages.h"
+#include "festivals/QKFestivalDescViewController.h"
+#include "festivals/QKFestivalViewController.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+using namespace mainscreen;
+
+namespace {
+
+// Taps the middle of a segment as a finger would.
+void tapSegment(qk::testing::AppHarness& harness, qk::SegmentedControl& control, int segment)
+{
+    double fixed = 0;
+    int shared = 0;
+    for (int index = 0; index < control.numberOfSegments(); ++index) {
+        fixed += control.widthForSegmentAtIndex(index);
+        shared += control.widthForSegmentAtIndex(index) == 0 ? 1 : 0;
+    }
+    double sharedWidth = shared ? (control.bounds().width() - fixed) / shared : 0;
+    double x = 0;
+    for (int index = 0; index < segment; ++index) {
+        double width = control.widthForSegmentAtIndex(index);
+        x += width == 0 ? sharedWidth : width;
+    }
+    double width = control.widthForSegmentAtIndex(segment);
+    x += (width == 0 ? sharedWidth : width) / 2;
+    harness.tap(control.convertPointTo({ x, control.bounds().height() / 2 }, nullptr));
+    harness.advance(1);
+}
+
+QKFestivalViewController* shownList(MainScreenStage& stage)
+{
+    auto* view = stage.harness->find("QKFestivalView");
+    return view ? dynamic_cast<QKFestivalViewController*>(view->viewController()) : nullptr;
+}
+
+// Taps a row of the list, shows the description it opens, and goes back to the list.
+std::string openDescription(MainScreenStage& stage, QKFestivalViewController& list, int row, const std::string& png)
+{
+    stage.harness->tapRow(*list.tView, { 0, row });
+    stage.harness->advance(1);
+    auto* view = stage.harness->find("QKFestivalDescView");
+    auto* page = view ? dynamic_cast<QKFestivalDescViewController*>(view->viewController()) : nullptr;
+    if (!page)
+        return "<no description>";
+    stage.harness->saveScreenshot(png);
+    std::string name = page->lblJRName->text();
+    page->PressReturn();
+    stage.harness->advance(1);
+    return name;
+}
+
+std::string title(MainScreenStage& stage)
+{
+    auto* label = stage.harness->find<qk::Label>("titleNameLabel");
+    return label ? label->text() : "<no title>";
+}
+
+class FestivalListFlow : public ::testing::TestWithParam<qk::DeviceClass> { };
+
+TEST_P(FestivalListFlow, HolidayYearAndRegionStayRightAndTheRegionLeftOpensAgain)
+{
+    const bool large = GetParam() == qk::DeviceClass::Phone55;
+    const std::string device = large ? "414x736" : "320x568";
+    MainScreenStage stage({ .device = GetParam(), .dateTime = "2026-02-17 10:00:00" });
+    registerFestivalPages();
+    ASSERT_TRUE(stage.launch());
+
+    ASSERT_TRUE(stage.harness->tap("btnJR"));
+    stage.harness->advance(1);
+    auto* list = shownList(stage);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(title(stage), "中国大陆节日");
+    EXPECT_EQ(list->showGlCode(), "QKGJ_CN");
+
+    // Holiday mode, then Taiwan and back: the mainland's 2026 list, titled so.
+    tapSegment(*stage.harness, *list->segedSelectFestivalOrHoliday, 0);
+    EXPECT_FALSE(list->bIsFestival());
+    EXPECT_EQ(title(stage), "2026年中国大陆假期");
+    tapSegment(*stage.harness, *list->segedSelectedCtrl, 2);
+    EXPECT_EQ(title(stage), "2026年台湾假期");
+    tapSegment(*stage.harness, *list->segedSelectedCtrl, 0);
+    EXPECT_EQ(title(stage), "2026年中国大陆假期");
+    EXPECT_EQ(list->shownHolidayYear(), "2026");
+    EXPECT_EQ(list->tView->numberOfRowsInSection(0), 7);
+    stage.harness->saveScreenshot("festival-list-flow-1-mainland-2026-" + device);
+
+    // Holidays and festivals open descriptions written for them.
+    EXPECT_EQ(openDescription(stage, *list, 1, "festival-description-chunjie-" + device), "春节");
+    EXPECT_EQ(openDescription(stage, *list, 6, "festival-description-guoqing-" + device), "国庆节");
+    EXPECT_EQ(openDescription(stage, *list, 2, "festival-description-qingming-" + device), "清明节");
+    EXPECT_EQ(stage.harness->find("QKFestivalDescView"), nullptr);
+
+    // The second control: none of its tabs is the mainland; Australia, then Return.
+    tapSegment(*stage.harness, *list->segedSelectedCtrl, 5);
+    EXPECT_EQ(list->segedSelectedSencondCtrl->selectedSegmentIndex(), -1);
+    tapSegment(*stage.harness, *list->segedSelectedSencondCtrl, 2);
+    EXPECT_EQ(list->showGlCode(), "QKGJ_ADLY");
+    EXPECT_EQ(title(stage), "2026年澳大利亚假期");
+    stage.harness->saveScreenshot("festival-list-flow-2-australia-2026-" + device);
+    ASSERT_TRUE(stage.harness->tap("PressReturn"));
+    stage.harness->advance(1);
+    EXPECT_EQ(shownList(stage), nullptr);
+
+    // Opened again, the list shows Australia, on the second control.
+    ASSERT_TRUE(stage.harness->tap("btnJR"));
+    stage.harness->advance(1);
+    list = shownList(stage);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->showGlCode(), "QKGJ_ADLY");
+    EXPECT_EQ(title(stage), "澳大利亚节日");
+    EXPECT_EQ(list->segedSelectedSencondCtrl->selectedSegmentIndex(), 2);
+    EXPECT_GT(list->tView->numberOfRowsInSection(0), 0);
+    stage.harness->saveScreenshot("festival-list-flow-3-reopened-" + device);
+
+    // The lists need no content server.
+    ASSERT_TRUE(stage.harness->tap("PressReturn"));
+    stage.harness->advance(1);
+    qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+    ASSERT_TRUE(stage.harness->tap("btnJR"));
+    stage.harness->advance(1);
+    list = shownList(stage);
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->tView->numberOfRowsInSection(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, FestivalListFlow, ::testing::Values(qk::DeviceClass::Phone4, qk::DeviceClass::Phone55));
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "platform/net/HTTPServer.h"
+
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "platform/net/ContentServer.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qk {
+
+HTTPServerResponse HTTPServerResponse::file(std::string path)
+{
+    HTTPServerResponse response;
+    response.contentType = ContentServer::contentTypeForPath(path);
+    response.filePath = std::move(path);
+    return response;
+}
+
+HTTPServerResponse HTTPServerResponse::data(std::string bytes, std::string contentType)
+{
+    HTTPServerResponse response;
+    response.bytes = std::move(bytes);
+    response.contentType = std::move(contentType);
+    return response;
+}
+
+bool HTTPConnection::supportsMethod(const std::string& method, const std::string&)
+{
+    return method == "GET" || method == "HEAD";
+}
+
+std::optional<std::string> HTTPConnection::filePathForURI(const std::string& path) const
+{
+    return DocumentRoot::map(m_documentRoot, path);
+}
+
+// What the server keeps of one request while its body comes in.
+struct HTTPServer::Request {
+    std::string pending; // body bytes not yet handed on in a whole piece
+    bool hasBody = false;
+};
+
+namespace {
+
+struct Range {
+    std::uint64_t first = 0, length = 0;
+};
+
+// One "bytes=a-b", "bytes=a-" or "bytes=-n" range of a file of `size` bytes; none when the header
+// is no single byte range; an empty optional inside for a range the file cannot satisfy.
+std::optional<std::optional<Range>> byteRange(const std::string& header, std::uint64_t size)
+{
+    if (!hasPrefix(header, "bytes=") || header.find(',') != std::string::npos)
+        return std::nullopt;
+    std::string spec = trim(header.substr(6));
+    auto dash = spec.find('-');
+    if (dash == std::string::npos)
+        return std::nullopt;
+    std::string from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 19;
+    };
+    if (from.empty()) {
+        if (!digits(to))
+            return std::nullopt;
+        std::uint64_t last = std::strtoull(to.c_str(), nullptr, 10);
+        if (last == 0 || size == 0)
+            return std::optional<Range> {};
+        last = std::min(last, size);
+        return std::optional<Range> { Range { size - last, last } };
+    }
+    if (!digits(from) || (!to.empty() && !digits(to)))
+        return std::nullopt;
+    std::uint64_t first = std::strtoull(from.c_str(), nullptr, 10);
+    std::uint64_t end
+        = to.empty() ? size - 1 : std::min<std::uint64_t>(std::strtoull(to.c_str(), nullptr, 10), size - 1);
+    if (first >= size || end < first)
+        return std::optional<Range> {};
+    return std::optional<Range> { Range { first, end - first + 1 } };
+}
+
+MHD_Result queueBytes(MHD_Connection* connection, unsigned status, const std::string& bytes, const std::string& type)
+{
+    auto* response
+        = MHD_create_response_from_buffer(bytes.size(), const_cast<char*>(bytes.data()), MHD_RESPMEM_MUST_COPY);
+    if (!type.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type.c_str());
+    auto queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result queueStatus(MHD_Connection* connection, unsigned status, const char* text)
+{
+    return queueBytes(connection, status, std::string(text) + "\n", "text/plain");
+}
+
+MHD_Result queueFile(MHD_Connection* connection, const HTTPServerResponse& answer, const std::string& rangeHeader)
+{
+    int fd = ::open(answer.filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info { };
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return queueStatus(connection, MHD_HTTP_NOT_FOUND, "Not Found");
+    }
+    std::uint64_t size = std::uint64_t(info.st_size);
+    unsigned status = MHD_HTTP_OK;
+    Range range { 0, size };
+    std::string contentRange;
+    if (!rangeHeader.empty()) {
+        if (auto asked = byteRange(rangeHeader, size)) {
+            if (!*asked) {
+                ::close(fd);
+                auto* response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+                std::string all = "bytes */" + std::to_string(size);
+                MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, all.c_str());
+                auto queued = MHD_queue_response(connection, MHD_HTTP_RANGE_NOT_SATISFIABLE, response);
+                MHD_destroy_response(response);
+                return queued;
+            }
+            range = **asked;
+            status = MHD_HTTP_PARTIAL_CONTENT;
+            contentRange = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.first + range.length - 1)
+                + "/" + std::to_string(size);
+        }
+    }
+    // The response owns the descriptor from here on.
+    auto* response = MHD_create_response_from_fd_at_offset64(range.length, fd, range.first);
+    if (!response) {
+        ::close(fd);
+        return queueStatus(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, "Internal Server Error");
+    }
+    MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "bytes");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
+    if (!contentRange.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_RANGE, contentRange.c_str());
+    auto queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const char* value)
+{
+    if (name)
+        (*static_cast<std::map<std::string, std::string>*>(headers))[name] = value ? value : "";
+    return MHD_YES;
+}
+
+} // namespace
+
+struct HTTPServerCallbacks {
+    static void connectionNotice(void* self, MHD_Connection*, void** socketContext, MHD_ConnectionNotificationCode code)
+    {
+        auto& server = *static_cast<HTTPServer*>(self);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto connection = server.m_options.connectionFactory();
+            if (connection)
+                connection->m_documentRoot = server.m_options.documentRoot;
+            *socketContext = connection.release();
+        } else {
+            delete static_cast<HTTPConnection*>(*socketContext);
+            *socketContext = nullptr;
+        }
+    }
+
+    static void completed(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode)
+    {
+        delete static_cast<HTTPServer::Request*>(*state);
+        *state = nullptr;
+    }
+
+    static MHD_Result request(void* self, MHD_Connection* connection, const char* url, const char* method, const char*,
+        const char* uploadData, size_t* uploadSize, void** state)
+    {
+        auto& server = *static_cast<HTTPServer*>(self);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* handler = info ? static_cast<HTTPConnection*>(info->socket_context) : nullptr;
+        if (!handler)
+            return queueStatus(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, "Internal Server Error");
+        std::string verb = method, path = url;
+        if (!*state) {
+            auto request = std::make_unique<HTTPServer::Request>();
+            handler->m_headers.clear();
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &handler->m_headers);
+            const char* length
+                = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+            handler->m_contentLength = length ? std::strtoull(length, nullptr, 10) : 0;
+            *state = request.release();
+            if (!handler->supportsMethod(verb, path))
+                return queueStatus(connection, MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed");
+            if (verb == "POST" || verb == "PUT") {
+                if (!length || std::string_view(length).find_first_not_of("0123456789") != std::string_view::npos)
+                    return queueStatus(connection, MHD_HTTP_LENGTH_REQUIRED, "Length Required");
+                if (handler->m_contentLength > server.m_options.limits.maxBody
+                    || !handler->prepareForBodyWithSize(handler->m_contentLength))
+                    return queueStatus(connection, MHD_HTTP_CONTENT_TOO_LARGE, "Content Too Large");
+                static_cast<HTTPServer::Request*>(*state)->hasBody = true;
+            }
+            return MHD_YES;
+        }
+        auto& request = *static_cast<HTTPServer::Request*>(*state);
+        if (*uploadSize > 0) {
+            if (request.hasBody) {
+                request.pending.append(uploadData, *uploadSize);
+                std::size_t at = 0;
+                for (; request.pending.size() - at >= HTTPConnection::kBodyPiece; at += HTTPConnection::kBodyPiece)
+                    handler->processBodyData(std::string_view(request.pending).substr(at, HTTPConnection::kBodyPiece));
+                request.pending.erase(0, at);
+            }
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        if (!request.pending.empty()) {
+            handler->processBodyData(request.pending);
+            request.pending.clear();
+        }
+        auto answer = handler->httpResponseForMethod(verb, path);
+        if (!answer)
+            return queueStatus(connection, MHD_HTTP_NOT_FOUND, "Not Found");
+        if (!answer->filePath.empty()) {
+            const char* range = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE);
+            return queueFile(connection, *answer, range ? range : "");
+        }
+        return queueBytes(connection, MHD_HTTP_OK, answer->bytes, answer->contentType);
+    }
+};
+
+HTTPServer::Started HTTPServer::start(Options options)
+{
+    if (!files::isDirectory(options.documentRoot))
+        return { nullptr, "no such folder: " + options.documentRoot };
+    if (!options.connectionFactory)
+        return { nullptr, "no connection class" };
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(options.port));
+    if (::inet_pton(AF_INET, options.address.c_str(), &address.sin_addr) != 1)
+        return { nullptr, "not an IPv4 address: " + options.address };
+    std::unique_ptr<HTTPServer> server(new HTTPServer(std::move(options)));
+    const ServerLimits& limits = server->m_options.limits;
+    // One polling thread: a connection's hooks never run at the same time as another's.
+    server->m_daemon
+        = MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD, 0, nullptr, nullptr, &HTTPServerCallbacks::request,
+            server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &HTTPServerCallbacks::completed,
+            server.get(), MHD_OPTION_NOTIFY_CONNECTION, &HTTPServerCallbacks::connectionNotice, server.get(),
+            MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT,
+            limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(256 * 1024), MHD_OPTION_END);
+    if (!server->m_daemon)
+        return { nullptr,
+            "cannot listen on " + server->m_options.address + ":" + std::to_string(server->m_options.port) };
+    server->m_port = MHD_get_daemon_info(server->m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+    return { std::move(server), {} };
+}
+
+HTTPServer::HTTPServer(Options options)
+    : m_options(std::move(options))
+{
+}
+
+HTTPServer::~HTTPServer()
+{
+    stop();
+}
+
+std::string HTTPServer::baseURL() const
+{
+    return "http://" + m_options.address + ":" + std::to_string(m_port);
+}
+
+void HTTPServer::stop()
+{
+    if (m_daemon) {
+        MHD_stop_daemon(m_daemon);
+        m_daemon = nullptr;
+    }
+}
+
+} // namespace qk

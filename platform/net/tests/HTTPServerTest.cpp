@@ -1,0 +1,142 @@
+#include "platform/net/HTTPServer.h"
+
+#include "platform/foundation/Sandbox.h"
+#include "testing/SandboxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// Records what the server hands it; answers GET with the path, POST with the body's length.
+struct Seen {
+    std::mutex mutex;
+    std::vector<std::size_t> pieces;
+    std::string body;
+    std::uint64_t announced = 0;
+    int connections = 0;
+};
+
+class Recorder : public qk::HTTPConnection {
+public:
+    explicit Recorder(Seen& seen)
+        : m_seen(seen)
+    {
+        std::lock_guard lock(m_seen.mutex);
+        ++m_seen.connections;
+    }
+    bool supportsMethod(const std::string& method, const std::string& path) override
+    {
+        return method == "POST" || qk::HTTPConnection::supportsMethod(method, path);
+    }
+    bool prepareForBodyWithSize(std::uint64_t size) override
+    {
+        std::lock_guard lock(m_seen.mutex);
+        m_seen.announced = size;
+        return size != 7; // a size the connection itself refuses
+    }
+    void processBodyData(std::string_view piece) override
+    {
+        std::lock_guard lock(m_seen.mutex);
+        m_seen.pieces.push_back(piece.size());
+        m_seen.body += piece;
+    }
+    std::optional<qk::HTTPServerResponse> httpResponseForMethod(
+        const std::string& method, const std::string& path) override
+    {
+        if (path == "/missing")
+            return std::nullopt;
+        if (path == "/file")
+            return qk::HTTPServerResponse::file(*filePathForURI("/served.txt"));
+        return qk::HTTPServerResponse::data(
+            method + " " + path + " " + std::to_string(requestContentLength()), "text/plain");
+    }
+
+private:
+    Seen& m_seen;
+};
+
+std::string run(const std::string& command)
+{
+    std::string said;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::array<char, 256> buffer {};
+    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe.get()))
+        said += buffer.data();
+    return said;
+}
+
+using HTTPServerTest = qk::SandboxTest;
+
+TEST_F(HTTPServerTest, HandsBodiesOnInWholePiecesAndAnswersEachHook)
+{
+    Seen seen;
+    ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::documents(), "served.txt"), "0123456789"));
+    qk::HTTPServer::Options options;
+    options.documentRoot = qk::Sandbox::documents();
+    options.limits.maxBody = 200000;
+    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
+    auto started = qk::HTTPServer::start(options);
+    ASSERT_TRUE(started.server) << started.error;
+    auto& server = *started.server;
+    EXPECT_GT(server.port(), 0);
+    std::string base = server.baseURL();
+    auto curl = [&](const std::string& arguments, const std::string& path) {
+        return run("curl -s -o - -w ' %{http_code}' " + arguments + " '" + base + path + "'");
+    };
+
+    EXPECT_EQ(curl("", "/a/b"), "GET /a/b 0 200");
+    EXPECT_EQ(curl("", "/missing"), "Not Found\n 404");
+    EXPECT_EQ(curl("-X DELETE", "/a"), "Method Not Allowed\n 405");
+    EXPECT_EQ(curl("-H 'Range: bytes=2-4'", "/file"), "234 206");
+    EXPECT_EQ(curl("-H 'Range: bytes=-3'", "/file"), "789 206");
+
+    std::string body(100000, 'x');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = char('a' + i % 26);
+    std::string path = qk::files::join(qk::Sandbox::tmp(), "body");
+    ASSERT_TRUE(qk::files::write(path, body));
+    EXPECT_EQ(curl("--data-binary '@" + path + "'", "/up"), "POST /up 100000 200");
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_EQ(seen.announced, 100000u);
+        EXPECT_EQ(seen.pieces, (std::vector<std::size_t> { 32768, 32768, 32768, 1696 }));
+        EXPECT_TRUE(seen.body == body);
+        seen.pieces.clear();
+    }
+    // Past the server's limit, or refused by the connection: 413 and nothing handed on.
+    ASSERT_TRUE(qk::files::write(path, std::string(200001, 'y')));
+    EXPECT_EQ(curl("--data-binary '@" + path + "'", "/up"), "Content Too Large\n 413");
+    EXPECT_EQ(curl("--data-binary 'seven!!'", "/up"), "Content Too Large\n 413");
+    std::lock_guard lock(seen.mutex);
+    EXPECT_TRUE(seen.pieces.empty());
+    EXPECT_GE(seen.connections, 1);
+}
+
+TEST_F(HTTPServerTest, StartsOnlyOnAnAddressAndAFolder)
+{
+    qk::HTTPServer::Options options;
+    options.documentRoot = qk::Sandbox::documents();
+    options.connectionFactory = [] { return std::unique_ptr<qk::HTTPConnection>(); };
+    options.address = "not-an-address";
+    EXPECT_FALSE(qk::HTTPServer::start(options).server);
+    options.address = "127.0.0.1";
+    options.documentRoot = qk::files::join(qk::Sandbox::tmp(), "none");
+    EXPECT_FALSE(qk::HTTPServer::start(options).server);
+}
+
+TEST(DocumentRoot, MapsPathsInsideTheRootOnly)
+{
+    qk::SandboxGuard sandbox;
+    std::string root = qk::Sandbox::documents();
+    EXPECT_EQ(qk::DocumentRoot::map(root, "/"), root + "/index.html");
+    EXPECT_EQ(qk::DocumentRoot::map(root, "//a/b.txt"), root + "/a/b.txt");
+    for (const char* outside : { "/../etc/passwd", "/a/../../x", "/a\\..\\x" })
+        EXPECT_FALSE(qk::DocumentRoot::map(root, outside)) << outside;
+}
+
+} // namespace

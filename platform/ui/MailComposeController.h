@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/device/Outbox.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qk {
+
+class Label;
+class MailComposeController;
+class TextView;
+
+enum class MailComposeResult { Cancelled, Saved, Sent, Failed };
+
+class MailComposeDelegate {
+public:
+    virtual ~MailComposeDelegate() = default;
+    virtual void didFinishWithResult(MailComposeController&, MailComposeResult) = 0;
+};
+
+// The system's sheet for a mail: recipients, subject, an editable plain-text body, at most one
+// attachment, cancel and send. Sending writes the mail into the device's outbox (see
+// Outbox::sendMail). It does not dismiss itself. Views: "mailComposer.cancel",
+// "mailComposer.send", "mailComposer.recipients", "mailComposer.subject",
+// "mailComposer.attachment", "mailComposer.body".
+class MailComposeController : public ViewController {
+public:
+    static bool canSendMail();
+
+    MailComposeDelegate* mailComposeDelegate() const { return m_delegate; }
+    void setMailComposeDelegate(MailComposeDelegate* delegate) { m_delegate = delegate; }
+
+    const std::vector<std::string>& toRecipients() const { return m_recipients; }
+    void setToRecipients(std::vector<std::string> recipients);
+    const std::string& subject() const { return m_subject; }
+    void setSubject(std::string subject);
+    // The body as the user left it, after any editing.
+    std::string messageBody() const;
+    void setMessageBody(std::string body);
+    // A second call replaces the attachment.
+    void addAttachmentData(std::string bytes, std::string mimeType, std::string fileName);
+    const std::optional<Outbox::MailAttachment>& attachment() const { return m_attachment; }
+
+    void send();
+    void cancel();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void finish(MailComposeResult result);
+    void showHeaders();
+
+    MailComposeDelegate* m_delegate = nullptr;
+    std::vector<std::string> m_recipients;
+    std::string m_subject;
+    std::string m_body;
+    std::optional<Outbox::MailAttachment> m_attachment;
+    std::shared_ptr<Label> m_recipientsLabel;
+    std::shared_ptr<Label> m_subjectLabel;
+    std::shared_ptr<Label> m_attachmentLabel;
+    std::shared_ptr<TextView> m_bodyView;
+    bool m_finished = false;
+};
+
+} // namespace qk

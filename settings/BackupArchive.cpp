@@ -1,0 +1,307 @@
+#include "settings/BackupArchive.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <array>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdlib.h>
+
+namespace BackupArchive {
+
+namespace {
+
+// Names are UTF-8: bit 11 of the general-purpose flags says so to every reader.
+constexpr unsigned long kUtf8Names = 1ul << 11;
+constexpr std::size_t kChunk = 64 * 1024;
+
+zip_fileinfo entryInfo(const std::string& path)
+{
+    zip_fileinfo info {};
+    auto modified = qk::files::modificationTime(path);
+    if (!modified)
+        return info;
+    std::time_t seconds = std::time_t(*modified);
+    std::tm local {};
+    if (!localtime_r(&seconds, &local))
+        return info;
+    info.tmz_date.tm_sec = unsigned(local.tm_sec);
+    info.tmz_date.tm_min = unsigned(local.tm_min);
+    info.tmz_date.tm_hour = unsigned(local.tm_hour);
+    info.tmz_date.tm_mday = unsigned(local.tm_mday);
+    info.tmz_date.tm_mon = unsigned(local.tm_mon);
+    info.tmz_date.tm_year = unsigned(local.tm_year + 1900);
+    return info;
+}
+
+bool openEntry(zipFile archive, const std::string& name, const zip_fileinfo& info)
+{
+    return zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8Names, 1)
+        == ZIP_OK;
+}
+
+enum class Added { Whole, Empty, Failed };
+
+// One subpath as one entry: a folder under its name with a trailing "/", a file with its bytes.
+// A file that cannot be read still gets its (empty) entry, so the archive lists it.
+Added addEntry(zipFile archive, const std::string& documents, const std::string& subpath)
+{
+    std::string path = qk::files::join(documents, subpath);
+    zip_fileinfo info = entryInfo(path);
+    if (qk::files::isDirectory(path))
+        return openEntry(archive, subpath + "/", info) && zipCloseFileInZip(archive) == ZIP_OK ? Added::Whole
+                                                                                               : Added::Failed;
+    std::ifstream in(path, std::ios::binary);
+    if (!openEntry(archive, subpath, info))
+        return Added::Failed;
+    bool whole = bool(in);
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    while (in) {
+        in.read(buffer.get(), std::streamsize(kChunk));
+        auto got = in.gcount();
+        if (got > 0 && zipWriteInFileInZip(archive, buffer.get(), unsigned(got)) != ZIP_OK) {
+            zipCloseFileInZip(archive);
+            return Added::Failed;
+        }
+    }
+    if (in.bad())
+        whole = false;
+    if (zipCloseFileInZip(archive) != ZIP_OK)
+        return Added::Failed;
+    return whole ? Added::Whole : Added::Empty;
+}
+
+Result write(const std::string& documents, float* process)
+{
+    Result result;
+    result.archive = qk::files::join(documents, kArchiveName);
+    qk::files::remove(result.archive);
+    std::vector<std::string> subpaths = qk::files::listDeep(documents);
+    if (process && subpaths.size() < 2) {
+        *process = 1;
+        result.outcome = Outcome::TooFewFiles;
+        return result;
+    }
+    zipFile archive = zipOpen64(result.archive.c_str(), APPEND_STATUS_CREATE);
+    if (!archive) {
+        qk::NSLog("CreateZipFile Failed");
+        return result;
+    }
+    bool failed = false;
+    for (std::size_t index = 0; index < subpaths.size() && !failed; ++index) {
+        const std::string& subpath = subpaths[index];
+        if (subpath != ".DS_Store") {
+            switch (addEntry(archive, documents, subpath)) {
+            case Added::Whole:
+                break;
+            case Added::Empty:
+                qk::NSLog("backup: cannot read " + subpath);
+                result.unreadable.push_back(subpath);
+                break;
+            case Added::Failed:
+                failed = true;
+                break;
+            }
+        }
+        if (process)
+            *process = float(index + 1) / float(subpaths.size() + 1);
+    }
+    if (zipClose(archive, nullptr) != ZIP_OK || failed) {
+        qk::NSLog("backup: cannot write " + result.archive);
+        qk::files::remove(result.archive);
+        return result;
+    }
+    if (process)
+        *process = 1;
+    result.outcome = result.unreadable.empty() ? Outcome::Written : Outcome::Incomplete;
+    return result;
+}
+
+} // namespace
+
+Result zipforMail(const std::string& documents, float& process)
+{
+    return write(documents, &process);
+}
+
+Result ZipFiles(const std::string& documents)
+{
+    return write(documents, nullptr);
+}
+
+std::string failureMessage(const Result& result)
+{
+    switch (result.outcome) {
+    case Outcome::Written:
+        return {};
+    case Outcome::Incomplete: {
+        std::string names;
+        for (const auto& name : result.unreadable)
+            names += (names.empty() ? "" : "、") + name;
+        return "备份不完整，以下文件无法读取：" + names;
+    }
+    case Outcome::TooFewFiles:
+        return "没有可以备份的数据。";
+    case Outcome::CannotCreate:
+        break;
+    }
+    return "无法创建备份文件。";
+}
+
+namespace {
+
+// The entry's name as a relative path inside the folder, with "/" at the end for a folder; none
+// for a name that would land anywhere else.
+std::optional<std::string> safeEntryName(std::string name)
+{
+    for (char& c : name) {
+        if (c == '\\')
+            c = '/';
+    }
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)
+        return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return std::nullopt;
+    std::string_view rest = name;
+    if (rest.back() == '/')
+        rest.remove_suffix(1);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        std::string_view part = rest.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+        start = end + 1;
+    }
+    return name;
+}
+
+struct UnzipCloser {
+    void operator()(void* archive) const { unzClose(archive); }
+};
+
+qk::Error refused(const std::string& archive, const std::string& why)
+{
+    qk::NSLog("restore: refused " + archive + ": " + why);
+    return qk::Error { why };
+}
+
+// Unpacks every entry under `into`, checking names, counts and sizes as it goes.
+qk::Result<std::vector<std::string>> unpack(
+    const std::string& archive, const std::string& into, const ExtractLimits& limits)
+{
+    std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
+    if (!zip)
+        return refused(archive, "not a zip archive");
+    std::vector<std::string> names;
+    std::uint64_t unpacked = 0;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    int step = unzGoToFirstFile(zip.get());
+    for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
+        if (names.size() >= limits.maxEntries)
+            return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+        char raw[4096];
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(zip.get(), &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename >= sizeof raw)
+            return refused(archive, "an unreadable entry");
+        auto name = safeEntryName(std::string(raw, info.size_filename));
+        if (!name)
+            return refused(archive, "the entry name " + std::string(raw, info.size_filename));
+        std::string path = qk::files::join(into, *name);
+        if (name->back() == '/') {
+            if (!qk::files::isDirectory(path) && !qk::files::createDirectories(path))
+                return refused(archive, "cannot create " + *name);
+            names.push_back(*name);
+            continue;
+        }
+        qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
+        if (unzOpenCurrentFile(zip.get()) != UNZ_OK)
+            return refused(archive, "cannot open " + *name);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) {
+            unzCloseCurrentFile(zip.get());
+            return refused(archive, "cannot write " + *name);
+        }
+        int got = 0;
+        bool ok = true;
+        while ((got = unzReadCurrentFile(zip.get(), buffer.get(), unsigned(kChunk))) > 0) {
+            unpacked += std::uint64_t(got);
+            if (unpacked > limits.maxBytes) {
+                ok = false;
+                break;
+            }
+            if (std::fwrite(buffer.get(), 1, std::size_t(got), out) != std::size_t(got)) {
+                ok = false;
+                break;
+            }
+        }
+        bool closed = std::fclose(out) == 0;
+        // A CRC mismatch is reported when the entry is closed after reading it whole.
+        int check = unzCloseCurrentFile(zip.get());
+        if (unpacked > limits.maxBytes)
+            return refused(archive, "more than " + std::to_string(limits.maxBytes) + " unpacked bytes");
+        if (!ok || got < 0 || !closed || check != UNZ_OK)
+            return refused(archive, "the entry " + *name + " is damaged");
+        names.push_back(*name);
+    }
+    if (step != UNZ_END_OF_LIST_OF_FILE)
+        return refused(archive, "a damaged directory");
+    return names;
+}
+
+} // namespace
+
+qk::Result<std::vector<std::string>> extract(
+    const std::string& archive, const std::string& folder, const ExtractLimits& limits)
+{
+    if (!qk::files::isDirectory(folder))
+        return qk::Error { "no folder " + folder };
+    // Everything lands in a folder of its own inside the target first, so a refused archive
+    // leaves nothing behind.
+    std::string staging = qk::files::join(folder, ".restore-XXXXXX");
+    if (!::mkdtemp(staging.data()))
+        return qk::Error { "cannot unpack into " + folder };
+    auto unpacked = unpack(archive, staging, limits);
+    if (!unpacked) {
+        qk::files::remove(staging);
+        return unpacked;
+    }
+    // Top-level entries move into place, replacing what was there.
+    for (const auto& top : qk::files::list(staging)) {
+        std::string target = qk::files::join(folder, top);
+        std::string source = qk::files::join(staging, top);
+        if (qk::files::isDirectory(source) && qk::files::isDirectory(target)) {
+            for (const auto& inner : qk::files::listDeep(source)) {
+                std::string from = qk::files::join(source, inner), to = qk::files::join(target, inner);
+                if (qk::files::isDirectory(from)) {
+                    qk::files::createDirectories(to);
+                } else {
+                    qk::files::remove(to);
+                    qk::files::move(from, to);
+                }
+            }
+            continue;
+        }
+        qk::files::remove(target);
+        if (!qk::files::move(source, target)) {
+            qk::files::remove(staging);
+            return qk::Error { "cannot put " + top + " in place" };
+        }
+    }
+    qk::files::remove(staging);
+    return unpacked;
+}
+
+} // namespace BackupArchive

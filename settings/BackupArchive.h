@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/foundation/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The backup of the whole Documents folder as one zip file, Documents/quillfen_data.zip, which
+// the mail backup attaches and the Wi-Fi page offers for download.
+namespace BackupArchive {
+
+inline constexpr const char* kArchiveName = "quillfen_data.zip";
+
+enum class Outcome {
+    Written, // every file is in the archive
+    Incomplete, // the archive is written, but the files in `unreadable` went in empty
+    TooFewFiles, // the mail backup's rule: fewer than two subpaths, no archive
+    CannotCreate, // no archive could be created or finished
+};
+
+struct Result {
+    Outcome outcome = Outcome::CannotCreate;
+    std::vector<std::string> unreadable; // relative names of the files that could not be read
+    std::string archive; // the archive's path
+
+    bool complete() const { return outcome == Outcome::Written; }
+};
+
+// The backup page's writer: keeps `process` at the share of the entries added (1 once the
+// archive is closed, and at once when there is nothing to archive) and writes nothing when
+// Documents holds fewer than two subpaths.
+Result zipforMail(const std::string& documents, float& process);
+// The Wi-Fi page's writer: no progress and no lower limit.
+Result ZipFiles(const std::string& documents);
+
+// What the user sees when a backup is not complete: which file went in empty, or that there was
+// nothing to back up, or that no archive could be written. Empty for a complete backup.
+std::string failureMessage(const Result& result);
+
+// What a restore accepts of an archive from elsewhere.
+struct ExtractLimits {
+    std::size_t maxEntries = 20000;
+    std::uint64_t maxBytes = std::uint64_t(2) << 30; // unpacked, counted as it is unpacked
+};
+
+// Unpacks `archive` into `folder`, replacing files of the same names, or refuses it whole and
+// writes nothing: a name that is absolute, has a drive letter, a ".." or an empty component; more
+// entries or more unpacked bytes than the limits; a damaged entry (CRC). Names are read with "\"
+// as "/". The relative names written, in archive order; an error saying why otherwise.
+qk::Result<std::vector<std::string>> extract(
+    const std::string& archive, const std::string& folder, const ExtractLimits& limits = {});
+
+} // namespace BackupArchive

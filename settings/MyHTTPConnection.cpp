@@ -1,0 +1,213 @@
+#include "settings/MyHTTPConnection.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "settings/BackupPages.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/statvfs.h>
+
+namespace {
+
+// Free bytes on the file system of `folder`; none when it cannot be asked.
+std::optional<std::uint64_t> freeSpace(const std::string& folder)
+{
+    struct statvfs info { };
+    if (::statvfs(folder.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::uint64_t(info.f_bavail) * info.f_frsize;
+}
+
+} // namespace
+
+MyHTTPConnection::MyHTTPConnection(BackupConnectionSetup setup)
+    : m_setup(std::move(setup))
+{
+}
+
+MyHTTPConnection::~MyHTTPConnection()
+{
+    resetUpload();
+}
+
+bool MyHTTPConnection::supportsMethod(const std::string& method, const std::string& path)
+{
+    return method == "POST" || qk::HTTPConnection::supportsMethod(method, path);
+}
+
+void MyHTTPConnection::resetUpload()
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    dataStartIndex = 0;
+    multipartData.clear();
+    postHeaderOK = false;
+    m_fileName.clear();
+    m_stagedPath.clear();
+    m_headerFailed = false;
+}
+
+bool MyHTTPConnection::prepareForBodyWithSize(std::uint64_t size)
+{
+    resetUpload();
+    qk::files::createDirectories(m_setup.stagingFolder);
+    auto available = freeSpace(m_setup.stagingFolder);
+    if (!available || *available < size) {
+        qk::NSLog("upload refused: " + std::to_string(size) + " bytes do not fit");
+        return false;
+    }
+    return true;
+}
+
+void MyHTTPConnection::processBodyData(std::string_view piece)
+{
+    if (postHeaderOK) {
+        if (m_file && std::fwrite(piece.data(), 1, piece.size(), m_file) != piece.size()) {
+            qk::NSLog("upload: cannot write " + m_stagedPath);
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        return;
+    }
+    // The part header must end within the first piece; an upload whose header does not is dropped.
+    if (m_headerFailed)
+        return;
+    for (std::size_t i = 0; piece.size() >= 2 && i < piece.size() - 2; ++i) {
+        if (piece[i] != '\r' || piece[i + 1] != '\n')
+            continue;
+        std::string line(piece.substr(std::size_t(dataStartIndex), i - std::size_t(dataStartIndex)));
+        dataStartIndex = int(i + 2);
+        if (!line.empty()) {
+            multipartData.push_back(std::move(line));
+            ++i;
+            continue;
+        }
+        if (multipartData.empty())
+            break;
+        postHeaderOK = true;
+        startFile(piece.substr(i + 2));
+        return;
+    }
+    m_headerFailed = true;
+}
+
+void MyHTTPConnection::startFile(std::string_view firstBytes)
+{
+    if (multipartData.size() < 2)
+        return;
+    auto name = BackupPages::fileNameFromHeaderLine(multipartData[1]);
+    if (!name || name->empty())
+        return; // no file chosen: nothing is stored
+    auto safe = BackupPages::safeComponent(*name);
+    if (!safe) {
+        qk::NSLog("upload: refused the name " + *name);
+        return;
+    }
+    // Each upload gets a folder of its own, so names never collide and nothing is replaced.
+    std::string pattern = qk::files::join(m_setup.stagingFolder, "upload-XXXXXX");
+    if (!::mkdtemp(pattern.data())) {
+        qk::NSLog("upload: cannot create a folder in " + m_setup.stagingFolder);
+        return;
+    }
+    m_fileName = *safe;
+    m_stagedPath = qk::files::join(pattern, *safe);
+    m_file = std::fopen(m_stagedPath.c_str(), "wb");
+    if (!m_file) {
+        qk::NSLog("upload: cannot create " + m_stagedPath);
+        m_fileName.clear();
+        return;
+    }
+    if (!firstBytes.empty() && std::fwrite(firstBytes.data(), 1, firstBytes.size(), m_file) != firstBytes.size()) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+void MyHTTPConnection::finishUpload()
+{
+    bool written = m_file && std::fflush(m_file) == 0;
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    if (!written || m_fileName.empty()) {
+        if (!m_stagedPath.empty())
+            qk::files::remove(std::filesystem::path(m_stagedPath).parent_path().string());
+        return;
+    }
+    if (!BackupPages::cutAtBoundary(m_stagedPath, multipartData[0])) {
+        qk::NSLog("upload: cannot finish " + m_stagedPath);
+        return;
+    }
+    qk::Plist info = qk::Plist::dictionary();
+    info.set("name", qk::Plist(m_fileName));
+    info.set("path", qk::Plist(m_stagedPath));
+    qk::NotificationCenter::defaultCenter().post("NewFileUploaded", nullptr, info);
+}
+
+std::optional<qk::HTTPServerResponse> MyHTTPConnection::httpResponseForMethod(
+    const std::string& method, const std::string& path)
+{
+    qk::NSLog("httpResponseForURI: method:" + method + " path:" + path);
+    if (requestContentLength() > 0) {
+        std::size_t elements = multipartData.size() + (m_file ? 1 : 0);
+        if (elements < 2) {
+            resetUpload();
+            clearRequestContentLength();
+            return std::nullopt;
+        }
+        if (!m_fileName.empty())
+            finishUpload();
+        for (std::size_t line = 1; line + 1 < multipartData.size(); ++line)
+            qk::NSLog(multipartData[line]);
+        resetUpload();
+        clearRequestContentLength();
+    }
+    return fileOrPage(path);
+}
+
+std::optional<qk::HTTPServerResponse> MyHTTPConnection::fileOrPage(const std::string& path)
+{
+    if (auto file = filePathForURI(path); file && qk::files::exists(*file) && !qk::files::isDirectory(*file))
+        return qk::HTTPServerResponse::file(*file);
+    std::string folder = documentRoot();
+    if (path != "/") {
+        auto mapped = qk::DocumentRoot::mapFolder(documentRoot(), path);
+        folder = mapped ? *mapped : std::string();
+    }
+    return qk::HTTPServerResponse::data(indexPage(folder));
+}
+
+std::string MyHTTPConnection::indexPage(const std::string&)
+{
+    return BackupPages::uploadPage();
+}
+
+bool MyHTTPConnectionDownLoad::prepareForBodyWithSize(std::uint64_t)
+{
+    resetUpload();
+    return true;
+}
+
+std::optional<qk::HTTPServerResponse> MyHTTPConnectionDownLoad::httpResponseForMethod(
+    const std::string& method, const std::string& path)
+{
+    std::string request = method + " " + path + "\n";
+    for (const auto& [name, value] : requestHeaders())
+        request += name + ": " + value + "\n";
+    qk::NSLog(request);
+    qk::NSLog("httpResponseForURI: method:" + method + " path:" + path);
+    if (requestContentLength() > 0) {
+        clearRequestContentLength();
+        return std::nullopt;
+    }
+    return fileOrPage(path);
+}
+
+std::string MyHTTPConnectionDownLoad::indexPage(const std::string& folder)
+{
+    return BackupPages::downloadPage(folder, m_setup.backupErrorText);
+}

@@ -1,0 +1,50 @@
+#include "settings/SettingsPages.h"
+
+#include "pages/MainScreenHolder.h"
+#include "pages/MainScreenRefresh.h"
+#include "pages/PageRegistry.h"
+#include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "settings/QKPasswordSetUpViewController.h"
+#include "settings/QKSettingsViewController.h"
+
+namespace {
+
+// The settings list: flipped in by the main screen, or pushed by the tools page, which hands on
+// its own main screen.
+void registerSettingsList()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKSettingsViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKSettingsViewController>();
+            if (dynamic_cast<MainScreenRefresh*>(&opener)) {
+                page->setQkrootviewController(opener.weak_from_this());
+            } else if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener)) {
+                page->setQktoolsViewcontroller(opener.weak_from_this());
+                page->setQkrootviewController(hub->qkrootviewController());
+            }
+            return page;
+        });
+}
+
+// The passcode pad: opened by the settings page to set or change the code, and by the delegate
+// as the lock at launch. The opener is its settings page.
+void registerPasscodePad()
+{
+    PageRegistry::registerPage<QKPasswordSetUpViewControllerArguments>("QKPasswordSetUpViewController",
+        [](qk::ViewController& opener, const QKPasswordSetUpViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKPasswordSetUpViewController>();
+            page->setNPageType(arguments.nPageType);
+            page->setStrOldPwd(arguments.strOldPwd);
+            page->setQksettingsViewController(opener.weak_from_this());
+            page->setFanhuiHidden(arguments.hideBackButton);
+            return page;
+        });
+}
+
+} // namespace
+
+void registerSettingsPages()
+{
+    registerSettingsList();
+    registerPasscodePad();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the settings pages with the page registry.
+void registerSettingsPages();
