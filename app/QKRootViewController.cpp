@@ -755,15 +755,23 @@ void QKRootViewController::scheduleDatabaseUpgrades()
 {
     auto& defaults = qk::UserDefaults::standard();
     qk::Owner owner(weak_from_this());
+    // Each one-time upgrade is recorded as done only once its rows have landed: a program quit
+    // before then runs it at the next launch instead of losing it for good.
+    auto recordWhenLanded = [](const char* key, const char* done, bool landed) {
+        if (!landed)
+            return;
+        auto& standard = qk::UserDefaults::standard();
+        standard.setObject(key, qk::Plist(done));
+        standard.synchronize();
+    };
     if (defaults.stringForKey("updateBaseFlag").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(2.0), [] { DatabaseUpgrades::updateDataBase(); });
-        defaults.setObject("updateBaseFlag", qk::Plist("更新完成"));
-        defaults.synchronize();
+        qk::performAfterDelay(owner, qk::Seconds(2.0),
+            [recordWhenLanded] { recordWhenLanded("updateBaseFlag", "更新完成", DatabaseUpgrades::updateDataBase()); });
     }
     if (defaults.stringForKey("addDataAndColumn").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(4.0), [] { DatabaseUpgrades::addDataAndAddColumn(); });
-        defaults.setObject("addDataAndColumn", qk::Plist("添加数据和栏目"));
-        defaults.synchronize();
+        qk::performAfterDelay(owner, qk::Seconds(4.0), [recordWhenLanded] {
+            recordWhenLanded("addDataAndColumn", "添加数据和栏目", DatabaseUpgrades::addDataAndAddColumn());
+        });
     }
     qk::performAfterDelay(owner, qk::Seconds(5.0), [] { DatabaseUpgrades::changeDatabase(); });
     qk::performAfterDelay(owner, qk::Seconds(8.0), [] { DatabaseUpgrades::changeDatabase2bate(); });

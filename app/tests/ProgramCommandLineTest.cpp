@@ -54,6 +54,22 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments)
     return run;
 }
 
+// The first column of the first row of the query on the database file; empty when there is none.
+std::string firstValue(const std::string& path, const char* sql)
+{
+    std::string value;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        if (auto text = sqlite3_column_text(statement, 0))
+            value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
 } // namespace
 
 TEST(ProgramCommandLine, HelpListsTheOptionsAndBadWordsAreNamedInOneLine)
@@ -227,15 +243,8 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "/home/Documents/vazodezad.db").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "select title from bmemo where memo_type < 2", -1, &statement, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "第一条备忘");
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    EXPECT_EQ(firstValue(folder + "/home/Documents/vazodezad.db", "select title from bmemo where memo_type < 2"),
+        "第一条备忘");
 
     // What a run killed in the middle of a write leaves is gone after the next launch.
     const std::string leftover = folder + "/home/Library/Preferences/.QKSettings.plist.x1Y2z3.writing";
@@ -246,4 +255,20 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
         EXPECT_EQ(again.err, "") << "launch " << launch;
     }
     EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+// A first launch stopped a second in loses none of the one-time upgrades: the next launch runs
+// them, and every built-in festival row is there.
+TEST(ProgramCommandLine, AFirstLaunchStoppedEarlyLosesNoUpgrade)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    std::ofstream(folder + "/short.txt") << "launch\nadvance 1\n";
+    std::ofstream(folder + "/long.txt") << "launch\nadvance 10\n";
+    const std::string home = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(folder + "/home");
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/short.txt")).status, 0);
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/long.txt")).status, 0);
+
+    EXPECT_EQ(
+        firstValue(folder + "/home/Documents/vazodezad.db", "select count(*) from bmemo where memo_type = 5"), "3412");
 }
