@@ -8,6 +8,7 @@
 #include "calendar/CalendarPages.h"
 #include "calendar/TdCalendarView.h"
 #include "festivals/FestivalPages.h"
+#include "fortune/FortunePages.h"
 #include "memo/MemoBook.h"
 #include "memo/QKGlobalReminders.h"
 #include "notes/NotesPages.h"
@@ -113,6 +114,7 @@ void registerSubsystems()
     registerWeatherPages();
     registerToolsPages();
     registerSettingsPages();
+    registerFortunePages();
 }
 
 } // namespace

@@ -39,6 +39,7 @@ void registerCalendarPages()
     PageRegistry::registerPage<ExNongLiViewControllerArguments>(
         "ExNongLiViewController", [](qk::ViewController&, const ExNongLiViewControllerArguments& arguments) {
             auto page = ExNongLiViewController::initWithFlag(arguments.flag);
+            page->setOpenDate(arguments.date);
             page->view();
             page->setDelegate(arguments.delegate);
             return page;

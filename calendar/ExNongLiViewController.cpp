@@ -59,7 +59,9 @@ void ExNongLiViewController::viewDidLoad()
     m_yearsMutArray.clear();
     for (int year = first; year <= last; ++year)
         m_yearsMutArray.push_back(std::to_string(year));
-    m_chineseCalender = IDJChineseCalendar::initWithYearStart(unsigned(first), unsigned(last));
+    auto openOn = m_openDate ? m_openDate->timePoint() : qk::Date(qk::now()).timePoint();
+    m_chineseCalender = IDJChineseCalendar::initWithYearStart(
+        unsigned(first), unsigned(last), std::chrono::time_point_cast<std::chrono::system_clock::duration>(openOn));
 
     unsigned year = unsigned(std::stoul(m_chineseCalender->year()));
     m_monthsMutArray = m_chineseCalender->monthsInYear(year);

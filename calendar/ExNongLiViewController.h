@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Dates.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ public:
     ~ExNongLiViewController() override;
     // 0: the years 1901 to 2049; 1: a mother's birth years, 44 to 17 years back from now.
     static std::shared_ptr<ExNongLiViewController> initWithFlag(int flag);
+    // The day whose lunar date the wheels open on, set before the view loads; none: today.
+    void setOpenDate(std::optional<qk::Date> date) { m_openDate = date; }
 
     const std::shared_ptr<IDJChineseCalendar>& chineseCalender() const { return m_chineseCalender; }
     const std::shared_ptr<qk::PickerView>& chineseDatePicker() const { return m_chineseDatePicker; }
@@ -64,4 +68,5 @@ private:
     std::vector<std::string> m_monthsMutArray;
     std::vector<std::string> m_daysMutArray;
     IDNLDelegate* m_delegate = nullptr;
+    std::optional<qk::Date> m_openDate;
 };

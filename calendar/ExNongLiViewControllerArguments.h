@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/foundation/Dates.h"
+
+#include <optional>
+
 class IDNLDelegate;
 
 // The lunar date picker that other pages embed. Its view is loaded before the delegate is set, so
@@ -9,4 +13,6 @@ struct ExNongLiViewControllerArguments {
     int flag = 0;
     // setDelegate: hears every change of the wheels; not owned, it clears itself before it goes.
     IDNLDelegate* delegate = nullptr;
+    // The day whose lunar date the wheels open on; none: today.
+    std::optional<qk::Date> date;
 };

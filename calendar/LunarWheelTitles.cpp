@@ -1,6 +1,7 @@
 #include "calendar/LunarWheelTitles.h"
 
 #include "engine/IDJChineseCalendar.h"
+#include "engine/QKGlobalCaptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,7 @@ std::string month(const IDJChineseCalendar& calendar, const std::string& key)
     const auto& names = calendar.chineseMonths();
     if (number < 1 || number > int(names.size()))
         return {};
-    return (key[0] == 'b' ? "闰" : "") + names[std::size_t(number - 1)];
+    return (key[0] == 'b' ? QKGlobal::GetCaptionByKey("QKAPP_RUN") : std::string()) + names[std::size_t(number - 1)];
 }
 
 std::string day(const IDJChineseCalendar& calendar, const std::string& day)

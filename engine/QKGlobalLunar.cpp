@@ -1,6 +1,7 @@
 #include "engine/QKGlobalLunar.h"
 
 #include "engine/LunarCalendar.h"
+#include "engine/QKGlobalSettings.h"
 
 #include <array>
 #include <chrono>
@@ -129,7 +130,9 @@ std::string FormatMonthOrDayy(int month)
 
 std::string FormatMonthOrDayyyy(int month)
 {
-    return month >= 1 && month <= 12 ? std::string("闰") + kMonthNames[std::size_t(month - 1)] : "";
+    // The leap mark follows the script the captions are read in.
+    const char* leap = GetJTType() == 1 ? "閏" : "闰";
+    return month >= 1 && month <= 12 ? leap + std::string(kMonthNames[std::size_t(month - 1)]) : "";
 }
 
 std::string FormatMonthOrDayyy(int day)

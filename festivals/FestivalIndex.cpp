@@ -33,11 +33,7 @@ std::vector<std::string> holidayRegions()
 
 bool lessIgnoringCase(const std::string& a, const std::string& b)
 {
-    std::string left = folded(a);
-    std::string right = folded(b);
-    if (left != right)
-        return left < right;
-    return a < b;
+    return qk::lessIgnoringCase(a, b);
 }
 
 std::vector<std::string> sortedKeys(const qk::Plist& descriptions)

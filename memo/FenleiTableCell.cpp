@@ -72,13 +72,14 @@ FenleiTableCell::FenleiTableCell(double screenWidth)
     setFrame({ 0, 0, screenWidth, 50 });
     auto& content = contentView();
     // Positions on a 320-point screen; everything right of the title keeps to the right edge.
-    addLabel(content, 1, { 20, 8, 100 + wider, 34 }, 16);
-    addMark(content, 4, { 120 + wider, 18, 14, 14 }, "yj_tixing.png")->setHidden(true);
-    addMark(content, 5, { 140 + wider, 18, 14, 14 }, "yj_chongfu.png");
-    addMark(content, 6, { 160 + wider, 18, 14, 14 }, "yj_tupian.png");
-    addLabel(content, 3, { 175 + wider, 8, 52, 34 }, 12)->setTextColor(qk::Color::rgb255(60, 60, 60));
-    addLabel(content, 2, { 227 + wider, 8, 70, 34 }, 11)->setTextColor(qk::Color::rgb255(60, 60, 60));
-    addLabel(content, 7, { 252 + wider, 30, 44, 16 }, 10)->setTextColor(qk::Color::gray());
+    // The date and the time have room for their longest texts, "12月31日" and "下午10:00 周四".
+    addLabel(content, 1, { 20, 8, 92 + wider, 34 }, 16);
+    addMark(content, 4, { 112 + wider, 18, 14, 14 }, "yj_tixing.png")->setHidden(true);
+    addMark(content, 5, { 132 + wider, 18, 14, 14 }, "yj_chongfu.png");
+    addMark(content, 6, { 152 + wider, 18, 14, 14 }, "yj_tupian.png");
+    addLabel(content, 3, { 168 + wider, 8, 56, 34 }, 12)->setTextColor(qk::Color::rgb255(60, 60, 60));
+    addLabel(content, 2, { 224 + wider, 8, 86, 34 }, 11)->setTextColor(qk::Color::rgb255(60, 60, 60));
+    addLabel(content, 7, { 262 + wider, 30, 44, 16 }, 10)->setTextColor(qk::Color::gray());
     addMark(content, 8, { 0, 0, 1, 1 }, "cf.png")->setHidden(true);
     addMark(content, 9, { 2, 17, 16, 16 }, "cf.png")->setHidden(true);
     auto line = std::make_shared<qk::View>(qk::Rect { 20, 48, 2 * screenWidth - 320, 0.5 });

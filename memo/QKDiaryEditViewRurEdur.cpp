@@ -18,6 +18,7 @@
 #include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "memo/QKDiarySetRemindViewControllerArguments.h"
 #include "notes/PlayViewControllerArguments.h"
+#include "pages/BackgroundTap.h"
 #include "pages/DayPageRefresh.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/DiaryListRefresh.h"
@@ -25,6 +26,7 @@
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/RecordingDeletion.h"
 #include "pages/SearchPageRefresh.h"
 #include "platform/device/Outbox.h"
 #include "platform/device/SpeechRecognizer.h"
@@ -430,8 +432,12 @@ void QKDiaryEditViewRurEdur::viewDidLoad()
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     scrollImageView->addGestureRecognizer(swipe);
     m_tapRecognizer = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
-        if (recognizer.state() == qk::GestureRecognizer::State::Ended)
-            ClickMoreButtonOutSide();
+        if (recognizer.state() != qk::GestureRecognizer::State::Ended)
+            return;
+        ClickMoreButtonOutSide();
+        qk::Point at = recognizer.locationInView(view().get());
+        if (BackgroundTap::isOutsideInputs(*view(), at.x, at.y))
+            backgroundTap();
     });
     m_tapRecognizer->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(m_tapRecognizer);
@@ -515,6 +521,9 @@ void QKDiaryEditViewRurEdur::loadStoredMemo()
     SetTime(memo->start, memo->end);
     SetIsImportant(nImportant);
     SetReplayData(cycle);
+    // The stored end is the end of the series: the rule only bounds an end chosen after it, so
+    // reopening and saving a weekly memo must not make it repeat for ever.
+    endTmpDate = memo->end;
     imageXTXHint->setHidden(true);
     textFieldTitle->setText(memo->title);
     textViewContent->setText(memo->content);
@@ -943,6 +952,9 @@ void QKDiaryEditViewRurEdur::buttonPressedRepaly()
     // The every-N picker opens on the memo's own unit.
     arguments.year1 = cycle == static_cast<int>(MemoCycle::EveryNWeeks) ? 1 : 0;
     arguments.timeIntervalkey = 0;
+    // A series that ends opens on its end, so that Done on the same rule keeps it.
+    if (cycle != static_cast<int>(MemoCycle::Once) && endTmpDate > startTmpDate)
+        arguments.endTime = endTmpDate;
     openPicker(PageRegistry::make("QKDiaryRemindReplayViewController", *this, arguments));
 }
 
@@ -1124,6 +1136,17 @@ void QKDiaryEditViewRurEdur::ClickMoreButtonOutSide()
     if (tapFlag == 10)
         return;
     hideRightToolView();
+}
+
+void QKDiaryEditViewRurEdur::backgroundTap()
+{
+    exitKeyboard(*textFieldTitle);
+    exitKeyboard(*textViewContent);
+}
+
+void QKDiaryEditViewRurEdur::exitKeyboard(qk::View& sender)
+{
+    sender.resignFirstResponder();
 }
 
 void QKDiaryEditViewRurEdur::hideRightToolView()
@@ -1478,16 +1501,8 @@ void QKDiaryEditViewRurEdur::deletefile(int row)
         return;
     std::string name = tempFilesArray[row];
     deleteluyinString = name;
-    std::string path = QKGlobal::GetDemainDocFilePath("RecordFiles/" + name);
-    if (qk::files::exists(path)) {
-        if (!qk::files::remove(path)) {
-            qk::NSLog("Unable to delete file: " + path);
-            return;
-        }
-    } else {
-        auto alert = std::make_shared<qk::AlertView>("文件出错", name + " 不存在", nullptr, "YES");
-        alert->show();
-    }
+    if (!RecordingDeletion::deleteRecording(QKGlobal::GetDemainDocFilePath("RecordFiles"), name))
+        return;
     tempFilesArray.erase(tempFilesArray.begin() + row);
     // The pictures and the place of the next one move up by the row.
     moveStrip(-MemoRecordingsList::kRowHeight);

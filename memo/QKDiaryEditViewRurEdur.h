@@ -132,6 +132,9 @@ public:
     void HideKeyBoard() override;
     void ClickMoreButton();
     void ClickMoreButtonOutSide();
+    // A tap outside the title and the content: both give up the keyboard.
+    void backgroundTap();
+    void exitKeyboard(qk::View& sender);
     void hideRightToolView();
     double getTextViewContentSizeHeight(qk::TextView& textView) const;
 

@@ -285,12 +285,14 @@ std::shared_ptr<qk::TableViewCell> QKDiarySelectDateViewController::cellForRowAt
         return cell;
     }
     bool edited = indexPath.row == nSelectRowIndex;
-    const double xs[] = { 6, 50, 160, 214 };
-    const double widths[] = { 44, 110, 54, 86 };
+    // Wide enough on a 320-point screen for the longest texts: "2026年12月12日", "星期三",
+    // "下午10:00".
+    const double xs[] = { 6, 44, 172, 222 };
+    const double widths[] = { 38, 128, 50, 78 };
     for (int i = 0; i < 4; ++i) {
         auto label = std::make_shared<qk::Label>(qk::Rect { xs[i], 0, widths[i], 44 });
         label->setName(i == 0 ? "rowCaption" : "rowValue");
-        label->setFont(i == 0 ? qk::Font::boldSystemFont(16) : qk::Font::systemFont(16));
+        label->setFont(i == 0 ? qk::Font::boldSystemFont(16) : qk::Font::systemFont(15));
         label->setTextColor(edited ? qk::Color::white() : (i == 0 ? qk::Color::black() : kOtherRowValue));
         label->setText(texts[i]);
         cell->contentView().addSubview(label);

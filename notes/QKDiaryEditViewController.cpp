@@ -14,6 +14,7 @@
 #include "notes/RecordPhoto.h"
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
+#include "pages/BackgroundTap.h"
 #include "pages/DayPageRefresh.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
@@ -318,6 +319,14 @@ void QKDiaryEditViewController::viewDidLoad()
     auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     view()->addGestureRecognizer(swipe);
+    // A tap beside the inputs puts the keyboard away; an open date picker keeps its own buttons.
+    BackgroundTap::install(*view(), [this] {
+        if (textFieldTitle->isFirstResponder() || textFieldshouji->isFirstResponder()
+            || textViewContent->isFirstResponder()) {
+            qk::endEditing(*view());
+            hideKeyBoardButton->setHidden(true);
+        }
+    });
 
     if (!m_bmemoArray.empty()) {
         showCard();
@@ -811,6 +820,8 @@ void QKDiaryEditViewController::ShowDatePickerViewww()
         selectdatePickervieww->removeFromSuperview();
     ExNongLiViewControllerArguments arguments;
     arguments.delegate = this;
+    // The wheels open on the record's own date.
+    arguments.date = m_startTmpDate;
     nongliViewController = PageRegistry::make("ExNongLiViewController", *this, arguments);
     if (!nongliViewController)
         return;

@@ -36,6 +36,9 @@ constexpr double kRightCaptionX = 165;
 constexpr double kRightValueX = 225;
 // The marker sits after the date lines, clear of their text on every width.
 constexpr double kMarkerX = 290;
+constexpr double kMarkerDY = 8;
+// Four-character captions ("出生日期", "创建时间") whole at the caption font.
+constexpr double kLongCaptionWidth = 80;
 
 qk::Date now()
 {
@@ -172,8 +175,8 @@ void RecordCardViewController::buildValues(double)
     double dateY = rowY(anniversary ? 1005 : 1004);
     gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, dateY, 210, 30 }, Rule::FullRow);
     nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, dateY + 40, 210, 30 }, Rule::FullRow);
-    pointImageView
-        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, dateY + 8, 14, 14 }, Rule::Marker);
+    pointImageView = place(
+        std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, dateY + kMarkerDY, 14, 14 }, Rule::Marker);
     tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, rowY(anniversary ? 1006 : 1005), 230, 30 }, Rule::FullRow);
     remarkTextView = place(std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView",
         { kLeftValueX, rowY(anniversary ? 1007 : 1006), 230, 80 }, Rule::FullRow);
@@ -255,8 +258,9 @@ void RecordCardViewController::moveMarkerForLunar()
 {
     if (std::atoi(column(C::cycle).c_str()) != int(MemoCycle::LunarYearly))
         return;
+    // The marker goes beside the lunar line, as it sits beside the solar one.
     auto frame = pointImageView->frame();
-    pointImageView->setFrame({ frame.x(), look().lunarMarkerY, frame.width(), frame.height() });
+    pointImageView->setFrame({ frame.x(), nongLiLabel->frame().y() + kMarkerDY, frame.width(), frame.height() });
 }
 
 void RecordCardViewController::SetTime(qk::Date date, qk::Date)
@@ -327,13 +331,12 @@ RecordCardViewController::Look BirthdayViewController::look() const
         { 1005, "生肖", "生肖", { kRightCaptionX, 150, 55, 30 }, Rule::RightCaption },
         { 1006, "星座", "星座", { 10, 200, 60, 30 }, Rule::FullRow },
         { 1007, "电话", "電話", { 10, 250, 60, 30 }, Rule::FullRow },
-        { 1008, "出生日期", "出生日期", { 10, 355, 65, 30 }, Rule::FullRow },
+        { 1008, "出生日期", "出生日期", { 10, 355, kLongCaptionWidth, 30 }, Rule::FullRow },
         { 1009, "提醒", "提醒", { 10, 440, 60, 30 }, Rule::FullRow },
         { 1010, "备注", "備註", { 10, 480, 60, 30 }, Rule::FullRow },
     };
     look.yearsFormat = "%d 岁";
     look.extraContentHeight = 200;
-    look.lunarMarkerY = 400;
     look.actions = true;
     return look;
 }
@@ -356,8 +359,8 @@ void BirthdayViewController::buildValues(double)
     mailButton = place(std::make_shared<qk::Button>(), "zhufuduanxin", { 250, 300, 60, 30 }, Rule::MailButton);
     gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, 355, 210, 30 }, Rule::FullRow);
     nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, 395, 210, 30 }, Rule::FullRow);
-    pointImageView
-        = place(std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, 362, 14, 14 }, Rule::Marker);
+    pointImageView = place(
+        std::make_shared<qk::ImageView>(), "pointImageView", { kMarkerX, 355 + kMarkerDY, 14, 14 }, Rule::Marker);
     tiXingLabel = valueLabel("tiXingLabel", { kLeftValueX, 440, 230, 30 }, Rule::FullRow);
     remarkTextView = place(
         std::make_shared<qk::TextView>(qk::Rect {}), "remarkTextView", { kLeftValueX, 480, 230, 80 }, Rule::FullRow);
@@ -437,13 +440,12 @@ RecordCardViewController::Look JiNianRiViewController::look() const
         { 1002, "周年", "週年", { 10, 55, 60, 30 }, Rule::LeftItem },
         { 1003, "距今", "距今", { kRightCaptionX, 55, 55, 30 }, Rule::RightCaption },
         { 1004, "电话", "電話", { 10, 100, 60, 30 }, Rule::FullRow },
-        { 1005, "日期", "出生日期", { 10, 240, 65, 30 }, Rule::FullRow },
-        { 1006, "提醒", "提醒", { 10, 320, 60, 30 }, Rule::FullRow },
-        { 1007, "备注", "備註", { 10, 360, 60, 30 }, Rule::FullRow },
+        { 1005, "日期", "出生日期", { 10, 145, kLongCaptionWidth, 30 }, Rule::FullRow },
+        { 1006, "提醒", "提醒", { 10, 230, 60, 30 }, Rule::FullRow },
+        { 1007, "备注", "備註", { 10, 270, 60, 30 }, Rule::FullRow },
     };
     look.yearsFormat = "%d 周年";
     look.extraContentHeight = 100;
-    look.lunarMarkerY = 283;
     look.actions = true;
     return look;
 }
@@ -455,13 +457,12 @@ RecordCardViewController::Look JIeRiDiyViewController::look() const
         { 1001, "名字", "名字", { 10, 10, 60, 30 }, Rule::FullRow },
         { 1002, "周年", "週年", { 10, 55, 60, 30 }, Rule::LeftItem },
         { 1003, "距今", "距今", { kRightCaptionX, 55, 55, 30 }, Rule::RightCaption },
-        { 1004, "创建时间", "創建時間", { 10, 150, 65, 30 }, Rule::FullRow },
-        { 1005, "提醒", "提醒", { 10, 230, 60, 30 }, Rule::FullRow },
-        { 1006, "备注", "備註", { 10, 270, 60, 30 }, Rule::FullRow },
+        { 1004, "创建时间", "創建時間", { 10, 100, kLongCaptionWidth, 30 }, Rule::FullRow },
+        { 1005, "提醒", "提醒", { 10, 185, 60, 30 }, Rule::FullRow },
+        { 1006, "备注", "備註", { 10, 225, 60, 30 }, Rule::FullRow },
     };
     look.yearsFormat = "%d 年";
     look.extraContentHeight = 0;
-    look.lunarMarkerY = 194;
     look.actions = false;
     return look;
 }

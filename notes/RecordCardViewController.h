@@ -89,7 +89,6 @@ protected:
         std::vector<Caption> captions;
         std::string yearsFormat; // "%d 周年"
         double extraContentHeight = 0;
-        double lunarMarkerY = 0;
         bool actions = false;
     };
     virtual Look look() const = 0;

@@ -19,7 +19,8 @@ std::string lunarLine(qk::Date start)
     auto day = qk::components(start);
     std::string line = QKGlobal::GetCaptionByKey("QKAPP_NL") + "  ";
     if (auto lunar = QKGlobal::GetNLDate(day.year, day.month, day.day))
-        line += QKGlobal::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
+        line += lunar->hour ? QKGlobal::FormatNLDateTexttt(lunar->year, lunar->month, lunar->day)
+                            : QKGlobal::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
     return line;
 }
 

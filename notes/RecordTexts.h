@@ -10,8 +10,8 @@ namespace RecordTexts {
 
 // "公历  2020年1月1日".
 std::string solarLine(qk::Date start);
-// The lunar caption, two blanks and the lunar date of the start's day, without a leap mark; the
-// caption alone outside the lunar table.
+// The lunar caption, two blanks and the lunar date of the start's day, a leap month with its
+// leap mark (闰冬月初五); the caption alone outside the lunar table.
 std::string lunarLine(qk::Date start);
 // "上午9:05" in the current script.
 std::string timeText(qk::Date start);

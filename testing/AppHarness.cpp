@@ -1,5 +1,6 @@
 #include "testing/AppHarness.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 #include <cstdlib>
@@ -52,6 +53,14 @@ void AppHarness::tapRow(TableView& table, IndexPath path)
     auto rect = table.rectForRowAtIndexPath(path);
     tap(table.convertPointTo({ rect.midX(), rect.midY() }, nullptr));
     advance(1);
+}
+
+bool AppHarness::showsWholeText(const Label& label)
+{
+    Size frame = label.bounds().size;
+    Size needed = label.sizeThatFits({ frame.width, 0 });
+    // Half a point is rounding of the text layout.
+    return needed.width <= frame.width + 0.5 && needed.height <= frame.height + 0.5;
 }
 
 } // namespace qk::testing

@@ -34,6 +34,9 @@ public:
     // Saves a screenshot for people to look at under the build folder's test-output/, and
     // returns the file's path.
     std::string saveScreenshot(const std::string& name);
+
+    // The label shows its whole text: nothing cut off at its right edge (one line) or bottom.
+    static bool showsWholeText(const Label& label);
 };
 
 } // namespace qk::testing

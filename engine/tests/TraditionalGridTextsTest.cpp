@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -97,10 +99,18 @@ TEST_F(FestivalDatabaseTest, EveryCaptionHasItsTraditionalTwin)
     auto traditional = qk::Plist::readFile(builtBundle() + "/JTCaptionFT.plist");
     ASSERT_EQ(simplified.type(), qk::Plist::Type::Dictionary);
     ASSERT_EQ(traditional.type(), qk::Plist::Type::Dictionary);
+    // The reviewed overrides may keep a text as it is (the branch 丑, which OpenCC reads as 醜).
+    std::set<std::string> overridden;
+    std::ifstream overrides(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/captions/overrides-FT.tsv");
+    for (std::string line; std::getline(overrides, line);) {
+        if (!line.empty() && line[0] != '#')
+            overridden.insert(line.substr(0, line.find('\t')));
+    }
+    ASSERT_FALSE(overridden.empty());
     for (const auto& [key, value] : simplified.entries()) {
         ASSERT_TRUE(traditional.contains(key)) << key;
         const std::string text = value.string();
-        if (resgen::looksLikeFileName(text))
+        if (resgen::looksLikeFileName(text) || overridden.count(key))
             continue;
         if (resgen::ScriptConverter::shared().toTraditional(text) != text)
             EXPECT_NE(traditional.get(key).string(), text) << key;

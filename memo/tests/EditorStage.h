@@ -86,6 +86,19 @@ public:
         stage.harness->advance(1);
         return editor();
     }
+    // A stored memo opened as the memo list opens it: its key and start, over the main screen.
+    std::shared_ptr<QKDiaryEditViewRurEdur> openStored(const BmemoRow& row)
+    {
+        QKDiaryEditViewRurEdurArguments arguments;
+        arguments.arrayDataKey = row.createSecond;
+        arguments.lDisItemKey = row.startSecond;
+        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.root(), arguments);
+        // Held as the memo list holds the editor it opened.
+        openedPages.push_back(page);
+        stage.rootView().addSubview(page->view());
+        stage.harness->advance(1);
+        return editor();
+    }
     void typeInto(const std::string& view, const std::string& text)
     {
         EXPECT_TRUE(stage.harness->tap(view));
@@ -109,6 +122,7 @@ public:
     }
 
     std::vector<std::weak_ptr<QKDiaryEditViewRurEdur>> editors;
+    std::vector<std::shared_ptr<qk::ViewController>> openedPages;
     mainscreen::MainScreenStage stage;
 };
 

@@ -297,11 +297,16 @@ TEST(MemoDictation, ResultsAppendToTheFieldTouchedLast)
     qk::SpeechRecognizer::setScript(
         std::vector<qk::RecognitionStep> { { 0.3, qk::RecognitionStep::Kind::Result, "今天", false, 0 },
             { 0.3, qk::RecognitionStep::Kind::Result, "天气", false, 0 },
-            { 0.3, qk::RecognitionStep::Kind::Result, "很好", true, 0 },
-            { 0.3, qk::RecognitionStep::Kind::Error, "", false, 0 } });
+            { 0.3, qk::RecognitionStep::Kind::Result, "很好", true, 0 } });
+    // The first notice has faded away.
+    stage.harness().advance(4);
+    ASSERT_FALSE(editor->popView->superview());
     editor->startListenAction();
     stage.harness().advance(2);
     EXPECT_EQ(editor->textViewContent->text(), "开始今天天气很好");
+    // A dictation that succeeds ends with the same notice as one that fails.
+    EXPECT_EQ(editor->popView->text(), "识别结束");
+    EXPECT_TRUE(editor->popView->superview());
     EXPECT_EQ(editor->iflyRecognizerView->parameter("domain"), "iat");
     EXPECT_EQ(editor->iflyRecognizerView->parameter("result_type"), "plain");
     qk::SpeechRecognizer::setScript(std::nullopt);

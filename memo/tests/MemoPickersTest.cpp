@@ -108,6 +108,32 @@ TEST(MemoDatePicker, StartAndEndChosenInTheEditorBecomeTheRowsRuleAndEnd)
     }
 }
 
+TEST(MemoDatePicker, TheLongestStartAndEndShowWholeOnNarrowScreens)
+{
+    for (auto [device, name] :
+        { std::pair { qk::DeviceClass::Phone35, "320x480" }, std::pair { qk::DeviceClass::Phone4, "320x568" } }) {
+        EditorStage stage({ .device = device });
+        auto editor = stage.addMemo();
+        editor->SetTime(at(2026, 12, 12, 22, 0), at(2026, 12, 23, 22, 30));
+        stage.tap("btnSelectDate");
+        auto picker = shownPicker<QKDiarySelectDateViewController>(stage);
+        ASSERT_TRUE(picker);
+        stage.harness().saveScreenshot(std::string("memo-date-picker-") + name);
+        for (int row = 0; row < 2; ++row) {
+            auto* cell = picker->tView->cellForRowAtIndexPath({ 0, row });
+            ASSERT_TRUE(cell);
+            std::string shown;
+            for (const auto& child : cell->contentView().subviews()) {
+                if (auto* label = dynamic_cast<qk::Label*>(child.get())) {
+                    EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*label)) << label->text() << " " << name;
+                    shown += label->text() + "|";
+                }
+            }
+            EXPECT_NE(shown.find(row == 0 ? "2026年12月12日" : "2026年12月23日"), std::string::npos) << shown;
+        }
+    }
+}
+
 TEST(MemoDatePicker, AnEndBeforeTheStartIsHandedBackAsTheStart)
 {
     EditorStage stage;
@@ -208,13 +234,7 @@ TEST(MemoLeadPicker, ADayLeadBeforeTheFirstOfMarchReopensOnItsRow)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->reminder, (qk::CivilDate { 2027, 2, 28 }));
 
-    QKDiaryEditViewRurEdurArguments arguments;
-    arguments.arrayDataKey = row->createSecond;
-    arguments.lDisItemKey = row->startSecond;
-    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
-    stage.stage.rootView().addSubview(page->view());
-    stage.harness().advance(1);
-    EXPECT_EQ(stage.editor()->tiQianTiXingFlag, 10);
+    EXPECT_EQ(stage.openStored(*row)->tiQianTiXingFlag, 10);
     stage.tap("btnlxing");
     EXPECT_EQ(shownPicker<QKDiarySetRemindViewController>(stage)->reminderIndex(), 10);
 }
@@ -288,6 +308,47 @@ TEST(MemoRepeatPicker, RulesEveryNAndTheEndOfTheSeries)
     EXPECT_EQ(picker->checkedRow(), 3);
 }
 
+TEST(MemoRepeatPicker, TheEndOfASeriesStaysWhenTheMemoIsOpenedAgainAndSaved)
+{
+    EditorStage stage;
+    stage.addMemo();
+    stage.typeInto("textFieldTitle", "weekly");
+    stage.tap("btnchongfu");
+    auto picker = shownPicker<QKDiaryRemindReplayViewController>(stage);
+    ASSERT_TRUE(picker);
+    picker->selectRule(2);
+    picker->selectEndTime();
+    picker->endTimeDatePicker->setDate(at(2026, 8, 1, 18, 0));
+    ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness().advance(1);
+    stage.tap("itemDone");
+    stage.tap("btnDone");
+    const std::int64_t end = std::int64_t(at(2026, 8, 1, 18, 0).timeIntervalSince1970());
+    auto row = EditorStage::onlyRow("weekly");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->lastTimeSet, end);
+
+    // Opened again as the memo list opens it: a new title, then the repeat picker left on its
+    // rule with Done. Each save keeps the end of the series.
+    for (const char* title : { "weekly 2", "weekly 3" }) {
+        auto editor = stage.openStored(*row);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->endTmpDate, at(2026, 8, 1, 18, 0));
+        editor->textFieldTitle->setText(title);
+        if (std::string(title) == "weekly 3") {
+            stage.tap("btnchongfu");
+            picker = shownPicker<QKDiaryRemindReplayViewController>(stage);
+            ASSERT_TRUE(picker);
+            EXPECT_EQ(picker->endTimeLabel->text(), "2026年08月01日 18:00");
+            stage.tap("itemDone");
+        }
+        stage.tap("btnDone");
+        row = EditorStage::onlyRow(title);
+        ASSERT_TRUE(row) << title;
+        EXPECT_EQ(row->cycle, MemoCycle::Weekly);
+        EXPECT_EQ(row->lastTimeSet, end) << title;
+    }
+}
 TEST(MemoRepeatPicker, AnEveryThreeWeeksMemoOpensOnItsOwnUnit)
 {
     EditorStage stage;

@@ -111,6 +111,31 @@ TEST(QKDiaryEditViewRurEdur, ANewMemoTypedAfterTheAddButtonIsSavedAndShownInTheG
     }
 }
 
+TEST(QKDiaryEditViewRurEdur, ATapOutsideTheInputsPutsTheKeyboardAway)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    ASSERT_TRUE(editor);
+    stage.typeInto("textViewContent", "买牛奶");
+    ASSERT_TRUE(qk::Keyboard::shared().isVisible());
+    // A tap on the content itself keeps it.
+    stage.harness().tap(editor->textViewContent->convertPointTo({ 20, 10 }, nullptr));
+    stage.harness().advance(1);
+    EXPECT_TRUE(editor->textViewContent->isFirstResponder());
+    // A tap on the empty area under the content ends the editing, as does one after the title.
+    // (Under the empty content box, above the keyboard.)
+    qk::Point blank { 160, 340 };
+    stage.harness().tap(blank);
+    stage.harness().advance(1);
+    EXPECT_FALSE(editor->textViewContent->isFirstResponder());
+    EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+    stage.typeInto("textFieldTitle", "标题");
+    stage.harness().tap(blank);
+    stage.harness().advance(1);
+    EXPECT_FALSE(editor->textFieldTitle->isFirstResponder());
+    EXPECT_EQ(editor->textViewContent->text(), "买牛奶");
+}
+
 TEST(QKDiaryEditViewRurEdur, AStoredMemoOpenedFromTheAlarmIsUpdatedInPlaceAndDeletedWithItsFiles)
 {
     EditorStage stage;

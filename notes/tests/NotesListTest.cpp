@@ -1,3 +1,4 @@
+#include "engine/QKGlobalCaptions.h"
 #include "memo/FenleiTableCell.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "memo/SearchViewController.h"
@@ -91,6 +92,33 @@ TEST(QKVaRirViewController, StartedMemosByMonthNewestFirst)
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000004);
     auto* refresh = dynamic_cast<NotesListRefresh*>(stage.opened[0]->opener.lock().get());
     ASSERT_NE(refresh, nullptr);
+}
+
+TEST(QKVaRirViewController, RowsShowTheirWholeDateAndTimeOnNarrowScreens)
+{
+    for (auto [device, name] :
+        { std::pair { qk::DeviceClass::Phone35, "320x480" }, std::pair { qk::DeviceClass::Phone4, "320x568" } }) {
+        NotesStage stage({ .device = device });
+        NotesStage::addNote("十点", dateAt(2026, 5, 21, 10, 0), 1779000001);
+        NotesStage::addNote("晚上十点", dateAt(2026, 5, 22, 22, 0), 1779000002);
+        NotesStage::addNote("年末", dateAt(2025, 12, 31, 22, 59), 1779000003);
+        auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
+        ASSERT_TRUE(list);
+        auto& table = *list->youView;
+        stage.harness->saveScreenshot(std::string("notes-list-") + name);
+        std::vector<std::string> times;
+        for (qk::IndexPath path : { qk::IndexPath { 0, 0 }, qk::IndexPath { 0, 1 }, qk::IndexPath { 1, 0 } }) {
+            auto* cell = dynamic_cast<FenleiTableCell*>(table.cellForRowAtIndexPath(path));
+            ASSERT_TRUE(cell);
+            for (int tag : { 2, 3 }) {
+                auto* label = dynamic_cast<qk::Label*>(cell->part(tag));
+                EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*label)) << label->text() << " " << name;
+            }
+            times.push_back(dynamic_cast<qk::Label*>(cell->part(2))->text());
+        }
+        EXPECT_EQ(times[0], QKGlobal::GetCaptionByKey("QKDIARY_PM") + "10:00 周五");
+        EXPECT_EQ(times[1], QKGlobal::GetCaptionByKey("QKDIARY_AM") + "10:00 周四");
+    }
 }
 
 TEST(QKVaRirViewController, DeletingChosenMemosOfTwoMonths)

@@ -5,6 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -98,6 +99,21 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(stage.reminderRebuilds, 1);
     EXPECT_FALSE(stage.shown());
+}
+
+TEST(QKDiaryEditViewController, ATapOutsideTheInputsPutsTheKeyboardAway)
+{
+    RecordStage stage;
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    stage.typeInto("textFieldTitle", "张三");
+    ASSERT_TRUE(editor->textFieldTitle->isFirstResponder());
+    stage.harness->tap(editor->gNDateLabel->convertPointTo(editor->gNDateLabel->bounds().center(), nullptr));
+    stage.harness->advance(1);
+    EXPECT_FALSE(editor->textFieldTitle->isFirstResponder());
+    EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+    EXPECT_TRUE(editor->hideKeyBoardButton->isHidden());
+    EXPECT_EQ(editor->textFieldTitle->text(), "张三");
 }
 
 TEST(QKDiaryEditViewController, KindsShowTheirRowsAndMarkers)

@@ -135,7 +135,11 @@ TEST_F(RecordRulesTest, DateLinesAndReminderTexts)
     qk::Date start = qk::dateFrom(2026, 5, 10, 21, 5);
     std::string pm = QKGlobal::GetCaptionByKey("QKDIARY_PM");
     EXPECT_EQ(RecordTexts::solarLine(start), "公历  2026年5月10日");
+    // 23 May 2020 is the first day of the leap fourth month, and says so.
     EXPECT_EQ(RecordTexts::lunarLine(qk::dateFrom(2020, 5, 23)),
+        QKGlobal::GetCaptionByKey("QKAPP_NL") + "  " + "2020" + QKGlobal::GetCaptionByKey("QKAPP_N") + "闰四"
+            + QKGlobal::GetCaptionByKey("QKAPP_Y") + "初一" + QKGlobal::GetCaptionByKey("QKAPP_kongge"));
+    EXPECT_EQ(RecordTexts::lunarLine(qk::dateFrom(2020, 4, 23)),
         QKGlobal::GetCaptionByKey("QKAPP_NL") + "  " + "2020" + QKGlobal::GetCaptionByKey("QKAPP_N") + "四"
             + QKGlobal::GetCaptionByKey("QKAPP_Y") + "初一" + QKGlobal::GetCaptionByKey("QKAPP_kongge"));
     EXPECT_EQ(

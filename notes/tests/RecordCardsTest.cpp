@@ -76,7 +76,8 @@ TEST(RecordCards, BirthdayCardAgesSignsAndCall)
     auto* card = dynamic_cast<BirthdayViewController*>(editor->card());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->shengXiaoLabel->text(), QKGlobal::GetFormatShu(1989));
-    EXPECT_EQ(card->pointImageView->frame().y(), 400);
+    // A lunar birthday's marker sits beside the lunar line.
+    EXPECT_EQ(card->pointImageView->frame().y(), card->nongLiLabel->frame().y() + 8);
     ASSERT_TRUE(stage.harness->tap("openPhone"));
     stage.harness->advance(1);
     EXPECT_EQ(qk::Outbox::openedURLs(), (std::vector<std::string> { "tel://110" }));
@@ -105,12 +106,10 @@ TEST(RecordCards, AnniversaryAndOwnFestivalYears)
         MemoCycle cycle;
         std::string years;
         std::string days;
-        double marker;
     } cases[] = {
-        { "2026-09-30 10:00:00", MemoType::Anniversary, { 2016, 10, 1 }, MemoCycle::Yearly, "9 周年", "3651 天", 0 },
-        { "2026-10-01 10:00:00", MemoType::Anniversary, { 2016, 10, 1 }, MemoCycle::LunarYearly, "10 周年", "3652 天",
-            283 },
-        { "2026-05-10 10:00:00", MemoType::OwnFestival, { 2026, 5, 10 }, MemoCycle::LunarYearly, "0 年", "0 天", 194 },
+        { "2026-09-30 10:00:00", MemoType::Anniversary, { 2016, 10, 1 }, MemoCycle::Yearly, "9 周年", "3651 天" },
+        { "2026-10-01 10:00:00", MemoType::Anniversary, { 2016, 10, 1 }, MemoCycle::LunarYearly, "10 周年", "3652 天" },
+        { "2026-05-10 10:00:00", MemoType::OwnFestival, { 2026, 5, 10 }, MemoCycle::LunarYearly, "0 年", "0 天" },
     };
     for (const auto& c : cases) {
         RecordStage stage({ .dateTime = c.today });
@@ -120,8 +119,9 @@ TEST(RecordCards, AnniversaryAndOwnFestivalYears)
         auto* card = editor->card();
         EXPECT_EQ(card->nianLingLabel->text(), c.years) << c.today;
         EXPECT_EQ(card->juJinLabel->text(), c.days) << c.today;
-        if (c.marker > 0)
-            EXPECT_EQ(card->pointImageView->frame().y(), c.marker);
+        // The marker sits beside the line of the calendar the record repeats by.
+        auto* line = c.cycle == MemoCycle::LunarYearly ? card->nongLiLabel.get() : card->gongLiLabel.get();
+        EXPECT_EQ(card->pointImageView->frame().y(), line->frame().y() + 8) << c.today;
         // The own festival offers no call or greeting.
         EXPECT_EQ(card->mailButton != nullptr, c.kind == MemoType::Anniversary);
     }
@@ -156,6 +156,7 @@ TEST(RecordCards, PicturesOfTheCardsAndTheList)
         int script;
         std::string name;
     } screens[] = {
+        { qk::DeviceClass::Phone35, 0, "320x480" },
         { qk::DeviceClass::Phone4, 0, "320x568" },
         { qk::DeviceClass::Phone55, 0, "414x736" },
         { qk::DeviceClass::Phone4, 1, "320x568-ft" },
@@ -172,8 +173,24 @@ TEST(RecordCards, PicturesOfTheCardsAndTheList)
             MemoType::OwnFestival, qk::dateFrom(2020, 6, 1, 8, 0), "家庭日", MemoCycle::LunarYearly, "", 1700000300);
         for (auto [key, kind] :
             { std::pair { birthday, "birthday" }, { anniversary, "anniversary" }, { festival, "festival" } }) {
-            ASSERT_TRUE(openCard(stage, key));
+            auto editor = openCard(stage, key);
+            ASSERT_TRUE(editor && editor->card());
             stage.harness->saveScreenshot(std::string("card-") + kind + "-" + screen.name);
+            // Every caption and date line is whole, and the rows follow one another without a gap.
+            auto* card = editor->card();
+            double previous = -1;
+            for (int tag = 1001; tag <= 1010; ++tag) {
+                auto* caption = dynamic_cast<qk::Label*>(card->view()->viewWithTag(tag));
+                if (!caption)
+                    continue;
+                EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*caption))
+                    << kind << " " << caption->text() << " " << screen.name;
+                if (std::string(kind) != "birthday" && previous >= 0)
+                    EXPECT_LE(caption->frame().y() - previous, 90) << kind << " " << caption->text();
+                previous = std::max(previous, caption->frame().y());
+            }
+            for (auto* line : { card->gongLiLabel.get(), card->nongLiLabel.get(), card->tiXingLabel.get() })
+                EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*line)) << kind << " " << line->text();
             stage.editor->pressBack();
             stage.harness->advance(1);
         }

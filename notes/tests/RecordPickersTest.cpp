@@ -5,6 +5,7 @@
 #include "pages/DiarySelectDateClient.h"
 
 #include "calendar/ExNongLiViewController.h"
+#include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalFiles.h"
 #include "platform/device/Outbox.h"
 #include "platform/ui/Button.h"
@@ -137,6 +138,35 @@ TEST(RecordPickers, ASolarDateChangeKeepsTheStoredLeadAndTime)
     stage.harness->advance(0.5);
     EXPECT_EQ(editor->labelGLDate->text(), "公历  2001年4月20日");
     EXPECT_EQ(editor->labeljinrutix->text(), "提前两天 " + QKGlobal::GetCaptionByKey("QKDIARY_AM") + "7:45");
+}
+
+TEST(RecordPickers, AStoredLeapMonthBirthdayKeepsItsMarkAndTheWheelsOpenOnIt)
+{
+    // Born on the fifth day of the leap eleventh month of 2033 (26 December 2033).
+    RecordStage stage({ .dateTime = "2026-05-10 10:00:00" });
+    YearlyRecord::Input input;
+    input.createSecond = 1700000000;
+    input.start = qk::dateFrom(2033, 12, 26, 8, 0);
+    input.reminderText = "提前一天";
+    input.title = "闰月";
+    input.cycle = MemoCycle::LunarYearly;
+    input.savedAt = input.start;
+    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    auto editor = stage.open({ .arrayDataKey = 1700000000, .lDisItemKey = long(input.start.timeIntervalSince1970()) });
+    ASSERT_TRUE(stage.harness->tap("bianJiButtonPress"));
+    stage.harness->advance(1);
+    EXPECT_EQ(editor->labelnongli->text(),
+        QKGlobal::GetCaptionByKey("QKAPP_NL") + "  2033" + QKGlobal::GetCaptionByKey("QKAPP_N") + "闰冬"
+            + QKGlobal::GetCaptionByKey("QKAPP_Y") + "初五" + QKGlobal::GetCaptionByKey("QKAPP_kongge"));
+    ASSERT_TRUE(stage.harness->tap("Pressnongli"));
+    stage.harness->advance(0.5);
+    auto* wheels = dynamic_cast<ExNongLiViewController*>(editor->nongliViewController.get());
+    ASSERT_TRUE(wheels);
+    EXPECT_EQ(wheels->chineseCalender()->year(), "2033");
+    EXPECT_EQ(wheels->chineseCalender()->month(), "b-11");
+    EXPECT_EQ(wheels->chineseCalender()->day(), "5");
+    // Opening the wheels changes nothing of the start.
+    EXPECT_EQ(editor->labelGLDate->text(), "公历  2033年12月26日");
 }
 
 TEST(RecordPickers, ContactsFillTheNameAndOpenTheirBirthday)

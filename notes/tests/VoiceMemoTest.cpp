@@ -4,6 +4,7 @@
 #include "notes/PlayViewControllerArguments.h"
 #include "notes/RecordAndPlay.h"
 #include "notes/RecordAndPlyaViewController.h"
+#include "notes/RecordCell.h"
 #include "notes/VoiceMemoFiles.h"
 #include "pages/KeyboardHiding.h"
 #include "pages/PageRegistry.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
@@ -102,6 +104,16 @@ public:
     std::shared_ptr<EditorHost> host;
     std::unique_ptr<qk::testing::AppHarness> harness;
 };
+
+// The alert is what the key window shows in front, at the centre of the screen.
+bool alertOnTop(qk::AlertView& alert)
+{
+    auto* window = qk::Window::keyWindow();
+    if (!window || window->subviews().empty() || window->subviews().back().get() != &alert)
+        return false;
+    auto* hit = window->hitTest(window->bounds().center());
+    return hit && (hit == &alert || hit->isDescendantOf(&alert));
+}
 
 std::uint32_t bigEndian32(const std::string& bytes, std::size_t at)
 {
@@ -287,6 +299,9 @@ TEST(RecordAndPlyaViewController, WithoutAMicrophoneNothingIsKeptOrHandedOver)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title(), "Can't record");
     EXPECT_EQ(alerts[0]->message(), "No audio input hardware is available");
+    // Shown while the page loads, the alert still lies over the page presented after it.
+    EXPECT_TRUE(alertOnTop(*alerts[0]));
+    stage.harness->saveScreenshot("voice-memo-no-microphone");
     alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
 
     ASSERT_TRUE(stage.tap("RecordStartPause"));
@@ -298,6 +313,31 @@ TEST(RecordAndPlyaViewController, WithoutAMicrophoneNothingIsKeptOrHandedOver)
     EXPECT_FALSE(qk::UserDefaults::standard().objectForKey("recordName"));
 }
 
+TEST(RecordCell, ShowsItsRecordingAndDeletesItsFile)
+{
+    VoiceMemoStage stage;
+    ASSERT_TRUE(qk::files::createDirectories(RecordAndPlay::FileDictoryPath()));
+    std::string path = qk::files::join(RecordAndPlay::FileDictoryPath(), "会议.caf");
+    ASSERT_TRUE(qk::files::write(path, "caf"));
+    RecordCell cell;
+    cell.setRecordName("会议.caf");
+    cell.setDelButton();
+    EXPECT_EQ(cell.nameLabel->text(), "会议.caf");
+    // The button sits after the name, as the memo editor's rows place it.
+    EXPECT_GT(cell.delButton->frame().x(), 60 + 20);
+    EXPECT_EQ(cell.delButton->frame().size.width, 25);
+    EXPECT_TRUE(cell.deletefile());
+    EXPECT_FALSE(qk::files::exists(path));
+    EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
+    // A file already gone is named in an alert and counts as deleted.
+    EXPECT_TRUE(cell.deletefile());
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "文件出错");
+    EXPECT_EQ(alerts[0]->message(), "会议.caf 不存在");
+    alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+}
+
 TEST(PlayViewController, AMissingRecordingCannotPlay)
 {
     VoiceMemoStage stage;
@@ -306,6 +346,7 @@ TEST(PlayViewController, AMissingRecordingCannotPlay)
     auto alerts = qk::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title(), "Cannot Play gone.caf:");
+    EXPECT_TRUE(alertOnTop(*alerts[0]));
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "OK");
     EXPECT_EQ(stage.labelText("durationLabel"), "--:--");
     EXPECT_EQ(stage.labelText("currentTimeLabel"), "--:--");

@@ -125,8 +125,13 @@ void SpeechRecognizer::deliver(const RecognitionStep& step)
     if (step.kind == RecognitionStep::Kind::Error) {
         if (m_callbacks.error)
             m_callbacks.error(step.code, step.text);
-    } else if (m_callbacks.result) {
-        m_callbacks.result(step.text, step.isLast);
+    } else {
+        if (m_callbacks.result)
+            m_callbacks.result(step.text, step.isLast);
+        // The session also ends through the error report after its final result, with code 0:
+        // pages show their end notice there whatever the outcome.
+        if (step.isLast && m_callbacks.error)
+            m_callbacks.error(0, "");
     }
     if (!ends && m_running)
         scheduleNext();

@@ -36,6 +36,7 @@ public:
         std::function<void()> beganSpeech;
         std::function<void()> endedSpeech;
         std::function<void(const std::string& text, bool isLast)> result;
+        // The session ended: an error's code and message, or code 0 after the final result.
         std::function<void(int code, const std::string& message)> error;
     };
     static constexpr int noSpeechCode = 1;

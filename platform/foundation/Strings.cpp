@@ -1,5 +1,7 @@
 #include "platform/foundation/Strings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -299,6 +301,17 @@ std::string escapeForURL(std::string_view text)
         }
     }
     return escaped;
+}
+
+bool lessIgnoringCase(const std::string& a, const std::string& b)
+{
+    auto fold = [](unsigned char c) { return c < 0x80 ? char(std::tolower(c)) : char(c); };
+    std::string left = a, right = b;
+    std::transform(left.begin(), left.end(), left.begin(), fold);
+    std::transform(right.begin(), right.end(), right.begin(), fold);
+    if (left != right)
+        return left < right;
+    return a < b;
 }
 
 } // namespace qk

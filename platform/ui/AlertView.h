@@ -50,6 +50,7 @@ public:
     void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
 
     std::string className() const override { return "AlertView"; }
+    bool keepsInFront() const override { return true; }
 
     // The alert on screen now, topmost first; for hosts and tests.
     static std::vector<AlertView*> visibleAlerts();

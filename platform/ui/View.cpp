@@ -179,10 +179,17 @@ void View::attach(std::shared_ptr<View> view, std::size_t index)
     view->m_superview = this;
     m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(std::min(index, m_subviews.size())), std::move(view));
     View* added = m_subviews[std::min(index, m_subviews.size() - 1)].get();
+    if (!added->keepsInFront())
+        raiseFrontViews();
     added->didMoveToSuperview();
     if (added->window() != oldWindow)
         added->notifyMovedToWindow();
     setNeedsPaint();
+}
+
+void View::raiseFrontViews()
+{
+    std::stable_partition(m_subviews.begin(), m_subviews.end(), [](auto& child) { return !child->keepsInFront(); });
 }
 
 void View::detachChild(const View* view)
@@ -254,6 +261,8 @@ void View::bringSubviewToFront(const View* view)
     if (it == m_subviews.end() || it + 1 == m_subviews.end())
         return;
     std::rotate(it, it + 1, m_subviews.end());
+    if (!view->keepsInFront())
+        raiseFrontViews();
     setNeedsPaint();
 }
 

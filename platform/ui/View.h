@@ -114,6 +114,9 @@ public:
     // One line per view, indented by depth: class, name, tag, frame and what the view shows.
     std::string dump() const;
     virtual std::string className() const { return "View"; }
+    // A view that stays above its siblings added after it (an alert over the pages presented
+    // while it is up).
+    virtual bool keepsInFront() const { return false; }
 
     // Animation queries for the platform's animator.
     struct PresentationValues {
@@ -148,6 +151,8 @@ private:
 
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachChild(const View* view);
+    // Subviews that keep in front go back above the others, in their own order.
+    void raiseFrontViews();
     void notifyMovedToWindow();
     void renderContents(GraphicsContext& context, const PresentationValues& values);
     void renderLayer(GraphicsContext& context, const PresentationValues& values);

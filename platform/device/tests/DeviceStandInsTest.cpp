@@ -160,7 +160,7 @@ TEST_F(DictationTest, ResultsComeOnTheClockAsTheScriptSays)
     clock.advance(0.6);
     EXPECT_EQ(heard, (std::vector<std::string> { "began", "result 今天" }));
     clock.advance(5);
-    EXPECT_EQ(heard, (std::vector<std::string> { "began", "result 今天", "ended", "last 今天天气" }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "began", "result 今天", "ended", "last 今天天气", "error 0 " }));
     EXPECT_FALSE(recognizer->isListening());
 }
 

@@ -237,6 +237,26 @@ TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
     EXPECT_FALSE(alert->isVisible());
 }
 
+TEST(AlertView, StaysInFrontOfViewsAddedOrRaisedWhileItShows)
+{
+    Stage stage;
+    auto alert = std::make_shared<AlertView>("Can't record", "No audio input hardware is available", nullptr, "OK");
+    alert->show();
+    // A page presented after the alert, and one brought to the front, go below it.
+    auto page = std::make_shared<View>(stage.window->bounds());
+    stage.window->addSubview(page);
+    EXPECT_EQ(stage.window->subviews().back().get(), alert.get());
+    stage.window->bringSubviewToFront(page.get());
+    EXPECT_EQ(stage.window->subviews().back().get(), alert.get());
+    // A second alert goes over the first.
+    auto second = std::make_shared<AlertView>("二", "", nullptr, "OK");
+    second->show();
+    EXPECT_EQ(stage.window->subviews().back().get(), second.get());
+    EXPECT_EQ(stage.window->subviews()[stage.window->subviews().size() - 2].get(), alert.get());
+    second->dismissWithClickedButtonIndex(0, Animated::No);
+    alert->dismissWithClickedButtonIndex(0, Animated::No);
+}
+
 TEST(ActionSheet, NumbersDestructiveOthersAndCancel)
 {
     Stage stage;
