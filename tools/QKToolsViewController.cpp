@@ -10,6 +10,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
@@ -400,7 +401,7 @@ void QKToolsViewController::bearBoyGirl()
 
 void QKToolsViewController::showXingzuotanmi()
 {
-    push(PageRegistry::make("QKXingzuotanmiViewController", *this));
+    push(PageRegistry::make("QKXingzuotanmiViewController", *this, QKXingzuotanmiViewControllerArguments {}));
 }
 
 void QKToolsViewController::caiPiaoBaoAction()

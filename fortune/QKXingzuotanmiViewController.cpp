@@ -1,0 +1,448 @@
+#include "fortune/QKXingzuotanmiViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDevice.h"
+#include "fortune/FortuneViews.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/XingzuoCardRefresh.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+
+namespace {
+
+constexpr int kFirstStarTag = 11;
+const qk::Color kRed { 0.72, 0.09, 0.09, 1 };
+const qk::Color kGrey { 185 / 255.0, 185 / 255.0, 185 / 255.0, 1 };
+constexpr const char* kTabs[4][2] = { { "星运.png", "星运红.png" }, { "性格.png", "性格红.png" },
+    { "速配.png", "速配红.png" }, { "最佳.png", "最佳红.png" } };
+constexpr const char* kTabTitles[4] = { "星运", "性格", "速配", "最佳" };
+
+// The text-height rule of the star-sign pages: what the text needs at the view's width − 16, + 30.
+int textHeight(qk::TextView& view)
+{
+    if (view.text().empty())
+        return 30;
+    double width = view.bounds().width() - 16;
+    return int(qk::TextLayout::measure(view.text(), view.font(), width, qk::LineBreak::WordWrap).height + 30);
+}
+
+} // namespace
+
+QKXingzuotanmiViewController::~QKXingzuotanmiViewController() = default;
+
+std::shared_ptr<qk::Label> QKXingzuotanmiViewController::addLabel(
+    qk::View& parent, const std::string& name, const qk::Rect& frame)
+{
+    auto label = std::make_shared<qk::Label>(frame);
+    label->setName(name);
+    label->setTextColor(kRed);
+    label->setFont(qk::Font::systemFont(15));
+    parent.addSubview(label);
+    return label;
+}
+
+void QKXingzuotanmiViewController::loadView()
+{
+    double W = qk::Screen::main().bounds().width(), H = qk::Screen::main().bounds().height();
+    auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
+    root->setName("QKXingzuotanmiViewController");
+    backgroudImageView = FortuneViews::background();
+    root->addSubview(backgroudImageView);
+    auto bar = FortuneViews::titleBar("PressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    topImageView = bar.view;
+    backBtn = bar.back;
+    root->addSubview(topImageView);
+    statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
+    statusLabel->setName("statusLabel");
+    titleButton = std::make_shared<qk::Button>(qk::Rect { (W - 160) / 2, 24, 160, 32 });
+    titleButton->setName("showXingZuo");
+    titleButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { showXingZuo(); });
+    topImageView->addSubview(titleButton);
+    titleLabel = std::make_shared<qk::Label>(titleButton->bounds());
+    titleLabel->setName("titleLabel");
+    titleLabel->setTextColor(qk::Color::white());
+    titleLabel->setFont(qk::Font::boldSystemFont(18));
+    titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    titleLabel->setUserInteractionEnabled(false);
+    titleButton->addSubview(titleLabel);
+
+    scrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, 60, 320, 373 });
+    scrollView->setName("scrollView");
+    root->addSubview(scrollView);
+    auto dayButton = [&](const char* name, const char* title, double x, std::shared_ptr<qk::ImageView>& image,
+                         void (QKXingzuotanmiViewController::*action)()) {
+        image = std::make_shared<qk::ImageView>();
+        image->setFrame({ x, 6, 130, 30 });
+        scrollView->addSubview(image);
+        auto button = std::make_shared<qk::Button>(qk::Rect { x, 6, 130, 30 });
+        button->setName(name);
+        button->setTitle(title);
+        button->setTitleFont(qk::Font::boldSystemFont(15));
+        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+            [this, action](qk::Control&) { (this->*action)(); });
+        scrollView->addSubview(button);
+        return button;
+    };
+    double middle = (W - 320) / 2;
+    todayButton
+        = dayButton("todayAction", "今日运势", 20 + middle / 2, todayImage, &QKXingzuotanmiViewController::todayAction);
+    tomorrowButton = dayButton(
+        "tomorrowAction", "明日运势", 170 + middle * 1.5, tomorrowImage, &QKXingzuotanmiViewController::tomorrowAction);
+    double s = W == 414 ? 10 : 5;
+    addLabel(*scrollView, "fortuneCaption", { 14, 44, 48, 20 })->setText("综合：");
+    addLabel(*scrollView, "loveCaption", { s + 167 + middle, 44, 48, 20 })->setText("爱情：");
+    addLabel(*scrollView, "workCaption", { 14, 73, 48, 20 })->setText("工作：");
+    addLabel(*scrollView, "moneyCaption", { s + 167 + middle, 74, 48, 20 })->setText("财运：");
+    lineLabelOne = addLabel(*scrollView, "lineLabelOne", { 10, 100, 300, 1 });
+    lineLabelOne->setBackgroundColor(kRed);
+    struct Row {
+        const char* caption;
+        const char* name;
+        std::shared_ptr<qk::Label>* label;
+    };
+    const Row rows[] = { { "幸运颜色：", "colorLabel", &colorLabel }, { "幸运数字：", "numLabel", &numLabel },
+        { "健康指数：", "helthLabel", &helthLabel }, { "速配星座：", "supeiLabel", &supeiLabel } };
+    for (std::size_t i = 0; i < 4; ++i) {
+        double y = 106 + 21 * double(i);
+        addLabel(*scrollView, std::string(rows[i].name) + "Caption", { 14, y, 80, 20 })->setText(rows[i].caption);
+        *rows[i].label = addLabel(*scrollView, rows[i].name, { 94, y, W - 110, 20 });
+    }
+    lineLabelTwo = addLabel(*scrollView, "lineLabelTwo", { 10, 191, 300, 1 });
+    lineLabelTwo->setBackgroundColor(kRed);
+    contantText = std::make_shared<qk::TextView>(qk::Rect { 11, 195, W - 31, 100 });
+    contantText->setName("contantText");
+    contantText->setEditable(false);
+    contantText->setScrollEnabled(false);
+    contantText->setFont(qk::Font::systemFont(16));
+    contantText->setTextColor(kRed);
+    contantText->setBackgroundColor(qk::Color::clear());
+    scrollView->addSubview(contantText);
+
+    // The four tabs along the bottom.
+    std::shared_ptr<qk::View>* tabViews[] = { &xingyunView, &xinggeView, &supeiView, &zuijiaView };
+    std::shared_ptr<qk::ImageView>* tabImages[] = { &xingyunImage, &xinggeImage, &supeiImage, &zuijiaImage };
+    const char* tabNames[] = { "xingyunView", "xinggeView", "supeiView", "zuijiaView" };
+    void (QKXingzuotanmiViewController::*opens[])() = { nullptr, &QKXingzuotanmiViewController::showXingzuoxingge,
+        &QKXingzuotanmiViewController::showXingzuosupei, &QKXingzuotanmiViewController::showXingzuozuijia };
+    double tabWidth = W / 4;
+    for (int i = 0; i < 4; ++i) {
+        auto tab = std::make_shared<qk::View>(qk::Rect { tabWidth * i, H - 49, tabWidth, 49 });
+        tab->setName(tabNames[i]);
+        tab->setBackgroundColor(qk::Color { 1, 1, 1, 0.92 });
+        auto image = std::make_shared<qk::ImageView>(qk::Image::named(kTabs[i][0]));
+        image->setFrame({ (tabWidth - 26) / 2, 4, 26, 26 });
+        tab->addSubview(image);
+        auto caption = std::make_shared<qk::Label>(qk::Rect { 0, 30, tabWidth, 16 });
+        caption->setText(kTabTitles[i]);
+        caption->setFont(qk::Font::systemFont(11));
+        caption->setTextColor(kRed);
+        caption->setTextAlignment(qk::TextAlignment::Center);
+        tab->addSubview(caption);
+        auto button = std::make_shared<qk::Button>(tab->bounds());
+        button->setName(std::string("tab") + std::to_string(i + 1));
+        button->setTag(i + 1);
+        button->addTarget(qk::ControlEvent::TouchDown, qk::Owner(weak_from_this()),
+            [this, tag = i + 1](qk::Control&) { touchDownAction(tag); });
+        if (opens[i]) {
+            button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+                [this, open = opens[i]](qk::Control&) { (this->*open)(); });
+        }
+        tab->addSubview(button);
+        root->addSubview(tab);
+        *tabViews[i] = tab;
+        *tabImages[i] = image;
+    }
+    setView(root);
+}
+
+void QKXingzuotanmiViewController::layOut()
+{
+    qk::Rect screen = qk::Screen::main().bounds();
+    double W = screen.width(), H = screen.height();
+    backgroudImageView->setFrame(screen);
+    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+        view()->setFrame(screen);
+        scrollView->setFrame({ 0, 60, W, H - 20 });
+    } else if (QKGlobal::isIPhone5()) {
+        view()->setFrame({ 0, 0, 320, 568 });
+        scrollView->setFrame({ 0, 60, 320, 548 });
+    } else {
+        view()->setFrame({ 0, 0, 320, 480 });
+        scrollView->setFrame({ 0, 60, 320, 373 });
+    }
+    topImageView->setFrame({ 0, 0, W, 64 });
+    double thin = W >= 375 ? 1.0 / 3 : 0.5;
+    for (auto* line : { lineLabelOne.get(), lineLabelTwo.get() })
+        line->setFrame({ line->frame().x(), line->frame().y(), 300 + (W - 320), thin });
+}
+
+void QKXingzuotanmiViewController::viewDidLoad()
+{
+    layOut();
+    todayArray.reset();
+    tomorrowArray.reset();
+    buttonTag = 1;
+    dayLook(1);
+    changeXingZuo();
+    xingyunImage->setImage(qk::Image::named("星运红.png"));
+    if (!m_built)
+        FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+    m_built = true;
+}
+
+void QKXingzuotanmiViewController::dayLook(int day)
+{
+    todayImage->setImage(day == 1 ? qk::Image::named("蓝色块.png") : qk::Image {});
+    tomorrowImage->setImage(day == 2 ? qk::Image::named("蓝色块.png") : qk::Image {});
+    todayButton->setTitleColor(day == 1 ? qk::Color::white() : kGrey);
+    tomorrowButton->setTitleColor(day == 2 ? qk::Color::white() : kGrey);
+}
+
+void QKXingzuotanmiViewController::changeXingZuo()
+{
+    year = XingzuoFortune::chosenSign();
+    // A stored index outside the table shows 白羊座's page, fetched as such.
+    if (year < 0 || year > 11)
+        year = 0;
+    strKey = XingzuoFortune::nameOf(year);
+    LoadData();
+}
+
+void QKXingzuotanmiViewController::LoadData()
+{
+    buttonTag = 1;
+    dayLook(1);
+    todayArray.reset();
+    tomorrowArray.reset();
+    // Each load carries its number and sign; an answer for an earlier one is dropped.
+    unsigned load = ++m_load;
+    long sign = year;
+    auto& client = qk::HTTPClient::shared();
+    std::string today = qk::ServiceURLs::url(qk::Service::Content, XingzuoFortune::filePath(sign, 1));
+    std::string tomorrow = qk::ServiceURLs::url(qk::Service::Content, XingzuoFortune::filePath(sign, 2));
+    client.sendForText(
+        today, qk::Owner(weak_from_this()), [this, load, sign, tomorrow](std::optional<std::string> body) {
+            if (load != m_load || sign != year)
+                return;
+            auto record = body ? XingzuoFortune::parse(*body) : std::nullopt;
+            if (!record) {
+                qk::NSLog("网络连接失败！");
+                return;
+            }
+            qk::HTTPClient::shared().sendForText(
+                tomorrow, qk::Owner(weak_from_this()), [this, load, sign, record](std::optional<std::string> next) {
+                    if (load != m_load || sign != year)
+                        return;
+                    todayArray = record;
+                    tomorrowArray = next ? XingzuoFortune::parse(*next) : std::nullopt;
+                    refreshDate();
+                });
+        });
+}
+
+void QKXingzuotanmiViewController::removeStars()
+{
+    auto subviews = scrollView->subviews();
+    for (const auto& subview : subviews) {
+        if (subview->tag() > 10 && dynamic_cast<qk::ImageView*>(subview.get()))
+            subview->removeFromSuperview();
+    }
+}
+
+int QKXingzuotanmiViewController::starsShown(int tag) const
+{
+    int count = 0;
+    for (const auto& subview : scrollView->subviews())
+        count += subview->tag() == tag && dynamic_cast<qk::ImageView*>(subview.get()) ? 1 : 0;
+    return count;
+}
+
+void QKXingzuotanmiViewController::refreshDate()
+{
+    titleLabel->setText(strKey);
+    if (!todayArray)
+        return;
+    const auto& record = buttonTag == 1 || !tomorrowArray ? *todayArray : *tomorrowArray;
+    removeStars();
+    double W = qk::Screen::main().bounds().width();
+    double s = W == 414 ? 10 : 5;
+    struct Row {
+        long value;
+        int tag;
+        double x, y;
+    };
+    const Row rows[] = { { record.fortune, kFirstStarTag, 62, 48 },
+        { record.love, kFirstStarTag + 1, s + 215 + (W - 320) / 2, 48 }, { record.work, kFirstStarTag + 2, 62, 77 },
+        { record.money, kFirstStarTag + 3, s + 215 + (W - 320) / 2, 78 } };
+    for (const auto& row : rows) {
+        for (int i = 0; i < XingzuoFortune::starCount(row.value); ++i) {
+            auto star = std::make_shared<qk::ImageView>(qk::Image::named("红星.png"));
+            star->setFrame({ row.x + 13 * i, row.y, 13, 14 });
+            star->setTag(row.tag);
+            scrollView->addSubview(star);
+        }
+    }
+    colorLabel->setText(record.color);
+    numLabel->setText(record.number);
+    helthLabel->setText(record.helth);
+    supeiLabel->setText(record.xz);
+    contantText->setText("        " + record.result_zongj);
+    contantText->setFrame({ 11, 195, W - 31, 100 });
+    contantText->setFrame({ 11, 195, W - 31, double(textHeight(*contantText)) });
+    scrollView->setContentSize({ 320, contantText->frame().maxY() + 49 });
+}
+
+void QKXingzuotanmiViewController::todayAction()
+{
+    dayLook(1);
+    buttonTag = 1;
+    removeStars();
+    refreshDate();
+}
+
+void QKXingzuotanmiViewController::tomorrowAction()
+{
+    if (!tomorrowArray) {
+        auto alert = std::make_shared<qk::AlertView>("星座提示", "明日数据暂未更新，请稍后再试。", nullptr, "确定");
+        alert->show();
+        return;
+    }
+    dayLook(2);
+    buttonTag = 2;
+    removeStars();
+    refreshDate();
+}
+
+void QKXingzuotanmiViewController::touchDownAction(int tag)
+{
+    if (tag < 1 || tag > 4)
+        return;
+    qk::ImageView* images[] = { xingyunImage.get(), xinggeImage.get(), supeiImage.get(), zuijiaImage.get() };
+    for (int i = 0; i < 4; ++i)
+        images[i]->setImage(qk::Image::named(kTabs[i][i + 1 == tag ? 1 : 0]));
+}
+
+void QKXingzuotanmiViewController::slideInPage(std::shared_ptr<qk::ViewController>& page, const char* pageClass)
+{
+    if (!page)
+        page = PageRegistry::make(pageClass, *this);
+    if (page) {
+        Presentations::slideIn(*view(), page->view(), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
+    }
+    qk::ImageView* images[] = { xingyunImage.get(), xinggeImage.get(), supeiImage.get(), zuijiaImage.get() };
+    for (int i = 0; i < 4; ++i)
+        images[i]->setImage(qk::Image::named(kTabs[i][i == 0 ? 1 : 0]));
+}
+
+void QKXingzuotanmiViewController::showXingzuoxingge()
+{
+    slideInPage(qkxinggeController, "QKXingzuoxinggeViewController");
+}
+
+void QKXingzuotanmiViewController::showXingzuosupei()
+{
+    slideInPage(qksupeiController, "QKXingzuosupeiViewController");
+}
+
+void QKXingzuotanmiViewController::showXingzuozuijia()
+{
+    slideInPage(qkzuijiaController, "QKXingzuozuijiaViewController");
+}
+
+void QKXingzuotanmiViewController::showXingZuo()
+{
+    ShowDatePickerView();
+}
+
+void QKXingzuotanmiViewController::ShowDatePickerView()
+{
+    if (selectdateToolbar && !selectdateToolbar->isHidden() && selectdateToolbar->superview())
+        return;
+    if (selectdateToolbar)
+        selectdateToolbar->removeFromSuperview();
+    if (selectdatePickerview)
+        selectdatePickerview->removeFromSuperview();
+    double W = view()->bounds().width(), H = view()->bounds().height();
+    selectdateToolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, H - 250, W, 44 });
+    selectdateToolbar->setName("selectdateToolbar");
+    auto cancel = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [this](qk::BarButtonItem&) { toolbarItemCancelPressed(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto done = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"), qk::BarButtonItemStyle::Done,
+        [this](qk::BarButtonItem&) { toolbarItemDonePressed(); });
+    selectdateToolbar->setItems({ cancel, space, done });
+    selectdatePickerview = std::make_shared<qk::PickerView>(qk::Rect { 0, H - 210, W, 360 });
+    selectdatePickerview->setName("selectdatePickerview");
+    selectdatePickerview->setDataSource(this);
+    selectdatePickerview->setDelegate(this);
+    selectdatePickerview->setBackgroundColor(qk::Color::white());
+    view()->addSubview(selectdatePickerview);
+    view()->addSubview(selectdateToolbar);
+}
+
+void QKXingzuotanmiViewController::toolbarItemCancelPressed()
+{
+    selectdateToolbar->setHidden(true);
+    selectdatePickerview->setHidden(true);
+}
+
+void QKXingzuotanmiViewController::toolbarItemDonePressed()
+{
+    toolbarItemCancelPressed();
+    year = selectdatePickerview->selectedRowInComponent(0);
+    strKey = XingzuoFortune::nameOf(year);
+    removeStars();
+    LoadData();
+    XingzuoFortune::storeChosenSign(year);
+}
+
+std::optional<XingzuoFortune::Record> QKXingzuotanmiViewController::showXinZuo(long index)
+{
+    auto body = qk::HTTPClient::textOfURL(
+        qk::ServiceURLs::url(qk::Service::Content, XingzuoFortune::filePath(index, 1)), qk::Seconds(20));
+    return body ? XingzuoFortune::parse(*body) : std::nullopt;
+}
+
+void QKXingzuotanmiViewController::PressBackk()
+{
+    if (auto* superview = view()->superview()) {
+        qk::Transition reveal;
+        reveal.type = qk::TransitionType::Reveal;
+        reveal.subtype = qk::TransitionSubtype::FromLeft;
+        reveal.duration = QKGlobal::GetAnimationTime();
+        qk::addTransition(*superview, std::move(reveal), "slideanimation");
+    }
+    auto opener = m_qkhistroyViewcontroller.lock();
+    auto* information = dynamic_cast<XingzuoCardRefresh*>(opener.get());
+    if (informationDictionary) {
+        auto card = informationDictionary.get("5");
+        if (card && qk::intValue(card.at(0).string()) == 5) {
+            // A failed fetch leaves the card as it was.
+            if (auto record = showXinZuo(year)) {
+                auto fresh = qk::Plist::array();
+                for (const auto& item : XingzuoFortune::card(year, *record))
+                    fresh.append(qk::Plist(item));
+                informationDictionary.set("5", fresh);
+            }
+        }
+    }
+    if (information)
+        information->reloadTableAfterXingzuo();
+    if (auto* navigation = navigationController())
+        navigation->popViewController(qk::Animated::Yes);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "fortune/XingzuoFortune.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qk {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+class TextView;
+class Toolbar;
+class View;
+} // namespace qk
+
+// The star-sign hub: today's or tomorrow's fortune of the user's sign from the content server,
+// the sign chooser, and the tabs that open the character, pairing and best-match pages.
+class QKXingzuotanmiViewController : public qk::ViewController,
+                                     private qk::PickerViewDataSource,
+                                     private qk::PickerViewDelegate {
+public:
+    QKXingzuotanmiViewController() = default;
+    ~QKXingzuotanmiViewController() override;
+
+    // The information page's card dictionary (shared); Null when the tools page opened the hub.
+    void setInformationDictionary(qk::Plist dictionary) { informationDictionary = std::move(dictionary); }
+    // The information page that opened the hub (non-owning); empty from the tools page.
+    void setQkhistroyViewcontroller(std::weak_ptr<qk::ViewController> page)
+    {
+        m_qkhistroyViewcontroller = std::move(page);
+    }
+
+    // Actions.
+    void todayAction();
+    void tomorrowAction();
+    void touchDownAction(int tag);
+    void showXingzuoxingge();
+    void showXingzuosupei();
+    void showXingzuozuijia();
+    void showXingZuo();
+    void ShowDatePickerView();
+    void toolbarItemCancelPressed();
+    void toolbarItemDonePressed();
+    void PressBackk();
+    // Today's file of a sign, fetched at once (the screen waits); empty when nothing usable came.
+    std::optional<XingzuoFortune::Record> showXinZuo(long index);
+
+    void changeXingZuo();
+    void LoadData();
+    void refreshDate();
+    // The number of star views of a row (tags 11 to 14) now drawn.
+    int starsShown(int tag) const;
+
+    long year = 0;
+    std::string strKey;
+    int buttonTag = 1;
+    std::optional<XingzuoFortune::Record> todayArray, tomorrowArray;
+    qk::Plist informationDictionary;
+
+    // Outlets.
+    std::shared_ptr<qk::ImageView> backgroudImageView;
+    std::shared_ptr<qk::View> topImageView;
+    std::shared_ptr<qk::Label> lineLabelOne, lineLabelTwo, titleLabel, statusLabel;
+    std::shared_ptr<qk::ScrollView> scrollView;
+    std::shared_ptr<qk::Button> todayButton, tomorrowButton, titleButton, backBtn;
+    std::shared_ptr<qk::ImageView> todayImage, tomorrowImage;
+    std::shared_ptr<qk::Label> colorLabel, numLabel, helthLabel, supeiLabel;
+    std::shared_ptr<qk::TextView> contantText;
+    std::shared_ptr<qk::View> xingyunView, xinggeView, supeiView, zuijiaView;
+    std::shared_ptr<qk::ImageView> xingyunImage, xinggeImage, supeiImage, zuijiaImage;
+    std::shared_ptr<qk::Toolbar> selectdateToolbar;
+    std::shared_ptr<qk::PickerView> selectdatePickerview;
+    std::shared_ptr<qk::ViewController> qkxinggeController, qksupeiController, qkzuijiaController;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    int numberOfComponentsInPickerView(qk::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(qk::PickerView&, int) override { return 12; }
+    std::string titleForRow(qk::PickerView&, int row, int) override { return XingzuoFortune::nameOf(row); }
+
+    void layOut();
+    void dayLook(int day);
+    void removeStars();
+    void slideInPage(std::shared_ptr<qk::ViewController>& page, const char* pageClass);
+    std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame);
+
+    // Rises with every load, so that a download for an earlier load or sign is dropped.
+    unsigned m_load = 0;
+    std::weak_ptr<qk::ViewController> m_qkhistroyViewcontroller;
+    bool m_built = false;
+};
