@@ -16,18 +16,6 @@ namespace {
 
 using Sexagenary::floorMod;
 
-// The month's branch: the month of the date's month number from the day of its jie term on,
-// the month before until then (子 for January before 小寒).
-std::optional<int> monthBranchOf(qk::CivilDate date)
-{
-    int jieDay = QKGlobal::getJieQiOfMonth(date.year, date.month);
-    if (jieDay == 0)
-        return std::nullopt;
-    if (date.day >= jieDay)
-        return date.month % 12;
-    return date.month == 1 ? 0 : date.month - 1;
-}
-
 } // namespace
 
 const char* DayAlmanac::describe(AlmanacError error)
@@ -53,7 +41,7 @@ std::variant<DayAlmanac, AlmanacError> DayAlmanac::compute(
     if (clockHour < 0 || clockHour > 23)
         return AlmanacError::InvalidHour;
     auto yearCount = Sexagenary::yearsWithinEra(Sexagenary::kYearEpoch, date);
-    auto monthBranch = monthBranchOf(date);
+    auto monthBranch = Sexagenary::monthBranchOf(date);
     auto lunar = QKGlobal::GetNLDate(date.year, date.month, date.day);
     // The tables cover the whole range; a gap would be a table fault, not a day to guess.
     if (!yearCount || !monthBranch || !lunar)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The day page's own copies of the sixty-name cycle rules: which year, month and day names a
+// The day page's names of the sixty-name cycle: which year, month and day names a
 // solar day carries and which of the twelve day officers rules it. Days are civil dates, so the
 // answers are the same in every time zone.
 namespace DayCycle {
@@ -24,17 +24,8 @@ struct NameLists {
 };
 const NameLists& nameLists(Script script);
 
-// Fixed days the counts start from.
-inline constexpr qk::CivilDate kBaseDate { 1898, 12, 27 }; // a 甲子 day
-inline constexpr qk::CivilDate kYearDate { 1864, 2, 9 }; // in the 甲子 year
+// The counts themselves (epochs, cycle years, first months) are engine/Sexagenary's.
 inline constexpr qk::CivilDate kMonthDate { 1898, 12, 13 };
-
-// Cycle years from `from` to `to`, the year turning on the day of 立春.
-int yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);
-// Lunar months from `from` to `to` (lunar year difference × 12 + lunar month difference).
-int monthsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);
-// Index in the sixty names of the first (寅) month of the cycle year `yearIndex`.
-int getZhengYueDiZhi(int yearIndex);
 
 // Everything the day page names of one day; indexes into the sixty names unless said otherwise.
 struct Pillars {

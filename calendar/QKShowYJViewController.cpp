@@ -15,6 +15,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "engine/QKGlobalYearFestivals.h"
+#include "engine/Sexagenary.h"
 #include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "festivals/QKJieriGengduoViewControllerArguments.h"
 #include "festivals/QKNewsFromHtmlViewControllerArguments.h"
@@ -528,17 +529,17 @@ long long QKShowYJViewController::daysWithinEraFromDate(qk::CivilDate from, qk::
 
 int QKShowYJViewController::yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)
 {
-    return DayCycle::yearsWithinEraFromDate(from, to);
+    return Sexagenary::yearsWithinEra(from, to).value_or(0);
 }
 
 int QKShowYJViewController::monthsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to)
 {
-    return DayCycle::monthsWithinEraFromDate(from, to);
+    return Sexagenary::monthsWithinEra(from, to).value_or(0);
 }
 
 int QKShowYJViewController::getZhengYueDiZhi(qk::CivilDate, int years)
 {
-    return DayCycle::getZhengYueDiZhi(years);
+    return Sexagenary::getZhengYueDiZhi(years);
 }
 
 int QKShowYJViewController::getMonthWeekday(const qk::CFGregorianDate& date)
