@@ -75,6 +75,13 @@ public:
 
     static std::string contentTypeForPath(const std::string& path);
 
+    // Sample answers that name days ("{{date+0}}" today, "{{date-1}}" yesterday, "{{date+8}}")
+    // get the dates of the day they are served on, in Beijing time, so a sample forecast is
+    // always today's. Off unless set; it touches text and JSON files of the folder only.
+    void setFillsSampleDates(bool fills);
+    // `body` with its date marks filled in from `today`.
+    static std::string fillSampleDates(std::string body, std::chrono::sys_days today);
+
 private:
     struct Reply {
         int status { 200 };
@@ -109,6 +116,7 @@ private:
     std::size_t m_recordLimit { 0 };
     std::vector<std::thread> m_holders;
     Limits m_limits;
+    bool m_fillsSampleDates { false };
 };
 
 } // namespace qk

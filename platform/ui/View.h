@@ -154,6 +154,10 @@ private:
     // Subviews that keep in front go back above the others, in their own order.
     void raiseFrontViews();
     void notifyMovedToWindow();
+    // Tells the controllers of this subtree whose views were added as plain subviews whether
+    // they can now be seen, so they hear appear and disappear calls like a pushed screen.
+    void notifyVisibilityChanged();
+    bool isShownInWindow() const;
     void renderContents(GraphicsContext& context, const PresentationValues& values);
     void renderLayer(GraphicsContext& context, const PresentationValues& values);
     void dumpInto(std::string& out, int depth) const;
