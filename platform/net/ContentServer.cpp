@@ -224,6 +224,8 @@ int ContentServer::queue(MHD_Connection* connection, const Reply& reply)
         reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!reply.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    if (!reply.contentEncoding.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, reply.contentEncoding.c_str());
     auto queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     return queued;
@@ -235,7 +237,7 @@ ContentServer::Reply ContentServer::answer(const std::string& method, const std:
         std::lock_guard lock(m_mutex);
         if (auto found = m_fixtures.find(path); found != m_fixtures.end()) {
             auto& fixture = found->second;
-            return Reply { fixture.status, fixture.body, fixture.contentType, fixture.delay };
+            return Reply { fixture.status, fixture.body, fixture.contentType, fixture.delay, fixture.contentEncoding };
         }
     }
     return fromFolder(method, path);

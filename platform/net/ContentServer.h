@@ -35,6 +35,8 @@ public:
         std::string contentType { "text/plain" };
         // Real time the answer is held back; a stopping server lets it go at once.
         std::chrono::milliseconds delay { 0 };
+        // The body as sent is compressed this way ("gzip"); empty: sent as it is.
+        std::string contentEncoding {};
     };
     // A request the server has seen, in arrival order.
     struct Asked {
@@ -88,6 +90,7 @@ private:
         std::string body;
         std::string contentType;
         std::chrono::milliseconds delay { 0 };
+        std::string contentEncoding {};
     };
     struct Upload;
 

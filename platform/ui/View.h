@@ -22,6 +22,9 @@ struct KeyedAnimationRun;
 
 enum class Animated { No, Yes };
 
+// Points the content moves for one step of a mouse wheel.
+inline constexpr double wheelStep = 40;
+
 // A rectangle of the screen that draws itself and holds subviews. Frames are in the superview's
 // coordinates; bounds are the view's own. A view owns its subviews; its superview pointer is
 // non-owning and cleared on removal.
@@ -94,6 +97,10 @@ public:
     // The deepest visible, interactive view under `point` (in this view's coordinates).
     virtual View* hitTest(Point point);
     virtual bool pointInside(Point point) const;
+
+    // The mouse wheel over this view, in points the content moves up (negative: down) and left;
+    // true when this view acted on it, else it goes on to the superview.
+    virtual bool scrollWheel(Point delta) { return false; }
 
     // Gestures.
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
