@@ -136,7 +136,7 @@ std::string listNameOf(const std::string& source)
 } // namespace
 
 int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut,
-    const std::string& overridesPath)
+    const std::string& overridesPath, bool simplifiedKeys)
 {
     auto text = readWholeFile(source);
     if (!text)
@@ -163,7 +163,7 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         }
         return looksLikeFileName(caption) ? caption : ScriptConverter::shared().toTraditional(caption);
     };
-    if (!writeJsonAsPlist(json, traditionalOut, toTraditional))
+    if (!writeJsonAsPlist(json, traditionalOut, toTraditional, simplifiedKeys ? Keys::AsWritten : Keys::Mapped))
         return 1;
     bool ok = true;
     for (const auto& [simplified, origin] : overrides->originBySimplified) {

@@ -10,8 +10,9 @@ int buildCaptions(const std::string& simplifiedOut, const std::string& tradition
     const std::vector<std::string>& sources);
 // `overrides` (may be empty): lines of list name, simplified text and traditional text that
 // replace OpenCC's conversion of that exact text in the twin of the named list.
+// `simplifiedKeys`: the traditional twin keeps the simplified dictionary keys.
 int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut,
-    const std::string& overrides);
+    const std::string& overrides, bool simplifiedKeys = false);
 int buildDatabase(const std::string& out, const std::string& dataFolder);
 
 } // namespace resgen

@@ -17,19 +17,19 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-plist_t convert(const nlohmann::ordered_json& value, const TextMap& map, bool& ok)
+plist_t convert(const nlohmann::ordered_json& value, const TextMap& map, Keys keys, bool& ok)
 {
     switch (value.type()) {
     case nlohmann::json::value_t::object: {
         plist_t dict = plist_new_dict();
         for (const auto& [key, item] : value.items())
-            plist_dict_set_item(dict, map(key).c_str(), convert(item, map, ok));
+            plist_dict_set_item(dict, (keys == Keys::Mapped ? map(key) : key).c_str(), convert(item, map, keys, ok));
         return dict;
     }
     case nlohmann::json::value_t::array: {
         plist_t array = plist_new_array();
         for (const auto& item : value)
-            plist_array_append_item(array, convert(item, map, ok));
+            plist_array_append_item(array, convert(item, map, keys, ok));
         return array;
     }
     case nlohmann::json::value_t::string:
@@ -66,10 +66,10 @@ bool writeXml(plist_t root, const std::string& path)
 
 } // namespace
 
-bool writeJsonAsPlist(const nlohmann::ordered_json& value, const std::string& path, const TextMap& map)
+bool writeJsonAsPlist(const nlohmann::ordered_json& value, const std::string& path, const TextMap& map, Keys keys)
 {
     bool ok = true;
-    PlistPtr root(convert(value, map, ok));
+    PlistPtr root(convert(value, map, keys, ok));
     return ok && writeXml(static_cast<plist_t>(root.get()), path);
 }
 

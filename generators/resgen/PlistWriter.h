@@ -11,9 +11,13 @@ namespace resgen {
 
 using TextMap = std::function<std::string(const std::string&)>;
 
-// Writes a JSON value as an XML property list, passing every text (dictionary keys included)
-// through `map`. Null and negative numbers have no place in the shipped lists and fail.
-bool writeJsonAsPlist(const nlohmann::ordered_json& value, const std::string& path, const TextMap& map);
+enum class Keys { Mapped, AsWritten };
+
+// Writes a JSON value as an XML property list, passing every text through `map`, dictionary keys
+// too unless `keys` is Keys::AsWritten (lists looked up by their simplified keys in both
+// scripts). Null and negative numbers have no place in the shipped lists and fail.
+bool writeJsonAsPlist(
+    const nlohmann::ordered_json& value, const std::string& path, const TextMap& map, Keys keys = Keys::Mapped);
 
 // Writes a dictionary of texts, keys in the given order.
 bool writeStringDictionary(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& path);
