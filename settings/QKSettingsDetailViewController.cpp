@@ -157,8 +157,7 @@ void QKSettingsDetailViewController::setQksettringViewController(std::weak_ptr<Q
 
 void QKSettingsDetailViewController::loadView()
 {
-    m_frame = PaneFrame::build(
-        "QKSettingsDetailView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PaneFrame::build("QKSettingsDetailView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
@@ -181,8 +180,8 @@ void QKSettingsDetailViewController::loadView()
     m_frame.addBarButton("barButtonItemCancel", QKGlobal::GetCaptionByKey("QKApp_Cancel"), { 5, 22, 50, 30 },
         [this] { buttonCancelPressed(); });
     double w = root.bounds().width();
-    m_frame.addBarButton(
-        "barButtonItemOK", QKGlobal::GetCaptionByKey("QKApp_OK"), { w - 55, 22, 50, 30 }, [this] { buttonSavePressed(); });
+    m_frame.addBarButton("barButtonItemOK", QKGlobal::GetCaptionByKey("QKApp_OK"), { w - 55, 22, 50, 30 },
+        [this] { buttonSavePressed(); });
     setView(m_frame.view);
 }
 
@@ -298,18 +297,42 @@ std::shared_ptr<qk::TableViewCell> QKSettingsDetailViewController::cellForRowAtI
     };
     bool none = (nType == 2 || nType == 17) ? row == 13 : nType == 3 ? row == 12 : nType == 4 ? row == 10 : false;
     switch (nType) {
-    case 0: mark(row == nJTSelectedRowIndex); break;
-    case 1: mark(row == nJTSizeIndex); break;
-    case 3: mark(none ? m_noneMarked : row == nRLJRYXSelectedRow); break;
-    case 4: mark(none ? m_noneMarked : row == nRLJRXSYXSelectedRow); break;
-    case 9: mark(row == nLSSelectedRowIndex); break;
-    case 14: mark(row == nZSRSelectedRowIndex); break;
-    case 15: mark(row == nHQTPSelectedRowIndex); break;
-    case 18: mark(row == numZTColor); break;
-    case 19: mark(row == numWeather); break;
-    case 2: mark(none ? m_noneMarked : contains(arrayRLJRXSSelectedRowIndexs, row)); break;
-    case 17: mark(none ? m_noneMarked : contains(arrayRLJRXSSelectedRowIndexsTX, row)); break;
-    case 5: mark(contains(arrayRLSHBS, row)); break;
+    case 0:
+        mark(row == nJTSelectedRowIndex);
+        break;
+    case 1:
+        mark(row == nJTSizeIndex);
+        break;
+    case 3:
+        mark(none ? m_noneMarked : row == nRLJRYXSelectedRow);
+        break;
+    case 4:
+        mark(none ? m_noneMarked : row == nRLJRXSYXSelectedRow);
+        break;
+    case 9:
+        mark(row == nLSSelectedRowIndex);
+        break;
+    case 14:
+        mark(row == nZSRSelectedRowIndex);
+        break;
+    case 15:
+        mark(row == nHQTPSelectedRowIndex);
+        break;
+    case 18:
+        mark(row == numZTColor);
+        break;
+    case 19:
+        mark(row == numWeather);
+        break;
+    case 2:
+        mark(none ? m_noneMarked : contains(arrayRLJRXSSelectedRowIndexs, row));
+        break;
+    case 17:
+        mark(none ? m_noneMarked : contains(arrayRLJRXSSelectedRowIndexsTX, row));
+        break;
+    case 5:
+        mark(contains(arrayRLSHBS, row));
+        break;
     case 8:
         if (row == 0) {
             mark(false);
@@ -328,8 +351,12 @@ std::shared_ptr<qk::TableViewCell> QKSettingsDetailViewController::cellForRowAtI
             cell->setAccessoryType(qk::TableViewCellAccessory::DisclosureIndicator);
         }
         break;
-    case 12: mark(false); break;
-    default: cell->setAccessoryType(qk::TableViewCellAccessory::DisclosureIndicator); break;
+    case 12:
+        mark(false);
+        break;
+    default:
+        cell->setAccessoryType(qk::TableViewCellAccessory::DisclosureIndicator);
+        break;
     }
     return cell;
 }
@@ -396,12 +423,24 @@ bool QKSettingsDetailViewController::tapRow(int row)
         }
     };
     switch (nType) {
-    case 0: oneChoice(nJTSelectedRowIndex); break;
-    case 1: oneChoice(nJTSizeIndex); break;
-    case 14: oneChoice(nZSRSelectedRowIndex); break;
-    case 15: oneChoice(nHQTPSelectedRowIndex); break;
-    case 18: oneChoice(numZTColor); break;
-    case 19: oneChoice(numWeather); break;
+    case 0:
+        oneChoice(nJTSelectedRowIndex);
+        break;
+    case 1:
+        oneChoice(nJTSizeIndex);
+        break;
+    case 14:
+        oneChoice(nZSRSelectedRowIndex);
+        break;
+    case 15:
+        oneChoice(nHQTPSelectedRowIndex);
+        break;
+    case 18:
+        oneChoice(numZTColor);
+        break;
+    case 19:
+        oneChoice(numWeather);
+        break;
     case 9:
         if (row != nLSSelectedRowIndex) {
             nLSSelectedRowIndex = row;
@@ -412,9 +451,15 @@ bool QKSettingsDetailViewController::tapRow(int row)
         if (row > 0 && nTBHZSZ >= 1)
             nTBHZSZ = row;
         break;
-    case 2: several(arrayRLJRXSSelectedRowIndexs, 13); break;
-    case 17: several(arrayRLJRXSSelectedRowIndexsTX, 13); break;
-    case 5: several(arrayRLSHBS, std::nullopt); break;
+    case 2:
+        several(arrayRLJRXSSelectedRowIndexs, 13);
+        break;
+    case 17:
+        several(arrayRLJRXSSelectedRowIndexsTX, 13);
+        break;
+    case 5:
+        several(arrayRLSHBS, std::nullopt);
+        break;
     case 3:
         if (row != 12 && row != nRLJRYXSelectedRow && !contains(arrayRLJRXSSelectedRowIndexs, row)) {
             auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
@@ -424,14 +469,17 @@ bool QKSettingsDetailViewController::tapRow(int row)
         }
         firstChoice(nRLJRYXSelectedRow, 12);
         break;
-    case 4: firstChoice(nRLJRXSYXSelectedRow, 10); break;
+    case 4:
+        firstChoice(nRLJRXSYXSelectedRow, 10);
+        break;
     case 16:
         if (row == 1 && !storedPassword().empty())
             openPad(2, storedPassword());
         else if (row == 2 && arrayPasswordManager.size() >= 2)
             sendPasswordMail();
         break;
-    default: break; // kinds no screen opens
+    default:
+        break; // kinds no screen opens
     }
     return true;
 }
@@ -533,13 +581,22 @@ void QKSettingsDetailViewController::sendPasswordMail()
     Presentations::slideIn(*view(), picker->view(), 0, view()->bounds().height(), QKGlobal::GetAnimationTime());
 }
 
-void QKSettingsDetailViewController::didFinishWithResult(qk::MailComposeController& composer, qk::MailComposeResult result)
+void QKSettingsDetailViewController::didFinishWithResult(
+    qk::MailComposeController& composer, qk::MailComposeResult result)
 {
     switch (result) {
-    case qk::MailComposeResult::Cancelled: qk::NSLog("Result: Cancelled "); break;
-    case qk::MailComposeResult::Saved: qk::NSLog("Result: saved"); break;
-    case qk::MailComposeResult::Sent: qk::NSLog("Result: sent"); break;
-    case qk::MailComposeResult::Failed: qk::NSLog("Result: failed"); break;
+    case qk::MailComposeResult::Cancelled:
+        qk::NSLog("Result: Cancelled ");
+        break;
+    case qk::MailComposeResult::Saved:
+        qk::NSLog("Result: saved");
+        break;
+    case qk::MailComposeResult::Sent:
+        qk::NSLog("Result: sent");
+        break;
+    case qk::MailComposeResult::Failed:
+        qk::NSLog("Result: failed");
+        break;
     }
     auto shown = composer.shared_from_this();
     shown->view()->removeFromSuperview();

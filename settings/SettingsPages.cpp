@@ -5,8 +5,8 @@
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
-#include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
+#include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
 
 namespace {
