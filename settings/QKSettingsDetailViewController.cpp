@@ -56,13 +56,17 @@ void removeValue(qk::Plist& array, int value)
             array.removeAt(i);
 }
 
-// The dictionary's own array under `key`, put there first when it is missing.
+// The dictionary's own array under `key` (not a copy: edits show in the dictionary at once), put
+// there first when it is missing.
 qk::Plist sharedArray(const std::string& key)
 {
-    qk::Plist array = QKGlobal::GetQKSettingsValue(key);
+    qk::Plist settings = QKGlobal::GetGlobalDictQKSettings();
+    auto lock = QKGlobal::LockGlobalDictQKSettings();
+    qk::Plist array = settings.get(key);
     if (array.type() != qk::Plist::Type::Array) {
         array = qk::Plist::array();
-        QKGlobal::SetQKSettingsValue(key, array);
+        if (settings)
+            settings.set(key, array);
     }
     return array;
 }

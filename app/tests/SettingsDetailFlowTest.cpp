@@ -151,7 +151,11 @@ TEST(SettingsDetailFlow, FirstRegionOnlyAmongShownRegionsAndNoneTakesTheFirstSho
     QKGlobal::SetQKSettingsValue("QKSettings_RLJRXS", qk::Plist::array({ qk::Plist(3), qk::Plist(0) }));
     stage.openList();
     stage.openRow("QKSETTINGS_RLJRYX");
+    auto& rows = stage.table("QKSettingsDetailView");
+    rows.setContentOffset({ 0, std::max(0.0, rows.contentSize().height - rows.bounds().height()) });
+    stage.harness->advance(0.5);
     EXPECT_NE(stage.harness->find<qk::Label>("textViewHint"), nullptr);
+    stage.harness->saveScreenshot("settings-detail-first-region-end");
     stage.tapOption(5); // not shown
     ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
     EXPECT_EQ(qk::AlertView::visibleAlerts()[0]->message(), QKGlobal::GetCaptionByKey("QKAPP_SETHINT"));
@@ -187,10 +191,12 @@ TEST(SettingsDetailFlow, PasscodeSwitchSetsACodeAndTheForgottenCodeIsMailed)
         toggle->convertPointTo({ toggle->bounds().width() / 2, toggle->bounds().height() / 2 }, nullptr));
     stage.harness->advance(1);
     ASSERT_NE(stage.harness->find("textViewMain"), nullptr); // the pad, in mode 0
-    stage.harness->type("2468");
-    stage.harness->advance(1);
-    stage.harness->type("2468");
-    stage.harness->advance(1);
+    for (int twice = 0; twice < 2; ++twice) {
+        for (char c : std::string("2468"))
+            stage.harness->type(std::string(1, c));
+        stage.harness->advance(1);
+    }
+    EXPECT_EQ(stage.harness->find("textViewMain"), nullptr);
     stage.press("barButtonItemOK");
     qk::Plist pair = stage.stored().get("QKSETTINGS_PWDGL");
     ASSERT_EQ(pair.size(), 2u);
