@@ -21,6 +21,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ImageCache.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
 
 #include <array>
@@ -360,6 +362,9 @@ void QKRootViewController::viewDidLoad()
     qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(8.0), [this] { showRatingPrompt(); });
     // A screen left open past midnight moves its today mark without being reloaded.
     qk::performEachNewDay(qk::Owner(weak_from_this()), [this] { tdCalendarView->DayChanged(); });
+    // A memo written anywhere marks its days at once.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { tdCalendarView->reload(); });
 }
 
 void QKRootViewController::viewWillAppear(qk::Animated)

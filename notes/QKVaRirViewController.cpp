@@ -10,6 +10,7 @@
 #include "notes/NotesMonthGroups.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/MemoCategories.h"
 
 #include <cmath>
@@ -118,6 +120,9 @@ void QKVaRirViewController::viewDidLoad()
 {
     setViewFrame();
     m_bmemoArray = getBmemoDictionary();
+    // Memos written anywhere show at once.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { ReflashData(); });
     deleteView->setHidden(true);
     youView->setBackgroundColor(qk::Color::clear());
     auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });

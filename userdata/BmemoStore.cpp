@@ -1,6 +1,7 @@
 #include "userdata/BmemoStore.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void changed()
     if (rebuild)
         rebuild();
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+    qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
 DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)

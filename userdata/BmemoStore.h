@@ -42,6 +42,11 @@ Result remove(std::int64_t createSecond);
 std::optional<QKGlobal::Row> findRow(std::int64_t createSecond);
 std::optional<BmemoRow> find(std::int64_t createSecond);
 
+// Posted on the default notification centre after every change of bmemo that landed, once the
+// reminder lists and the widget's copy follow it: pages that show memos listen to it instead of
+// being told by the page that wrote.
+inline constexpr const char* kDidChangeNotification = "BmemoStoreDidChange";
+
 // The reminders register the rebuild of today's reminder lists; an empty function forgets it.
 void setReminderListsRebuild(std::function<void()> rebuild);
 

@@ -3,6 +3,7 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalStore.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 #include "testing/HostileFiles.h"
+#include "userdata/BmemoStore.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,27 @@ TEST(MainScreenToday, TheTodayButtonAndBecomingActiveReturnToTheCurrentMonth)
         EXPECT_EQ(grid.currentMonthDate().month, 5);
         EXPECT_FALSE(grid.zrText().has_value());
     }
+}
+
+TEST(MainScreenGrid, AMemoWrittenThroughTheStoreAloneMarksItsDay)
+{
+    MainScreenStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto& grid = *stage.root().tdCalendarView;
+    ASSERT_EQ(grid.currentMonthDate().month, 5);
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 0u);
+    // No editor and no opener: only the store's change reaches the grid.
+    MemoInput input;
+    input.createSecond = 1590000000;
+    input.start = QKGlobal::localDate(2020, 5, 27, 9, 0);
+    input.end = input.start;
+    input.title = "store";
+    input.savedAt = input.start;
+    auto saved = BmemoStore::insert(BmemoRow::derive(input));
+    ASSERT_TRUE(saved.saved());
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 1u);
+    ASSERT_TRUE(BmemoStore::remove(saved.createSecond).saved());
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 0u);
 }
 
 // A main screen left open over midnight marks the new day without being reloaded; at the end of a

@@ -121,6 +121,19 @@ TEST(QKVaRirViewController, RowsShowTheirWholeDateAndTimeOnNarrowScreens)
     }
 }
 
+TEST(QKVaRirViewController, AMemoWrittenElsewhereShowsAtOnce)
+{
+    NotesStage stage;
+    NotesStage::addNote("一", dateAt(2026, 5, 20, 9, 0), 1779000001);
+    auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->youView->numberOfRowsInSection(0), 1);
+    // Written through the store alone, as any page writes: the list hears of it.
+    NotesStage::addNote("二", dateAt(2026, 5, 21, 9, 0), 1779000002);
+    EXPECT_EQ(list->youView->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(rowTitle(*list->youView, { 0, 0 }), "二");
+}
+
 TEST(QKVaRirViewController, DeletingChosenMemosOfTwoMonths)
 {
     NotesStage stage;
