@@ -379,6 +379,7 @@ std::shared_ptr<qk::View> QKSettingsDetailViewController::viewForFooterInSection
     auto hint = std::make_shared<qk::Label>(qk::Rect { 10, 4, table.bounds().width() - 20, kHintHeight - 8 });
     hint->setName("textViewHint");
     hint->setNumberOfLines(0);
+    hint->setLineBreakMode(qk::LineBreak::CharWrap);
     hint->setFont(qk::Font::systemFont(14));
     hint->setTextColor(qk::Color::darkGray());
     hint->setBackgroundColor(qk::Color::clear());
