@@ -234,6 +234,41 @@ TEST(SettingsDetailFlow, WorksWithTheContentServerDownAndOnBothScreens)
     }
 }
 
+TEST(SettingsDetailFlow, BadgeRegionsAndMemoMarks)
+{
+    DetailStage stage;
+    ASSERT_TRUE(stage.launch());
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_TBHZRQXS", qk::Plist(0));
+    stage.openList();
+    // Badge off: its rows do nothing; the switch on chooses row 1.
+    stage.openRow("QKSETTINGS_TBHZRQXS");
+    stage.tapOption(2);
+    EXPECT_EQ(stage.option(2)->accessoryType(), qk::TableViewCellAccessory::None);
+    auto* toggle = static_cast<qk::Switch*>(stage.option(0)->viewWithTag(188));
+    stage.harness->tap(
+        toggle->convertPointTo({ toggle->bounds().width() / 2, toggle->bounds().height() / 2 }, nullptr));
+    EXPECT_EQ(stage.option(1)->accessoryType(), qk::TableViewCellAccessory::Checkmark);
+    stage.tapOption(2);
+    stage.press("barButtonItemOK");
+    EXPECT_EQ(stage.stored().get("QKSETTINGS_TBHZRQXS").integer(), 2);
+
+    // Reminded regions and memo marks toggle their indexes; Cancel keeps the edit in memory only.
+    QKGlobal::SetQKSettingsValue("QKSettings_RLJRXSTQ", qk::Plist::array({ qk::Plist(0) }));
+    stage.openRow("QKSETTINGS_JRTX");
+    stage.tapOption(4);
+    stage.tapOption(0);
+    stage.press("barButtonItemCancel");
+    EXPECT_EQ(stage.stored().get("QKSettings_RLJRXSTQ").size(), 1u);
+    qk::Plist inMemory = QKGlobal::GetQKSettingsValue("QKSettings_RLJRXSTQ");
+    ASSERT_EQ(inMemory.size(), 1u);
+    EXPECT_EQ(inMemory.at(0).integer(), 4);
+    stage.openRow("QKDIARY_RLSHBS");
+    stage.tapOption(1);
+    stage.press("barButtonItemOK");
+    EXPECT_TRUE(stage.stored().get("QKDIARY_RLSHBS").size() >= 1u);
+    EXPECT_EQ(stage.stored().get("QKSettings_RLJRXSTQ").at(0).integer(), 4);
+}
+
 } // namespace
 
 TEST(SettingsDetailPage, FestivalNoticeValueDecodes)
