@@ -49,8 +49,10 @@ AlmanacHeading AlmanacHeading::of(qk::CivilDate date, AlmanacScript script)
         + QKGlobal::GetCaptionByKey("QKAPP_Y");
     heading.dayNumber = std::to_string(date.day);
     if (auto lunar = QKGlobal::GetNLDate(date.year, date.month, date.day)) {
-        // Drop the year and its caption (five characters); a leap month carries no mark.
-        std::string text = QKGlobal::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
+        // Drop the year and its caption (five characters). A leap month keeps its mark: without
+        // it the leap month would read as the ordinary month before it.
+        std::string text = lunar->hour ? QKGlobal::FormatNLDateTexttt(lunar->year, lunar->month, lunar->day)
+                                       : QKGlobal::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
         heading.nongliStr = qk::utf8::substring(text, 5);
     }
     std::string weekdayName = QKGlobal::FormatWeekText(QKGlobal::getWeekday(date.year, date.month, date.day));

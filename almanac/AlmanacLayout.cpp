@@ -3,6 +3,8 @@
 #include "engine/QKGlobalDevice.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 // The page's content starts below the status bar.
 constexpr double kStatusBar = 20;
@@ -49,7 +51,9 @@ qk::Rect AlmanacLayout::monthTitle() const
 
 qk::Rect AlmanacLayout::dayNumber() const
 {
-    return { 110 + dx(), top(45, 40, 0), 95, 80 };
+    // The CJK font's line is taller than the 80-point box, so the digits hang low in it: the box
+    // sits 70 points above the lunar line, which keeps the digits' foot clear of that line.
+    return { 110 + dx(), lunarDate().origin.y - 70, 95, 80 };
 }
 
 qk::Rect AlmanacLayout::lunarDate() const
@@ -64,22 +68,27 @@ qk::Rect AlmanacLayout::weekday() const
 
 qk::Rect AlmanacLayout::ninesLabel() const
 {
-    return { 20, top(150, 125, 0), 70, 21 };
+    // Above the frame's top border on every phone.
+    return { 20, top(150, 117, 0), 70, 21 };
 }
 
+// The week and the star sign stand inside the frame's first block, right of the pillar line; on
+// the wide phones their larger font moves them a little left of the corner ornament.
 qk::Rect AlmanacLayout::weekOfYear() const
 {
-    return { 253 + 2 * dx(), top(150, 120, 0), 46, 21 };
+    return { 253 + 2 * dx() - (wide() ? 4 : 0), top(170, 140, 0), 46, 21 };
 }
 
 qk::Rect AlmanacLayout::starSign() const
 {
-    return { 253 + 2 * dx(), top(165, 135, 0), 46, 21 };
+    return { 253 + 2 * dx() - (wide() ? 4 : 0), top(185, 155, 0), 46, 21 };
 }
 
 qk::Rect AlmanacLayout::pillarLine() const
 {
-    return { 30 + dx(), top(178, 148, 0), 260, 21 };
+    // On the wide phones the larger font needs the room up to the week. Three points lower than
+    // its button, the line's first character clears the corner ornament.
+    return { 30 + dx(), top(181, 151, 0), 220 + (wide() ? dx() : 0), 21 };
 }
 
 qk::Rect AlmanacLayout::pillarButton() const
@@ -92,7 +101,9 @@ AlmanacLayout::Frame AlmanacLayout::frame() const
     // The rules lie between the blocks; their 4-inch places, the 3.5-inch ones, and the wide steps
     // of the blocks below them.
     constexpr std::array<double, 5> fourInch { 228, 349, 388, 441, 493 };
-    constexpr std::array<double, 5> threePointFive { 198, 314, 343, 386, 429 };
+    // The short phone gives the Pengzu block room for its two lines; the god and hour rows below
+    // it are packed closer.
+    constexpr std::array<double, 5> threePointFive { 198, 314, 343, 395, 437 };
     constexpr std::array<double, 5> wideStep { 10, 35, 45, 55, 65 };
     double width = 292 + (wide() ? m_screen.width - 320 : 0);
     double left = 14, right = left + width;
@@ -162,73 +173,78 @@ qk::Rect AlmanacLayout::officerButton() const
     return { 20, top(338, 303, 35), 280 + (wide() ? m_screen.width - 320 : 0), 21 };
 }
 
+// The Pengzu and mansion captions sit high in their block: the two sayings below need two lines.
 qk::Rect AlmanacLayout::pengzuCaption() const
 {
-    return { 37 + (wide() ? (m_screen.width - 320) / 3 : 0), top(373, 328, 45), 61, 21 };
+    return { 37 + (wide() ? (m_screen.width - 320) / 3 : 0), top(370, 324, 42), 61, 21 };
 }
 
 qk::Rect AlmanacLayout::pengzuValue() const
 {
     // Two sayings do not fit one line of the block: the branch's wraps onto a second.
-    return { 37 + (wide() ? (m_screen.width - 320) / 3 : 0), top(392, 347, 45), 118, 30 };
+    return { 37 + (wide() ? (m_screen.width - 320) / 3 : 0), top(388, 342, 48), 118, 30 };
 }
 
 qk::Rect AlmanacLayout::pengzuButton() const
 {
     if (wide())
         return { 20, 410 + dy(), 138 + (m_screen.width - 320) / 2, 55 };
-    return { 20, top(375, 330, 0), 138, 40 };
+    return { 20, top(372, 326, 0), 138, 50 };
 }
 
 qk::Rect AlmanacLayout::mansionCaption() const
 {
     if (wide())
-        return { (m_screen.width - 320) / 1.5 + 192, 418 + dy(), 75, 21 };
-    return { 192, top(373, 328, 0), 65, 21 };
+        return { (m_screen.width - 320) / 1.5 + 192, 415 + dy(), 75, 21 };
+    return { 192, top(370, 324, 0), 65, 21 };
 }
 
 qk::Rect AlmanacLayout::mansionValue() const
 {
     if (wide())
-        return { (m_screen.width - 320) / 1.5 + 192, 439 + dy(), 75, 21 };
-    return { 192, top(394, 349, 0), 61, 21 };
+        return { (m_screen.width - 320) / 1.5 + 192, 436 + dy(), 75, 21 };
+    return { 192, top(391, 345, 0), 61, 21 };
 }
 
 qk::Rect AlmanacLayout::mansionButton() const
 {
     if (wide())
         return { dx() + 163, 410 + dy(), (m_screen.width - 320) / 3 + 138, 55 };
-    return { 163, top(375, 330, 0), 138, 40 };
+    return { 163, top(372, 326, 0), 138, 50 };
 }
 
-qk::Rect AlmanacLayout::godCaption(int i, bool traditional) const
+// The traditional rows stand where the simplified ones do: 15 points lower, their directions
+// would cross the rule under the block.
+qk::Rect AlmanacLayout::godCaption(int i, bool) const
 {
     double step = wide() ? (m_screen.width - 320) / 4 + 50 : 50;
-    double y = wide() ? 481 + dy() : top(traditional ? 441 : 426, 370, 0);
-    return { 40 + i * step, y, 45, 21 };
+    double y = wide() ? 481 + dy() : top(426, 377, 0);
+    // The wide phones' larger font needs more than 45 points for "男贵人 ".
+    return { 40 + i * step, y, std::max(45.0, step - 5), 21 };
 }
 
 qk::Rect AlmanacLayout::godDirection(int i, bool traditional) const
 {
     qk::Rect caption = godCaption(i, traditional);
-    return { caption.origin.x, caption.origin.y + 21, 45, 21 };
+    return { caption.origin.x, caption.origin.y + (m_device == Device::ThreePointFiveInch ? 19 : 21),
+        caption.size.width, 21 };
 }
 
-qk::Rect AlmanacLayout::godButton(bool traditional) const
+qk::Rect AlmanacLayout::godButton(bool) const
 {
     if (wide())
         return { 20, 475 + dy(), m_screen.width - 40, 53 };
-    return { 20, top(traditional ? 445 : 430, 374, 0), 280, 38 };
+    return { 20, top(430, 378, 0), 280, 38 };
 }
 
 qk::Rect AlmanacLayout::hourCell(int i) const
 {
     double w = wide() ? 20 + (m_screen.width - 320) / 10 : 20;
-    return { 40 + i * w, top(482, 418, 65), 20, 33 };
+    return { 40 + i * w, top(482, 420, 65), 20, 33 };
 }
 
 qk::Rect AlmanacLayout::hoursButton() const
 {
     double w = wide() ? 20 + (m_screen.width - 320) / 10 : 20;
-    return { 40, top(482, 418, 65), 12 * w + (wide() ? m_screen.width - 320 : 0), wide() ? 53.0 : 33.0 };
+    return { 40, top(482, 420, 65), 12 * w + (wide() ? m_screen.width - 320 : 0), wide() ? 53.0 : 33.0 };
 }

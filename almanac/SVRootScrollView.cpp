@@ -7,6 +7,7 @@
 #include "engine/AlmanacTables.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -212,10 +213,9 @@ void SVRootScrollView::fill(int page)
             label->setHidden(qk::utf8::length(verdict) <= 1);
             break;
         case 16:
-            label->setText(suitable);
-            break;
         case 18:
-            label->setText(avoided);
+            // Lines break between activities, never inside one.
+            label->setText(qk::TextLayout::wrapAtBlanks(tag == 16 ? suitable : avoided, label->font(), frame.width()));
             break;
         case 19:
             label->setText(qk::utf8::substring(clash, 0, 2));
@@ -236,6 +236,27 @@ void SVRootScrollView::fill(int page)
             break;
         }
     }
+    placeVerdictTail(page, screen);
+}
+
+void SVRootScrollView::placeVerdictTail(int page, qk::Size screen)
+{
+    // The clash tail "(日破时)" needs more than its 60 points at its font: it gets its text's
+    // width, and the badge and tail move left together as far as the page frame's right edge
+    // requires.
+    auto* badge = viewWithTag(14);
+    auto* tail = dynamic_cast<qk::Label*>(viewWithTag(28));
+    if (!badge || !tail || tail->isHidden())
+        return;
+    qk::Rect tailFrame = DoubleHours::elementFrame(28, screen);
+    qk::Rect badgeFrame = DoubleHours::elementFrame(14, screen);
+    qk::Rect pageFrame = DoubleHours::elementFrame(10, screen);
+    double width = std::max(tailFrame.width(), std::ceil(qk::TextLayout::measure(tail->text(), tail->font()).width));
+    double right = pageFrame.maxX() - 8; // inside the frame picture's border
+    double shift = std::max(0.0, tailFrame.x() + width - right);
+    double offset = page * screen.width;
+    badge->setFrame(badgeFrame.offsetBy(offset - shift, 0));
+    tail->setFrame({ tailFrame.x() + offset - shift, tailFrame.y(), width, tailFrame.height() });
 }
 
 void SVRootScrollView::adjustTopScrollViewButton(qk::ScrollView& scrollView)

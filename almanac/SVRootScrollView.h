@@ -59,6 +59,7 @@ private:
     // The page the offset shows: floor((x − w/12) / w) + 1, so a whole page k reads k.
     int currentPage() const;
     void fill(int page);
+    void placeVerdictTail(int page, qk::Size screen);
 
     ViewNameArray m_viewNameArray;
     std::weak_ptr<QKVaRirShowViewController> m_page;

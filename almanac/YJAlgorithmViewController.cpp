@@ -53,9 +53,9 @@ bool isTraditional(AlmanacScript script)
 // The height a non-scrolling text view needs for its text, less the margin the page trims.
 double fittedHeight(const std::string& text, const qk::Font& font, double width)
 {
-    constexpr double kInset = 16; // the text view's own top and bottom margins
-    qk::Size size = qk::TextLayout::measure(text, font, width - 10, qk::LineBreak::WordWrap);
-    return size.height + kInset - 10;
+    // The text view's content height (its text and both margins), less 10 points.
+    qk::Size size = qk::TextLayout::measure(text, font, width - 2 * qk::TextView::textInset, qk::LineBreak::WordWrap);
+    return size.height + 2 * qk::TextView::textInset - 10;
 }
 
 } // namespace
@@ -173,7 +173,8 @@ void YJAlgorithmViewController::loadView()
 
     xialaImage = std::make_shared<qk::ImageView>(qk::Rect {});
     xialaImage->setName("xialaImage");
-    xialaImage->setImage(qk::Image::named("xiala.png"));
+    // The page's own small mark, not the main screen's pull-down hint picture.
+    xialaImage->setImage(qk::Image::named("yj_xiala.png"));
     root->addSubview(xialaImage);
 
     zeJiLabel = std::make_shared<qk::Label>(qk::Rect { bounds.width() - 60, 28, 50, 26 });
@@ -233,7 +234,7 @@ void YJAlgorithmViewController::loadView()
     grayButton = std::make_shared<qk::Button>(qk::Rect { bounds.width() - 76, 5, 50, 30 });
     grayButton->setName("grayButton");
     grayButton->setTitleColor(kPageRed);
-    grayButton->setTitle("关闭");
+    grayButton->setTitle(currentAlmanacScript() == AlmanacScript::Traditional ? "關閉" : "关闭");
     grayButton->setTag(203);
     grayButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::closeAction)](qk::Control&) { run(); });
@@ -336,7 +337,9 @@ void YJAlgorithmViewController::algorithmDate(AlmanacScript script)
     title->setUserInteractionEnabled(true);
     title->addGestureRecognizer(std::make_shared<qk::TapGestureRecognizer>(
         [run = action(&YJAlgorithmViewController::handelTap)](qk::GestureRecognizer&) { run(); }));
-    xialaImage->setFrame({ (date.month < 10 ? 200 : 208) + (layout.monthTitle().origin.x - 100), 30, 15, 21 });
+    // Just after the centred title's text, which the places of a narrower font would cover.
+    double titleWidth = qk::TextLayout::measure(heading.monthTitle, title->font()).width;
+    xialaImage->setFrame({ std::floor(title->frame().midX() + titleWidth / 2) + 1, 30, 15, 21 });
     auto number = addLabel("dayNumber", layout.dayNumber(), heading.dayNumber);
     number->setFont(qk::Font::systemFont(layout.dayNumberFont()));
     number->setTextColor(kCaptionRed);
@@ -493,8 +496,11 @@ void YJAlgorithmViewController::addPengzuBlock(AlmanacScript)
     auto caption = addLabel("pengzuCaption", layout.pengzuCaption(), "彭祖百忌");
     caption->setFont(qk::Font::boldSystemFont(layout.font(13)));
     caption->setTextColor(kCaptionRed);
-    auto value = addLabel("pengzu", layout.pengzuValue(), m_day->pengzuLine);
-    value->setFont(qk::Font::systemFont(layout.font(12)));
+    // The stem's saying on the first line, the branch's on the second, neither broken.
+    qk::Font font = qk::Font::systemFont(layout.font(12));
+    auto value = addLabel("pengzu", layout.pengzuValue(),
+        qk::TextLayout::wrapAtBlanks(m_day->pengzuLine, font, layout.pengzuValue().width()));
+    value->setFont(font);
     value->setNumberOfLines(2);
     addDetailButton(104, layout.pengzuButton());
 }
@@ -531,13 +537,31 @@ int YJAlgorithmViewController::addOfficerRow(AlmanacScript script)
 void YJAlgorithmViewController::addActivities(AlmanacScript script)
 {
     const AlmanacLayout& layout = *m_layout;
-    qk::Font font = qk::Font::boldSystemFont(layout.font(14));
     double width = layout.activitiesWidth();
     // The traditional twin starts a little lower on the wide phones.
     double top
         = layout.activitiesTop() + (isTraditional(script) && layout.device() == AlmanacLayout::Device::Wide ? 5 : 0);
-    auto textView = [&](const char* name, double y, const std::string& text) {
-        auto view = std::make_shared<qk::TextView>(qk::Rect { 46, y, width, fittedHeight(text, font, width) });
+    // The clash line below is fixed: long lists step the font down until the avoided list ends
+    // above the clash texts' glyphs, which start 4 points into their labels.
+    const double limit = layout.clashLabels()[0].origin.y + 4;
+    qk::Font font;
+    std::string yiText, jiText;
+    qk::Rect yiFrame, jiFrame;
+    for (double size = layout.font(14);; size -= 1) {
+        font = qk::Font::boldSystemFont(size);
+        double textWidth = width - 2 * qk::TextView::textInset;
+        yiText = qk::TextLayout::wrapAtBlanks(m_YiString, font, textWidth);
+        jiText = qk::TextLayout::wrapAtBlanks(m_JiString, font, textWidth);
+        yiFrame = { 46, top, width, fittedHeight(yiText, font, width) };
+        double jiTop = layout.avoidedLine();
+        if (yiFrame.maxY() > layout.activitiesThreshold())
+            jiTop = yiFrame.maxY() - (AlmanacActivities::isLongerThanYardstick(m_YiString) ? 5 : 0);
+        jiFrame = { 46, jiTop, width, fittedHeight(jiText, font, width) };
+        if (jiFrame.maxY() <= limit || size <= 10)
+            break;
+    }
+    auto textView = [&](const char* name, const qk::Rect& frame, const std::string& text) {
+        auto view = std::make_shared<qk::TextView>(frame);
         view->setName(name);
         view->setEditable(false);
         view->setScrollEnabled(false);
@@ -546,14 +570,9 @@ void YJAlgorithmViewController::addActivities(AlmanacScript script)
         view->setBackgroundColor(qk::Color::clear());
         view->setText(text);
         writeView->addSubview(view);
-        return view;
     };
-    auto yi = textView("YiString", top, m_YiString);
-    double bottom = yi->frame().maxY();
-    double jiTop = layout.avoidedLine();
-    if (bottom > layout.activitiesThreshold())
-        jiTop = bottom - (AlmanacActivities::isLongerThanYardstick(m_YiString) ? 5 : 0);
-    textView("JiString", jiTop, m_JiString);
+    textView("YiString", yiFrame, yiText);
+    textView("JiString", jiFrame, jiText);
     addDetailButton(102, layout.activitiesButton());
 }
 

@@ -198,6 +198,11 @@ void QKRootViewController::buildHeader(double w)
     segedSelectedCtrl->setTintColor(kTitleColor);
     root->addSubview(segedSelectedCtrl);
 
+    // The grid draws the sexagenary year line under the month title; this clear button over it
+    // opens the almanac page of today (placeYearLineButton).
+    btnYearLine = button("btnYearLine", {});
+    root->addSubview(btnYearLine);
+
     // Drawn for a 320-point screen; wider screens move it right (setViewFrame).
     AddImageView = picture("AddImageView", { 282, 60, 30, 30 }, "add_memo.png");
     root->addSubview(AddImageView);
@@ -286,6 +291,15 @@ void QKRootViewController::bindActions()
     onTouchUp(btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
     onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { OpenSheZhi(); });
     onTouchUp(nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
+    onTouchUp(btnYearLine, qk::Owner(weak_from_this()), [this] { presshuangli(); });
+}
+
+void QKRootViewController::placeYearLineButton()
+{
+    // Over the line as the grid places it, a little taller than its 12-point text for a finger.
+    const Rect grid = tdCalendarView->frame();
+    qk::Point origin = tdCalendarView->model().header(grid.width()).yearLineOrigin;
+    btnYearLine->setFrame({ grid.x() + origin.x - 6, grid.y() + origin.y - 4, 100, 24 });
 }
 
 void QKRootViewController::setViewFrame()
@@ -331,6 +345,7 @@ void QKRootViewController::setViewFrame()
         viewMiddle->setFrame({ 0, 57, 320, 380 });
         imagesxButtom->setFrame({ 0, 438, 320, 62 });
     }
+    placeYearLineButton();
 }
 
 // Loading and appearing.
@@ -740,15 +755,23 @@ void QKRootViewController::scheduleDatabaseUpgrades()
 {
     auto& defaults = qk::UserDefaults::standard();
     qk::Owner owner(weak_from_this());
+    // Each one-time upgrade is recorded as done only once its rows have landed: a program quit
+    // before then runs it at the next launch instead of losing it for good.
+    auto recordWhenLanded = [](const char* key, const char* done, bool landed) {
+        if (!landed)
+            return;
+        auto& standard = qk::UserDefaults::standard();
+        standard.setObject(key, qk::Plist(done));
+        standard.synchronize();
+    };
     if (defaults.stringForKey("updateBaseFlag").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(2.0), [] { DatabaseUpgrades::updateDataBase(); });
-        defaults.setObject("updateBaseFlag", qk::Plist("更新完成"));
-        defaults.synchronize();
+        qk::performAfterDelay(owner, qk::Seconds(2.0),
+            [recordWhenLanded] { recordWhenLanded("updateBaseFlag", "更新完成", DatabaseUpgrades::updateDataBase()); });
     }
     if (defaults.stringForKey("addDataAndColumn").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(4.0), [] { DatabaseUpgrades::addDataAndAddColumn(); });
-        defaults.setObject("addDataAndColumn", qk::Plist("添加数据和栏目"));
-        defaults.synchronize();
+        qk::performAfterDelay(owner, qk::Seconds(4.0), [recordWhenLanded] {
+            recordWhenLanded("addDataAndColumn", "添加数据和栏目", DatabaseUpgrades::addDataAndAddColumn());
+        });
     }
     qk::performAfterDelay(owner, qk::Seconds(5.0), [] { DatabaseUpgrades::changeDatabase(); });
     qk::performAfterDelay(owner, qk::Seconds(8.0), [] { DatabaseUpgrades::changeDatabase2bate(); });

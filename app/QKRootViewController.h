@@ -112,6 +112,8 @@ public:
     std::shared_ptr<qk::SegmentedControl> segedSelectedCtrl;
     std::shared_ptr<qk::BarButtonItem> itemToday;
     std::shared_ptr<qk::Button> btnToday, btnTaiTou1, btnTaiTou2;
+    // Over the grid's sexagenary year line: presshuangli:.
+    std::shared_ptr<qk::Button> btnYearLine;
     std::shared_ptr<qk::ImageView> imageRurEdur, imageTaiTou;
     std::shared_ptr<qk::ImageView> AddImageView;
     std::shared_ptr<qk::Button> AddActrionButton;
@@ -145,6 +147,7 @@ private:
     void buildBottomBar(double height);
     void buildEntries(double height);
     void setViewFrame();
+    void placeYearLineButton();
     void bindActions();
 
     // Reloading the views from captions, settings and files.

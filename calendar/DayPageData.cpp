@@ -104,5 +104,13 @@ bool DayPageData::showsInfoButtons(qk::CivilDate today, qk::CivilDate shown)
 
 std::string DayPageData::activityText(const std::string& words)
 {
-    return qk::utf8::length(words) > 26 ? qk::utf8::substring(words, 0, 26) : words;
+    constexpr std::size_t kMost = 26;
+    if (qk::utf8::length(words) <= kMost)
+        return words;
+    // Cut at 26 characters, then back to the last blank: a word is shown whole or not at all.
+    std::string cut = qk::utf8::substring(words, 0, kMost);
+    if (qk::utf8::substring(words, kMost, 1) == " ")
+        return cut;
+    std::size_t blank = cut.rfind(' ');
+    return blank == std::string::npos ? cut : cut.substr(0, blank);
 }

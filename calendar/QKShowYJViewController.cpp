@@ -22,6 +22,7 @@
 #include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/MainScreenRefresh.h"
+#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
@@ -36,6 +37,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/ServiceURLs.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 #include "userdata/HistoryDataBase.h"
 
 #include <fstream>
@@ -418,8 +422,6 @@ void QKShowYJViewController::reloadTexts()
     labelJQ->setText(m_data.labelJQ);
     labelTGDate->setText(m_data.labelTGDate);
     dailyWordsLabel->setText(m_data.dailyWords);
-    yLabel->setText(m_data.yText);
-    jLabel->setText(m_data.jText);
     xiangXiLabel->setText(m_data.xiangXi);
 
     qk::Rect tg = labelTGDate->frame();
@@ -442,6 +444,8 @@ void QKShowYJViewController::reloadTexts()
         line->setFrame({ frame.x(), frame.y(), width, frame.height() });
         line->setNumberOfLines(2);
         line->setLineBreakMode(qk::LineBreak::WordWrap);
+        // Lines break between activities, so the part the line shows ends on a whole word.
+        line->setText(qk::TextLayout::wrapAtBlanks(line == yLabel ? m_data.yText : m_data.jText, line->font(), width));
     }
     grayLineLabel->setFrame({ 0, yiJiShowView->frame().height(), 320 + (W - 320), m_frames.hairline });
     xiangXiLabel->setFrame({ DayPageLayout::xiangXiX(W), DayPageLayout::xiangXiY(m_device), 44, 20 });
@@ -679,6 +683,8 @@ void QKShowYJViewController::SingleTap()
 {
     YJAlgorithmViewControllerArguments arguments;
     arguments.myCurrentDate = currentDate;
+    // The almanac's search hands its result to the main screen, never to this page.
+    arguments.rootviewcontroller = qkrootviewController;
     open(PageRegistry::make("YJAlgorithmViewController", *this, arguments), Presentation::Push, 0);
 }
 
@@ -811,6 +817,40 @@ void QKShowYJViewController::openFestival(std::size_t index, Presentation presen
     auto descriptions = QKGlobal::GetJieRiDescaption();
     arguments.dataAry = descriptions ? descriptions.get(keys[index]) : qk::Plist();
     open(PageRegistry::make("QKFestivalDescViewController", *this, arguments), presentation, 0.5);
+}
+
+void QKShowYJViewController::openHistoryPage(std::string pageName, std::string dateString)
+{
+    // The server may have no page for the day: opening it anyway would show an empty web view,
+    // so the page opens only once the server has answered with it, and the tap otherwise says
+    // that it is not available. Taps while the server is asked change nothing.
+    if (m_historyPageCheck)
+        return;
+    std::string url = qk::ServiceURLs::url(qk::Service::Content, GetHtmlHistroy::pagePath(dateString, pageName));
+    m_historyPageCheck = qk::HTTPClient::shared().send(qk::HTTPRequest::get(url), qk::Owner(weak_from_this()),
+        [this, pageName, dateString, url](qk::HTTPResult result) {
+            m_historyPageCheck = 0;
+            if (result.ok() && result.response.status == 200) {
+                QKNewsFromHtmlViewControllerArguments arguments;
+                arguments.pageName = pageName;
+                arguments.dateString = dateString;
+                arguments.classFlag = 1;
+                open(PageRegistry::make("QKNewsFromHtmlViewController", *this, arguments), Presentation::Push, 0);
+                return;
+            }
+            qk::NSLog("history of today: no page " + url + " ("
+                + (result.ok() ? std::to_string(result.response.status) : result.message) + ")");
+            auto* window = qk::Window::keyWindow();
+            if (!window)
+                return;
+            bool traditional = QKGlobal::GetJTType() != 0;
+            auto notice = MyAlertView::initBackGroundImage(qk::Image(), nullptr, "提示",
+                traditional ? "這一天的歷史頁面暫不可用" : "这一天的历史页面暂不可用", 250, std::nullopt, qk::Image());
+            notice->setName("historyPageUnavailable");
+            // Laid out for a 320-point screen: centred on wider ones.
+            notice->setFrame(notice->frame().offsetBy((window->bounds().width() - 320) / 2, 0));
+            window->addSubview(notice);
+        });
 }
 
 void QKShowYJViewController::PressButtonLishijint()
@@ -1036,13 +1076,9 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         return;
     }
     if (row.size() == DayRows::kHistory) {
-        QKNewsFromHtmlViewControllerArguments arguments;
-        arguments.pageName = yiJiTableDataSourceArray.front().size() == DayRows::kHistory
-            ? yiJiTableDataSourceArray.front()[4]
-            : row[4];
-        arguments.dateString = monthDay(shownDay());
-        arguments.classFlag = 1;
-        open(PageRegistry::make("QKNewsFromHtmlViewController", *this, arguments), Presentation::Push, 0);
+        openHistoryPage(
+            yiJiTableDataSourceArray.front().size() == DayRows::kHistory ? yiJiTableDataSourceArray.front()[4] : row[4],
+            monthDay(shownDay()));
         return;
     }
     if (row.size() != DayRows::kMemo)

@@ -178,6 +178,7 @@ private:
     void openFestival(std::size_t index, Presentation presentation);
     void open(std::shared_ptr<qk::ViewController> page, Presentation presentation, double duration);
     qk::NavigationController* navigationOrOpeners() const;
+    void openHistoryPage(std::string pageName, std::string dateString);
     void moveTo(qk::CivilDate day, bool isPrev);
 
     DayPageLayout::Device m_device = DayPageLayout::Device::Four;
@@ -185,6 +186,7 @@ private:
     qk::Rect YiJiShowViewFrame;
     DayPageData m_data;
     std::shared_ptr<GetHtmlHistroy> m_getHtmlHistoryObj;
+    std::uint64_t m_historyPageCheck = 0; // the request asking whether a history page exists
     qk::Point gestureStartPoint;
     bool bIsActioned = false;
     std::vector<std::shared_ptr<qk::ViewController>> m_coveringPages;

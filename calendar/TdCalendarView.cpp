@@ -5,6 +5,7 @@
 #include "calendar/YearLine.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -18,6 +19,7 @@
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using MonthGrid::CellStyle;
@@ -353,6 +355,21 @@ void TdCalendarView::drawTGDZ(qk::GraphicsContext& context, const MonthGrid::Hea
     context.drawText(header.yearLine, header.yearLineOrigin, Font::boldSystemFont(12));
 }
 
+std::string TdCalendarView::dumpDetails() const
+{
+    std::string details = "month=" + std::to_string(m_currentMonthDate.year) + "-"
+        + QKGlobal::FormatMonthOrDay(m_currentMonthDate.month);
+    const std::string& label = m_model.header(frame().width()).searchLabel;
+    if (label.empty())
+        return details;
+    details += " search=\"" + label + "\" marked=";
+    std::string days;
+    for (const auto& cell : m_model.cells())
+        if (cell.kind == MonthGrid::CellKind::SearchHit)
+            days += (days.empty() ? "" : ",") + std::to_string(cell.day);
+    return details + days;
+}
+
 // Touches.
 
 void TdCalendarView::touchesBegan(const qk::Touches& touches)
@@ -448,6 +465,33 @@ void TdCalendarView::moveNextMonth()
         m_currentMonthDate.month += 1;
     }
     movePrevNext(1);
+}
+
+bool TdCalendarView::scrollWheel(qk::Point delta)
+{
+    // One step of a mouse wheel turns one month; a touchpad's small steps add up to one.
+    constexpr double step = qk::wheelStep;
+    m_wheelTravel += std::fabs(delta.y) >= std::fabs(delta.x) ? delta.y : delta.x;
+    while (m_wheelTravel >= step - 1e-6) {
+        m_wheelTravel -= step;
+        moveNextMonth();
+    }
+    while (m_wheelTravel <= -step + 1e-6) {
+        m_wheelTravel += step;
+        movePrevMonth();
+    }
+    return true;
+}
+
+bool TdCalendarView::keyDown(qk::Key key)
+{
+    if (key == qk::Key::PageUp)
+        movePrevMonth();
+    else if (key == qk::Key::PageDown)
+        moveNextMonth();
+    else
+        return false;
+    return true;
 }
 
 void TdCalendarView::requerySearch(int year, int month)

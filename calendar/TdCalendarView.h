@@ -105,7 +105,13 @@ public:
     void touchesBegan(const qk::Touches& touches) override;
     void touchesMoved(const qk::Touches& touches) override;
     void touchesEnded(const qk::Touches& touches) override;
+    // On a desktop: the wheel turns the month (down: the next), as do Page Up and Page Down.
+    bool scrollWheel(qk::Point delta) override;
+    bool keyDown(qk::Key key) override;
     std::string className() const override { return "TdCalendarView"; }
+    // The month shown and, after a search, its label and the days it marks: what a view-tree dump
+    // needs to tell a searched grid from a plain one.
+    std::string dumpDetails() const override;
 
 protected:
     void drawRect(qk::GraphicsContext& context, const qk::Rect& rect) override;
@@ -133,6 +139,7 @@ private:
     bool pickerCovers(qk::Point point) const;
 
     CFGregorianDate m_currentMonthDate;
+    double m_wheelTravel = 0; // wheel points not yet turned into a month
     CFGregorianDate m_currentSelectDate;
     double m_currentTime = 0;
     std::shared_ptr<qk::ImageView> m_viewImageView;

@@ -27,7 +27,7 @@ ScriptList g_xianxing;
 
 bool isSingleComponent(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return qk::files::isPlainName(name);
 }
 
 // qk::files::remove takes whole folders with it; attachments are single files.

@@ -282,3 +282,14 @@ int SQLiteDatabase::bind(sqlite3_stmt* statement, const Values& parameters)
     }
     return SQLITE_OK;
 }
+
+std::string SQLiteDatabase::containsPattern(const std::string& text)
+{
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}

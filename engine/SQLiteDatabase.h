@@ -86,6 +86,9 @@ public:
     static int bind(sqlite3_stmt* statement, const Values& parameters);
     // The current row of a stepped statement as `fieldCount` texts.
     static Row rowOf(sqlite3_stmt* statement, int fieldCount);
+    // A LIKE pattern that finds `text` anywhere, taken literally: its "%", "_" and "\" match only
+    // themselves. For "… like ?N escape '\'".
+    static std::string containsPattern(const std::string& text);
 
 private:
     explicit SQLiteDatabase(sqlite3* db, Access access);

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/GetHtmlHistroy.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ std::string festivalPagePath(int htmlID, bool traditional)
 
 std::string historyPath(const std::string& day, const std::string& name)
 {
-    return "/historys/" + day + "/" + name;
+    return GetHtmlHistroy::pagePath(day, name);
 }
 
 HistoryList HistoryList::load()

@@ -43,11 +43,12 @@ std::int64_t SearchViewController::now() const
 
 QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_t now)
 {
-    // The text is bound, so a quote in it is searched for like any other character.
+    // The text is bound, so a quote in it is searched for like any other character, and escaped,
+    // so that "%" and "_" find only themselves.
     return QKGlobal::SelectVireCalendarBySql(
-        "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 or "
-        "content like ?2) order by time desc;",
-        kSearchFields, { now, "%" + text + "%" });
+        "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 escape "
+        "'\\' or content like ?2 escape '\\') order by time desc;",
+        kSearchFields, { now, SQLiteDatabase::containsPattern(text) });
 }
 
 // Building the views.

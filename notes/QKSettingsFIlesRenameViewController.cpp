@@ -180,6 +180,10 @@ void QKSettingsFIlesRenameViewController::sureAction()
         m_alert = std::make_shared<qk::AlertView>("", "", nullptr, "文件名已存在，重命名");
         m_alert->show();
         break;
+    case MemoCategories::Outcome::BadName:
+        m_alert = std::make_shared<qk::AlertView>("", "分类名称不能含有“/”或只是“..”", nullptr, "确定");
+        m_alert->show();
+        break;
     case MemoCategories::Outcome::Empty:
     case MemoCategories::Outcome::Fixed:
     case MemoCategories::Outcome::Failed:

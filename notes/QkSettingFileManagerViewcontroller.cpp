@@ -182,6 +182,11 @@ void QkSettingFileManagerViewcontroller::backlastView()
     if (!typed.empty() && taken) {
         m_alert = std::make_shared<qk::AlertView>("", "", nullptr, "文件名已存在，重命名");
         m_alert->show();
+    } else if (!typed.empty() && !MemoCategories::isUsableName(typed)) {
+        // The name would lead the cover picture out of the documents; the page stays open.
+        m_alert = std::make_shared<qk::AlertView>("", "分类名称不能含有“/”或只是“..”", nullptr, "确定");
+        m_alert->show();
+        return;
     } else if (!typed.empty()) {
         m_renameString = typed;
     }

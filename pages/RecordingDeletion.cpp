@@ -10,8 +10,10 @@ namespace RecordingDeletion {
 
 bool deleteRecording(const std::string& folder, const std::string& name)
 {
-    std::string path = folder + "/" + name;
-    if (!qk::files::exists(path)) {
+    // The name comes from a stored row: only a plain file of the recordings' folder may go.
+    auto inRecordings = qk::files::inFolder(folder, name);
+    std::string path = inRecordings.value_or("");
+    if (!inRecordings || !qk::files::exists(path) || qk::files::isDirectory(path)) {
         std::make_shared<qk::AlertView>("文件出错", name + " 不存在", nullptr, "YES")->show();
         return true;
     }

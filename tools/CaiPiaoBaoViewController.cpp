@@ -3,10 +3,10 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "tools/SwipeBack.h"
 
 namespace {
 constexpr double kStatusBar = 20;
@@ -82,12 +82,7 @@ void CaiPiaoBaoViewController::viewDidLoad()
         newsWebView->loadRequest(m_urlString);
     activityIndicator->setHidden(true);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { back(); });
 }
 
 void CaiPiaoBaoViewController::reloadDidPush()

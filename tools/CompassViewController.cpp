@@ -4,11 +4,11 @@
 #include "engine/QKGlobalTheme.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "tools/SwipeBack.h"
 
 #include <array>
 #include <numbers>
@@ -121,12 +121,7 @@ void CompassViewController::viewDidLoad()
     }
     view()->addSubview(godView);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            pressBack();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { pressBack(); });
 
     locationManager = std::make_unique<qk::LocationManager>();
     locationManager->setDelegate(this);

@@ -14,13 +14,13 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
+#include "tools/SwipeBack.h"
 
 namespace {
 
@@ -126,12 +126,7 @@ void QKRiQiTuiSuanViewController::viewDidLoad()
     riqituisuanButton->setTitle("日期推算");
     viewControllerSwitch(31);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            PressBack();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { PressBack(); });
 }
 
 void QKRiQiTuiSuanViewController::dateButtonInfo()

@@ -20,12 +20,12 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
+#include "tools/SwipeBack.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 
 #include <algorithm>
@@ -213,12 +213,7 @@ void QKToolsViewController::viewDidLoad()
     gongjuxiangTitle->setText(QKGlobal::GetCaptionByKey("LABELGongJuXiang"));
     setViewFrame();
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            pressBack();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), [this] { pressBack(); });
 
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
     for (int tag : { 1150, 215, 115 })

@@ -7,6 +7,7 @@
 #include "tools/CompassViewController.h"
 #include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
+#include "tools/QKUnitConversionViewController.h"
 
 void registerToolsPages()
 {
@@ -24,6 +25,10 @@ void registerToolsPages()
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKRiQiTuiSuanViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
             return std::make_shared<QKRiQiTuiSuanViewController>();
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKUnitConversionViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKUnitConversionViewController>();
         });
     PageRegistry::registerPage<CompassViewControllerArguments>(
         "CompassViewController", [](qk::ViewController&, const CompassViewControllerArguments& arguments) {

@@ -189,16 +189,17 @@ void fixSecondsToMilliseconds(TimeSign sign)
     QKGlobal::SaveTovazodezadDataBase(sql);
 }
 
-void updateDataBase()
+bool updateDataBase()
 {
-    DBManager::runInTransaction(
+    bool landed = DBManager::runInTransaction(
         checkedBeforeAltering(BmemoDataBaseUpadate::returnBmemoArray()), DBManager::OnFailure::PassOver);
     markFestivalFirstYears();
+    return landed;
 }
 
-void addDataAndAddColumn()
+bool addDataAndAddColumn()
 {
-    DBManager::runInTransaction(
+    bool landed = DBManager::runInTransaction(
         checkedBeforeAltering({ "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,rsdate,hour,"
                                 "minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, '烈士纪念日', 8, "
                                 "30, 8,30,9,30, 9,30,4,1,1);",
@@ -206,6 +207,7 @@ void addDataAndAddColumn()
             "update bmemo set modifytime = createtime;" }),
         DBManager::OnFailure::PassOver);
     markFestivalFirstYears();
+    return landed;
 }
 
 void changeDatabase()

@@ -6,10 +6,11 @@
 // rows, the columns modifytime and lastTimeSet, and old rows moved from seconds to milliseconds.
 namespace DatabaseUpgrades {
 
-// The festival-row upgrade (once per installation).
-void updateDataBase();
-// Row 770 and the column lastTimeSet (once per installation).
-void addDataAndAddColumn();
+// The festival-row upgrade (once per installation). True once its rows have landed, so that the
+// caller records it as done only then.
+bool updateDataBase();
+// Row 770 and the column lastTimeSet (once per installation); true once they have landed.
+bool addDataAndAddColumn();
 // At every launch: the column repair once (on a global queue, guarded by "BackUpRestore"), then
 // the millisecond fix of rows with non-negative times.
 void changeDatabase();

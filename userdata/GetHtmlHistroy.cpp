@@ -46,6 +46,11 @@ std::string GetHtmlHistroy::path(int jtType)
     return std::string("historys/Year/") + (jtType == 1 ? "yearFanti.txt" : "year.txt");
 }
 
+std::string GetHtmlHistroy::pagePath(const std::string& day, const std::string& name)
+{
+    return "/historys/" + day + "/" + name;
+}
+
 void GetHtmlHistroy::getHtmlHistory(int, int)
 {
     if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)

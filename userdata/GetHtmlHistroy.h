@@ -34,6 +34,8 @@ public:
 
     // "historys/Year/year.txt", or the traditional file.
     static std::string path(int jtType);
+    // The page of one entry on the content server: "/historys/<MMdd>/<name>".
+    static std::string pagePath(const std::string& day, const std::string& name);
     // The entries of a downloaded text; none when it is not a JSON list of entries or passes the
     // limits below.
     static std::optional<std::vector<HistoryEntry>> parseEntries(std::string_view text);

@@ -122,6 +122,8 @@ qk::Image cover(const Category& category)
     std::string name = category.name == kAll ? "全部.jpg"
         : category.imageName.empty()         ? category.name + ".jpg"
                                              : category.imageName;
+    if (!qk::files::isPlainName(name))
+        return qk::Image::named(kNewCover);
     std::string inDocuments = QKGlobal::FileDictoryScalePath(name);
     if (qk::files::exists(inDocuments)) {
         if (auto image = qk::Image::fromFile(inDocuments))
@@ -140,9 +142,14 @@ qk::Image halvedCover(const qk::Image& picked)
     return picked.scaled({ size.width / 2, size.height / 2 });
 }
 
+bool isUsableName(const std::string& name)
+{
+    return qk::files::isPlainName(name) && qk::files::isPlainName(name + ".jpg");
+}
+
 bool saveCover(const std::string& name, const qk::Image& cover)
 {
-    if (!cover)
+    if (!cover || !isUsableName(name))
         return false;
     auto bytes = cover.encodeJPEG(0.3);
     return !bytes.empty() && qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes);
@@ -152,6 +159,8 @@ Outcome create(const std::string& name)
 {
     if (name.empty())
         return Outcome::Empty;
+    if (!isUsableName(name))
+        return Outcome::BadName;
     if (isTaken(name))
         return Outcome::Taken;
     if (!QKGlobal::SaveTovazodezadDataBase(
@@ -169,6 +178,8 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
         return Outcome::Empty;
     if (isFixed(from))
         return Outcome::Fixed;
+    if (!isUsableName(to))
+        return Outcome::BadName;
     if (isTaken(to))
         return Outcome::Taken;
     std::vector<QKGlobal::SqlStatement> statements {

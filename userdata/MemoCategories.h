@@ -31,6 +31,8 @@ struct Category {
 std::vector<Category> getAllType();
 // The names of table file, in table order.
 std::vector<std::string> names();
+// A name that can stand as a category: its cover file "<name>.jpg" stays in Documents.
+bool isUsableName(const std::string& name);
 // A name in use: a category's, or "全部".
 bool isTaken(const std::string& name);
 // "全部" and "随记" keep their names and cannot be deleted.
@@ -46,7 +48,8 @@ std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& cate
 qk::Image cover(const Category& category);
 // A picked photo as a cover keeps it: at half its width and height.
 qk::Image halvedCover(const qk::Image& picked);
-// Writes the cover of the category as Documents/<name>.jpg, JPEG of quality 0.3.
+// Writes the cover of the category as Documents/<name>.jpg, JPEG of quality 0.3; false for a name
+// that cannot name a file there.
 bool saveCover(const std::string& name, const qk::Image& cover);
 
 enum class Outcome {
@@ -54,6 +57,7 @@ enum class Outcome {
     Empty, // no name given: nothing happens
     Taken, // the name is in use
     Fixed, // "全部" or "随记"
+    BadName, // the name cannot name its cover file (a "/", "..", NUL)
     Failed, // the database refused; nothing changed
 };
 

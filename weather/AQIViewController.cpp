@@ -125,10 +125,11 @@ void AQIViewController::setViewFrame()
         view()->bringSubviewToFront(labelzhinan.get());
         moveBy(labelTime, w - 320, 15);
         moveBy(fabuLabel, w - 320, 15);
+        // The band word moves with its caption "空气质量", or it would sit on the scale's captions.
         for (const auto& moved : std::initializer_list<std::shared_ptr<qk::View>> { kongQiZhiLiangImageView, youLabel,
-                 liangLabel, weiLabel, zhongLabel, zhongWuRanLabel, zhiLiangLable, aqiTextLabel, pm25TextLabel,
-                 pm1oTextLabel, so2TextLabel, no2TextLabel, o3TextLabel, coTextLabel, labelaqi, labelpm25, labelpm10,
-                 labelso2, labelno2, labelo3, labelco })
+                 liangLabel, weiLabel, zhongLabel, zhongWuRanLabel, zhiLiangLable, labelyou, aqiTextLabel,
+                 pm25TextLabel, pm1oTextLabel, so2TextLabel, no2TextLabel, o3TextLabel, coTextLabel, labelaqi,
+                 labelpm25, labelpm10, labelso2, labelno2, labelo3, labelco })
             moveBy(moved, dx, 20);
         return;
     }

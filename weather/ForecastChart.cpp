@@ -1,5 +1,7 @@
 #include "weather/ForecastChart.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <charconv>
 
 namespace {
@@ -26,6 +28,9 @@ const ColumnPlaces& places(int column)
 {
     return kPlaces.at(std::size_t(column - 1));
 }
+
+// The largest figure, either way, that the chart takes from its texts.
+constexpr int kLargestFigure = 1000;
 
 const std::string& element(const std::vector<std::string>& values, std::size_t index)
 {
@@ -60,12 +65,17 @@ int ForecastChart::value(const std::string& text)
         ++first;
     int result = 0;
     auto [end, error] = std::from_chars(first, last, result);
-    return error == std::errc() ? result : 0;
+    // Figures no chart can hold read as missing, like text that is no number.
+    return error == std::errc() ? int(qk::boundedInteger(result, -kLargestFigure, kLargestFigure).value_or(0)) : 0;
 }
 
 int ForecastChart::scaleFor(int top, int bottom)
 {
-    return top == bottom ? 0 : 150 / (top - bottom);
+    // Texts from the answer may hold any figure: a span that is none or too wide to draw gives no line.
+    long long span = static_cast<long long>(top) - bottom;
+    if (span == 0 || span > 2 * kLargestFigure || span < -2 * kLargestFigure)
+        return 0;
+    return static_cast<int>(150 / span);
 }
 
 const std::string& ForecastChart::highText(int column) const

@@ -50,6 +50,7 @@ constexpr int kOverlayTag = 11;
 constexpr int kFirstWarningTag = 21;
 constexpr int kSecondWarningTag = 22;
 constexpr const char* kNoNetwork = "! 无网络";
+constexpr const char* kUnreadable = "! 天气数据读取失败";
 
 std::string nowText(const char* format)
 {
@@ -196,6 +197,11 @@ void QKWeatherViewController::buildViews()
     auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { Openchengshi(); });
     left->setDirection(qk::SwipeGestureRecognizer::Left);
     backScrollView->addGestureRecognizer(left);
+    // A drag to the right carries the page away; an upward or downward one stays the scroll's
+    // and a leftward one opens the city manager.
+    auto pan = std::make_shared<qk::PanGestureRecognizer>([this](qk::GestureRecognizer& r) { panHandle(r); });
+    pan->setDirections(qk::PanGestureRecognizer::Right);
+    root.addGestureRecognizer(pan);
 }
 
 // The load.
@@ -376,12 +382,10 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
     activityView->stopAnimating();
     auto reading = WeatherForecast::read(result.response.body);
     if (std::holds_alternative<WeatherForecast::Problem>(reading)) {
-        if (std::get<WeatherForecast::Problem>(reading) == WeatherForecast::Problem::NoWeather) {
-            downloadWeatherDataFailed(nullptr);
-        } else {
-            // Nothing of a broken answer is shown or stored.
+        // Nothing of a broken answer is shown or stored; the notice says it could not be read.
+        if (std::get<WeatherForecast::Problem>(reading) == WeatherForecast::Problem::Malformed)
             qk::NSLog("出现异常");
-        }
+        downloadWeatherDataFailed(nullptr);
         return;
     }
     const auto& forecast = std::get<WeatherForecast>(reading);
@@ -423,6 +427,22 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
     btnshuaxin->setHidden(false);
 }
 
+const char* QKWeatherViewController::failureNotice(const qk::HTTPResult* result)
+{
+    // Only a request that never got an answer is a missing network; an answer that is an error
+    // status, empty or unreadable is data that could not be read.
+    if (!result)
+        return kUnreadable;
+    switch (result->error) {
+    case qk::HTTPError::ConnectionFailed:
+    case qk::HTTPError::TimedOut:
+    case qk::HTTPError::Transfer:
+        return kNoNetwork;
+    default:
+        return kUnreadable;
+    }
+}
+
 void QKWeatherViewController::downloadWeatherDataFailed(const qk::HTTPResult* result)
 {
     if (result)
@@ -432,7 +452,7 @@ void QKWeatherViewController::downloadWeatherDataFailed(const qk::HTTPResult* re
     m_window = MessageWindow::initWithFrame({ 0, 0, 320, 40 });
     m_window->makeVisible();
     qk::Plist info = qk::Plist::dictionary();
-    info.set("message", qk::Plist(kNoNetwork));
+    info.set("message", qk::Plist(failureNotice(result)));
     qk::NotificationCenter::defaultCenter().post(MessageWindow::notificationName, nullptr, info);
     m_qiehuanchengshi = "1";
     qk::performAfterDelay(qk::Owner(m_window), qk::Seconds(MessageWindow::showSeconds),
@@ -575,7 +595,8 @@ void QKWeatherViewController::panHandle(qk::GestureRecognizer& recognizer)
     case State::Changed:
         if (pan) {
             double x = m_panViewX + pan->translationInView(view().get()).x;
-            view()->setFrame({ x, 0, 320, 568 });
+            const qk::Size size = qk::Screen::main().bounds().size;
+            view()->setFrame({ x, 0, size.width, size.height });
         }
         break;
     case State::Ended: {
@@ -864,6 +885,9 @@ void QKWeatherViewController::viewWillDisappear(qk::Animated)
         m_synthesizer->stop();
         m_synthesizer->setCallbacks({});
     }
+    // The forecast may already be playing from the synthesized file: it stops with the page.
+    if (m_pcmPlayer)
+        m_pcmPlayer->stop();
     changeAudioSessionWithPlayback(false);
 }
 

@@ -61,6 +61,8 @@ public:
     void shuaxin();
     void downloadWeatherDataFinishedd(const qk::HTTPResult& result);
     void downloadWeatherDataFailed(const qk::HTTPResult* result);
+    // What the failure notice says for a failed request, or for an answer that could not be read.
+    static const char* failureNotice(const qk::HTTPResult* result);
     void setWenDuForFuture(const WeatherForecast& forecast);
     void setViewHidden();
     void downloadAllDataFinished() { }

@@ -16,6 +16,7 @@
 #include "weather/WeatherCitySlots.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
+#include "weather/WeatherViews.h"
 
 namespace {
 constexpr const char* kCell = "CityCellTableViewCell";
@@ -157,16 +158,13 @@ void RegularlyCityViewController::selectcity(const std::string& title)
     std::string id = aryData.size() > 3 ? aryData[3] : std::string();
     qk::NSLog(id);
     if (id.empty()) {
-        // No weather id for this name: nothing can be added.
+        // The weather service knows no such city: say so rather than do nothing.
         qk::NSLog("城市没有天气代码: " + title);
+        WeatherViews::showCityWithoutWeather();
         return;
     }
     if (WeatherCitySlots().containsId(id)) {
-        auto notice = MyAlertView::initBackGroundImage(qk::Image::named("bg.png"), nullptr, "提示", "城市已存在", 250,
-            std::vector<std::string> {}, qk::Image::named("button.png"));
-        notice->setName("cityExists");
-        if (auto* window = qk::Application::shared().keyWindow())
-            window->addSubview(notice);
+        WeatherViews::showCityNotice("cityExists", "城市已存在");
         return;
     }
     chengshixuanz();

@@ -24,6 +24,7 @@
 #include "weather/WeatherCitySlots.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
+#include "weather/WeatherViews.h"
 
 #include <cstdio>
 
@@ -410,11 +411,7 @@ void TestDataBase::toolbarItemCancelPressed()
 
 void TestDataBase::showCityExists()
 {
-    auto notice = MyAlertView::initBackGroundImage(qk::Image::named("bg.png"), nullptr, "提示", "城市已存在", 250,
-        std::vector<std::string> {}, qk::Image::named("button.png"));
-    notice->setName("cityExists");
-    if (auto* window = qk::Application::shared().keyWindow())
-        window->addSubview(notice);
+    WeatherViews::showCityNotice("cityExists", "城市已存在");
 }
 
 void TestDataBase::toolbarItemDonePressed()
@@ -429,8 +426,9 @@ void TestDataBase::toolbarItemDonePressed()
     }
     if (queding == kChosen) {
         if (candidate.empty()) {
-            // The district has no weather id: there is nothing to add.
+            // The weather service knows no such district: say so rather than add a dead tile.
             qk::NSLog("城市没有天气代码: " + _tf);
+            WeatherViews::showCityWithoutWeather();
             return;
         }
         Addbutton();

@@ -7,13 +7,18 @@
 
 namespace {
 
-// A temperature given as a number or as a text holding one.
+// Degrees no place on earth has seen; a figure beyond them is a broken answer, taken as missing.
+constexpr long kLowestTemperature = -100;
+constexpr long kHighestTemperature = 100;
+
+// A temperature given as a number or as a text holding one, within the plausible range.
 std::optional<long> temperature(const qk::Json& value)
 {
     if (value.is_number())
-        return value.get<long>();
+        return qk::boundedInteger(value.get<double>(), kLowestTemperature, kHighestTemperature);
     if (value.is_string())
-        return static_cast<long>(qk::intValue(value.get<std::string>()));
+        return qk::boundedInteger(
+            double(qk::intValue(value.get<std::string>())), kLowestTemperature, kHighestTemperature);
     return std::nullopt;
 }
 

@@ -223,6 +223,11 @@ void WeatherViewController::setViewFrame()
     double f = (w - 320) / 5;
     m_qkweatherdateview->setFrame({ m_qkweatherdateview->frame().x(), m_qkweatherdateview->frame().y(), w,
         m_qkweatherdateview->frame().height() });
+    // The two separators run across the whole screen, whatever its width.
+    for (auto* separator : { lineLabel.get(), city.get() }) {
+        auto frame = separator->frame();
+        separator->setFrame({ 0, frame.y(), w, frame.height() });
+    }
     double right = (w - 320) / 2;
     if (QKGlobal::isIPhone6()) {
         panel.setFrame({ f, panel.frame().y(), w, panel.frame().height() });
@@ -281,7 +286,10 @@ void WeatherViewController::viewDidLoad()
 
     if (cityName != WeatherCache::text(WeatherCache::IndexCity))
         m_zhiShuView->setHidden(true);
-    if (ForecastTexts::cacheBelongsTo(WeatherCache::text(WeatherCache::City), cityName)) {
+    const bool haveForecast = ForecastTexts::cacheBelongsTo(WeatherCache::text(WeatherCache::City), cityName);
+    // The badge says there is nothing to show; a reload after the answer takes it away again.
+    imagewushuju->setHidden(haveForecast);
+    if (haveForecast) {
         for (int column = 1; column <= 10; ++column) {
             const auto& cells = kColumns[std::size_t(column - 1)];
             std::size_t day = dayOfColumn(column);
@@ -293,8 +301,6 @@ void WeatherViewController::viewDidLoad()
                 imagetianqi[std::size_t(number - 1)]->setImage(qk::Image::named(picture + ".png"));
             }
         }
-    } else {
-        imagewushuju->setHidden(false);
     }
 
     qk::CFGregorianDate today = qk::gregorianDate(qk::Date(qk::now()));

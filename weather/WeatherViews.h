@@ -1,13 +1,16 @@
 #pragma once
 
+#include "pages/MyAlertView.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +45,22 @@ inline std::shared_ptr<qk::ImageView> image(const char* name, qk::Rect frame, co
     if (picture)
         image->setImage(qk::Image::named(picture));
     return image;
+}
+
+// The city pages' short notice on the key window ("城市已存在" and the like), gone after a second.
+inline void showCityNotice(const char* name, const std::string& message)
+{
+    auto notice = MyAlertView::initBackGroundImage(qk::Image::named("bg.png"), nullptr, "提示", message, 250,
+        std::vector<std::string> {}, qk::Image::named("button.png"));
+    notice->setName(name);
+    if (auto* window = qk::Application::shared().keyWindow())
+        window->addSubview(notice);
+}
+
+// A place the weather service has no id for cannot be added.
+inline void showCityWithoutWeather()
+{
+    showCityNotice("cityWithoutWeather", "该地区暂无天气信息");
 }
 
 } // namespace WeatherViews

@@ -4,11 +4,12 @@
 #include "almanac/SVGloble.h"
 #include "almanac/tests/AlmanacPageStage.h"
 #include "almanac/tests/AlmanacTestSupport.h"
-#include "pages/arguments/CompassViewControllerArguments.h"
 #include "calendar/QKSelectDateViewControllerArguments.h"
+#include "pages/arguments/CompassViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
@@ -43,12 +44,13 @@ TEST(AlmanacPageActions, ClashBlockOpensItsExplanationOnceInBothScripts)
         const char* first;
         const char* second;
         const char* shot;
+        const char* close;
     };
     const Case cases[] {
         { Script::Simplified, "宜忌冲煞", "今日为子日，子午相冲，对属马的人不太有利",
-            "今日正冲1978年(戊午)生马人，39虚岁，偏冲其他马人。", "almanac-detail-simplified" },
+            "今日正冲1978年(戊午)生马人，39虚岁，偏冲其他马人。", "almanac-detail-simplified", "关闭" },
         { Script::Traditional, "宜忌沖煞", "今日為子日，子午相沖，對屬馬的人不太有利",
-            "今日正沖1978年(戊午)生馬人，39虛歲，偏沖其他馬人。", "almanac-detail-traditional" },
+            "今日正沖1978年(戊午)生馬人，39虛歲，偏沖其他馬人。", "almanac-detail-traditional", "關閉" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
@@ -66,6 +68,8 @@ TEST(AlmanacPageActions, ClashBlockOpensItsExplanationOnceInBothScripts)
         EXPECT_EQ(shown[0]->frame(), (qk::Rect { 8, 45, 295, 430 }));
         stage.harness->saveScreenshot(c.shot);
 
+        // The close button speaks the page's script.
+        EXPECT_EQ(stage.page->grayButton->title(), c.close);
         ASSERT_TRUE(stage.harness->tap("grayButton"));
         stage.harness->advance(1);
         EXPECT_TRUE(stage.page->grayView->isHidden());

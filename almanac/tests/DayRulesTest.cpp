@@ -288,15 +288,21 @@ TEST(LunarMansion, RotationAroundTheBaseDay)
     };
     const Case cases[] {
         { { 2013, 7, 21 }, "虚日鼠凶", "虛日鼠兇" },
-        { { 2013, 7, 24 }, "璧水狳吉", "璧水狳吉" },
+        { { 2013, 7, 24 }, "壁水貐吉", "壁水貐吉" },
         { { 2013, 8, 18 }, "虚日鼠凶", "虛日鼠兇" },
         { { 2013, 7, 20 }, "女土蝠凶", "女土蝠兇" },
-        { { 2013, 7, 18 }, "斗木獬吉", "鬥木獬吉" },
-        { { 2013, 6, 26 }, "璧水狳吉", "璧水狳吉" },
+        { { 2013, 7, 18 }, "斗木獬吉", "斗木獬吉" },
+        { { 2013, 6, 26 }, "壁水貐吉", "壁水貐吉" },
         { { 2013, 6, 25 }, "室火猪吉", "室火豬吉" },
         { { 2013, 6, 24 }, "危月燕凶", "危月燕兇" },
         { { 2013, 6, 23 }, "虚日鼠凶", "虛日鼠兇" },
-        { { 2000, 1, 1 }, "胃土雉吉", "胃土稚吉" },
+        { { 2000, 1, 1 }, "胃土雉吉", "胃土雉吉" },
+        // The mansions that almanacs misprint keep their true characters: 毕月乌, 井木犴, 箕水豹.
+        { { 2013, 7, 29 }, "毕月乌吉", "畢月烏吉" },
+        { { 2013, 8, 1 }, "井木犴吉", "井木犴吉" },
+        { { 2013, 7, 17 }, "箕水豹吉", "箕水豹吉" },
+        { { 2013, 7, 30 }, "觜火猴凶", "觜火猴兇" },
+        { { 2013, 7, 31 }, "参水猿吉", "參水猿吉" },
         { { 2024, 2, 10 }, "氐土貉凶", "氐土貉兇" },
     };
     for (const auto& c : cases) {
@@ -402,8 +408,9 @@ TEST_F(PengzuTaboosTest, TheDaysStemAndBranchSayings)
         { { 2016, 2, 12 }, AlmanacScript::Simplified, "甲不开仓财物耗散 子不问卜自惹祸殃" },
         // A 乙丑 day: the traditional list keeps the branch 丑 as its key and in the saying.
         { { 2016, 2, 13 }, AlmanacScript::Traditional, "乙不栽植千株不長 丑不冠帶主不還鄉" },
-        // A 壬戌 day: the 戌 saying is written with 戍, as the almanac has it.
-        { { 2016, 4, 10 }, AlmanacScript::Simplified, "壬不汲水更难提防 戍不吃犬作怪上床" },
+        // A 壬戌 day: the 戌 saying begins with its branch 戌 (not the look-alike 戍).
+        { { 2016, 4, 10 }, AlmanacScript::Simplified, "壬不汲水更难提防 戌不吃犬作怪上床" },
+        { { 2016, 4, 10 }, AlmanacScript::Traditional, "壬不汲水更難提防 戌不吃犬作怪上牀" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(dateText(c.date));

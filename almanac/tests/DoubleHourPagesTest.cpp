@@ -8,6 +8,8 @@
 #include "almanac/Sexagenary.h"
 #include "almanac/tests/AlmanacPageStage.h"
 #include "almanac/tests/AlmanacTestSupport.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
 
 #include <algorithm>
@@ -162,7 +164,10 @@ TEST(DoubleHourPages, EveryTabShowsItsHourInBothScripts)
             EXPECT_EQ(hours.shownPage(), hour);
             EXPECT_EQ(hours.text(11), std::string(Sexagenary::kStems[hour % 10]) + tabs[hour]->title());
             EXPECT_EQ(hours.text(12), DoubleHours::ranges()[hour]);
-            EXPECT_EQ(hours.text(16), hours.pager->selectedData()[hour][3]);
+            // The hour's suitable list, its lines broken only between words.
+            std::string suitable = hours.text(16);
+            std::replace(suitable.begin(), suitable.end(), '\n', ' ');
+            EXPECT_EQ(suitable, hours.pager->selectedData()[hour][3]);
             // The labels sit on the page shown.
             EXPECT_EQ(hours.pager->viewWithTag(11)->frame().origin.x, 120 + 320 * hour);
             if (hour == 0) {
@@ -313,3 +318,40 @@ TEST(DoubleHourPages, ADayWithoutRowsShowsEmptyActivities)
 }
 
 } // namespace
+
+TEST(DoubleHourPages, TheClashTailAndTheActivityLinesAreWholeOnEveryPhone)
+{
+    const std::pair<qk::DeviceClass, const char*> devices[] { { qk::DeviceClass::Phone35, "320x480" },
+        { qk::DeviceClass::Phone4, "320x568" }, { qk::DeviceClass::Phone47, "375x667" },
+        { qk::DeviceClass::Phone55, "414x736" } };
+    for (auto [device, name] : devices) {
+        for (Script script : { Script::Simplified, Script::Traditional }) {
+            SCOPED_TRACE(std::string(name) + (script == Script::Traditional ? " traditional" : " simplified"));
+            // 2025-07-25 is a 乙未 day: its clash hour is 丑, the second page.
+            AlmanacPage stage(device, script, { 2025, 7, 25 }, "2025-07-25 01:30:00");
+            ASSERT_TRUE(stage.harness->tap("varirAction"));
+            stage.harness->advance(2);
+            auto pager = SVRootScrollView::shareInstance();
+            double width = qk::Screen::main().bounds().width();
+            ASSERT_EQ(static_cast<int>(pager->contentOffset().x / width), 1);
+            stage.harness->saveScreenshot(
+                std::string("hours-clash-") + (script == Script::Traditional ? "ft-" : "") + name);
+
+            auto* badge = dynamic_cast<qk::Label*>(pager->viewWithTag(14));
+            auto* tail = dynamic_cast<qk::Label*>(pager->viewWithTag(28));
+            ASSERT_TRUE(badge && tail);
+            EXPECT_EQ(tail->text(), "(日破时)");
+            EXPECT_FALSE(tail->isHidden());
+            EXPECT_LE(qk::TextLayout::measure(tail->text(), tail->font()).width, tail->frame().width());
+            EXPECT_LE(badge->frame().maxX(), tail->frame().x());
+            qk::Rect pageFrame = pager->viewWithTag(10)->frame();
+            EXPECT_LE(tail->frame().maxX(), pageFrame.maxX() - 8);
+            for (int tag : { 16, 18 }) {
+                auto* list = dynamic_cast<qk::Label*>(pager->viewWithTag(tag));
+                ASSERT_TRUE(list);
+                for (const auto& line : qk::split(list->text(), "\n"))
+                    EXPECT_LE(qk::TextLayout::measure(line, list->font()).width, list->frame().width()) << line;
+            }
+        }
+    }
+}

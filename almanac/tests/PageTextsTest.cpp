@@ -60,8 +60,28 @@ TEST_F(AlmanacPageTexts, HeadingOfADay)
     EXPECT_EQ(heading.weekOfYear, "第6周");
     EXPECT_EQ(heading.starSign, "水瓶座");
     EXPECT_EQ(AlmanacHeading::of({ 2026, 5, 1 }, AlmanacScript::Simplified).monthTitle, "2026年5月");
-    // A leap month carries no mark: lunar 2023 repeats its second month.
-    EXPECT_EQ(AlmanacHeading::of({ 2023, 3, 22 }, AlmanacScript::Simplified).nongliStr, "二月初一 ");
+}
+
+TEST_F(AlmanacPageTexts, ALeapMonthKeepsItsMarkInBothScripts)
+{
+    struct Case {
+        qk::CivilDate day;
+        const char* simplified;
+        const char* traditional;
+    } cases[] = {
+        { { 2025, 7, 25 }, "闰六月初一 ", "閏六月初一 " }, // lunar 2025 repeats its sixth month
+        { { 2025, 6, 25 }, "六月初一 ", "六月初一 " },
+        { { 2023, 3, 22 }, "闰二月初一 ", "閏二月初一 " },
+        { { 2023, 2, 20 }, "二月初一 ", "二月初一 " },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlmanacHeading::of(c.day, AlmanacScript::Simplified).nongliStr, c.simplified) << c.day.month;
+    }
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    QKGlobal::ClearCaption();
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlmanacHeading::of(c.day, AlmanacScript::Traditional).nongliStr, c.traditional) << c.day.month;
+    }
 }
 
 TEST_F(AlmanacPageTexts, ActivitiesRowOfOfficerAndDay)

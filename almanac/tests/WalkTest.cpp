@@ -88,6 +88,8 @@ TEST_F(AlmanacWalk, EveryDayOfTheRange)
             check(!mansions.at(day->script).get(day->xingxiuDic.at("xingxiu")).string().empty(),
                 "mansion without its explanation", date);
             check(!day->pengzuStem.empty() && !day->pengzuBranch.empty(), "Pengzu taboo missing", date);
+            check(day->pengzuStem.starts_with(day->tg_day) && day->pengzuBranch.starts_with(day->dz_day),
+                "a saying does not begin with the day's stem and branch", date);
         }
         previous = std::move(a);
     }
@@ -107,11 +109,43 @@ TEST_F(AlmanacWalk, EveryEntryAndCharacterHasItsTextInBothScripts)
         PengzuTaboos taboos = PengzuTaboos::load(script);
         for (auto stem : Sexagenary::kStems)
             EXPECT_TRUE(taboos.taboo(stem).starts_with(stem)) << stem;
-        for (auto branch : Sexagenary::kBranches) {
-            // The 戌 saying is written with 戍, as the almanac has always shown it.
-            std::string_view first = branch == "戌" ? "戍" : branch;
-            EXPECT_TRUE(taboos.taboo(branch).starts_with(first)) << branch;
+        for (auto branch : Sexagenary::kBranches)
+            EXPECT_TRUE(taboos.taboo(branch).starts_with(branch)) << branch;
+    }
+}
+
+TEST_F(AlmanacWalk, EveryExplanationThePageOpensHasItsTextInBothScripts)
+{
+    // What the detail view can open: each mansion entry's verse (keyed by the entry the page
+    // shows) and, in the Pengzu explanation, every saying the page shows.
+    for (auto script : kScripts) {
+        SCOPED_TRACE(scriptName(script));
+        bool traditional = script == AlmanacScript::Traditional;
+        qk::Plist mansions = bundleList(traditional ? "28xingxiuFT" : "28xingxiu");
+        std::set<std::string> keys;
+        for (const auto& [key, verse] : mansions.entries()) {
+            keys.insert(key);
+            EXPECT_FALSE(verse.string().empty()) << key;
         }
+        std::set<std::string> shown;
+        for (int i = 0; i < LunarMansion::kMansionCount; ++i)
+            shown.insert(std::string(LunarMansion::mansionEntry(i, script)));
+        EXPECT_EQ(keys, shown);
+        // No entry keeps a misprinted character (璧 萁 轩 鸟 狳, or their traditional forms).
+        for (const auto& entry : shown) {
+            for (const char* misprint : { "璧", "萁", "轩", "軒", "鸟", "鳥", "狳", "稚", "嘴", "慘", "鬥" })
+                EXPECT_EQ(entry.find(misprint), std::string::npos) << entry;
+        }
+
+        qk::Plist explanations = bundleList(traditional ? "yjExplainFT" : "yjExplain");
+        std::string pengzu = explanations.get("pengzu").string();
+        PengzuTaboos taboos = PengzuTaboos::load(script);
+        for (auto character : Sexagenary::kStems)
+            EXPECT_NE(pengzu.find(taboos.taboo(character) + "："), std::string::npos) << character;
+        for (auto character : Sexagenary::kBranches)
+            EXPECT_NE(pengzu.find(taboos.taboo(character) + "："), std::string::npos) << character;
+        for (const char* key : { "pillars", "yellowPath", "officers", "yangGong", "mansions", "gods" })
+            EXPECT_FALSE(explanations.get(key).string().empty()) << key;
     }
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(YJAlgorithmViewController, ADayInBothScriptsOnTwoPhones)
@@ -85,8 +87,13 @@ TEST(YJAlgorithmViewController, ActivitiesPlacedByTheirLength)
     auto* yi = dynamic_cast<qk::TextView*>(stage.page->writeView->viewNamed("YiString"));
     auto* ji = dynamic_cast<qk::TextView*>(stage.page->writeView->viewNamed("JiString"));
     ASSERT_TRUE(yi && ji);
-    EXPECT_EQ(yi->text(), stage.page->YiString());
-    EXPECT_EQ(ji->text(), stage.page->JiString());
+    // The lists' words, broken into lines only between words.
+    auto unwrapped = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    EXPECT_EQ(unwrapped(yi->text()), stage.page->YiString());
+    EXPECT_EQ(unwrapped(ji->text()), stage.page->JiString());
     // A list that ends above the threshold leaves the avoided list on its line; a long one pushes
     // it below itself.
     if (yi->frame().maxY() <= 250)

@@ -1,10 +1,12 @@
 // The auspicious-day search over the real main screen: the activity list opened as the almanac
 // page opens it, an item tapped, and the month grid marking the days found.
 #include "MainScreenStage.h"
+#include "almanac/AlmanacPages.h"
+#include "almanac/YJAlgorithmViewController.h"
 #include "calendar/CalendarPages.h"
 #include "calendar/QKSelectDateDetailViewController.h"
 #include "calendar/QKSelectDateViewController.h"
-#include "calendar/QKSelectDateViewControllerArguments.h"
+#include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "platform/graphics/Font.h"
@@ -15,25 +17,44 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using mainscreen::MainScreenStage;
 
 namespace {
 
 struct SearchRun {
-    explicit SearchRun(qk::DeviceClass device, std::string month = "201602")
-        : stage(MainScreenStage::Options { device, "2016-02-12 10:00:00" })
+    // Launches on `dateTime` and opens the search as a user does: a day of the grid, the day's
+    // activity panel, then the almanac page's 择吉.
+    explicit SearchRun(qk::DeviceClass device, std::string dateTime = "2016-02-12 10:00:00", int day = 12)
+        : stage(MainScreenStage::Options { device, std::move(dateTime) })
     {
         registerCalendarPages();
+        registerAlmanacPages();
         EXPECT_TRUE(stage.launch());
-        // As the almanac page does: the list slides up over the navigation's top page.
-        QKSelectDateViewControllerArguments arguments;
-        arguments.curDate = std::move(month);
-        arguments.rootController = stage.app->root;
-        auto page = PageRegistry::make("QKSelectDateViewController", stage.root(), arguments);
-        list = std::dynamic_pointer_cast<QKSelectDateViewController>(page);
-        EXPECT_TRUE(list);
-        stage.app->navigation->pushViewController(page, qk::Animated::Yes);
+        openSearch(day);
+    }
+    void openSearch(int day)
+    {
+        stage.app->window->paint();
+        auto& grid = *stage.root().tdCalendarView;
+        const MonthGrid::CellDecision* cell = grid.model().cell(day);
+        EXPECT_TRUE(cell);
+        if (!cell)
+            return;
+        stage.harness->tap(grid.convertPointTo(cell->rect.center(), nullptr));
         stage.harness->advance(1);
+        dayPage = dynamic_cast<QKShowYJViewController*>(top());
+        EXPECT_TRUE(dayPage);
+        EXPECT_TRUE(stage.harness->tap("yiJiShowView"));
+        stage.harness->advance(1);
+        almanac = dynamic_cast<YJAlgorithmViewController*>(top());
+        EXPECT_TRUE(almanac);
+        EXPECT_TRUE(stage.harness->tap("zeJiButton"));
+        stage.harness->advance(1);
+        list = std::dynamic_pointer_cast<QKSelectDateViewController>(
+            top() ? top()->shared_from_this() : std::shared_ptr<qk::ViewController>());
+        EXPECT_TRUE(list);
     }
 
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
@@ -66,6 +87,8 @@ struct SearchRun {
     }
 
     MainScreenStage stage;
+    QKShowYJViewController* dayPage = nullptr;
+    YJAlgorithmViewController* almanac = nullptr;
     std::shared_ptr<QKSelectDateViewController> list;
 };
 
@@ -97,8 +120,10 @@ TEST(AuspiciousDaySearchFlow, EachActivityListsItsItemsAndTheBackButtonReturns)
     // The list's own back button (or a swipe to the right) goes back to where it came from.
     ASSERT_TRUE(run.stage.harness->tap("barButtonItem"));
     run.stage.harness->advance(1);
-    EXPECT_EQ(run.top(), &run.stage.root());
-    EXPECT_FALSE(run.stage.app->root->tdCalendarView->zrText());
+    EXPECT_EQ(run.top(), run.almanac);
+    // Nothing was searched: the grid marks no day.
+    EXPECT_FALSE(run.stage.app->root->tdCalendarView->zrDates());
+    EXPECT_EQ(run.stage.app->root->tdCalendarView->zrText().value_or(""), "");
 }
 
 TEST(AuspiciousDaySearchFlow, AnItemMarksItsDaysOnTheGridAndReturnsToTheMainScreen)
@@ -151,7 +176,7 @@ TEST(AuspiciousDaySearchFlow, AnItemMarksItsDaysOnTheGridAndReturnsToTheMainScre
 
 TEST(AuspiciousDaySearchFlow, AMonthWithoutRowsStillReturnsWithAnEmptyResult)
 {
-    SearchRun run(qk::DeviceClass::Phone4, "210001");
+    SearchRun run(qk::DeviceClass::Phone4, "2100-01-10 10:00:00", 10);
     run.tapRow(0);
     run.tapRow(0);
     EXPECT_EQ(run.top(), &run.stage.root());
@@ -159,4 +184,38 @@ TEST(AuspiciousDaySearchFlow, AMonthWithoutRowsStillReturnsWithAnEmptyResult)
     ASSERT_TRUE(grid.zrDates());
     EXPECT_TRUE(grid.zrDates()->empty());
     EXPECT_EQ(grid.zrText(), "8");
+}
+
+TEST(AuspiciousDaySearchFlow, FromADayOfTheGridTheWeddingSearchMarksDecember)
+{
+    // Tapping a day, its activity panel, 择吉, 婚嫁 and 嫁娶 lands back on the grid with the
+    // month's wedding days marked, twice in a row.
+    SearchRun run(qk::DeviceClass::Phone4, "2026-12-03 09:00:00", 8);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        if (visit == 1)
+            run.openSearch(8);
+        ASSERT_TRUE(run.list);
+        EXPECT_EQ(run.list->curDate(), "202612");
+        run.tapRow(0);
+        run.tapRow(0);
+        run.stage.harness->advance(1);
+        ASSERT_EQ(run.top(), &run.stage.root());
+        auto& grid = *run.stage.app->root->tdCalendarView;
+        ASSERT_TRUE(grid.zrDates());
+        EXPECT_EQ(*grid.zrDates(), (std::vector<std::string> { "20261204", "20261217", "20261221", "20261224" }));
+        for (int day : { 4, 17, 21, 24 })
+            EXPECT_EQ(grid.model().cell(day)->kind, MonthGrid::CellKind::SearchHit) << day;
+        EXPECT_NE(grid.model().cell(8)->kind, MonthGrid::CellKind::SearchHit);
+        EXPECT_EQ(grid.model().header(grid.frame().width()).searchLabel,
+            QKGlobal::GetCaptionByKey("QKShowYJDlg_Y") + ": " + QKGlobal::GetCaptionByKey("YJX_8"));
+    }
+    std::string png = run.stage.harness->saveScreenshot("search-wedding-202612-320x568");
+    std::string dump = run.stage.harness->dump();
+    EXPECT_NE(dump.find("\"tdCalendarView\""), std::string::npos);
+    EXPECT_NE(dump.find("month=2026-12 search=\"" + QKGlobal::GetCaptionByKey("QKShowYJDlg_Y") + ": "
+                  + QKGlobal::GetCaptionByKey("YJX_8") + "\" marked=4,17,21,24"),
+        std::string::npos)
+        << dump;
+    std::ofstream(png.substr(0, png.size() - 4) + "-view-tree.txt") << dump;
 }

@@ -6,6 +6,7 @@
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
@@ -141,3 +142,50 @@ TEST(DayPageFlow, SlidInByTheGridItOpensPagesOnTheMainScreensStackAndLeavesByIts
 }
 
 } // namespace
+
+TEST(DayPageFlow, AHistoryRowWhosePageTheServerLacksSaysSoInsteadOfOpeningAnEmptyPage)
+{
+    MainScreenStage stage({ .device = qk::DeviceClass::Phone47, .dateTime = "2020-05-23 10:00:00" });
+    registerCalendarPages();
+    registerStandIn<QKNewsFromHtmlViewControllerArguments>(
+        "QKNewsFromHtmlViewController", [&stage](const Opened& page) { stage.opened.push_back(page); });
+    stage.server.addFile("historys/Year/year.txt", sampleHistoryFile());
+    ASSERT_TRUE(stage.launch());
+    stage.app->window->paint();
+    auto& grid = *stage.root().tdCalendarView;
+    stage.harness->tap(grid.convertPointTo(grid.model().cell(23)->rect.center(), nullptr));
+    stage.harness->advance(1);
+    auto* page = dayPage(stage);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(stage.waitFor([&] { return !page->getHtmlHistoryObj()->isLoading(); }));
+    stage.harness->advance(0.5);
+    ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
+    ASSERT_EQ(page->yiJiTableDataSourceArray.front().front(), "History");
+    const std::string name = page->yiJiTableDataSourceArray.front()[4];
+    EXPECT_EQ(name, "sample0523");
+
+    auto tapHistoryRow = [&] {
+        stage.opened.clear();
+        qk::Rect row = page->riziTableView->rectForRowAtIndexPath({ 0, 0 });
+        stage.harness->tap(page->riziTableView->convertPointTo(row.origin + qk::Point { 60, 22 }, nullptr));
+        stage.harness->advance(0.5);
+    };
+    // The server has no page for 23 May: the tap opens nothing and says so.
+    tapHistoryRow();
+    EXPECT_TRUE(stage.opened.empty());
+    EXPECT_TRUE(stage.harness->find("historyPageUnavailable"));
+    EXPECT_EQ(dayPage(stage), page);
+    stage.harness->saveScreenshot("day-page-history-unavailable-375x667");
+    stage.harness->advance(3);
+    EXPECT_FALSE(stage.harness->find("historyPageUnavailable"));
+
+    // Once the page is there, the same tap opens it.
+    stage.server.addFile("historys/0523/" + name, "<html><body>0523</body></html>");
+    tapHistoryRow();
+    ASSERT_EQ(stage.opened.size(), 1u);
+    EXPECT_EQ(stage.opened[0].page, "QKNewsFromHtmlViewController");
+    const auto& arguments = stage.opened[0].as<QKNewsFromHtmlViewControllerArguments>();
+    EXPECT_EQ(arguments.pageName, name);
+    EXPECT_EQ(arguments.dateString, "0523");
+    EXPECT_EQ(arguments.classFlag, 1);
+}

@@ -54,6 +54,22 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments)
     return run;
 }
 
+// The first column of the first row of the query on the database file; empty when there is none.
+std::string firstValue(const std::string& path, const char* sql)
+{
+    std::string value;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        if (auto text = sqlite3_column_text(statement, 0))
+            value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
 } // namespace
 
 TEST(ProgramCommandLine, HelpListsTheOptionsAndBadWordsAreNamedInOneLine)
@@ -146,6 +162,37 @@ TEST(ProgramCommandLine, SameScriptGivesTheSamePicturesEveryRunAndTheTerminalSta
     }
 }
 
+TEST(ProgramCommandLine, AScriptFromLaunchSearchesTheWeddingDaysOfDecember)
+{
+    // A day of the grid, the day's activity panel, the almanac page's 择吉, then the first
+    // activity (婚嫁) and its first item (嫁娶): the grid comes back with the days marked.
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::ofstream(folder + "/search.txt") << "launch\n"
+                                             "advance 1\n"
+                                             "tap 114 210\n"
+                                             "advance 1\n"
+                                             "tap yiJiShowView\n"
+                                             "advance 1\n"
+                                             "tap zeJiButton\n"
+                                             "advance 1\n"
+                                             "tap 160 84\n"
+                                             "advance 1\n"
+                                             "tap 160 84\n"
+                                             "advance 2\n"
+                                             "screenshot searched.png\n"
+                                             "dump searched.txt\n";
+    ProgramRun result = runProgram(folder,
+        "--home " + shellQuoted(folder + "/home") + " --device 320x568 --date '2026-12-03 09:00:00' --headless"
+            + " --content-url=" + shellQuoted(server.baseURL()) + " --script " + shellQuoted(folder + "/search.txt"));
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_FALSE(readAll(folder + "/searched.png").empty());
+    std::string tree = readAll(folder + "/searched.txt");
+    EXPECT_NE(tree.find("month=2026-12 search=\"宜: 嫁娶\" marked=4,17,21,24"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("QKSelectDate"), std::string::npos) << tree;
+}
+
 TEST(ProgramCommandLine, AHomeThatCannotBeUsedIsNamedInOneLine)
 {
     qk::SandboxGuard sandbox;
@@ -196,15 +243,8 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "/home/Documents/vazodezad.db").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "select title from bmemo where memo_type < 2", -1, &statement, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "第一条备忘");
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    EXPECT_EQ(firstValue(folder + "/home/Documents/vazodezad.db", "select title from bmemo where memo_type < 2"),
+        "第一条备忘");
 
     // What a run killed in the middle of a write leaves is gone after the next launch.
     const std::string leftover = folder + "/home/Library/Preferences/.QKSettings.plist.x1Y2z3.writing";
@@ -215,4 +255,20 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
         EXPECT_EQ(again.err, "") << "launch " << launch;
     }
     EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+// A first launch stopped a second in loses none of the one-time upgrades: the next launch runs
+// them, and every built-in festival row is there.
+TEST(ProgramCommandLine, AFirstLaunchStoppedEarlyLosesNoUpgrade)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    std::ofstream(folder + "/short.txt") << "launch\nadvance 1\n";
+    std::ofstream(folder + "/long.txt") << "launch\nadvance 10\n";
+    const std::string home = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(folder + "/home");
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/short.txt")).status, 0);
+    ASSERT_EQ(runProgram(folder, home + " --script " + shellQuoted(folder + "/long.txt")).status, 0);
+
+    EXPECT_EQ(
+        firstValue(folder + "/home/Documents/vazodezad.db", "select count(*) from bmemo where memo_type = 5"), "3412");
 }

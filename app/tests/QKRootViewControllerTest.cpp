@@ -715,22 +715,27 @@ TEST(MainScreenAlarm, TheCloseButtonDoesNothing)
 
 // One-time upgrades.
 
-TEST(MainScreenUpgrades, FirstLaunchSchedulesThemOnceAndMarksTheDefaultsAtOnce)
+TEST(MainScreenUpgrades, FirstLaunchRunsThemOnceAndMarksTheDefaultsWhenTheirRowsLanded)
 {
     auto hasRow770 = [] {
         return !QKGlobal::SelectVireCalendarBySql("select createtime from bmemo where createtime=770", 1).empty();
     };
+    auto& defaults = qk::UserDefaults::standard();
     {
+        // Quit one second after the launch: nothing ran, so nothing is recorded as done.
         MainScreenStage stage(
             { .before = [] { QKGlobal::SaveTovazodezadDataBase("delete from bmemo where createtime=770"); } });
         ASSERT_TRUE(stage.launch());
-        auto& defaults = qk::UserDefaults::standard();
+        stage.harness->advance(1.0);
+        EXPECT_EQ(defaults.stringForKey("updateBaseFlag"), "");
+        EXPECT_EQ(defaults.stringForKey("addDataAndColumn"), "");
+        stage.harness->advance(2.0);
         EXPECT_EQ(defaults.stringForKey("updateBaseFlag"), "更新完成");
-        EXPECT_EQ(defaults.stringForKey("addDataAndColumn"), "添加数据和栏目");
-        stage.harness->advance(3.0);
+        EXPECT_EQ(defaults.stringForKey("addDataAndColumn"), "");
         EXPECT_FALSE(hasRow770());
         stage.harness->advance(1.0);
         EXPECT_TRUE(hasRow770());
+        EXPECT_EQ(defaults.stringForKey("addDataAndColumn"), "添加数据和栏目");
     }
     {
         // A later launch: the keys are there, so the row removed meanwhile stays away.

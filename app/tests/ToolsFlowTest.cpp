@@ -19,6 +19,7 @@
 #include "tools/CompassViewController.h"
 #include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
+#include "tools/QKUnitConversionViewController.h"
 #include "tools/ToolsPages.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
@@ -106,7 +107,6 @@ TEST(ToolsFlow, EveryEntryOpensItsPageOrSaysItIsNotBuiltAndComesBack)
         { 107, "SMSTableViewController", false },
         { 108, "QKFestivalSearchViewController", true },
         { 109, "QKSetXXViewController", false },
-        { 110, "QKUnitConversionViewController", false },
         { 112, "BearBoyGirlViewController", false },
         { 113, "QKXingzuotanmiViewController", false },
         { 114, "QKXingzuotanmiViewController", false },
@@ -152,10 +152,14 @@ TEST(ToolsFlow, EveryEntryOpensItsPageOrSaysItIsNotBuiltAndComesBack)
         run.stage.harness->advance(0.5);
         run.stage.harness->saveScreenshot("travel-" + sizeName());
         ASSERT_TRUE(run.tap("backBtn"));
-        // The date calculator is this library's own.
+        // The date calculator and the converters are this library's own.
         ASSERT_TRUE(run.tap("entry111"));
         EXPECT_TRUE(dynamic_cast<QKRiQiTuiSuanViewController*>(run.top()));
         ASSERT_TRUE(run.tap("PressBack"));
+        EXPECT_EQ(run.top(), tools);
+        ASSERT_TRUE(run.tap("entry110"));
+        EXPECT_TRUE(dynamic_cast<QKUnitConversionViewController*>(run.top()));
+        ASSERT_TRUE(run.tap("back"));
         EXPECT_EQ(run.top(), tools);
         // Entry 105 does nothing.
         tools->detailSetAction(105);

@@ -156,8 +156,16 @@ TEST_F(DayPageDataTest, DayTextsActivitiesAndSaying)
         1);
     ASSERT_EQ(row.size(), 1u);
     EXPECT_EQ(data.yText, DayPageData::activityText(row[0][0]));
-    EXPECT_EQ(DayPageData::activityText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八"),
-        "一二三四五六七八九十一二三四五六七八九十一二三四五六");
+    // At most 26 characters, never part of a word.
+    const std::pair<const char*, const char*> cuts[] {
+        { "一二三四五六七八九十一二三四五六七八九十一二三四五六七八",
+            "一二三四五六七八九十一二三四五六七八九十一二三四五六" },
+        { "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑绘 开光", "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅" },
+        { "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑 开光", "祭祀 祈福 斋醮 求嗣 安机械 纳畜 移徙 入宅 塑" },
+        { "祭祀 祈福", "祭祀 祈福" },
+    };
+    for (auto [words, shown] : cuts)
+        EXPECT_EQ(DayPageData::activityText(words), shown) << words;
     // The festival rows follow the day's festival list.
     auto spring = DayPageData::GetYJAllData({ 2014, 1, 31 }, DayPageData::SystemEvents::Hidden);
     ASSERT_FALSE(spring.festivalKeys.empty());

@@ -185,15 +185,14 @@ function buildDailyWords() {
 }
 
 // The almanac's 28 mansion entries in the order of its day rotation: mansion, luminary or
-// element, animal and verdict. They are the keys of the explanation list, so they are written as
-// the almanac shows them (璧 for 壁, 萁 for 箕, 轩 for 犴).
+// element, animal and verdict. They are the keys of the explanation list and of the page's own
+// mansion list, written with the mansions' true characters.
 const MANSIONS = [
-  '璧水狳吉', '奎木狼凶', '娄金狗吉', '胃土雉吉', '昴日鸡凶', '毕月鸟吉', '觜火猴凶',
-  '参水猿吉', '井木轩吉', '鬼金羊凶', '柳土獐凶', '星日马凶', '张月鹿吉', '翼火蛇凶',
+  '壁水貐吉', '奎木狼凶', '娄金狗吉', '胃土雉吉', '昴日鸡凶', '毕月乌吉', '觜火猴凶',
+  '参水猿吉', '井木犴吉', '鬼金羊凶', '柳土獐凶', '星日马凶', '张月鹿吉', '翼火蛇凶',
   '轸水蚓吉', '角木蛟吉', '亢金龙凶', '氐土貉凶', '房日兔吉', '心月狐凶', '尾火虎吉',
-  '萁水豹吉', '斗木獬吉', '牛金牛凶', '女土蝠凶', '虚日鼠凶', '危月燕凶', '室火猪吉',
+  '箕水豹吉', '斗木獬吉', '牛金牛凶', '女土蝠凶', '虚日鼠凶', '危月燕凶', '室火猪吉',
 ];
-const MANSION_OF_ENTRY = { 璧: '壁', 萁: '箕' };
 
 // Each entry is explained by its mansion's verse from the library's mansion songs; the entry's
 // element and verdict must be the library's, so a wrong entry cannot pick up another's verse.
@@ -202,7 +201,7 @@ function buildMansions() {
   for (const entry of MANSIONS) {
     const chars = [...entry];
     if (chars.length !== 4) fail(`mansion entry ${entry} is not four characters`);
-    const mansion = MANSION_OF_ENTRY[chars[0]] || chars[0];
+    const mansion = chars[0];
     const song = LunarUtil.XIU_SONG[mansion];
     if (!song) fail(`no verse for the mansion ${mansion}`);
     if (LunarUtil.ZHENG[mansion] !== chars[1]) fail(`${entry}: the library gives ${mansion} the element ${LunarUtil.ZHENG[mansion]}`);

@@ -282,6 +282,37 @@ TEST(QKDiaryEditViewRurEdur, AHandedOverRecordingNameThatCouldBreakTheListIsRefu
     EXPECT_EQ(editor->popView->text(), "录音文件名无效");
 }
 
+// Recording names come from the stored row: one that climbs out of the recordings' folder takes
+// no file with it, neither the documents folder nor a file beside the home.
+TEST(QKDiaryEditViewRurEdur, DeletingARecordingRowWithAnEscapingNameDeletesNothingOutside)
+{
+    EditorStage stage;
+    std::string documents = qk::Sandbox::documents();
+    std::string outside = qk::files::join(qk::Sandbox::home(), "x");
+    ASSERT_TRUE(qk::files::write(outside, "keep"));
+    qk::files::createDirectories(qk::files::join(documents, "RecordFiles"));
+    ASSERT_TRUE(qk::files::write(qk::files::join(documents, "RecordFiles/ok.caf"), "sound"));
+    auto key
+        = storeMemo("录音", QKGlobal::localDate(2026, 5, 21, 9, 0), MemoType::Memo, {}, { "..", "../../x", "ok.caf" });
+
+    QKDiaryEditViewRurEdurArguments arguments;
+    arguments.arrayDataKey = key;
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", stage.stage.root(), arguments);
+    stage.stage.rootView().addSubview(page->view());
+    stage.harness().advance(1);
+    auto editor = stage.editor();
+    ASSERT_EQ(editor->tempFilesArray.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        for (auto* alert : qk::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, qk::Animated::No);
+        editor->deletefile(0);
+    }
+    EXPECT_TRUE(editor->tempFilesArray.empty());
+    EXPECT_TRUE(qk::files::exists(QKGlobal::UserDatabasePath()));
+    EXPECT_EQ(qk::files::read(outside), "keep");
+    EXPECT_FALSE(qk::files::exists(qk::files::join(documents, "RecordFiles/ok.caf")));
+}
+
 TEST(QKDiaryEditViewRurEdur, AFailedWriteKeepsTheEditorOpenWithTheText)
 {
     EditorStage stage;

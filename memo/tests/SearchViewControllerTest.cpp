@@ -39,6 +39,7 @@ void addMemos()
         .createSecond = 1779000003,
         .type = MemoType::ImportantMemo });
     MemoPageStage::addMemo({ .title = "明天的会", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000004 });
+    MemoPageStage::addMemo({ .title = "涨价10%_a\\b", .start = dateAt(2026, 5, 1, 9, 0), .createSecond = 1779000006 });
     MemoPageStage::addMemo({ .title = "生日会",
         .start = dateAt(2000, 5, 1, 9, 0),
         .cycle = MemoCycle::Yearly,
@@ -58,7 +59,14 @@ TEST(SearchViewController, FindsStartedMemosByTheirWordsNewestFirst)
     const Case cases[] = {
         // Future memos, birthdays and the shipped festival rows never appear.
         { "会", { "明天开", "周会" } },
-        { "", { "it's done", "明天开", "周会" } },
+        { "", { "it's done", "明天开", "涨价10%_a\\b", "周会" } },
+        // Wildcards of LIKE are searched for as they are typed.
+        { "%", { "涨价10%_a\\b" } },
+        { "_", { "涨价10%_a\\b" } },
+        { "\\", { "涨价10%_a\\b" } },
+        { "0%_", { "涨价10%_a\\b" } },
+        { "it_s", {} },
+        { "i%e", {} },
         { "it's", { "it's done" } },
         { "IT'S", { "it's done" } },
         { "'", { "it's done" } },

@@ -340,6 +340,19 @@ int removeUnfinishedWrites(const std::string& folder)
     return removed;
 }
 
+bool isPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> inFolder(const std::string& folder, std::string_view name)
+{
+    if (!isPlainName(name))
+        return std::nullopt;
+    return join(folder, std::string(name));
+}
+
 std::optional<std::string> firstUnwritable(const std::vector<std::string>& paths)
 {
     for (const auto& path : paths) {

@@ -72,6 +72,12 @@ int removeUnfinishedWrites(const std::string& folder);
 std::optional<std::string> firstUnwritable(const std::vector<std::string>& paths);
 bool write(const std::string& path, std::string_view bytes);
 std::string join(const std::string& folder, const std::string& name);
+// Whether a name from a stored row, the user or the network can name one file inside a folder:
+// not empty, not "." or "..", no "/" and no NUL. Every such name is checked here where it
+// becomes a path, so that none leads out of its folder.
+bool isPlainName(std::string_view name);
+// folder/name for a plain name; none for any other.
+std::optional<std::string> inFolder(const std::string& folder, std::string_view name);
 // Moves a file that cannot be read out of the way before anything replaces it, to
 // "<path>.<UTC time stamp>.unreadable" (with "-2", "-3"… when that name is taken, so an
 // earlier copy is never overwritten), and logs where it went. The new path; none when the file

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 
@@ -243,6 +244,13 @@ std::string trim(std::string_view text)
     std::size_t byteBegin = utf8::substring(text, 0, begin).size();
     std::size_t byteEnd = utf8::substring(text, 0, end).size();
     return std::string(text.substr(byteBegin, byteEnd - byteBegin));
+}
+
+std::optional<long> boundedInteger(double value, long lowest, long highest)
+{
+    if (!std::isfinite(value) || value < double(lowest) || value > double(highest))
+        return std::nullopt;
+    return static_cast<long>(value);
 }
 
 long long intValue(std::string_view text)

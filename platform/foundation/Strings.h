@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ bool hasSuffix(std::string_view text, std::string_view suffix);
 std::string trim(std::string_view text);
 // intValue of a text: leading blanks, optional sign, digits; anything else stops; no digits gives 0.
 long long intValue(std::string_view text);
+// A figure from outside (a file, the network) kept only when it lies within [lowest, highest]:
+// values out of that range, and values that are no finite number, read as missing, so that no
+// later sum or division can overflow.
+std::optional<long> boundedInteger(double value, long lowest, long highest);
 double doubleValue(std::string_view text);
 // The text with every byte that may not stand in a URL percent-escaped (UTF-8, upper-case hex):
 // letters, digits, "-._~" and the delimiters ":/?#[]@!$&'()*+,;=" stay as they are.

@@ -175,6 +175,25 @@ int TextLayout::lineCount() const
     return pango_layout_get_line_count(m_layout);
 }
 
+Rect TextLayout::caretRect(std::size_t index) const
+{
+    std::string_view text = pango_layout_get_text(m_layout);
+    std::size_t byte = utf8::substring(text, 0, index).size();
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(m_layout, int(byte), &strong, nullptr);
+    return { double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE };
+}
+
+std::size_t TextLayout::caretIndexAt(Point point) const
+{
+    std::string_view text = pango_layout_get_text(m_layout);
+    int byte = 0, trailing = 0;
+    pango_layout_xy_to_index(
+        m_layout, int(std::lround(point.x * PANGO_SCALE)), int(std::lround(point.y * PANGO_SCALE)), &byte, &trailing);
+    std::size_t index = utf8::length(text.substr(0, std::min(text.size(), std::size_t(std::max(0, byte)))));
+    return std::min(utf8::length(text), index + std::size_t(std::max(0, trailing)));
+}
+
 void TextLayout::draw(cairo_t* cr, Point origin) const
 {
     cairo_save(cr);
@@ -201,6 +220,25 @@ Size TextLayout::measure(const AttributedString& text, const Font& font, double 
     Options options;
     options.width = width;
     return TextLayout(text, font, options).size();
+}
+
+std::string TextLayout::wrapAtBlanks(std::string_view words, const Font& font, double width)
+{
+    std::string text, line;
+    for (const auto& word : split(words, " ")) {
+        if (word.empty())
+            continue;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || measure(longer, font).width <= width) {
+            line = std::move(longer);
+            continue;
+        }
+        text += (text.empty() ? "" : "\n") + line;
+        line = word;
+    }
+    if (!line.empty())
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace qk

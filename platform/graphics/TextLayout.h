@@ -4,6 +4,7 @@
 #include "platform/graphics/Geometry.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 typedef struct _PangoLayout PangoLayout;
@@ -46,6 +47,11 @@ public:
     // The size of the laid-out text, rounded up to whole points.
     Size size() const;
     int lineCount() const;
+    // Where a caret before the character at `index` (Unicode code points; the length: after the
+    // last) stands, as a zero-width line box relative to the layout's top-left corner.
+    Rect caretRect(std::size_t index) const;
+    // The character index nearest to `point` (relative to the top-left corner) for a caret.
+    std::size_t caretIndexAt(Point point) const;
     // Draws with the top-left corner of the first line at `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
 
@@ -56,6 +62,10 @@ public:
     // The size of an attributed text wrapped at `width`: the height a multi-line label or text
     // view needs for it.
     static Size measure(const AttributedString& text, const Font& font, double width);
+    // Blank-separated words laid into lines no wider than `width`, a line break taking the place
+    // of the blank between two words: a word is never split over two lines, as CJK wrapping
+    // would do between any two characters. A word wider than a whole line keeps a line of its own.
+    static std::string wrapAtBlanks(std::string_view words, const Font& font, double width);
 
 private:
     void configure(std::string_view text, const Options& options);

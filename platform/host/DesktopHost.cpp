@@ -1,9 +1,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/host/DesktopInput.h"
 #include "platform/host/Host.h"
 #include "platform/host/SdlAudioSink.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Screen.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -41,8 +43,7 @@ struct Desktop {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int pixelWidth = 0, pixelHeight = 0;
-    bool fingerDown = false;
+    int textureWidth = 0, textureHeight = 0;
 
     ~Desktop()
     {
@@ -54,35 +55,51 @@ struct Desktop {
             SDL_DestroyWindow(window);
         SDL_Quit();
     }
+
+    Size points() const { return Screen::main().bounds().size; }
+
+    // The picture in the renderer's pixels, which a high-density display makes more than the
+    // window's units.
+    Viewport pixelViewport() const
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return Viewport::fit(points(), w, h);
+    }
+    // The picture in the window's units, which the mouse reports.
+    Viewport windowViewport() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return Viewport::fit(points(), w, h);
+    }
+
+    // Paints the screen at the window's own density, so text stays sharp at any window size.
+    void present(Window& screen)
+    {
+        Viewport viewport = pixelViewport();
+        Image frame = screen.paint(viewport.scale);
+        if (!frame)
+            return;
+        int w = frame.pixelWidth(), h = frame.pixelHeight();
+        if (!texture || w != textureWidth || h != textureHeight) {
+            if (texture)
+                SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            textureWidth = w;
+            textureHeight = h;
+        }
+        cairo_surface_flush(frame.surface());
+        // Cairo's ARGB32 is SDL's ARGB8888 on every little- and big-endian host alike (native words).
+        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame.surface()),
+            cairo_image_surface_get_stride(frame.surface()));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect place { int(viewport.origin.x), int(viewport.origin.y), w, h };
+        SDL_RenderCopy(renderer, texture, nullptr, &place);
+        SDL_RenderPresent(renderer);
+    }
 };
-
-void present(Desktop& desktop, const Image& frame)
-{
-    if (!frame)
-        return;
-    cairo_surface_flush(frame.surface());
-    // Cairo's ARGB32 is SDL's ARGB8888 on every little- and big-endian host alike (native words).
-    SDL_UpdateTexture(desktop.texture, nullptr, cairo_image_surface_get_data(frame.surface()),
-        cairo_image_surface_get_stride(frame.surface()));
-    SDL_RenderClear(desktop.renderer);
-    SDL_RenderCopy(desktop.renderer, desktop.texture, nullptr, nullptr);
-    SDL_RenderPresent(desktop.renderer);
-}
-
-// Reads back what the renderer shows and writes it as a PNG.
-bool saveWindow(Desktop& desktop, const std::string& path)
-{
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(desktop.renderer, &w, &h);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_surface_flush(surface);
-    int result = SDL_RenderReadPixels(desktop.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-        cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-    cairo_surface_mark_dirty(surface);
-    bool ok = result == 0 && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
-}
 
 } // namespace
 
@@ -99,101 +116,54 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         return 1;
     }
     Desktop desktop;
-    Rect screen = Screen::main().bounds();
-    int width = int(screen.width()), height = int(screen.height());
-    desktop.window = SDL_CreateWindow(
-        "qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    Size points = desktop.points();
+    SDL_Rect usable {};
+    double available = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
+    double scale = openingScale(options.scale, points, available);
+    int width = int(std::ceil(points.width * scale - 1e-9)), height = int(std::ceil(points.height * scale - 1e-9));
+    desktop.window = SDL_CreateWindow("qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (desktop.window)
         desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
     if (!desktop.renderer) {
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
-    SDL_RenderSetLogicalSize(desktop.renderer, width, height);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    desktop.pixelWidth = int(std::ceil(width * options.scale));
-    desktop.pixelHeight = int(std::ceil(height * options.scale));
-    desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-        desktop.pixelWidth, desktop.pixelHeight);
+    SDL_SetWindowMinimumSize(desktop.window, int(points.width / 2), int(points.height / 2));
+    NSLog("desktop: a " + std::to_string(width) + "x" + std::to_string(height) + " window, "
+        + std::to_string(scale).substr(0, 4) + " pixels a point");
     SDL_StartTextInput();
 
-    // Without a sound device the application still runs; its sounds go to the null sink.
-    std::shared_ptr<AudioSink> previousSink;
-    std::shared_ptr<SdlAudioSink> sound;
-    if (auto opened = SdlAudioSink::open()) {
-        sound = *opened;
-        previousSink = AudioOutput::install(sound);
-    } else {
-        NSLog("audio: " + opened.error());
-    }
+    // The sound device opens with the first sound; without one the sounds are dropped quietly.
+    auto sound = SdlAudioSink::create();
+    std::shared_ptr<AudioSink> previousSink = AudioOutput::install(sound);
 
     Application& application = Application::shared();
     application.reset();
     application.setDelegate(factory());
     RunLoop& loop = RunLoop::main();
 
+    DesktopInput input;
     loop.setInputHook([&] {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            Window* window = application.keyWindow();
-            switch (event.type) {
-            case SDL_QUIT:
-                application.enterBackground();
+            if (input.handle(event, desktop.windowViewport()) == DesktopInput::Outcome::Quit)
                 loop.quit();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && window) {
-                    desktop.fingerDown = true;
-                    window->sendTouch(TouchPhase::Began, { double(event.button.x), double(event.button.y) });
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (desktop.fingerDown && window)
-                    window->sendTouch(TouchPhase::Moved, { double(event.motion.x), double(event.motion.y) });
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && desktop.fingerDown && window) {
-                    desktop.fingerDown = false;
-                    window->sendTouch(TouchPhase::Ended, { double(event.button.x), double(event.button.y) });
-                }
-                break;
-            case SDL_TEXTINPUT:
-                application.typeText(event.text.text);
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE)
-                    application.deleteBackward();
-                else if (event.key.keysym.sym == SDLK_RETURN)
-                    application.typeText("\n");
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    application.enterBackground();
-                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    application.enterForeground();
-                    application.becomeActive();
-                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    Window::setNeedsPaint();
-                }
-                break;
-            default:
-                break;
-            }
         }
     });
     loop.setPaintHook([&] {
         Window* window = application.keyWindow();
         if (window && (Window::needsPaint() || animationsRunning()))
-            present(desktop, window->paint(options.scale));
+            desktop.present(*window);
     });
 
     int status = 0;
     if (options.quitAfter > 0 || !options.screenshot.empty()) {
         double after = options.quitAfter > 0 ? options.quitAfter : 1;
         performAfterDelay(Owner {}, Seconds(after), [&] {
-            if (Window* window = application.keyWindow())
-                present(desktop, window->paint(options.scale));
-            if (!options.screenshot.empty() && !saveWindow(desktop, options.screenshot)) {
+            Window* window = application.keyWindow();
+            // The picture at the scale asked for, whatever size the window has now.
+            if (!options.screenshot.empty() && !(window && window->paint(options.scale).writePNG(options.screenshot))) {
                 std::cerr << "cannot write " << options.screenshot << "\n";
                 status = 1;
             }
@@ -208,10 +178,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     loop.setPaintHook({});
     loop.discardPending();
     application.reset();
-    if (sound) {
-        NSLog("audio: mixed " + std::to_string(sound->framesMixed()) + " frames");
-        AudioOutput::install(previousSink);
-    }
+    NSLog("audio: mixed " + std::to_string(sound->framesMixed()) + " frames");
+    AudioOutput::install(previousSink);
     Clock::install(previous);
     return status;
 }

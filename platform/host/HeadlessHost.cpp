@@ -13,10 +13,29 @@
 #include <chrono>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace qk {
+
+namespace {
+
+std::optional<Key> keyNamed(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, Key> keys[] { { "escape", Key::Escape },
+        { "backspace", Key::Backspace }, { "delete", Key::Delete }, { "left", Key::Left }, { "right", Key::Right },
+        { "up", Key::Up }, { "down", Key::Down }, { "home", Key::Home }, { "end", Key::End }, { "pageup", Key::PageUp },
+        { "pagedown", Key::PageDown } };
+    for (const auto& [word, key] : keys)
+        if (word == name)
+            return key;
+    return std::nullopt;
+}
+
+} // namespace
 
 HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     : m_options(std::move(options))
@@ -151,6 +170,20 @@ void HeadlessHost::type(const std::string& text)
     settle();
 }
 
+bool HeadlessHost::press(Key key)
+{
+    bool taken = Application::shared().pressKey(key);
+    settle();
+    return taken;
+}
+
+bool HeadlessHost::wheel(Point point, double steps)
+{
+    bool taken = Application::shared().scrollWheel(point, { 0, steps * wheelStep });
+    settle();
+    return taken;
+}
+
 void HeadlessHost::advance(double seconds)
 {
     m_clock->advance(seconds);
@@ -271,6 +304,20 @@ bool HeadlessHost::runScript(std::istream& script, std::ostream& out)
                 return fail("no touch phase " + phase);
         } else if (command == "type") {
             type(rest);
+        } else if (command == "key") {
+            auto key = keyNamed(rest);
+            // Return types a line break, as the keyboard's return key does.
+            if (rest == "return")
+                type("\n");
+            else if (key)
+                press(*key);
+            else
+                return fail("no key " + rest);
+        } else if (command == "wheel") {
+            double x, y, steps;
+            if (!(args >> x >> y >> steps))
+                return fail("wheel X Y STEPS");
+            wheel({ x, y }, steps);
         } else if (command == "advance") {
             double seconds;
             if (!(args >> seconds) || seconds < 0)

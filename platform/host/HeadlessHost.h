@@ -41,6 +41,11 @@ public:
     // One raw step of a finger: began, moved, ended or cancelled at a window point.
     void touch(TouchPhase phase, Point point);
     void type(const std::string& text);
+    // A key that types no text (Escape, arrows, Page Up …); true when something took it.
+    bool press(Key key);
+    // The mouse wheel at a window point turned by `steps` (positive: towards the user, which
+    // shows what lies below); true when a view took it.
+    bool wheel(Point point, double steps);
     void advance(double seconds);
     void background();
     void foreground();
@@ -58,8 +63,10 @@ public:
     const HostOptions& options() const { return m_options; }
 
     // One command a line: launch | tap X Y | tap NAME | swipe X1 Y1 X2 Y2 [SECONDS] |
-    // touch began|moved|ended|cancelled X Y | type TEXT | advance SECONDS | background | foreground |
-    // open URL | screenshot FILE | dump [FILE].
+    // touch began|moved|ended|cancelled X Y | type TEXT | key KEY | wheel X Y STEPS |
+    // advance SECONDS | background | foreground | open URL | screenshot FILE | dump [FILE].
+    // KEY is one of escape, return, backspace, delete, left, right, up, down, home, end, pageup,
+    // pagedown.
     // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
     bool runScript(std::istream& script, std::ostream& out);
 

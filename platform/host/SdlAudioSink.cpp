@@ -4,33 +4,98 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace qk {
 
-Result<std::shared_ptr<SdlAudioSink>> SdlAudioSink::open()
-{
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return Error { std::string("no sound: ") + SDL_GetError() };
-    std::shared_ptr<SdlAudioSink> sink(new SdlAudioSink());
-    SDL_AudioSpec wanted {};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    wanted.callback = &SdlAudioSink::fill;
-    wanted.userdata = sink.get();
-    SDL_AudioSpec got {};
-    sink->m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (sink->m_device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Error { std::string("cannot open the sound device: ") + SDL_GetError() };
+namespace {
+
+// Sound back ends (alsa-lib above all) write their complaints straight to stderr. While one is
+// held, stderr goes to a scratch file; on release what was written there goes to the log.
+class StderrToLog {
+public:
+    StderrToLog()
+    {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0)
+            dup2(fileno(m_file), STDERR_FILENO);
     }
-    sink->m_rate = got.freq;
-    sink->m_channels = got.channels;
-    SDL_PauseAudioDevice(sink->m_device, 0);
-    NSLog("audio: SDL plays at " + std::to_string(got.freq) + " Hz through " + SDL_GetCurrentAudioDriver());
-    return sink;
+    ~StderrToLog()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+        if (!m_file)
+            return;
+        std::rewind(m_file);
+        char line[512];
+        while (std::fgets(line, sizeof line, m_file)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            if (!text.empty())
+                NSLog("audio: " + text);
+        }
+        std::fclose(m_file);
+    }
+    StderrToLog(const StderrToLog&) = delete;
+    StderrToLog& operator=(const StderrToLog&) = delete;
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
+} // namespace
+
+std::shared_ptr<SdlAudioSink> SdlAudioSink::create()
+{
+    return std::shared_ptr<SdlAudioSink>(new SdlAudioSink());
+}
+
+bool SdlAudioSink::open()
+{
+    if (m_tried)
+        return m_device != 0;
+    m_tried = true;
+    std::string failure;
+    {
+        StderrToLog quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("no sound: ") + SDL_GetError();
+        } else {
+            SDL_AudioSpec wanted {};
+            wanted.freq = 44100;
+            wanted.format = AUDIO_F32SYS;
+            wanted.channels = 2;
+            wanted.samples = 1024;
+            wanted.callback = &SdlAudioSink::fill;
+            wanted.userdata = this;
+            SDL_AudioSpec got {};
+            m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (m_device == 0) {
+                failure = std::string("cannot open the sound device: ") + SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            } else {
+                m_rate = got.freq;
+                m_channels = got.channels;
+                SDL_PauseAudioDevice(m_device, 0);
+            }
+        }
+    }
+    if (m_device == 0) {
+        NSLog("audio: " + failure + "; sounds are not played");
+        return false;
+    }
+    NSLog("audio: SDL plays at " + std::to_string(m_rate) + " Hz through " + SDL_GetCurrentAudioDriver());
+    return true;
 }
 
 SdlAudioSink::~SdlAudioSink()
@@ -44,7 +109,7 @@ SdlAudioSink::~SdlAudioSink()
 void SdlAudioSink::start(
     std::uint64_t voice, std::shared_ptr<const SoundBuffer> sound, std::int64_t from, double volume)
 {
-    if (!sound)
+    if (!sound || !open())
         return;
     // Convert outside the audio thread's lock: it is the slow part.
     SoundBuffer rest;

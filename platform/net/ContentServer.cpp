@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -222,6 +224,8 @@ int ContentServer::queue(MHD_Connection* connection, const Reply& reply)
         reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!reply.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+    if (!reply.contentEncoding.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_ENCODING, reply.contentEncoding.c_str());
     auto queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
     MHD_destroy_response(response);
     return queued;
@@ -233,7 +237,7 @@ ContentServer::Reply ContentServer::answer(const std::string& method, const std:
         std::lock_guard lock(m_mutex);
         if (auto found = m_fixtures.find(path); found != m_fixtures.end()) {
             auto& fixture = found->second;
-            return Reply { fixture.status, fixture.body, fixture.contentType, fixture.delay };
+            return Reply { fixture.status, fixture.body, fixture.contentType, fixture.delay, fixture.contentEncoding };
         }
     }
     return fromFolder(method, path);
@@ -254,7 +258,57 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     auto body = files::read(*target);
     if (!body)
         return Reply { 404, "Not Found\n", "text/plain" };
-    return Reply { 200, std::move(*body), contentTypeForPath(*target) };
+    std::string type = contentTypeForPath(*target);
+    bool fills = false;
+    {
+        std::lock_guard lock(m_mutex);
+        fills = m_fillsSampleDates;
+    }
+    if (fills && (type.starts_with("text/") || type.find("json") != std::string::npos)) {
+        using namespace std::chrono;
+        auto beijing = floor<days>(system_clock::now() + hours(8));
+        body = fillSampleDates(std::move(*body), beijing);
+    }
+    return Reply { 200, std::move(*body), type };
+}
+
+void ContentServer::setFillsSampleDates(bool fills)
+{
+    std::lock_guard lock(m_mutex);
+    m_fillsSampleDates = fills;
+}
+
+std::string ContentServer::fillSampleDates(std::string body, std::chrono::sys_days today)
+{
+    static constexpr std::string_view open = "{{date";
+    std::string out;
+    out.reserve(body.size());
+    std::size_t at = 0;
+    while (true) {
+        std::size_t mark = body.find(open, at);
+        std::size_t close = mark == std::string::npos ? mark : body.find("}}", mark);
+        if (close == std::string::npos) {
+            out.append(body, at);
+            return out;
+        }
+        out.append(body, at, mark - at);
+        // "+N" or "-N" after "{{date"; anything else is left as it stands.
+        std::string offset = body.substr(mark + open.size(), close - mark - open.size());
+        char* end = nullptr;
+        long days = offset.empty() ? 0 : std::strtol(offset.c_str(), &end, 10);
+        bool valid
+            = offset.empty() || ((offset[0] == '+' || offset[0] == '-') && offset.size() <= 4 && end && *end == '\0');
+        if (valid) {
+            std::chrono::year_month_day date { today + std::chrono::days(days) };
+            char text[16];
+            std::snprintf(
+                text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+            out += text;
+        } else {
+            out.append(body, mark, close + 2 - mark);
+        }
+        at = close + 2;
+    }
 }
 
 bool ContentServer::holdBack(MHD_Connection* connection, std::chrono::milliseconds delay, std::uint64_t releases)

@@ -35,6 +35,8 @@ public:
         std::string contentType { "text/plain" };
         // Real time the answer is held back; a stopping server lets it go at once.
         std::chrono::milliseconds delay { 0 };
+        // The body as sent is compressed this way ("gzip"); empty: sent as it is.
+        std::string contentEncoding {};
     };
     // A request the server has seen, in arrival order.
     struct Asked {
@@ -75,12 +77,20 @@ public:
 
     static std::string contentTypeForPath(const std::string& path);
 
+    // Sample answers that name days ("{{date+0}}" today, "{{date-1}}" yesterday, "{{date+8}}")
+    // get the dates of the day they are served on, in Beijing time, so a sample forecast is
+    // always today's. Off unless set; it touches text and JSON files of the folder only.
+    void setFillsSampleDates(bool fills);
+    // `body` with its date marks filled in from `today`.
+    static std::string fillSampleDates(std::string body, std::chrono::sys_days today);
+
 private:
     struct Reply {
         int status { 200 };
         std::string body;
         std::string contentType;
         std::chrono::milliseconds delay { 0 };
+        std::string contentEncoding {};
     };
     struct Upload;
 
@@ -109,6 +119,7 @@ private:
     std::size_t m_recordLimit { 0 };
     std::vector<std::thread> m_holders;
     Limits m_limits;
+    bool m_fillsSampleDates { false };
 };
 
 } // namespace qk

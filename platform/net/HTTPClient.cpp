@@ -34,8 +34,15 @@ void initCurlOnce()
 
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<HTTPResult*>(target)->response.body.append(data, size * count);
-    return size * count;
+    auto& result = *static_cast<HTTPResult*>(target);
+    std::size_t bytes = size * count;
+    // Decompressed data arrives here piece by piece, so the limit holds for compressed answers too.
+    if (bytes > result.request.maxBodyBytes - std::min(result.request.maxBodyBytes, result.response.body.size())) {
+        result.error = HTTPError::TooLarge;
+        return 0; // curl stops the transfer
+    }
+    result.response.body.append(data, bytes);
+    return bytes;
 }
 
 size_t appendHeader(char* data, size_t size, size_t count, void* target)
@@ -110,6 +117,8 @@ struct HTTPClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // An announced length past the limit is refused before any of it is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
@@ -141,6 +150,12 @@ struct HTTPClient::Transfer {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.response.status = static_cast<int>(status);
+        if (result.error == HTTPError::TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error = HTTPError::TooLarge;
+            result.response.body.clear();
+            result.message = "answer larger than " + std::to_string(result.request.maxBodyBytes) + " bytes";
+            return std::move(result);
+        }
         result.error = errorOf(code);
         if (code != CURLE_OK)
             result.message = errorText[0] ? errorText : curl_easy_strerror(code);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ struct HTTPRequest {
     HTTPHeaders headers;
     std::string body;
     Seconds timeout { defaultTimeout };
+    // The most bytes of body the answer may bring, counted after any decompression: a longer answer
+    // fails (HTTPError::TooLarge) as soon as it passes the limit, so no answer can exhaust memory.
+    // The services' answers are kilobytes; the default leaves room for pictures.
+    static constexpr std::size_t defaultMaxBodyBytes = 4 * 1024 * 1024;
+    std::size_t maxBodyBytes { defaultMaxBodyBytes };
     // Free for the caller: the request queue's callbacks use it to tell requests apart.
     std::map<std::string, std::string> userInfo;
 
@@ -60,6 +66,7 @@ enum class HTTPError {
     TimedOut,
     HTTPStatus, // the server answered with a status of 400 or above
     Transfer, // the connection broke or the answer was malformed
+    TooLarge, // the body passed the request's maxBodyBytes
 };
 
 // A request's outcome. An error status still carries the server's answer (status, headers, body).

@@ -74,6 +74,18 @@ void Application::deleteBackward()
         responder->deleteBackward();
 }
 
+bool Application::pressKey(Key key)
+{
+    Window* window = keyWindow();
+    return window && window->sendKey(key);
+}
+
+bool Application::scrollWheel(Point location, Point delta)
+{
+    Window* window = keyWindow();
+    return window && window->sendScrollWheel(location, delta);
+}
+
 void Application::reset()
 {
     if (Responder* responder = Responder::firstResponder())

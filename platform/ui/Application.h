@@ -71,6 +71,10 @@ public:
     // The keyboard stand-in: typed text and the delete key go to the first responder.
     void typeText(const std::string& text);
     void deleteBackward();
+    // A key that types no text, as the key window routes it (Window::sendKey); true when taken.
+    bool pressKey(Key key);
+    // The mouse wheel at a screen point (Window::sendScrollWheel); true when taken.
+    bool scrollWheel(Point location, Point delta);
 
     // The system the application believes it runs on.
     static std::string systemVersion() { return "8.0"; }

@@ -177,6 +177,12 @@ void PanGestureRecognizer::touchesMoved(const Touches& touches)
     if (state() == State::Possible) {
         Point d = lastTouch().windowLocation - firstTouch().windowLocation;
         if (std::hypot(d.x, d.y) > startDistance) {
+            bool horizontal = std::fabs(d.x) >= std::fabs(d.y);
+            int moved = horizontal ? (d.x > 0 ? Right : Left) : (d.y > 0 ? Down : Up);
+            if (!(m_directions & moved)) {
+                setState(State::Failed);
+                return;
+            }
             m_origin = firstTouch().windowLocation;
             setState(State::Began);
         }

@@ -129,6 +129,12 @@ class PanGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
 
+    // The directions a drag may start in (`Right | Left` for a horizontal drag, say); a drag that
+    // starts mostly along another direction fails, so a scroll view under it keeps it.
+    enum Direction { Right = 1, Left = 2, Up = 4, Down = 8, Any = 15 };
+    int directions() const { return m_directions; }
+    void setDirections(int directions) { m_directions = directions; }
+
     Point translationInView(const View* view) const;
     void setTranslation(Point translation, const View* view);
 
@@ -139,6 +145,7 @@ public:
 
 private:
     Point m_origin; // window point that counts as no translation
+    int m_directions = Any;
 };
 
 } // namespace qk

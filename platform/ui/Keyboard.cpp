@@ -2,7 +2,11 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -11,13 +15,141 @@ namespace qk {
 
 namespace {
 
-// What the keyboard looks like on the screen: a grey panel with rows of keys.
+struct KeyPlace {
+    std::string key; // the name after "key-"
+    std::string label;
+    Rect frame;
+    bool special = false; // drawn grey: shift, delete, layer, return
+};
+
+std::string returnLabel(ReturnKeyType type)
+{
+    switch (type) {
+    case ReturnKeyType::Go:
+        return "Go";
+    case ReturnKeyType::Next:
+        return "Next";
+    case ReturnKeyType::Search:
+        return "Search";
+    case ReturnKeyType::Send:
+        return "Send";
+    case ReturnKeyType::Done:
+        return "Done";
+    default:
+        return "return";
+    }
+}
+
+// The keys of one layout in a panel of `width` whose keys start at `top`: four rows, as on a phone.
+std::vector<KeyPlace> keyPlaces(
+    KeyboardType type, ReturnKeyType returnKey, Keyboard::Layer layer, bool shifted, double width, double top)
+{
+    constexpr double rowPitch = 52, keyHeight = 42, gap = 6;
+    std::vector<KeyPlace> keys;
+    auto add = [&](std::string key, std::string label, int row, double x, double w, bool special = false) {
+        keys.push_back({ std::move(key), std::move(label),
+            { x + gap / 2, top + 10 + row * rowPitch, w - gap, keyHeight }, special });
+    };
+    if (type == KeyboardType::NumberPad || type == KeyboardType::PhonePad) {
+        double pitch = width / 3;
+        for (int digit = 1; digit <= 9; ++digit)
+            add(std::to_string(digit), std::to_string(digit), (digit - 1) / 3, ((digit - 1) % 3) * pitch, pitch);
+        if (type == KeyboardType::PhonePad)
+            add("+", "+", 3, 0, pitch);
+        else
+            add("done", "Done", 3, 0, pitch, true);
+        add("0", "0", 3, pitch, pitch);
+        add("delete", "⌫", 3, 2 * pitch, pitch, true);
+        return keys;
+    }
+    double pitch = width / 10;
+    auto row = [&](std::string_view characters, int index, double x) {
+        for (char c : characters) {
+            std::string key(1, c);
+            std::string label = key;
+            if (shifted && c >= 'a' && c <= 'z')
+                label[0] = char(c - 'a' + 'A');
+            add(key, label, index, x, pitch);
+            x += pitch;
+        }
+    };
+    if (layer == Keyboard::Layer::Letters) {
+        row("qwertyuiop", 0, 0);
+        row("asdfghjkl", 1, pitch / 2);
+        add("shift", shifted ? "⬆" : "⇧", 2, 0, pitch * 1.5, true);
+        row("zxcvbnm", 2, pitch * 1.5);
+        add("numbers", "123", 3, 0, pitch * 2.5, true);
+    } else {
+        row("1234567890", 0, 0);
+        row("-/:;()$&@\"", 1, 0);
+        row(".,?!'", 2, pitch * 2.5);
+        add("letters", "ABC", 3, 0, pitch * 2.5, true);
+    }
+    add("delete", "⌫", 2, pitch * 8.5, pitch * 1.5, true);
+    add("space", "space", 3, pitch * 2.5, pitch * 5);
+    add("return", returnLabel(returnKey), 3, pitch * 7.5, pitch * 2.5, true);
+    return keys;
+}
+
+// One key: a rounded cap with its label; a tap types it.
+class KeyCap : public Control {
+public:
+    KeyCap(const KeyPlace& place)
+        : Control(place.frame)
+        , m_label(place.label)
+        , m_special(place.special)
+    {
+        setName("key-" + place.key);
+        addTarget(
+            ControlEvent::TouchUpInside, Owner {}, [key = place.key](Control&) { Keyboard::shared().pressKey(key); });
+    }
+    std::string className() const override { return "KeyboardKey"; }
+
+protected:
+    void drawRect(GraphicsContext& context, const Rect& rect) override
+    {
+        bool down = isHighlighted();
+        Color face = m_special ? Color::rgb255(172, 179, 188) : Color::white();
+        if (down)
+            face = m_special ? Color::white() : Color::rgb255(172, 179, 188);
+        context.setFillColor(Color::rgb255(136, 138, 142));
+        context.beginPath();
+        context.addRoundedRect({ rect.x(), rect.y() + 1, rect.width(), rect.height() - 1 }, 5);
+        context.fillPath();
+        context.setFillColor(face);
+        context.beginPath();
+        context.addRoundedRect({ rect.x(), rect.y(), rect.width(), rect.height() - 1 }, 5);
+        context.fillPath();
+        Font font = Font::systemFont(utf8::length(m_label) == 1 ? 22 : 15);
+        Size size = TextLayout::measure(m_label, font);
+        context.setFillColor(Color::black());
+        context.drawText(m_label, { rect.x(), rect.midY() - size.height / 2, rect.width(), size.height }, font,
+            LineBreak::Clip, TextAlignment::Center);
+    }
+    std::string dumpDetails() const override { return "\"" + m_label + "\""; }
+
+private:
+    std::string m_label;
+    bool m_special;
+};
+
+// What the keyboard looks like on the screen: a grey panel with rows of labelled keys, under the
+// bar of candidate words when that shows.
 class KeyboardView : public View {
 public:
     KeyboardView() { setName("keyboard"); }
     std::string className() const override { return "Keyboard"; }
 
-    // Touches on the keyboard never reach the views behind it.
+    void setKeys(const std::vector<KeyPlace>& keys)
+    {
+        while (!subviews().empty())
+            subviews().back()->removeFromSuperview();
+        for (const auto& place : keys)
+            addSubview(std::make_shared<KeyCap>(place));
+        setNeedsDisplay();
+    }
+
+    // Touches between the keys never reach the views behind the keyboard.
     void touchesBegan(const Touches&) override { }
     void touchesMoved(const Touches&) override { }
     void touchesEnded(const Touches&) override { }
@@ -28,11 +160,11 @@ protected:
     {
         context.setFillColor(Color::rgb255(209, 212, 217));
         context.fillRect(rect);
-        double top = rect.height() - Keyboard::height;
-        context.setFillColor(Color::white());
-        for (int row = 0; row < 4; ++row)
-            for (int key = 0; key < 10; ++key)
-                context.fillRect({ 3 + key * 32.0, top + 10 + row * 52.0, 26, 42 });
+        double bar = rect.height() - Keyboard::height;
+        if (bar > 0) {
+            context.setFillColor(Color::rgb255(236, 237, 239));
+            context.fillRect({ rect.x(), rect.y(), rect.width(), bar });
+        }
     }
 };
 
@@ -78,6 +210,7 @@ void Keyboard::show(KeyboardType type, ReturnKeyType returnKey)
         if (!m_view)
             m_view = std::make_shared<KeyboardView>();
         m_view->setFrame(frame());
+        rebuildKeys();
         if (m_view->superview() != window)
             window->addSubview(m_view);
         else
@@ -117,9 +250,49 @@ void Keyboard::setShowsCandidateBar(bool shows)
     if (!m_visible)
         return;
     post(willShowNotification);
-    if (m_view)
+    if (m_view) {
         m_view->setFrame(frame());
+        rebuildKeys();
+    }
     post(didShowNotification);
+}
+
+void Keyboard::rebuildKeys()
+{
+    if (!m_view)
+        return;
+    Rect bounds = m_view->bounds();
+    static_cast<KeyboardView&>(*m_view).setKeys(
+        keyPlaces(m_type, m_returnKeyType, m_layer, m_shifted, bounds.width(), bounds.height() - height));
+}
+
+void Keyboard::pressKey(const std::string& key)
+{
+    Application& application = Application::shared();
+    if (key == "shift") {
+        m_shifted = !m_shifted;
+        rebuildKeys();
+    } else if (key == "numbers" || key == "letters") {
+        m_layer = key == "numbers" ? Layer::Numbers : Layer::Letters;
+        m_shifted = false;
+        rebuildKeys();
+    } else if (key == "delete") {
+        application.deleteBackward();
+    } else if (key == "done") {
+        pressDone();
+    } else if (key == "space") {
+        application.typeText(" ");
+    } else if (key == "return") {
+        application.typeText("\n");
+    } else {
+        std::string text = key;
+        if (m_shifted && text.size() == 1 && text[0] >= 'a' && text[0] <= 'z') {
+            text[0] = char(text[0] - 'a' + 'A');
+            m_shifted = false; // one capital, as a phone's shift
+            rebuildKeys();
+        }
+        application.typeText(text);
+    }
 }
 
 void Keyboard::pressDone()
@@ -131,6 +304,8 @@ void Keyboard::pressDone()
 void Keyboard::reset()
 {
     m_hidePending = false;
+    m_layer = Layer::Letters;
+    m_shifted = false;
     m_visible = false;
     m_candidates = false;
     if (m_view)

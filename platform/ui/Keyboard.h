@@ -14,7 +14,9 @@ enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
 // The on-screen keyboard stand-in. Text inputs show it when they start editing and hide it when
 // editing ends; it takes the bottom of the key window and tells observers of the default
 // notification centre about each move, with its frame (window coordinates) in the user info.
-// The host's typing reaches the first responder through the application object.
+// Its keys are labelled buttons named "key-" and the key ("key-a", "key-1", "key-shift",
+// "key-delete", "key-numbers", "key-letters", "key-space", "key-return", "key-done"); a tap on one
+// types it. The host's typing reaches the first responder through the application object.
 class Keyboard {
 public:
     static Keyboard& shared();
@@ -53,13 +55,24 @@ public:
     // Back to hidden without notifications; for hosts and tests between runs.
     void reset();
 
+    // What the keys show now: letters (capitals after shift) or digits and punctuation; a number
+    // or phone pad shows its own keys.
+    enum class Layer { Letters, Numbers };
+    Layer layer() const { return m_layer; }
+    bool isShifted() const { return m_shifted; }
+    // A key of the keyboard was tapped: the key's name without "key-".
+    void pressKey(const std::string& key);
+
 private:
     void post(const char* name);
     void hideNow();
+    void rebuildKeys();
 
     bool m_visible = false;
     bool m_candidates = false;
     bool m_hidePending = false;
+    Layer m_layer = Layer::Letters;
+    bool m_shifted = false;
     KeyboardType m_type = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     std::shared_ptr<View> m_view;

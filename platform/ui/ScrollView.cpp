@@ -160,6 +160,27 @@ void ScrollView::moveTo(Point offset)
         m_delegate->scrollViewDidScroll(*this);
 }
 
+bool ScrollView::scrollWheel(Point delta)
+{
+    if (!scrollsHorizontally())
+        delta.x = 0;
+    if (!scrollsVertically())
+        delta.y = 0;
+    if (delta == Point {} || m_tracking || !panShouldBegin())
+        return false;
+    if (m_pagingEnabled) {
+        auto page = [](double along, double size) { return along > 0 ? size : along < 0 ? -size : 0.0; };
+        delta = { page(delta.x, bounds().width()), page(delta.y, bounds().height()) };
+    }
+    stopAnimation();
+    m_dragStartOffset = contentOffset();
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(*this);
+    moveTo(clamped(contentOffset() + delta));
+    endDrag({});
+    return true;
+}
+
 void ScrollView::boundsSizeDidChange()
 {
     contentOffsetDidChange();

@@ -85,6 +85,11 @@ public:
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
 
+    // The wheel moves the content like a short drag released at rest, so wheels and pages snap
+    // and delegates hear the same calls; a paging view turns one page. Taken only along an axis
+    // this view scrolls on.
+    bool scrollWheel(Point delta) override;
+
     std::string className() const override { return "ScrollView"; }
 
 protected:

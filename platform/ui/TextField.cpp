@@ -21,6 +21,22 @@ bool keyboardAccepts(KeyboardType type, const std::string& text)
     }
 }
 
+std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length)
+{
+    switch (key) {
+    case Key::Backspace:
+        return caret > 0 ? CaretEdit { { caret - 1, 1 }, caret - 1 } : CaretEdit { {}, 0 };
+    case Key::Delete:
+        return caret < length ? CaretEdit { { caret, 1 }, caret } : CaretEdit { {}, caret };
+    case Key::Left:
+        return CaretEdit { {}, caret > 0 ? caret - 1 : 0 };
+    case Key::Right:
+        return CaretEdit { {}, std::min(caret + 1, length) };
+    default:
+        return std::nullopt;
+    }
+}
+
 TextField::TextField()
     : TextField(Rect {})
 {
@@ -38,6 +54,16 @@ void TextField::setText(std::string text)
     if (text == m_text)
         return;
     m_text = std::move(text);
+    m_caret = utf8::length(m_text);
+    setNeedsDisplay();
+}
+
+void TextField::setCaretPosition(std::size_t position)
+{
+    position = std::min(position, utf8::length(m_text));
+    if (position == m_caret)
+        return;
+    m_caret = position;
     setNeedsDisplay();
 }
 
@@ -92,6 +118,7 @@ bool TextField::canBecomeFirstResponder() const
 
 void TextField::didBecomeFirstResponder()
 {
+    m_caret = utf8::length(m_text);
     Keyboard::shared().show(m_keyboardType, m_returnKeyType);
     setNeedsDisplay();
     if (m_delegate)
@@ -106,15 +133,18 @@ void TextField::didResignFirstResponder()
         m_delegate->textFieldDidEndEditing(*this);
 }
 
-void TextField::replace(TextRange range, const std::string& replacement)
+bool TextField::replace(TextRange range, const std::string& replacement)
 {
     if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, range, replacement))
-        return;
+        return false;
     std::string before = utf8::substring(m_text, 0, range.location);
     std::string after = utf8::substring(m_text, range.location + range.length);
     m_text = before + replacement + after;
+    // The delegate may have set the text itself while it was asked; the caret stays inside it.
+    m_caret = std::min(range.location + utf8::length(replacement), utf8::length(m_text));
     setNeedsDisplay();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
+    return true;
 }
 
 void TextField::insertText(const std::string& text)
@@ -124,7 +154,7 @@ void TextField::insertText(const std::string& text)
     std::size_t newline = text.find('\n');
     std::string typed = text.substr(0, newline);
     if (!typed.empty() && keyboardAccepts(m_keyboardType, typed))
-        replace({ utf8::length(m_text), 0 }, typed);
+        replace({ m_caret, 0 }, typed);
     if (newline == std::string::npos)
         return;
     // A number pad has no return key: its done key ends editing instead.
@@ -138,18 +168,73 @@ void TextField::insertText(const std::string& text)
 
 void TextField::deleteBackward()
 {
-    std::size_t length = utf8::length(m_text);
-    if (!isFirstResponder() || length == 0)
+    if (!isFirstResponder() || m_caret == 0)
         return;
-    replace({ length - 1, 1 }, "");
+    replace({ m_caret - 1, 1 }, "");
+}
+
+bool TextField::keyDown(Key key)
+{
+    if (!isFirstResponder())
+        return false;
+    std::size_t length = utf8::length(m_text);
+    if (auto edit = caretEditFor(key, m_caret, length)) {
+        if (edit->removed.length > 0)
+            replace(edit->removed, "");
+        else
+            setCaretPosition(edit->caret);
+        return true;
+    }
+    switch (key) {
+    case Key::Home:
+    case Key::Up:
+        setCaretPosition(0);
+        return true;
+    case Key::End:
+    case Key::Down:
+        setCaretPosition(length);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TextField::touchesEnded(const Touches& touches)
 {
     bool enabled = isEnabled();
+    bool wasEditing = isFirstResponder();
     Control::touchesEnded(touches);
-    if (enabled && !isFirstResponder())
+    if (!enabled)
+        return;
+    if (!wasEditing) {
         becomeFirstResponder();
+    } else if (!touches.empty()) {
+        Rect box = textBox();
+        Point at = touches.front().locationInView(this);
+        setCaretPosition(TextLayout(m_text, m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
+    }
+}
+
+Rect TextField::textBox() const
+{
+    double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
+    const std::string& shown = m_text.empty() ? m_placeholder : m_text;
+    Size size = TextLayout::measure(shown.empty() ? std::string("Ag") : shown, m_font);
+    Rect rect = bounds();
+    return { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
+}
+
+double TextField::textLeft(const Rect& box) const
+{
+    double width = m_text.empty() ? 0 : TextLayout::measure(m_text, m_font).width;
+    switch (m_alignment) {
+    case TextAlignment::Center:
+        return box.x() + (box.width() - width) / 2;
+    case TextAlignment::Right:
+        return box.maxX() - width;
+    default:
+        return box.x();
+    }
 }
 
 void TextField::drawRect(GraphicsContext& context, const Rect& rect)
@@ -170,19 +255,18 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
         context.fillAndStrokePath();
         break;
     }
-    double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
     bool empty = m_text.empty();
     const std::string& shown = empty ? m_placeholder : m_text;
-    Size size = TextLayout::measure(shown.empty() ? std::string("Ag") : shown, m_font);
-    Rect box { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
+    Rect box = textBox();
     if (!shown.empty()) {
         context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
         context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
     }
     if (isFirstResponder()) {
-        double x = empty ? box.x() : std::min(box.maxX(), box.x() + TextLayout::measure(m_text, m_font).width);
-        if (m_alignment == TextAlignment::Right)
-            x = box.maxX();
+        double x = textLeft(box) + (empty ? 0 : TextLayout(m_text, m_font).caretRect(m_caret).x());
+        if (empty && m_alignment == TextAlignment::Right)
+            x = box.maxX() - 2;
+        x = std::clamp(x, box.x(), std::max(box.x(), box.maxX() - 2));
         context.setFillColor(Color::rgb255(0, 122, 255));
         context.fillRect({ x, box.y(), 2, box.height() });
     }
@@ -195,6 +279,9 @@ std::string TextField::dumpDetails() const
         out += " placeholder=\"" + m_placeholder + "\"";
     if (isFirstResponder())
         out += " editing";
+    // Only where it is not the end, so the usual dump stays short.
+    if (isFirstResponder() && m_caret != utf8::length(m_text))
+        out += " caret=" + std::to_string(m_caret);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 
+#include <optional>
 #include <string>
 
 namespace qk {
@@ -30,8 +31,9 @@ public:
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
-// One line of editable text. A tap starts editing and brings up the keyboard stand-in; what the
-// host types goes in at the end of the text. Every change posts textDidChangeNotification.
+// One line of editable text. A tap starts editing with the caret at the end and brings up the
+// keyboard stand-in; a tap while editing moves the caret there. What the host types goes in at
+// the caret; the arrow keys, Home and End move it. Every change posts textDidChangeNotification.
 class TextField : public Control {
 public:
     TextField();
@@ -44,8 +46,11 @@ public:
     void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
 
     const std::string& text() const { return m_text; }
-    // Set by code: no delegate call, no notification.
+    // Set by code: no delegate call, no notification; the caret goes to the end.
     void setText(std::string text);
+    // The insertion point, in characters from the start.
+    std::size_t caretPosition() const { return m_caret; }
+    void setCaretPosition(std::size_t position);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
     const Font& font() const { return m_font; }
@@ -65,6 +70,7 @@ public:
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    bool keyDown(Key key) override;
     void touchesEnded(const Touches& touches) override;
 
     std::string className() const override { return "TextField"; }
@@ -76,10 +82,15 @@ protected:
     std::string dumpDetails() const override;
 
 private:
-    void replace(TextRange range, const std::string& replacement);
+    // True when the delegate let the change happen.
+    bool replace(TextRange range, const std::string& replacement);
+    // Where the text is drawn: the box inside the border, and the left edge of the text in it.
+    Rect textBox() const;
+    double textLeft(const Rect& box) const;
 
     TextFieldDelegate* m_delegate = nullptr;
     std::string m_text;
+    std::size_t m_caret = 0;
     std::string m_placeholder;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();
@@ -88,6 +99,14 @@ private:
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
 };
+
+// What a key that every text input takes alike does at the caret: Backspace and Delete remove
+// the character before or after it, Left and Right move it by one. None for any other key.
+struct CaretEdit {
+    TextRange removed; // length 0: nothing is removed
+    std::size_t caret = 0; // where the caret goes when nothing is removed
+};
+std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length);
 
 // Whether `text` may be typed into an input that shows `type`: a number pad has digits only.
 bool keyboardAccepts(KeyboardType type, const std::string& text);

@@ -38,12 +38,9 @@ protected:
             context.drawText(shown, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
         }
         if (m_owner.isFirstResponder()) {
-            Size size = m_owner.m_text.empty()
-                ? Size { 0, m_owner.m_font.lineHeight() }
-                : TextLayout::measure(m_owner.m_text, m_owner.m_font, box.width(), LineBreak::WordWrap);
-            double lineHeight = m_owner.m_font.lineHeight();
+            Rect caret = m_owner.caretRect();
             context.setFillColor(Color::rgb255(0, 122, 255));
-            context.fillRect({ box.x(), box.y() + std::max(0.0, size.height - lineHeight), 2, lineHeight });
+            context.fillRect({ std::min(caret.x(), box.maxX() - 2), caret.y(), 2, caret.height() });
         }
     }
 
@@ -74,8 +71,53 @@ void TextView::setText(std::string text)
     if (text == m_text && !m_attributed)
         return;
     m_text = std::move(text);
+    m_caret = utf8::length(m_text);
     m_attributed.reset();
     relayout();
+}
+
+void TextView::setCaretPosition(std::size_t position)
+{
+    position = std::min(position, utf8::length(m_text));
+    if (position == m_caret)
+        return;
+    m_caret = position;
+    m_content->setNeedsDisplay();
+    showCaret();
+}
+
+std::unique_ptr<TextLayout> TextView::editingLayout() const
+{
+    TextLayout::Options options;
+    options.width = std::max(1.0, bounds().width() - 2 * textInset);
+    options.alignment = m_alignment;
+    return std::make_unique<TextLayout>(m_text, m_font, options);
+}
+
+Rect TextView::caretRect() const
+{
+    double lineHeight = m_font.lineHeight();
+    if (m_text.empty()) {
+        double x = m_alignment == TextAlignment::Left ? textInset
+            : m_alignment == TextAlignment::Right     ? bounds().width() - textInset
+                                                      : bounds().width() / 2;
+        return { x, textInset, 0, lineHeight };
+    }
+    Rect caret = editingLayout()->caretRect(m_caret);
+    return { caret.x() + textInset, caret.y() + textInset, 0, caret.height() > 0 ? caret.height() : lineHeight };
+}
+
+void TextView::showCaret()
+{
+    if (!isScrollEnabled() || contentSize().height <= bounds().height())
+        return;
+    // At the end of the text the whole bottom margin shows, as the content was measured.
+    if (m_caret == utf8::length(m_text)) {
+        setContentOffset({ contentOffset().x, maximumContentOffset().y });
+        return;
+    }
+    Rect caret = caretRect();
+    scrollRectToVisible({ 0, caret.y() - textInset, 1, caret.height() + 2 * textInset }, Animated::No);
 }
 
 std::optional<AttributedString> TextView::attributedText() const
@@ -88,6 +130,7 @@ std::optional<AttributedString> TextView::attributedText() const
 void TextView::setAttributedText(AttributedString text)
 {
     m_text = text.string();
+    m_caret = utf8::length(m_text);
     m_attributed = std::move(text);
     relayout();
 }
@@ -156,6 +199,7 @@ bool TextView::canBecomeFirstResponder() const
 
 void TextView::didBecomeFirstResponder()
 {
+    m_caret = utf8::length(m_text);
     Keyboard::shared().show(m_keyboardType, m_returnKeyType);
     m_content->setNeedsDisplay();
     if (m_textDelegate)
@@ -176,10 +220,10 @@ void TextView::replace(TextRange range, const std::string& replacement)
         return;
     m_text = utf8::substring(m_text, 0, range.location) + replacement
         + utf8::substring(m_text, range.location + range.length);
+    m_caret = std::min(range.location + utf8::length(replacement), utf8::length(m_text));
     relayout();
-    // The caret stays in sight at the end of the text.
-    if (isScrollEnabled() && contentSize().height > bounds().height())
-        setContentOffset({ 0, maximumContentOffset().y });
+    // The caret stays in sight.
+    showCaret();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     if (m_textDelegate)
         m_textDelegate->textViewDidChange(*this);
@@ -189,21 +233,75 @@ void TextView::insertText(const std::string& text)
 {
     if (!isFirstResponder() || text.empty() || !keyboardAccepts(m_keyboardType, text))
         return;
-    replace({ utf8::length(m_text), 0 }, text);
+    replace({ m_caret, 0 }, text);
 }
 
 void TextView::deleteBackward()
 {
-    std::size_t length = utf8::length(m_text);
-    if (!isFirstResponder() || length == 0)
+    if (!isFirstResponder() || m_caret == 0)
         return;
-    replace({ length - 1, 1 }, "");
+    replace({ m_caret - 1, 1 }, "");
 }
 
-void TextView::touchesEnded(const Touches&)
+bool TextView::keyDown(Key key)
 {
     if (!isFirstResponder())
+        return false;
+    std::u32string characters = utf8::decode(m_text);
+    std::size_t length = characters.size();
+    if (auto edit = caretEditFor(key, m_caret, length)) {
+        if (edit->removed.length > 0)
+            replace(edit->removed, "");
+        else
+            setCaretPosition(edit->caret);
+        return true;
+    }
+    switch (key) {
+    case Key::Home: {
+        std::size_t start = m_caret;
+        while (start > 0 && characters[start - 1] != U'\n')
+            --start;
+        setCaretPosition(start);
+        return true;
+    }
+    case Key::End: {
+        std::size_t end = m_caret;
+        while (end < length && characters[end] != U'\n')
+            ++end;
+        setCaretPosition(end);
+        return true;
+    }
+    case Key::Up:
+    case Key::Down: {
+        // To the shown line above or below, as near the caret's x as that line allows.
+        if (m_text.empty())
+            return true;
+        auto layout = editingLayout();
+        Rect caret = layout->caretRect(m_caret);
+        double y = key == Key::Up ? caret.y() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
+        if (y < 0)
+            setCaretPosition(0);
+        else if (y > layout->size().height)
+            setCaretPosition(length);
+        else
+            setCaretPosition(layout->caretIndexAt({ caret.x(), y }));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TextView::touchesEnded(const Touches& touches)
+{
+    if (!isFirstResponder()) {
         becomeFirstResponder();
+        return;
+    }
+    if (touches.empty() || m_text.empty())
+        return;
+    Point at = touches.front().locationInView(m_content.get());
+    setCaretPosition(editingLayout()->caretIndexAt({ at.x - textInset, at.y - textInset }));
 }
 
 std::string TextView::dumpDetails() const
@@ -211,6 +309,8 @@ std::string TextView::dumpDetails() const
     std::string out = "text=\"" + m_text + "\"";
     if (isFirstResponder())
         out += " editing";
+    if (isFirstResponder() && m_caret != utf8::length(m_text))
+        out += " caret=" + std::to_string(m_caret);
     return out;
 }
 

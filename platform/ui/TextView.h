@@ -26,6 +26,8 @@ public:
 
 // Many lines of text, wrapped at the view's width, that scroll when they do not fit (unless
 // scrolling is off). Editable text views take typing like text fields; a return is a new line.
+// The caret starts at the end; a tap while editing moves it there, the arrow keys move it by a
+// character or a shown line, Home and End to the ends of its line.
 class TextView : public ScrollView {
 public:
     explicit TextView(const Rect& frame);
@@ -40,7 +42,11 @@ public:
     void setDelegate(TextViewDelegate* delegate);
 
     const std::string& text() const { return m_text; }
+    // The caret goes to the end.
     void setText(std::string text);
+    // The insertion point, in characters from the start.
+    std::size_t caretPosition() const { return m_caret; }
+    void setCaretPosition(std::size_t position);
     // Shown while the text is still its characters; editing makes it plain text again.
     std::optional<AttributedString> attributedText() const;
     void setAttributedText(AttributedString text);
@@ -62,6 +68,7 @@ public:
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    bool keyDown(Key key) override;
     void touchesBegan(const Touches&) override { }
     void touchesMoved(const Touches&) override { }
     void touchesCancelled(const Touches&) override { }
@@ -80,9 +87,14 @@ private:
 
     void replace(TextRange range, const std::string& replacement);
     void relayout();
+    // The text as the content lays it out for editing, and the caret's box in content points.
+    std::unique_ptr<TextLayout> editingLayout() const;
+    Rect caretRect() const;
+    void showCaret();
 
     TextViewDelegate* m_textDelegate = nullptr;
     std::string m_text;
+    std::size_t m_caret = 0;
     std::optional<AttributedString> m_attributed;
     std::string m_placeholder;
     Font m_font = Font::systemFont(12);

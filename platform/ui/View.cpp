@@ -93,6 +93,8 @@ void View::setHidden(bool hidden)
         return;
     m_hidden = hidden;
     setNeedsPaint();
+    if (window())
+        notifyVisibilityChanged();
 }
 
 void View::setAlpha(double alpha)
@@ -294,8 +296,30 @@ Window* View::window() const
 void View::notifyMovedToWindow()
 {
     didMoveToWindow();
+    if (m_viewController)
+        m_viewController->viewTreeVisibilityChanged(isShownInWindow());
     for (auto& child : std::vector(m_subviews))
         child->notifyMovedToWindow();
+}
+
+void View::notifyVisibilityChanged()
+{
+    if (m_viewController)
+        m_viewController->viewTreeVisibilityChanged(isShownInWindow());
+    for (auto& child : std::vector(m_subviews))
+        child->notifyVisibilityChanged();
+}
+
+bool View::isShownInWindow() const
+{
+    // The window's own flag is left out: a headless window is never shown, yet its screens are.
+    for (const View* view = this; view; view = view->m_superview) {
+        if (dynamic_cast<const Window*>(view))
+            return true;
+        if (view->m_hidden)
+            return false;
+    }
+    return false;
 }
 
 AffineTransform View::toSuperview() const

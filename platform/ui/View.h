@@ -22,6 +22,9 @@ struct KeyedAnimationRun;
 
 enum class Animated { No, Yes };
 
+// Points the content moves for one step of a mouse wheel.
+inline constexpr double wheelStep = 40;
+
 // A rectangle of the screen that draws itself and holds subviews. Frames are in the superview's
 // coordinates; bounds are the view's own. A view owns its subviews; its superview pointer is
 // non-owning and cleared on removal.
@@ -95,6 +98,10 @@ public:
     virtual View* hitTest(Point point);
     virtual bool pointInside(Point point) const;
 
+    // The mouse wheel over this view, in points the content moves up (negative: down) and left;
+    // true when this view acted on it, else it goes on to the superview.
+    virtual bool scrollWheel(Point delta) { return false; }
+
     // Gestures.
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
@@ -154,6 +161,10 @@ private:
     // Subviews that keep in front go back above the others, in their own order.
     void raiseFrontViews();
     void notifyMovedToWindow();
+    // Tells the controllers of this subtree whose views were added as plain subviews whether
+    // they can now be seen, so they hear appear and disappear calls like a pushed screen.
+    void notifyVisibilityChanged();
+    bool isShownInWindow() const;
     void renderContents(GraphicsContext& context, const PresentationValues& values);
     void renderLayer(GraphicsContext& context, const PresentationValues& values);
     void dumpInto(std::string& out, int depth) const;

@@ -93,6 +93,23 @@ void ViewController::endAppearanceTransition()
         child->endAppearanceTransition();
 }
 
+void ViewController::viewTreeVisibilityChanged(bool shown)
+{
+    if (shown) {
+        // Containers, presentations and the window give their screens these calls themselves.
+        bool managed = m_parent || m_presenting || !m_view || dynamic_cast<Window*>(m_view->superview());
+        if (managed || m_appearance != Appearance::Disappeared)
+            return;
+        m_appearsWithViewTree = true;
+        beginAppearanceTransition(true, Animated::No);
+        endAppearanceTransition();
+    } else if (m_appearsWithViewTree) {
+        m_appearsWithViewTree = false;
+        beginAppearanceTransition(false, Animated::No);
+        endAppearanceTransition();
+    }
+}
+
 void ViewController::presentViewController(
     std::shared_ptr<ViewController> controller, Animated animated, std::function<void()> completion)
 {

@@ -63,6 +63,11 @@ protected:
 
 private:
     friend class NavigationController;
+    friend class View;
+
+    // A screen whose view another screen added as a plain subview (no container, no
+    // presentation) appears when its view can be seen and disappears when it is hidden or leaves.
+    void viewTreeVisibilityChanged(bool shown);
 
     std::shared_ptr<View> m_view;
     std::string m_title;
@@ -72,6 +77,7 @@ private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     Appearance m_appearance = Appearance::Disappeared;
     Animated m_appearanceAnimated = Animated::No;
+    bool m_appearsWithViewTree = false;
 };
 
 } // namespace qk

@@ -2,11 +2,13 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AnimationRuns.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace qk {
@@ -16,6 +18,32 @@ namespace {
 Window* s_keyWindow = nullptr;
 std::vector<Window*> s_overlays; // shown with makeVisible(), in the order they were shown
 bool s_needsPaint = true;
+
+// The frontmost view of the tree, in the order a tap would find them, that `accepts` takes.
+template <typename Accepts> View* frontmost(View& view, const Accepts& accepts)
+{
+    if (view.isHidden() || view.alpha() < 0.01)
+        return nullptr;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (View* found = frontmost(**it, accepts))
+            return found;
+    return accepts(view) ? &view : nullptr;
+}
+
+bool saysBack(const Control& control)
+{
+    // The keyboard stand-in's return key is no way back.
+    if (control.className() == "KeyboardKey")
+        return false;
+    std::string name = control.name();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name.find("background") == std::string::npos
+        && (name.find("back") != std::string::npos || name.find("return") != std::string::npos))
+        return true;
+    auto* button = dynamic_cast<const Button*>(&control);
+    return button && button->title() == "返回";
+}
 
 } // namespace
 
@@ -159,6 +187,80 @@ void Window::sendTouch(TouchPhase phase, Point location)
         return;
     }
     handleTouch(phase, location);
+}
+
+std::vector<Window*> Window::windowsFrontToBack(Window& key)
+{
+    std::vector<Window*> windows = overlayWindows();
+    std::reverse(windows.begin(), windows.end());
+    std::erase(windows, &key);
+    windows.push_back(&key);
+    return windows;
+}
+
+bool Window::reaches(View& view)
+{
+    if (!view.isDescendantOf(this))
+        return false;
+    Point centre = view.convertPointTo(view.bounds().center(), nullptr);
+    View* hit = hitTest(convertPointFrom(centre, nullptr));
+    return hit && (hit == &view || hit->isDescendantOf(&view));
+}
+
+bool Window::sendScrollWheel(Point location, Point delta)
+{
+    for (Window* window : windowsFrontToBack(*this)) {
+        if (window != this && (!window->isUserInteractionEnabled() || !window->frame().contains(location)))
+            continue;
+        Point local
+            = window == this ? location : Point { location.x - window->frame().x(), location.y - window->frame().y() };
+        for (View* v = window->hitTest(window->convertPointFrom(local, nullptr)); v; v = v->superview())
+            if (v->scrollWheel(delta))
+                return true;
+        return false;
+    }
+    return false;
+}
+
+Control* Window::backControl()
+{
+    std::vector<Rect> above; // screen rectangles of the windows in front, which take the touches there
+    for (Window* window : windowsFrontToBack(*this)) {
+        View* found = frontmost(*window, [&](View& view) {
+            auto* control = dynamic_cast<Control*>(&view);
+            if (!control || !control->isEnabled() || !control->isUserInteractionEnabled() || !saysBack(*control)
+                || !window->reaches(view))
+                return false;
+            Point centre = view.convertPointTo(view.bounds().center(), nullptr) + window->frame().origin;
+            return std::none_of(above.begin(), above.end(), [&](const Rect& r) { return r.contains(centre); });
+        });
+        if (found)
+            return static_cast<Control*>(found);
+        if (window->isUserInteractionEnabled())
+            above.push_back(window->frame());
+    }
+    return nullptr;
+}
+
+bool Window::sendKey(Key key)
+{
+    if (Responder* editing = Responder::firstResponder(); editing && editing->keyDown(key))
+        return true;
+    if (key == Key::Escape) {
+        Control* back = backControl();
+        if (!back)
+            return false;
+        Window* window = back->window();
+        Point centre = back->convertPointTo(back->bounds().center(), nullptr);
+        Point onScreen = { centre.x + window->frame().x() - frame().x(), centre.y + window->frame().y() - frame().y() };
+        sendTouch(TouchPhase::Began, onScreen);
+        sendTouch(TouchPhase::Ended, onScreen);
+        return true;
+    }
+    for (Window* window : windowsFrontToBack(*this))
+        if (frontmost(*window, [&](View& view) { return window->reaches(view) && view.keyDown(key); }))
+            return true;
+    return false;
 }
 
 void Window::handleTouch(TouchPhase phase, Point location)

@@ -40,6 +40,16 @@ public:
     // view; the recognisers of that view and of every view around it see it first. A touch that
     // begins on an overlay window belongs to that window until it ends.
     void sendTouch(TouchPhase phase, Point location);
+    // The mouse wheel at a screen point (delta as View::scrollWheel takes it): the view under
+    // the pointer, or the nearest view around it that acts on the wheel, takes it. True when one did.
+    bool sendScrollWheel(Point location, Point delta);
+    // A key that types no text. The editing input takes it first; then Escape taps the back
+    // control of the page on top, and any other key goes to the frontmost view that a tap could
+    // reach and that acts on it. True when something did.
+    bool sendKey(Key key);
+    // The back control of the page on top: the frontmost enabled button that a tap could reach
+    // whose name says "back" or "return" or whose title is "返回"; null when there is none.
+    Control* backControl();
 
     // Paints the tree at `scale` (0: the screen's) when anything changed since the last paint,
     // and returns the picture of the screen.
@@ -54,6 +64,11 @@ public:
     std::string className() const override { return "Window"; }
 
 private:
+    // This window's views first when they lie over the others: the overlays, frontmost first,
+    // then the key window.
+    static std::vector<Window*> windowsFrontToBack(Window& key);
+    // Whether a tap at the centre of `view` would land on it (or on one of its subviews).
+    bool reaches(View& view);
     void deliver(TouchPhase phase);
     void handleTouch(TouchPhase phase, Point location);
 

@@ -2,7 +2,10 @@
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/DatabaseUpgrades.h"
 #include "userdata/tests/AppDatabaseFixture.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
@@ -172,3 +175,24 @@ TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
 }
 
 } // namespace
+
+// A category name is the stem of its cover's file name: one that would lead the picture out of
+// the documents is refused before anything is written.
+TEST(MemoCategoryNames, NamesThatLeaveTheDocumentsAreRefused)
+{
+    qk::SandboxGuard sandbox;
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    ASSERT_NE(DatabaseUpgrades::repairSchema(), DatabaseUpgrades::ColumnRepair::Failed);
+    auto picture = qk::Image::render({ 8, 8 }, 1, [](qk::GraphicsContext&) {});
+    for (const auto& name : std::vector<std::string> { "../../cat-escape", "a/b", "..", std::string("a\0b", 3) }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MemoCategories::create(name), MemoCategories::Outcome::BadName);
+        EXPECT_EQ(MemoCategories::rename("随记", name, true), MemoCategories::Outcome::Fixed);
+        EXPECT_FALSE(MemoCategories::saveCover(name, picture));
+    }
+    ASSERT_EQ(MemoCategories::create("旅行"), MemoCategories::Outcome::Done);
+    EXPECT_EQ(MemoCategories::rename("旅行", "../../cat-escape", true), MemoCategories::Outcome::BadName);
+    EXPECT_FALSE(qk::files::exists(qk::files::join(sandbox.home(), "../cat-escape.jpg")));
+    EXPECT_TRUE(MemoCategories::saveCover("旅行", picture));
+    EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "旅行.jpg")));
+}

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 class CityDatabase : public ::testing::Test {
@@ -112,6 +116,49 @@ TEST_F(CityDatabase, TheWeatherRowsOfTheFixedIdsAreShipped)
             = QKGlobal::SelectDataBySql(std::string("select * from Weather where ZoneID='") + c.zoneId + "'", 4);
         ASSERT_EQ(byZone.size(), 1u);
         EXPECT_EQ(byZone[0][3], c.weatherId);
+    }
+}
+
+// Every district the picker offers reaches a weather id, except the few the weather service's
+// list does not know (they were created or renamed after it was published).
+TEST_F(CityDatabase, EveryDistrictOfThePickerHasAWeatherId)
+{
+    const std::set<int> unknown { 130505, 340210, 460323, 659011 };
+    int districts = 0;
+    std::vector<std::string> without;
+    for (const auto& province : db.searchProvinceTableInfo()) {
+        for (const auto& city :
+            db.searchCityInProvince("select * from T_City WHERE ProID=" + std::to_string(province.proId()) + ";")) {
+            for (const auto& zone :
+                db.searchZoneInCity("select * from T_Zone WHERE CityID=" + std::to_string(city.cityId()) + ";")) {
+                ++districts;
+                auto rows = QKGlobal::SelectDataBySql(
+                    "select * from Weather where ZoneID='" + std::to_string(zone.zoneId()) + "'", 4);
+                bool found = !rows.empty() && rows[0][3].size() == 9 && rows[0][3].starts_with("101");
+                if (found == unknown.contains(zone.zoneId()))
+                    without.push_back(std::to_string(zone.zoneId()) + " " + zone.zonename().value_or(""));
+            }
+        }
+    }
+    EXPECT_EQ(districts, 2877);
+    EXPECT_TRUE(without.empty()) << without.size() << " wrong, first: " << without.front();
+}
+
+// The hot-city chooser finds each of its cities by name, the city itself before a district that
+// shares its name.
+TEST_F(CityDatabase, EveryHotCityHasItsOwnWeatherId)
+{
+    struct Case {
+        const char* name;
+        const char* weatherId;
+    };
+    for (const Case& c : std::initializer_list<Case> { { "苏州", "101190401" }, { "浦东", "101020600" },
+             { "汕头", "101280501" }, { "石家庄", "101090101" }, { "昆明", "101290101" }, { "西安", "101110101" },
+             { "北京", "101010100" }, { "台北", "101340101" } }) {
+        SCOPED_TRACE(c.name);
+        auto rows = QKGlobal::SelectDataBySql(std::string("select * from Weather where ZoneName='") + c.name + "'", 4);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0][3], c.weatherId);
     }
 }
 

@@ -71,6 +71,23 @@ TEST(ForecastChart, TextsThatAreNotNumbersCountAsZero)
     EXPECT_EQ(shortData.highText(3), "");
 }
 
+// Figures from the answer at the ends of the integer range read as missing; nothing overflows.
+TEST(ForecastChart, FiguresNoChartCanHoldCountAsZero)
+{
+    for (const char* extreme : { "9223372036854775807", "-2147483648", "2147483647", "100000" }) {
+        SCOPED_TRACE(extreme);
+        std::vector<std::string> q(24, extreme);
+        q[0] = "-2147483648";
+        q[23] = "2147483647";
+        ForecastChart chart(q, 414);
+        EXPECT_EQ(chart.top(), 0);
+        EXPECT_EQ(chart.bottom(), 0);
+        EXPECT_EQ(chart.scale(), 0);
+        EXPECT_EQ(chart.high(1), 0);
+    }
+    EXPECT_EQ(ForecastChart::scaleFor(2147483647, -2147483647 - 1), 0);
+}
+
 TEST(ForecastChart, ColumnsSpreadOverWiderScreens)
 {
     struct Case {

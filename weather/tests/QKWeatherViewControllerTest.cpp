@@ -79,11 +79,18 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
         const char* name;
         qk::ContentServer::Fixture fixture;
         double wait;
+        const char* notice;
     };
+    // Only an answer that never came means no network; an answer that came but cannot be read
+    // says so.
+    const char* unreadable = "! 天气数据读取失败";
     const Case cases[] {
-        { "404", { 404, "not here" }, 1 },
-        { "not JSON", { 200, "<html>busy</html>" }, 1 },
-        { "no weather", { 200, "{\"status\":\"over quota\"}" }, 1 },
+        { "404", { 404, "not here" }, 1, unreadable },
+        { "not JSON", { 200, "<html>busy</html>" }, 1, unreadable },
+        { "empty", { 200, "" }, 1, unreadable },
+        { "no weather", { 200, "{\"status\":\"over quota\"}" }, 1, unreadable },
+        { "a broken part", { 200, "{\"weather\":[{\"now\":{\"text\":\"晴\"},\"future\":[]}]}" }, 1, unreadable },
+        { "server down", {}, 1, "! 无网络" },
     };
     for (const auto& c : cases) {
         WeatherPageStage stage;
@@ -91,12 +98,15 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
             WeatherCache::set(huancun, WeatherCache::City, "北京");
             WeatherCache::set(huancun, WeatherCache::Range, "1℃~9℃");
         });
-        stage.serveFixture("101010100", c.fixture);
+        if (std::string(c.name) == "server down")
+            stage.serverDown();
+        else
+            stage.serveFixture("101010100", c.fixture);
         auto page = stage.open();
         stage.harness->advance(c.wait);
         ASSERT_TRUE(page->window()) << c.name;
         EXPECT_FALSE(page->window()->messageLabel()->isHidden()) << c.name;
-        EXPECT_EQ(page->window()->messageLabel()->text(), "! 无网络") << c.name;
+        EXPECT_EQ(page->window()->messageLabel()->text(), c.notice) << c.name;
         EXPECT_FALSE(page->activityView->isAnimating()) << c.name;
         EXPECT_EQ(page->qiehuanchengshi(), "1") << c.name;
         EXPECT_EQ(page->wendu2->text(), "1℃~9℃") << c.name;
@@ -111,7 +121,6 @@ TEST(QKWeatherViewController, ABrokenAnswerStoresNothing)
     WeatherPageStage stage;
     stage.serveWeather("101010100", "{\"weather\":[{\"now\":{\"text\":\"晴\"},\"future\":[]}]}");
     auto page = stage.open();
-    EXPECT_FALSE(page->window());
     EXPECT_EQ(WeatherCache::text(WeatherCache::City), "");
     EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "QKSettings.plist")));
     auto lines = stage.weather.sandbox.logLines();

@@ -1,5 +1,6 @@
 // The weather answer, the used city id, the cache slots, the curve and the refresh rule.
 #include "weather/WeatherForecast.h"
+#include "weather/ForecastChart.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherCity.h"
 #include "weather/WeatherLooks.h"
@@ -115,6 +116,11 @@ TEST(WeatherForecast, TodaysRangeAndCurve)
         { "8", "3", "3℃~8℃" },
         { 3, 8, "3℃~8℃" }, // swapped
         { -2, "-9", "-9℃~-2℃" },
+        // Figures beyond any weather read as missing: no sum with them, no overflow.
+        { 9223372036854775807LL, 3, "0℃~3℃" },
+        { nullptr, -2147483648LL, "0℃~5℃" },
+        { "9223372036854775807", "-2147483648", "0℃~0℃" },
+        { 1e300, -1e300, "0℃~0℃" },
     };
     for (const auto& c : cases) {
         auto json = answer(9);
@@ -159,6 +165,32 @@ TEST(WeatherForecast, AnswersThatFailAndAnswersThatBreak)
         auto reading = WeatherForecast::read(body);
         ASSERT_TRUE(std::holds_alternative<Problem>(reading)) << body;
         EXPECT_EQ(std::get<Problem>(reading), problem) << body;
+    }
+}
+
+// Every temperature of an answer set to each numeric extreme in turn: the answer is read, its range
+// and curve made and charted without overflow (the sanitizer build stops at any).
+TEST(WeatherForecastFuzz, NumericExtremesInEveryTemperature)
+{
+    const nlohmann::json extremes[] { 9223372036854775807LL, -9223372036854775807LL - 1, 2147483647, -2147483648LL,
+        1e308, -1e308, "9223372036854775807", "-9223372036854775808", "99999999999999999999999", 0.5 };
+    for (const auto& extreme : extremes) {
+        for (const char* key : { "high", "low" }) {
+            for (int index = -1; index < 9; ++index) {
+                auto json = answer(9);
+                auto& weather = json["weather"][0];
+                (index < 0 ? weather["yesterday"] : weather["future"][index])[key] = extreme;
+                auto forecast = read(json);
+                auto curve = forecast.curve();
+                for (long figure : curve)
+                    EXPECT_LE(std::abs(figure), 100) << extreme << " " << key << " " << index;
+                std::vector<std::string> texts;
+                for (long figure : curve)
+                    texts.push_back(std::to_string(figure));
+                ForecastChart chart(texts, 320);
+                EXPECT_FALSE(forecast.rangeText().empty());
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SubsystemCalls.h"
+#include "platform/net/ServiceURLs.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "weather/QKWeatherViewController.h"
@@ -47,6 +48,13 @@ public:
     void serveFixture(const std::string& file, qk::ContentServer::Fixture fixture)
     {
         weather.server.setFixture("/weather/" + file + ".txt", std::move(fixture));
+    }
+
+    // Points the content server and the weather service at a port nobody listens on.
+    void serverDown()
+    {
+        qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+        qk::ServiceURLs::setBase(qk::Service::Weather, "http://127.0.0.1:9");
     }
 
     // Opens the page as the main screen does and lets it load and fetch.

@@ -2,7 +2,10 @@
 #include "platform/foundation/PropertyListReader.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/HostileFiles.h"
+#include "testing/SandboxGuard.h"
 #include "testing/SandboxTest.h"
+
+#include <filesystem>
 
 using namespace qk;
 
@@ -264,4 +267,17 @@ TEST_F(PropertyListTest, BinaryStringsAndNumbersReadAsWritten)
     EXPECT_EQ(list.at(0).string(), "中😀\xEF\xBF\xBD");
     EXPECT_EQ(list.at(1).integer(), 42);
     EXPECT_EQ(list.at(2).real(), 1.5);
+}
+
+// A state file blown up to tens of megabytes is set aside unread, like a damaged one; the size of
+// the file alone decides, so this stays quick.
+TEST_F(PropertyListTest, AStateFilePastTheSizeLimitIsKeptAsideUnread)
+{
+    std::string path = files::join(Sandbox::preferences(), "big.plist");
+    ASSERT_TRUE(Plist::dictionary().writeFile(path, Plist::Atomically::Yes));
+    std::filesystem::resize_file(path, (64u << 20) + 1);
+    EXPECT_TRUE(Plist::readFile(path).isNull());
+    EXPECT_TRUE(Plist::readStateFile(path, Plist::Type::Dictionary).isNull());
+    EXPECT_FALSE(files::exists(path));
+    EXPECT_EQ(keptAside(path).size(), 1u);
 }

@@ -142,6 +142,15 @@ TEST_F(SandboxFiles, AHomeIsMadeWhenMissingAndAFileIsRefused)
     EXPECT_FALSE(Sandbox::prepareHome(""));
 }
 
+TEST(FilesNames, OnlyPlainNamesBecomePathsInAFolder)
+{
+    for (std::string name : { "a.caf", "..a", "a..", "...", ".hidden", "录音 1.caf" })
+        EXPECT_EQ(files::inFolder("/f", name), "/f/" + name) << name;
+    for (std::string name :
+        std::vector<std::string> { "", ".", "..", "../x", "a/b", "/etc/passwd", "x/", std::string("a\0b", 3) })
+        EXPECT_FALSE(files::inFolder("/f", name)) << name;
+}
+
 TEST(FilesJoin, AddsExactlyOneSlash)
 {
     EXPECT_EQ(files::join("/a", "b"), "/a/b");

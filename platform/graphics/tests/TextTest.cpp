@@ -1,3 +1,4 @@
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
@@ -100,4 +101,29 @@ TEST(Text, MeasuresTheSameAtEveryScale)
         });
         EXPECT_TRUE(image);
     }
+}
+
+TEST(Text, WrappingAtBlanksNeverSplitsAWord)
+{
+    const std::string words = "嫁娶 祭祀 出行 裁衣 冠笄 交易 雕刻 纳财 造畜稠 造车器 教牛马";
+    Font font = Font::boldSystemFont(14);
+    struct Case {
+        double width;
+        int minLines;
+    } cases[] = { { 250, 2 }, { 120, 4 }, { 10, 11 }, { 2000, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::string text = TextLayout::wrapAtBlanks(words, font, c.width);
+        auto lines = split(text, "\n");
+        EXPECT_GE(int(lines.size()), c.minLines);
+        std::string joined;
+        for (const auto& line : lines) {
+            joined += (joined.empty() ? "" : " ") + line;
+            // A line wider than the width holds one word that fits no line.
+            if (TextLayout::measure(line, font).width > c.width)
+                EXPECT_EQ(line.find(' '), std::string::npos) << line;
+        }
+        EXPECT_EQ(joined, words);
+    }
+    EXPECT_EQ(TextLayout::wrapAtBlanks("", font, 100), "");
 }

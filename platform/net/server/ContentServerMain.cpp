@@ -40,6 +40,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "content server: %s\n", started.error.c_str());
         return 1;
     }
+    started.server->setFillsSampleDates(true);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("serving %s at %s\n", folder.c_str(), started.server->baseURL().c_str());

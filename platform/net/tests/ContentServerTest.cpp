@@ -4,6 +4,8 @@
 #include "testing/LocalContentServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -226,6 +228,38 @@ TEST(ContentServerTest, StartFailsWhenThePortIsTakenOrTheFolderMissing)
     EXPECT_FALSE(clash.error.empty());
     auto missing = ContentServer::start(running.folder() + "/nowhere");
     EXPECT_FALSE(missing.server);
+}
+
+// Sample answers carry the dates of the day they are served on.
+TEST(ContentServerTest, SampleDatesAreFilledInFromTheDayOfServing)
+{
+    using namespace std::chrono;
+    const sys_days today = year { 2024 } / December / 31;
+    struct Case {
+        const char* body;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { "{{date}}", "2024-12-31" },
+             { "{{date+1}} {{date-1}}", "2025-01-01 2024-12-30" },
+             { "{\"d\":\"{{date+8}}T08:00\"}", "{\"d\":\"2025-01-08T08:00\"}" },
+             { "{{date+x}} {{date", "{{date+x}} {{date" }, // not a mark: left alone
+             { "no marks", "no marks" },
+         }) {
+        EXPECT_EQ(ContentServer::fillSampleDates(c.body, today), c.expected) << c.body;
+    }
+
+    LocalContentServer server;
+    server.addFile("/weather/1.txt", "{\"date\":\"{{date}}\"}");
+    server.addFile("/picture.png", "{{date}}");
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/weather/1.txt")).value_or(""), "{\"date\":\"{{date}}\"}");
+    server.server().setFillsSampleDates(true);
+    auto beijing = year_month_day { floor<days>(system_clock::now() + hours(8)) };
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "{\"date\":\"%04d-%02u-%02u\"}", int(beijing.year()),
+        unsigned(beijing.month()), unsigned(beijing.day()));
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/weather/1.txt")).value_or(""), expected);
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/picture.png")).value_or(""), "{{date}}");
 }
 
 } // namespace

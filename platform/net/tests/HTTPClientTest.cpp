@@ -5,6 +5,7 @@
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace qk {
 namespace {
@@ -97,6 +98,65 @@ TEST_F(HTTPClientTest, FailuresSayWhy)
     // An error status keeps the server's answer.
     auto answer = sendAndWait(HTTPRequest::get(server.url("/gone.txt")));
     EXPECT_EQ(answer->response.body, "no such file");
+}
+
+namespace {
+
+// `zeros` zero bytes, gzip-compressed: a small answer that grows large when unpacked.
+std::string gzippedZeros(std::size_t zeros)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string input(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t left = zeros; left > 0 || stream.avail_in > 0;) {
+        std::size_t piece = std::min(left, input.size());
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            status = deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+        if (status == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+// No answer can take more memory than its request allows, however it is sent: announced, plainly
+// streamed or compressed so that it grows a thousandfold when unpacked.
+TEST_F(HTTPClientTest, AnswersPastTheirSizeLimitAreRefused)
+{
+    std::string bomb = gzippedZeros(std::size_t(256) << 20);
+    ASSERT_LT(bomb.size(), std::size_t(1) << 20);
+    server.setFixture("/bomb.json", { .body = bomb, .contentType = "application/json", .contentEncoding = "gzip" });
+    server.setFixture("/plain.txt", { .body = std::string(6 << 20, 'x') });
+    server.setFixture("/small.json", { .body = gzippedZeros(1000), .contentEncoding = "gzip" });
+
+    for (const char* path : { "/bomb.json", "/plain.txt" }) {
+        SCOPED_TRACE(path);
+        auto answer = sendAndWait(HTTPRequest::get(server.url(path)));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->error, HTTPError::TooLarge);
+        EXPECT_TRUE(answer->response.body.empty());
+        EXPECT_NE(answer->message.find("larger than"), std::string::npos);
+    }
+    // A smaller limit for an answer that should be kilobytes; within it, unpacking works as before.
+    auto limited = HTTPRequest::get(server.url("/plain.txt"));
+    limited.maxBodyBytes = 64 * 1024;
+    EXPECT_EQ(sendAndWait(limited)->error, HTTPError::TooLarge);
+    auto small = sendAndWait(HTTPRequest::get(server.url("/small.json")));
+    ASSERT_TRUE(small->ok()) << small->message;
+    EXPECT_EQ(small->response.body, std::string(1000, '\0'));
 }
 
 TEST_F(HTTPClientTest, TimeOutIsMeasuredByTheInstalledClock)

@@ -120,3 +120,38 @@ TEST(Controllers, ModalScreensCoverTheWindowAndGoAgain)
         (std::vector<std::string> {
             "modal will disappear", "root will appear", "modal did disappear", "root did appear" }));
 }
+
+// A screen whose view another screen adds as a plain subview hears its appearance calls like a
+// pushed one: when it can be seen, when it is hidden or leaves, and each time it comes back.
+TEST(Controllers, AScreenAddedAsASubviewAppearsAndDisappearsWithItsView)
+{
+    Stage stage;
+    auto over = std::make_shared<Screen>("over", stage.log);
+    auto inner = std::make_shared<Screen>("inner", stage.log);
+    over->view()->addSubview(inner->view()); // not on screen yet: no calls
+    stage.take();
+
+    stage.root->view()->addSubview(over->view());
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> { "over will appear", "over did appear", "inner will appear", "inner did appear" }));
+    over->view()->setHidden(true);
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "over will disappear", "over did disappear", "inner will disappear", "inner did disappear" }));
+    over->view()->setHidden(false);
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> { "over will appear", "over did appear", "inner will appear", "inner did appear" }));
+    // A second call for the same state changes nothing.
+    over->view()->setHidden(false);
+    EXPECT_TRUE(stage.take().empty());
+    over->view()->removeFromSuperview();
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "over will disappear", "over did disappear", "inner will disappear", "inner did disappear" }));
+    // A pushed screen keeps the navigation's calls only.
+    auto pushed = std::make_shared<Screen>("pushed", stage.log);
+    stage.navigation->pushViewController(pushed, Animated::No);
+    EXPECT_EQ(stage.take(),
+        (std::vector<std::string> {
+            "pushed load", "root will disappear", "pushed will appear", "root did disappear", "pushed did appear" }));
+}

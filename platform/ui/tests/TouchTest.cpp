@@ -121,6 +121,27 @@ TEST(Gestures, APanReportsItsTranslationFromBeginToEnd)
     EXPECT_EQ(seen.back().second, (Point { 0, 100 }));
 }
 
+// A pan limited to rightward drags leaves a vertical drag to the view under it.
+TEST(Gestures, APanStartsOnlyInItsDirections)
+{
+    Stage screen;
+    auto page = std::make_shared<TouchLog>(Rect { 0, 0, 320, 568 });
+    screen.window->addSubview(page);
+    std::vector<GestureRecognizer::State> states;
+    auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) { states.push_back(r.state()); });
+    pan->setDirections(PanGestureRecognizer::Right);
+    page->addGestureRecognizer(pan);
+    for (auto [to, recognised] : { std::pair { Point { 100, 400 }, false }, std::pair { Point { 0, 200 }, false },
+             std::pair { Point { 250, 210 }, true } }) {
+        states.clear();
+        page->calls.clear();
+        screen.drag({ 100, 200 }, to, 10);
+        EXPECT_EQ(!states.empty(), recognised) << toString(to);
+        // Unrecognised, the view follows the whole drag; recognised, it loses the touch.
+        EXPECT_EQ(page->calls.back().substr(0, 5), recognised ? "cance" : "ended") << toString(to);
+    }
+}
+
 TEST(Gestures, ASwipeFiresOnceAndCancelsTheViewsTouches)
 {
     Stage screen;

@@ -1,0 +1,137 @@
+// The unit converters reached from the main screen: 设置, the tools page, entry 110, the hub and
+// each converter: a value typed, Done, the other fields filled, back.
+#include "MainScreenStage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "tools/QKUnitChangeViewController.h"
+#include "tools/QKUnitConversionViewController.h"
+#include "tools/ToolsPages.h"
+
+#include <gtest/gtest.h>
+
+using namespace mainscreen;
+
+namespace {
+
+std::string sizeName()
+{
+    auto bounds = qk::Screen::main().bounds();
+    return std::to_string(int(bounds.width())) + "x" + std::to_string(int(bounds.height()));
+}
+
+TEST(UnitConverterFlow, EachConverterFromTheHubConvertsATypedValueAndGoesBack)
+{
+    struct Case {
+        int tag;
+        const char* typedInto;
+        const char* text;
+        const char* checked;
+        const char* expected;
+    } cases[] = {
+        { 11, "textfieldMa", "1", "textfieldNiMi", "91.44" },
+        { 12, "textfieldBang", "1", "textfieldAngSi", "16" },
+        { 13, "textfieldMeiJiaLun", "1", "textfieldKuaTuo", "4" },
+        { 14, "textfieldYingMu", "1", "textfieldPingFangYingChi", "43560" },
+        { 15, "textfieldM", "1", "textfieldK", "1024" },
+        { 16, "textFieldSheShi", "37", "textFieldHuaShi", "98.6" },
+    };
+    for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device });
+        registerToolsPages();
+        ASSERT_TRUE(stage.launch());
+        std::string size = sizeName();
+        auto tap = [&](const std::string& name) {
+            bool tapped = stage.harness->tap(name);
+            stage.harness->advance(1);
+            return tapped;
+        };
+        ASSERT_TRUE(tap("btnshezhi"));
+        ASSERT_TRUE(tap("entry110"));
+        auto* hub = dynamic_cast<QKUnitConversionViewController*>(stage.app->navigation->topViewController());
+        ASSERT_TRUE(hub);
+        stage.harness->saveScreenshot("converters-" + size + "-hub");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(size + " " + std::to_string(c.tag));
+            ASSERT_TRUE(tap("selectPress" + std::to_string(c.tag)));
+            auto* page = dynamic_cast<QKUnitChangeViewController*>(stage.app->navigation->topViewController());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->unitTable().title, hub->entries[std::size_t(c.tag - 11)]->currentTitle());
+            EXPECT_TRUE(page->view()->transform().isIdentity());
+            auto* field = stage.harness->find(c.typedInto);
+            ASSERT_TRUE(field);
+            // A field low on a scroll page is scrolled into reach first.
+            if (page->scrollview) {
+                auto* text = dynamic_cast<qk::TextField*>(field);
+                page->scrollview->setContentOffset({ 0, std::max(0.0, text->frame().y() - 100) });
+                stage.harness->advance(0.2);
+            }
+            ASSERT_TRUE(tap(c.typedInto));
+            stage.harness->type(c.text);
+            qk::Keyboard::shared().pressDone();
+            stage.harness->advance(1);
+            auto* checked = dynamic_cast<qk::TextField*>(stage.harness->find(c.checked));
+            if (!checked) { // scrolled away: read it from the page
+                for (const auto& unit : page->unitTable().units) {
+                    if (std::string(unit.field) == c.checked)
+                        checked = page->field(unit.tag);
+                }
+            }
+            ASSERT_TRUE(checked);
+            EXPECT_EQ(checked->text(), c.expected);
+            EXPECT_EQ(dynamic_cast<qk::TextField*>(field)->text(), c.text);
+            if (page->scrollview)
+                page->scrollview->setContentOffset({ 0, 0 });
+            stage.harness->advance(0.2);
+            stage.harness->saveScreenshot("converters-" + size + "-" + page->unitTable().pageClass);
+            ASSERT_TRUE(tap("backPress"));
+            EXPECT_EQ(stage.app->navigation->topViewController(), hub);
+        }
+        EXPECT_TRUE(tap("back"));
+        EXPECT_TRUE(stage.harness->find("QKToolsView"));
+    }
+}
+
+TEST(UnitConverterFlow, TheHubMarksTheChosenEntryAndEachTapMakesAFreshPage)
+{
+    MainScreenStage stage;
+    registerToolsPages();
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.harness->tap("btnshezhi"));
+    stage.harness->advance(1);
+    ASSERT_TRUE(stage.harness->tap("entry110"));
+    stage.harness->advance(1);
+    auto* hub = dynamic_cast<QKUnitConversionViewController*>(stage.app->navigation->topViewController());
+    ASSERT_TRUE(hub);
+    hub->selectPress(11);
+    stage.harness->advance(0.05);
+    auto first = std::dynamic_pointer_cast<QKUnitChangeViewController>(
+        stage.app->navigation->topViewController()->shared_from_this());
+    ASSERT_TRUE(first);
+    // Sliding in from just right of the screen.
+    EXPECT_GT(first->view()->presentationValues().transform.tx, 0);
+    stage.harness->advance(1);
+    first->field(11)->setText("5");
+    first->backPress();
+    stage.harness->advance(1);
+    hub->selectPress(11);
+    stage.harness->advance(1);
+    auto* second = dynamic_cast<QKUnitChangeViewController*>(stage.app->navigation->topViewController());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(second->field(11)->text(), "");
+    // A swipe to the right goes back to the hub, then to the tools page.
+    stage.harness->swipe({ 40, 300 }, { 260, 300 });
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.app->navigation->topViewController(), hub);
+    hub->selectPress(99);
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.app->navigation->topViewController(), hub);
+    stage.harness->swipe({ 40, 300 }, { 260, 300 });
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.harness->find("QKToolsView"));
+}
+
+} // namespace

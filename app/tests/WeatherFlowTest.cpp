@@ -1,0 +1,242 @@
+// The weather page reached the way a user reaches it: the weather button of the main screen, a
+// drag to the right back, a relaunch of the same home an hour later and one with the content
+// server down, the city manager with the hot cities and the picker, and the spoken forecast.
+#include "MainScreenStage.h"
+#include "platform/foundation/Strings.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "weather/DataBase.h"
+#include "weather/MessageWindow.h"
+#include "weather/PcmPlayer.h"
+#include "weather/QKWeatherViewController.h"
+#include "weather/RegularlyCityViewController.h"
+#include "weather/TestDataBase.h"
+#include "weather/WeatherPages.h"
+#include "weather/WeatherViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+using namespace mainscreen;
+
+namespace {
+
+std::string sample(const std::string& path)
+{
+    const char* source = std::getenv("QK_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/resources/sample-content" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    using namespace std::chrono;
+    return qk::ContentServer::fillSampleDates(text.str(), year { 2020 } / May / 23);
+}
+
+std::string sizeName(qk::DeviceClass device)
+{
+    return device == qk::DeviceClass::Phone55 ? "414x736" : "320x568";
+}
+
+// The main screen with the real weather pages, their answers served by the stage's server.
+class WeatherFlow {
+public:
+    explicit WeatherFlow(qk::DeviceClass device)
+        : device(device)
+        , stage({ .device = device })
+    {
+        registerWeatherPages();
+        qk::ServiceURLs::setBase(qk::Service::Weather, stage.server.url("/outside/weather"));
+        qk::ServiceURLs::setBase(qk::Service::WarningFeed, stage.server.url("/outside/warning"));
+        stage.server.addFile("/weather/101010100.txt", sample("/weather/101010100.txt"));
+        stage.server.addFile("/outside/weather/v1/weather/all.json", sample("/outside/weather/v1/weather/all.json"));
+        stage.server.addFile("/PM2D5/pm2_5.xml", sample("/PM2D5/pm2_5.xml"));
+    }
+    ~WeatherFlow() { qk::ServiceURLs::reset(); }
+
+    // A new run of the program in the same home, at `dateTime`.
+    void relaunch(const std::string& dateTime)
+    {
+        stage.harness->advance(1);
+        stage.harness.reset();
+        stage.app.reset();
+        QKGlobal::ResetGlobalDictionaries();
+        qk::testing::AppHarness::Options options;
+        options.device = device;
+        options.dateTime = dateTime;
+        stage.harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return stage.app = std::make_shared<MainScreenApp>(); }, options);
+        ASSERT_TRUE(stage.launch());
+    }
+
+    // The weather button of the bottom bar, then the page it shows.
+    QKWeatherViewController* openWeather()
+    {
+        // The bar names its buttons after their pictures: the weather one is "btnhuangli".
+        EXPECT_TRUE(stage.harness->tap("btnhuangli"));
+        stage.harness->advance(1);
+        auto* view = stage.harness->find("QKWeatherViewController");
+        return view ? dynamic_cast<QKWeatherViewController*>(view->viewController()) : nullptr;
+    }
+
+    void dragRight()
+    {
+        stage.harness->swipe({ 40, 300 }, { 300, 300 }, 0.3);
+        stage.harness->advance(1);
+    }
+
+    qk::DeviceClass device;
+    MainScreenStage stage;
+};
+
+bool hasBackground(QKWeatherViewController& page)
+{
+    return page.imagediwen->image() && !page.imagediwen->isHidden() && page.imagediwen->alpha() > 0;
+}
+
+int rowOf(const std::vector<ProvinceObject>& rows, const std::string& name)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].proName().value_or("") == name || rows[i].zonename().value_or("") == name)
+            return int(i);
+    return -1;
+}
+
+TEST(WeatherFlow, EveryVisitHasABackgroundAndADragToTheRightCloses)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        SCOPED_TRACE(sizeName(device));
+        WeatherFlow flow(device);
+        ASSERT_TRUE(flow.stage.launch());
+        auto* page = flow.openWeather();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->city->text(), "北京");
+        EXPECT_EQ(page->qing->text(), "晴");
+        EXPECT_TRUE(hasBackground(*page));
+        // The forecast arrived: no "no data" badge over the chart.
+        ASSERT_TRUE(page->weatherviewcontroller());
+        EXPECT_TRUE(page->weatherviewcontroller()->imagewushuju->isHidden());
+        flow.stage.harness->saveScreenshot("weather-flow-1-first-visit-" + sizeName(device));
+        // The forecast under the upper block.
+        page->backScrollView->setContentOffset(
+            { 0, page->backScrollView->contentSize().height - page->backScrollView->frame().height() });
+        flow.stage.harness->advance(0.5);
+        flow.stage.harness->saveScreenshot("weather-flow-1-forecast-" + sizeName(device));
+        page->backScrollView->setContentOffset({ 0, 0 });
+        // The air quality opens its page.
+        ASSERT_TRUE(flow.stage.harness->tap("pmButton"));
+        flow.stage.harness->advance(1);
+        ASSERT_NE(flow.stage.harness->find("labelyou"), nullptr);
+        flow.stage.harness->saveScreenshot("weather-flow-1-air-quality-" + sizeName(device));
+        page->openedPage()->view()->setHidden(true);
+
+        flow.dragRight();
+        EXPECT_TRUE(page->view()->isHidden());
+        EXPECT_EQ(flow.stage.harness->find("QKWeatherViewController"), nullptr);
+
+        // An hour later, within the cache time: no answer, the cached page and its background.
+        flow.relaunch("2020-05-23 11:00:00");
+        page = flow.openWeather();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->qing->text(), "晴");
+        EXPECT_TRUE(hasBackground(*page));
+        EXPECT_TRUE(page->weatherviewcontroller()->imagewushuju->isHidden());
+        flow.stage.harness->saveScreenshot("weather-flow-2-an-hour-later-" + sizeName(device));
+        flow.dragRight();
+
+        // The same with the content server down; a fetch now fails and says there is no network.
+        qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+        qk::ServiceURLs::setBase(qk::Service::Weather, "http://127.0.0.1:9");
+        flow.relaunch("2020-05-23 15:00:00");
+        page = flow.openWeather();
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(hasBackground(*page));
+        EXPECT_EQ(page->qing->text(), "晴");
+        ASSERT_TRUE(page->window());
+        EXPECT_EQ(page->window()->messageLabel()->text(), "! 无网络");
+        flow.stage.harness->saveScreenshot("weather-flow-3-server-down-" + sizeName(device));
+        flow.dragRight();
+        EXPECT_TRUE(page->view()->isHidden());
+    }
+}
+
+TEST(WeatherFlow, HotCitiesAndThePickerAddTheirCities)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        SCOPED_TRACE(sizeName(device));
+        WeatherFlow flow(device);
+        ASSERT_TRUE(flow.stage.launch());
+        auto* page = flow.openWeather();
+        ASSERT_TRUE(page);
+        auto& harness = *flow.stage.harness;
+        ASSERT_TRUE(harness.tap("addCityBtn"));
+        harness.advance(1);
+        auto grid = std::dynamic_pointer_cast<TestDataBase>(page->openedPage());
+        ASSERT_TRUE(grid);
+
+        // 苏州 from the hot cities.
+        ASSERT_TRUE(harness.tap("addbutton"));
+        harness.advance(1);
+        ASSERT_TRUE(grid->regularlyCityViewController());
+        harness.saveScreenshot("weather-flow-4-hot-cities-" + sizeName(device));
+        ASSERT_TRUE(harness.tap("selectcity.苏州"));
+        harness.advance(1);
+
+        // 广东省 / 广州市 / 荔湾区 from the picker behind "更多".
+        ASSERT_TRUE(harness.tap("addbutton"));
+        harness.advance(1);
+        ASSERT_TRUE(harness.tap("selectcity.更多"));
+        harness.advance(1);
+        ASSERT_FALSE(grid->picker->isHidden());
+        // Turns a wheel to the row of `name`, as a user's turn would, and gives that row.
+        auto turn = [&](const std::vector<ProvinceObject>& rows, const std::string& name, int wheel) {
+            int row = rowOf(rows, name);
+            EXPECT_GE(row, 0) << name;
+            row = std::max(row, 0);
+            grid->picker->selectRow(row, wheel);
+            grid->didSelectRow(*grid->picker, row, wheel);
+            return rows.at(std::size_t(row));
+        };
+        auto& db = DataBase::shareDataBase();
+        auto guangdong = turn(db.searchProvinceTableInfo(), "广东省", 0);
+        auto guangzhou = turn(
+            db.searchCityInProvince("select * from T_City WHERE ProID=" + std::to_string(guangdong.proId()) + ";"),
+            "广州市", 1);
+        turn(db.searchZoneInCity("select * from T_Zone WHERE CityID=" + std::to_string(guangzhou.cityId()) + ";"),
+            "荔湾区", 2);
+        harness.saveScreenshot("weather-flow-5-picker-" + sizeName(device));
+        ASSERT_TRUE(harness.tap("toolbarItemDonePressed"));
+        harness.advance(1);
+
+        std::vector<std::string> titles;
+        for (const auto& item : grid->items())
+            if (!item->titleText().empty()) // the add tile has no title
+                titles.push_back(item->titleText());
+        EXPECT_EQ(titles, (std::vector<std::string> { "北京", "苏州", "荔湾区" }));
+        qk::Plist ids = QKGlobal::GetQKSettingsValue("QKSettings_CSDZID");
+        EXPECT_EQ(ids.at(1).string(), "101190401");
+        EXPECT_EQ(ids.at(2).string(), "101280106");
+        harness.saveScreenshot("weather-flow-6-cities-added-" + sizeName(device));
+    }
+}
+
+TEST(WeatherFlow, LeavingWhileTheForecastIsSpokenStopsTheSound)
+{
+    WeatherFlow flow(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(flow.stage.launch());
+    auto* page = flow.openWeather();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(flow.stage.harness->tap("addPlayBtn"));
+    flow.stage.harness->advance(0.1); // the synthesis ends: the player plays the file
+    ASSERT_TRUE(page->pcmPlayer()->isPlaying());
+    flow.dragRight();
+    EXPECT_TRUE(page->view()->isHidden());
+    EXPECT_FALSE(page->pcmPlayer()->isPlaying());
+    EXPECT_FALSE(page->synthesizer()->isSpeaking());
+}
+
+} // namespace

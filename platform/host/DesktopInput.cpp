@@ -1,0 +1,149 @@
+#include "platform/host/DesktopInput.h"
+
+#include "platform/ui/Application.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace qk {
+
+Viewport Viewport::fit(Size points, double windowWidth, double windowHeight)
+{
+    Viewport viewport;
+    viewport.points = points;
+    if (points.width <= 0 || points.height <= 0 || windowWidth <= 0 || windowHeight <= 0)
+        return viewport;
+    viewport.scale = std::min(windowWidth / points.width, windowHeight / points.height);
+    viewport.origin = { std::floor((windowWidth - points.width * viewport.scale) / 2),
+        std::floor((windowHeight - points.height * viewport.scale) / 2) };
+    return viewport;
+}
+
+Point Viewport::toPoints(Point window) const
+{
+    return { (window.x - origin.x) / scale, (window.y - origin.y) / scale };
+}
+
+int Viewport::pictureWidth() const
+{
+    return int(std::ceil(points.width * scale - 1e-9));
+}
+
+int Viewport::pictureHeight() const
+{
+    return int(std::ceil(points.height * scale - 1e-9));
+}
+
+double openingScale(double requested, Size points, double available)
+{
+    if (available <= 0 || points.height <= 0 || points.height * requested <= available)
+        return requested;
+    return available / points.height;
+}
+
+namespace {
+
+std::optional<Key> keyFor(SDL_Keycode code)
+{
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_PAGEUP:
+        return Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return Key::PageDown;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewport& viewport)
+{
+    Application& application = Application::shared();
+    Window* window = application.keyWindow();
+    auto at = [&](int x, int y) { return viewport.toPoints({ double(x), double(y) }); };
+    switch (event.type) {
+    case SDL_QUIT:
+        application.enterBackground();
+        return Outcome::Quit;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && window) {
+            m_fingerDown = true;
+            window->sendTouch(TouchPhase::Began, at(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_fingerDown && window)
+            window->sendTouch(TouchPhase::Moved, at(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown && window) {
+            m_fingerDown = false;
+            window->sendTouch(TouchPhase::Ended, at(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        // Turning the wheel away from the user shows what lies above: the content moves down.
+        double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        Point delta { flip * event.wheel.preciseX * wheelStep, -flip * event.wheel.preciseY * wheelStep };
+        if (!m_fingerDown && delta != Point {})
+            application.scrollWheel(at(event.wheel.mouseX, event.wheel.mouseY), delta);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        application.typeText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE)
+            application.deleteBackward();
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            application.typeText("\n");
+        else if (auto key = keyFor(event.key.keysym.sym))
+            application.pressKey(*key);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            application.enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            application.enterForeground();
+            application.becomeActive();
+            Window::setNeedsPaint();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Window::setNeedsPaint();
+            return Outcome::Resized;
+        case SDL_WINDOWEVENT_EXPOSED:
+            Window::setNeedsPaint();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return Outcome::None;
+}
+
+} // namespace qk

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+union SDL_Event;
+
+namespace qk {
+
+// Where the screen's picture lies in a window: as large as the window allows with its proportions
+// kept, centred, black around it.
+struct Viewport {
+    Size points; // the screen
+    double scale = 1; // window units (pixels) a point
+    Point origin; // the picture's top-left corner in the window
+
+    static Viewport fit(Size points, double windowWidth, double windowHeight);
+    // A window point (mouse coordinates) as a screen point.
+    Point toPoints(Point window) const;
+    // The picture's size in window units, rounded up.
+    int pictureWidth() const;
+    int pictureHeight() const;
+};
+
+// The window's scale at opening: the one asked for, or smaller when the window would be taller
+// than the `available` height of the display (0: unknown).
+double openingScale(double requested, Size points, double available);
+
+// Turns the desktop window's events into what a phone's user does: the left mouse button is the
+// finger, the wheel scrolls the view under the pointer, typed text and the editing keys go to
+// the keyboard stand-in, Escape is the page's back control, Page Up and Down go to the page.
+class DesktopInput {
+public:
+    // What the host itself must do after an event.
+    enum class Outcome { None, Quit, Resized };
+
+    // `viewport` maps the event's window coordinates to the screen's points.
+    Outcome handle(const SDL_Event& event, const Viewport& viewport);
+
+private:
+    bool m_fingerDown = false;
+};
+
+} // namespace qk

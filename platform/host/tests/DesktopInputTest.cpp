@@ -1,0 +1,134 @@
+// The desktop window's geometry and its events, without a display: SDL events are plain values
+// handed to the same code the window's loop runs.
+#include "platform/host/DesktopInput.h"
+#include "platform/host/demo/DemoApp.h"
+#include "platform/ui/ScrollView.h"
+#include "testing/AppHarness.h"
+#include "testing/SandboxGuard.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace qk;
+
+TEST(DesktopViewport, FitsTheScreenIntoAnyWindowWithItsProportions)
+{
+    struct Case {
+        double width, height;
+        double scale;
+        Point origin;
+        int pictureWidth, pictureHeight;
+    } cases[] = {
+        { 640, 1136, 2, { 0, 0 }, 640, 1136 },
+        { 960, 1704, 3, { 0, 0 }, 960, 1704 },
+        { 900, 568, 1, { 290, 0 }, 320, 568 }, // wider: black bars left and right
+        { 320, 1000, 1, { 0, 216 }, 320, 568 }, // taller: bars above and below
+        { 577, 1024, 1024.0 / 568, { 0, 0 }, 577, 1024 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Viewport viewport = Viewport::fit({ 320, 568 }, c.width, c.height);
+        EXPECT_DOUBLE_EQ(viewport.scale, c.scale);
+        EXPECT_EQ(viewport.origin, c.origin);
+        EXPECT_EQ(viewport.pictureWidth(), c.pictureWidth);
+        EXPECT_EQ(viewport.pictureHeight(), c.pictureHeight);
+        // The picture's corners are the screen's corners.
+        Point far = viewport.toPoints({ c.origin.x + c.pictureWidth, c.origin.y + c.pictureHeight });
+        EXPECT_NEAR(far.x, 320, 1);
+        EXPECT_NEAR(far.y, 568, 1);
+    }
+    // The window opens at the scale asked for unless the display is too low for it.
+    EXPECT_EQ(openingScale(2, { 320, 568 }, 1200), 2);
+    EXPECT_EQ(openingScale(3, { 320, 568 }, 0), 3) << "display unknown";
+    EXPECT_DOUBLE_EQ(openingScale(3, { 320, 568 }, 1024), 1024.0 / 568);
+}
+
+namespace {
+
+SDL_Event blank(Uint32 type)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    return event;
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y)
+{
+    SDL_Event event = blank(type);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event keyDown(SDL_Keycode code)
+{
+    SDL_Event event = blank(SDL_KEYDOWN);
+    event.key.keysym.sym = code;
+    return event;
+}
+
+SDL_Event wheel(int x, int y, float steps, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+{
+    SDL_Event event = blank(SDL_MOUSEWHEEL);
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = y;
+    event.wheel.preciseY = steps;
+    event.wheel.y = int(steps);
+    event.wheel.direction = direction;
+    return event;
+}
+
+} // namespace
+
+TEST(DesktopInput, MouseKeysAndWheelReachTheScreenThroughTheViewport)
+{
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    auto* home = dynamic_cast<demo::HomeScreen*>(
+        dynamic_cast<NavigationController*>(harness.window()->rootViewController())->topViewController());
+    ASSERT_NE(home, nullptr);
+
+    // A window twice as wide as the picture: the screen sits in its middle at scale 1.
+    Viewport viewport = Viewport::fit({ 320, 568 }, 960, 568);
+    DesktopInput input;
+    auto send = [&](const SDL_Event& event) {
+        auto outcome = input.handle(event, viewport);
+        harness.advance(0.5);
+        return outcome;
+    };
+    // "tapMe" spans points 20…140 across, 130…174 down.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 320 + 80, 150));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 320 + 80, 150));
+    EXPECT_EQ(home->taps, 1);
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 80, 150)); // on the black bar: no button there
+    send(mouseButton(SDL_MOUSEBUTTONUP, 80, 150));
+    EXPECT_EQ(home->taps, 1);
+
+    // The wheel scrolls what lies under the pointer; turned away from the user it shows what is above.
+    auto list = std::make_shared<ScrollView>(Rect { 0, 400, 320, 100 });
+    list->setContentSize({ 320, 1000 });
+    home->view()->addSubview(list);
+    send(wheel(320 + 160, 450, -2));
+    EXPECT_EQ(list->contentOffset().y, 2 * wheelStep);
+    send(wheel(320 + 160, 450, -1, SDL_MOUSEWHEEL_FLIPPED));
+    EXPECT_EQ(list->contentOffset().y, wheelStep);
+
+    // Escape is the second page's back button.
+    ASSERT_TRUE(harness.tap("push"));
+    harness.advance(1);
+    ASSERT_NE(harness.find("secondTitle"), nullptr);
+    EXPECT_EQ(send(keyDown(SDLK_ESCAPE)), DesktopInput::Outcome::None);
+    harness.advance(1);
+    EXPECT_EQ(harness.find("secondTitle"), nullptr);
+    EXPECT_NE(harness.find("tapMe"), nullptr);
+
+    SDL_Event resized = blank(SDL_WINDOWEVENT);
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    EXPECT_EQ(send(resized), DesktopInput::Outcome::Resized);
+    EXPECT_EQ(send(blank(SDL_QUIT)), DesktopInput::Outcome::Quit);
+    EXPECT_EQ(Application::shared().state(), Application::State::Background);
+}

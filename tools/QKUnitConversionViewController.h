@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pages/PaneFrame.h"
+#include "platform/ui/ViewController.h"
+
+#include <array>
+#include <memory>
+
+namespace qk {
+class Button;
+class ImageView;
+} // namespace qk
+
+// The converter hub: six entries (tags 11-16), each sliding in a new converter page.
+class QKUnitConversionViewController : public qk::ViewController {
+public:
+    // Opens the converter of the entry tag; other tags do nothing.
+    void selectPress(int tag);
+    void back();
+    void initBackgroundView();
+
+    std::shared_ptr<qk::ImageView> imagesxTop, imagesxMiddle, imageView, imageViewbeijing;
+    // imageViewdanwei1 … imageViewdanwei6: the entries' highlight pictures, in entry order.
+    std::array<std::shared_ptr<qk::ImageView>, 6> imageViewdanwei;
+    std::array<std::shared_ptr<qk::Button>, 6> entries;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    PaneFrame m_frame;
+};

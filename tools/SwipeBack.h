@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+namespace qk {
+class View;
+}
+
+// A swipe to the right anywhere on `view` runs `back`: how every tools page is left.
+void addSwipeBack(qk::View& view, std::function<void()> back);

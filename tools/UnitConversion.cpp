@@ -1,0 +1,249 @@
+#include "tools/UnitConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace UnitConversion {
+
+namespace {
+
+// Definitions behind the factors (see resources/README.md):
+// - SI (BIPM SI Brochure): the metric prefixes; 1 L = 0.001 m³.
+// - International yard and pound of 1959 (NIST Handbook 44, Appendix C): yard 0.9144 m (foot 1/3,
+//   inch 1/36 of it, mile 1760 yards, acre 4840 square yards), pound 0.45359237 kg (ounce 1/16,
+//   long ton 2240 and short ton 2000 pounds); US gallon 231 cubic inches (quart 1/4, pint 1/8,
+//   gill 1/32, fluid ounce 1/128 of it), oil barrel 42 US gallons; imperial gallon 4.54609 L;
+//   international nautical mile 1852 m.
+// - 市制 as the State Council fixed it in 1959 and 1984: 市尺 1/3 m (寸 1/10, 丈 10 尺), 市里
+//   500 m, 市斤 500 g = 10 两 = 100 钱, 担 100 斤, 亩 2000/3 m².
+// - Data sizes in steps of 1024.
+constexpr double kYard = 0.9144; // m
+constexpr double kFoot = kYard / 3;
+constexpr double kInch = kYard / 36;
+constexpr double kMile = kYard * 1760;
+constexpr double kPoundInJin = 0.45359237 * 2; // 1 jin = 0.5 kg
+constexpr double kCubicInch = kInch * kInch * kInch * 1000; // L
+constexpr double kUSGallon = 231 * kCubicInch; // L
+
+const std::vector<Table> kTables {
+    { Quantity::Length, "QKlengthChangeViewController", "长度换算",
+        {
+            { 11, "米", "textfieldMi", "imageViewMi", "miChange:" },
+            { 12, "公里", "textfieldGongLi", "imageViewGongLi", "gongLiChange:", 1000 },
+            { 13, "厘米", "textfieldNiMi", "imageViewLiMI", "liMiChange:", 1, 100 },
+            { 14, "里", "textfieldLi", "imageViewLi", "liChange:", 500 },
+            { 15, "毫米", "textfieldHaoMi", "imageViewHaoMi", "haoMiChange:", 1, 1000 },
+            { 16, "英里", "textfieldYingLi", "imageViewYingLi", "yingLiChange:", kMile },
+            { 17, "码", "textfieldMa", "imageViewMa", "maChange:", kYard },
+            { 18, "海里", "textfieldHaiLi", "imageViewHaiLi", "haiLiChange:", 1852 },
+            { 19, "寸", "textfieldCun", "imageViewCun", "cunChange:", 1, 30 },
+            { 20, "英寸", "textfieldYingCun", "imageViewYingCun", "yingCunChange:", kYard, 36 },
+            { 21, "尺", "textfieldChi", "imageViewChi", "chiChange:", 1, 3 },
+            { 22, "英尺", "textfieldYingChi", "imageViewYingChi", "yingChiChange:", kYard, 3 },
+            { 23, "丈", "textfieldZhang", "imageViewZhang", "zhangChange:", 10, 3 },
+        },
+        160 },
+    { Quantity::Weight, "QKweightChangeViewController", "重量换算",
+        {
+            { 11, "斤", "textfieldJin", "imageViewJin", "jinChange:" },
+            { 12, "克", "textfieldKe", "imageViewKe", "keChange:", 1, 500 },
+            { 13, "公斤", "textfieldGongJin", "imageViewGongJin", "gongJinChange:", 2 },
+            { 14, "千克", "textfieldQianKe", "imageViewQianKe", "qianKeChange:", 2 },
+            { 15, "担", "textfieldDan", "imageViewDan", "danChange:", 100 },
+            { 16, "毫克", "textfieldHaoKe", "imageViewHaoKe", "haoKeChange:", 1, 500000, false },
+            { 17, "两", "textfieldLiang", "imageViewLiang", "liangChange:", 1, 10 },
+            { 18, "盎司", "textfieldAngSi", "imageViewAngSi", "angSiChange:", kPoundInJin, 16 },
+            { 19, "钱", "textfieldQian", "imageViewQian", "qianChange:", 1, 100 },
+            { 20, "磅", "textfieldBang", "imageViewBang", "bangChange:", kPoundInJin },
+            { 21, "长吨", "textfieldChangDun", "imageViewChangDun", "changDunChange:", kPoundInJin * 2240 },
+            { 22, "吨", "textfieldDun", "imageViewDun", "dunChange:", 2000 },
+            { 23, "短吨", "textfieldDuanDun", "imageViewDuanDun", "duanDunChange:", kPoundInJin * 2000 },
+        },
+        170 },
+    { Quantity::Capacity, "QKCapacityChangeViewController", "容积换算",
+        {
+            { 11, "升", "textfieldSheng", "imageViewSheng", "shengChange:" },
+            { 12, "美加仑", "textfieldMeiJiaLun", "imageViewMeiJiaLun", "meiJiaLunChange:", kUSGallon },
+            { 13, "毫升", "textfieldHaoSheng", "imageViewHaoSheng", "haoShengChange:", 1, 1000 },
+            { 14, "英加仑", "textfieldYingJiaLun", "imageViewYingJiaLun", "yingJiaLunChange:", 4.54609 },
+            { 15, "立方米", "textfieldLiFangMi", "imageViewLiFangMi", "liFangMiChange:", 1000 },
+            { 16, "桶", "textfieldTong", "imageViewTong", "tongChange:", kUSGallon * 42 },
+            { 17, "立方英寸", "textfieldLiFangYingCun", "imageViewLiFangYingCun", "liFangYingCunChange:", kCubicInch },
+            { 18, "品脱", "textfieldPinTuo", "imageViewPinTuo", "pinTuoChange:", kUSGallon, 8 },
+            { 19, "立方英尺", "textfieldLiFangYingChi", "imageViewLiFangYingChi",
+                "liFangYingChiChange:", kFoot* kFoot* kFoot * 1000 },
+            { 20, "夸脱", "textfieldKuaTuo", "imageViewKuaTuo", "kuaTuoChange:", kUSGallon, 4 },
+            { 21, "液体盎司", "textfieldAngSiYeTi", "imageViewAngSiYeTi", "angSiChange:", kUSGallon, 128 },
+            { 22, "及耳", "textfieldJiEr", "imageViewJiEr", "jiErChange:", kUSGallon, 32 },
+        },
+        140 },
+    { Quantity::Area, "QKareaChangeViewController", "面积换算",
+        {
+            { 11, "平方米", "textfieldPingFangMi", "imageViewPingFangMi", "pingFangMiChange:" },
+            { 12, "亩", "textfieldMu", "imageViewMu", "muChange:", 2000, 3 },
+            { 13, "平方英尺", "textfieldPingFangYingChi", "imageViewPingFangYingChi",
+                "pingFangYingChiChange:", kFoot* kFoot },
+            { 14, "英亩", "textfieldYingMu", "imageViewYingMu", "yingMuChange:", kYard* kYard * 4840 },
+            { 15, "平方公里", "textfieldPingFangGongLi", "imageViewPiangFangGongLi", "pingFangGongLiChange:", 1e6 },
+            { 16, "公顷", "textfieldGongQing", "imageViewGongQing", "gongQingChange:", 1e4 },
+            { 17, "平方英里", "textfieldPingFangYingLi", "imageViewPingFangYingLi",
+                "pingFangYingLiChange:", kMile* kMile },
+        },
+        100 },
+    { Quantity::DataSize, "QKRAMChangeViewController", "数据换算",
+        {
+            { 11, "M", "textfieldM", "imageViewM", "MChange:" },
+            { 12, "K", "textfieldK", "imageViewK", "KChange:", 1, 1024 },
+            { 13, "B", "textfieldB", "imageViewB", "BChange:", 1, 1024.0 * 1024 },
+            { 14, "G", "textfieldG", "imageViewG", "GChange:", 1024 },
+            { 15, "T", "textfieldT", "imageViewT", "TChange:", 1024.0 * 1024 },
+        },
+        0 },
+    { Quantity::Temperature, "QKtemperatureChangeViewController", "温度换算",
+        {
+            { 11, "摄氏度", "textFieldSheShi", "imageViewSheShi", "" },
+            { 12, "华氏度", "textFieldHuaShi", "imgaeViewHuaShi", "" },
+        },
+        0 },
+};
+
+const Unit* unitOf(const Table& page, int tag)
+{
+    auto found
+        = std::find_if(page.units.begin(), page.units.end(), [tag](const Unit& unit) { return unit.tag == tag; });
+    return found == page.units.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const std::vector<Table>& tables()
+{
+    return kTables;
+}
+
+const Table& table(Quantity quantity)
+{
+    return kTables[std::size_t(quantity)];
+}
+
+double r4(double value)
+{
+    return std::floor(value * 10000 + 0.5) / 10000;
+}
+
+double readNumber(std::string_view text)
+{
+    // Only a plain decimal number counts: no "inf", "nan" or hexadecimal forms.
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    std::size_t start = at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    bool digits = false;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at, digits = true;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at, digits = true;
+    }
+    if (!digits)
+        return 0;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t mark = at++;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        bool exponent = false;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at, exponent = true;
+        if (!exponent)
+            at = mark;
+    }
+    double value = std::strtod(std::string(text.substr(start, at - start)).c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+std::string formatF(double value)
+{
+    int size = std::snprintf(nullptr, 0, "%f", value);
+    std::string text(std::size_t(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%f", value);
+    return text;
+}
+
+std::string changeDouble(std::string_view text)
+{
+    std::string result(text);
+    if (result.find('.') == std::string::npos)
+        return result;
+    for (int removed = 0; removed < 6 && !result.empty(); ++removed) {
+        char last = result.back();
+        if (last == '.') {
+            result.pop_back();
+            return result;
+        }
+        if (last != '0')
+            return result;
+        result.pop_back();
+    }
+    if (!result.empty() && result.back() == '.')
+        result.pop_back();
+    return result;
+}
+
+std::string numberText(double value)
+{
+    return changeDouble(formatF(value));
+}
+
+void pivotChange(Quantity quantity, Fields& fields)
+{
+    const Table& page = table(quantity);
+    const Unit& pivot = page.units.front();
+    double x = readNumber(fields[pivot.tag]);
+    for (std::size_t i = 1; i < page.units.size(); ++i) {
+        const Unit& unit = page.units[i];
+        double value = x * unit.perPivot / unit.toPivot;
+        fields[unit.tag] = numberText(unit.rounded ? r4(value) : value);
+    }
+    fields[pivot.tag] = numberText(r4(x));
+}
+
+void unitChange(Quantity quantity, int tag, Fields& fields)
+{
+    const Table& page = table(quantity);
+    const Unit* unit = unitOf(page, tag);
+    if (!unit)
+        return;
+    if (unit != &page.units.front()) {
+        double value = readNumber(fields[tag]) * unit->toPivot / unit->perPivot;
+        fields[page.units.front().tag] = formatF(value);
+    }
+    pivotChange(quantity, fields);
+}
+
+void textFiledReturnEditing(Quantity quantity, int tag, Fields& fields)
+{
+    const Table& page = table(quantity);
+    if (!unitOf(page, tag) || fields[tag].empty())
+        return;
+    std::string typed = fields[tag];
+    if (quantity == Quantity::Temperature) {
+        double value = readNumber(typed);
+        fields[tag] = changeDouble(typed);
+        if (tag == 11)
+            fields[12] = numberText(r4((value * 9) / 5 + 32));
+        else
+            fields[11] = numberText(r4(((value - 32) * 5) / 9));
+        return;
+    }
+    bool squareMetre = quantity == Quantity::Area && tag == 11;
+    std::string kept = changeDouble(typed);
+    unitChange(quantity, tag, fields);
+    fields[tag] = squareMetre ? changeDouble(fields[tag]) : kept;
+}
+
+} // namespace UnitConversion

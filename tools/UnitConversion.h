@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The unit converters' sums, without any view. A page's quantity lives only in the texts of its
+// fields (tag → text); an edit of one field fills the others through the page's pivot unit, whose
+// value passes through the pivot field's "%f" text, as the pages have always shown it.
+namespace UnitConversion {
+
+enum class Quantity { Length, Weight, Capacity, Area, DataSize, Temperature };
+
+// One unit of a page. Its value in the pivot unit is value × toPivot ÷ perPivot, and back
+// value × perPivot ÷ toPivot: two exact numbers (lengths, masses and volumes of their definitions),
+// so a round trip through the pivot loses nothing but the rounding of the texts.
+struct Unit {
+    int tag;
+    const char* caption;
+    const char* field; // the text field's outlet
+    const char* highlight; // its highlight picture's outlet
+    const char* handler; // the message that brings its field to the pivot
+    double toPivot = 1;
+    double perPivot = 1;
+    bool rounded = true; // filled with four decimals (all but the milligram field)
+};
+
+struct Table {
+    Quantity quantity;
+    const char* pageClass;
+    const char* title;
+    std::vector<Unit> units; // the pivot first, then the fill order
+    double extraScrollHeight; // 0 for the pages that do not scroll
+};
+
+const Table& table(Quantity quantity);
+const std::vector<Table>& tables();
+
+// r4(v) = floor(v × 10000 + 0.5) ÷ 10000.
+double r4(double value);
+// The leading decimal number of a text; 0 for a text that does not start with one.
+double readNumber(std::string_view text);
+// "%f" of a value.
+std::string formatF(double value);
+// Trailing zeros of a number text cut, at most six, and a point left last: "12.000000" → "12".
+std::string changeDouble(std::string_view text);
+// changeDouble of "%f".
+std::string numberText(double value);
+
+using Fields = std::map<int, std::string>;
+
+// The end of an edit of the field `tag`: every other field in its own unit; the edited field keeps
+// its trimmed text (the square-metre field shows its value with four decimals instead). An empty
+// text or an unknown tag changes nothing.
+void textFiledReturnEditing(Quantity quantity, int tag, Fields& fields);
+// A unit's handler: its field's number to the pivot field as "%f", then the pivot method.
+void unitChange(Quantity quantity, int tag, Fields& fields);
+// The pivot method: every field from the pivot field's number, the pivot last.
+void pivotChange(Quantity quantity, Fields& fields);
+
+} // namespace UnitConversion
