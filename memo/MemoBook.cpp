@@ -23,6 +23,7 @@
 void registerMemoBook()
 {
     SubsystemCalls::registerCall(SubsystemCall::SetBackgroundRemaind, [] { QKGlobal::SetBackgroundRemaind(); });
+    SubsystemCalls::registerCall(SubsystemCall::setbackGroundReminder, [] { QKGlobal::setbackGroundReminder(); });
     SubsystemCalls::registerCall(SubsystemCall::setReminderBmemoArray, [] { QKGlobal::setReminderBmemoArray(); });
     SubsystemCalls::registerCall(
         SubsystemCall::setReminderTiQianBmemoArray, [] { QKGlobal::setReminderTiQianBmemoArray(); });

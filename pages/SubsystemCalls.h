@@ -13,6 +13,7 @@ enum class SubsystemCall {
     setReminderBmemoArray, // today's in-app reminder list
     setReminderTiQianBmemoArray, // today's in-app list of early reminders
     setYuJingGroundReminder, // refresh the weather warnings and schedule their notification
+    setbackGroundReminder, // the memo book reschedules the festival and solar-term notices
 };
 
 namespace SubsystemCalls {

@@ -4,7 +4,9 @@
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
 #include "settings/QKPasswordSetUpViewController.h"
+#include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
 
 namespace {
@@ -41,10 +43,27 @@ void registerPasscodePad()
         });
 }
 
+// The page that edits one setting, slid in by the settings list, which it refreshes after a save.
+void registerSettingsDetail()
+{
+    PageRegistry::registerPage<QKSettingsDetailViewControllerArguments>("QKSettingsDetailViewController",
+        [](qk::ViewController& opener, const QKSettingsDetailViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSettingsDetailViewController>();
+            page->setNType(arguments.nType);
+            if (auto* list = dynamic_cast<QKSettingsViewController*>(&opener))
+                page->setQksettringViewController(
+                    std::static_pointer_cast<QKSettingsViewController>(list->shared_from_this()));
+            if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
+                page->setQkrootviewController(hub->qkrootviewController());
+            return page;
+        });
+}
+
 } // namespace
 
 void registerSettingsPages()
 {
     registerSettingsList();
+    registerSettingsDetail();
     registerPasscodePad();
 }

@@ -29,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace mainscreen;
 
 namespace {
@@ -40,11 +39,12 @@ struct SettingsStage : MainScreenStage {
         : MainScreenStage({ .device = device, .dateTime = "2026-05-23 10:00:00" })
     {
         auto record = [this](const Opened& page) { opened.push_back(page); };
-        registerStandIn<QKSettingsDetailViewControllerArguments>("QKSettingsDetailViewController", record);
         registerStandIn<QKDiarySelectDateViewControllerArguments>("QKDiarySelectDateViewController", record);
         registerStandIn("QKGsjianjieViewController", record);
         registerToolsPages();
         registerSettingsPages();
+        // The list's own test: the detail page (tested on its own) is a stand-in here.
+        registerStandIn<QKSettingsDetailViewControllerArguments>("QKSettingsDetailViewController", record);
     }
 
     // 设置, then the tools page's settings button.
@@ -234,7 +234,6 @@ TEST(SettingsListFlow, FeedbackMailGoesToTheOutboxOrFallsBackToAMailtoLink)
         "mailto:feedback@example.com?cc=feedback@example.com&subject=New%20Message!&body=App:5.3.0.iOS:8.0%20Date:"
         "2026/05/23");
 }
-
 
 // Documents' files as the archive should hold them: folders with a trailing "/", the archive
 // itself and a top-level .DS_Store left out.
