@@ -234,6 +234,37 @@ TEST(SettingsDetailFlow, WorksWithTheContentServerDownAndOnBothScreens)
     }
 }
 
+TEST(SettingsDetailFlow, EveryReachableKindOpensTwiceOnBothScreens)
+{
+    // The list rows that open the detail page; the others open their own pages.
+    const std::string_view rows[] = { "QKSETTINGS_PWDGL", "QKSETTINGS_HQTP", "QKSETTINGS_LSSZ", "QKSETTINGS_WEATHERLS",
+        "QKSETTINGS_ZSR", "QKSETTINGS_JRTX", "QKSettings_RLJRXS", "QKSETTINGS_RLJRYX", "QKSettings_RLJRXSYX",
+        "QKDIARY_RLSHBS", "QKSETTINGS_TBHZRQXS", "QKSettings_ZT", "QKSETTINGS_ZTSIZE" };
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        DetailStage stage(device);
+        ASSERT_TRUE(stage.launch());
+        stage.openList();
+        std::string size = device == qk::DeviceClass::Phone4 ? "320x568" : "414x736";
+        for (std::string_view row : rows) {
+            SCOPED_TRACE(row);
+            for (int open = 0; open < 2; ++open) {
+                stage.openRow(row);
+                auto* page = stage.harness->find("QKSettingsDetailView");
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(static_cast<qk::Label*>(page->viewNamed("navigationItem1"))->text(),
+                    QKGlobal::GetCaptionByKey(std::string(row)));
+                EXPECT_NE(stage.option(0), nullptr);
+                if (open == 0)
+                    stage.harness->saveScreenshot("settings-detail-kind-" + std::string(row) + "-" + size);
+                stage.press("barButtonItemCancel");
+                EXPECT_EQ(stage.harness->find("QKSettingsDetailView"), nullptr);
+                EXPECT_NE(stage.harness->find("QKSettingsView"), nullptr); // back on the list
+            }
+        }
+        EXPECT_EQ(stage.reminders, 0); // nothing was saved
+    }
+}
+
 TEST(SettingsDetailFlow, BadgeRegionsAndMemoMarks)
 {
     DetailStage stage;
