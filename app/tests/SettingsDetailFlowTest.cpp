@@ -3,9 +3,12 @@
 // reschedules the festival notices and, after a script change, shows the new script.
 #include "MainScreenStage.h"
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/SubsystemCalls.h"
+#include "platform/device/AudioOutput.h"
 #include "platform/device/Outbox.h"
+#include "platform/device/SoundBuffer.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -263,6 +266,35 @@ TEST(SettingsDetailFlow, EveryReachableKindOpensTwiceOnBothScreens)
         }
         EXPECT_EQ(stage.reminders, 0); // nothing was saved
     }
+}
+
+TEST(SettingsDetailFlow, ChoosingAToneStopsThePreviousPreviewAndPlaysTheNew)
+{
+    DetailStage stage;
+    ASSERT_TRUE(stage.launch());
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_LSSZ", qk::Plist(0));
+    qk::AudioOutput::install(nullptr);
+    stage.openList();
+    stage.openRow("QKSETTINGS_LSSZ");
+    stage.tapOption(2);
+    stage.tapOption(7);
+    auto played = qk::AudioOutput::nullSink()->played();
+    ASSERT_EQ(played.size(), 2u);
+    auto tone = [](const std::string& name, const std::string& type) {
+        auto decoded = qk::SoundBuffer::decodeFile(QKGlobal::GetResourcesFilePath(name, type));
+        EXPECT_TRUE(decoded) << name;
+        return decoded ? decoded->samples : std::vector<float> {};
+    };
+    EXPECT_EQ(played[0].sound->samples, tone("2", "aiff"));
+    EXPECT_EQ(played[1].sound->samples, tone("Ascending", "acf"));
+    EXPECT_TRUE(played[0].stopped);
+    EXPECT_LE(*played[0].stopped, played[1].started);
+    EXPECT_EQ(stage.option(7)->accessoryType(), qk::TableViewCellAccessory::Checkmark);
+
+    stage.tapOption(7); // the chosen tone again: no second preview
+    EXPECT_EQ(qk::AudioOutput::nullSink()->played().size(), 2u);
+    stage.press("barButtonItemOK");
+    EXPECT_EQ(stage.stored().get("QKSETTINGS_LSSZ").integer(), 7);
 }
 
 TEST(SettingsDetailFlow, BadgeRegionsAndMemoMarks)
