@@ -220,6 +220,40 @@ TEST(SettingsDetailFlow, PasscodeSwitchSetsACodeAndTheForgottenCodeIsMailed)
     EXPECT_EQ(qk::Outbox::openedURLs().back().rfind("mailto:", 0), 0u);
 }
 
+TEST(SettingsDetailFlow, ChangingTheCodeAsksForTheOldOneFirst)
+{
+    DetailStage stage;
+    ASSERT_TRUE(stage.launch());
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_PWDGL", qk::Plist::array({ qk::Plist("1"), qk::Plist("2468") }));
+    stage.openList();
+    stage.openRow("QKSETTINGS_PWDGL");
+    stage.tapOption(1);
+    stage.harness->advance(1);
+    ASSERT_NE(stage.harness->find("textViewMain"), nullptr);
+    auto hint = [&] { return stage.harness->find<qk::Label>("labelHint")->text(); };
+    EXPECT_EQ(hint(), QKGlobal::GetCaptionByKey("QKSETTINGS_QSRYMM")); // mode 2: the old code
+    auto enter = [&](const std::string& code) {
+        for (char c : code)
+            stage.harness->type(std::string(1, c));
+        stage.harness->advance(1);
+    };
+    enter("1111");
+    ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(qk::AlertView::visibleAlerts()[0]->message(), QKGlobal::GetCaptionByKey("QKSETTINGS_PWDOLDERROR"));
+    qk::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    EXPECT_EQ(hint(), QKGlobal::GetCaptionByKey("QKSETTINGS_QSRYMM"));
+    enter("2468");
+    EXPECT_EQ(hint(), QKGlobal::GetCaptionByKey("QKSETTINGS_QSRXMM"));
+    enter("1357");
+    enter("1357");
+    EXPECT_EQ(stage.harness->find("textViewMain"), nullptr);
+    stage.press("barButtonItemOK");
+    qk::Plist pair = stage.stored().get("QKSETTINGS_PWDGL");
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair.at(0).string(), "1");
+    EXPECT_EQ(pair.at(1).string(), "1357");
+}
+
 TEST(SettingsDetailFlow, WorksWithTheContentServerDownAndOnBothScreens)
 {
     for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
