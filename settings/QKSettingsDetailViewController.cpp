@@ -272,7 +272,8 @@ std::shared_ptr<qk::TableViewCell> QKSettingsDetailViewController::cellForRowAtI
         cell = std::static_pointer_cast<qk::TableViewCell>(shown->shared_from_this());
     if (!cell) {
         cell = std::make_shared<qk::TableViewCell>(qk::TableViewCellStyle::Default, kCellIdentifier);
-        double x = (qk::Screen::main().bounds().width() - 320) / 2 + 265;
+        // Right-aligned with the check marks, clear of the cell edge on every screen width.
+        double x = qk::Screen::main().bounds().width() - 66;
         auto add = [&](int tag, const qk::Rect& frame, void (QKSettingsDetailViewController::*action)(qk::Switch&)) {
             auto toggle = std::make_shared<qk::Switch>(frame);
             toggle->setTag(tag);
