@@ -162,7 +162,6 @@ void QKSettingsDetailViewController::setQksettringViewController(std::weak_ptr<Q
 void QKSettingsDetailViewController::loadView()
 {
     m_frame = PaneFrame::build("QKSettingsDetailView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
-    auto& root = *m_frame.view;
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
@@ -170,20 +169,12 @@ void QKSettingsDetailViewController::loadView()
     navigationItem1->setName("navigationItem1");
     imageViewbeijing = addHiddenBackdrop(m_frame);
 
-    scrollViewBottom = std::make_shared<qk::ScrollView>(root.bounds());
-    scrollViewBottom->setName("scrollViewBottom");
-    scrollViewBottom->setClipsToBounds(true);
-    root.addSubview(scrollViewBottom);
-    tView = std::make_shared<qk::TableView>(root.bounds(), qk::TableViewStyle::Grouped);
-    tView->setName("tView");
-    tView->setDataSource(this);
-    tView->setDelegate(this);
-    scrollViewBottom->addSubview(tView);
-    root.bringSubviewToFront(imagesxTop.get());
-    root.bringSubviewToFront(navigationItem1.get());
+    auto body = addSettingsList(m_frame, this, this);
+    scrollViewBottom = body.scrollView;
+    tView = body.table;
     m_frame.addBarButton("barButtonItemCancel", QKGlobal::GetCaptionByKey("QKApp_Cancel"), { 5, 22, 50, 30 },
         [this] { buttonCancelPressed(); });
-    double w = root.bounds().width();
+    double w = m_frame.view->bounds().width();
     m_frame.addBarButton("barButtonItemOK", QKGlobal::GetCaptionByKey("QKApp_OK"), { w - 55, 22, 50, 30 },
         [this] { buttonSavePressed(); });
     setView(m_frame.view);

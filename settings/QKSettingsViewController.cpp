@@ -60,7 +60,6 @@ QKSettingsViewController::~QKSettingsViewController()
 void QKSettingsViewController::loadView()
 {
     m_frame = PaneFrame::build("QKSettingsView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
-    auto& root = *m_frame.view;
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
@@ -69,19 +68,9 @@ void QKSettingsViewController::loadView()
 
     imageViewbeijing = addHiddenBackdrop(m_frame);
 
-    scrollViewBottom = std::make_shared<qk::ScrollView>(root.bounds());
-    scrollViewBottom->setName("scrollViewBottom");
-    scrollViewBottom->setClipsToBounds(true);
-    root.addSubview(scrollViewBottom);
-    m_tView = std::make_shared<qk::TableView>(root.bounds(), qk::TableViewStyle::Grouped);
-    m_tView->setName("tView");
-    m_tView->setDataSource(this);
-    m_tView->setDelegate(this);
-    scrollViewBottom->addSubview(m_tView);
-
-    // The bar stays over the list's scroll view, which starts under the status bar.
-    root.bringSubviewToFront(imagesxTop.get());
-    root.bringSubviewToFront(navigationItem1.get());
+    auto body = addSettingsList(m_frame, this, this);
+    scrollViewBottom = body.scrollView;
+    m_tView = body.table;
     m_frame.addBarButton("buttonCancelPressed", "返回", { 5, 22, 50, 30 }, [this] { buttonCancelPressed(); });
     setView(m_frame.view);
 }

@@ -3,6 +3,8 @@
 #include "engine/QKGlobalTheme.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 
 PaneFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner)
 {
@@ -22,4 +24,23 @@ std::shared_ptr<qk::ImageView> addHiddenBackdrop(PaneFrame& frame)
     backdrop->setHidden(true);
     frame.view->insertSubview(backdrop, 1);
     return backdrop;
+}
+
+SettingsListBody addSettingsList(PaneFrame& frame, qk::TableViewDataSource* dataSource, qk::TableViewDelegate* delegate)
+{
+    auto& root = *frame.view;
+    SettingsListBody body;
+    body.scrollView = std::make_shared<qk::ScrollView>(root.bounds());
+    body.scrollView->setName("scrollViewBottom");
+    body.scrollView->setClipsToBounds(true);
+    root.addSubview(body.scrollView);
+    body.table = std::make_shared<qk::TableView>(root.bounds(), qk::TableViewStyle::Grouped);
+    body.table->setName("tView");
+    body.table->setDataSource(dataSource);
+    body.table->setDelegate(delegate);
+    body.scrollView->addSubview(body.table);
+    // The bar stays over the list's scroll view, which starts under the status bar.
+    root.bringSubviewToFront(frame.imagesxTop.get());
+    root.bringSubviewToFront(frame.titleLabel.get());
+    return body;
 }

@@ -2,6 +2,13 @@
 
 #include "pages/PaneFrame.h"
 
+namespace qk {
+class ScrollView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
+}
+
 // The frame of the backup, Wi-Fi and passcode pages: the pane frame with the body reaching 28
 // points past the bottom edge, as those pages lay it out on every device class.
 PaneFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner);
@@ -9,3 +16,11 @@ PaneFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner
 // The backdrop the settings pages keep over their background, hidden on every phone they lay out
 // for: added just above the background picture.
 std::shared_ptr<qk::ImageView> addHiddenBackdrop(PaneFrame& frame);
+
+// The grouped list of the settings list and the detail page: a clipping scroll view over the whole
+// page ("scrollViewBottom") holding the table ("tView"), with the bar and its title kept above it.
+struct SettingsListBody {
+    std::shared_ptr<qk::ScrollView> scrollView;
+    std::shared_ptr<qk::TableView> table;
+};
+SettingsListBody addSettingsList(PaneFrame& frame, qk::TableViewDataSource* dataSource, qk::TableViewDelegate* delegate);

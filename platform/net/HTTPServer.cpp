@@ -59,11 +59,11 @@ std::optional<std::optional<Range>> byteRange(const std::string& header, std::ui
 {
     if (!hasPrefix(header, "bytes=") || header.find(',') != std::string::npos)
         return std::nullopt;
-    std::string spec = trim(header.substr(6));
-    auto dash = spec.find('-');
+    std::string ranges = trim(header.substr(6));
+    auto dash = ranges.find('-');
     if (dash == std::string::npos)
         return std::nullopt;
-    std::string from = trim(spec.substr(0, dash)), to = trim(spec.substr(dash + 1));
+    std::string from = trim(ranges.substr(0, dash)), to = trim(ranges.substr(dash + 1));
     auto digits = [](const std::string& text) {
         return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 19;
     };
