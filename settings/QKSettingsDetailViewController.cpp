@@ -581,20 +581,7 @@ void QKSettingsDetailViewController::sendPasswordMail()
 void QKSettingsDetailViewController::didFinishWithResult(
     qk::MailComposeController& composer, qk::MailComposeResult result)
 {
-    switch (result) {
-    case qk::MailComposeResult::Cancelled:
-        qk::NSLog("Result: Cancelled ");
-        break;
-    case qk::MailComposeResult::Saved:
-        qk::NSLog("Result: saved");
-        break;
-    case qk::MailComposeResult::Sent:
-        qk::NSLog("Result: sent");
-        break;
-    case qk::MailComposeResult::Failed:
-        qk::NSLog("Result: failed");
-        break;
-    }
+    logMailResult(result);
     auto shown = composer.shared_from_this();
     shown->view()->removeFromSuperview();
     if (picker == shown)

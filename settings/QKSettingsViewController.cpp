@@ -337,20 +337,7 @@ void QKSettingsViewController::sendFeedbackMail()
 
 void QKSettingsViewController::didFinishWithResult(qk::MailComposeController& composer, qk::MailComposeResult result)
 {
-    switch (result) {
-    case qk::MailComposeResult::Cancelled:
-        qk::NSLog("Result: Cancelled ");
-        break;
-    case qk::MailComposeResult::Saved:
-        qk::NSLog("Result: saved");
-        break;
-    case qk::MailComposeResult::Sent:
-        qk::NSLog("Result: sent");
-        break;
-    case qk::MailComposeResult::Failed:
-        qk::NSLog("Result: failed");
-        break;
-    }
+    logMailResult(result);
     auto shown = composer.shared_from_this();
     Presentations::revealOut(*composer.view(), view()->superview(), QKGlobal::GetAnimationTime(),
         [shown, weak = std::weak_ptr<qk::ViewController>(weak_from_this())] {

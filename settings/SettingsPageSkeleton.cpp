@@ -1,7 +1,9 @@
 #include "settings/SettingsPageSkeleton.h"
 
 #include "engine/QKGlobalTheme.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MailComposeController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -43,4 +45,22 @@ SettingsListBody addSettingsList(PaneFrame& frame, qk::TableViewDataSource* data
     root.bringSubviewToFront(frame.imagesxTop.get());
     root.bringSubviewToFront(frame.titleLabel.get());
     return body;
+}
+
+void logMailResult(qk::MailComposeResult result)
+{
+    switch (result) {
+    case qk::MailComposeResult::Cancelled:
+        qk::NSLog("Result: Cancelled ");
+        break;
+    case qk::MailComposeResult::Saved:
+        qk::NSLog("Result: saved");
+        break;
+    case qk::MailComposeResult::Sent:
+        qk::NSLog("Result: sent");
+        break;
+    case qk::MailComposeResult::Failed:
+        qk::NSLog("Result: failed");
+        break;
+    }
 }

@@ -3,6 +3,7 @@
 #include "pages/PaneFrame.h"
 
 namespace qk {
+enum class MailComposeResult;
 class ScrollView;
 class TableView;
 class TableViewDataSource;
@@ -24,3 +25,6 @@ struct SettingsListBody {
     std::shared_ptr<qk::TableView> table;
 };
 SettingsListBody addSettingsList(PaneFrame& frame, qk::TableViewDataSource* dataSource, qk::TableViewDelegate* delegate);
+
+// The log line of a mail composer's outcome, as the settings pages that send mail write it.
+void logMailResult(qk::MailComposeResult result);
