@@ -61,7 +61,8 @@ inline bool fill()
 {
     QKGlobal::ResetGlobalDictionaries();
     qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
+    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed
+        || !DatabaseUpgrades::addMemoIndexes())
         return false;
     std::string insert = "INSERT INTO bmemo VALUES(?1";
     for (int i = 2; i <= BmemoColumn::Count; ++i)
