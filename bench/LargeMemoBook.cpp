@@ -109,7 +109,7 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddMemoThenMonthMarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddMemoThenMonthMarks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The day page's memo rows of a day, day after day.
 void BM_DayMemos(benchmark::State& state)
@@ -127,7 +127,7 @@ void BM_DayMemos(benchmark::State& state)
     }
     state.counters["rows/day"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DayMemos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayMemos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The memo list's entries as its first load reads them: every record at its next occurrence.
 void BM_MemoListFirstLoad(benchmark::State& state)
@@ -144,7 +144,7 @@ void BM_MemoListFirstLoad(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MemoListFirstLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoListFirstLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One keystroke in the search field: the search for the new text and the list painted.
 void BM_SearchKeystroke(benchmark::State& state)
@@ -169,7 +169,7 @@ void BM_SearchKeystroke(benchmark::State& state)
     }
     stage.close();
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The day page opened on a busy day: every daily memo of the book and the day's one-off ones.
 void BM_DayPageOfABusyDay(benchmark::State& state)
@@ -190,7 +190,7 @@ void BM_DayPageOfABusyDay(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DayPageOfABusyDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayPageOfABusyDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The weather page's first paint, visit after visit, with the content server out of reach.
 void BM_WeatherPageFirstPaint(benchmark::State& state)
@@ -207,6 +207,6 @@ void BM_WeatherPageFirstPaint(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WeatherPageFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeatherPageFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
