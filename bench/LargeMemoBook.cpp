@@ -4,23 +4,21 @@
 // screen and painted at scale 2 into memory.
 #include "LargeMemoBook.h"
 
-#include "calendar/CalendarPages.h"
 #include "calendar/DayPageData.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
 #include "engine/QKGlobalDateHelpers.h"
-#include "memo/MemoBook.h"
 #include "memo/MemoNextOccurrence.h"
 #include "memo/SearchViewController.h"
-#include "memo/SearchViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
+#include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/ui/TextField.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalMemoQueries.h"
-#include "weather/WeatherPages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,10 @@
 #include "LargeMemoBook.h"
 
 #include "app/QKCalendarAppDelegate.h"
-#include "calendar/CalendarPages.h"
 #include "engine/QKGlobalSettings.h"
-#include "memo/MemoBook.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/graphics/Image.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
