@@ -266,7 +266,8 @@ bool copySeed()
         return true;
     case UserDatabaseProbe::State::Locked:
     case UserDatabaseProbe::State::Unreadable:
-        qk::logError(std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
+        qk::logError(
+            std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
         return false;
     case UserDatabaseProbe::State::Damaged: {
         std::string kept = UserDatabaseProbe::keepAside(target);
