@@ -2,8 +2,10 @@
 
 #include "fortune/QKHaoyunViewController.h"
 #include "fortune/QKXingzuotanmiViewController.h"
+#include "fortune/QKXingzuoxinggeViewController.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
+#include "pages/arguments/QKXingzuoxinggeViewControllerArguments.h"
 
 void registerFortunePages()
 {
@@ -19,6 +21,13 @@ void registerFortunePages()
             page->setInformationDictionary(arguments.informationDictionary);
             if (arguments.informationDictionary)
                 page->setQkhistroyViewcontroller(opener.weak_from_this());
+            return page;
+        });
+    // The birth-chart page pushes the character page for a chart's sign.
+    PageRegistry::registerPage<QKXingzuoxinggeViewControllerArguments>("QKXingzuoxinggeViewController",
+        [](qk::ViewController&, const QKXingzuoxinggeViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKXingzuoxinggeViewController>();
+            page->setXingzuo(arguments.xingzuo);
             return page;
         });
 }

@@ -9,6 +9,7 @@
 namespace qk {
 class Button;
 class ImageView;
+class Label;
 class View;
 } // namespace qk
 
@@ -25,6 +26,14 @@ struct TitleBar {
 };
 // `back` runs only while `owner`, the page, is alive.
 TitleBar titleBar(const std::string& backName, qk::Owner owner, std::function<void()> back);
+
+struct TitleButton {
+    std::shared_ptr<qk::Button> button; // named `name`
+    std::shared_ptr<qk::Label> label; // white and bold, centred in the button
+};
+// A button across the middle of a title bar, showing its label; `pressed` runs only while
+// `owner` lives.
+TitleButton titleButton(qk::View& bar, const std::string& name, qk::Owner owner, std::function<void()> pressed);
 
 // A swipe to the right on `view` runs `back`.
 void addBackSwipe(qk::View& view, std::function<void()> back);
