@@ -17,21 +17,11 @@ QKXingxuopeiduineirongViewController::~QKXingxuopeiduineirongViewController() = 
 void QKXingxuopeiduineirongViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    root->setName("QKXingxuopeiduineirongViewController");
-    root->setBackgroundColor(qk::Color::white());
-    root->addSubview(FortuneViews::background());
-    auto bar = FortuneViews::titleBar("peiduiPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
-    bar.view->setFrame({ 0, 0, W, 64 });
-    auto title = addLabel(*bar.view, "titleLabel", { (W - 160) / 2, 24, 160, 32 }, 18);
-    title->setFont(qk::Font::boldSystemFont(18));
-    title->setTextColor(qk::Color::white());
-    title->setTextAlignment(qk::TextAlignment::Center);
-    title->setText("速配结果");
-    root->addSubview(bar.view);
-    statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
-    statusLabel->setName("statusLabel");
-    root->addSubview(statusLabel);
+    auto frame = XingzuoViews::Frame::build("QKXingxuopeiduineirongViewController", "peiduiPressBackk",
+        qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    frame.setTitle("速配结果");
+    statusLabel = frame.statusLabel;
+    auto root = frame.view;
 
     scrollImageView = std::make_shared<qk::ScrollView>(qk::Rect { 0, 70, 320, 410 });
     scrollImageView->setName("scrollImageView");

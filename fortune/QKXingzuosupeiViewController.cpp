@@ -44,22 +44,11 @@ std::string QKXingzuosupeiViewController::womanForm(const std::string& sign)
 
 void QKXingzuosupeiViewController::loadView()
 {
-    double W = qk::Screen::main().bounds().width();
-    auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    root->setName("QKXingzuosupeiViewController");
-    root->setBackgroundColor(qk::Color::white());
-    root->addSubview(FortuneViews::background());
-    auto bar = FortuneViews::titleBar("supeiPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
-    bar.view->setFrame({ 0, 0, W, 64 });
-    auto title = addLabel(*bar.view, "titleLabel", { (W - 160) / 2, 24, 160, 32 }, 18);
-    title->setFont(qk::Font::boldSystemFont(18));
-    title->setTextColor(qk::Color::white());
-    title->setTextAlignment(qk::TextAlignment::Center);
-    title->setText("星座速配");
-    root->addSubview(bar.view);
-    statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
-    statusLabel->setName("statusLabel");
-    root->addSubview(statusLabel);
+    auto frame = XingzuoViews::Frame::build(
+        "QKXingzuosupeiViewController", "supeiPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    frame.setTitle("星座速配");
+    statusLabel = frame.statusLabel;
+    auto root = frame.view;
     setView(root);
 }
 

@@ -51,10 +51,10 @@ void QKXingzuotanmiViewController::loadView()
     root->addSubview(topImageView);
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
     statusLabel->setName("statusLabel");
-    auto title = FortuneViews::titleButton(
+    auto signButton = FortuneViews::titleButton(
         *topImageView, "showXingZuo", qk::Owner(weak_from_this()), [this] { showXingZuo(); });
-    titleButton = title.button;
-    titleLabel = title.label;
+    titleButton = signButton.button;
+    titleLabel = signButton.label;
 
     scrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, 60, 320, 373 });
     scrollView->setName("scrollView");

@@ -20,16 +20,11 @@ QKXingzuoxinggeViewController::~QKXingzuoxinggeViewController() = default;
 void QKXingzuoxinggeViewController::loadView()
 {
     // Laid out for a 320 x 480 screen; viewDidLoad fits it to the device.
-    auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    root->setName("QKXingzuoxinggeViewController");
-    root->setBackgroundColor(qk::Color::white());
-    root->addSubview(FortuneViews::background());
-    auto bar = FortuneViews::titleBar("xinggePressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
-    headView = bar.view;
-    root->addSubview(headView);
-    statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
-    statusLabel->setName("statusLabel");
-    root->addSubview(statusLabel);
+    auto frame = XingzuoViews::Frame::build(
+        "QKXingzuoxinggeViewController", "xinggePressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto root = frame.view;
+    headView = frame.headView;
+    statusLabel = frame.statusLabel;
     auto title = FortuneViews::titleButton(
         *headView, "xinggeShowxingzuo", qk::Owner(weak_from_this()), [this] { showxingzuo(); });
     titleLabel = title.label;
@@ -78,7 +73,6 @@ void QKXingzuoxinggeViewController::viewDidLoad()
         view()->setFrame({ 0, 0, 320, 480 });
         scrollImageView->setFrame({ 0, 70, 320, 403 });
     }
-    headView->setFrame({ 0, 0, W, 64 });
     if (!m_xingzuo.empty())
         strKey = m_xingzuo;
     else

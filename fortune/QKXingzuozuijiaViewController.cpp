@@ -19,16 +19,11 @@ QKXingzuozuijiaViewController::~QKXingzuozuijiaViewController() = default;
 void QKXingzuozuijiaViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    root->setName("QKXingzuozuijiaViewController");
-    root->setBackgroundColor(qk::Color::white());
-    root->addSubview(FortuneViews::background());
-    auto bar = FortuneViews::titleBar("zuijiaPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
-    headView = bar.view;
-    root->addSubview(headView);
-    statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
-    statusLabel->setName("statusLabel");
-    root->addSubview(statusLabel);
+    auto frame = XingzuoViews::Frame::build(
+        "QKXingzuozuijiaViewController", "zuijiaPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto root = frame.view;
+    headView = frame.headView;
+    statusLabel = frame.statusLabel;
     titleLabel = FortuneViews::titleButton(*headView, "zuijiaShowxingzuo", qk::Owner(weak_from_this()), [this] {
         showxingzuo();
     }).label;
@@ -70,7 +65,6 @@ void QKXingzuozuijiaViewController::viewDidLoad()
         view()->setFrame({ 0, 0, 320, 480 });
         scrollImageView->setFrame({ 0, 75, 320, 405 });
     }
-    headView->setFrame({ 0, 0, W, 64 });
     changeXingZuo();
     LoadData();
     FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
