@@ -1,9 +1,12 @@
 #include "fortune/FortunePages.h"
 
 #include "fortune/QKHaoyunViewController.h"
+#include "fortune/QKJieMengViewController.h"
+#include "fortune/QKMingLIViewController.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "fortune/QKXingzuoxinggeViewController.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/QKMingLIViewControllerArguments.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "pages/arguments/QKXingzuoxinggeViewControllerArguments.h"
 
@@ -28,6 +31,19 @@ void registerFortunePages()
         [](qk::ViewController&, const QKXingzuoxinggeViewControllerArguments& arguments) {
             auto page = std::make_shared<QKXingzuoxinggeViewController>();
             page->setXingzuo(arguments.xingzuo);
+            return page;
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKJieMengViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<QKJieMengViewController>();
+        });
+    // The birth-chart page hands over the chart's two codes and its fate stars.
+    PageRegistry::registerPage<QKMingLIViewControllerArguments>(
+        "QKMingLIViewController", [](qk::ViewController&, const QKMingLIViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKMingLIViewController>();
+            page->setTaohua(arguments.taohua);
+            page->setGuiren(arguments.guiren);
+            page->setMingliAry(arguments.mingliAry);
             return page;
         });
 }

@@ -17,7 +17,7 @@ QKXingxuopeiduineirongViewController::~QKXingxuopeiduineirongViewController() = 
 void QKXingxuopeiduineirongViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto frame = XingzuoViews::Frame::build("QKXingxuopeiduineirongViewController", "peiduiPressBackk",
+    auto frame = FortuneViews::Frame::build("QKXingxuopeiduineirongViewController", "peiduiPressBackk",
         qk::Owner(weak_from_this()), [this] { PressBackk(); });
     frame.setTitle("速配结果");
     statusLabel = frame.statusLabel;

@@ -44,7 +44,7 @@ std::string QKXingzuosupeiViewController::womanForm(const std::string& sign)
 
 void QKXingzuosupeiViewController::loadView()
 {
-    auto frame = XingzuoViews::Frame::build(
+    auto frame = FortuneViews::Frame::build(
         "QKXingzuosupeiViewController", "supeiPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
     frame.setTitle("星座速配");
     statusLabel = frame.statusLabel;

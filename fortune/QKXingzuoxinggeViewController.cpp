@@ -20,7 +20,7 @@ QKXingzuoxinggeViewController::~QKXingzuoxinggeViewController() = default;
 void QKXingzuoxinggeViewController::loadView()
 {
     // Laid out for a 320 x 480 screen; viewDidLoad fits it to the device.
-    auto frame = XingzuoViews::Frame::build(
+    auto frame = FortuneViews::Frame::build(
         "QKXingzuoxinggeViewController", "xinggePressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
     auto root = frame.view;
     headView = frame.headView;

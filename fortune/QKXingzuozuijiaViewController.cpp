@@ -19,7 +19,7 @@ QKXingzuozuijiaViewController::~QKXingzuozuijiaViewController() = default;
 void QKXingzuozuijiaViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto frame = XingzuoViews::Frame::build(
+    auto frame = FortuneViews::Frame::build(
         "QKXingzuozuijiaViewController", "zuijiaPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
     auto root = frame.view;
     headView = frame.headView;

@@ -2,14 +2,12 @@
 
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
-#include "fortune/FortuneViews.h"
 #include "fortune/XingzuoFortune.h"
 #include "pages/Presentations.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 
@@ -41,35 +39,6 @@ int textHeight(qk::TextView& view)
         return 30;
     double width = view.bounds().width() - 16;
     return int(qk::TextLayout::measure(view.text(), view.font(), width, qk::LineBreak::WordWrap).height + 30);
-}
-
-Frame Frame::build(
-    const std::string& className, const std::string& backName, qk::Owner owner, std::function<void()> back)
-{
-    double W = qk::Screen::main().bounds().width();
-    Frame frame;
-    frame.view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    frame.view->setName(className);
-    frame.view->setBackgroundColor(qk::Color::white());
-    frame.view->addSubview(FortuneViews::background());
-    auto bar = FortuneViews::titleBar(backName, std::move(owner), std::move(back));
-    frame.headView = bar.view;
-    frame.headView->setFrame({ 0, 0, W, 64 });
-    frame.view->addSubview(frame.headView);
-    frame.statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
-    frame.statusLabel->setName("statusLabel");
-    frame.view->addSubview(frame.statusLabel);
-    return frame;
-}
-
-void Frame::setTitle(const std::string& title)
-{
-    double W = headView->bounds().width();
-    auto label = addLabel(*headView, "titleLabel", { (W - 160) / 2, 24, 160, 32 }, 18);
-    label->setFont(qk::Font::boldSystemFont(18));
-    label->setTextColor(qk::Color::white());
-    label->setTextAlignment(qk::TextAlignment::Center);
-    label->setText(title);
 }
 
 std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame, double size)

@@ -24,19 +24,6 @@ namespace XingzuoViews {
 // (30 without text).
 int textHeight(qk::TextView& view);
 
-// The frame of a star-sign page, laid out for a 320 x 480 screen: the theme's background, the red
-// title bar (the screen's width, 64 points) with its back button named `backName`, and the status
-// label. The back button acts only while `owner` lives.
-struct Frame {
-    static Frame build(
-        const std::string& className, const std::string& backName, qk::Owner owner, std::function<void()> back);
-    // A fixed white title in the bar.
-    void setTitle(const std::string& title);
-
-    std::shared_ptr<qk::View> view, headView;
-    std::shared_ptr<qk::Label> statusLabel;
-};
-
 // A red label of the star-sign pages, named for tests.
 std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame, double size = 15);
 // A read-only, unscrolled red reading text on a clear background.
