@@ -2,8 +2,7 @@
 
 #include <string>
 
-// The fate-text page of a birth chart. The page is not built yet: its builder moves this header beside it (see
-// PageRegistry.h).
+// The fate-text page of a birth chart (not built yet), opened by the fate page.
 struct MingZhongMingXiangArguments {
     // setMingString: the fate phrase, also the key of its explanation.
     std::string mingString;
