@@ -2,12 +2,12 @@
 // page, a category or a typed word, a name, its reading, and back out again. And the fate page
 // of a birth chart, opened through the registry by a stand-in chart page.
 #include "MainScreenStage.h"
-#include "fortune/FortunePages.h"
 #include "fortune/JieMengTableViewCell.h"
 #include "fortune/QKJieMengDescribleViewController.h"
 #include "fortune/QKJieMengViewController.h"
 #include "fortune/QKMingLIViewController.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "pages/arguments/MingZhongMingXiangArguments.h"
 #include "pages/arguments/QKMingLIViewControllerArguments.h"
 #include "platform/ui/AlertView.h"
@@ -15,7 +15,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The star-sign hub reached from the tools page, its character, pairing and best-match pages,
 // and the hub opened by an information page whose star-sign card it rewrites when it is left.
 #include "MainScreenStage.h"
-#include "fortune/FortunePages.h"
 #include "fortune/QKXingxuopeiduineirongViewController.h"
 #include "fortune/QKXingzuosupeiViewController.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "fortune/QKXingzuoxinggeViewController.h"
 #include "fortune/QKXingzuozuijiaViewController.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "pages/arguments/QKXingzuoxinggeViewControllerArguments.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 
