@@ -55,7 +55,9 @@ void list()
 
 QKBackUpRestoreViewController::~QKBackUpRestoreViewController()
 {
-    stopListening();
+    // The observers go with the page's owner token.
+    if (httpServer)
+        httpServer->stop();
 }
 
 std::string QKBackUpRestoreViewController::stagingFolder()
