@@ -17,6 +17,8 @@
 #include "settings/tests/ZipContents.h"
 #include "tools/ToolsPages.h"
 
+#include "testing/FolderContents.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,15 +32,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-Files snapshot(const std::string& folder)
-{
-    Files files;
-    for (const auto& name : qk::files::listDeep(folder)) {
-        std::string path = qk::files::join(folder, name);
-        files[name] = qk::files::isDirectory(path) ? "<folder>" : qk::files::read(path).value_or("<unreadable>");
-    }
-    return files;
-}
+using qk::testing::folderContents;
 
 // Folders a restore or an upload leaves behind: staged uploads and restore work folders.
 std::vector<std::string> leftovers()
@@ -216,12 +210,12 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentName);
         stage.openWiFiPage(2);
-        Files before = snapshot(documents);
+        Files before = folderContents(documents);
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
         // The same name again while the alert is up is not taken.
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
         EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
-        EXPECT_EQ(snapshot(documents), before);
+        EXPECT_EQ(folderContents(documents), before);
         EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::home(), "escaped.txt")));
         EXPECT_TRUE(leftovers().empty());
     }

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/FolderContents.h"
 #include "testing/SandboxTest.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -16,15 +17,7 @@ namespace {
 using fixture::Shape;
 using Files = std::map<std::string, std::string>;
 
-Files snapshot(const std::string& folder)
-{
-    Files files;
-    for (const auto& name : qk::files::listDeep(folder)) {
-        std::string path = qk::files::join(folder, name);
-        files[name] = qk::files::isDirectory(path) ? "<folder>" : qk::files::read(path).value_or("<unreadable>");
-    }
-    return files;
-}
+using qk::testing::folderContents;
 
 std::vector<std::string> restoreFolders()
 {
@@ -58,7 +51,7 @@ protected:
         ASSERT_TRUE(qk::files::createDirectories(qk::files::join(documents, "RecordFiles")));
         ASSERT_TRUE(qk::files::write(qk::files::join(documents, "RecordFiles/new.caf"), "today's voice"));
         ASSERT_TRUE(qk::files::write(qk::files::join(documents, "only-here.txt"), "stays"));
-        before = snapshot(documents);
+        before = folderContents(documents);
     }
     void TearDown() override { QKGlobal::ResetGlobalDictionaries(); }
 
@@ -102,7 +95,7 @@ TEST_F(DocumentsRestoreTest, TheWholeBackupComesInRepairedAndFilesItLacksStay)
     EXPECT_EQ(fixture::query(database, "select createtime,title from bmemo where memo_type=0"),
         (std::vector<std::vector<std::string>> { { "1400000000000", "旧的" } }));
     EXPECT_EQ(QKGlobal::GetGlobalDictQKSettings().get("QKSETTINGS_LSSZ").string(), "5");
-    auto now = snapshot(documents);
+    auto now = folderContents(documents);
     EXPECT_EQ(now["RecordFiles/new.caf"], "older voice");
     EXPECT_EQ(now["Pictures/2014/a.jpg"], "jpeg");
     EXPECT_EQ(now["only-here.txt"], "stays");
@@ -143,7 +136,7 @@ TEST_F(DocumentsRestoreTest, ABackupThatFailsItsProofChangesNothing)
         c.spoil(work.unpacked);
         auto installed = DocumentsRestore::install(work, options());
         EXPECT_FALSE(installed);
-        EXPECT_EQ(snapshot(documents), before);
+        EXPECT_EQ(folderContents(documents), before);
         EXPECT_TRUE(restoreFolders().empty());
     }
 }
@@ -177,7 +170,7 @@ TEST_F(DocumentsRestoreTest, ARestoreKilledAtAnyStepIsUndoneAtTheNextLaunch)
 
         DocumentsRestore::recover();
         EXPECT_EQ(fixture::integrityCheck(QKGlobal::UserDatabasePath()), "ok");
-        EXPECT_EQ(snapshot(documents), before);
+        EXPECT_EQ(folderContents(documents), before);
         EXPECT_TRUE(restoreFolders().empty());
     }
 }
@@ -190,7 +183,7 @@ TEST_F(DocumentsRestoreTest, ARepairThatFailsAtAnyWritePutsEveryFileBack)
     disk.arm(0);
     ASSERT_TRUE(DocumentsRestore::install(unpackedBackup(), options()));
     int writes = disk.writes();
-    Files restored = snapshot(documents);
+    Files restored = folderContents(documents);
     ASSERT_GT(writes, 0);
     for (int failAt = 1; failAt <= writes; ++failAt) {
         SCOPED_TRACE(failAt);
@@ -210,7 +203,7 @@ TEST_F(DocumentsRestoreTest, ARepairThatFailsAtAnyWritePutsEveryFileBack)
         auto installed = DocumentsRestore::install(work, options());
         disk.disarm();
         EXPECT_EQ(fixture::integrityCheck(QKGlobal::UserDatabasePath()), "ok");
-        Files now = snapshot(documents);
+        Files now = folderContents(documents);
         if (installed) {
             EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select title from bmemo where memo_type=0"),
                 (std::vector<std::vector<std::string>> { { "旧的" } }));
