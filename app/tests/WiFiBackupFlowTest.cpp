@@ -4,6 +4,7 @@
 #include "MainScreenStage.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -12,10 +13,8 @@
 #include "platform/ui/TableView.h"
 #include "settings/QKBackUpRestoreViewController.h"
 #include "settings/QKSetBackupViewController.h"
-#include "settings/SettingsPages.h"
 #include "settings/SettingsRows.h"
 #include "settings/tests/ZipContents.h"
-#include "tools/ToolsPages.h"
 
 #include "testing/FolderContents.h"
 
