@@ -5,6 +5,7 @@
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
 #include "app/WallPages.h"
+#include "birthchart/BirthChartPages.h"
 #include "calendar/CalendarPages.h"
 #include "calendar/TdCalendarView.h"
 #include "festivals/FestivalPages.h"
@@ -115,6 +116,7 @@ void registerSubsystems()
     registerToolsPages();
     registerSettingsPages();
     registerFortunePages();
+    registerBirthChartPages();
 }
 
 } // namespace

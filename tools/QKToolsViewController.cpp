@@ -10,6 +10,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "tools/SwipeBack.h"
 #include "weather/QKSetXXViewControllerArguments.h"
 
 #include <algorithm>
