@@ -2,7 +2,6 @@
 
 #include "birthchart/BoyGirlPrediction.h"
 #include "birthchart/LunarPick.h"
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalLunar.h"
@@ -309,19 +308,12 @@ void BearBoyGirlViewController::ShowNLDatePickerView()
 {
     if (selectdateToolbarr && !selectdateToolbarr->isHidden() && selectdatePickervieww)
         return;
-    // The picker's view loads before this page listens, so its opening report changes nothing.
-    ExNongLiViewControllerArguments arguments;
-    arguments.flag = 1;
-    arguments.delegate = this;
-    nongliViewController = PageRegistry::make("ExNongLiViewController", *this, arguments);
+    qk::Rect bounds = view()->bounds();
+    nongliViewController = embedLunarPicker(
+        *this, *this, 1, { 0, bounds.height() - kWheelHeight, bounds.width(), kWheelHeight }, "selectdatePickervieww");
     if (!nongliViewController)
         return;
-    qk::Rect bounds = view()->bounds();
     selectdatePickervieww = nongliViewController->view();
-    selectdatePickervieww->setName("selectdatePickervieww");
-    selectdatePickervieww->setFrame({ 0, bounds.height() - kWheelHeight, bounds.width(), kWheelHeight });
-    selectdatePickervieww->setHidden(false);
-    view()->addSubview(selectdatePickervieww);
     selectdateToolbarr = makeToolbar("selectdateToolbarr", bounds.height() - kWheelHeight - kToolbarHeight,
         &BearBoyGirlViewController::toolbarItemCancelPressedd, &BearBoyGirlViewController::toolbarItemDonePressedd);
 }

@@ -1,8 +1,11 @@
 #include "birthchart/LunarPick.h"
 
+#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/DateCalculations.h"
 #include "engine/IDJChineseCalendar.h"
+#include "pages/PageRegistry.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ViewController.h"
 
 #include <cstdlib>
 
@@ -27,4 +30,21 @@ std::optional<LunarPick> LunarPick::read(IDJCalendar& calendar)
     }
     pick.solar = *solar;
     return pick;
+}
+
+std::shared_ptr<qk::ViewController> embedLunarPicker(
+    qk::ViewController& page, IDNLDelegate& delegate, int flag, const qk::Rect& frame, const std::string& name)
+{
+    ExNongLiViewControllerArguments arguments;
+    arguments.flag = flag;
+    arguments.delegate = &delegate;
+    auto picker = PageRegistry::make("ExNongLiViewController", page, arguments);
+    if (!picker)
+        return nullptr;
+    auto& wheels = picker->view();
+    wheels->setName(name);
+    wheels->setFrame(frame);
+    wheels->setHidden(false);
+    page.view()->addSubview(wheels);
+    return picker;
 }

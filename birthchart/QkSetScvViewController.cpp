@@ -3,7 +3,6 @@
 #include "birthchart/LunarPick.h"
 #include "birthchart/QkSetSCBZvViewControllerArguments.h"
 #include "birthchart/ShengChenTableViewControllerArguments.h"
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDevice.h"
@@ -181,18 +180,12 @@ void QkSetScvViewController::nongliSelected()
 {
     gnFlag = 1;
     if (!nongliViewController) {
-        // The picker's view loads before this page listens, so its opening report is not a pick.
-        ExNongLiViewControllerArguments arguments;
-        arguments.flag = 0;
-        arguments.delegate = this;
-        nongliViewController = PageRegistry::make("ExNongLiViewController", *this, arguments);
+        qk::Rect screen = qk::Screen::main().bounds();
+        nongliViewController = embedLunarPicker(
+            *this, *this, 0, { 0, screen.height() - kWheelHeight - 20, screen.width(), kWheelHeight }, "nongliPicker");
         if (!nongliViewController)
             return;
-        qk::Rect screen = qk::Screen::main().bounds();
         nongliPicker = nongliViewController->view();
-        nongliPicker->setName("nongliPicker");
-        nongliPicker->setFrame({ 0, screen.height() - kWheelHeight - 20, screen.width(), kWheelHeight });
-        view()->addSubview(nongliPicker);
     }
     nongliPicker->setHidden(false);
     datePicker->setHidden(true);

@@ -79,6 +79,13 @@ struct BirthChartRun {
                 return made;
             });
     }
+    // Launch (with the content server up or down) and 设置: the tools page.
+    bool launch(bool serverDown = false)
+    {
+        if (serverDown)
+            stage.server.server().stop();
+        return stage.launch() && tap("btnshezhi");
+    }
     bool tap(const std::string& name)
     {
         bool tapped = stage.harness->tap(name);
@@ -139,12 +146,9 @@ TEST(BirthChartFlow, TheInputPageTakesATimeAndALeapMonthAndOpensTheChart)
     };
     for (const auto& c : cases) {
         BirthChartRun run({ .device = c.device, .dateTime = "2023-03-01 10:00:00" });
-        if (c.serverDown)
-            run.stage.server.server().stop();
         std::string size = sizeName();
         SCOPED_TRACE(size);
-        ASSERT_TRUE(run.stage.launch());
-        ASSERT_TRUE(run.tap("btnshezhi"));
+        ASSERT_TRUE(run.launch(c.serverDown));
         auto* page = run.open<QkSetScvViewController>("entry101");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->gongliDateShowButton->currentTitle(), "公历 2023年03月01日");
@@ -259,12 +263,9 @@ TEST(BirthChartFlow, TheBoyOrGirlPageAnswersFromASolarAndALunarBirthDate)
     };
     for (const auto& c : cases) {
         BirthChartRun run({ .device = c.device, .dateTime = "2023-03-01 10:00:00" });
-        if (c.serverDown)
-            run.stage.server.server().stop();
         std::string size = sizeName();
         SCOPED_TRACE(size);
-        ASSERT_TRUE(run.stage.launch());
-        ASSERT_TRUE(run.tap("btnshezhi"));
+        ASSERT_TRUE(run.launch(c.serverDown));
         for (int visit = 0; visit < 2; ++visit) {
             auto* page = run.open<BearBoyGirlViewController>("entry112");
             ASSERT_TRUE(page);
@@ -342,8 +343,7 @@ TEST(BirthChartFlow, TheBoyOrGirlPageAnswersFromASolarAndALunarBirthDate)
 TEST(BirthChartFlow, ALateLeapMonthInTheYoungestYearGetsNoAnswer)
 {
     BirthChartRun run({ .dateTime = "2050-06-01 10:00:00" });
-    ASSERT_TRUE(run.stage.launch());
-    ASSERT_TRUE(run.tap("btnshezhi"));
+    ASSERT_TRUE(run.launch());
     auto* page = run.open<BearBoyGirlViewController>("entry112");
     ASSERT_TRUE(page);
     ASSERT_TRUE(run.tap("nButton"));
