@@ -170,6 +170,20 @@ bool alterImageNameColumn()
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
+bool repairRestored()
+{
+    ColumnRepair repair = repairColumns();
+    if (repair == ColumnRepair::Failed)
+        return false;
+    bool fixed = true;
+    if (repair != ColumnRepair::Rebuilt) {
+        fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
+        fixed = fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
+    }
+    // A backup from before the memo indexes (or a rebuilt table) has none.
+    return addMemoIndexes() && fixed;
+}
+
 bool addMemoIndexes()
 {
     static constexpr std::pair<const char*, const char*> kIndexes[] = {
@@ -187,7 +201,7 @@ bool addMemoIndexes()
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
-void fixSecondsToMilliseconds(TimeSign sign)
+bool fixSecondsToMilliseconds(TimeSign sign)
 {
     bool negative = sign == TimeSign::Negative;
     auto rows = QKGlobal::SelectVireCalendarBySql(negative
@@ -205,7 +219,7 @@ void fixSecondsToMilliseconds(TimeSign sign)
             sql += std::to_string(createtime) + ",";
     }
     sql += "-1);";
-    QKGlobal::SaveTovazodezadDataBase(sql);
+    return QKGlobal::SaveTovazodezadDataBase(sql);
 }
 
 bool updateDataBase()
@@ -264,10 +278,8 @@ void setBackUpRestoreForQKRootView()
 
 void setBackUpRestore()
 {
-    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Rebuilt)
-        return;
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::NonNegative);
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::Negative);
+    if (!DatabaseUpgrades::repairRestored())
+        qk::logError("用户数据库的修正未能完成");
 }
 
 } // namespace QKGlobal
