@@ -188,7 +188,8 @@ std::shared_ptr<qk::TableViewCell> QKThemeViewController::reusableCell(qk::Table
         cell->setBackgroundColor(qk::Color { 1, 1, 1, 0.6 });
         if (&table == secondTableView.get()) {
             double w = qk::Screen::main().bounds().width();
-            auto toggle = std::make_shared<qk::Switch>(qk::Rect { w - 55, 5, 50, 20 });
+            // Kept clear of the right edge: the switch draws wider than its frame.
+            auto toggle = std::make_shared<qk::Switch>(qk::Rect { w - 64, 6, 50, 20 });
             toggle->setTag(kSwitchTag);
             toggle->setName("switch288");
             toggle->setHidden(true);
