@@ -121,7 +121,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     registerNotifications(application);
 
     qk::NSLog("launch: database provisioning");
-    std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
+    auto foundDatabase = DatabaseProvisioning::dataBaseBeiFen();
     // Before any page can write: a memo saved in the first seconds must find every column.
     if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
         qk::logError("用户数据库的栏目未能补齐");
@@ -133,8 +133,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
-    if (!keptDatabase.empty())
-        KeptDatabaseNotice::show(keptDatabase);
+    KeptDatabaseNotice::show(foundDatabase);
 
     VersionID();
 
