@@ -11,8 +11,7 @@ namespace {
 
 qk::Plist storedFile()
 {
-    if (!qk::files::exists(path()))
-        return {};
+    // Null when the file is missing; a damaged file is kept aside.
     return qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
 }
 

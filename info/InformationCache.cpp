@@ -18,8 +18,7 @@ std::mutex& fileLock()
 
 qk::Plist readLocked()
 {
-    if (!qk::files::exists(path()))
-        return {};
+    // Null when the file is missing; a damaged file is kept aside.
     return qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
 }
 
