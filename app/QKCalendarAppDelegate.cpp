@@ -37,6 +37,7 @@
 #include "platform/ui/Window.h"
 #include "userdata/DatabaseProvisioning.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/DocumentsRestore.h"
 #include "userdata/PhotoIndex.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
@@ -104,6 +105,9 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_mimaflag = 0;
     // Writes that a killed run left half done are only litter: their files still hold the old contents.
     qk::files::removeUnfinishedWrites(qk::Sandbox::home());
+    // A restore that a killed run left halfway is undone before anything reads Documents.
+    if (int undone = DocumentsRestore::recover(); undone > 0)
+        qk::logError("恢复未完成，数据保持原样 (" + std::to_string(undone) + ")");
     registerServices();
 
     application.setStatusBarStyle(qk::StatusBarStyle::LightContent);

@@ -26,6 +26,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "userdata/DocumentsRestore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -37,6 +38,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +191,45 @@ qk::AlertView* alertWithTag(int tag)
         if (alert->tag() == tag)
             return alert;
     return nullptr;
+}
+
+// A restore killed between its renames (a child process ends itself there) left the restored
+// database beside the old settings; the next launch puts every file back before anything reads.
+TEST(QKCalendarAppDelegate, LaunchUndoesARestoreKilledHalfway)
+{
+    DelegateStage stage({ .before = [] {
+        std::string documents = qk::Sandbox::documents();
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath()));
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime,time,memo_type,title) values(1779000000000,1779000000000,0,'原有')"));
+        QKGlobal::CloseDataBase();
+        ASSERT_TRUE(qk::files::write(qk::files::join(documents, "notes.txt"), "today"));
+        auto work = DocumentsRestore::begin();
+        ASSERT_TRUE(work);
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", qk::files::join(work->unpacked, "vazodezad.db")));
+        ASSERT_TRUE(qk::files::write(qk::files::join(work->unpacked, "notes.txt"), "older"));
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int renames = 0;
+            DocumentsRestore::install(*work,
+                { .repair = [] { return true; },
+                    .reached =
+                        [&](DocumentsRestore::Step step, const std::string&) {
+                            if (step == DocumentsRestore::Step::Renamed && ++renames == 1)
+                                ::_exit(0);
+                        } });
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } });
+    ASSERT_TRUE(stage.launch());
+    EXPECT_EQ(qk::files::read(qk::files::join(qk::Sandbox::documents(), "notes.txt")), "today");
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select title from bmemo where title = '原有'", 1).size(), 1u);
+    for (const auto& name : qk::files::list(qk::Sandbox::home()))
+        EXPECT_NE(name.rfind("restore-", 0), 0u) << name;
 }
 
 TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
