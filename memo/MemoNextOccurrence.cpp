@@ -137,7 +137,7 @@ DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
     // The records of the user (kinds below 5) but the one-off ones already started: those kept in
     // memory, and the one-off ones still ahead through the index by rule and start time.
     QKGlobal::Rows rows = UserMemoIndex::oneOffStartingAfter(seconds);
-    auto kept = UserMemoIndex::repeating();
+    auto kept = UserMemoIndex::kept();
     if (kept.memos) {
         for (const auto& memo : *kept.memos)
             rows.push_back(memo->columns);

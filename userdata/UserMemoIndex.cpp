@@ -166,7 +166,7 @@ QKGlobal::Rows UserMemoIndex::ofDay(int year, int month, int day)
     auto tested = MemoRules::Day::of({ year, month, day });
     auto once = oneOff.begin();
     for (const auto& memo : index->memos) {
-        if (!MemoRules::occursOn(memo->row, tested))
+        if (!hasDayTest(memo->row.cycle) || !MemoRules::occursOn(memo->row, tested))
             continue;
         for (; once != oneOff.end() && earlier(*once, *memo); ++once)
             found.push_back(std::move(once->columns));
@@ -186,7 +186,7 @@ QKGlobal::Rows UserMemoIndex::oneOffStartingAfter(std::int64_t second)
         BmemoColumn::Count, { second });
 }
 
-UserMemoIndex::Repeating UserMemoIndex::repeating()
+UserMemoIndex::Kept UserMemoIndex::kept()
 {
     auto index = current();
     if (!index)

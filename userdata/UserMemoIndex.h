@@ -10,9 +10,9 @@
 // The user's own memo rows (country 0) as the month grid, the day page and the memo list ask
 // them. Every memo but the one-off ones is read once and kept in memory; the one-off memos of a
 // month, a day or the time ahead are read through the indexes by rule and start (see
-// DatabaseUpgrades). A change made
-// through BmemoStore is followed row by row; a change from anywhere else (another connection, a
-// restored file) makes the next look-up read the kept rows again (see KeptRows).
+// DatabaseUpgrades). A change made through BmemoStore is followed row by row; a change from
+// anywhere else (another connection, a restored file) makes the next look-up read the kept rows
+// again (see KeptRows).
 class UserMemoIndex {
 public:
     struct Memo {
@@ -34,11 +34,11 @@ public:
     static QKGlobal::Rows oneOffStartingAfter(std::int64_t second);
 
     // The memos kept in memory, every one but the one-off ones, in the order of their creation.
-    struct Repeating {
+    struct Kept {
         std::shared_ptr<const void> keep;
         const std::vector<std::shared_ptr<const Memo>>* memos = nullptr;
     };
-    static Repeating repeating();
+    static Kept kept();
 
     // Brings the kept memos up to date after BmemoStore changed the row with that creation
     // second (inserted, rewrote or deleted it) in one commit of its own.
