@@ -179,6 +179,19 @@ bool repairRestored()
     return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
 }
 
+bool addMemoIndexes()
+{
+    auto present = QKGlobal::SelectVireCalendarBySql("select count(*) from sqlite_master where type='index' and name "
+                                                     "in ('bmemo_cycle_start','bmemo_cycle_reminder')",
+        1);
+    if (!present.empty() && present[0][0] == "2")
+        return true;
+    return DBManager::runInTransaction(
+        { { "CREATE INDEX IF NOT EXISTS bmemo_cycle_start ON bmemo(cycle, syear, smonth, sdate);", {} },
+            { "CREATE INDEX IF NOT EXISTS bmemo_cycle_reminder ON bmemo(cycle, rsyear, rsmonth, rsdate);", {} } },
+        DBManager::OnFailure::RollBack);
+}
+
 bool fixSecondsToMilliseconds(TimeSign sign)
 {
     bool negative = sign == TimeSign::Negative;
