@@ -6,12 +6,14 @@
 #include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
+#include "pages/arguments/QKXingTongTuiJianViewControllerArguments.h"
 #include "settings/QKBackUpRestoreViewController.h"
 #include "settings/QKJMYYViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
 #include "settings/QKThemeViewController.h"
+#include "settings/QKXingTongTuiJianViewController.h"
 
 namespace {
 
@@ -75,6 +77,18 @@ void registerAppearance()
             page->setQktoolsViewController(opener.weak_from_this());
             if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
                 page->setQkrootviewController(hub->qkrootviewController());
+            return page;
+        });
+    // The recommended backgrounds, opened by the appearance page with its style index.
+    PageRegistry::registerPage<QKXingTongTuiJianViewControllerArguments>("QKXingTongTuiJianViewController",
+        [](qk::ViewController& opener, const QKXingTongTuiJianViewControllerArguments& arguments) {
+            auto page = QKXingTongTuiJianViewController::init(arguments.selectIndex);
+            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+                page->setQkthemeViewController(
+                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
+                page->setQksettingsdetailViewController(
+                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
             return page;
         });
     // The pane transparency page, opened by the appearance page (or the detail page's appearance kind).
