@@ -189,8 +189,19 @@ void QKXingTongTuiJianViewController::sendValueFromJson(const std::optional<qk::
 {
     themeDic = value && value->is_object() ? *value : qk::Json::object();
     const char* key = qkflag == 1 ? "heavy" : "light";
-    qk::Json list = themeDic.contains(key) && themeDic[key].is_array() ? themeDic[key] : qk::Json::array();
-    list.insert(list.begin(), qk::Json { { "url", qkflag == 1 ? kGreen : kOrchid } });
+    qk::Json list = qk::Json::array();
+    list.push_back(qk::Json { { "url", qkflag == 1 ? kGreen : kOrchid } });
+    // Only pictures that can be kept under a name of their own are offered.
+    if (themeDic.contains(key) && themeDic[key].is_array()) {
+        for (const auto& item : themeDic[key]) {
+            bool usable = item.is_object() && item.contains("url") && item["url"].is_string()
+                && returnStringFormSubString(item["url"].get<std::string>());
+            if (usable)
+                list.push_back(item);
+            else
+                qk::NSLog("background skipped: " + item.dump());
+        }
+    }
     themeDic[key] = list;
     listView->reloadData();
 }

@@ -165,13 +165,16 @@ TEST(BackgroundsFlow, OfflineTheListIsEmptyAndHostileNamesChangeNothing)
     stage.serveList("[" + stage.item("/images/bg/../QKSettings.plist") + "," + stage.item("/images/bg/x/vazodezad.db")
         + "," + stage.item("/images/bg/a.txt") + "]");
     stage.server.addFile("/images/QKSettings.plist", "<plist>evil</plist>");
+    stage.server.addFile("/images/bg/a.txt", "evil");
     ASSERT_TRUE(stage.launch());
     stage.openPage();
-    ASSERT_EQ(stage.list().numberOfRowsInSection(0), 2);
-    auto before = qk::testing::folderContents(qk::Sandbox::documents());
-    for (const char* item : { "theme.1", "theme.2", "theme.3" })
-        stage.tap(item);
-    EXPECT_EQ(qk::testing::folderContents(qk::Sandbox::documents()), before);
+    // Only the built-in picture is offered; nothing the list names reaches Documents.
+    EXPECT_EQ(stage.list().numberOfRowsInSection(0), 1);
+    EXPECT_EQ(stage.harness->find("theme.1"), nullptr);
+    auto after = qk::testing::folderContents(qk::Sandbox::documents());
+    for (const char* name : { "QKSettings.plist", "vazodezad.db", "a.txt" })
+        EXPECT_EQ(after.count(name) ? after[name].find("evil") : std::string::npos, std::string::npos) << name;
+    EXPECT_EQ(after.count("a.txt"), 0u);
     stage.harness->saveScreenshot("backgrounds-list-414x736");
     stage.tap("PressBack");
 
