@@ -68,6 +68,17 @@ void registerSettingsDetail()
         });
 }
 
+// The appearance sub-pages tell the appearance page, or the detail page's appearance kind, that
+// opened them when they close.
+template <typename Page> void linkAppearanceOpener(Page& page, qk::ViewController& opener)
+{
+    if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+        page.setQkthemeViewController(std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+    if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
+        page.setQksettingsdetailViewController(
+            std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+}
+
 // The appearance page, slid in by the tools page (entry 118), which hands on its main screen.
 void registerAppearance()
 {
@@ -83,24 +94,14 @@ void registerAppearance()
     PageRegistry::registerPage<QKXingTongTuiJianViewControllerArguments>("QKXingTongTuiJianViewController",
         [](qk::ViewController& opener, const QKXingTongTuiJianViewControllerArguments& arguments) {
             auto page = QKXingTongTuiJianViewController::init(arguments.selectIndex);
-            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
-                page->setQkthemeViewController(
-                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
-            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
-                page->setQksettingsdetailViewController(
-                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+            linkAppearanceOpener(*page, opener);
             return page;
         });
     // The pane transparency page, opened by the appearance page (or the detail page's appearance kind).
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKJMYYViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKJMYYViewController>();
-            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
-                page->setQkthemeViewController(
-                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
-            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
-                page->setQksettingsdetailViewController(
-                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+            linkAppearanceOpener(*page, opener);
             return page;
         });
 }
