@@ -352,6 +352,8 @@ void QKThemeViewController::switchStateChanged(qk::Switch& toggle)
 
 void QKThemeViewController::setBackImageReturn(int code)
 {
+    // The sub-pages store their choices in the settings; the page's array follows them.
+    arrayjiemianfengge = QKGlobal::GetQKSettingsValue("QKSettings_JMFG");
     if (code == 0 && selected == kTappedTransparent) {
         zitiXuanZeFlag = kTappedTransparent;
         selected = 0;
@@ -375,6 +377,8 @@ void QKThemeViewController::pressActionFroBack()
     auto page = view();
     Presentations::revealOut(
         *page, page.get(), kLeave, [page, self = shared_from_this()] { page->removeFromSuperview(); });
+    // What the sub-pages stored stays: the switch is already in the settings' array.
+    arrayjiemianfengge = QKGlobal::GetQKSettingsValue("QKSettings_JMFG");
     QKGlobal::SetQKSettingsValue("QKSettings_JMFG", arrayjiemianfengge);
     if (!QKGlobal::SaveGlobalDictQKSettings())
         qk::NSLog("QKThemeViewController: cannot write QKSettings.plist");

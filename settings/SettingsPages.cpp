@@ -6,12 +6,14 @@
 #include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
+#include "pages/arguments/QKXingTongTuiJianViewControllerArguments.h"
 #include "settings/QKBackUpRestoreViewController.h"
 #include "settings/QKJMYYViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
 #include "settings/QKThemeViewController.h"
+#include "settings/QKXingTongTuiJianViewController.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ void registerSettingsDetail()
         });
 }
 
+// The appearance sub-pages tell the appearance page, or the detail page's appearance kind, that
+// opened them when they close.
+template <typename Page> void linkAppearanceOpener(Page& page, qk::ViewController& opener)
+{
+    if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+        page.setQkthemeViewController(std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+    if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
+        page.setQksettingsdetailViewController(
+            std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+}
+
 // The appearance page, slid in by the tools page (entry 118), which hands on its main screen.
 void registerAppearance()
 {
@@ -77,16 +90,18 @@ void registerAppearance()
                 page->setQkrootviewController(hub->qkrootviewController());
             return page;
         });
+    // The recommended backgrounds, opened by the appearance page with its style index.
+    PageRegistry::registerPage<QKXingTongTuiJianViewControllerArguments>("QKXingTongTuiJianViewController",
+        [](qk::ViewController& opener, const QKXingTongTuiJianViewControllerArguments& arguments) {
+            auto page = QKXingTongTuiJianViewController::init(arguments.selectIndex);
+            linkAppearanceOpener(*page, opener);
+            return page;
+        });
     // The pane transparency page, opened by the appearance page (or the detail page's appearance kind).
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKJMYYViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKJMYYViewController>();
-            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
-                page->setQkthemeViewController(
-                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
-            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
-                page->setQksettingsdetailViewController(
-                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+            linkAppearanceOpener(*page, opener);
             return page;
         });
 }

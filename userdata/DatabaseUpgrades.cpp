@@ -201,10 +201,16 @@ bool addMemoIndexes()
 bool fixSecondsToMilliseconds(TimeSign sign)
 {
     bool negative = sign == TimeSign::Negative;
-    auto rows = QKGlobal::SelectVireCalendarBySql(negative
-            ? "select * from bmemo where createtime > 10000 and createtime<10000000000 and time <0"
-            : "select * from bmemo where createtime > 10000 and createtime<10000000000 and time >=0",
-        35);
+    auto found = QKGlobal::SelectRows(QKGlobal::Database::User,
+        negative ? "select createtime from bmemo where createtime > 10000 and createtime<10000000000 and time <0"
+                 : "select createtime from bmemo where createtime > 10000 and createtime<10000000000 and time >=0",
+        1);
+    if (!found)
+        return false;
+    const auto& rows = found.value();
+    // Nothing in seconds: no write at all, so a current database stays byte for byte.
+    if (rows.empty())
+        return true;
     std::string sql = negative
         ? "update bmemo set createtime = createtime * 1000,time = -(-time * 1000) where createtime in ("
         : "update bmemo set createtime = createtime * 1000,time = time * 1000 where createtime in (";

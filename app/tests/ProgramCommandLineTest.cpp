@@ -391,3 +391,28 @@ TEST(ProgramCommandLine, AScriptFromLaunchChangesTheLookOnTheAppearancePages)
     EXPECT_NE(middle(green), "") << green;
     EXPECT_EQ(middle(green).find("bg="), std::string::npos) << middle(green);
 }
+
+TEST(ProgramCommandLine, AScriptFromLaunchPicksABackgroundTheMainScreenThenShows)
+{
+    // 设置, entry 118, the opaque style, the backgrounds row, the built-in picture, then back to
+    // the main screen; the sample server's list offers the pictures after it.
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::ofstream(folder + "/pick.txt") << "launch\nadvance 1\ntap btnshezhi\nadvance 1\ntap entry118\nadvance 1\n"
+                                           "tap style.1\nadvance 1\ntap list.backgrounds\nadvance 1\n"
+                                           "screenshot list.png\ndump list.txt\ntap theme.0\nadvance 1\n"
+                                           "tap PressBack\nadvance 1\ntap pressActionFroBack\nadvance 1\n"
+                                           "tap pressBack\nadvance 1\nscreenshot main.png\n";
+    ProgramRun result = runProgram(folder,
+        "--home " + shellQuoted(folder + "/home") + " --device 414x736 --date '2026-05-23 10:00:00' --headless"
+            + " --content-url=" + shellQuoted(server.baseURL()) + " --script " + shellQuoted(folder + "/pick.txt"));
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::string tree = readAll(folder + "/list.txt");
+    // The built-in picture first, then the sample list's three "heavy" pictures.
+    for (const char* item : { "theme.0", "theme.1", "theme.2", "theme.3" })
+        EXPECT_NE(tree.find(item), std::string::npos) << item;
+    EXPECT_FALSE(readAll(folder + "/main.png").empty());
+    std::string settings = readAll(folder + "/home/Documents/QKSettings.plist");
+    EXPECT_NE(settings.find("梦幻绿.jpg"), std::string::npos);
+}

@@ -193,6 +193,7 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
 {
     WiFiStage stage;
     ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
     std::string documents = qk::Sandbox::documents();
     std::string good = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(QKGlobal::UserDatabasePath()) } });
     std::string whole = *qk::files::read(good);
@@ -213,8 +214,9 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
         // The same name again while the alert is up is not taken.
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
-        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
+        // The refused restore left Documents as it was (leaving then runs the page's repair).
         EXPECT_EQ(folderContents(documents), before);
+        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
         EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::home(), "escaped.txt")));
         EXPECT_TRUE(leftovers().empty());
     }
