@@ -171,7 +171,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         });
     }
 
-    application.launch();
+    if (application.launch() && !options.openURL.empty())
+        application.openURL(options.openURL);
     loop.run();
 
     loop.setInputHook({});

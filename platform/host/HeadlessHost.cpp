@@ -89,6 +89,8 @@ bool HeadlessHost::launch()
     Application::shared().setDelegate(delegate);
     bool launched = Application::shared().launch();
     settle();
+    if (launched && !m_options.openURL.empty())
+        openURL(m_options.openURL);
     return launched;
 }
 
