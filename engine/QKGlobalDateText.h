@@ -16,6 +16,7 @@ std::string FormatGLMonthDayTextEx(int month, int day); // 5月1日
 std::string FormatNLDateTextt(int year, int month, int day);
 std::string FormatNLDateTextt(int year, int month, int day, const CaptionSource& captions);
 std::string FormatNLDateTexttt(int year, int month, int day);
+std::string FormatNLDateTexttt(int year, int month, int day, const CaptionSource& captions);
 // The lunar date of a solar date: 农历闰4月1日; "" outside the lunar table.
 std::string FormatNLDateText(int year, int month, int day);
 // A blank, then the lunar month and day names of a solar date: 闰四月初一; "" outside the table.

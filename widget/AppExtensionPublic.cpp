@@ -222,6 +222,11 @@ std::string FormatNLDateTextt(int year, int month, int day)
     return QKGlobal::FormatNLDateTextt(year, month, day, captions());
 }
 
+std::string FormatNLDateTexttt(int year, int month, int day)
+{
+    return QKGlobal::FormatNLDateTexttt(year, month, day, captions());
+}
+
 void ForgetCaches()
 {
     auto& state = caches();

@@ -59,8 +59,10 @@ std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekInde
 // The user's memos of the day from the container's copy: every repeat rule but the lunar
 // monthly one, which the widget does not show.
 Rows getYiJiRurEdur(int year, int month, int day);
-// The lunar date text in the widget's script: 2020年四月初一 and a blank.
+// The lunar date text in the widget's script: 2020年四月初一 and a blank; with the leap-month
+// name (2020年闰四月初一) for a day of a leap month.
 std::string FormatNLDateTextt(int year, int month, int day);
+std::string FormatNLDateTexttt(int year, int month, int day);
 
 // Drops the caption lists and the weather cache (tests, and a host that changes the sandbox).
 void ForgetCaches();

@@ -75,20 +75,20 @@ void TodayViewController::loadView()
     monthLable->setTextAlignment(qk::TextAlignment::Center);
     LineLabel = makeLabel(*view, "LineLabel", { 79, 12, 0.5, 76 }, Font::systemFont(12), kText);
     LineLabel->setBackgroundColor(Color::rgb255(120, 122, 130));
-    nongLiLabel = makeLabel(*view, "nongLiLabel", { 87, 8, 72, 22 }, Font::systemFont(15), kText);
-    timeLabel = makeLabel(*view, "timeLabel", { 159, 8, 40, 22 }, Font::systemFont(15), kText);
+    nongLiLabel = makeLabel(*view, "nongLiLabel", { 87, 8, 80, 22 }, Font::systemFont(15), kText);
+    timeLabel = makeLabel(*view, "timeLabel", { 167, 8, 34, 22 }, Font::systemFont(15), kText);
     weekLabel = makeLabel(*view, "weekLabel", { 87, 38, 34, 22 }, Font::systemFont(15), kText);
     weatherLabel = makeLabel(*view, "weatherLabel", { 125, 38, 145, 22 }, Font::systemFont(14), kQuietText);
     contentLabel = makeLabel(*view, "contentLabel", { 87, 70, 210, 27 }, Font::systemFont(14), kQuietText);
 
-    AddButton = std::make_shared<qk::Button>(Rect { 270, 4, 32, 32 });
+    AddButton = std::make_shared<qk::Button>(Rect { 272, 4, 30, 30 });
     AddButton->setName("AddButton");
     AddButton->setTitle("+");
-    AddButton->setTitleFont(Font::systemFont(24));
+    AddButton->setTitleFont(Font::systemFont(22));
     AddButton->setTitleColor(kText);
     AddButton->setBorderWidth(1);
     AddButton->setBorderColor(kQuietText);
-    AddButton->setCornerRadius(16);
+    AddButton->setCornerRadius(15);
     AddButton->addTarget(
         qk::ControlEvent::TouchUpInside, qk::Owner(m_life), [this](qk::Control&) { openURLContainingAPP(); });
     view->addSubview(AddButton);
@@ -109,7 +109,9 @@ void TodayViewController::viewDidLoad()
     weekLabel->setText(QKGlobal::FormatZhouText(QKGlobal::getWeekday(year, month, day)));
     timeLabel->setText(AppExtensionPublic::getShiChen(now));
     if (auto lunar = QKGlobal::GetNLDate(year, month, day)) {
-        std::string text = AppExtensionPublic::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
+        // A day of a leap month is named with its leap month: the plain name would be a month off.
+        std::string text = lunar->hour ? AppExtensionPublic::FormatNLDateTexttt(lunar->year, lunar->month, lunar->day)
+                                       : AppExtensionPublic::FormatNLDateTextt(lunar->year, lunar->month, lunar->day);
         // From the sixth character on: the year and its caption are left out.
         nongLiLabel->setText(qk::utf8::substring(text, 5));
     }

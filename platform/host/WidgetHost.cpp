@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
+#include "platform/net/ServiceURLs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -132,7 +133,9 @@ Result<WidgetHostDelegate::Maker> loadWidgetPlugIn(const std::string& path)
 
 int runWidgetHost(int argc, char** argv)
 {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments = ServiceURLs::configure(argc, argv);
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
     std::string plugIn = environment("QK_WIDGET_PLUGIN");
     std::string application;
     double width = 0;
@@ -161,7 +164,7 @@ int runWidgetHost(int argc, char** argv)
         std::cout << "usage: qkwidgethost --plugin PATH [--width POINTS] [--app PROGRAM] [options]\n"
                      "Shows a today widget plug-in as the notification centre does, in a window or headless.\n\n"
                      "options:\n"
-                  << HostOptions::usage();
+                  << HostOptions::usage() << ServiceURLs::usage();
         return 0;
     }
     if (width < 0 || width > 2048) {

@@ -170,10 +170,10 @@ TEST_F(TodayWidgetTest, OnlyThe320And414ScreensChangeTheLayout)
         Rect content;
         double preferredWidth;
     };
-    for (auto c : { Case { 320, 235, 95, 234, 0.5, { 87, 70, 160, 27 }, 270 },
-             Case { 375, 270, 145, 260, 0.5, { 87, 70, 210, 27 }, 320 },
-             Case { 414, 315, 184, 308, 1.0 / 3, { 87, 70, 260, 27 }, 359 },
-             Case { 768, 270, 145, 260, 0.5, { 87, 70, 210, 27 }, 320 } }) {
+    for (auto c : { Case { 320, 237, 95, 234, 0.5, { 87, 70, 160, 27 }, 270 },
+             Case { 375, 272, 145, 260, 0.5, { 87, 70, 210, 27 }, 320 },
+             Case { 414, 317, 184, 308, 1.0 / 3, { 87, 70, 260, 27 }, 359 },
+             Case { 768, 272, 145, 260, 0.5, { 87, 70, 210, 27 }, 320 } }) {
         auto harness = open(c.width);
         auto& w = widget();
         EXPECT_EQ(w.AddButton->frame().x(), c.addX) << c.width;
@@ -187,7 +187,9 @@ TEST_F(TodayWidgetTest, OnlyThe320And414ScreensChangeTheLayout)
         EXPECT_EQ(w.monthLable->text(), "2020年5月");
         EXPECT_EQ(w.weekLabel->text(), "周六");
         EXPECT_EQ(w.timeLabel->text(), "巳时");
-        EXPECT_EQ(w.nongLiLabel->text(), "四月初一 ");
+        EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*w.nongLiLabel)) << c.width;
+        // 2020-05-23 opens the leap fourth month.
+        EXPECT_EQ(w.nongLiLabel->text(), "闰四月初一 ");
         harness->saveScreenshot("widget-" + std::to_string(int(c.width)));
     }
 }
@@ -223,6 +225,7 @@ TEST_F(TodayWidgetTest, WeatherFromTheServerThenFromTheCacheThenOffline)
     {
         auto harness = open(375, "2020-07-24 08:00:00");
         EXPECT_EQ(widget().weatherLabel->text(), "北京  12℃/25℃  晴");
+        EXPECT_EQ(widget().nongLiLabel->text(), "六月初四 ");
         harness->saveScreenshot("widget-offline-375");
     }
     EXPECT_EQ(cache().get("WeatherDate").string(), "23");
