@@ -171,6 +171,18 @@ int runWidgetHost(int argc, char** argv)
         std::cerr << "widget host: the width must be between 1 and 2048 points\n";
         return 2;
     }
+    if (options->home.empty())
+        options->home = environment("QK_HOME");
+    if (options->bundle.empty())
+        options->bundle = environment("QK_BUNDLE");
+    if (options->home.empty()) {
+        std::cerr << "widget host: no home given (--home DIR or QK_HOME): the widget reads the application's\n";
+        return 2;
+    }
+    if (auto home = Sandbox::prepareHome(options->home); !home) {
+        std::cerr << "widget host: " << home.error() << "\n";
+        return 2;
+    }
     setTerminalLog(options->verbose ? TerminalLog::Everything : TerminalLog::WarningsAndErrors);
     auto maker = loadWidgetPlugIn(plugIn);
     if (!maker) {

@@ -36,7 +36,8 @@ private:
 // plug-in stays loaded for the life of the process. An error names what is wrong.
 Result<WidgetHostDelegate::Maker> loadWidgetPlugIn(const std::string& path);
 
-// The widget host program: the hosts' options (see HostOptions) and --plugin PATH (or
+// The widget host program: the hosts' options (see HostOptions; --home, else $QK_HOME, is the
+// application's home, whose app group the widget reads) and --plugin PATH (or
 // $QK_WIDGET_PLUGIN), --width POINTS (the screen's width; default the device's), and --app PROGRAM:
 // a desktop run hands each link the widget opens to PROGRAM --open-url LINK with the same home
 // and bundle. Every link is also recorded with Outbox::openURL. Headless, it runs the script, or
