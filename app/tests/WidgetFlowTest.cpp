@@ -4,8 +4,8 @@
 // screen, replayed through the real delegate and through a headless script of the program.
 #include "MainScreenStage.h"
 #include "app/QKCalendarAppDelegate.h"
-#include "memo/MemoBook.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoRow.h"
