@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -229,6 +230,18 @@ void HeadlessHost::foreground()
     Application::shared().enterForeground();
     Application::shared().becomeActive();
     settle();
+}
+
+int HeadlessHost::runScriptFile(const std::string& path, const std::string& program)
+{
+    if (path == "-")
+        return runScript(std::cin, std::cout) ? 0 : 1;
+    std::ifstream script(path);
+    if (!script) {
+        std::cerr << program << ": cannot read the script " << path << "\n";
+        return 2;
+    }
+    return runScript(script, std::cout) ? 0 : 1;
 }
 
 bool HeadlessHost::openURL(const std::string& url)

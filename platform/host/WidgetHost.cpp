@@ -216,14 +216,7 @@ int runWidgetHost(int argc, char** argv)
         }
         return 0;
     }
-    if (options->script == "-")
-        return host.runScript(std::cin, std::cout) ? 0 : 1;
-    std::ifstream script(options->script);
-    if (!script) {
-        std::cerr << "widget host: cannot read the script " << options->script << "\n";
-        return 2;
-    }
-    return host.runScript(script, std::cout) ? 0 : 1;
+    return host.runScriptFile(options->script, "widget host");
 }
 
 } // namespace qk
