@@ -7,6 +7,8 @@
 
 // The almanac's pages.
 void registerAlmanacPages();
+// The birth-time input, birth-chart and boy-or-girl pages.
+void registerBirthChartPages();
 // The month calendar's pages: the day page, the lunar date wheels and the two screens of the
 // auspicious-day search.
 void registerCalendarPages();

@@ -9,6 +9,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/SwipeBack.h"
 
 namespace {
 

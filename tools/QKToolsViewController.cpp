@@ -10,6 +10,7 @@
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "tools/SwipeBack.h"
 
 #include <algorithm>
 #include <array>
