@@ -150,14 +150,7 @@ int main(int argc, char** argv)
         return qk::runDesktop(*options, factory);
     if (!options->script.empty()) {
         qk::HeadlessHost host(*options, factory);
-        if (options->script == "-")
-            return host.runScript(std::cin, std::cout) ? 0 : 1;
-        std::ifstream script(options->script);
-        if (!script) {
-            std::cerr << "qkcalendarEx: cannot read the script " << options->script << "\n";
-            return 2;
-        }
-        return host.runScript(script, std::cout) ? 0 : 1;
+        return host.runScriptFile(options->script, "qkcalendarEx");
     }
     return runHeadlessTour(*options, factory);
 }

@@ -103,6 +103,11 @@ std::unordered_map<std::string, std::string> reverseOf(const qk::Plist& list)
     return keyByText;
 }
 
+std::string withoutTrailingBlank(const std::string& value)
+{
+    return !value.empty() && value.back() == ' ' ? value.substr(0, value.size() - 1) : value;
+}
+
 void loadFestivalNames(CaptionState& captions)
 {
     if (captions.festivalNamesLoaded)
@@ -154,7 +159,7 @@ std::string GetCaptionByValue(const std::string& value)
 {
     if (value.empty())
         return {};
-    std::string text = value.back() == ' ' ? value.substr(0, value.size() - 1) : value;
+    std::string text = withoutTrailingBlank(value);
     auto& captions = state();
     std::lock_guard guard(captions.lock);
     if (!captions.reverseCaption)
@@ -166,6 +171,43 @@ std::string GetCaptionByValue(const std::string& value)
     if (auto found = captions.reverseSimplified->find(text); found != captions.reverseSimplified->end())
         return found->second;
     return {};
+}
+
+const CaptionSource& ApplicationCaptions()
+{
+    static const CaptionSource source { GetCaptionByKey, GetCaptionByValue };
+    return source;
+}
+
+CaptionLists::CaptionLists(qk::Plist current, qk::Plist simplified)
+    : m_current(std::move(current))
+    , m_simplified(std::move(simplified))
+    , m_reverseCurrent(reverseOf(m_current))
+    , m_reverseSimplified(reverseOf(m_simplified))
+{
+}
+
+std::string CaptionLists::byKey(const std::string& key) const
+{
+    return key.empty() ? std::string() : m_current.get(key).string();
+}
+
+std::string CaptionLists::byValue(const std::string& value) const
+{
+    std::string text = withoutTrailingBlank(value);
+    if (text.empty())
+        return {};
+    for (const auto* reverse : { &m_reverseCurrent, &m_reverseSimplified }) {
+        if (auto found = reverse->find(text); found != reverse->end())
+            return found->second;
+    }
+    return {};
+}
+
+CaptionSource CaptionLists::source() const
+{
+    return { [this](const std::string& key) { return byKey(key); },
+        [this](const std::string& value) { return byValue(value); } };
 }
 
 qk::Plist GEtGlobalJieRiDataBase()

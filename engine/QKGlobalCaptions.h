@@ -3,8 +3,10 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 // Captions (every user-visible text, by key) and the description lists, each in the script the
 // settings choose: the simplified list, or its traditional twin whose name ends in "FT".
@@ -20,6 +22,36 @@ std::string GetCaptionByKey(const std::string& key);
 // The key whose caption is `value` (one trailing blank ignored), looked up in the current list
 // and then in the simplified one; "" when none.
 std::string GetCaptionByValue(const std::string& value);
+
+// Where the functions that glue captions into texts look them up: by key, and back from a text
+// to its key. The application's are GetCaptionByKey and GetCaptionByValue; a deliverable with
+// caption lists of its own (the widget) passes its CaptionLists.
+struct CaptionSource {
+    std::function<std::string(const std::string&)> byKey;
+    std::function<std::string(const std::string&)> byValue;
+};
+const CaptionSource& ApplicationCaptions();
+
+// Two caption lists held by their owner: the list of its script and the simplified one, with the
+// lookups of GetCaptionByKey and GetCaptionByValue over them.
+class CaptionLists {
+public:
+    CaptionLists() = default;
+    CaptionLists(qk::Plist current, qk::Plist simplified);
+
+    const qk::Plist& current() const { return m_current; }
+    const qk::Plist& simplified() const { return m_simplified; }
+    std::string byKey(const std::string& key) const;
+    std::string byValue(const std::string& value) const;
+    // Lookups over these lists; they must outlive the source.
+    CaptionSource source() const;
+
+private:
+    qk::Plist m_current;
+    qk::Plist m_simplified;
+    std::unordered_map<std::string, std::string> m_reverseCurrent;
+    std::unordered_map<std::string, std::string> m_reverseSimplified;
+};
 
 // Festival names: simplified → traditional, from the reference database; held for the process.
 qk::Plist GEtGlobalJieRiDataBase();

@@ -58,14 +58,26 @@ std::string FormatGLMonthDayTextEx(int month, int day)
 
 std::string FormatNLDateTextt(int year, int month, int day)
 {
-    return number(year) + C("QKAPP_N") + FormatMonthOrDayy(month) + C("QKAPP_Y") + FormatMonthOrDayyy(day)
-        + C("QKAPP_kongge");
+    return FormatNLDateTextt(year, month, day, ApplicationCaptions());
+}
+
+std::string FormatNLDateTextt(int year, int month, int day, const CaptionSource& captions)
+{
+    const auto& c = captions.byKey;
+    return number(year) + c("QKAPP_N") + FormatMonthOrDayy(month) + c("QKAPP_Y") + FormatMonthOrDayyy(day)
+        + c("QKAPP_kongge");
 }
 
 std::string FormatNLDateTexttt(int year, int month, int day)
 {
-    return number(year) + C("QKAPP_N") + FormatMonthOrDayyyy(month) + C("QKAPP_Y") + FormatMonthOrDayyy(day)
-        + C("QKAPP_kongge");
+    return FormatNLDateTexttt(year, month, day, ApplicationCaptions());
+}
+
+std::string FormatNLDateTexttt(int year, int month, int day, const CaptionSource& captions)
+{
+    const auto& c = captions.byKey;
+    return number(year) + c("QKAPP_N") + FormatMonthOrDayyyy(month) + c("QKAPP_Y") + FormatMonthOrDayyy(day)
+        + c("QKAPP_kongge");
 }
 
 std::string FormatNLDateText(int year, int month, int day)

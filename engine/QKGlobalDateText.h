@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/QKGlobalCaptions.h"
+
 #include <string>
 
 // Date and time texts glued together from numbers, names and captions, so that they follow the
@@ -12,7 +14,9 @@ std::string FormatGLDateTextEx(int year, int month, int day); // 2024年5月1日
 std::string FormatGLMonthDayTextEx(int month, int day); // 5月1日
 // Lunar year, month and day: 2020年四月初一 and a blank; the second with the leap-month name.
 std::string FormatNLDateTextt(int year, int month, int day);
+std::string FormatNLDateTextt(int year, int month, int day, const CaptionSource& captions);
 std::string FormatNLDateTexttt(int year, int month, int day);
+std::string FormatNLDateTexttt(int year, int month, int day, const CaptionSource& captions);
 // The lunar date of a solar date: 农历闰4月1日; "" outside the lunar table.
 std::string FormatNLDateText(int year, int month, int day);
 // A blank, then the lunar month and day names of a solar date: 闰四月初一; "" outside the table.

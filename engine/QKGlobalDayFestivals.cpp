@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace QKGlobal {
@@ -38,32 +39,19 @@ DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int yea
 {
     if (regionKeys.empty())
         return { .noRegionShown = true, .rows = {} };
-    std::string codes = festivalCodeList(regionKeys);
+    std::vector<int> codes;
+    for (const auto& key : regionKeys) {
+        if (auto code = FestivalRegionCode(key))
+            codes.push_back(*code);
+    }
     if (codes.empty())
         return {};
-    codes.pop_back();
-    std::string region = "and bmemo.country in (" + codes + ")";
-
-    auto lunar = GetNLDate(year, month, day);
-    int lunarMonth = lunar ? lunar->month : 0;
-    int lunarDay = lunar ? lunar->day : 0;
-    int occurrence = getWeekNum(year, month, day);
-    int dayOfWeek = getDayOfWeek(getWeekday(year, month, day));
-    auto n = [](int value) { return std::to_string(value); };
-
-    std::string sql = "select * from( select  *  from bmemo where bmemo.syear=" + n(year) + " and bmemo.smonth="
-        + n(month - 1) + " and bmemo.sdate=" + n(day) + " and bmemo.cycle=0 and bmemo.memo_type=5 " + region
-        + " UNION select *  from bmemo where bmemo.smonth=" + n(month - 1) + " and bmemo.sdate=" + n(day)
-        + " and bmemo.cycle =4 and bmemo.memo_type=5 " + region + " UNION select *  from bmemo where bmemo.nmonth="
-        + n(lunarMonth) + " and bmemo.ndate=" + n(lunarDay) + " and bmemo.cycle =6 and bmemo.memo_type=5 " + region
-        + " UNION select  *  from bmemo where bmemo.smonth=" + n(month - 1)
-        + " and bmemo.week_of_month=" + n(occurrence) + " and bmemo.day_of_week=" + n(dayOfWeek)
-        + " and cycle=7 and bmemo.memo_type=5 " + region + ") as btable;";
-    return { .noRegionShown = false, .rows = SelectVireCalendarBySql(sql, 35) };
+    auto query = dayFestivalRowsQuery(year, month, day, codes);
+    return { .noRegionShown = false, .rows = SelectVireCalendarBySql(query.sql, 35, query.parameters) };
 }
 
 std::vector<std::string> dayList(
-    int year, int month, int day, int firstWeekIndex, DayFestivalRows (*rowsOf)(int, int, int))
+    int year, int month, int day, int firstWeekIndex, const DayFestivalRows& rows, const CaptionSource& captions)
 {
     qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
     std::vector<std::string> list;
@@ -94,18 +82,17 @@ std::vector<std::string> dayList(
             add(list, "DZwintersolstice");
     }
 
-    DayFestivalRows rows = rowsOf(year, month, day);
     if (rows.noRegionShown)
         return list;
 
-    appendFestivalKeysOfDay(list, rows.rows, year, month, day, firstWeekIndex);
+    appendFestivalKeysOfDay(list, rows.rows, year, month, day, firstWeekIndex, captions);
     return list;
 }
 
 } // namespace
 
-void appendFestivalKeysOfDay(
-    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex)
+void appendFestivalKeysOfDay(std::vector<std::string>& list, const Rows& rows, int year, int month, int day,
+    int firstWeekIndex, const CaptionSource& captions)
 {
     int firstDayOfWeek = firstWeekIndex == 7 ? 1 : firstWeekIndex + 1;
     auto lunar = GetNLDate(year, month, day);
@@ -118,14 +105,14 @@ void appendFestivalKeysOfDay(
         bool onSolarDate = field(row, 11) == month - 1 && field(row, 12) == day;
         if (isOneDateRow(row)) {
             if (onSolarDate)
-                add(list, GetCaptionByValue(row[3]));
+                add(list, captions.byValue(row[3]));
             continue;
         }
         bool matches = onSolarDate
             || (field(row, 11) == month - 1 && field(row, 27) == dayOfWeek && field(row, 26) == occurrence)
             || (lunarMatches && field(row, 17) == lunar->month && field(row, 18) == lunar->day);
         if (matches)
-            add(list, GetCaptionByValue(row[3]));
+            add(list, captions.byValue(row[3]));
     }
 }
 
@@ -163,12 +150,46 @@ DayFestivalRows getSqlArrayTiXing(int year, int month, int day)
 
 std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekIndex)
 {
-    return dayList(year, month, day, firstWeekIndex, getSqlArray);
+    return dayList(year, month, day, firstWeekIndex, getSqlArray(year, month, day), ApplicationCaptions());
 }
 
 std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWeekIndex)
 {
-    return dayList(year, month, day, firstWeekIndex, getSqlArrayTiXing);
+    return dayList(year, month, day, firstWeekIndex, getSqlArrayTiXing(year, month, day), ApplicationCaptions());
+}
+
+std::vector<std::string> GetJrRi(
+    int year, int month, int day, int firstWeekIndex, const Rows& festivalRows, const CaptionSource& captions)
+{
+    return dayList(year, month, day, firstWeekIndex, { .noRegionShown = false, .rows = festivalRows }, captions);
+}
+
+SqlStatement dayFestivalRowsQuery(int year, int month, int day, const std::vector<int>& regionCodes)
+{
+    std::string codes;
+    for (int code : regionCodes)
+        codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    std::string region = "and bmemo.country in (" + codes + ")";
+
+    auto lunar = GetNLDate(year, month, day);
+    using I = std::int64_t;
+    SqlParameters values { I(year), I(month - 1), I(day), I(lunar ? lunar->month : 0), I(lunar ? lunar->day : 0),
+        I(getWeekNum(year, month, day)), I(getDayOfWeek(getWeekday(year, month, day))) };
+    // ?1 year, ?2 0-based month, ?3 day, ?4 lunar month, ?5 lunar day, ?6 week of the month,
+    // ?7 Sunday-first weekday.
+    std::string sql = "select * from( select  *  from bmemo where bmemo.syear=?1 and bmemo.smonth=?2 and "
+                      "bmemo.sdate=?3 and bmemo.cycle=0 and bmemo.memo_type=5 "
+        + region
+        + " UNION select *  from bmemo where bmemo.smonth=?2 and bmemo.sdate=?3 and bmemo.cycle =4 and "
+          "bmemo.memo_type=5 "
+        + region
+        + " UNION select *  from bmemo where bmemo.nmonth=?4 and bmemo.ndate=?5 and bmemo.cycle =6 and "
+          "bmemo.memo_type=5 "
+        + region
+        + " UNION select  *  from bmemo where bmemo.smonth=?2 and bmemo.week_of_month=?6 and "
+          "bmemo.day_of_week=?7 and cycle=7 and bmemo.memo_type=5 "
+        + region + ") as btable;";
+    return { std::move(sql), std::move(values) };
 }
 
 std::string GetCountryString()

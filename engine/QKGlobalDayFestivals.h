@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 
 #include <string>
@@ -13,6 +14,15 @@ namespace QKGlobal {
 std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekIndex);
 // The same, festival rows of the regions chosen for reminders.
 std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWeekIndex);
+
+// The same from festival rows read elsewhere (the widget reads its own copy of the user
+// database), their keys found back from their titles through `captions`.
+std::vector<std::string> GetJrRi(
+    int year, int month, int day, int firstWeekIndex, const Rows& festivalRows, const CaptionSource& captions);
+
+// The query of the festival rows (35 fields) of a day in the regions with those codes: the
+// date's values are bound, the codes (numbers) stand in its region clause.
+SqlStatement dayFestivalRowsQuery(int year, int month, int day, const std::vector<int>& regionCodes);
 
 // The festival rows (35 fields) of a day for the shown (or reminded) regions. `noRegionShown`
 // is set, with no rows, when the user has chosen no region at all.
@@ -31,8 +41,8 @@ int getJieQiOfMonth(int year, int month);
 // Adds (without repeats) the keys of the festival rows that fall on the day: by their fixed date,
 // their yearly solar date, their n-th weekday or their lunar date (never on a day of a leap
 // month). A row dated in another year matches nothing.
-void appendFestivalKeysOfDay(
-    std::vector<std::string>& list, const Rows& rows, int year, int month, int day, int firstWeekIndex);
+void appendFestivalKeysOfDay(std::vector<std::string>& list, const Rows& rows, int year, int month, int day,
+    int firstWeekIndex, const CaptionSource& captions = ApplicationCaptions());
 
 // Whether a festival row (35 fields) is kept in a solar year: a row of one date (cycle 0) only in
 // its own year (syear); a repeating row from its syear on, or in every year when it has none,

@@ -20,6 +20,7 @@ HostOptions hostOptions(const AppHarness::Options& options)
     host.scale = options.scale;
     host.headless = true;
     host.awaitNetwork = options.awaitNetwork;
+    host.screenSize = options.screenSize;
     return host;
 }
 

@@ -18,6 +18,7 @@ public:
         std::string home; // empty: keep the sandbox already set (a SandboxGuard's)
         double scale = 2;
         bool awaitNetwork = true; // see HostOptions
+        std::optional<Size> screenSize; // see HostOptions
     };
 
     explicit AppHarness(DelegateFactory factory);

@@ -48,8 +48,10 @@ std::string clause(int cycle, const std::string& condition)
 std::string unionOf(std::initializer_list<std::string> clauses)
 {
     std::string sql;
-    for (const auto& each : clauses)
-        sql += (sql.empty() ? "" : " UNION ") + each;
+    for (const auto& each : clauses) {
+        if (!each.empty()) // a rule left out
+            sql += (sql.empty() ? "" : " UNION ") + each;
+    }
     return "select * from (" + sql + ") as btable";
 }
 
@@ -70,20 +72,28 @@ std::string everyWeeks()
     return std::string("interval>0 and ") + kStarted + " and " + kDays + "%(7*interval)=0";
 }
 
-const std::string& daySql()
+std::string daySqlOf(MonthQueryRules rules)
 {
-    static const std::string sql = unionOf({
+    std::string lunarMonthly
+        = rules == MonthQueryRules::All ? clause(5, std::string("ndate=?7 and ") + kStarted) : std::string();
+    return unionOf({
         clause(0, "syear=?1 and smonth=?2 and sdate=?3"),
         clause(1, kStarted),
         clause(2, std::string("day_of_week=?5 and ") + kStarted),
         clause(3, std::string("sdate=?3 and ") + kStarted),
         clause(4, std::string("smonth=?2 and sdate=?3 and ") + kStarted),
-        clause(5, std::string("ndate=?7 and ") + kStarted),
+        lunarMonthly,
         clause(6, std::string("nmonth=?6 and ndate=?7 and ") + kStarted),
         clause(8, everyDays()),
         clause(9, everyWeeks()),
     });
-    return sql;
+}
+
+const std::string& daySql(MonthQueryRules rules = MonthQueryRules::All)
+{
+    static const std::string all = daySqlOf(MonthQueryRules::All);
+    static const std::string withoutLunarMonthly = daySqlOf(MonthQueryRules::WithoutLunarMonthly);
+    return rules == MonthQueryRules::All ? all : withoutLunarMonthly;
 }
 
 const std::string& dueSql()
@@ -200,6 +210,11 @@ std::optional<MarkKey> markKey(const std::string& key)
 Rows getYiJiRurEdur(int year, int month, int day)
 {
     return SelectVireCalendarBySql(daySql(), BmemoColumn::Count, dayParameters(year, month, day));
+}
+
+SqlStatement getYiJiRurEdurStatement(int year, int month, int day, MonthQueryRules rules)
+{
+    return { daySql(rules), dayParameters(year, month, day) };
 }
 
 Rows getYiJiRurEdurTiXingZhuanYong(int year, int month, int day)

@@ -12,16 +12,18 @@
 // are 1-12 here, whatever the rows keep.
 namespace QKGlobal {
 
+// Which rules the month and day queries cover: the widget leaves the lunar monthly memos out.
+enum class MonthQueryRules { All, WithoutLunarMonthly };
+
 // The memos occurring on the day, before the end test (getDateBool) that the day page applies.
 Rows getYiJiRurEdur(int year, int month, int day);
+// Its statement with the day's values, for a reader of another copy of the user database.
+SqlStatement getYiJiRurEdurStatement(int year, int month, int day, MonthQueryRules rules = MonthQueryRules::All);
 // The memos whose reminder falls at their start on the day.
 Rows getYiJiRurEdurTiXingZhuanYong(int year, int month, int day);
 // The memos reminded ahead of their start on the day (from their reminder date on).
 Rows getYiJiRurEdurTiQian(int year, int month, int day);
 
-// Which rules the month query covers: the widget's own month view leaves the lunar monthly memos
-// out.
-enum class MonthQueryRules { All, WithoutLunarMonthly };
 // The statement of every memo that can occur in the month; `day` is not used.
 std::string getYiJiRurEdurSql(
     int year, int month, int day, int monthDayCount, MonthQueryRules rules = MonthQueryRules::All);

@@ -119,6 +119,13 @@ std::string appGroupContainer(const std::string& identifier)
     return container;
 }
 
+std::string plugInContainer(const std::string& name)
+{
+    std::string container = files::join(s_home, "PlugIns/" + name);
+    files::createDirectories(files::join(container, "Library/Caches"));
+    return container;
+}
+
 std::string pathForResource(const std::string& name, const std::string& type)
 {
     if (s_bundle.empty() || name.empty())

@@ -36,6 +36,9 @@ std::string logFile(); // home/Library/Logs/app.log
 // home/Shared/AppGroup/<identifier>: an app-group container with its Library/Caches and
 // Library/Preferences, created on first use.
 std::string appGroupContainer(const std::string& identifier);
+// home/PlugIns/<name>: the own container of a plug-in the host runs (a widget), apart from the
+// application's folders, with its Library/Caches, created on first use.
+std::string plugInContainer(const std::string& name);
 
 // Bundle resource by name and type ("JTCaption", "plist"); an empty type takes the name as the
 // whole file name. The bundle's top folder is searched first, then its subfolders in name order.

@@ -171,7 +171,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         });
     }
 
-    application.launch();
+    if (application.launch() && !options.openURL.empty())
+        application.openURL(options.openURL);
     loop.run();
 
     loop.setInputHook({});
@@ -203,14 +204,7 @@ int runApplication(int argc, char** argv, DelegateFactory factory)
     HeadlessHost host(*options, std::move(factory));
     if (options->script.empty())
         return host.launch() ? 0 : 1;
-    if (options->script == "-")
-        return host.runScript(std::cin, std::cout) ? 0 : 1;
-    std::ifstream script(options->script);
-    if (!script) {
-        std::cerr << "cannot read " << options->script << "\n";
-        return 2;
-    }
-    return host.runScript(script, std::cout) ? 0 : 1;
+    return host.runScriptFile(options->script, argc > 0 ? argv[0] : "host");
 }
 
 } // namespace qk

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -89,6 +90,8 @@ bool HeadlessHost::launch()
     Application::shared().setDelegate(delegate);
     bool launched = Application::shared().launch();
     settle();
+    if (launched && !m_options.openURL.empty())
+        openURL(m_options.openURL);
     return launched;
 }
 
@@ -227,6 +230,18 @@ void HeadlessHost::foreground()
     Application::shared().enterForeground();
     Application::shared().becomeActive();
     settle();
+}
+
+int HeadlessHost::runScriptFile(const std::string& path, const std::string& program)
+{
+    if (path == "-")
+        return runScript(std::cin, std::cout) ? 0 : 1;
+    std::ifstream script(path);
+    if (!script) {
+        std::cerr << program << ": cannot read the script " << path << "\n";
+        return 2;
+    }
+    return runScript(script, std::cout) ? 0 : 1;
 }
 
 bool HeadlessHost::openURL(const std::string& url)

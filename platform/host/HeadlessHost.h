@@ -69,6 +69,10 @@ public:
     // pagedown.
     // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
     bool runScript(std::istream& script, std::ostream& out);
+    // The script of a file ("-": standard input), its output on standard output: 0 when every
+    // line ran, 1 at a bad line, 2 when the file cannot be read ("<program>: cannot read the
+    // script FILE" on standard error).
+    int runScriptFile(const std::string& path, const std::string& program);
 
 private:
     void settle();

@@ -36,7 +36,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             continue;
         }
         static constexpr std::string_view kTakingValues[] { "--device", "--home", "--bundle", "--date", "--time-zone",
-            "--scale", "--script", "--screenshot", "--quit-after" };
+            "--scale", "--script", "--screenshot", "--quit-after", "--open-url" };
         if (std::find(std::begin(kTakingValues), std::end(kTakingValues), word) == std::end(kTakingValues)) {
             error = "unknown option " + word;
             return std::nullopt;
@@ -76,6 +76,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.screenshot = *text;
         } else if (word == "--quit-after") {
             options.quitAfter = std::atof(text->c_str());
+        } else if (word == "--open-url") {
+            options.openURL = *text;
         } else {
             error = "unknown option " + word;
             return std::nullopt;
@@ -103,6 +105,7 @@ std::string HostOptions::usage()
            "  --script FILE       run a headless script (\"-\": standard input); implies --headless\n"
            "  --screenshot FILE   window: write its picture here, then quit\n"
            "  --quit-after SECONDS  window: quit (after the screenshot) this long after the launch\n"
+           "  --open-url URL      hand the application this link once it has launched (as a widget does)\n"
            "  --verbose           the whole log on the terminal, not only warnings and errors\n"
            "  --help              this text\n";
 }
@@ -131,6 +134,8 @@ void HostOptions::apply() const
 {
     applyTimeZone();
     Screen::main().setDeviceClass(device);
+    if (screenSize)
+        Screen::main().setPointSize(*screenSize);
     if (!home.empty()) {
         std::error_code error;
         std::filesystem::create_directories(home, error);

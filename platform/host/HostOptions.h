@@ -27,9 +27,12 @@ struct HostOptions {
     std::string script; // headless: a script file ("-": standard input)
     std::string screenshot; // desktop: write the window's picture here, then quit
     double quitAfter = 0; // desktop: seconds until the screenshot (or quit) when set
+    std::string openURL; // a link handed to the application right after its launch
+    std::optional<Size> screenSize; // a screen of this size in points instead of the device's
 
     // --device 320x568 --home DIR --bundle DIR --date "2020-05-23 10:00:00" --time-zone Asia/Shanghai
-    // --scale 2 --headless --script FILE --screenshot FILE --quit-after SECONDS --verbose --help.
+    // --scale 2 --headless --script FILE --screenshot FILE --quit-after SECONDS --open-url URL --verbose
+    // --help.
     // Unknown words and time zones the system does not know are errors, told in one line.
     static std::optional<HostOptions> parse(const std::vector<std::string>& arguments, std::string& error);
     // What the options above are, one line each.

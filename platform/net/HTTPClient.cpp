@@ -33,6 +33,11 @@ void initCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// libcurl's global set-up belongs to the program's start, while one thread runs: made on a worker
+// (a program whose first fetch is a blocking one there), OpenSSL's start-up state would belong to
+// that thread and be lost with it.
+[[maybe_unused]] const bool s_curlReady = (initCurlOnce(), true);
+
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
     auto& result = *static_cast<HTTPResult*>(target);

@@ -13,8 +13,13 @@ Screen& Screen::main()
 void Screen::setDeviceClass(DeviceClass deviceClass)
 {
     m_deviceClass = deviceClass;
-    m_size = pointSize(deviceClass);
     m_scale = nativeScale(deviceClass);
+    setPointSize(pointSize(deviceClass));
+}
+
+void Screen::setPointSize(Size size)
+{
+    m_size = size;
     // The engine's device-class checks read the device facts, not the view layer.
     DeviceInfo info = deviceInfo();
     info.screenWidth = m_size.width;

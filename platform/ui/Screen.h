@@ -20,6 +20,8 @@ public:
     double scale() const { return m_scale; }
     DeviceClass deviceClass() const { return m_deviceClass; }
     void setDeviceClass(DeviceClass deviceClass);
+    // A screen of another size in points (a widget host's strip), keeping the class's scale.
+    void setPointSize(Size size);
 
     // "320x480", "320x568", "375x667", "414x736" (or "3.5", "4", "4.7", "5.5").
     static std::optional<DeviceClass> parseDeviceClass(std::string_view text);
