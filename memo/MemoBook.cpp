@@ -15,7 +15,6 @@
 #include "memo/QKGlobalReminders.h"
 #include "memo/SearchViewController.h"
 #include "memo/SearchViewControllerArguments.h"
-#include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "userdata/BmemoStore.h"
@@ -71,16 +70,13 @@ void registerMemoBook()
             page->setQkRootViewController(opener.weak_from_this());
             return page;
         });
-    // The memo search, in search or list mode; a notes list that opens it is refreshed by the
-    // editors opened from it.
+    // The memo search, in search or list mode.
     PageRegistry::registerPage<SearchViewControllerArguments>(
-        "SearchViewController", [](qk::ViewController& opener, const SearchViewControllerArguments& arguments) {
+        "SearchViewController", [](qk::ViewController&, const SearchViewControllerArguments& arguments) {
             auto page = std::make_shared<SearchViewController>();
             page->setViewFlag(arguments.viewFlag);
             page->setTxtArray(arguments.txtArray);
             page->setTitleStr(arguments.titleStr);
-            if (dynamic_cast<NotesListRefresh*>(&opener))
-                page->setQkjishiViewC(opener.weak_from_this());
             return page;
         });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -29,6 +30,11 @@ void editPlist(const std::function<void(qk::Plist&)>& edit)
     edit(categories);
     if (!categories.writeFile(path, qk::Plist::Atomically::Yes))
         qk::logWarning("classification.plist could not be written");
+}
+
+void announce()
+{
+    qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
 // The pictures and recordings of memo rows, to remove once the rows are gone.
@@ -152,7 +158,10 @@ bool saveCover(const std::string& name, const qk::Image& cover)
     if (!cover || !isUsableName(name))
         return false;
     auto bytes = cover.encodeJPEG(0.3);
-    return !bytes.empty() && qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes);
+    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes))
+        return false;
+    announce();
+    return true;
 }
 
 Outcome create(const std::string& name)
@@ -169,6 +178,7 @@ Outcome create(const std::string& name)
         return Outcome::Failed;
     }
     qk::NSLog("插入数据成功");
+    announce();
     return Outcome::Done;
 }
 
@@ -203,6 +213,7 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
         categories.set(to, keys);
     });
     BmemoStore::rowsChanged();
+    announce();
     return Outcome::Done;
 }
 
@@ -215,6 +226,7 @@ Outcome setCover(const std::string& name)
         return Outcome::Failed;
     }
     qk::NSLog("更新数据成功");
+    announce();
     return Outcome::Done;
 }
 
@@ -234,6 +246,7 @@ Outcome remove(const std::string& name)
     removeFiles(owned);
     editPlist([&](qk::Plist& categories) { categories.remove(name); });
     BmemoStore::rowsChanged();
+    announce();
     return Outcome::Done;
 }
 

@@ -4,7 +4,6 @@
 #include "memo/MemoBook.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
-#include "pages/DiaryListRefresh.h"
 #include "pages/SubsystemCalls.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"

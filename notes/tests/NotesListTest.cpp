@@ -184,8 +184,10 @@ TEST(QKVaRirViewController, SearchAndImportantMemosOpenTheSearchPage)
     EXPECT_EQ(search->viewFlag(), 2);
     EXPECT_EQ(search->titleStr(), "重要记事");
     ASSERT_EQ(search->txtArray().size(), 1u);
-    // The editors opened from the page refresh the notes list through it.
-    search->ReflashData();
+    // A deletion from an editor opened here reaches the page and the notes list under it.
+    ASSERT_TRUE(BmemoStore::remove(1779000001).saved());
+    EXPECT_TRUE(search->txtArray().empty());
+    EXPECT_TRUE(list->bmemoArray().empty());
 }
 
 // Stands in for the memo editor that opens the category picker.

@@ -1,6 +1,7 @@
 #include "notes/RecordCardViewController.h"
 #include "notes/tests/RecordStage.h"
-#include "pages/DiaryListRefresh.h"
+#include "pages/MemoEditorDone.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -200,17 +201,7 @@ TEST(QKDiaryEditViewController, TraditionalCaptions)
 
 namespace {
 
-// The memo list, as the editor's opener.
-class ListStandIn : public qk::ViewController, public DiaryListRefresh {
-public:
-    void RefreshData() override { calls.push_back("RefreshData"); }
-    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
-    void SetoffSet(std::int64_t seconds) override { calls.push_back("SetoffSet " + std::to_string(seconds)); }
-    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
-    std::vector<std::string> calls;
-};
-
-TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
+TEST(QKDiaryEditViewController, DoneAnnouncesTheSavedInstantAndCallsNoOpener)
 {
     RecordStage stage;
     YearlyRecord::Input input;
@@ -222,14 +213,26 @@ TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
     ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
     long start = long(input.start.timeIntervalSince1970());
 
-    auto list = std::make_shared<ListStandIn>();
+    auto list = std::make_shared<qk::ViewController>();
     stage.host->root->view()->addSubview(list->view());
+    std::vector<std::string> heard;
+    auto token = std::make_shared<int>();
+    auto& center = qk::NotificationCenter::defaultCenter();
+    center.addObserver(
+        token, BmemoStore::kDidChangeNotification, [&](const qk::Notification&) { heard.push_back("changed"); });
     auto openFromList = [&] {
         auto page = std::dynamic_pointer_cast<QKDiaryEditViewController>(PageRegistry::make("QKDiaryEditViewController",
             *list, QKDiaryEditViewControllerArguments { .arrayDataKey = 1700000000, .lDisItemKey = start }));
         EXPECT_TRUE(page);
         list->view()->addSubview(page->view());
         stage.harness->advance(1);
+        center.removeObserver(token, MemoEditorDone::kRecordSaved);
+        center.addObserver(
+            token, MemoEditorDone::kRecordSaved,
+            [&](const qk::Notification& saved) {
+                heard.push_back("saved " + std::to_string(saved.userInfo.get(MemoEditorDone::kTime).integer()));
+            },
+            static_cast<qk::ViewController*>(page.get()));
         return page;
     };
 
@@ -238,15 +241,15 @@ TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
     stage.harness->advance(1);
     ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
     stage.harness->advance(2);
-    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "SetoffSet " + std::to_string(start) }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "changed", "saved " + std::to_string(start) }));
 
-    list->calls.clear();
+    heard.clear();
     editor = openFromList();
     ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
     stage.harness->advance(1);
     ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
     stage.harness->advance(1);
-    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "RefreshDeleteData" }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "changed" }));
     EXPECT_FALSE(YearlyRecord::find(1700000000));
 }
 

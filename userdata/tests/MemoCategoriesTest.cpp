@@ -1,5 +1,6 @@
 #include "userdata/MemoCategories.h"
 #include "engine/QKGlobalFiles.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -196,3 +197,40 @@ TEST(MemoCategoryNames, NamesThatLeaveTheDocumentsAreRefused)
     EXPECT_TRUE(MemoCategories::saveCover("旅行", picture));
     EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "旅行.jpg")));
 }
+
+namespace {
+
+// Every change that landed is announced once; a refused one, or one that changes nothing, is not.
+TEST_F(MemoCategoriesTest, EachLandedChangeAnnouncesItself)
+{
+    int categories = 0;
+    int memos = 0;
+    auto token = std::make_shared<int>();
+    auto& center = qk::NotificationCenter::defaultCenter();
+    center.addObserver(token, kDidChangeNotification, [&](const qk::Notification&) { ++categories; });
+    center.addObserver(token, BmemoStore::kDidChangeNotification, [&](const qk::Notification&) { ++memos; });
+    struct Case {
+        const char* name;
+        std::function<Outcome()> write;
+        Outcome outcome;
+        int categories, memos;
+    } cases[] = {
+        { "create", [] { return create("旅行"); }, Outcome::Done, 1, 0 },
+        { "create taken", [] { return create("旅行"); }, Outcome::Taken, 0, 0 },
+        { "cover", [] { return setCover("旅行"); }, Outcome::Done, 1, 0 },
+        { "rename", [] { return rename("学习", "功课", false); }, Outcome::Done, 1, 1 },
+        { "rename fixed", [] { return rename("随记", "别的", false); }, Outcome::Fixed, 0, 0 },
+        { "remove", [] { return MemoCategories::remove("功课"); }, Outcome::Done, 1, 1 },
+        { "delete memos", [] { return deleteMemos({ "1589000001000" }); }, Outcome::Done, 0, 1 },
+        { "delete nothing", [] { return deleteMemos({}); }, Outcome::Empty, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        categories = memos = 0;
+        EXPECT_EQ(c.write(), c.outcome);
+        EXPECT_EQ(categories, c.categories);
+        EXPECT_EQ(memos, c.memos);
+    }
+}
+
+} // namespace
