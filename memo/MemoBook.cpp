@@ -26,10 +26,6 @@ void registerMemoBook()
     SubsystemCalls::registerCall(SubsystemCall::setReminderBmemoArray, [] { QKGlobal::setReminderBmemoArray(); });
     SubsystemCalls::registerCall(
         SubsystemCall::setReminderTiQianBmemoArray, [] { QKGlobal::setReminderTiQianBmemoArray(); });
-    BmemoStore::setReminderListsRebuild([] {
-        QKGlobal::setReminderBmemoArray();
-        QKGlobal::setReminderTiQianBmemoArray();
-    });
 
     // The memo editor.
     PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(

@@ -2,11 +2,11 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "userdata/QKGlobalReminderLists.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <algorithm>
 #include <initializer_list>
-#include <mutex>
 
 namespace BmemoStore {
 
@@ -17,18 +17,6 @@ namespace {
 constexpr int kInsertAttempts = 4;
 
 constexpr const char* kNoSuchRow = "no memo with that creation second";
-
-std::mutex& hookLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<void()>& reminderRebuild()
-{
-    static std::function<void()> rebuild;
-    return rebuild;
-}
 
 std::string columnList()
 {
@@ -95,13 +83,8 @@ std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
 
 void changed()
 {
-    std::function<void()> rebuild;
-    {
-        std::lock_guard guard(hookLock());
-        rebuild = reminderRebuild();
-    }
-    if (rebuild)
-        rebuild();
+    QKGlobal::setReminderBmemoArray();
+    QKGlobal::setReminderTiQianBmemoArray();
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
@@ -197,12 +180,6 @@ std::optional<BmemoRow> find(std::int64_t createSecond)
 void rowsChanged()
 {
     changed();
-}
-
-void setReminderListsRebuild(std::function<void()> rebuild)
-{
-    std::lock_guard guard(hookLock());
-    reminderRebuild() = std::move(rebuild);
 }
 
 } // namespace BmemoStore

@@ -96,7 +96,6 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
     }
     EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     SubsystemCalls::forgetAll();
-    BmemoStore::setReminderListsRebuild({});
 }
 
 } // namespace

@@ -63,11 +63,7 @@ struct Registered {
         registerNotesPages();
         registerCalendarPages();
     }
-    ~Registered()
-    {
-        SubsystemCalls::forgetAll();
-        BmemoStore::setReminderListsRebuild({});
-    }
+    ~Registered() { SubsystemCalls::forgetAll(); }
 };
 
 TEST(StoreChangeFlow, AMemoSavedThroughTheStoreAloneShowsOnEveryPageThatShowsMemos)

@@ -56,7 +56,7 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     EXPECT_EQ(rows[0][C::title], "O'Neil");
     EXPECT_EQ(rows[0][C::memo_type], "2");
     EXPECT_EQ(rows[0][C::phone_num], "13800000000");
-    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_EQ(stage.storeChanges.count(), 1);
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
     EXPECT_FALSE(stage.shown());
     EXPECT_GE(stage.host->root->redraws, 1);
@@ -94,11 +94,11 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     editor = stage.open({ .arrayDataKey = key, .lDisItemKey = time });
     ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
     stage.harness->advance(1);
-    stage.reminderRebuilds = 0;
+    stage.storeChanges.reset();
     ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
     stage.harness->advance(1);
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_EQ(stage.storeChanges.count(), 1);
     EXPECT_FALSE(stage.shown());
 }
 
@@ -174,7 +174,7 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     auto* notice = stage.harness->find<MyAlertView>("notice");
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->messageLabel()->text(), "保存失败");
-    EXPECT_EQ(stage.reminderRebuilds, 0);
+    EXPECT_EQ(stage.storeChanges.count(), 0);
 
     // The same press lands once the disk writes again.
     stage.harness->advance(2);

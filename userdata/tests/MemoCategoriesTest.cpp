@@ -4,6 +4,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "testing/NotificationCount.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
@@ -38,9 +39,7 @@ protected:
         qk::files::write(QKGlobal::FileDictoryPath("2.jpg"), "jpeg");
         qk::files::write(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf"), "caf");
         creatFilePath("classification.plist");
-        BmemoStore::setReminderListsRebuild([this] { ++rebuilt; });
     }
-    void TearDown() override { BmemoStore::setReminderListsRebuild({}); }
 
     // "title=file" of every memo, in createtime order.
     static std::vector<std::string> memos()
@@ -53,7 +52,7 @@ protected:
     }
     static qk::Plist plist() { return qk::Plist::readFile(QKGlobal::FileDictoryPath("classification.plist")); }
 
-    int rebuilt = 0;
+    qk::testing::NotificationCount changes { BmemoStore::kDidChangeNotification };
 };
 
 TEST_F(MemoCategoriesTest, TheCategoryFileIsWrittenOnceWithItsSixKeys)
@@ -128,7 +127,7 @@ TEST_F(MemoCategoriesTest, ARenameMovesTheMemosTheListAndTheCover)
     EXPECT_EQ(getAllType()[2], (Category { "工作", "工作.jpg" }));
     EXPECT_TRUE(plist().contains("工作"));
     EXPECT_FALSE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(rename("随记", "杂记", false), Outcome::Fixed);
     EXPECT_EQ(rename("工作", "随记", false), Outcome::Taken);
 }
@@ -142,7 +141,7 @@ TEST_F(MemoCategoriesTest, AFailedSecondStatementLeavesARenameUndone)
     EXPECT_EQ(fixture::dump(QKGlobal::UserDatabasePath()), before);
     EXPECT_EQ(getAllType(), categories);
     EXPECT_TRUE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
@@ -154,7 +153,7 @@ TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
     EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf")));
     EXPECT_FALSE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(MemoCategories::remove("随记"), Outcome::Fixed);
     EXPECT_EQ(MemoCategories::remove("全部"), Outcome::Fixed);
 }
@@ -162,7 +161,7 @@ TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
 TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
 {
     EXPECT_EQ(deleteMemos({}), Outcome::Empty);
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(changes.count(), 0);
     auto path = QKGlobal::FileDictoryPath("classification.plist");
     auto categories = plist().deepCopy();
     categories.set("学习", qk::Plist::array({ qk::Plist("1589000002"), qk::Plist("1589000003000"), qk::Plist("7") }));
@@ -172,7 +171,7 @@ TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
     EXPECT_EQ(memos(), (std::vector<std::string> { "memo1=随记", "memo4=file", "memo5=title", "memo6=it's" }));
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
     EXPECT_EQ(plist().get("学习").size(), 1u);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace
