@@ -1,4 +1,4 @@
-#include "fortune/FortunePages.h"
+#include "pages/Subsystems.h"
 
 #include "fortune/QKHaoyunViewController.h"
 #include "fortune/QKXingzuotanmiViewController.h"

@@ -1,6 +1,5 @@
 #include "tools/QKRiQiTuiSuanViewController.h"
 
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/DateCalculations.h"
 #include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
@@ -9,6 +8,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"

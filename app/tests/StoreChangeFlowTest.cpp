@@ -2,16 +2,14 @@
 // shows memos: the month grid, the memo list, the notes list, the day page and today's reminder
 // lists.
 #include "MainScreenStage.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalDateHelpers.h"
-#include "memo/MemoBook.h"
 #include "memo/QKDiaryListViewController.h"
 #include "memo/QKGlobalReminders.h"
-#include "notes/NotesPages.h"
 #include "notes/QKVaRirViewController.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/TableView.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"

@@ -1,9 +1,9 @@
 // The star-sign hub reached from the tools page, and opened by an information page whose
 // star-sign card it rewrites when it is left.
 #include "MainScreenStage.h"
-#include "fortune/FortunePages.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
@@ -11,7 +11,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 
