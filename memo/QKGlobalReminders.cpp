@@ -116,7 +116,7 @@ void playReminderSound()
     if (path.empty())
         return; // no such tone: the alert alone
     if (auto played = qk::SoundEffects::playOnce(path); !played)
-        qk::NSLog("reminder sound: " + played.error());
+        qk::NSLog("reminder sound: " + played.error().message);
 }
 
 std::string dueText(const Row& row, qk::Date when)

@@ -89,7 +89,7 @@ void changed()
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
-DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
+qk::Result<qk::Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     auto written = QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
     if (!written)
@@ -97,7 +97,7 @@ DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters
     return written;
 }
 
-Result failed(std::int64_t createSecond, const DatabaseError& error)
+Result failed(std::int64_t createSecond, const qk::Error& error)
 {
     return { Result::Status::Failed, createSecond, error.message };
 }
@@ -121,7 +121,7 @@ Result updateWith(const std::string& sql, const BmemoRow& row)
 Result insert(const BmemoRow& row)
 {
     BmemoRow stored = row;
-    DatabaseError error { 0, "no free second for the memo" };
+    qk::Error error { "no free second for the memo" };
     for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
         auto second = firstFreeSecond(stored.createSecond);
         if (!second)

@@ -16,7 +16,7 @@ KeptRows<Index> s_kept;
 
 // The month query's rules: a UNION of one select per rule, so its rows come distinct and in the
 // order of their columns, createtime (the key) first.
-DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
+qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
 {
     auto index = std::make_shared<Index>();
     auto read = database.eachRow(
