@@ -149,6 +149,7 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
                 for (const SqlStatement& each : statements) {
                     if (auto ran = db.run(each.sql, each.parameters); !ran) {
                         logFailure("保存失败", ran.error());
+                        result.error = ran.error();
                         return false;
                     }
                     ++result.completedStatements;
@@ -158,6 +159,8 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
         });
     });
     if (!outcome) {
+        if (result.error.message.empty())
+            result.error = outcome.error();
         if (outcome.error().code == SQLITE_CANTOPEN)
             qk::logError("打开数据库失败");
         else if (result.completedStatements == statements.size())

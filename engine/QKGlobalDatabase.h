@@ -51,6 +51,8 @@ struct TransactionResult {
     bool committed { false };
     // How many statements ran to completion, in order; all of them when committed.
     std::size_t completedStatements { 0 };
+    // Why the changes were not committed, in SQLite's words and code.
+    qk::Error error;
 };
 
 // Runs the statements in order on the user database inside one transaction: at the first that

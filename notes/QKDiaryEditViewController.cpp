@@ -606,7 +606,11 @@ void QKDiaryEditViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int
     if (sheet.tag() != kDeleteSheetTag || buttonIndex != 0)
         return;
     std::string icon = m_bmemoArray.size() > BmemoColumn::icon ? m_bmemoArray[BmemoColumn::icon] : std::string();
-    YearlyRecord::remove(m_lItemKey, icon);
+    if (!YearlyRecord::remove(m_lItemKey, icon).saved()) {
+        // The record is still there: the card stays and says so.
+        notice("删除失败");
+        return;
+    }
     close();
 }
 

@@ -1,6 +1,5 @@
 #include "userdata/BmemoStore.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "userdata/QKGlobalReminderLists.h"
 #include "userdata/QKGlobalUserDatabase.h"
@@ -89,12 +88,10 @@ void changed()
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
+// A refused write is not logged here: the page that wrote logs its own line with the reason.
 qk::Result<qk::Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
-    auto written = QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
-    if (!written)
-        qk::logError("保存失败: " + written.error().message);
-    return written;
+    return QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
 }
 
 Result failed(std::int64_t createSecond, const qk::Error& error)

@@ -172,9 +172,10 @@ Outcome create(const std::string& name)
         return Outcome::BadName;
     if (isTaken(name))
         return Outcome::Taken;
-    if (!QKGlobal::SaveTovazodezadDataBase(
-            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) })) {
-        qk::NSLog("插入数据失败");
+    if (auto written = QKGlobal::WriteStatement(QKGlobal::Database::User,
+            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) });
+        !written) {
+        qk::NSLog("插入数据失败: " + written.error().message);
         return Outcome::Failed;
     }
     qk::NSLog("插入数据成功");
@@ -200,8 +201,8 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
             { "update file set filename=?1, imageName=?2 where filename=?3", { to, to + ".jpg", from } });
     else
         statements.push_back({ "update file set filename=?1 where filename=?2", { to, from } });
-    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed) {
-        qk::NSLog("更新数据失败");
+    if (auto transaction = QKGlobal::SaveTovazodezadDataBaseInTransaction(statements); !transaction.committed) {
+        qk::NSLog("更新数据失败: " + transaction.error.message);
         return Outcome::Failed;
     }
     qk::NSLog("更新数据成功");
@@ -221,8 +222,10 @@ Outcome setCover(const std::string& name)
 {
     if (name == kAll)
         return Outcome::Done; // its cover is the file 全部.jpg alone
-    if (!QKGlobal::SaveTovazodezadDataBase("update file set imageName=?1 where filename=?2", { name + ".jpg", name })) {
-        qk::NSLog("更新数据失败");
+    if (auto written = QKGlobal::WriteStatement(
+            QKGlobal::Database::User, "update file set imageName=?1 where filename=?2", { name + ".jpg", name });
+        !written) {
+        qk::NSLog("更新数据失败: " + written.error().message);
         return Outcome::Failed;
     }
     qk::NSLog("更新数据成功");

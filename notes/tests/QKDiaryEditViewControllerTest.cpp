@@ -175,6 +175,10 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->messageLabel()->text(), "保存失败");
     EXPECT_EQ(stage.storeChanges.count(), 0);
+    // The log says why, in SQLite's words.
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const std::string& line) { return line.find("插入数据失败: disk I/O error") != std::string::npos; }));
 
     // The same press lands once the disk writes again.
     stage.harness->advance(2);
@@ -183,6 +187,41 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     EXPECT_EQ(records().size(), 1u);
     EXPECT_FALSE(stage.shown());
     // The notice goes away by itself.
+    stage.harness->advance(2);
+}
+
+TEST(QKDiaryEditViewController, AFailedDeleteKeepsTheCardAndTheRecord)
+{
+    // Before the stage, so every connection the gateway opens goes through it.
+    qk::testing::FaultyDisk disk;
+    RecordStage stage;
+    YearlyRecord::Input input;
+    input.createSecond = 1700000000;
+    input.start = qk::dateFrom(2000, 3, 15, 7, 45);
+    input.reminderText = "当天";
+    input.title = "周九";
+    input.savedAt = input.start;
+    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    auto editor = stage.open({ .arrayDataKey = 1700000000, .lDisItemKey = 1700000000 });
+    ASSERT_TRUE(editor);
+    stage.storeChanges.reset();
+
+    ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
+    stage.harness->advance(1);
+    disk.arm(1);
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness->advance(0.2);
+    EXPECT_TRUE(disk.failed());
+    disk.disarm();
+    EXPECT_TRUE(YearlyRecord::find(1700000000));
+    EXPECT_TRUE(stage.shown());
+    auto* notice = stage.harness->find<MyAlertView>("notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->messageLabel()->text(), "删除失败");
+    EXPECT_EQ(stage.storeChanges.count(), 0);
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const std::string& line) { return line.find("删除数据失败: disk I/O error") != std::string::npos; }));
     stage.harness->advance(2);
 }
 
