@@ -1,6 +1,7 @@
 #include "engine/SQLiteDatabase.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <sqlite3.h>
 
@@ -16,25 +17,22 @@ thread_local std::mutex* t_lockReleasedWhileBusy = nullptr;
 // call (a month or a day spliced in) would otherwise pile up.
 constexpr std::size_t kKeptStatements = 64;
 
+std::mutex s_busyWaitLock;
+SQLiteDatabase::BusyWait s_busyWait;
+
 // Waits out another connection's lock in small steps, without the file's lock. The first wait
 // of a statement is logged, so that a stalled write can be told from a slow one.
-int waitWhileBusy(void*, int attempt)
+int busyHandler(void*, int attempt)
 {
-    thread_local std::chrono::steady_clock::time_point started;
-    auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) {
-        started = now;
+    if (attempt == 0)
         qk::NSLog("数据库忙，等待");
-    }
-    if (now - started >= std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMilliseconds))
-        return 0;
     std::mutex* held = t_lockReleasedWhileBusy;
     if (held)
         held->unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool again = SQLiteDatabase::waitWhileBusy(attempt);
     if (held)
         held->lock();
-    return 1;
+    return again ? 1 : 0;
 }
 
 std::string columnText(sqlite3_stmt* statement, int column)
@@ -82,12 +80,15 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Ac
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
         : access == Access::ReadWrite      ? SQLITE_OPEN_READWRITE
                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (the file's kept connections are checked out
+    // whole), so SQLite need not lock it at every call: reading a row's columns took a lock each.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    sqlite3_busy_handler(db, busyHandler, nullptr);
     return std::unique_ptr<SQLiteDatabase>(new SQLiteDatabase(db, access));
 }
 
@@ -104,6 +105,30 @@ SQLiteDatabase::~SQLiteDatabase()
     for (auto& [sql, statement] : m_statements)
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+bool SQLiteDatabase::waitWhileBusy(int attempt)
+{
+    int budget = qk::RunLoop::main().isMainThread() ? kMainLoopBusyTimeoutMilliseconds : kBusyTimeoutMilliseconds;
+    if (attempt >= budget / kBusyStepMilliseconds)
+        return false;
+    BusyWait wait;
+    {
+        std::lock_guard guard(s_busyWaitLock);
+        wait = s_busyWait;
+    }
+    auto step = std::chrono::milliseconds(kBusyStepMilliseconds);
+    if (wait)
+        wait(step);
+    else
+        std::this_thread::sleep_for(step);
+    return true;
+}
+
+SQLiteDatabase::BusyWait SQLiteDatabase::setBusyWait(BusyWait wait)
+{
+    std::lock_guard guard(s_busyWaitLock);
+    return std::exchange(s_busyWait, std::move(wait));
 }
 
 std::mutex* SQLiteDatabase::setLockReleasedWhileBusy(std::mutex* lock)

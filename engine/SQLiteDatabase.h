@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Result.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,8 @@ struct sqlite3;
 typedef struct sqlite3_stmt sqlite3_stmt;
 
 // One connection to a database file. Statements it runs are compiled once and kept, so that a
-// query asked again (the grid's per-month reads, the day page's rows) skips SQLite's parser.
+// query asked again (the grid's per-month reads, the day page's rows) skips SQLite's parser. A
+// connection is for one thread at a time: SQLite does not lock it (SQLITE_OPEN_NOMUTEX).
 class SQLiteDatabase {
 public:
     // A row holds exactly the requested number of fields; NULL and missing columns read as "".
@@ -66,8 +68,20 @@ public:
     // The last failure as a result error.
     qk::Error lastError() const;
 
-    // How long a statement waits for another connection's lock before it fails.
+    // How long a statement waits for another connection's lock before it fails. On the main loop
+    // the wait is short: a lock another process holds for minutes must not freeze the screen, and
+    // a statement that fails says why (SQLITE_BUSY) to its caller, who can try again later.
     static constexpr int kBusyTimeoutMilliseconds = 5000;
+    static constexpr int kMainLoopBusyTimeoutMilliseconds = 250;
+    // The wait is made of steps of this length.
+    static constexpr int kBusyStepMilliseconds = 5;
+    // One step of the wait; by default the thread sleeps. Tests install their own to count or move
+    // their clock instead. An empty one restores the sleep; answers the one it replaces.
+    using BusyWait = std::function<void(std::chrono::milliseconds step)>;
+    static BusyWait setBusyWait(BusyWait wait);
+    // The `attempt`-th step (from 0) of a wait for another connection's lock on this thread: false
+    // once the wait has lasted its time, else waits one step and answers true.
+    static bool waitWhileBusy(int attempt);
 
     // The lock the calling thread holds over this file while it runs statements. While SQLite waits
     // for another connection's lock, the thread lets go of it, so that callers on other threads

@@ -3,11 +3,15 @@
 #include "pages/MainScreenHolder.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
+#include "settings/QKBackUpRestoreViewController.h"
+#include "settings/QKJMYYViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
+#include "settings/QKThemeViewController.h"
 
 namespace {
 
@@ -55,6 +59,45 @@ void registerSettingsDetail()
                     std::static_pointer_cast<QKSettingsViewController>(list->shared_from_this()));
             if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
                 page->setQkrootviewController(hub->qkrootviewController());
+            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+                page->setQkthemeViewController(
+                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+            return page;
+        });
+}
+
+// The appearance page, slid in by the tools page (entry 118), which hands on its main screen.
+void registerAppearance()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKThemeViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKThemeViewController>();
+            page->setQktoolsViewController(opener.weak_from_this());
+            if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
+                page->setQkrootviewController(hub->qkrootviewController());
+            return page;
+        });
+    // The pane transparency page, opened by the appearance page (or the detail page's appearance kind).
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKJMYYViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKJMYYViewController>();
+            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+                page->setQkthemeViewController(
+                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
+                page->setQksettingsdetailViewController(
+                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
+            return page;
+        });
+}
+
+// The Wi-Fi backup and restore page, slid in by the backup page.
+void registerWiFiBackup()
+{
+    PageRegistry::registerPage<QKBackUpRestoreViewControllerArguments>("QKBackUpRestoreViewController",
+        [](qk::ViewController&, const QKBackUpRestoreViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKBackUpRestoreViewController>();
+            page->setNType(arguments.nType);
             return page;
         });
 }
@@ -63,6 +106,8 @@ void registerSettingsDetail()
 
 void registerSettingsPages()
 {
+    registerWiFiBackup();
+    registerAppearance();
     registerSettingsList();
     registerSettingsDetail();
     registerPasscodePad();

@@ -1,12 +1,12 @@
 #include "tools/CaiPiaoBaoViewController.h"
 
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "tools/SwipeBack.h"
 
 namespace {
 constexpr double kStatusBar = 20;

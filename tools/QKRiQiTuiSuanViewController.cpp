@@ -8,6 +8,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/SwipeBack.h"
 
 namespace {
 

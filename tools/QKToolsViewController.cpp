@@ -7,6 +7,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "tools/SwipeBack.h"
 
 #include <algorithm>
 #include <array>

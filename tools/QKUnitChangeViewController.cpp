@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "tools/SwipeBack.h"
 
 #include <algorithm>
 

@@ -168,7 +168,31 @@ bool alterImageNameColumn()
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
-void fixSecondsToMilliseconds(TimeSign sign)
+bool repairRestored()
+{
+    ColumnRepair repair = repairColumns();
+    if (repair == ColumnRepair::Failed)
+        return false;
+    if (repair == ColumnRepair::Rebuilt)
+        return true;
+    bool fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
+    return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
+}
+
+bool addMemoIndexes()
+{
+    auto present = QKGlobal::SelectVireCalendarBySql("select count(*) from sqlite_master where type='index' and name "
+                                                     "in ('bmemo_cycle_start','bmemo_cycle_reminder')",
+        1);
+    if (!present.empty() && present[0][0] == "2")
+        return true;
+    return DBManager::runInTransaction(
+        { { "CREATE INDEX IF NOT EXISTS bmemo_cycle_start ON bmemo(cycle, syear, smonth, sdate);", {} },
+            { "CREATE INDEX IF NOT EXISTS bmemo_cycle_reminder ON bmemo(cycle, rsyear, rsmonth, rsdate);", {} } },
+        DBManager::OnFailure::RollBack);
+}
+
+bool fixSecondsToMilliseconds(TimeSign sign)
 {
     bool negative = sign == TimeSign::Negative;
     auto rows = QKGlobal::SelectVireCalendarBySql(negative
@@ -186,7 +210,7 @@ void fixSecondsToMilliseconds(TimeSign sign)
             sql += std::to_string(createtime) + ",";
     }
     sql += "-1);";
-    QKGlobal::SaveTovazodezadDataBase(sql);
+    return QKGlobal::SaveTovazodezadDataBase(sql);
 }
 
 bool updateDataBase()
@@ -245,10 +269,8 @@ void setBackUpRestoreForQKRootView()
 
 void setBackUpRestore()
 {
-    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Rebuilt)
-        return;
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::NonNegative);
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::Negative);
+    if (!DatabaseUpgrades::repairRestored())
+        qk::logError("用户数据库的修正未能完成");
 }
 
 } // namespace QKGlobal

@@ -21,7 +21,8 @@ void changeDatabase2bate();
 enum class TimeSign { NonNegative, Negative };
 // Rows of old versions keep createtime and time in seconds; this moves them to milliseconds.
 // Rows already in milliseconds and built-in festival rows never match, so it may run any time.
-void fixSecondsToMilliseconds(TimeSign sign);
+// False when the update failed.
+bool fixSecondsToMilliseconds(TimeSign sign);
 
 // What the column repair did.
 enum class ColumnRepair { Nothing, Rebuilt, ColumnsAdded, Failed };
@@ -30,7 +31,16 @@ ColumnRepair repairColumns();
 // imageName of table file: run at launch before any page can write, so that a memo saved in the
 // first seconds finds every column. A current database is only read, never altered.
 ColumnRepair repairSchema();
+// The repair after a restore (setBackUpRestore): the columns, then, unless the table was rebuilt,
+// the millisecond fixes. True when every step that had something to do did it.
+bool repairRestored();
 // Adds the column imageName to table file unless it is there; true when it is there afterwards.
 bool alterImageNameColumn();
+// The indexes of bmemo by rule and start day (cycle, syear, smonth, sdate) and by rule and reminder
+// day (cycle, rsyear, rsmonth, rsdate), made unless they are there; true when they are there
+// afterwards. The month grid and the day page read one-off memos through the first; the day's
+// reminder queries find each rule's rows through them instead of reading every row. Run after
+// repairSchema, whose rebuild of the table would drop them.
+bool addMemoIndexes();
 
 } // namespace DatabaseUpgrades

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,6 +13,12 @@ struct Error {
     std::string message;
     int code = 0;
 };
+
+// Its message, as test failures and log lines show it.
+inline std::ostream& operator<<(std::ostream& out, const Error& error)
+{
+    return out << error.message;
+}
 
 // A value, or the error that kept it from being made. Tells "nothing" (an empty value, a query
 // that finds no rows) from "failed" (an error), which a bare empty result cannot.

@@ -1,4 +1,4 @@
-#include "tools/SwipeBack.h"
+#include "pages/SwipeBack.h"
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
