@@ -58,7 +58,7 @@ qk::Result<std::vector<AWAdItem>> items(const qk::Json& root, const char* key, K
         auto link = member(entry, "link", false);
         for (const auto* field : { &identifier, &title, &text, &logo, &picture, &link }) {
             if (!*field)
-                return qk::Error { std::string("an entry of \"") + key + "\": " + field->error() };
+                return qk::Error { std::string("an entry of \"") + key + "\": " + field->error().message };
         }
         list.push_back(AWAdItem { *identifier, *title, *text, resolved(*logo, baseURL), resolved(*picture, baseURL),
             resolved(*link, baseURL), 0 });
@@ -95,13 +95,13 @@ qk::Result<AWWallAnswer> AWWallAnswer::parse(std::string_view text, std::string_
     }
     auto ads = items(*json, "ads", Kind::App, baseURL);
     if (!ads)
-        return qk::Error { ads.error() };
+        return ads.error();
     auto banners = items(*json, "banners", Kind::Banner, baseURL);
     if (!banners)
-        return qk::Error { banners.error() };
+        return banners.error();
     auto extends = items(*json, "extends", Kind::Extend, baseURL);
     if (!extends)
-        return qk::Error { extends.error() };
+        return extends.error();
     answer.ads = std::move(*ads);
     answer.banners = std::move(*banners);
     answer.extends = std::move(*extends);

@@ -55,8 +55,8 @@ void AWWallClient::requestDataModels()
             }
             auto answer = AWWallAnswer::parse(result.response.body, qk::ServiceURLs::base(qk::Service::Content));
             if (!answer) {
-                qk::NSLog("wall answer refused: " + answer.error());
-                self->m_delegate->didFailToReceiveDataWithError(answer.error());
+                qk::NSLog("wall answer refused: " + answer.error().message);
+                self->m_delegate->didFailToReceiveDataWithError(answer.error().message);
                 return;
             }
             self->m_delegate->didReceiveDataModels(answer->ads, answer->controlInfo, answer->banners, answer->extends);

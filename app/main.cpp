@@ -134,7 +134,7 @@ int main(int argc, char** argv)
     if (options->bundle.empty())
         options->bundle = defaultBundle();
     if (auto home = qk::Sandbox::prepareHome(options->home); !home) {
-        std::cerr << "qkcalendarEx: " << home.error() << "\n";
+        std::cerr << "qkcalendarEx: " << home.error().message << "\n";
         return 2;
     }
     if (auto start = options->startTime(); start && !TdCalendarView::showsYear(qk::components(qk::Date(*start)).year)) {

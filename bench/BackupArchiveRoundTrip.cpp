@@ -49,7 +49,7 @@ void BackupArchiveRoundTrip(benchmark::State& state)
         qk::files::createDirectories(restored);
         auto unpacked = BackupArchive::extract(written.archive, restored);
         if (!unpacked)
-            state.SkipWithError(unpacked.error().c_str());
+            state.SkipWithError(unpacked.error().message.c_str());
     }
 }
 BENCHMARK(BackupArchiveRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -56,7 +56,6 @@ struct Stage {
         host.reset();
         PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
-        BmemoStore::setReminderListsRebuild({});
         QKGlobal::ResetGlobalDictionaries();
     }
 

@@ -74,7 +74,6 @@ void LaunchToFirstFrame(benchmark::State& state, Book book)
     }
     PageRegistry::forgetAll();
     SubsystemCalls::forgetAll();
-    BmemoStore::setReminderListsRebuild({});
     QKGlobal::ResetGlobalDictionaries();
 }
 BENCHMARK_CAPTURE(LaunchToFirstFrame, seed, Book::Seed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -30,6 +30,7 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -53,6 +54,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/HistoryDataBase.h"
 
 #include <fstream>
@@ -350,6 +352,9 @@ void QKShowYJViewController::viewDidLoad()
     GetYJAllData(false);
     // What counts as today moves on at midnight while the page stays open.
     qk::performEachNewDay(qk::Owner(weak_from_this()), [this] { reloadInfoButtons(); });
+    // A memo written anywhere, also in an editor opened from this page, shows in the day's list.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { RefreshListData(0); });
     if (zrKey.empty()) {
         labelTJBS->setHidden(true);
         btnTJBS->setHidden(true);

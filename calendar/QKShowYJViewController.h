@@ -2,7 +2,6 @@
 
 #include "calendar/DayPageData.h"
 #include "calendar/DayPageLayout.h"
-#include "pages/DayPageRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -32,7 +31,6 @@ class Toolbar;
 // the day's history entry, festivals, memos and imported events. Swipes and drags move by one
 // day; a tap on the day number opens the date picker.
 class QKShowYJViewController : public qk::ViewController,
-                               public DayPageRefresh,
                                public GetHtmlHistroyDelegate,
                                public qk::TableViewDataSource,
                                public qk::TableViewDelegate,
@@ -50,7 +48,7 @@ public:
 
     // The day's model and list.
     void GetYJAllData(bool ignored = false);
-    void RefreshListData(long key) override;
+    void RefreshListData(long key);
     QKGlobal::Rows getArray(QKGlobal::Rows rows) const;
     static long long daysWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);
     static int yearsWithinEraFromDate(qk::CivilDate from, qk::CivilDate to);

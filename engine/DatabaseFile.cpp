@@ -76,7 +76,7 @@ bool DatabaseFile::identityOf(const std::string& path, Identity& identity)
     return true;
 }
 
-DatabaseResult<Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
+qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
 {
     FileLockHold hold(m_lock);
     Identity identity;
@@ -84,14 +84,14 @@ DatabaseResult<Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
         // Removed: what is kept reads a file that is gone.
         std::lock_guard kept(m_keptLock);
         m_kept.clear();
-        return DatabaseError { SQLITE_CANTOPEN, "cannot open " + m_path };
+        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     }
     auto database = checkOut(access, identity);
     if (!database)
-        return DatabaseError { SQLITE_CANTOPEN, "cannot open " + m_path };
+        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     work(*database);
     checkIn(std::move(database), identity);
-    return Done {};
+    return qk::Done {};
 }
 
 std::unique_ptr<SQLiteDatabase> DatabaseFile::checkOut(SQLiteDatabase::Access access, const Identity& identity)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DatabaseResult.h"
 #include "engine/DatabaseWriteQueue.h"
 #include "engine/SQLiteDatabase.h"
+#include "platform/foundation/Result.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,10 +26,10 @@ public:
     // file on disk is still the one it opened, else a fresh one. Fails when the file cannot be
     // opened (a missing file is never created).
     template <typename T>
-    DatabaseResult<T> withConnection(
-        SQLiteDatabase::Access access, const std::function<DatabaseResult<T>(SQLiteDatabase&)>& work)
+    qk::Result<T> withConnection(
+        SQLiteDatabase::Access access, const std::function<qk::Result<T>(SQLiteDatabase&)>& work)
     {
-        DatabaseResult<T> result { DatabaseError {} };
+        qk::Result<T> result { qk::Error {} };
         auto opened = use(access, [&](SQLiteDatabase& database) { result = work(database); });
         if (!opened)
             return opened.error();
@@ -71,7 +71,7 @@ private:
     };
     static bool identityOf(const std::string& path, Identity& identity);
 
-    DatabaseResult<Done> use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work);
+    qk::Result<qk::Done> use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work);
     std::unique_ptr<SQLiteDatabase> checkOut(SQLiteDatabase::Access access, const Identity& identity);
     void checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity);
     // Closes kept connections whose file was removed or replaced on disk.

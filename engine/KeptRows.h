@@ -14,7 +14,7 @@
 // (QKGlobal::FestivalRowsChanged) each make the next look-up read them again.
 template <typename Index> class KeptRows {
 public:
-    using Load = std::function<DatabaseResult<std::shared_ptr<const Index>>(SQLiteDatabase&)>;
+    using Load = std::function<qk::Result<std::shared_ptr<const Index>>(SQLiteDatabase&)>;
 
     // The rows read for `key`; null when the file is missing or cannot be read (tried again at
     // the next look-up).

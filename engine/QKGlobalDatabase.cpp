@@ -41,12 +41,12 @@ SQLiteDatabase::Access readAccessOf(Database database)
     return database == Database::User ? SQLiteDatabase::Access::ReadWrite : SQLiteDatabase::Access::ReadOnly;
 }
 
-void logFailure(const char* what, const DatabaseError& error)
+void logFailure(const char* what, const qk::Error& error)
 {
     qk::logWarning(std::string(what) + ": " + error.message);
 }
 
-Rows rowsOrLogged(DatabaseResult<Rows> result)
+Rows rowsOrLogged(qk::Result<Rows> result)
 {
     if (!result) {
         logFailure("SQL", result.error());
@@ -62,7 +62,7 @@ bool exec(Database database, const std::string& sql, const SqlParameters& parame
     auto written = WriteStatement(database, sql, parameters);
     if (written)
         return true;
-    const DatabaseError& error = written.error();
+    const qk::Error& error = written.error();
     if (error.code == SQLITE_CANTOPEN) {
         qk::logError("打开数据库失败");
         return false;
@@ -100,19 +100,18 @@ DatabaseFile& DatabaseFileOf(Database database)
     return DatabaseFile::at(pathOf(database));
 }
 
-DatabaseResult<Rows> SelectRows(
-    Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters)
+qk::Result<Rows> SelectRows(Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
     return DatabaseFileOf(database).withConnection<Rows>(readAccessOf(database),
         [&](SQLiteDatabase& connection) { return connection.select(sql, fieldCount, parameters); });
 }
 
-DatabaseResult<Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters)
+qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters)
 {
     DatabaseFile& file = DatabaseFileOf(database);
-    DatabaseResult<Done> result { DatabaseError {} };
+    qk::Result<qk::Done> result { qk::Error {} };
     file.writes().sync([&] {
-        result = file.withConnection<Done>(SQLiteDatabase::Access::ReadWrite,
+        result = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
             [&](SQLiteDatabase& connection) { return connection.run(sql, parameters); });
     });
     return result;
@@ -142,14 +141,15 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
 {
     TransactionResult result;
     DatabaseFile& file = DatabaseFileOf(Database::User);
-    DatabaseResult<Done> outcome { Done {} };
+    qk::Result<qk::Done> outcome { qk::Done {} };
     file.writes().sync([&] {
-        outcome = file.withConnection<Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
+        outcome = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
             result.completedStatements = 0;
             return connection.transaction([&](SQLiteDatabase& db) {
                 for (const SqlStatement& each : statements) {
                     if (auto ran = db.run(each.sql, each.parameters); !ran) {
                         logFailure("保存失败", ran.error());
+                        result.error = ran.error();
                         return false;
                     }
                     ++result.completedStatements;
@@ -159,6 +159,8 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
         });
     });
     if (!outcome) {
+        if (result.error.message.empty())
+            result.error = outcome.error();
         if (outcome.error().code == SQLITE_CANTOPEN)
             qk::logError("打开数据库失败");
         else if (result.completedStatements == statements.size())
@@ -220,8 +222,8 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
 {
     std::map<std::string, Row> firstRows;
     auto read = DatabaseFileOf(Database::User)
-                    .withConnection<Done>(
-                        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> DatabaseResult<Done> {
+                    .withConnection<qk::Done>(
+                        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> qk::Result<qk::Done> {
                             // One read transaction: every statement sees the same state of the file.
                             connection.execute("begin");
                             for (size_t i = 0; i < sqls.size(); ++i) {
@@ -234,7 +236,7 @@ std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::s
                                 });
                             }
                             connection.execute("commit");
-                            return Done {};
+                            return qk::Done {};
                         });
     if (!read)
         qk::logError("打开数据库失败");
@@ -249,8 +251,8 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
         RowsByKey rows;
         auto read
             = DatabaseFileOf(Database::User)
-                  .withConnection<Done>(
-                      SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> DatabaseResult<Done> {
+                  .withConnection<qk::Done>(
+                      SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> qk::Result<qk::Done> {
                           std::mt19937 random { std::random_device {}() };
                           for (std::size_t i = 0; i < sqls.size(); ++i) {
                               sqlite3_stmt* statement = nullptr;
@@ -269,21 +271,22 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
                               qk::logError(
                                   std::string("Failed to prepare statement: ") + sqlite3_errmsg(connection.handle()));
                           }
-                          return Done {};
+                          return qk::Done {};
                       });
         if (!read)
             qk::logError("Failed to open database: unable to open database file");
-        qk::dispatchMain({}, [rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
-                             monthMarkers = std::move(monthMarkers)] {
-            if (dic)
-                *dic = rows;
-            if (flag == 1) {
-                if (texts)
-                    setJieRiToArray(rows, *texts, month);
-            } else if (monthMarkers) {
-                monthMarkers(rows);
-            }
-        });
+        qk::dispatchMain({},
+            [rows = std::move(rows), texts = std::move(texts), month, dic = std::move(dic), flag,
+                monthMarkers = std::move(monthMarkers)] {
+                if (dic)
+                    *dic = rows;
+                if (flag == 1) {
+                    if (texts)
+                        setJieRiToArray(rows, *texts, month);
+                } else if (monthMarkers) {
+                    monthMarkers(rows);
+                }
+            });
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DatabaseResult.h"
 #include "engine/SQLiteDatabase.h"
+#include "platform/foundation/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +51,8 @@ struct TransactionResult {
     bool committed { false };
     // How many statements ran to completion, in order; all of them when committed.
     std::size_t completedStatements { 0 };
+    // Why the changes were not committed, in SQLite's words and code.
+    qk::Error error;
 };
 
 // Runs the statements in order on the user database inside one transaction: at the first that
@@ -93,10 +95,10 @@ DatabaseFile& DatabaseFileOf(Database database);
 
 // The forms the calls above wrap: each tells a query that finds nothing from one that failed,
 // and a query that fails after some rows fails as a whole.
-DatabaseResult<Rows> SelectRows(
+qk::Result<Rows> SelectRows(
     Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters = {});
 // Runs through the file's write queue and waits for it.
-DatabaseResult<Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters = {});
+qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters = {});
 
 // Festival rows of the user database (memo_type 5) are read once and kept by the festival
 // writers; every change to such a row calls this so that the next redraw reads them again.

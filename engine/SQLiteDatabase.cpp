@@ -160,14 +160,14 @@ sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code)
     return statement;
 }
 
-DatabaseError SQLiteDatabase::lastError() const
+qk::Error SQLiteDatabase::lastError() const
 {
-    return { sqlite3_extended_errcode(m_db), sqlite3_errmsg(m_db) };
+    return { sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db) };
 }
 
-bool SQLiteDatabase::Outcome::isStatementFailure() const
+bool SQLiteDatabase::isStatementFailure(const qk::Error& error)
 {
-    switch (code & 0xff) {
+    switch (error.code & 0xff) {
     case SQLITE_ERROR:
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
@@ -179,7 +179,7 @@ bool SQLiteDatabase::Outcome::isStatementFailure() const
     }
 }
 
-SQLiteDatabase::Outcome SQLiteDatabase::execute(const std::string& sql, const Values& parameters)
+qk::Result<qk::Done> SQLiteDatabase::execute(const std::string& sql, const Values& parameters)
 {
     int code;
     {
@@ -195,12 +195,12 @@ SQLiteDatabase::Outcome SQLiteDatabase::execute(const std::string& sql, const Va
         }
     }
     if (code == SQLITE_OK)
-        return {};
+        return qk::Done {};
     int extended = sqlite3_extended_errcode(m_db);
-    return { (extended & 0xff) == (code & 0xff) ? extended : code, sqlite3_errmsg(m_db) };
+    return qk::Error { sqlite3_errmsg(m_db), (extended & 0xff) == (code & 0xff) ? extended : code };
 }
 
-DatabaseResult<Done> SQLiteDatabase::run(const std::string& sql, const Values& parameters)
+qk::Result<qk::Done> SQLiteDatabase::run(const std::string& sql, const Values& parameters)
 {
     Prepared statement(*this, sql);
     if (!statement.get())
@@ -209,13 +209,13 @@ DatabaseResult<Done> SQLiteDatabase::run(const std::string& sql, const Values& p
         return lastError();
     int step = sqlite3_step(statement.get());
     if (step == SQLITE_DONE)
-        return Done {};
+        return qk::Done {};
     if (step == SQLITE_ROW)
-        return DatabaseError { SQLITE_ROW, "the statement yields rows" };
+        return qk::Error { "the statement yields rows", SQLITE_ROW };
     return lastError();
 }
 
-DatabaseResult<Done> SQLiteDatabase::eachRow(
+qk::Result<qk::Done> SQLiteDatabase::eachRow(
     const std::string& sql, const Values& parameters, const std::function<void(sqlite3_stmt*)>& row)
 {
     Prepared statement(*this, sql);
@@ -228,10 +228,10 @@ DatabaseResult<Done> SQLiteDatabase::eachRow(
         row(statement.get());
     if (step != SQLITE_DONE)
         return lastError();
-    return Done {};
+    return qk::Done {};
 }
 
-DatabaseResult<SQLiteDatabase::Rows> SQLiteDatabase::select(
+qk::Result<SQLiteDatabase::Rows> SQLiteDatabase::select(
     const std::string& sql, int fieldCount, const Values& parameters)
 {
     Rows rows;
@@ -242,15 +242,15 @@ DatabaseResult<SQLiteDatabase::Rows> SQLiteDatabase::select(
     return rows;
 }
 
-DatabaseResult<Done> SQLiteDatabase::transaction(const std::function<bool(SQLiteDatabase&)>& body)
+qk::Result<qk::Done> SQLiteDatabase::transaction(const std::function<bool(SQLiteDatabase&)>& body)
 {
     if (auto begun = run("BEGIN IMMEDIATE"); !begun)
         return begun.error();
     if (body(*this)) {
         if (auto committed = run("COMMIT"); committed)
-            return Done {};
+            return qk::Done {};
     }
-    DatabaseError error = lastError();
+    qk::Error error = lastError();
     // A failure of the environment may already have ended the transaction.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DatabaseResult.h"
+#include "platform/foundation/Result.h"
 
 #include <chrono>
 #include <cstddef>
@@ -41,30 +41,24 @@ public:
     // Tells this connection from every other the process opened, also one opened at the same address.
     std::uint64_t serial() const { return m_serial; }
 
-    // The outcome of one statement: SQLite's result code and message.
-    struct Outcome {
-        int code = 0;
-        std::string message;
-        bool ok() const { return code == 0; }
-        // A failure that lies in the statement and this database's contents (a key that exists, a
-        // column that exists or is missing), as against one of the environment (disk, lock, memory).
-        bool isStatementFailure() const;
-    };
+    // A failure that lies in the statement and this database's contents (a key that exists, a
+    // column that exists or is missing), as against one of the environment (disk, lock, memory).
+    static bool isStatementFailure(const qk::Error& error);
     // Runs one statement with its values bound to ?1, ?2, …; rows it yields are passed over.
-    Outcome execute(const std::string& sql, const Values& parameters = {});
+    qk::Result<qk::Done> execute(const std::string& sql, const Values& parameters = {});
 
     // Runs one statement that must finish without yielding a row: a SELECT that finds one fails.
-    DatabaseResult<Done> run(const std::string& sql, const Values& parameters = {});
+    qk::Result<qk::Done> run(const std::string& sql, const Values& parameters = {});
     // Every row of the query, or the error that stopped it, also when it stops after some rows.
-    DatabaseResult<Rows> select(const std::string& sql, int fieldCount, const Values& parameters = {});
+    qk::Result<Rows> select(const std::string& sql, int fieldCount, const Values& parameters = {});
     // Hands each row to `row` while stepping; the error that stopped the query, if one did.
-    DatabaseResult<Done> eachRow(
+    qk::Result<qk::Done> eachRow(
         const std::string& sql, const Values& parameters, const std::function<void(sqlite3_stmt*)>& row);
 
     // Runs `body` inside one transaction that takes the write lock at its start, so that a list
     // meeting another writer waits before its first change, never halfway. Commits when `body`
     // answers true, else rolls back and answers the error `body` left.
-    DatabaseResult<Done> transaction(const std::function<bool(SQLiteDatabase&)>& body);
+    qk::Result<qk::Done> transaction(const std::function<bool(SQLiteDatabase&)>& body);
 
     bool hasTable(const std::string& name);
     // PRAGMA data_version: changes when another connection has committed to the file.
@@ -72,7 +66,7 @@ public:
     // Rows this connection has changed since it opened.
     std::int64_t totalChanges() const;
     // The last failure as a result error.
-    DatabaseError lastError() const;
+    qk::Error lastError() const;
 
     // How long a statement waits for another connection's lock before it fails. On the main loop
     // the wait is short: a lock another process holds for minutes must not freeze the screen, and

@@ -53,7 +53,7 @@ struct Index {
 
 KeptRows<Index> s_kept;
 
-DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
+qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
 {
     auto index = std::make_shared<Index>();
     // Columns by position: 3 title, 10 syear, 11 smonth, 12 sdate, 17 nmonth, 18 ndate,

@@ -181,7 +181,7 @@ bool change(const std::string& sql, const SQLiteDatabase::Values& values)
         return false;
     auto outcome = database->execute(sql, values);
     if (!outcome.ok())
-        qk::logError("SMSBlessing: " + outcome.message);
+        qk::logError("SMSBlessing: " + outcome.error().message);
     return outcome.ok();
 }
 

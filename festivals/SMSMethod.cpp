@@ -26,7 +26,7 @@ bool insertDesignData(const std::string& path, const std::string& text)
     auto outcome
         = database->execute("insert into SMSBlessing (SMScategory, selfWrite) values(?,?)", { std::int64_t(3), text });
     if (!outcome.ok())
-        qk::logError("insertDesignData: " + outcome.message);
+        qk::logError("insertDesignData: " + outcome.error().message);
     return outcome.ok();
 }
 

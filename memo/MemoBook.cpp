@@ -9,7 +9,6 @@
 #include "memo/QKDiarySetRemindViewController.h"
 #include "memo/QKGlobalReminders.h"
 #include "memo/SearchViewController.h"
-#include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/arguments/ImagesBrowserViewControllerArguments.h"
@@ -27,10 +26,6 @@ void registerMemoBook()
     SubsystemCalls::registerCall(SubsystemCall::setReminderBmemoArray, [] { QKGlobal::setReminderBmemoArray(); });
     SubsystemCalls::registerCall(
         SubsystemCall::setReminderTiQianBmemoArray, [] { QKGlobal::setReminderTiQianBmemoArray(); });
-    BmemoStore::setReminderListsRebuild([] {
-        QKGlobal::setReminderBmemoArray();
-        QKGlobal::setReminderTiQianBmemoArray();
-    });
 
     // The memo editor.
     PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(
@@ -71,16 +66,13 @@ void registerMemoBook()
             page->setQkRootViewController(opener.weak_from_this());
             return page;
         });
-    // The memo search, in search or list mode; a notes list that opens it is refreshed by the
-    // editors opened from it.
+    // The memo search, in search or list mode.
     PageRegistry::registerPage<SearchViewControllerArguments>(
-        "SearchViewController", [](qk::ViewController& opener, const SearchViewControllerArguments& arguments) {
+        "SearchViewController", [](qk::ViewController&, const SearchViewControllerArguments& arguments) {
             auto page = std::make_shared<SearchViewController>();
             page->setViewFlag(arguments.viewFlag);
             page->setTxtArray(arguments.txtArray);
             page->setTitleStr(arguments.titleStr);
-            if (dynamic_cast<NotesListRefresh*>(&opener))
-                page->setQkjishiViewC(opener.weak_from_this());
             return page;
         });
 }

@@ -13,15 +13,12 @@
 #include "memo/MemoRecordingsList.h"
 #include "memo/PopupView.h"
 #include "pages/BackgroundTap.h"
-#include "pages/DayPageRefresh.h"
 #include "pages/DelegateSwitches.h"
-#include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
-#include "pages/NotesListRefresh.h"
+#include "pages/MemoEditorDone.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
-#include "pages/SearchPageRefresh.h"
 #include "pages/arguments/ImagesBrowserViewControllerArguments.h"
 #include "pages/arguments/PlayViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
@@ -162,18 +159,10 @@ std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::make(
     editor->setBRootOpen(arguments.bRootOpen);
     editor->setLDisItemKey(arguments.lDisItemKey);
     editor->setStartAlreadyDate(arguments.startAlreadyDate);
-    auto self = opener.weak_from_this();
+    // The main screen hears of every close; every other page follows the store's change and, for
+    // the list, the editor's done notification.
     if (dynamic_cast<MainScreenRefresh*>(&opener))
-        editor->setQkRootViewController(self);
-    if (dynamic_cast<DayPageRefresh*>(&opener))
-        editor->setQkshowyjView(self);
-    if (dynamic_cast<DiaryListRefresh*>(&opener))
-        editor->setQkListView(self);
-    if (dynamic_cast<SearchPageRefresh*>(&opener))
-        editor->setSearchView(self);
-    // The search page also stands for the notes list that opened it.
-    if (dynamic_cast<NotesListRefresh*>(&opener))
-        editor->setQkjishiViewC(self);
+        editor->setQkRootViewController(opener.weak_from_this());
     return editor;
 }
 
@@ -738,34 +727,11 @@ void QKDiaryEditViewRurEdur::buttonPressedDone()
         alertFailure("保存失败，请稍后再试");
         return;
     }
-    std::int64_t createSecond = lItemKey;
-    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
-        list->RefreshData();
-        list->RefreshDeleteData();
-    }
     buttonPressedBack(BackSender::None);
-    tellListsAfterChange();
-    tellOpenerAfterDone(createSecond);
-}
-
-void QKDiaryEditViewRurEdur::tellListsAfterChange()
-{
-    if (auto notes = std::dynamic_pointer_cast<NotesListRefresh>(m_qkjishiViewC.lock()))
-        notes->ReflashData();
-    if (auto search = std::dynamic_pointer_cast<SearchPageRefresh>(m_searchView.lock()))
-        search->reloadTableviewData();
-}
-
-void QKDiaryEditViewRurEdur::tellOpenerAfterDone(std::int64_t createSecond)
-{
-    if (bRootOpen)
-        return;
-    if (auto dayPage = std::dynamic_pointer_cast<DayPageRefresh>(m_qkshowyjView.lock())) {
-        dayPage->RefreshListData(static_cast<long>(createSecond));
-        return;
-    }
-    if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock()))
-        list->buttonPressedBack();
+    // Opened from the main screen, nothing more; else the page that opened it may follow.
+    if (!bRootOpen)
+        qk::NotificationCenter::defaultCenter().post(
+            MemoEditorDone::kMemoSaved, static_cast<qk::ViewController*>(this));
 }
 
 void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
@@ -825,15 +791,6 @@ void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int bu
         QKGlobal::RemoveRurEdurImage(name);
     for (const auto& name : tempFilesArray)
         QKGlobal::RemoveRurEdurluyin(name);
-    if (auto dayPage = std::dynamic_pointer_cast<DayPageRefresh>(m_qkshowyjView.lock())) {
-        dayPage->RefreshListData(0);
-    } else {
-        if (auto list = std::dynamic_pointer_cast<DiaryListRefresh>(m_qkListView.lock())) {
-            list->RefreshData();
-            list->RefreshDeleteData();
-        }
-        tellListsAfterChange();
-    }
     buttonPressedBack(BackSender::None);
 }
 

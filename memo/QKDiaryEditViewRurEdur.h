@@ -70,18 +70,14 @@ public:
     // The imported calendar event with that createtime/1000 and title.
     static std::shared_ptr<QKDiaryEditViewRurEdur> initWithArraySystemData(std::int64_t key, const std::string& title);
 
-    // The page its opener asks the registry for: the row the arguments name, and every back
-    // pointer the opener can serve as.
+    // The page its opener asks the registry for: the row the arguments name, and the main screen
+    // when that opened it.
     static std::shared_ptr<QKDiaryEditViewRurEdur> make(
         qk::ViewController& opener, const QKDiaryEditViewRurEdurArguments& arguments);
 
     // What the opener hands over. Back pointers are not owned.
     void setBRootOpen(bool open) { bRootOpen = open; }
     void setQkRootViewController(std::weak_ptr<qk::ViewController> root) { m_qkRootViewController = std::move(root); }
-    void setQkListView(std::weak_ptr<qk::ViewController> list) { m_qkListView = std::move(list); }
-    void setQkshowyjView(std::weak_ptr<qk::ViewController> dayPage) { m_qkshowyjView = std::move(dayPage); }
-    void setQkjishiViewC(std::weak_ptr<qk::ViewController> notes) { m_qkjishiViewC = std::move(notes); }
-    void setSearchView(std::weak_ptr<qk::ViewController> search) { m_searchView = std::move(search); }
     void setStartAlreadyDate(std::optional<qk::Date> start) { startAlreadyDate = start; }
     void setLDisItemKey(std::int64_t key) { lDisItemKey = key; }
 
@@ -272,9 +268,6 @@ private:
     void layoutRecordings();
     void listenToRecognizer();
     std::string pictureList() const;
-    // What openers are told after a change landed.
-    void tellListsAfterChange();
-    void tellOpenerAfterDone(std::int64_t createSecond);
     MemoEditorLayout::DeviceLayout deviceLayout() const;
 
     Mode m_mode = Mode::NewMemo;
@@ -285,10 +278,6 @@ private:
     std::shared_ptr<qk::ViewController> m_picker;
     std::unique_ptr<MemoRecordingsList> m_recordings;
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
-    std::weak_ptr<qk::ViewController> m_qkListView;
-    std::weak_ptr<qk::ViewController> m_qkshowyjView;
-    std::weak_ptr<qk::ViewController> m_qkjishiViewC;
-    std::weak_ptr<qk::ViewController> m_searchView;
     bool m_closing = false;
     bool m_appeared = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "pages/MainScreenRefresh.h"
+#include "pages/MemoEditorDone.h"
 #include "pages/MemoEditorOpening.h"
 #include "pages/MemoPageFrame.h"
 #include "pages/PageRegistry.h"
@@ -14,6 +15,7 @@
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Animation.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
@@ -172,6 +175,10 @@ void QKDiaryListViewController::viewDidLoad()
             listView->reloadData();
         });
 
+    // Memos written anywhere show at once.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { reloadAfterStoreChange(); });
+
     auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonPressedBack(); });
     right->setDirection(qk::SwipeGestureRecognizer::Right);
     view()->addGestureRecognizer(right);
@@ -202,6 +209,32 @@ void QKDiaryListViewController::RefreshData()
     m_bIsImportant = false;
     if (impImageView)
         impImageView->setImage(qk::Image::named("ptimpd.png"));
+}
+
+void QKDiaryListViewController::reloadAfterStoreChange()
+{
+    install(m_occurrences.SetKeysArray(QKGlobal::isSystemCalNum() == 1));
+    // The overlay stays as the user left it, over the new entries.
+    if (m_bIsImportant)
+        SetFutureData();
+    listView->reloadData();
+}
+
+void QKDiaryListViewController::followEditor(const std::shared_ptr<qk::ViewController>& editor)
+{
+    auto& center = qk::NotificationCenter::defaultCenter();
+    qk::Owner owner(weak_from_this());
+    // Only the editor opened last is followed.
+    center.removeObserver(owner, MemoEditorDone::kMemoSaved);
+    center.removeObserver(owner, MemoEditorDone::kRecordSaved);
+    // A memo saved from this list takes the list away with it.
+    center.addObserver(
+        owner, MemoEditorDone::kMemoSaved, [this](const qk::Notification&) { buttonPressedBack(); }, editor.get());
+    // A record saved from this list shows where its instant falls.
+    center.addObserver(
+        owner, MemoEditorDone::kRecordSaved,
+        [this](const qk::Notification& saved) { SetoffSet(saved.userInfo.get(MemoEditorDone::kTime).integer()); },
+        editor.get());
 }
 
 void QKDiaryListViewController::RefreshDeleteData()
@@ -349,6 +382,7 @@ void QKDiaryListViewController::buttonPressedAdd()
     auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *this, QKDiaryEditViewRurEdurArguments {});
     if (!page)
         return;
+    followEditor(page);
     MemoEditorOpening::slideIn(*view(), { page, QKGlobal::GetAnimationTime() }, m_covering);
 }
 
@@ -439,5 +473,6 @@ void QKDiaryListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::Inde
     auto editor = MemoEditorOpening::make(*this, entry->row, MemoEditorOpening::Imported::Open);
     if (!editor.page)
         return;
+    followEditor(editor.page);
     MemoEditorOpening::slideIn(*view(), editor, m_covering);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "memo/MemoNextOccurrence.h"
-#include "pages/DiaryListRefresh.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -24,8 +23,7 @@ class Label;
 class QKDiaryListViewController : public qk::ViewController,
                                   public qk::TableViewDataSource,
                                   public qk::TableViewDelegate,
-                                  public qk::ActionSheetDelegate,
-                                  public DiaryListRefresh {
+                                  public qk::ActionSheetDelegate {
 public:
     QKDiaryListViewController() = default;
     ~QKDiaryListViewController() override;
@@ -36,11 +34,11 @@ public:
     // Where "now" comes from; the program's clock unless a test gives another.
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_occurrences = MemoNextOccurrence(std::move(clock)); }
 
-    // What the editors call.
-    void RefreshData() override;
-    void RefreshDeleteData() override;
-    void SetoffSet(std::int64_t seconds) override;
-    void buttonPressedBack() override;
+    // Reading the entries again (the overlay goes off), redrawing, showing an instant, leaving.
+    void RefreshData();
+    void RefreshDeleteData();
+    void SetoffSet(std::int64_t seconds);
+    void buttonPressedBack();
 
     // Actions.
     void OpenTixing();
@@ -104,6 +102,10 @@ private:
     void setViewFrame();
     void applyCaptions();
     void install(MemoNextOccurrence::Keys keys);
+    // Reads the entries again and redraws, keeping the overlay on when it is.
+    void reloadAfterStoreChange();
+    // Follows what an editor this list opened does after Done.
+    void followEditor(const std::shared_ptr<qk::ViewController>& editor);
     void SetFutureData();
     void setSelectionMark(qk::TableView& table, int section, bool shown);
     const std::vector<DiaryEntryKey>& shownKeys() const;

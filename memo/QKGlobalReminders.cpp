@@ -18,6 +18,7 @@
 #include "platform/ui/LocalNotification.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/QKGlobalReminderLists.h"
 
 #include <array>
 #include <cmath>
@@ -40,20 +41,6 @@ constexpr int kFestivalDays = 30;
 constexpr const char* kMemoUserInfoKey = "qkcalendar";
 constexpr const char* kFestivalUserInfoKey = "jieriNotifition";
 
-struct Lists {
-    std::optional<Rows> due;
-    std::optional<Rows> advance;
-    // The day the lists describe; a tick on another day rebuilds them first.
-    std::optional<qk::CivilDate> dueDay;
-    std::optional<qk::CivilDate> advanceDay;
-};
-
-Lists& lists()
-{
-    static Lists held;
-    return held;
-}
-
 std::function<int()>& secondSource()
 {
     static std::function<int()> source;
@@ -71,11 +58,6 @@ int reminderSecond()
 qk::Date now()
 {
     return qk::Date(qk::now());
-}
-
-qk::CivilDate today()
-{
-    return qk::components(now()).civilDate();
 }
 
 int number(const Row& row, int column)
@@ -134,7 +116,7 @@ void playReminderSound()
     if (path.empty())
         return; // no such tone: the alert alone
     if (auto played = qk::SoundEffects::playOnce(path); !played)
-        qk::NSLog("reminder sound: " + played.error());
+        qk::NSLog("reminder sound: " + played.error().message);
 }
 
 std::string dueText(const Row& row, qk::Date when)
@@ -176,14 +158,6 @@ void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& m
         = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"), message, mainScreen.alarmAlertDelegate(),
             GetCaptionByKey("QKAPP_Close"), std::vector<std::string> { GetCaptionByKey("QKDIARY_DETAIL_SHOW") });
     alert->show();
-}
-
-void rebuildWhenStale(qk::CivilDate day)
-{
-    if (lists().dueDay != day)
-        setReminderBmemoArray();
-    if (lists().advanceDay != day)
-        setReminderTiQianBmemoArray();
 }
 
 // Memo notifications.
@@ -352,32 +326,6 @@ std::string eightDigits(qk::CivilDate day)
 
 } // namespace
 
-void setReminderBmemoArray()
-{
-    lists().due.reset();
-    qk::CivilDate day = today();
-    lists().due = getYiJiRurEdurTiXingZhuanYong(day.year, day.month, day.day);
-    lists().dueDay = day;
-}
-
-void setReminderTiQianBmemoArray()
-{
-    lists().advance.reset();
-    qk::CivilDate day = today();
-    lists().advance = getYiJiRurEdurTiQian(day.year, day.month, day.day);
-    lists().advanceDay = day;
-}
-
-const std::optional<Rows>& getReminderBmemoArray()
-{
-    return lists().due;
-}
-
-const std::optional<Rows>& getReminderTiQianBmemoArray()
-{
-    return lists().advance;
-}
-
 std::string GetHintContent(const std::string& content, qk::Date date)
 {
     qk::DateComponents parts = qk::components(date);
@@ -431,7 +379,7 @@ void onTimer(MainScreenAlarm& mainScreen)
     qk::Date current(std::floor(now().timeIntervalSince1970()));
     qk::CivilDate day = qk::components(current).civilDate();
     // Yesterday's lists would replay its once-only memos against today's clock.
-    rebuildWhenStale(day);
+    rebuildReminderListsWhenStale(day);
     auto fires = [&](const Row& row, int hourColumn, int minuteColumn) -> std::optional<qk::Date> {
         auto when = at(day, number(row, hourColumn), number(row, minuteColumn));
         if (!when || !withinSeries(row, *when))
@@ -440,7 +388,7 @@ void onTimer(MainScreenAlarm& mainScreen)
             return std::nullopt;
         return when;
     };
-    if (const auto& due = lists().due) {
+    if (const auto& due = getReminderBmemoArray()) {
         for (const Row& row : *due) {
             if (auto when = fires(row, C::hour, C::minute)) {
                 showAlarm(mainScreen, row, dueText(row, *when));
@@ -448,7 +396,7 @@ void onTimer(MainScreenAlarm& mainScreen)
             }
         }
     }
-    if (const auto& advance = lists().advance) {
+    if (const auto& advance = getReminderTiQianBmemoArray()) {
         for (const Row& row : *advance) {
             if (fires(row, C::rhour, C::rminute)) {
                 showAlarm(mainScreen, row, advanceText(row));

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
+#include "userdata/QKGlobalReminderLists.h"
 
 #include <functional>
 #include <optional>
@@ -10,17 +11,10 @@
 
 class MainScreenAlarm;
 
-// The memo book's reminders: today's due and advance lists that the main screen's 20-second tick
-// tests, the texts of the alerts, and the local notifications scheduled when the application goes
+// The memo book's reminders: the main screen's 20-second tick that tests today's due and advance
+// lists (kept in userdata/), the texts of the alerts, and the local notifications scheduled when the application goes
 // to the background (memo reminders, app-icon day numbers, festival and solar-term notices).
 namespace QKGlobal {
-
-// Today's lists, replaced by a new query each time; both are always rebuilt together.
-void setReminderBmemoArray();
-void setReminderTiQianBmemoArray();
-// Empty before the first rebuild.
-const std::optional<Rows>& getReminderBmemoArray();
-const std::optional<Rows>& getReminderTiQianBmemoArray();
 
 // "<text>\r\n<month-day> <12-hour time>" of the date.
 std::string GetHintContent(const std::string& text, qk::Date date);

@@ -137,6 +137,9 @@ void SearchViewController::viewDidLoad()
     // Only the page's own field searches: text typed in an editor opened over the page does not.
     qk::NotificationCenter::defaultCenter().addObserver(weak_from_this(), qk::TextField::textDidChangeNotification,
         [this](const qk::Notification&) { chageTextFiled(); });
+    // A memo saved or deleted anywhere, also in an editor opened from this page, shows at once.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { reloadTableviewData(); });
 }
 
 // Searching.
@@ -176,14 +179,6 @@ void SearchViewController::reloadTableviewData()
     m_txtArray = std::move(rows);
     if (txtTableView)
         txtTableView->reloadData();
-}
-
-void SearchViewController::ReflashData()
-{
-    if (auto notes = m_qkjishiViewC.lock()) {
-        if (auto* refresh = dynamic_cast<NotesListRefresh*>(notes.get()))
-            refresh->ReflashData();
-    }
 }
 
 void SearchViewController::backPress()

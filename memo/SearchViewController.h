@@ -1,8 +1,6 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
-#include "pages/NotesListRefresh.h"
-#include "pages/SearchPageRefresh.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -22,9 +20,7 @@ class Label;
 class SearchViewController : public qk::ViewController,
                              public qk::TableViewDataSource,
                              public qk::TableViewDelegate,
-                             public qk::TextFieldDelegate,
-                             public SearchPageRefresh,
-                             public NotesListRefresh {
+                             public qk::TextFieldDelegate {
 public:
     SearchViewController() = default;
     ~SearchViewController() override;
@@ -36,16 +32,14 @@ public:
     const std::string& txtStr() const { return m_txtStr; }
     const std::string& titleStr() const { return m_titleStr; }
     void setTitleStr(std::string title) { m_titleStr = std::move(title); }
-    // The notes list that opened the page; the editors opened here refresh it too.
-    void setQkjishiViewC(std::weak_ptr<qk::ViewController> notes) { m_qkjishiViewC = std::move(notes); }
     // Where "now" comes from; the program's clock unless a test gives another.
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
 
     // Runs the search for the field's text when it changed.
     void chageTextFiled();
-    // What the editors call after a save or a deletion.
-    void reloadTableviewData() override;
-    void ReflashData() override;
+    // Runs the last search again, or reads the handed-over rows again; after every change of the
+    // memos.
+    void reloadTableviewData();
     void backPress();
 
     // The started memos (country 0, types 0 and 1, dated now or earlier) whose title or content
@@ -82,7 +76,6 @@ private:
     QKGlobal::Rows m_txtArray;
     std::string m_txtStr;
     std::string m_titleStr;
-    std::weak_ptr<qk::ViewController> m_qkjishiViewC;
     std::shared_ptr<const qk::Clock> m_clock;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
 };

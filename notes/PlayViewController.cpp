@@ -94,7 +94,7 @@ std::optional<std::string> PlayViewController::createAVAudioPlayer()
     m_audioPlayer.reset();
     auto opened = qk::SoundPlayer::openFile(qk::files::join(RecordAndPlay::FileDictoryPath(), m_currentRecordFile));
     if (!opened)
-        return opened.error();
+        return opened.error().message;
     m_audioPlayer = *opened;
     return std::nullopt;
 }

@@ -12,11 +12,9 @@
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
 #include "pages/BackgroundTap.h"
-#include "pages/DayPageRefresh.h"
-#include "pages/DiaryListRefresh.h"
 #include "pages/MainScreenRefresh.h"
+#include "pages/MemoEditorDone.h"
 #include "pages/MessageSending.h"
-#include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
@@ -560,9 +558,9 @@ void QKDiaryEditViewController::pressButtonDone()
         notice("保存失败");
         return;
     }
-    if (withRow)
-        refreshOpenerAfterSave();
     pressBack();
+    if (withRow)
+        announceSave();
     notice("创建成功！");
 }
 
@@ -608,37 +606,20 @@ void QKDiaryEditViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int
     if (sheet.tag() != kDeleteSheetTag || buttonIndex != 0)
         return;
     std::string icon = m_bmemoArray.size() > BmemoColumn::icon ? m_bmemoArray[BmemoColumn::icon] : std::string();
-    YearlyRecord::remove(m_lItemKey, icon);
-    refreshOpenerAfterDelete();
+    if (!YearlyRecord::remove(m_lItemKey, icon).saved()) {
+        // The record is still there: the card stays and says so.
+        notice("删除失败");
+        return;
+    }
     close();
 }
 
-void QKDiaryEditViewController::refreshOpenerAfterSave()
+void QKDiaryEditViewController::announceSave()
 {
-    auto opener = m_opener.lock();
-    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
-        list->RefreshData();
-        list->SetoffSet(wholeSeconds(m_TiXingTmpDate));
-    } else if (auto* day = dynamic_cast<DayPageRefresh*>(opener.get())) {
-        day->RefreshListData(m_lItemKey);
-    } else if (auto* notes = dynamic_cast<NotesListRefresh*>(opener.get())) {
-        notes->ReflashData();
-    }
-}
-
-void QKDiaryEditViewController::refreshOpenerAfterDelete()
-{
-    auto opener = m_opener.lock();
-    if (auto* day = dynamic_cast<DayPageRefresh*>(opener.get())) {
-        day->RefreshListData(m_lItemKey);
-        return;
-    }
-    if (auto* list = dynamic_cast<DiaryListRefresh*>(opener.get())) {
-        list->RefreshData();
-        list->RefreshDeleteData();
-    }
-    if (auto* notes = dynamic_cast<NotesListRefresh*>(opener.get()))
-        notes->ReflashData();
+    auto time = qk::Plist::dictionary();
+    time.set(MemoEditorDone::kTime, std::int64_t(wholeSeconds(m_TiXingTmpDate)));
+    qk::NotificationCenter::defaultCenter().post(
+        MemoEditorDone::kRecordSaved, static_cast<qk::ViewController*>(this), time);
 }
 
 // Closing, the keyboard and the outward pages.

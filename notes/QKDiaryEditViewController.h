@@ -64,8 +64,8 @@ public:
     void setLDisItemKey(long key) { m_lDisItemKey = key; }
     long lDisItemKey() const { return m_lDisItemKey; }
     long lItemKey() const { return m_lItemKey; }
-    // The page that opened the editor: refreshed after a change as the memo list, the day page or
-    // the notes list it is, and asked to redraw the month when the editor closes.
+    // The page that opened the editor: asked to redraw the month when the editor closes, when it
+    // is the main screen. Pages that show records follow the store's change notification.
     void setOpener(std::weak_ptr<qk::ViewController> opener) { m_opener = std::move(opener); }
 
     const QKGlobal::Row& bmemoArray() const { return m_bmemoArray; }
@@ -218,8 +218,8 @@ private:
     double extraHeightForRemark() const;
     double remarkScrollOffset() const;
     void notice(const std::string& message);
-    void refreshOpenerAfterSave();
-    void refreshOpenerAfterDelete();
+    // After Done saved a stored record: the page that opened the editor may follow.
+    void announceSave();
     void close();
     std::shared_ptr<qk::Toolbar> makeToolbar(double y, std::function<void()> cancel, std::function<void()> done);
     bool datePickerShown() const;

@@ -7,6 +7,7 @@
 #include "pages/MemoPageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "userdata/BmemoStore.h"
+#include "userdata/MemoCategories.h"
 
 #include <cmath>
 
@@ -95,6 +98,10 @@ void QKSettingsFIlesRenameViewController::viewDidLoad()
     grayView->setHidden(true);
     createView->setHidden(true);
     reloadCategories();
+    // Categories and their memo counts follow every change that landed, from whichever page.
+    auto& center = qk::NotificationCenter::defaultCenter();
+    for (const char* name : { MemoCategories::kDidChangeNotification, BmemoStore::kDidChangeNotification })
+        center.addObserver(qk::Owner(weak_from_this()), name, [this](const qk::Notification&) { reloadCategories(); });
 }
 
 void QKSettingsFIlesRenameViewController::getAllType()
@@ -173,7 +180,6 @@ void QKSettingsFIlesRenameViewController::sureAction()
     switch (MemoCategories::create(nameTextField->text())) {
     case MemoCategories::Outcome::Done:
         nameTextField->setEnabled(false); // one new category per visit
-        reloadCategories();
         cancelAction();
         break;
     case MemoCategories::Outcome::Taken:

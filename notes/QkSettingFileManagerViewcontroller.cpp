@@ -3,7 +3,6 @@
 #include "engine/QKGlobalTheme.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
 #include "pages/MemoPageFrame.h"
-#include "pages/NotesListRefresh.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -218,12 +217,9 @@ void QkSettingFileManagerViewcontroller::backlastView()
 
 void QkSettingFileManagerViewcontroller::refreshAndClose()
 {
+    // The notes list follows the store's change by itself.
     if (auto list = m_fileRenameView.lock())
         list->reloadCategories();
-    if (auto notes = m_varirView.lock()) {
-        if (auto* refresh = dynamic_cast<NotesListRefresh*>(notes.get()))
-            refresh->ReflashData();
-    }
     close();
 }
 

@@ -121,17 +121,17 @@ void RecordAndPlyaViewController::createAVAudioRecorder()
     m_recorded = false;
     auto recorder = qk::AudioRecorder::create(qk::files::join(m_recordFilesPath, fileName), VoiceMemoFiles::settings());
     if (!recorder) {
-        qk::NSLog("recorder: " + recorder.error());
+        qk::NSLog("recorder: " + recorder.error().message);
         return;
     }
     auto& session = qk::AudioSession::shared();
     auto category = session.setCategory(qk::AudioSession::Category::PlayAndRecord);
     auto active = category ? session.setActive(true) : category;
     if (!active)
-        qk::NSLog("Error creating session: " + active.error());
+        qk::NSLog("Error creating session: " + active.error().message);
     m_audioRecorder = *recorder;
     if (auto prepared = m_audioRecorder->prepareToRecord(); !prepared)
-        qk::NSLog("recorder: " + prepared.error());
+        qk::NSLog("recorder: " + prepared.error().message);
     recordPauseButton->setEnabled(true);
     m_audioRecorder->setFinished(
         [this](qk::AudioRecorder&, qk::Successfully successfully) { audioRecorderDidFinishRecording(successfully); });
@@ -157,7 +157,7 @@ void RecordAndPlyaViewController::startRecording()
     if (auto started = m_audioRecorder->record(); started)
         m_recorded = true;
     else
-        qk::NSLog("recorder: " + started.error());
+        qk::NSLog("recorder: " + started.error().message);
 }
 
 void RecordAndPlyaViewController::stopRecording()

@@ -19,7 +19,7 @@ void registerFortunePages();
 // The information pages (the information page and its cards).
 void registerInfoPages();
 // The memo book's calls (the reminder notifications and today's reminder lists, which the
-// application delegate and every memo write call) and its pages (the memo list, the memo editor
+// application delegate calls) and its pages (the memo list, the memo editor
 // and its pickers, the memo search).
 void registerMemoBook();
 // The notes pages (records, cards, notes list, categories, voice memos).

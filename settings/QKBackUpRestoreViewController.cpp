@@ -44,7 +44,7 @@ void list()
     qk::Plist found = qk::Plist::dictionary();
     auto addresses = qk::NetworkInterfaces::ipv4Addresses();
     if (!addresses)
-        qk::NSLog("localhostAddresses: " + addresses.error());
+        qk::NSLog("localhostAddresses: " + addresses.error().message);
     else
         for (const auto& [name, address] : *addresses)
             found.set(name, qk::Plist(address));
@@ -274,18 +274,18 @@ bool QKBackUpRestoreViewController::UnZipFiles(const std::string& stagedPath)
 {
     auto work = DocumentsRestore::begin();
     if (!work) {
-        qk::logError("restore: " + work.error());
+        qk::logError("restore: " + work.error().message);
         return false;
     }
     auto unpacked = BackupArchive::extract(stagedPath, work->unpacked);
     if (!unpacked) {
-        qk::NSLog("restore: " + unpacked.error());
+        qk::NSLog("restore: " + unpacked.error().message);
         DocumentsRestore::abandon(*work);
         return false;
     }
     auto installed = DocumentsRestore::install(*work, { .repair = [] { return DatabaseUpgrades::repairRestored(); } });
     if (!installed) {
-        qk::logError("restore: " + installed.error());
+        qk::logError("restore: " + installed.error().message);
         return false;
     }
     m_repaired = true;

@@ -491,7 +491,7 @@ void QKSettingsDetailViewController::playPreview(int row)
         return;
     auto opened = qk::SoundPlayer::openFile(path);
     if (!opened) {
-        qk::NSLog("sound preview: " + opened.error());
+        qk::NSLog("sound preview: " + opened.error().message);
         return;
     }
     player = *opened;

@@ -1,13 +1,12 @@
 #include "userdata/BmemoStore.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "userdata/QKGlobalReminderLists.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UserMemoIndex.h"
 
 #include <algorithm>
 #include <initializer_list>
-#include <mutex>
 
 namespace BmemoStore {
 
@@ -23,18 +22,6 @@ constexpr const char* kNoSuchRow = "no memo with that creation second";
 // through the key's index instead of reading every row; it holds every createtime that divides
 // to the second, of either sign.
 constexpr const char* kRowOfSecond = "createtime between ?1*1000-999 and ?1*1000+999 and createtime/1000=?1";
-
-std::mutex& hookLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<void()>& reminderRebuild()
-{
-    static std::function<void()> rebuild;
-    return rebuild;
-}
 
 std::string columnList()
 {
@@ -102,13 +89,8 @@ std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
 
 void changed()
 {
-    std::function<void()> rebuild;
-    {
-        std::lock_guard guard(hookLock());
-        rebuild = reminderRebuild();
-    }
-    if (rebuild)
-        rebuild();
+    QKGlobal::setReminderBmemoArray();
+    QKGlobal::setReminderTiQianBmemoArray();
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
@@ -120,15 +102,13 @@ void changed(std::int64_t createSecond)
     changed();
 }
 
-DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
+// A refused write is not logged here: the page that wrote logs its own line with the reason.
+qk::Result<qk::Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
-    auto written = QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
-    if (!written)
-        qk::logError("保存失败: " + written.error().message);
-    return written;
+    return QKGlobal::WriteStatement(QKGlobal::Database::User, sql, parameters);
 }
 
-Result failed(std::int64_t createSecond, const DatabaseError& error)
+Result failed(std::int64_t createSecond, const qk::Error& error)
 {
     return { Result::Status::Failed, createSecond, error.message };
 }
@@ -152,7 +132,7 @@ Result updateWith(const std::string& sql, const BmemoRow& row)
 Result insert(const BmemoRow& row)
 {
     BmemoRow stored = row;
-    DatabaseError error { 0, "no free second for the memo" };
+    qk::Error error { "no free second for the memo" };
     for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
         auto second = firstFreeSecond(stored.createSecond);
         if (!second)
@@ -211,12 +191,6 @@ std::optional<BmemoRow> find(std::int64_t createSecond)
 void rowsChanged()
 {
     changed();
-}
-
-void setReminderListsRebuild(std::function<void()> rebuild)
-{
-    std::lock_guard guard(hookLock());
-    reminderRebuild() = std::move(rebuild);
 }
 
 } // namespace BmemoStore

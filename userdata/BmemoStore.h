@@ -3,13 +3,12 @@
 #include "userdata/BmemoRow.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 // Writes and reads single memo rows of bmemo through the gateway, every value bound. After each
-// change that landed, today's reminder lists are rebuilt (through the function the reminders
-// register here) and the widget's copy of the database is refreshed.
+// change that landed, today's reminder lists are rebuilt, the widget's copy of the database is
+// refreshed and the change is announced.
 namespace BmemoStore {
 
 struct Result {
@@ -46,9 +45,6 @@ std::optional<BmemoRow> find(std::int64_t createSecond);
 // reminder lists and the widget's copy follow it: pages that show memos listen to it instead of
 // being told by the page that wrote.
 inline constexpr const char* kDidChangeNotification = "BmemoStoreDidChange";
-
-// The reminders register the rebuild of today's reminder lists; an empty function forgets it.
-void setReminderListsRebuild(std::function<void()> rebuild);
 
 // What follows every change of bmemo that landed: today's reminder lists are rebuilt and the
 // widget's copy refreshed. For writers of several rows at once.

@@ -26,7 +26,7 @@ bool eachRow(const std::string& query, const std::function<void(sqlite3_stmt*)>&
     const QKGlobal::SqlParameters& parameters = {})
 {
     return userDatabase()
-        .withConnection<Done>(SQLiteDatabase::Access::ReadWrite,
+        .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
             [&](SQLiteDatabase& database) { return database.eachRow(query, parameters, row); })
         .ok();
 }
@@ -74,7 +74,7 @@ bool returnBoolFormodifytime(const std::string& query)
     return lastColumnOf36Is(query, "lastTimeSet");
 }
 
-DatabaseResult<std::vector<std::string>> columnNames(const std::string& table)
+qk::Result<std::vector<std::string>> columnNames(const std::string& table)
 {
     auto rows = QKGlobal::SelectRows(QKGlobal::Database::User, "select name from pragma_table_info(?1)", 1, { table });
     if (!rows)
@@ -152,9 +152,9 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
     if (statements.empty())
         return true;
     DatabaseFile& file = userDatabase();
-    DatabaseResult<Done> outcome { Done {} };
+    qk::Result<qk::Done> outcome { qk::Done {} };
     file.writes().sync([&] {
-        outcome = file.withConnection<Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+        outcome = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
             return database.transaction([&](SQLiteDatabase& db) {
                 for (size_t i = 0; i < statements.size(); ++i) {
                     auto ran = db.execute(statements[i].sql, statements[i].parameters);
@@ -162,9 +162,9 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
                         qk::NSLog("插入成功===>>" + std::to_string(i));
                         continue;
                     }
-                    qk::logError("插入失败===>>" + std::to_string(i) + ": " + ran.message);
+                    qk::logError("插入失败===>>" + std::to_string(i) + ": " + ran.error().message);
                     // A failure of the environment may already have ended the transaction.
-                    if (onFailure == OnFailure::RollBack || !ran.isStatementFailure()
+                    if (onFailure == OnFailure::RollBack || !SQLiteDatabase::isStatementFailure(ran.error())
                         || sqlite3_get_autocommit(db.handle()))
                         return false;
                 }

@@ -38,7 +38,7 @@ bool returnBoolFormodifytime(const std::string& query);
 
 // The column names of a table of the user database, in order; none when there is no such table,
 // an error when the database cannot be read.
-DatabaseResult<std::vector<std::string>> columnNames(const std::string& table);
+qk::Result<std::vector<std::string>> columnNames(const std::string& table);
 
 // YES when the user database has a table of that name.
 bool isTableExist(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -29,6 +30,11 @@ void editPlist(const std::function<void(qk::Plist&)>& edit)
     edit(categories);
     if (!categories.writeFile(path, qk::Plist::Atomically::Yes))
         qk::logWarning("classification.plist could not be written");
+}
+
+void announce()
+{
+    qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
 // The pictures and recordings of memo rows, to remove once the rows are gone.
@@ -152,7 +158,10 @@ bool saveCover(const std::string& name, const qk::Image& cover)
     if (!cover || !isUsableName(name))
         return false;
     auto bytes = cover.encodeJPEG(0.3);
-    return !bytes.empty() && qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes);
+    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(name + ".jpg"), bytes))
+        return false;
+    announce();
+    return true;
 }
 
 Outcome create(const std::string& name)
@@ -163,12 +172,14 @@ Outcome create(const std::string& name)
         return Outcome::BadName;
     if (isTaken(name))
         return Outcome::Taken;
-    if (!QKGlobal::SaveTovazodezadDataBase(
-            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) })) {
-        qk::NSLog("插入数据失败");
+    if (auto written = QKGlobal::WriteStatement(QKGlobal::Database::User,
+            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) });
+        !written) {
+        qk::NSLog("插入数据失败: " + written.error().message);
         return Outcome::Failed;
     }
     qk::NSLog("插入数据成功");
+    announce();
     return Outcome::Done;
 }
 
@@ -190,8 +201,8 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
             { "update file set filename=?1, imageName=?2 where filename=?3", { to, to + ".jpg", from } });
     else
         statements.push_back({ "update file set filename=?1 where filename=?2", { to, from } });
-    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed) {
-        qk::NSLog("更新数据失败");
+    if (auto transaction = QKGlobal::SaveTovazodezadDataBaseInTransaction(statements); !transaction.committed) {
+        qk::NSLog("更新数据失败: " + transaction.error.message);
         return Outcome::Failed;
     }
     qk::NSLog("更新数据成功");
@@ -203,6 +214,7 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
         categories.set(to, keys);
     });
     BmemoStore::rowsChanged();
+    announce();
     return Outcome::Done;
 }
 
@@ -210,11 +222,14 @@ Outcome setCover(const std::string& name)
 {
     if (name == kAll)
         return Outcome::Done; // its cover is the file 全部.jpg alone
-    if (!QKGlobal::SaveTovazodezadDataBase("update file set imageName=?1 where filename=?2", { name + ".jpg", name })) {
-        qk::NSLog("更新数据失败");
+    if (auto written = QKGlobal::WriteStatement(
+            QKGlobal::Database::User, "update file set imageName=?1 where filename=?2", { name + ".jpg", name });
+        !written) {
+        qk::NSLog("更新数据失败: " + written.error().message);
         return Outcome::Failed;
     }
     qk::NSLog("更新数据成功");
+    announce();
     return Outcome::Done;
 }
 
@@ -234,6 +249,7 @@ Outcome remove(const std::string& name)
     removeFiles(owned);
     editPlist([&](qk::Plist& categories) { categories.remove(name); });
     BmemoStore::rowsChanged();
+    announce();
     return Outcome::Done;
 }
 

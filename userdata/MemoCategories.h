@@ -18,6 +18,10 @@ inline constexpr const char* kAll = "全部"; // every memo; has no row
 inline constexpr const char* kDefault = "随记"; // new memos' category
 inline constexpr const char* kNewCover = "新增默认插图.jpg";
 
+// Posted on the default notification centre after every change of the categories that landed (a
+// new, renamed or removed category, a new cover); a change of memos also posts the store's own.
+inline constexpr const char* kDidChangeNotification = "MemoCategoriesDidChange";
+
 // Documents/<name>; when no file is there, first writes the categories "随记", "重要", "购物",
 // "学习", "灵感" and "全部", each with an empty list of memo keys.
 std::string creatFilePath(const std::string& name);

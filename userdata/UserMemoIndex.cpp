@@ -40,7 +40,7 @@ bool earlier(const Memo& a, const Memo& b)
     return orderOf(a) < orderOf(b);
 }
 
-DatabaseResult<std::vector<Memo>> readMemos(
+qk::Result<std::vector<Memo>> readMemos(
     SQLiteDatabase& database, const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     std::vector<Memo> memos;
@@ -62,7 +62,7 @@ std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameter
     return read ? std::move(read.value()) : std::vector<Memo> {};
 }
 
-DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
+qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
 {
     auto memos = readMemos(
         database, std::string("select distinct * from bmemo where ") + kKeptRows + " order by createtime", {});

@@ -63,7 +63,7 @@ void PcmPlayer::writeWaveHead(std::string_view samples)
     m_player.reset();
     auto player = qk::SoundPlayer::openData(m_pcmData);
     if (!player) {
-        qk::NSLog("err=" + player.error());
+        qk::NSLog("err=" + player.error().message);
         return;
     }
     m_player = *player;

@@ -81,7 +81,7 @@ TEST(AWWallAnswer, ReadsItemsAndResolvesServerPaths)
         "banners": [{"id": "b1", "picture": "/apk/wall/b1.png"}]
     })",
         "http://127.0.0.1:9/");
-    ASSERT_TRUE(answer) << answer.error();
+    ASSERT_TRUE(answer) << answer.error().message;
     ASSERT_EQ(answer->ads.size(), 2u);
     EXPECT_EQ(answer->ads[0].logoURL, "http://127.0.0.1:9/apk/wall/a1.png");
     EXPECT_EQ(answer->ads[1].logoURL, "http://elsewhere/a2.png");
@@ -121,7 +121,7 @@ TEST(AWWallAnswer, SampleListIsAWallAnswer)
     std::ostringstream text;
     text << in.rdbuf();
     auto answer = AWWallAnswer::parse(text.str(), "http://127.0.0.1:8417");
-    ASSERT_TRUE(answer) << answer.error();
+    ASSERT_TRUE(answer) << answer.error().message;
     EXPECT_FALSE(answer->ads.empty());
     EXPECT_FALSE(answer->banners.empty());
     const std::string prefix = "http://127.0.0.1:8417/apk/wall/";

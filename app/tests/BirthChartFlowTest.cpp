@@ -2,11 +2,11 @@
 // main screen's bottom bar, then the tools page's entries 101 and 112.
 #include "MainScreenStage.h"
 #include "birthchart/BearBoyGirlViewController.h"
-#include "pages/Subsystems.h"
 #include "birthchart/QkSetSCBZvViewControllerArguments.h"
 #include "birthchart/QkSetScvViewController.h"
 #include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"

@@ -67,7 +67,6 @@ public:
         stage.harness->advance(1);
         QKGlobal::SetAppActive(false);
         SubsystemCalls::forgetAll();
-        BmemoStore::setReminderListsRebuild({});
         qk::Keyboard::shared().reset();
         auto info = qk::deviceInfo();
         info.systemVersion = "8.0";

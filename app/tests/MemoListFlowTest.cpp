@@ -3,7 +3,6 @@
 #include "MainScreenStage.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
-#include "pages/DiaryListRefresh.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
 #include "platform/ui/Label.h"
@@ -97,7 +96,6 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
     }
     EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     SubsystemCalls::forgetAll();
-    BmemoStore::setReminderListsRebuild({});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "testing/NotificationCount.h"
 #include "userdata/MemoCategories.h"
 
 #include <gtest/gtest.h>
@@ -184,8 +185,10 @@ TEST(QKVaRirViewController, SearchAndImportantMemosOpenTheSearchPage)
     EXPECT_EQ(search->viewFlag(), 2);
     EXPECT_EQ(search->titleStr(), "重要记事");
     ASSERT_EQ(search->txtArray().size(), 1u);
-    // The editors opened from the page refresh the notes list through it.
-    search->ReflashData();
+    // A deletion from an editor opened here reaches the page and the notes list under it.
+    ASSERT_TRUE(BmemoStore::remove(1779000001).saved());
+    EXPECT_TRUE(search->txtArray().empty());
+    EXPECT_TRUE(list->bmemoArray().empty());
 }
 
 // Stands in for the memo editor that opens the category picker.
@@ -261,8 +264,7 @@ TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
 
     // Delete 工作 with its memos and cover.
     qk::files::write(QKGlobal::FileDictoryPath("工作.jpg"), "cover");
-    int rebuilt = 0;
-    BmemoStore::setReminderListsRebuild([&] { ++rebuilt; });
+    qk::testing::NotificationCount changes { BmemoStore::kDidChangeNotification };
     ASSERT_TRUE(stage.harness->tap("operationAction.4"));
     stage.harness->advance(1);
     manager = dynamic_cast<QkSettingFileManagerViewcontroller*>(stage.host->navigation->presentedViewController());
@@ -275,11 +277,10 @@ TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
     alert->dismissWithClickedButtonIndex(1, qk::Animated::No);
     manager->clickedButtonAtIndex(*alert, 1);
     stage.harness->advance(1);
-    BmemoStore::setReminderListsRebuild({});
     EXPECT_EQ(grid->typeArray().size(), 6u);
     EXPECT_FALSE(BmemoStore::find(1779000001));
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("工作.jpg")));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(notes->bmemoArray().size(), 1u);
 }
 

@@ -3,11 +3,10 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
 #include "memo/PopupView.h"
-#include "pages/DayPageRefresh.h"
-#include "pages/DiaryListRefresh.h"
-#include "pages/NotesListRefresh.h"
-#include "pages/SearchPageRefresh.h"
+#include "pages/MemoEditorDone.h"
+#include "pages/PageRegistry.h"
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -462,67 +461,62 @@ TEST(PopupView, TwoNoticesInARowLeaveOnceAfterTheLastFade)
 
 namespace {
 
-// An opener that answers every callback an editor may make, and notes them in order.
-class OpenerStandIn : public qk::ViewController,
-                      public DiaryListRefresh,
-                      public NotesListRefresh,
-                      public SearchPageRefresh {
-public:
-    void RefreshData() override { calls.push_back("RefreshData"); }
-    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
-    void SetoffSet(std::int64_t) override { calls.push_back("SetoffSet"); }
-    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
-    void ReflashData() override { calls.push_back("ReflashData"); }
-    void reloadTableviewData() override { calls.push_back("reloadTableviewData"); }
-    std::vector<std::string> calls;
+// What the default centre carried: the store's changes, and the editor's Done from that editor.
+struct Heard {
+    explicit Heard(const qk::ViewController* editor)
+        : token(std::make_shared<int>())
+    {
+        auto& center = qk::NotificationCenter::defaultCenter();
+        center.addObserver(token, BmemoStore::kDidChangeNotification, [this](const qk::Notification&) { ++changes; });
+        center.addObserver(
+            token, MemoEditorDone::kMemoSaved, [this](const qk::Notification&) { ++done; }, editor);
+    }
+    std::shared_ptr<int> token;
+    int changes = 0;
+    int done = 0;
 };
 
-class DayPageStandIn : public qk::ViewController, public DayPageRefresh {
-public:
-    void RefreshListData(long key) override { keys.push_back(key); }
-    std::vector<long> keys;
-};
-
-TEST(QKDiaryEditViewRurEdur, OpenersHearOfADoneAndOfADeletion)
+TEST(QKDiaryEditViewRurEdur, AfterDoneTheEditorAnnouncesItselfAndCallsNoOpener)
 {
     EditorStage stage;
-    auto list = std::make_shared<OpenerStandIn>();
-    stage.stage.rootView().addSubview(list->view());
-    auto open = [&](qk::ViewController& opener, std::int64_t key) {
+    auto opener = std::make_shared<qk::ViewController>();
+    stage.stage.rootView().addSubview(opener->view());
+    auto open = [&](std::int64_t key, bool fromRoot) {
         QKDiaryEditViewRurEdurArguments arguments;
         arguments.arrayDataKey = key;
-        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", opener, arguments);
-        opener.view()->addSubview(page->view());
+        arguments.bRootOpen = fromRoot;
+        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *opener, arguments);
+        opener->view()->addSubview(page->view());
         stage.harness().advance(1);
         return stage.editor();
     };
 
-    // A new memo from the list: the list reloads and leaves too; the search and notes hear of it.
-    auto editor = open(*list, 0);
+    // A new memo: the store announces it, then the editor its Done.
+    auto editor = open(0, false);
+    Heard saved(editor.get());
     editor->textFieldTitle->setText("新");
     editor->buttonPressedDone();
-    EXPECT_EQ(list->calls,
-        (std::vector<std::string> {
-            "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData", "buttonPressedBack" }));
+    EXPECT_EQ(saved.changes, 1);
+    EXPECT_EQ(saved.done, 1);
 
-    // Deleting it: the lists reload, nothing leaves.
-    list->calls.clear();
+    // Deleting it: the store alone.
     auto key = EditorStage::onlyRow("新")->createSecond;
-    editor = open(*list, key);
+    editor = open(key, false);
+    Heard deleted(editor.get());
     editor->buttonPressedTrash();
     ASSERT_TRUE(stage.harness().tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
     stage.harness().advance(1);
-    EXPECT_EQ(list->calls,
-        (std::vector<std::string> { "RefreshData", "RefreshDeleteData", "ReflashData", "reloadTableviewData" }));
+    EXPECT_EQ(deleted.changes, 1);
+    EXPECT_EQ(deleted.done, 0);
+    EXPECT_FALSE(EditorStage::onlyRow("新"));
 
-    // The day page reads its day again with the saved memo's key.
-    auto dayPage = std::make_shared<DayPageStandIn>();
-    stage.stage.rootView().addSubview(dayPage->view());
-    editor = open(*dayPage, 0);
-    editor->textFieldTitle->setText("日");
+    // Opened from the main screen's own entry: nothing follows Done.
+    editor = open(0, true);
+    Heard fromRoot(editor.get());
+    editor->textFieldTitle->setText("根");
     editor->buttonPressedDone();
-    ASSERT_EQ(dayPage->keys.size(), 1u);
-    EXPECT_EQ(dayPage->keys[0], EditorStage::onlyRow("日")->createSecond);
+    EXPECT_EQ(fromRoot.changes, 1);
+    EXPECT_EQ(fromRoot.done, 0);
 }
 
 } // namespace

@@ -247,7 +247,7 @@ TEST_F(QKGlobalDatabaseTest, AWriteHeldOnOneFileLeavesReadsOfAnotherFree)
     std::promise<void> release;
     std::thread worker([&] {
         user.writes().sync([&] {
-            user.withConnection<Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
+            user.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
                 return connection.transaction([&](SQLiteDatabase& db) {
                     bool inserted = db.run("insert into bmemo (createtime, title) values ('3', '长')").ok();
                     open.set_value();

@@ -13,11 +13,7 @@ using namespace memotest;
 class MemoBookTest : public ReminderTest {
 protected:
     MemoBookTest() { registerMemoBook(); }
-    ~MemoBookTest() override
-    {
-        SubsystemCalls::forgetAll();
-        BmemoStore::setReminderListsRebuild({});
-    }
+    ~MemoBookTest() override { SubsystemCalls::forgetAll(); }
 };
 
 TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheReminders)

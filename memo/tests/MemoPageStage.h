@@ -104,7 +104,6 @@ public:
         harness.reset();
         PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
-        BmemoStore::setReminderListsRebuild({});
         QKGlobal::ResetGlobalDictionaries();
         qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
     }

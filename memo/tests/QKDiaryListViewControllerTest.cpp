@@ -5,7 +5,8 @@
 #include "memo/DiaryListRow.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/tests/MemoPageStage.h"
-#include "pages/DiaryListRefresh.h"
+#include "pages/MemoEditorDone.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -181,7 +182,7 @@ TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
     EXPECT_EQ(stage.opened[0]->view()->superview(), list->view().get());
     EXPECT_EQ(stage.opened[0]->view()->frame().x(), 0);
 
-    // The editor saves a new start and calls the list back: the entry moves.
+    // The editor saves a new start; the list follows the store: the entry moves.
     auto record = BmemoStore::find(daily);
     ASSERT_TRUE(record);
     MemoInput input;
@@ -191,11 +192,7 @@ TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
     input.title = "晨跑";
     input.savedAt = dateAt(2026, 5, 23, 10, 0);
     ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
-    auto* refresh = dynamic_cast<DiaryListRefresh*>(stage.opened[0]->opener.lock().get());
-    ASSERT_NE(refresh, nullptr);
     stage.opened[0]->view()->removeFromSuperview();
-    refresh->RefreshData();
-    refresh->RefreshDeleteData();
     EXPECT_EQ(
         shownTitles(*list), (std::vector<std::string> { "5月23日 晨跑", "5月23日 开会", "5月25日 小明  26岁生日" }));
 
@@ -261,6 +258,51 @@ TEST(QKDiaryListViewController, TheFestivalOverlayWithNoMemosShowsThirtyDaysOfFe
     ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
     list->RefreshData();
     EXPECT_FALSE(list->bIsImportant());
+}
+
+TEST(QKDiaryListViewController, AStoreChangeKeepsTheOverlayAndOnlyItsOwnEditorsMoveTheList)
+{
+    MemoPageStage stage({ .dateTime = "2026-02-10 10:00:00" });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    int festivals = list->listView->numberOfSections();
+    ASSERT_GT(festivals, 0);
+
+    // A memo written elsewhere joins the overlay, which stays on.
+    MemoPageStage::addMemo({ .title = "看牙", .start = dateAt(2026, 2, 12, 9, 0) });
+    EXPECT_TRUE(list->bIsImportant());
+    EXPECT_EQ(list->listView->numberOfSections(), festivals + 1);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    EXPECT_EQ(list->listView->numberOfSections(), 1);
+
+    // A record editor opened from the list shows where the saved instant falls.
+    std::int64_t birthday = MemoPageStage::addMemo({ .title = "小明",
+        .start = dateAt(2000, 2, 20, 0, 0),
+        .cycle = MemoCycle::Yearly,
+        .createSecond = 1779000100,
+        .type = MemoType::Birthday });
+    stage.harness->tapRow(*list->listView, { 1, 0 });
+    ASSERT_EQ(stage.opened.size(), 1u);
+    ASSERT_EQ(stage.opened[0]->as<QKDiaryEditViewControllerArguments>().arrayDataKey, birthday);
+    auto& center = qk::NotificationCenter::defaultCenter();
+    auto past = qk::Plist::dictionary();
+    past.set(MemoEditorDone::kTime, at(2026, 1, 1, 8, 0));
+    center.post(MemoEditorDone::kRecordSaved, stage.opened[0].get(), past);
+    EXPECT_TRUE(list->bHistory());
+
+    // A memo editor's Done takes the list away, but only when the list opened that editor.
+    stage.opened[0]->view()->removeFromSuperview();
+    ASSERT_TRUE(stage.harness->tap("buttonPressedAdd"));
+    ASSERT_EQ(stage.opened.size(), 2u);
+    auto elsewhere = std::make_shared<qk::ViewController>();
+    center.post(MemoEditorDone::kMemoSaved, elsewhere.get());
+    center.post(MemoEditorDone::kMemoSaved, stage.opened[0].get());
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.host->navigation->topViewController(), list.get());
+    center.post(MemoEditorDone::kMemoSaved, stage.opened[1].get());
+    stage.harness->advance(1);
+    EXPECT_NE(stage.host->navigation->topViewController(), list.get());
 }
 
 TEST(QKDiaryListViewController, AMemoTitledLikeAFestivalKeepsItsOwnRowBesideTheFestival)

@@ -1,8 +1,6 @@
 #include "memo/SearchViewController.h"
 #include "memo/tests/MemoPageStage.h"
 #include "pages/FenleiTableCell.h"
-#include "pages/NotesListRefresh.h"
-#include "pages/SearchPageRefresh.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -127,18 +125,11 @@ TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlie
     }
 }
 
-// Stands in for the notes list that opens the page.
-class NotesStandIn : public qk::ViewController, public NotesListRefresh {
-public:
-    void ReflashData() override { ++refreshed; }
-    int refreshed = 0;
-};
-
 TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
 {
     MemoPageStage stage;
     addMemos();
-    auto notes = std::make_shared<NotesStandIn>();
+    auto notes = std::make_shared<qk::ViewController>();
     auto page = std::dynamic_pointer_cast<SearchViewController>(
         PageRegistry::make("SearchViewController", *notes, SearchViewControllerArguments {}));
     ASSERT_TRUE(page);
@@ -160,20 +151,16 @@ TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000003);
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().lDisItemKey, at(2025, 11, 3, 9, 0));
 
-    // The editor deletes the memo; text typed in the editor runs no search of the page.
-    auto opener = stage.opened[0]->opener.lock();
-    ASSERT_TRUE(BmemoStore::remove(1779000003).saved());
+    // Text typed in the editor runs no search of the page.
     auto editorField = std::make_shared<qk::TextField>(qk::Rect { 20, 100, 200, 30 });
     stage.opened[0]->view()->addSubview(editorField);
     editorField->becomeFirstResponder();
     stage.harness->type("x");
     stage.harness->advance(0.5);
     EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 2);
-    // Its call back runs the search again; the notes list hears too.
-    dynamic_cast<SearchPageRefresh&>(*opener).reloadTableviewData();
-    dynamic_cast<NotesListRefresh&>(*opener).ReflashData();
+    // The editor deletes the memo: the page runs its search again as the store announces it.
+    ASSERT_TRUE(BmemoStore::remove(1779000003).saved());
     EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(notes->refreshed, 1);
 }
 
 TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)

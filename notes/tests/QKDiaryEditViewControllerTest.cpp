@@ -1,6 +1,7 @@
 #include "notes/RecordCardViewController.h"
 #include "notes/tests/RecordStage.h"
-#include "pages/DiaryListRefresh.h"
+#include "pages/MemoEditorDone.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -55,7 +56,7 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     EXPECT_EQ(rows[0][C::title], "O'Neil");
     EXPECT_EQ(rows[0][C::memo_type], "2");
     EXPECT_EQ(rows[0][C::phone_num], "13800000000");
-    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_EQ(stage.storeChanges.count(), 1);
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
     EXPECT_FALSE(stage.shown());
     EXPECT_GE(stage.host->root->redraws, 1);
@@ -93,11 +94,11 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     editor = stage.open({ .arrayDataKey = key, .lDisItemKey = time });
     ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
     stage.harness->advance(1);
-    stage.reminderRebuilds = 0;
+    stage.storeChanges.reset();
     ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
     stage.harness->advance(1);
     EXPECT_TRUE(records().empty());
-    EXPECT_EQ(stage.reminderRebuilds, 1);
+    EXPECT_EQ(stage.storeChanges.count(), 1);
     EXPECT_FALSE(stage.shown());
 }
 
@@ -173,7 +174,11 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     auto* notice = stage.harness->find<MyAlertView>("notice");
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->messageLabel()->text(), "保存失败");
-    EXPECT_EQ(stage.reminderRebuilds, 0);
+    EXPECT_EQ(stage.storeChanges.count(), 0);
+    // The log says why, in SQLite's words.
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const std::string& line) { return line.find("插入数据失败: disk I/O error") != std::string::npos; }));
 
     // The same press lands once the disk writes again.
     stage.harness->advance(2);
@@ -182,6 +187,41 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     EXPECT_EQ(records().size(), 1u);
     EXPECT_FALSE(stage.shown());
     // The notice goes away by itself.
+    stage.harness->advance(2);
+}
+
+TEST(QKDiaryEditViewController, AFailedDeleteKeepsTheCardAndTheRecord)
+{
+    // Before the stage, so every connection the gateway opens goes through it.
+    qk::testing::FaultyDisk disk;
+    RecordStage stage;
+    YearlyRecord::Input input;
+    input.createSecond = 1700000000;
+    input.start = qk::dateFrom(2000, 3, 15, 7, 45);
+    input.reminderText = "当天";
+    input.title = "周九";
+    input.savedAt = input.start;
+    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    auto editor = stage.open({ .arrayDataKey = 1700000000, .lDisItemKey = 1700000000 });
+    ASSERT_TRUE(editor);
+    stage.storeChanges.reset();
+
+    ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
+    stage.harness->advance(1);
+    disk.arm(1);
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
+    stage.harness->advance(0.2);
+    EXPECT_TRUE(disk.failed());
+    disk.disarm();
+    EXPECT_TRUE(YearlyRecord::find(1700000000));
+    EXPECT_TRUE(stage.shown());
+    auto* notice = stage.harness->find<MyAlertView>("notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->messageLabel()->text(), "删除失败");
+    EXPECT_EQ(stage.storeChanges.count(), 0);
+    auto log = stage.m_sandbox.logLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+        [](const std::string& line) { return line.find("删除数据失败: disk I/O error") != std::string::npos; }));
     stage.harness->advance(2);
 }
 
@@ -200,17 +240,7 @@ TEST(QKDiaryEditViewController, TraditionalCaptions)
 
 namespace {
 
-// The memo list, as the editor's opener.
-class ListStandIn : public qk::ViewController, public DiaryListRefresh {
-public:
-    void RefreshData() override { calls.push_back("RefreshData"); }
-    void RefreshDeleteData() override { calls.push_back("RefreshDeleteData"); }
-    void SetoffSet(std::int64_t seconds) override { calls.push_back("SetoffSet " + std::to_string(seconds)); }
-    void buttonPressedBack() override { calls.push_back("buttonPressedBack"); }
-    std::vector<std::string> calls;
-};
-
-TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
+TEST(QKDiaryEditViewController, DoneAnnouncesTheSavedInstantAndCallsNoOpener)
 {
     RecordStage stage;
     YearlyRecord::Input input;
@@ -222,14 +252,26 @@ TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
     ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
     long start = long(input.start.timeIntervalSince1970());
 
-    auto list = std::make_shared<ListStandIn>();
+    auto list = std::make_shared<qk::ViewController>();
     stage.host->root->view()->addSubview(list->view());
+    std::vector<std::string> heard;
+    auto token = std::make_shared<int>();
+    auto& center = qk::NotificationCenter::defaultCenter();
+    center.addObserver(
+        token, BmemoStore::kDidChangeNotification, [&](const qk::Notification&) { heard.push_back("changed"); });
     auto openFromList = [&] {
         auto page = std::dynamic_pointer_cast<QKDiaryEditViewController>(PageRegistry::make("QKDiaryEditViewController",
             *list, QKDiaryEditViewControllerArguments { .arrayDataKey = 1700000000, .lDisItemKey = start }));
         EXPECT_TRUE(page);
         list->view()->addSubview(page->view());
         stage.harness->advance(1);
+        center.removeObserver(token, MemoEditorDone::kRecordSaved);
+        center.addObserver(
+            token, MemoEditorDone::kRecordSaved,
+            [&](const qk::Notification& saved) {
+                heard.push_back("saved " + std::to_string(saved.userInfo.get(MemoEditorDone::kTime).integer()));
+            },
+            static_cast<qk::ViewController*>(page.get()));
         return page;
     };
 
@@ -238,15 +280,15 @@ TEST(QKDiaryEditViewController, TheMemoListHearsOfEditsAndDeletes)
     stage.harness->advance(1);
     ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
     stage.harness->advance(2);
-    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "SetoffSet " + std::to_string(start) }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "changed", "saved " + std::to_string(start) }));
 
-    list->calls.clear();
+    heard.clear();
     editor = openFromList();
     ASSERT_TRUE(stage.harness->tap("deleteButtonPress"));
     stage.harness->advance(1);
     ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_DELETE")));
     stage.harness->advance(1);
-    EXPECT_EQ(list->calls, (std::vector<std::string> { "RefreshData", "RefreshDeleteData" }));
+    EXPECT_EQ(heard, (std::vector<std::string> { "changed" }));
     EXPECT_FALSE(YearlyRecord::find(1700000000));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/NotificationCount.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalUserDatabase.h"
@@ -73,7 +74,6 @@ public:
             QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(options.script));
             QKGlobal::ClearCaption();
         }
-        BmemoStore::setReminderListsRebuild([this] { ++reminderRebuilds; });
         PageRegistry::forgetAll();
         registerNotesPages();
         // The lunar wheels the editor embeds.
@@ -89,7 +89,6 @@ public:
     {
         editor.reset();
         harness.reset();
-        BmemoStore::setReminderListsRebuild({});
         PageRegistry::forgetAll();
         QKGlobal::ResetGlobalDictionaries();
     }
@@ -120,5 +119,6 @@ public:
     std::shared_ptr<RecordHost> host;
     std::unique_ptr<qk::testing::AppHarness> harness;
     std::shared_ptr<QKDiaryEditViewController> editor;
-    int reminderRebuilds = 0;
+    // Each change that landed rebuilds today's reminder lists and announces itself once.
+    qk::testing::NotificationCount storeChanges { BmemoStore::kDidChangeNotification };
 };

@@ -105,10 +105,10 @@ Status AudioRecorder::record()
         writeInterval, Owner(weak),
         [this](Timer&) {
             if (auto written = catchUp(); !written) {
-                NSLog("recorder: " + written.error());
+                NSLog("recorder: " + written.error().message);
                 if (m_encodeError) {
                     auto self = shared_from_this();
-                    m_encodeError(*this, written.error());
+                    m_encodeError(*this, written.error().message);
                 }
                 finish(Successfully::No);
             }
@@ -143,7 +143,7 @@ void AudioRecorder::pause()
     if (!m_recording)
         return;
     if (auto written = catchUp(); !written) {
-        NSLog("recorder: " + written.error());
+        NSLog("recorder: " + written.error().message);
         finish(Successfully::No);
         return;
     }
@@ -160,7 +160,7 @@ void AudioRecorder::stop()
         return;
     Status written = m_recording ? catchUp() : Status(Done {});
     if (!written)
-        NSLog("recorder: " + written.error());
+        NSLog("recorder: " + written.error().message);
     finish(written ? Successfully::Yes : Successfully::No);
 }
 

@@ -47,7 +47,7 @@ Microphone::Microphone(int sampleRate, int channels)
     if (sound)
         sound = sound->converted(sampleRate, channels);
     if (!sound) {
-        NSLog("microphone: " + sound.error() + "; hearing silence");
+        NSLog("microphone: " + sound.error().message + "; hearing silence");
         return;
     }
     m_input = std::move(*sound);

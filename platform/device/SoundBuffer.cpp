@@ -92,7 +92,7 @@ Result<SoundBuffer> SoundBuffer::decodeFile(const std::string& path)
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     auto sound = readAll(file, info);
     if (!sound)
-        return Error { sound.error() + " (" + path + ")" };
+        return Error { sound.error().message + " (" + path + ")" };
     return sound;
 }
 

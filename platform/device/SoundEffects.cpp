@@ -29,7 +29,7 @@ Status playOnce(const std::string& path)
 {
     auto player = SoundPlayer::openFile(path);
     if (!player)
-        return Error { path + ": " + player.error() };
+        return Error { path + ": " + player.error().message };
     std::shared_ptr<SoundPlayer> sound = *player;
     sound->setNumberOfLoops(0);
     sound->setFinished([](SoundPlayer& finished, Successfully) {

@@ -21,7 +21,7 @@ Result<std::shared_ptr<SoundPlayer>> SoundPlayer::openFile(const std::string& pa
 {
     auto sound = SoundBuffer::decodeFile(path);
     if (!sound)
-        return Error { sound.error() };
+        return sound.error();
     return withSound(std::move(*sound));
 }
 
@@ -29,7 +29,7 @@ Result<std::shared_ptr<SoundPlayer>> SoundPlayer::openData(std::string_view byte
 {
     auto sound = SoundBuffer::decodeBytes(bytes);
     if (!sound)
-        return Error { sound.error() };
+        return sound.error();
     return withSound(std::move(*sound));
 }
 

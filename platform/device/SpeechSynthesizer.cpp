@@ -108,7 +108,7 @@ Result<SoundBuffer> SpeechSynthesizer::render(const SpeechUtterance& utterance)
     std::lock_guard lock(engineMutex());
     auto rate = engine();
     if (!rate)
-        return Error { rate.error() };
+        return rate.error();
     if (!selectVoice(utterance.voice))
         return Error { "espeak-ng has no voice " + utterance.voice };
     espeak_SetParameter(espeakRATE, std::clamp(utterance.rate, 80, 450), 0);
@@ -134,7 +134,7 @@ Status SpeechSynthesizer::speakToFile(const SpeechUtterance& utterance, const st
 {
     auto sound = render(utterance);
     if (!sound)
-        return Error { sound.error() };
+        return sound.error();
     SF_INFO info {};
     info.samplerate = sound->sampleRate;
     info.channels = 1;
@@ -152,10 +152,10 @@ Status SpeechSynthesizer::speakToPcmFile(const SpeechUtterance& utterance, const
 {
     auto sound = render(utterance);
     if (!sound)
-        return Error { sound.error() };
+        return sound.error();
     auto resampled = sound->converted(sampleRate, 1);
     if (!resampled)
-        return Error { resampled.error() };
+        return resampled.error();
     std::string bytes;
     bytes.reserve(resampled->samples.size() * 2);
     const double gain = std::clamp(utterance.volume, 0.0, 1.0);
@@ -198,7 +198,7 @@ void SpeechSynthesizer::startNext()
         m_queue.pop_front();
         auto sound = render(m_current);
         if (!sound) {
-            NSLog("speech: " + sound.error());
+            NSLog("speech: " + sound.error().message);
             if (m_callbacks.finished)
                 m_callbacks.finished(m_current, FinishCode::SynthesisFailed);
             continue;
@@ -264,7 +264,7 @@ void SpeechSynthesizer::synthesizeToFile(SpeechUtterance utterance, std::string 
             auto keep = shared_from_this(); // the finished callback may let go of this object
             m_synthesis = 0;
             if (!written)
-                NSLog("speech: " + written.error());
+                NSLog("speech: " + written.error().message);
             if (m_callbacks.finished)
                 m_callbacks.finished(m_current, written ? FinishCode::Spoken : FinishCode::SynthesisFailed);
         });

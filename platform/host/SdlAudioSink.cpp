@@ -119,7 +119,7 @@ void SdlAudioSink::start(
     rest.samples.assign(sound->samples.begin() + from * sound->channels, sound->samples.end());
     auto converted = rest.converted(m_rate, m_channels);
     if (!converted) {
-        NSLog("audio: " + converted.error());
+        NSLog("audio: " + converted.error().message);
         return;
     }
     SDL_LockAudioDevice(m_device);

@@ -98,7 +98,7 @@ Result<std::vector<XmlNode>> XmlDocument::nodes(const std::string& xpath, const 
 {
     auto evaluation = evaluate(xpath, context);
     if (!evaluation)
-        return Error { evaluation.error() };
+        return evaluation.error();
     std::vector<XmlNode> found;
     xmlXPathObjectPtr result = (*evaluation)->result;
     if (result->type == XPATH_NODESET && result->nodesetval)

@@ -49,7 +49,7 @@ TEST_F(BackupArchiveTest, HoldsEveryFileButTheTopLevelDSStoreWithFoldersEndingIn
     std::string restored = qk::files::join(qk::Sandbox::tmp(), "restored");
     ASSERT_TRUE(qk::files::createDirectories(restored));
     auto names = BackupArchive::extract(written.archive, restored);
-    ASSERT_TRUE(names) << names.error();
+    ASSERT_TRUE(names) << names.error().message;
     EXPECT_EQ(names->size(), expected.size());
     for (const auto& [name, bytes] : expected) {
         std::string path = qk::files::join(restored, name);
@@ -156,7 +156,7 @@ TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
     ASSERT_TRUE(qk::files::createDirectories(folder));
     auto result = BackupArchive::extract(zip, folder, limits);
     ASSERT_FALSE(result);
-    EXPECT_NE(result.error().find("damaged"), std::string::npos);
+    EXPECT_NE(result.error().message.find("damaged"), std::string::npos);
     EXPECT_TRUE(qk::files::listDeep(folder).empty());
 }
 
@@ -168,7 +168,7 @@ TEST_F(BackupArchiveTest, ARestoreReplacesFilesAndKeepsOthers)
     ASSERT_TRUE(qk::files::write(qk::files::join(folder, "RecordFiles/kept.caf"), "kept"));
     auto names = BackupArchive::extract(
         makeZip({ { "QKSettings.plist", "new" }, { "RecordFiles/", "" }, { "RecordFiles\\b.caf", "b" } }), folder);
-    ASSERT_TRUE(names) << names.error();
+    ASSERT_TRUE(names) << names.error().message;
     EXPECT_EQ(*names, (std::vector<std::string> { "QKSettings.plist", "RecordFiles/", "RecordFiles/b.caf" }));
     EXPECT_EQ(qk::files::read(qk::files::join(folder, "QKSettings.plist")), "new");
     EXPECT_EQ(qk::files::read(qk::files::join(folder, "RecordFiles/b.caf")), "b");

@@ -3,6 +3,7 @@
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "testing/NotificationCount.h"
 #include "testing/SandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ protected:
     {
         std::filesystem::create_directories(qk::Sandbox::documents());
         fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
-        BmemoStore::setReminderListsRebuild([this] { ++rebuilds; });
     }
-    void TearDown() override { BmemoStore::setReminderListsRebuild({}); }
 
     static BmemoRow memo(std::int64_t created, const std::string& title)
     {
@@ -34,7 +33,8 @@ protected:
         return BmemoRow::derive(input);
     }
 
-    int rebuilds = 0;
+    // Each change that landed rebuilds today's reminder lists and announces itself once.
+    qk::testing::NotificationCount changes { BmemoStore::kDidChangeNotification };
 };
 
 TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
@@ -56,7 +56,7 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
     row.title = "it's changed, isn't it";
     ASSERT_TRUE(BmemoStore::update(row).saved());
     EXPECT_EQ(BmemoStore::find(1420070400), row);
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(changes.count(), 2);
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
 }
 
@@ -91,12 +91,12 @@ TEST_F(BmemoStoreTest, ChangesToMissingRowsSaySo)
 {
     EXPECT_EQ(BmemoStore::update(memo(5, "nobody")).status, BmemoStore::Result::Status::NotFound);
     EXPECT_EQ(BmemoStore::remove(5).status, BmemoStore::Result::Status::NotFound);
-    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(changes.count(), 0);
 
     ASSERT_TRUE(BmemoStore::insert(memo(5, "somebody")).saved());
     EXPECT_TRUE(BmemoStore::remove(5).saved());
     EXPECT_FALSE(BmemoStore::findRow(5));
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 TEST_F(BmemoStoreTest, AFailureAtAnyWriteLeavesTheRowsBeforeOrAfterAndSaysWhich)
@@ -113,7 +113,7 @@ TEST_F(BmemoStoreTest, AFailureAtAnyWriteLeavesTheRowsBeforeOrAfterAndSaysWhich)
     auto prepare = [&] {
         fixture::createUserDatabase(path, fixture::Shape::Columns37);
         EXPECT_TRUE(BmemoStore::insert(memo(7, "kept")).saved());
-        rebuilds = 0;
+        changes.reset();
         return fixture::dump(path);
     };
     fixture::FaultyDisk disk;
@@ -135,10 +135,10 @@ TEST_F(BmemoStoreTest, AFailureAtAnyWriteLeavesTheRowsBeforeOrAfterAndSaysWhich)
             auto now = fixture::dump(path);
             if (result.saved()) {
                 EXPECT_EQ(now, after);
-                EXPECT_EQ(rebuilds, 1);
+                EXPECT_EQ(changes.count(), 1);
             } else {
                 EXPECT_EQ(now, before);
-                EXPECT_EQ(rebuilds, 0);
+                EXPECT_EQ(changes.count(), 0);
                 // SQLite's own words reach the caller.
                 EXPECT_NE(result.reason.find("disk I/O error"), std::string::npos) << result.reason;
             }

@@ -1,8 +1,10 @@
 #include "userdata/MemoCategories.h"
 #include "engine/QKGlobalFiles.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "testing/NotificationCount.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
@@ -37,9 +39,7 @@ protected:
         qk::files::write(QKGlobal::FileDictoryPath("2.jpg"), "jpeg");
         qk::files::write(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf"), "caf");
         creatFilePath("classification.plist");
-        BmemoStore::setReminderListsRebuild([this] { ++rebuilt; });
     }
-    void TearDown() override { BmemoStore::setReminderListsRebuild({}); }
 
     // "title=file" of every memo, in createtime order.
     static std::vector<std::string> memos()
@@ -52,7 +52,7 @@ protected:
     }
     static qk::Plist plist() { return qk::Plist::readFile(QKGlobal::FileDictoryPath("classification.plist")); }
 
-    int rebuilt = 0;
+    qk::testing::NotificationCount changes { BmemoStore::kDidChangeNotification };
 };
 
 TEST_F(MemoCategoriesTest, TheCategoryFileIsWrittenOnceWithItsSixKeys)
@@ -127,7 +127,7 @@ TEST_F(MemoCategoriesTest, ARenameMovesTheMemosTheListAndTheCover)
     EXPECT_EQ(getAllType()[2], (Category { "工作", "工作.jpg" }));
     EXPECT_TRUE(plist().contains("工作"));
     EXPECT_FALSE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(rename("随记", "杂记", false), Outcome::Fixed);
     EXPECT_EQ(rename("工作", "随记", false), Outcome::Taken);
 }
@@ -141,7 +141,7 @@ TEST_F(MemoCategoriesTest, AFailedSecondStatementLeavesARenameUndone)
     EXPECT_EQ(fixture::dump(QKGlobal::UserDatabasePath()), before);
     EXPECT_EQ(getAllType(), categories);
     EXPECT_TRUE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
@@ -153,7 +153,7 @@ TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
     EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "RecordFiles/2.caf")));
     EXPECT_FALSE(plist().contains("学习"));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(MemoCategories::remove("随记"), Outcome::Fixed);
     EXPECT_EQ(MemoCategories::remove("全部"), Outcome::Fixed);
 }
@@ -161,7 +161,7 @@ TEST_F(MemoCategoriesTest, ADeletedCategoryTakesItsMemosTheirFilesAndItsCover)
 TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
 {
     EXPECT_EQ(deleteMemos({}), Outcome::Empty);
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(changes.count(), 0);
     auto path = QKGlobal::FileDictoryPath("classification.plist");
     auto categories = plist().deepCopy();
     categories.set("学习", qk::Plist::array({ qk::Plist("1589000002"), qk::Plist("1589000003000"), qk::Plist("7") }));
@@ -171,7 +171,7 @@ TEST_F(MemoCategoriesTest, DeletingChosenMemosTakesTheirFilesAndNothingElse)
     EXPECT_EQ(memos(), (std::vector<std::string> { "memo1=随记", "memo4=file", "memo5=title", "memo6=it's" }));
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("2.jpg")));
     EXPECT_EQ(plist().get("学习").size(), 1u);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace
@@ -196,3 +196,40 @@ TEST(MemoCategoryNames, NamesThatLeaveTheDocumentsAreRefused)
     EXPECT_TRUE(MemoCategories::saveCover("旅行", picture));
     EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "旅行.jpg")));
 }
+
+namespace {
+
+// Every change that landed is announced once; a refused one, or one that changes nothing, is not.
+TEST_F(MemoCategoriesTest, EachLandedChangeAnnouncesItself)
+{
+    int categories = 0;
+    int memos = 0;
+    auto token = std::make_shared<int>();
+    auto& center = qk::NotificationCenter::defaultCenter();
+    center.addObserver(token, kDidChangeNotification, [&](const qk::Notification&) { ++categories; });
+    center.addObserver(token, BmemoStore::kDidChangeNotification, [&](const qk::Notification&) { ++memos; });
+    struct Case {
+        const char* name;
+        std::function<Outcome()> write;
+        Outcome outcome;
+        int categories, memos;
+    } cases[] = {
+        { "create", [] { return create("旅行"); }, Outcome::Done, 1, 0 },
+        { "create taken", [] { return create("旅行"); }, Outcome::Taken, 0, 0 },
+        { "cover", [] { return setCover("旅行"); }, Outcome::Done, 1, 0 },
+        { "rename", [] { return rename("学习", "功课", false); }, Outcome::Done, 1, 1 },
+        { "rename fixed", [] { return rename("随记", "别的", false); }, Outcome::Fixed, 0, 0 },
+        { "remove", [] { return MemoCategories::remove("功课"); }, Outcome::Done, 1, 1 },
+        { "delete memos", [] { return deleteMemos({ "1589000001000" }); }, Outcome::Done, 0, 1 },
+        { "delete nothing", [] { return deleteMemos({}); }, Outcome::Empty, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        categories = memos = 0;
+        EXPECT_EQ(c.write(), c.outcome);
+        EXPECT_EQ(categories, c.categories);
+        EXPECT_EQ(memos, c.memos);
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/NotificationCount.h"
 #include "testing/SandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,7 @@ protected:
     {
         std::filesystem::create_directories(qk::Sandbox::documents());
         fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
-        BmemoStore::setReminderListsRebuild([this] { ++rebuilds; });
     }
-    void TearDown() override { BmemoStore::setReminderListsRebuild({}); }
 
     static YearlyRecord::Input birthday(const std::string& lead = "提前一天 上午9:30")
     {
@@ -53,7 +52,7 @@ protected:
         return std::filesystem::exists(qk::Sandbox::documents() + "/" + name);
     }
 
-    int rebuilds = 0;
+    qk::testing::NotificationCount changes { BmemoStore::kDidChangeNotification };
 };
 
 TEST_F(YearlyRecordTest, NewBirthdayStoresEveryColumnTheReadersRelyOn)
@@ -107,7 +106,7 @@ TEST_F(YearlyRecordTest, NewBirthdayStoresEveryColumnTheReadersRelyOn)
                   "select typeof(pictures), typeof(records), typeof(weeks), typeof(rweeks), typeof(interval) "
                   "from bmemo where createtime=1577842245000"),
         (std::vector<std::vector<std::string>> { { "null", "null", "null", "null", "null" } }));
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
 }
 
@@ -234,11 +233,11 @@ TEST_F(YearlyRecordTest, DeleteRebuildsTheRemindersAndRemovesThePhoto)
     input.icon = "Icon7.jpg";
     touch(input.icon);
     ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
-    rebuilds = 0;
+    changes.reset();
     ASSERT_TRUE(YearlyRecord::remove(input.createSecond, input.icon).saved());
     EXPECT_FALSE(YearlyRecord::find(input.createSecond));
     EXPECT_FALSE(exists(input.icon));
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(changes.count(), 1);
 
     // Nothing to delete: the photo of another record stays.
     touch("Icon8.jpg");

@@ -106,7 +106,7 @@ TEST_F(SoundTest, ThreeVirtualSecondsMakeThreeSecondsOfLinearPCM)
             microphone({ .sampleRate = 11025, .channels = 1, .seconds = 0.7 }); // shorter than asked: it loops
         std::string path = files::join(Sandbox::tmp(), std::string(c.name) + ".caf");
         auto recorder = AudioRecorder::create(path, c.settings);
-        ASSERT_TRUE(recorder) << recorder.error();
+        ASSERT_TRUE(recorder) << recorder.error().message;
         int finished = 0;
         (*recorder)->setFinished([&](AudioRecorder&, Successfully s) { finished += s == Successfully::Yes; });
         ASSERT_TRUE((*recorder)->record());
@@ -125,7 +125,7 @@ TEST_F(SoundTest, ThreeVirtualSecondsMakeThreeSecondsOfLinearPCM)
         EXPECT_EQ(header.frames, 3 * c.settings.sampleRate);
 
         auto player = SoundPlayer::openFile(path);
-        ASSERT_TRUE(player) << player.error();
+        ASSERT_TRUE(player) << player.error().message;
         EXPECT_DOUBLE_EQ((*player)->duration(), 3.0);
         auto peak = (*player)->sound().power(0, (*player)->sound().frames()).at(0).peak;
         if (c.withMicrophone)
@@ -205,7 +205,7 @@ TEST_F(SoundTest, SoundFilesPlayToTheirEndOnTheNullSink)
         std::string path = files::join(Sandbox::tmp(), std::string("tone.") + c.name);
         fixtures::writeTone(path, { .format = c.format, .sampleRate = 8000, .channels = c.channels, .seconds = 0.75 });
         auto opened = SoundPlayer::openFile(path);
-        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened) << opened.error().message;
         auto& player = **opened;
         EXPECT_EQ(player.numberOfChannels(), c.channels);
         int finished = 0;
@@ -252,7 +252,7 @@ TEST_F(SoundTest, LoopsSeeksPausesAndStopsKeepTheClocksTime)
     fixtures::writeTone(path, { .sampleRate = 8000, .seconds = 1.0 });
     auto bytes = files::read(path);
     auto opened = SoundPlayer::openData(*bytes);
-    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened) << opened.error().message;
     auto& player = **opened;
     int finished = 0;
     player.setFinished([&](SoundPlayer&, Successfully) { ++finished; });

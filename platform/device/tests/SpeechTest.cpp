@@ -40,7 +40,7 @@ TEST_F(SpeechTest, AMandarinSentenceSpokenToAFileLastsAsLongAsSpeech)
     std::string path = files::join(Sandbox::tmp(), "forecast.wav");
     ASSERT_TRUE(SpeechSynthesizer::speakToFile({ .text = kMandarin, .voice = "cmn" }, path));
     auto sound = SoundBuffer::decodeFile(path);
-    ASSERT_TRUE(sound) << sound.error();
+    ASSERT_TRUE(sound) << sound.error().message;
     // Twenty-odd syllables at a speaking pace: a few seconds, not a blip and not a minute.
     EXPECT_GT(sound->duration(), 2.0);
     EXPECT_LT(sound->duration(), 15.0);

@@ -135,10 +135,10 @@ TEST_F(SandboxFiles, AHomeIsMadeWhenMissingAndAFileIsRefused)
     ASSERT_TRUE(files::write(file, "x"));
     auto asFile = Sandbox::prepareHome(file);
     EXPECT_FALSE(asFile);
-    EXPECT_NE(asFile.error().find("is a file"), std::string::npos);
+    EXPECT_NE(asFile.error().message.find("is a file"), std::string::npos);
     auto below = Sandbox::prepareHome(files::join(file, "home"));
     EXPECT_FALSE(below);
-    EXPECT_NE(below.error().find("cannot create"), std::string::npos);
+    EXPECT_NE(below.error().message.find("cannot create"), std::string::npos);
     EXPECT_FALSE(Sandbox::prepareHome(""));
 }
 

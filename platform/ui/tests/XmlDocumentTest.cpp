@@ -20,7 +20,7 @@ std::string fixture(const std::string& name)
 TEST(XmlDocument, FeedItemsReadByXPathWithMissingFieldsEmpty)
 {
     auto document = XmlDocument::parse(fixture("warnings.rss"));
-    ASSERT_TRUE(document) << document.error();
+    ASSERT_TRUE(document) << document.error().message;
     EXPECT_EQ(document->root().name(), "rss");
     EXPECT_EQ(document->root().attribute("version"), "2.0");
     EXPECT_EQ(document->text("/rss/channel/title"), "预警信息（测试样例）");
@@ -102,7 +102,7 @@ TEST(XmlDocument, WhatIsNotWellFormedIsAnErrorValue)
         }
         EXPECT_FALSE(document) << c.name;
         if (!document)
-            EXPECT_FALSE(document.error().empty()) << c.name;
+            EXPECT_FALSE(document.error().message.empty()) << c.name;
     }
 
     std::string deep;
@@ -152,7 +152,7 @@ TEST(XmlDocument, MutatedFeedsNeverCrash)
         auto document = XmlDocument::parse(text);
         if (!document) {
             ++refused;
-            EXPECT_FALSE(document.error().empty());
+            EXPECT_FALSE(document.error().message.empty());
             continue;
         }
         ++parsed;
