@@ -1,10 +1,10 @@
-#include "almanac/AlmanacPages.h"
+#include "pages/Subsystems.h"
 
 #include "almanac/QKVaRirShowViewController.h"
-#include "almanac/QKVaRirShowViewControllerArguments.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/QKVaRirShowViewControllerArguments.h"
+#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 
 void registerAlmanacPages()
 {

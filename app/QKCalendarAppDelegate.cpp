@@ -13,13 +13,14 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
-#include "festivals/QKFestivalDescViewControllerArguments.h"
-#include "festivals/QKJieriGengduoViewControllerArguments.h"
-#include "memo/QKDiaryEditViewRurEdurArguments.h"
-#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKJieriGengduoViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
@@ -40,7 +41,6 @@
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
 #include "userdata/WidgetHandOver.h"
-#include "weather/YuJingViewControllerArguments.h"
 
 #include <cmath>
 

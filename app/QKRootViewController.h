@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/NativeAdClient.h"
-#include "calendar/QKSelectDateRoot.h"
-#include "calendar/TdCalendarViewRoot.h"
 #include "pages/FestivalTabMemory.h"
 #include "pages/MainScreenAlarm.h"
 #include "pages/MainScreenRefresh.h"
+#include "pages/QKSelectDateRoot.h"
+#include "pages/TdCalendarViewRoot.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/Forward.h"

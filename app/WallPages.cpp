@@ -1,9 +1,9 @@
 #include "app/WallPages.h"
 
 #include "app/AWTableViewController.h"
-#include "app/AWTableViewControllerArguments.h"
 #include "app/QKGsjianjieViewController.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/AWTableViewControllerArguments.h"
 
 void registerWallPages()
 {

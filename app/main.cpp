@@ -1,26 +1,17 @@
 // The application program: the services' addresses from the command line and the environment,
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
-#include "almanac/AlmanacPages.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
 #include "app/WallPages.h"
-#include "birthchart/BirthChartPages.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/TdCalendarView.h"
-#include "festivals/FestivalPages.h"
-#include "fortune/FortunePages.h"
-#include "memo/MemoBook.h"
 #include "memo/QKGlobalReminders.h"
-#include "notes/NotesPages.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
-#include "settings/SettingsPages.h"
-#include "tools/ToolsPages.h"
-#include "weather/WeatherPages.h"
 
 #include <chrono>
 #include <cstdlib>

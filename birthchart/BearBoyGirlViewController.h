@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/IDNLDelegate.h"
+#include "pages/IDNLDelegate.h"
 #include "pages/PaneFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/PickerView.h"

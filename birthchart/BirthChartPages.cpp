@@ -1,15 +1,15 @@
-#include "birthchart/BirthChartPages.h"
+#include "pages/Subsystems.h"
 
 #include "birthchart/BearBoyGirlViewController.h"
 #include "birthchart/BirthChartSubPages.h"
-#include "birthchart/MingZhongMingXiangArguments.h"
 #include "birthchart/QkSetSCBZvViewController.h"
 #include "birthchart/QkSetScvViewController.h"
 #include "birthchart/ShengChenTableViewController.h"
-#include "birthchart/ShengChenTableViewControllerArguments.h"
-#include "birthchart/XingXiuViewControllerArguments.h"
-#include "birthchart/shengChenBaZiViewControllerArguments.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/MingZhongMingXiangArguments.h"
+#include "pages/arguments/ShengChenTableViewControllerArguments.h"
+#include "pages/arguments/XingXiuViewControllerArguments.h"
+#include "pages/arguments/shengChenBaZiViewControllerArguments.h"
 
 void registerBirthChartPages()
 {

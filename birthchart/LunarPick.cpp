@@ -1,9 +1,9 @@
 #include "birthchart/LunarPick.h"
 
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/DateCalculations.h"
 #include "engine/IDJChineseCalendar.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "birthchart/BirthChart.h"
-#include "birthchart/QkSetSCBZvViewControllerArguments.h"
 #include "pages/PaneFrame.h"
+#include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>

@@ -1,15 +1,15 @@
-#include "calendar/CalendarPages.h"
+#include "pages/Subsystems.h"
 
 #include "calendar/DayMemoSource.h"
 #include "calendar/ExNongLiViewController.h"
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "calendar/QKSelectDateDetailViewController.h"
-#include "calendar/QKSelectDateDetailViewControllerArguments.h"
 #include "calendar/QKSelectDateViewController.h"
-#include "calendar/QKSelectDateViewControllerArguments.h"
 #include "calendar/QKShowYJViewController.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/ExNongLiViewControllerArguments.h"
+#include "pages/arguments/QKSelectDateDetailViewControllerArguments.h"
+#include "pages/arguments/QKSelectDateViewControllerArguments.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
 #include "userdata/QKGlobalMemoQueries.h"
 
 void registerCalendarPages()

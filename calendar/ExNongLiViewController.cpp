@@ -1,8 +1,8 @@
 #include "calendar/ExNongLiViewController.h"
 
-#include "calendar/IDNLDelegate.h"
 #include "calendar/LunarWheelTitles.h"
 #include "engine/IDJChineseCalendar.h"
+#include "pages/IDNLDelegate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/Screen.h"

@@ -1,9 +1,9 @@
 #include "calendar/QKSelectDateDetailViewController.h"
 
 #include "calendar/AuspiciousDaySearch.h"
-#include "calendar/QKSelectDateRoot.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
+#include "pages/QKSelectDateRoot.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"

@@ -1,12 +1,12 @@
 #include "calendar/TdCalendarView.h"
 #include "calendar/AuspiciousDaySearch.h"
 
-#include "calendar/TdCalendarViewRoot.h"
 #include "calendar/YearLine.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/TdCalendarViewRoot.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"

@@ -3,9 +3,9 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "festivals/FestivalListing.h"
-#include "festivals/QKFestivalDescViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
-#include "memo/ImagesBrowserViewControllerArguments.h"
 #include "memo/MyScrollView.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
+#include "pages/arguments/ImagesBrowserViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"

@@ -6,7 +6,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "memo/MemoPickerFrame.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
-#include "memo/QKDiaryRemindReplayViewControllerArguments.h"
+#include "pages/arguments/QKDiaryRemindReplayViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Font.h"

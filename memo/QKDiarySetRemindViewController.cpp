@@ -4,7 +4,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "memo/MemoPickerFrame.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
-#include "memo/QKDiarySetRemindViewControllerArguments.h"
+#include "pages/arguments/QKDiarySetRemindViewControllerArguments.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Screen.h"

@@ -2,9 +2,9 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
-#include "memo/FenleiTableCell.h"
-#include "memo/MemoEditorOpening.h"
-#include "memo/MemoPageFrame.h"
+#include "pages/FenleiTableCell.h"
+#include "pages/MemoEditorOpening.h"
+#include "pages/MemoPageFrame.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"

@@ -1,8 +1,8 @@
 #include "notes/FenlieViewController.h"
 
 #include "engine/QKGlobalTheme.h"
-#include "memo/MemoPageFrame.h"
 #include "pages/FenlieEditor.h"
+#include "pages/MemoPageFrame.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"

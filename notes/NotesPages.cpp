@@ -1,15 +1,15 @@
-#include "notes/NotesPages.h"
+#include "pages/Subsystems.h"
 
 #include "notes/FenlieViewController.h"
 #include "notes/PlayViewController.h"
-#include "notes/PlayViewControllerArguments.h"
 #include "notes/QKDiaryEditViewController.h"
-#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
 #include "notes/QKVaRirViewController.h"
 #include "notes/RecordAndPlyaViewController.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/PlayViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calendar/IDNLDelegate.h"
 #include "engine/QKGlobalDatabase.h"
 #include "notes/RecordPageFrame.h"
 #include "pages/DiarySelectDateClient.h"
+#include "pages/IDNLDelegate.h"
 #include "pages/MyAlertView.h"
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Dates.h"

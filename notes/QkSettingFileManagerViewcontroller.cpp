@@ -1,8 +1,8 @@
 #include "notes/QkSettingFileManagerViewcontroller.h"
 
 #include "engine/QKGlobalTheme.h"
-#include "memo/MemoPageFrame.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
+#include "pages/MemoPageFrame.h"
 #include "pages/NotesListRefresh.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"

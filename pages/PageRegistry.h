@@ -17,15 +17,15 @@ class ViewController;
 // For page authors:
 //
 // - Arguments. A page declares the values its setters take in one struct,
-//   `<Class>Arguments` in `<Class>Arguments.h` beside the page, fields named after the setters
+//   `<Class>Arguments` in `pages/arguments/<Class>Arguments.h`, fields named after the setters
 //   (`setCurrentDate:` → `currentDate`). The header holds only that struct and includes nothing
-//   from its own folder, so openers in other folders include it without linking the page's
-//   library. A page that takes nothing uses `NoArguments`. Structs of pages that are not built
-//   yet wait in `pages/arguments/`; whoever builds the page moves its header beside the page
-//   and adds the setters' further values to it.
+//   from a screen folder, so openers in other folders include it without linking the page's
+//   library. A page that takes nothing uses `NoArguments`. A page that is not built yet has its
+//   struct there too; whoever builds the page adds the setters' further values to it.
 //
 // - Registration. Each subsystem has one function that registers all of its pages (and its calls
-//   of `SubsystemCalls`), for example `void registerAlmanacPages()` in `almanac/AlmanacPages.h`:
+//   of `SubsystemCalls`), declared in `pages/Subsystems.h`, for example
+//   `void registerAlmanacPages()`:
 //
 //       PageRegistry::registerPage<QKShowYJViewControllerArguments>("QKShowYJViewController",
 //           [](qk::ViewController& opener, const QKShowYJViewControllerArguments& arguments) {

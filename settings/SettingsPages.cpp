@@ -1,4 +1,4 @@
-#include "settings/SettingsPages.h"
+#include "pages/Subsystems.h"
 
 #include "pages/MainScreenHolder.h"
 #include "pages/MainScreenRefresh.h"

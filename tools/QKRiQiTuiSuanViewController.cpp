@@ -1,6 +1,5 @@
 #include "tools/QKRiQiTuiSuanViewController.h"
 
-#include "calendar/ExNongLiViewControllerArguments.h"
 #include "engine/DateCalculations.h"
 #include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
@@ -10,6 +9,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"

@@ -1,17 +1,18 @@
 #include "tools/QKToolsViewController.h"
 
-#include "almanac/YJAlgorithmViewControllerArguments.h"
-#include "app/AWTableViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
-#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
+#include "pages/arguments/AWTableViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKSetXXViewControllerArguments.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
+#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "weather/QKSetXXViewControllerArguments.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "tools/ToolsPages.h"
+#include "pages/Subsystems.h"
 
 #include "pages/PageRegistry.h"
+#include "pages/arguments/CaiPiaoBaoViewControllerArguments.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "tools/CaiPiaoBaoViewControllerArguments.h"
 #include "tools/CompassViewController.h"
 #include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"

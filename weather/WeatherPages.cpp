@@ -1,17 +1,17 @@
-#include "weather/WeatherPages.h"
+#include "pages/Subsystems.h"
 
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/arguments/AQIViewControllerArguments.h"
+#include "pages/arguments/QKSetXXViewControllerArguments.h"
+#include "pages/arguments/TestDataBaseArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "weather/AQIViewController.h"
-#include "weather/AQIViewControllerArguments.h"
 #include "weather/QKSetXXViewController.h"
-#include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKWeatherViewController.h"
 #include "weather/TestDataBase.h"
-#include "weather/TestDataBaseArguments.h"
 #include "weather/YuJingReminder.h"
 #include "weather/YuJingViewController.h"
-#include "weather/YuJingViewControllerArguments.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 // A headless application that opens the almanac page through the page registry, in either
 // script, on a chosen phone, day and clock.
-#include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

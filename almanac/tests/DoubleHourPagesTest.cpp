@@ -2,12 +2,12 @@
 // tap on the almanac page's lucky-hour row under a virtual clock.
 #include "almanac/DoubleHours.h"
 #include "almanac/QKVaRirShowViewController.h"
-#include "almanac/QKVaRirShowViewControllerArguments.h"
 #include "almanac/SVRootScrollView.h"
 #include "almanac/SVTopScrollView.h"
 #include "almanac/Sexagenary.h"
 #include "almanac/tests/AlmanacPageStage.h"
 #include "almanac/tests/AlmanacTestSupport.h"
+#include "pages/arguments/QKVaRirShowViewControllerArguments.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"

@@ -1,11 +1,11 @@
 // The almanac page, opened through the page registry in a headless application.
 #include "almanac/YJAlgorithmViewController.h"
-#include "almanac/AlmanacPages.h"
-#include "almanac/YJAlgorithmViewControllerArguments.h"
 #include "almanac/tests/AlmanacPageStage.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -2,9 +2,9 @@
 #include "app/AWBannerScrollView.h"
 #include "app/AWDataModelView.h"
 #include "app/AWLoadingView.h"
-#include "app/AWTableViewControllerArguments.h"
 #include "app/AWWallClient.h"
 #include "app/WallPages.h"
+#include "pages/arguments/AWTableViewControllerArguments.h"
 
 #include "pages/PageRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
-#include "testing/PageHost.h"
 #include "testing/LocalContentServer.h"
+#include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 

@@ -1,13 +1,12 @@
 // The almanac page reached from the main screen: a tap on the sexagenary year line under the
 // month title opens today's page, with the main screen as the page's root.
 #include "MainScreenStage.h"
-#include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKSelectDateViewController.h"
 #include "calendar/SelectDatePage.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "pages/Subsystems.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Label.h"
 

@@ -1,14 +1,13 @@
 // The auspicious-day search over the real main screen: the activity list opened as the almanac
 // page opens it, an item tapped, and the month grid marking the days found.
 #include "MainScreenStage.h"
-#include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKSelectDateDetailViewController.h"
 #include "calendar/QKSelectDateViewController.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "pages/Subsystems.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Label.h"

@@ -2,20 +2,18 @@
 // main screen's bottom bar, then the tools page's entries 101 and 112.
 #include "BirthChartStage.h"
 #include "birthchart/BearBoyGirlViewController.h"
-#include "birthchart/BirthChartPages.h"
-#include "birthchart/QkSetSCBZvViewControllerArguments.h"
 #include "birthchart/QkSetScvViewController.h"
 #include "birthchart/ShengChenTableViewController.h"
-#include "calendar/CalendarPages.h"
 #include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,11 @@
 // The birth-chart pages' stage: the main screen with the real tools, calendar and birth-chart
 // pages; the chart page may be a stand-in that keeps what it was given.
 #include "MainScreenStage.h"
-#include "birthchart/BirthChartPages.h"
-#include "birthchart/QkSetSCBZvViewControllerArguments.h"
-#include "calendar/CalendarPages.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
 // The date calculator reached from the main screen: 设置, the tools page, entry 111; both modes,
 // both calendars and the pickers.
 #include "MainScreenStage.h"
-#include "calendar/CalendarPages.h"
 #include "engine/QKGlobalCaptions.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tools/QKRiQiTuiSuanViewController.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The day page reached the way a user reaches it: a tap on a day of the month grid, then swipes,
 // the date picker and a festival row.
 #include "MainScreenStage.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKShowYJDateView.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
-#include "festivals/QKNewsFromHtmlViewControllerArguments.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"

@@ -1,11 +1,10 @@
 // The main screen driven as on a desktop: the wheel and Page Up/Down turn the grid's month, the
 // wheel scrolls the festival list under the pointer, Escape closes the day page and the list.
 #include "MainScreenStage.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
-#include "festivals/FestivalPages.h"
 #include "festivals/QKFestivalViewController.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>

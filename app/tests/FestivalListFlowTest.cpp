@@ -1,9 +1,9 @@
 // The festival and holiday list reached the way a user reaches it: the festival button of the
 // main screen, the mode switch and the region tabs, Return, and the button again.
 #include "MainScreenStage.h"
-#include "festivals/FestivalPages.h"
 #include "festivals/QKFestivalDescViewController.h"
 #include "festivals/QKFestivalViewController.h"
+#include "pages/Subsystems.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"

@@ -2,14 +2,13 @@
 // the tools page's fortune entry, an animal, a topic, and back out again.
 #include "MainScreenStage.h"
 #include "engine/QKGlobalSettings.h"
-#include "fortune/FortunePages.h"
 #include "fortune/QKHaoyunViewController.h"
 #include "fortune/ZodiacAnimalPage.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

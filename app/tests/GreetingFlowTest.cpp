@@ -1,8 +1,8 @@
 // From a birthday card to a sent greeting, across the notes and festival pages.
-#include "festivals/FestivalPages.h"
 #include "festivals/SMSBlessingViewController.h"
 #include "notes/RecordCardViewController.h"
 #include "notes/tests/RecordStage.h"
+#include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/ui/MessageComposeController.h"
 #include "userdata/YearlyRecord.h"

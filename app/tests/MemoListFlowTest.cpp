@@ -1,11 +1,11 @@
 // The memo list reached the way a user reaches it: the memo button of the main screen's bottom
 // bar, then a row, the editor, and back.
 #include "MainScreenStage.h"
-#include "memo/MemoBook.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
 #include "pages/DiaryListRefresh.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "userdata/BmemoRow.h"

@@ -1,6 +1,6 @@
 #include "festivals/FestivalPageFrame.h"
-#include "memo/MemoPageFrame.h"
 #include "notes/RecordPageFrame.h"
+#include "pages/MemoPageFrame.h"
 #include "weather/WeatherPageFrame.h"
 
 #include "app/tests/BareApp.h"

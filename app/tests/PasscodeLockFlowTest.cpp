@@ -4,9 +4,9 @@
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalCaptions.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/AlertView.h"
 #include "settings/QKPasswordSetUpViewController.h"
-#include "settings/SettingsPages.h"
 
 #include <gtest/gtest.h>
 

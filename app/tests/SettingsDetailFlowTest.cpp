@@ -6,6 +6,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/device/AudioOutput.h"
 #include "platform/device/Outbox.h"
 #include "platform/device/SoundBuffer.h"
@@ -17,9 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/QKSettingsDetailViewController.h"
-#include "settings/SettingsPages.h"
 #include "settings/SettingsRows.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

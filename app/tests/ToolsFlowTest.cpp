@@ -2,13 +2,11 @@
 // its entries, the travel partner's pages, a new birthday and the settings button; the compass
 // from a day's almanac.
 #include "MainScreenStage.h"
-#include "almanac/AlmanacPages.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalSettings.h"
-#include "notes/NotesPages.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -20,7 +18,6 @@
 #include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
 #include "tools/QKUnitConversionViewController.h"
-#include "tools/ToolsPages.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
 

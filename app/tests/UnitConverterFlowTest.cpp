@@ -1,6 +1,7 @@
 // The unit converters reached from the main screen: 设置, the tools page, entry 110, the hub and
 // each converter: a value typed, Done, the other fields filled, back.
 #include "MainScreenStage.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/TextField.h"
 #include "tools/QKUnitChangeViewController.h"
 #include "tools/QKUnitConversionViewController.h"
-#include "tools/ToolsPages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // drag to the right back, a relaunch of the same home an hour later and one with the content
 // server down, the city manager with the hot cities and the picker, and the spoken forecast.
 #include "MainScreenStage.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ImageView.h"
@@ -13,7 +14,6 @@
 #include "weather/QKWeatherViewController.h"
 #include "weather/RegularlyCityViewController.h"
 #include "weather/TestDataBase.h"
-#include "weather/WeatherPages.h"
 #include "weather/WeatherViewController.h"
 
 #include <gtest/gtest.h>

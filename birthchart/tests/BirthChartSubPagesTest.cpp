@@ -1,9 +1,9 @@
 // The mansion and fate-phrase pages for a given value: the verse of 室宿, and a phrase the list
 // lacks shown as a heading over an empty text.
 #include "birthchart/BirthChartSubPages.h"
-#include "birthchart/BirthChartPages.h"
-#include "birthchart/MingZhongMingXiangArguments.h"
-#include "birthchart/XingXiuViewControllerArguments.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/MingZhongMingXiangArguments.h"
+#include "pages/arguments/XingXiuViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"

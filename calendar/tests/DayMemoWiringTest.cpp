@@ -1,8 +1,8 @@
 #include "GridTestSupport.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayPageData.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalUserDatabase.h"
 

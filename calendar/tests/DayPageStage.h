@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DayTestSupport.h"
-#include "calendar/CalendarPages.h"
 #include "calendar/QKShowYJViewController.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "GridTestSupport.h"
 #include "WheelTurner.h"
 #include "calendar/TdCalendarView.h"
-#include "calendar/TdCalendarViewRoot.h"
+#include "pages/TdCalendarViewRoot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

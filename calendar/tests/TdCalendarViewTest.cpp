@@ -1,7 +1,7 @@
 #include "calendar/TdCalendarView.h"
 #include "GridTestSupport.h"
-#include "calendar/TdCalendarViewRoot.h"
 #include "engine/QKGlobalDatabase.h"
+#include "pages/TdCalendarViewRoot.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Label.h"

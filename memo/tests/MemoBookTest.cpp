@@ -1,7 +1,7 @@
-#include "memo/MemoBook.h"
 #include "memo/MemoCategories.h"
 #include "memo/tests/ReminderFixture.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"

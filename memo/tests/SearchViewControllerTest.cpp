@@ -1,9 +1,9 @@
 #include "memo/SearchViewController.h"
-#include "memo/FenleiTableCell.h"
-#include "memo/SearchViewControllerArguments.h"
 #include "memo/tests/MemoPageStage.h"
+#include "pages/FenleiTableCell.h"
 #include "pages/NotesListRefresh.h"
 #include "pages/SearchPageRefresh.h"
+#include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 

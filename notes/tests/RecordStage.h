@@ -2,16 +2,15 @@
 
 // A headless application with the notes pages registered, opened from a stand-in main screen on
 // a fixed day in Asia/Shanghai over the built bundle's seed database.
-#include "calendar/CalendarPages.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
-#include "notes/NotesPages.h"
 #include "notes/QKDiaryEditViewController.h"
-#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Dates.h"
 
-// The information page. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+// The information page.
 struct QKHistoryViewControllerArguments {
     // setCurrentDate: the day whose content the page shows.
     qk::CFGregorianDate currentDate {};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The passcode pad. The page is not built yet: its builder moves this header beside it (see PageRegistry.h).
+// The passcode pad.
 struct QKPasswordSetUpViewControllerArguments {
     // strOldPwd: the stored passcode.
     std::string strOldPwd;

@@ -1,6 +1,6 @@
 #include "pages/PageRegistry.h"
-#include "calendar/QKShowYJViewControllerArguments.h"
-#include "festivals/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKShowYJViewControllerArguments.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "testing/SandboxGuard.h"

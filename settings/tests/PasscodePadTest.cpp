@@ -4,6 +4,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
 #include "pages/PasscodeSettingsPage.h"
+#include "pages/Subsystems.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/AlertView.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "settings/QKPasswordSetUpViewController.h"
-#include "settings/SettingsPages.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 

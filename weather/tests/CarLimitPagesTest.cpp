@@ -1,9 +1,9 @@
 #include "pages/CarLimitCardRefresh.h"
+#include "pages/arguments/QKSetXXViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "weather/QKSetXXViewController.h"
-#include "weather/QKSetXXViewControllerArguments.h"
 #include "weather/QKSetXXXViewController.h"
 #include "weather/tests/CityPagesStage.h"
 

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -15,7 +16,6 @@
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 #include "weather/WeatherPageLink.h"
-#include "weather/WeatherPages.h"
 #include "weather/tests/SettingTexts.h"
 
 #include <gtest/gtest.h>

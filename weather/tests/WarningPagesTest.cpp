@@ -2,6 +2,9 @@
 // their explanation lists, and the two ways the warning page is opened.
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/AQIViewControllerArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageView.h"
@@ -10,12 +13,9 @@
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "weather/AQIViewController.h"
-#include "weather/AQIViewControllerArguments.h"
 #include "weather/AirQualityPage.h"
 #include "weather/WarningPage.h"
-#include "weather/WeatherPages.h"
 #include "weather/YuJingViewController.h"
-#include "weather/YuJingViewControllerArguments.h"
 #include "weather/tests/WeatherStage.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/net/ServiceURLs.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "weather/QKWeatherViewController.h"
-#include "weather/WeatherPages.h"
 #include "weather/tests/WeatherStage.h"
 
 #include <memory>

@@ -1,16 +1,16 @@
 // The weather page as a whole, headless against a fixture server: backgrounds, the scroll fade,
 // the air quality, the warning rows, the sub-pages they open, and reloads for other cities.
+#include "pages/arguments/AQIViewControllerArguments.h"
+#include "pages/arguments/TestDataBaseArguments.h"
+#include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "weather/AQIViewControllerArguments.h"
-#include "weather/TestDataBaseArguments.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
 #include "weather/WeatherViewController.h"
-#include "weather/YuJingViewControllerArguments.h"
 #include "weather/tests/WeatherPageStage.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // per warning time.
 #include "weather/YuJingReminder.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/ui/LocalNotification.h"
-#include "weather/WeatherPages.h"
 #include "weather/tests/WeatherStage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "memo/MemoPageFrame.h"
+#include "pages/MemoPageFrame.h"
 
 #include "engine/QKGlobalTheme.h"
 #include "platform/foundation/Clock.h"

@@ -1,4 +1,4 @@
-#include "memo/FenleiTableCell.h"
+#include "pages/FenleiTableCell.h"
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"

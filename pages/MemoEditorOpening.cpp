@@ -1,10 +1,10 @@
-#include "memo/MemoEditorOpening.h"
+#include "pages/MemoEditorOpening.h"
 
 #include "engine/QKGlobalDevice.h"
-#include "memo/QKDiaryEditViewRurEdurArguments.h"
-#include "notes/QKDiaryEditViewControllerArguments.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/arguments/QKDiaryEditViewControllerArguments.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"

@@ -1,8 +1,8 @@
-#include "memo/MemoBook.h"
 #include "memo/QKDiarySelectDateViewController.h"
-#include "memo/QKDiarySelectDateViewControllerArguments.h"
 #include "notes/tests/RecordStage.h"
 #include "pages/DiarySelectDateClient.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKDiarySelectDateViewControllerArguments.h"
 
 #include "calendar/ExNongLiViewController.h"
 #include "engine/IDJChineseCalendar.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the birth-time input, birth-chart and boy-or-girl pages (see pages/PageRegistry.h).
-void registerBirthChartPages();

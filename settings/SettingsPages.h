@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the settings pages with the page registry.
-void registerSettingsPages();
