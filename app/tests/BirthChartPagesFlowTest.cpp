@@ -299,3 +299,71 @@ TEST(BirthChartPagesFlow, ExplanationsFollowTheScriptAndTheLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// The same road as a headless script from launch, with the real fate page: 1930-01-03 00:30,
+// 下一步, save "O'Brien", back, 生辰管理, the saved row, 命理分析.
+TEST(BirthChartPagesFlow, AHeadlessScriptSavesReopensAndOpensTheFatePage)
+{
+    BirthChartRun run({ .dateTime = "2023-03-01 10:00:00" }, BirthChartRun::Chart::Real);
+    registerFortunePages();
+    // 320x568: the date wheels stand at x 96, 180 and 243, the time wheels at 127 and 193, all
+    // around y 460; a wheel step is 40 points, a row 32.
+    std::istringstream script("launch\n"
+                              "advance 1\n"
+                              "tap btnshezhi\n"
+                              "advance 1\n"
+                              "tap entry101\n"
+                              "advance 1\n"
+                              "wheel 96 460 -74.4\n"
+                              "advance 1\n"
+                              "wheel 180 460 -1.6\n"
+                              "advance 1\n"
+                              "wheel 243 460 1.6\n"
+                              "advance 1\n"
+                              "tap nongliDateShowButton\n"
+                              "wheel 127 460 -8\n"
+                              "advance 1\n"
+                              "wheel 193 460 24\n"
+                              "advance 1\n"
+                              "tap nextSCBZv\n"
+                              "advance 1\n"
+                              "tap AddNameAction\n"
+                              "advance 1\n"
+                              "tap nameTextField\n"
+                              "type O'Brien\n"
+                              "tap SaveShengChenAction\n"
+                              "advance 1\n"
+                              "tap back\n"
+                              "advance 1\n"
+                              "tap pressShengChenMan\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap 160 80\n"
+                              "advance 1\n"
+                              "swipe 160 440 160 140\n"
+                              "advance 2\n"
+                              "tap Minglifenxi\n"
+                              "advance 1\n"
+                              "dump\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    std::string log = out.str();
+    EXPECT_NE(log.find("公历 1930年1月3日 上午12:30"), std::string::npos) << log;
+    EXPECT_NE(log.find("QKMingLIViewController"), std::string::npos);
+    EXPECT_EQ(names(), (std::vector<std::string> { "O'Brien" }));
+    auto* fate = run.top();
+    ASSERT_TRUE(fate);
+    EXPECT_EQ(fate->view()->name(), "QKMingLIViewController");
+    // Under the fate page: the chart of the saved row, a new page over the saved list.
+    auto stack = run.stage.app->navigation->viewControllers();
+    ASSERT_GE(stack.size(), 3u);
+    auto* chart = dynamic_cast<QkSetSCBZvViewController*>(stack[stack.size() - 2].get());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->ShengChenManFlag, 1);
+    EXPECT_EQ(chart->glLabel->text(), "公历 1930年1月3日");
+    EXPECT_TRUE(dynamic_cast<ShengChenTableViewController*>(stack[stack.size() - 3].get()));
+}
+
+} // namespace
