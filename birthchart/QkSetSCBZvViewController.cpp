@@ -32,6 +32,7 @@ namespace {
 const qk::Color kDark { 0.2, 0.2, 0.2, 1 };
 const qk::Color kBlue { 0.16, 0.45, 0.75, 1 };
 const qk::Color kCaption { 0.45, 0.45, 0.45, 1 };
+const std::string kNoStar = "无";
 
 // The simplified name of a star sign text: its first three characters, with the traditional
 // names the chart writes mapped back.
@@ -194,7 +195,7 @@ void QkSetSCBZvViewController::loadView()
     viewThree = makePanel("viewThree", viewTwo->frame().maxY() + 8, 118);
     caption(*viewThree, "吉星", 6);
     labeltiandeguiren = makeLabel(*viewThree, "labeltiandeguiren", { 84, 6, value, 24 }, 15);
-    labeltiandeguiren->setText("无");
+    labeltiandeguiren->setText(kNoStar);
     makeButton(*viewThree, "Minglifenxi", "命理分析 ›", { inner - 100, 32, 92, 28 }, [this] { Minglifenxi(); });
     caption(*viewThree, "星座", 62);
     xingzuoshow = makeLabel(*viewThree, "xingzuoshow", { 84, 62, value, 24 }, 15);
@@ -298,8 +299,8 @@ void QkSetSCBZvViewController::setUp()
     mingZhongLabel->setText(chart->mingZhong);
     stars = chart->stars;
     mingliAry = stars.list();
-    if (auto line = starLine(mingliAry))
-        labeltiandeguiren->setText(*line);
+    // No star shows the label's own text, also when another person's stars were shown before.
+    labeltiandeguiren->setText(starLine(mingliAry).value_or(kNoStar));
 
     bool traditional = script == BirthChart::Script::Traditional;
     std::string sign = traditional ? BirthChart::xingzuoViewFT(selectMonth, selectDay)
