@@ -336,12 +336,15 @@ int boneWeight(int lunarYear, int lunarMonth, int lunarDay, std::string_view cod
     return weight;
 }
 
+bool firstLanguageIsZhHant()
+{
+    return qk::UserDefaults::standard().objectForKey("AppleLanguages").at(0).string() == "zh-Hant";
+}
+
 std::string MingzhongMethod(int lunarYear, int lunarMonth, int lunarDay, std::string_view code, const FateLists& lists)
 {
     int weight = boneWeight(lunarYear, lunarMonth, lunarDay, code, lists);
-    qk::Plist languages = qk::UserDefaults::standard().objectForKey("AppleLanguages");
-    bool hant = languages.at(0).string() == "zh-Hant";
-    return lists.liangQian.get(std::to_string(weight / 10)).string() + (hant ? "兩" : "两")
+    return lists.liangQian.get(std::to_string(weight / 10)).string() + (firstLanguageIsZhHant() ? "兩" : "两")
         + lists.liangQian.get(std::to_string(weight % 10)).string();
 }
 

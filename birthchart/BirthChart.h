@@ -72,6 +72,9 @@ std::string calculate(int lunarYear, const qk::Plist& mingList);
 std::optional<int> weightYear(int lunarYear);
 // The bone weight in tenths of a liang; a missing entry counts 0.
 int boneWeight(int lunarYear, int lunarMonth, int lunarDay, std::string_view hourCode, const FateLists& lists);
+// True when the device's first preferred language (user default AppleLanguages) is exactly
+// "zh-Hant": the fate texts then use the traditional script, whatever the script setting.
+bool firstLanguageIsZhHant();
 // "五两", "四两二"; 兩 when the device's first preferred language is "zh-Hant".
 std::string MingzhongMethod(
     int lunarYear, int lunarMonth, int lunarDay, std::string_view hourCode, const FateLists& lists);

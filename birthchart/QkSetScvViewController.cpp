@@ -1,8 +1,6 @@
 #include "birthchart/QkSetScvViewController.h"
 
 #include "birthchart/LunarPick.h"
-#include "birthchart/QkSetSCBZvViewControllerArguments.h"
-#include "birthchart/ShengChenTableViewControllerArguments.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDevice.h"
@@ -10,6 +8,8 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
+#include "pages/arguments/ShengChenTableViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"

@@ -7,7 +7,8 @@
 
 // The almanac's pages.
 void registerAlmanacPages();
-// The birth-time input, birth-chart and boy-or-girl pages.
+// The birth-chart pages: the birth-time input, the chart and the pages that explain it, the saved
+// birth records and the boy-or-girl prediction.
 void registerBirthChartPages();
 // The month calendar's pages: the day page, the lunar date wheels and the two screens of the
 // auspicious-day search.

@@ -1,12 +1,13 @@
 // The birth-time input and boy-or-girl pages reached the way a user reaches them: 设置 on the
 // main screen's bottom bar, then the tools page's entries 101 and 112.
-#include "MainScreenStage.h"
+#include "BirthChartStage.h"
 #include "birthchart/BearBoyGirlViewController.h"
-#include "birthchart/QkSetSCBZvViewControllerArguments.h"
 #include "birthchart/QkSetScvViewController.h"
+#include "birthchart/ShengChenTableViewController.h"
 #include "engine/IDJChineseCalendar.h"
 #include "engine/QKGlobalCaptions.h"
 #include "pages/Subsystems.h"
+#include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
@@ -19,117 +20,9 @@
 #include <sstream>
 
 using namespace mainscreen;
+using namespace birthstage;
 
 namespace {
-
-std::string sizeName()
-{
-    auto bounds = qk::Screen::main().bounds();
-    return std::to_string(int(bounds.width())) + "x" + std::to_string(int(bounds.height()));
-}
-
-bool logged(MainScreenStage& stage, const std::string& text)
-{
-    auto log = stage.m_sandbox.logLines();
-    return std::any_of(
-        log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
-}
-
-// The wheels of the lunar picker a page embeds.
-qk::PickerView& lunarWheels(qk::View& picker)
-{
-    auto* wheels = dynamic_cast<qk::PickerView*>(picker.viewNamed("chineseDatePicker"));
-    EXPECT_TRUE(wheels);
-    return *wheels;
-}
-
-// The chart page's stand-in, with a back button so that a script can leave it.
-class ChartStandIn : public StandInPage {
-public:
-    using StandInPage::StandInPage;
-
-protected:
-    void loadView() override
-    {
-        StandInPage::loadView();
-        auto back = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
-        back->setName("chartBack");
-        back->setTitle("返回");
-        back->setTitleColor(qk::Color::black());
-        back->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control&) { navigationController()->popViewController(qk::Animated::Yes); });
-        view()->addSubview(back);
-    }
-};
-
-struct BirthChartRun {
-    explicit BirthChartRun(MainScreenStage::Options options)
-        : stage(std::move(options))
-    {
-        registerToolsPages();
-        registerCalendarPages();
-        registerBirthChartPages();
-        // The chart page is a stand-in that keeps what it was given.
-        PageRegistry::registerPage<QkSetSCBZvViewControllerArguments>("QkSetSCBZvViewController",
-            [this](qk::ViewController&, const QkSetSCBZvViewControllerArguments& arguments) {
-                auto made = std::make_shared<ChartStandIn>("QkSetSCBZvViewController", arguments);
-                stage.opened.push_back({ "QkSetSCBZvViewController", arguments, made });
-                return made;
-            });
-    }
-    // Launch (with the content server up or down) and 设置: the tools page.
-    bool launch(bool serverDown = false)
-    {
-        if (serverDown)
-            stage.server.server().stop();
-        return stage.launch() && tap("btnshezhi");
-    }
-    bool tap(const std::string& name)
-    {
-        bool tapped = stage.harness->tap(name);
-        stage.harness->advance(1);
-        return tapped;
-    }
-    qk::ViewController* top() { return stage.app->navigation->topViewController(); }
-    template <typename Page> Page* open(const std::string& entry)
-    {
-        EXPECT_TRUE(tap(entry));
-        return dynamic_cast<Page*>(top());
-    }
-    // Turns a wheel of a picker by `rows` (positive: to later rows), as a mouse wheel would.
-    void turn(qk::PickerView& picker, int component, int rows)
-    {
-        auto* shown = picker.viewForRow(picker.selectedRowInComponent(component), component);
-        ASSERT_TRUE(shown);
-        qk::Rect row = shown->bounds();
-        qk::Point centre = shown->convertPointTo({ row.midX(), row.midY() }, nullptr);
-        stage.harness->wheel(centre, rows * row.height() / qk::wheelStep);
-        stage.harness->advance(1);
-    }
-    // Taps the item of a toolbar by its title: the pages' toolbars share their titles.
-    bool tapItem(qk::Toolbar& toolbar, const std::string& title)
-    {
-        for (const auto& item : toolbar.items()) {
-            if (item->title() != title || !item->button())
-                continue;
-            qk::Rect frame = item->button()->bounds();
-            stage.harness->tap(item->button()->convertPointTo({ frame.midX(), frame.midY() }, nullptr));
-            stage.harness->advance(1);
-            return true;
-        }
-        return false;
-    }
-    const Opened* lastChart()
-    {
-        for (auto it = stage.opened.rbegin(); it != stage.opened.rend(); ++it) {
-            if (it->page == "QkSetSCBZvViewController")
-                return &*it;
-        }
-        return nullptr;
-    }
-
-    MainScreenStage stage;
-};
 
 TEST(BirthChartFlow, TheInputPageTakesATimeAndALeapMonthAndOpensTheChart)
 {
@@ -221,9 +114,14 @@ TEST(BirthChartFlow, TheInputPageTakesATimeAndALeapMonthAndOpensTheChart)
         EXPECT_EQ(page->nongliButton->currentTitle(), "农历2023年二月十一 ");
         EXPECT_EQ(page->daySelected, 2u);
 
-        // Saved people are not built yet.
+        // Saved people: none yet.
         ASSERT_TRUE(run.tap("pressShengChenMan"));
-        EXPECT_TRUE(logged(run.stage, "ShengChenTableViewController is not built yet"));
+        auto* saved = dynamic_cast<ShengChenTableViewController*>(run.top());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->ShengChenFlag, 1);
+        ASSERT_TRUE(saved->emptyLabel);
+        EXPECT_EQ(saved->emptyLabel->text(), "暂无数据");
+        ASSERT_TRUE(run.tap("pressBack"));
         EXPECT_EQ(run.top(), page);
 
         // Back, and a second visit starts afresh; a swipe leaves it.
