@@ -33,14 +33,4 @@ TitleBar titleBar(const std::string& backName, qk::Owner owner, std::function<vo
     return bar;
 }
 
-void addBackSwipe(qk::View& view, std::function<void()> back)
-{
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([back = std::move(back)](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view.addGestureRecognizer(swipe);
-}
-
 } // namespace FortuneViews

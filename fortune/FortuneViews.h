@@ -26,7 +26,4 @@ struct TitleBar {
 // `back` runs only while `owner`, the page, is alive.
 TitleBar titleBar(const std::string& backName, qk::Owner owner, std::function<void()> back);
 
-// A swipe to the right on `view` runs `back`.
-void addBackSwipe(qk::View& view, std::function<void()> back);
-
 } // namespace FortuneViews

@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -201,7 +202,7 @@ void QKXingzuotanmiViewController::viewDidLoad()
     changeXingZuo();
     xingyunImage->setImage(qk::Image::named("星运红.png"));
     if (!m_built)
-        FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+        addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
     m_built = true;
 }
 

@@ -1,12 +1,12 @@
 #include "tools/CaiPiaoBaoViewController.h"
 
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "tools/SwipeBack.h"
 
 namespace {
 constexpr double kStatusBar = 20;
@@ -82,7 +82,7 @@ void CaiPiaoBaoViewController::viewDidLoad()
         newsWebView->loadRequest(m_urlString);
     activityIndicator->setHidden(true);
 
-    addSwipeBack(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void CaiPiaoBaoViewController::reloadDidPush()

@@ -2,13 +2,13 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "tools/SwipeBack.h"
 
 #include <array>
 #include <numbers>
@@ -121,7 +121,7 @@ void CompassViewController::viewDidLoad()
     }
     view()->addSubview(godView);
 
-    addSwipeBack(*view(), [this] { pressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 
     locationManager = std::make_unique<qk::LocationManager>();
     locationManager->setDelegate(this);

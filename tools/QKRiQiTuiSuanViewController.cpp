@@ -8,6 +8,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
-#include "tools/SwipeBack.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void QKRiQiTuiSuanViewController::viewDidLoad()
     riqituisuanButton->setTitle("日期推算");
     viewControllerSwitch(31);
 
-    addSwipeBack(*view(), [this] { PressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
 }
 
 void QKRiQiTuiSuanViewController::dateButtonInfo()

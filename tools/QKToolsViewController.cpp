@@ -7,6 +7,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "tools/CaiPiaoBaoViewController.h"
-#include "tools/SwipeBack.h"
 
 #include <algorithm>
 #include <array>
@@ -213,7 +213,7 @@ void QKToolsViewController::viewDidLoad()
     gongjuxiangTitle->setText(QKGlobal::GetCaptionByKey("LABELGongJuXiang"));
     setViewFrame();
 
-    addSwipeBack(*view(), [this] { pressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
     for (int tag : { 1150, 215, 115 })

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "tools/SwipeBack.h"
 
 #include <algorithm>
 
@@ -119,7 +119,7 @@ void QKUnitChangeViewController::viewDidLoad()
         scrollview->setContentSize({ frame.width(), std::max(frame.height() + unitTable().extraScrollHeight, rows) });
     }
     initBackgroundView();
-    addSwipeBack(*view(), [this] { backPress(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { backPress(); });
 }
 
 void QKUnitChangeViewController::initBackgroundView()

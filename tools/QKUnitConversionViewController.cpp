@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tools/QKUnitChangeViewController.h"
-#include "tools/SwipeBack.h"
 #include "tools/UnitConversion.h"
 
 #include <cmath>
@@ -80,7 +80,7 @@ void QKUnitConversionViewController::loadView()
 void QKUnitConversionViewController::viewDidLoad()
 {
     initBackgroundView();
-    addSwipeBack(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void QKUnitConversionViewController::initBackgroundView()

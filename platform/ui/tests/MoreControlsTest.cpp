@@ -94,8 +94,8 @@ TEST(PageControl, TapsEitherSideOfTheCurrentDotTurnThePage)
     dots->setNumberOfPages(3);
     stage.window->addSubview(dots);
     std::vector<int> pages;
-    dots->addTarget(
-        ControlEvent::ValueChanged, {}, [&](Control& c) { pages.push_back(static_cast<PageControl&>(c).currentPage()); });
+    dots->addTarget(ControlEvent::ValueChanged, {},
+        [&](Control& c) { pages.push_back(static_cast<PageControl&>(c).currentPage()); });
     struct Case {
         double x;
         int expected;
@@ -307,7 +307,7 @@ TEST(Gestures, ALongPressReportsEveryMoveAsAChange)
     auto item = std::make_shared<View>(Rect { 0, 0, 200, 200 });
     stage.window->addSubview(item);
     std::vector<std::string> seen;
-    item->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& r) {
+    item->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>(Owner {}, [&](GestureRecognizer& r) {
         Point p = r.locationInView(item.get());
         seen.push_back(std::to_string(int(r.state())) + "@" + std::to_string(int(p.x)));
     }));
