@@ -1,7 +1,8 @@
 #include "app/KeptDatabaseNotice.h"
 
-#include "pages/MyAlertView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "pages/MyAlertView.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
 
@@ -26,20 +27,40 @@ Dismisser& dismisser()
 
 } // namespace
 
-std::string message(const std::string& keptPath)
+std::optional<Text> textFor(const DatabaseProvisioning::Found& found)
 {
-    std::filesystem::path kept(keptPath);
-    return "原来的记事数据库无法读取，已原样保留为 Documents 文件夹中的 “" + kept.filename().string()
-        + "”。现在使用的是新的数据库。";
+    using State = UserDatabaseProbe::State;
+    if (!found.keptAside.empty()) {
+        std::filesystem::path kept(found.keptAside);
+        return Text { "数据已保留",
+            "原来的记事数据库无法读取，已原样保留为 Documents 文件夹中的 “" + kept.filename().string()
+                + "”。现在使用的是新的数据库。" };
+    }
+    switch (found.state) {
+    case State::Locked:
+        return Text { "记事暂时无法读取",
+            "记事数据库正被其他程序占用，现在无法读取记事，新的记事也无法保存。日历照常可用；占用解除后，记事会重新显示"
+            "。" };
+    case State::Unreadable:
+    case State::Damaged:
+        return Text { "数据已保留",
+            "记事数据库 “" + std::filesystem::path(QKGlobal::UserDatabasePath()).filename().string()
+                + "” 现在无法读取，已原样保留在 Documents 文件夹中，未作改动。记事暂时无法显示和保存。" };
+    case State::Usable:
+    case State::Missing:
+        break;
+    }
+    return std::nullopt;
 }
 
-std::shared_ptr<MyAlertView> show(const std::string& keptPath)
+std::shared_ptr<MyAlertView> show(const DatabaseProvisioning::Found& found)
 {
     auto* window = qk::Window::keyWindow();
-    if (!window)
+    auto text = textFor(found);
+    if (!window || !text)
         return nullptr;
     std::string ok = QKGlobal::GetCaptionByKey("QKApp_OK");
-    auto notice = MyAlertView::initBackGroundImage(qk::Image(), &dismisser(), "数据已保留", message(keptPath),
+    auto notice = MyAlertView::initBackGroundImage(qk::Image(), &dismisser(), text->title, text->message,
         std::min(280.0, window->bounds().size.width - 40), std::vector<std::string> { ok.empty() ? "确定" : ok },
         qk::Image());
     notice->setName("keptDatabaseNotice");

@@ -37,6 +37,7 @@
 #include "platform/ui/Window.h"
 #include "userdata/DatabaseProvisioning.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/DocumentsRestore.h"
 #include "userdata/PhotoIndex.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/SystemCalendarImport.h"
@@ -104,6 +105,9 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_mimaflag = 0;
     // Writes that a killed run left half done are only litter: their files still hold the old contents.
     qk::files::removeUnfinishedWrites(qk::Sandbox::home());
+    // A restore that a killed run left halfway is undone before anything reads Documents.
+    if (int undone = DocumentsRestore::recover(); undone > 0)
+        qk::logError("恢复未完成，数据保持原样 (" + std::to_string(undone) + ")");
     registerServices();
 
     application.setStatusBarStyle(qk::StatusBarStyle::LightContent);
@@ -117,7 +121,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     registerNotifications(application);
 
     qk::NSLog("launch: database provisioning");
-    std::string keptDatabase = DatabaseProvisioning::dataBaseBeiFen();
+    auto foundDatabase = DatabaseProvisioning::dataBaseBeiFen();
     // Before any page can write: a memo saved in the first seconds must find every column.
     if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
         qk::logError("用户数据库的栏目未能补齐");
@@ -129,8 +133,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
-    if (!keptDatabase.empty())
-        KeptDatabaseNotice::show(keptDatabase);
+    KeptDatabaseNotice::show(foundDatabase);
 
     VersionID();
 

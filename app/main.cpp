@@ -107,6 +107,7 @@ void registerSubsystems()
     registerToolsPages();
     registerSettingsPages();
     registerFortunePages();
+    registerBirthChartPages();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/SQLiteDatabase.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <sqlite3.h>
 
@@ -16,22 +17,36 @@ thread_local std::mutex* t_lockReleasedWhileBusy = nullptr;
 // call (a month or a day spliced in) would otherwise pile up.
 constexpr std::size_t kKeptStatements = 64;
 
+std::mutex s_busyWaitLock;
+SQLiteDatabase::BusyWait s_busyWait;
+
+void busyStep(std::chrono::milliseconds step)
+{
+    SQLiteDatabase::BusyWait wait;
+    {
+        std::lock_guard guard(s_busyWaitLock);
+        wait = s_busyWait;
+    }
+    if (wait)
+        wait(step);
+    else
+        std::this_thread::sleep_for(step);
+}
+
 // Waits out another connection's lock in small steps, without the file's lock. The first wait
 // of a statement is logged, so that a stalled write can be told from a slow one.
 int waitWhileBusy(void*, int attempt)
 {
-    thread_local std::chrono::steady_clock::time_point started;
-    auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) {
-        started = now;
+    if (attempt == 0)
         qk::NSLog("数据库忙，等待");
-    }
-    if (now - started >= std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMilliseconds))
+    int budget = qk::RunLoop::main().isMainThread() ? SQLiteDatabase::kMainLoopBusyTimeoutMilliseconds
+                                                    : SQLiteDatabase::kBusyTimeoutMilliseconds;
+    if (attempt >= budget / SQLiteDatabase::kBusyStepMilliseconds)
         return 0;
     std::mutex* held = t_lockReleasedWhileBusy;
     if (held)
         held->unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    busyStep(std::chrono::milliseconds(SQLiteDatabase::kBusyStepMilliseconds));
     if (held)
         held->lock();
     return 1;
@@ -104,6 +119,12 @@ SQLiteDatabase::~SQLiteDatabase()
     for (auto& [sql, statement] : m_statements)
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+SQLiteDatabase::BusyWait SQLiteDatabase::setBusyWait(BusyWait wait)
+{
+    std::lock_guard guard(s_busyWaitLock);
+    return std::exchange(s_busyWait, std::move(wait));
 }
 
 std::mutex* SQLiteDatabase::setLockReleasedWhileBusy(std::mutex* lock)

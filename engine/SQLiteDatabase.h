@@ -2,6 +2,7 @@
 
 #include "engine/DatabaseResult.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,8 +73,17 @@ public:
     // The last failure as a result error.
     DatabaseError lastError() const;
 
-    // How long a statement waits for another connection's lock before it fails.
+    // How long a statement waits for another connection's lock before it fails. On the main loop
+    // the wait is short: a lock another process holds for minutes must not freeze the screen, and
+    // a statement that fails says why (SQLITE_BUSY) to its caller, who can try again later.
     static constexpr int kBusyTimeoutMilliseconds = 5000;
+    static constexpr int kMainLoopBusyTimeoutMilliseconds = 250;
+    // The wait is made of steps of this length.
+    static constexpr int kBusyStepMilliseconds = 5;
+    // One step of the wait; by default the thread sleeps. Tests install their own to count or move
+    // their clock instead. An empty one restores the sleep; answers the one it replaces.
+    using BusyWait = std::function<void(std::chrono::milliseconds step)>;
+    static BusyWait setBusyWait(BusyWait wait);
 
     // The lock the calling thread holds over this file while it runs statements. While SQLite waits
     // for another connection's lock, the thread lets go of it, so that callers on other threads

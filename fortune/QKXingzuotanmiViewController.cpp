@@ -3,13 +3,14 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
-#include "pages/PageRegistry.h"
+#include "fortune/QKXingzuosupeiViewController.h"
+#include "fortune/QKXingzuoxinggeViewController.h"
+#include "fortune/QKXingzuozuijiaViewController.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
-#include "platform/graphics/TextLayout.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -18,10 +19,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
-#include "platform/ui/Toolbar.h"
 
 namespace {
 
@@ -32,29 +33,11 @@ constexpr const char* kTabs[4][2] = { { "星运.png", "星运红.png" }, { "性�
     { "速配.png", "速配红.png" }, { "最佳.png", "最佳红.png" } };
 constexpr const char* kTabTitles[4] = { "星运", "性格", "速配", "最佳" };
 
-// The text-height rule of the star-sign pages: what the text needs at the view's width − 16, + 30.
-int textHeight(qk::TextView& view)
-{
-    if (view.text().empty())
-        return 30;
-    double width = view.bounds().width() - 16;
-    return int(qk::TextLayout::measure(view.text(), view.font(), width, qk::LineBreak::WordWrap).height + 30);
-}
-
 } // namespace
 
-QKXingzuotanmiViewController::~QKXingzuotanmiViewController() = default;
+using XingzuoViews::addLabel;
 
-std::shared_ptr<qk::Label> QKXingzuotanmiViewController::addLabel(
-    qk::View& parent, const std::string& name, const qk::Rect& frame)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setTextColor(kRed);
-    label->setFont(qk::Font::systemFont(15));
-    parent.addSubview(label);
-    return label;
-}
+QKXingzuotanmiViewController::~QKXingzuotanmiViewController() = default;
 
 void QKXingzuotanmiViewController::loadView()
 {
@@ -69,18 +52,10 @@ void QKXingzuotanmiViewController::loadView()
     root->addSubview(topImageView);
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, 320, 20 });
     statusLabel->setName("statusLabel");
-    titleButton = std::make_shared<qk::Button>(qk::Rect { (W - 160) / 2, 24, 160, 32 });
-    titleButton->setName("showXingZuo");
-    titleButton->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { showXingZuo(); });
-    topImageView->addSubview(titleButton);
-    titleLabel = std::make_shared<qk::Label>(titleButton->bounds());
-    titleLabel->setName("titleLabel");
-    titleLabel->setTextColor(qk::Color::white());
-    titleLabel->setFont(qk::Font::boldSystemFont(18));
-    titleLabel->setTextAlignment(qk::TextAlignment::Center);
-    titleLabel->setUserInteractionEnabled(false);
-    titleButton->addSubview(titleLabel);
+    auto signButton = FortuneViews::titleButton(
+        *topImageView, "showXingZuo", qk::Owner(weak_from_this()), [this] { showXingZuo(); });
+    titleButton = signButton.button;
+    titleLabel = signButton.label;
 
     scrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, 60, 320, 373 });
     scrollView->setName("scrollView");
@@ -125,14 +100,7 @@ void QKXingzuotanmiViewController::loadView()
     }
     lineLabelTwo = addLabel(*scrollView, "lineLabelTwo", { 10, 191, 300, 1 });
     lineLabelTwo->setBackgroundColor(kRed);
-    contantText = std::make_shared<qk::TextView>(qk::Rect { 11, 195, W - 31, 100 });
-    contantText->setName("contantText");
-    contantText->setEditable(false);
-    contantText->setScrollEnabled(false);
-    contantText->setFont(qk::Font::systemFont(16));
-    contantText->setTextColor(kRed);
-    contantText->setBackgroundColor(qk::Color::clear());
-    scrollView->addSubview(contantText);
+    contantText = XingzuoViews::addReading(*scrollView, "contantText", { 11, 195, W - 31, 100 });
 
     // The four tabs along the bottom.
     std::shared_ptr<qk::View>* tabViews[] = { &xingyunView, &xinggeView, &supeiView, &zuijiaView };
@@ -220,7 +188,7 @@ void QKXingzuotanmiViewController::changeXingZuo()
     // A stored index outside the table shows 白羊座's page, fetched as such.
     if (year < 0 || year > 11)
         year = 0;
-    strKey = XingzuoFortune::nameOf(year);
+    strKey = XingzuoFortune::shownName(year);
     LoadData();
 }
 
@@ -302,10 +270,9 @@ void QKXingzuotanmiViewController::refreshDate()
     numLabel->setText(record.number);
     helthLabel->setText(record.helth);
     supeiLabel->setText(record.xz);
-    contantText->setText("        " + record.result_zongj);
-    contantText->setFrame({ 11, 195, W - 31, 100 });
-    contantText->setFrame({ 11, 195, W - 31, double(textHeight(*contantText)) });
-    scrollView->setContentSize({ 320, contantText->frame().maxY() + 49 });
+    double bottom = XingzuoViews::placeReading(*contantText, "        " + record.result_zongj, 11, 195, W - 31);
+    // The tabs cover the last 49 points.
+    scrollView->setContentSize({ 320, bottom + 49 });
 }
 
 void QKXingzuotanmiViewController::todayAction()
@@ -338,13 +305,14 @@ void QKXingzuotanmiViewController::touchDownAction(int tag)
         images[i]->setImage(qk::Image::named(kTabs[i][i + 1 == tag ? 1 : 0]));
 }
 
-void QKXingzuotanmiViewController::slideInPage(std::shared_ptr<qk::ViewController>& page, const char* pageClass)
+template <typename Page> void QKXingzuotanmiViewController::slideInPage(std::shared_ptr<Page>& page)
 {
     if (!page)
-        page = PageRegistry::make(pageClass, *this);
-    if (page) {
-        Presentations::slideIn(*view(), page->view(), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
-    }
+        page = std::make_shared<Page>();
+    if constexpr (!std::is_same_v<Page, QKXingzuosupeiViewController>)
+        page->setQkxingzuotanmiViewController(
+            std::static_pointer_cast<QKXingzuotanmiViewController>(shared_from_this()));
+    Presentations::slideIn(*view(), page->view(), view()->frame().width(), 0, QKGlobal::GetAnimationTime());
     qk::ImageView* images[] = { xingyunImage.get(), xinggeImage.get(), supeiImage.get(), zuijiaImage.get() };
     for (int i = 0; i < 4; ++i)
         images[i]->setImage(qk::Image::named(kTabs[i][i == 0 ? 1 : 0]));
@@ -352,17 +320,17 @@ void QKXingzuotanmiViewController::slideInPage(std::shared_ptr<qk::ViewControlle
 
 void QKXingzuotanmiViewController::showXingzuoxingge()
 {
-    slideInPage(qkxinggeController, "QKXingzuoxinggeViewController");
+    slideInPage(qkxinggeController);
 }
 
 void QKXingzuotanmiViewController::showXingzuosupei()
 {
-    slideInPage(qksupeiController, "QKXingzuosupeiViewController");
+    slideInPage(qksupeiController);
 }
 
 void QKXingzuotanmiViewController::showXingzuozuijia()
 {
-    slideInPage(qkzuijiaController, "QKXingzuozuijiaViewController");
+    slideInPage(qkzuijiaController);
 }
 
 void QKXingzuotanmiViewController::showXingZuo()
@@ -372,40 +340,20 @@ void QKXingzuotanmiViewController::showXingZuo()
 
 void QKXingzuotanmiViewController::ShowDatePickerView()
 {
-    if (selectdateToolbar && !selectdateToolbar->isHidden() && selectdateToolbar->superview())
-        return;
-    if (selectdateToolbar)
-        selectdateToolbar->removeFromSuperview();
-    if (selectdatePickerview)
-        selectdatePickerview->removeFromSuperview();
-    double W = view()->bounds().width(), H = view()->bounds().height();
-    selectdateToolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, H - 250, W, 44 });
-    selectdateToolbar->setName("selectdateToolbar");
-    auto cancel = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
-        qk::BarButtonItemStyle::Bordered, [this](qk::BarButtonItem&) { toolbarItemCancelPressed(); });
-    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
-    auto done = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"), qk::BarButtonItemStyle::Done,
-        [this](qk::BarButtonItem&) { toolbarItemDonePressed(); });
-    selectdateToolbar->setItems({ cancel, space, done });
-    selectdatePickerview = std::make_shared<qk::PickerView>(qk::Rect { 0, H - 210, W, 360 });
-    selectdatePickerview->setName("selectdatePickerview");
-    selectdatePickerview->setDataSource(this);
-    selectdatePickerview->setDelegate(this);
-    selectdatePickerview->setBackgroundColor(qk::Color::white());
-    view()->addSubview(selectdatePickerview);
-    view()->addSubview(selectdateToolbar);
+    chooser.show(
+        *view(), qk::Owner(weak_from_this()), [this] { toolbarItemCancelPressed(); },
+        [this] { toolbarItemDonePressed(); });
 }
 
 void QKXingzuotanmiViewController::toolbarItemCancelPressed()
 {
-    selectdateToolbar->setHidden(true);
-    selectdatePickerview->setHidden(true);
+    chooser.hide();
 }
 
 void QKXingzuotanmiViewController::toolbarItemDonePressed()
 {
-    toolbarItemCancelPressed();
-    year = selectdatePickerview->selectedRowInComponent(0);
+    chooser.hide();
+    year = chooser.selectedSign();
     strKey = XingzuoFortune::nameOf(year);
     removeStars();
     LoadData();

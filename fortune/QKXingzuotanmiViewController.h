@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fortune/XingzuoFortune.h"
+#include "fortune/XingzuoViews.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -15,15 +15,16 @@ class ImageView;
 class Label;
 class ScrollView;
 class TextView;
-class Toolbar;
 class View;
 } // namespace qk
 
+class QKXingzuoxinggeViewController;
+class QKXingzuosupeiViewController;
+class QKXingzuozuijiaViewController;
+
 // The star-sign hub: today's or tomorrow's fortune of the user's sign from the content server,
 // the sign chooser, and the tabs that open the character, pairing and best-match pages.
-class QKXingzuotanmiViewController : public qk::ViewController,
-                                     private qk::PickerViewDataSource,
-                                     private qk::PickerViewDelegate {
+class QKXingzuotanmiViewController : public qk::ViewController {
 public:
     QKXingzuotanmiViewController() = default;
     ~QKXingzuotanmiViewController() override;
@@ -74,24 +75,25 @@ public:
     std::shared_ptr<qk::TextView> contantText;
     std::shared_ptr<qk::View> xingyunView, xinggeView, supeiView, zuijiaView;
     std::shared_ptr<qk::ImageView> xingyunImage, xinggeImage, supeiImage, zuijiaImage;
-    std::shared_ptr<qk::Toolbar> selectdateToolbar;
-    std::shared_ptr<qk::PickerView> selectdatePickerview;
-    std::shared_ptr<qk::ViewController> qkxinggeController, qksupeiController, qkzuijiaController;
+    // selectdateToolbar and selectdatePickerview.
+    XingzuoViews::Chooser chooser;
+    std::shared_ptr<QKXingzuoxinggeViewController> qkxinggeController;
+    std::shared_ptr<QKXingzuosupeiViewController> qksupeiController;
+    std::shared_ptr<QKXingzuozuijiaViewController> qkzuijiaController;
+
+    // The character and best-match pages run it again when they close: layout, the sign read
+    // again and a fresh download.
+    void viewDidLoad() override;
 
 protected:
     void loadView() override;
-    void viewDidLoad() override;
 
 private:
-    int numberOfComponentsInPickerView(qk::PickerView&) override { return 1; }
-    int numberOfRowsInComponent(qk::PickerView&, int) override { return 12; }
-    std::string titleForRow(qk::PickerView&, int row, int) override { return XingzuoFortune::nameOf(row); }
-
     void layOut();
     void dayLook(int day);
     void removeStars();
-    void slideInPage(std::shared_ptr<qk::ViewController>& page, const char* pageClass);
-    std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame);
+    // Makes the page on first use and slides it in from the right.
+    template <typename Page> void slideInPage(std::shared_ptr<Page>& page);
 
     // Rises with every load, so that a download for an earlier load or sign is dropped.
     unsigned m_load = 0;

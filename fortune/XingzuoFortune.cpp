@@ -24,6 +24,11 @@ std::string nameOf(long index)
     return index >= 0 && index < 12 ? signs()[std::size_t(index)].name : "";
 }
 
+std::string shownName(long index)
+{
+    return nameOf(index >= 1 && index <= 11 ? index : 0);
+}
+
 std::string wordOf(long index)
 {
     return index >= 0 && index < 12 ? signs()[std::size_t(index)].word : "";

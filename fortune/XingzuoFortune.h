@@ -17,6 +17,8 @@ const std::vector<Sign>& signs();
 // "" outside 0 to 11.
 std::string nameOf(long index);
 std::string wordOf(long index);
+// The sign a page shows for a stored index: 白羊座 for 0 and for any index outside the table.
+std::string shownName(long index);
 
 // Today's ("1.txt") or tomorrow's ("2.txt") file of a sign: "/Constellation/<word>/<n>.txt".
 std::string filePath(long index, int day);

@@ -7,12 +7,14 @@
 
 // The almanac's pages.
 void registerAlmanacPages();
+// The birth-time input, birth-chart and boy-or-girl pages.
+void registerBirthChartPages();
 // The month calendar's pages: the day page, the lunar date wheels and the two screens of the
 // auspicious-day search.
 void registerCalendarPages();
 // The festival pages.
 void registerFestivalPages();
-// The zodiac, star-sign and dream pages.
+// The zodiac, star-sign and dream pages, and the fate page of a birth chart.
 void registerFortunePages();
 // The memo book's calls (the reminder notifications and today's reminder lists, which the
 // application delegate and every memo write call) and its pages (the memo list, the memo editor

@@ -3,8 +3,10 @@
 #include "pages/MainScreenHolder.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
+#include "settings/QKBackUpRestoreViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
@@ -59,10 +61,22 @@ void registerSettingsDetail()
         });
 }
 
+// The Wi-Fi backup and restore page, slid in by the backup page.
+void registerWiFiBackup()
+{
+    PageRegistry::registerPage<QKBackUpRestoreViewControllerArguments>("QKBackUpRestoreViewController",
+        [](qk::ViewController&, const QKBackUpRestoreViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKBackUpRestoreViewController>();
+            page->setNType(arguments.nType);
+            return page;
+        });
+}
+
 } // namespace
 
 void registerSettingsPages()
 {
+    registerWiFiBackup();
     registerSettingsList();
     registerSettingsDetail();
     registerPasscodePad();

@@ -10,6 +10,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"

@@ -11,6 +11,7 @@
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"

@@ -266,7 +266,8 @@ bool copySeed()
         return true;
     case UserDatabaseProbe::State::Locked:
     case UserDatabaseProbe::State::Unreadable:
-        qk::logError(std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
+        qk::logError(
+            std::string("复制数据库失败！！！ 用户数据库") + UserDatabaseProbe::describe(state) + "，保持原样");
         return false;
     case UserDatabaseProbe::State::Damaged: {
         std::string kept = UserDatabaseProbe::keepAside(target);
@@ -277,6 +278,10 @@ bool copySeed()
         break;
     }
     case UserDatabaseProbe::State::Missing:
+        // A journal without its database belongs to a file that is gone; beside the seed it would
+        // be played back into it.
+        if (UserDatabaseProbe::hasSideFiles(target) && UserDatabaseProbe::keepAside(target).empty())
+            return false;
         break;
     }
     std::error_code error;
@@ -339,40 +344,41 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
     return Job::None;
 }
 
-std::string dataBaseBeiFen(Done done)
+Found dataBaseBeiFen(Done done)
 {
     auto& defaults = qk::UserDefaults::standard();
     std::string oldDataBase = defaults.stringForKey("oldDataBase");
-    auto state = UserDatabaseProbe::probe(QKGlobal::UserDatabasePath());
+    Found found { UserDatabaseProbe::probe(QKGlobal::UserDatabasePath()), {} };
     // A database that stayed locked, or could not be read just now, is still the user's: the
     // launch goes on with it, and the jobs below find out for themselves whether they can write.
-    if (state == UserDatabaseProbe::State::Locked || state == UserDatabaseProbe::State::Unreadable)
-        qk::NSLog(std::string("用户数据库") + UserDatabaseProbe::describe(state) + "，照常使用");
-    bool exists = state != UserDatabaseProbe::State::Missing && state != UserDatabaseProbe::State::Damaged;
+    if (found.state == UserDatabaseProbe::State::Locked || found.state == UserDatabaseProbe::State::Unreadable)
+        qk::NSLog(std::string("用户数据库") + UserDatabaseProbe::describe(found.state) + "，照常使用");
+    bool exists = found.state != UserDatabaseProbe::State::Missing && found.state != UserDatabaseProbe::State::Damaged;
     switch (decide(defaults.stringForKey("copyDataBase"), oldDataBase, exists)) {
     case Job::CopyDatabase:
         if (!copySeed()) {
             if (done)
                 done(false);
-            return takeKeptAsideDatabase();
+        } else {
+            qk::dispatchGlobal([done = std::move(done)]() mutable { CopyDatabaseToShaHeIfNeeded(std::move(done)); });
         }
-        qk::dispatchGlobal([done = std::move(done)]() mutable { CopyDatabaseToShaHeIfNeeded(std::move(done)); });
-        return takeKeptAsideDatabase();
+        found.keptAside = takeKeptAsideDatabase();
+        return found;
     case Job::CopyRecord:
         qk::dispatchGlobal([done = std::move(done)]() mutable { CopyRecordToShaHeIfNeeded(std::move(done)); });
-        return {};
+        return found;
     case Job::CopyOldRecord: {
         std::string after = oldDataBase.empty() ? "重新复制成功" : "重新复制成功3";
         qk::dispatchGlobal(
             [done = std::move(done), after]() mutable { CopyOldRecordToShaHeIfNeeded(std::move(done), after); });
-        return {};
+        return found;
     }
     case Job::None:
         if (done)
             done(false);
-        return {};
+        return found;
     }
-    return {};
+    return found;
 }
 
 void CopyDatabaseToShaHeIfNeeded(Done done)

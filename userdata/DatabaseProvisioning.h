@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "userdata/DBManager.h"
+#include "userdata/UserDatabaseProbe.h"
 
 #include <functional>
 #include <optional>
@@ -23,9 +24,13 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
 // The decision at launch, on the main thread. A missing seed is copied right here, before anything
 // else can open the user database; the migration then runs on a global queue. A database that
 // another connection holds locked is waited for a while and then used as it is; only one that
-// SQLite calls damaged is kept aside and replaced by the seed. Returns where the damaged file was
-// kept, empty when nothing was put aside, so the launch can tell the user.
-std::string dataBaseBeiFen(Done done = {});
+// SQLite calls damaged (or that lacks bmemo's columns) is kept aside and replaced by the seed.
+// Says what it found and where the damaged file was kept, so the launch can tell the user.
+struct Found {
+    UserDatabaseProbe::State state = UserDatabaseProbe::State::Usable;
+    std::string keptAside; // empty when nothing was put aside
+};
+Found dataBaseBeiFen(Done done = {});
 
 // The jobs. Each writes its keys only once the migration has committed, so that a failed
 // migration is tried again at the next launch.

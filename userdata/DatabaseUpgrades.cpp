@@ -168,7 +168,18 @@ bool alterImageNameColumn()
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
-void fixSecondsToMilliseconds(TimeSign sign)
+bool repairRestored()
+{
+    ColumnRepair repair = repairColumns();
+    if (repair == ColumnRepair::Failed)
+        return false;
+    if (repair == ColumnRepair::Rebuilt)
+        return true;
+    bool fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
+    return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
+}
+
+bool fixSecondsToMilliseconds(TimeSign sign)
 {
     bool negative = sign == TimeSign::Negative;
     auto rows = QKGlobal::SelectVireCalendarBySql(negative
@@ -186,7 +197,7 @@ void fixSecondsToMilliseconds(TimeSign sign)
             sql += std::to_string(createtime) + ",";
     }
     sql += "-1);";
-    QKGlobal::SaveTovazodezadDataBase(sql);
+    return QKGlobal::SaveTovazodezadDataBase(sql);
 }
 
 bool updateDataBase()
@@ -245,10 +256,8 @@ void setBackUpRestoreForQKRootView()
 
 void setBackUpRestore()
 {
-    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Rebuilt)
-        return;
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::NonNegative);
-    DatabaseUpgrades::fixSecondsToMilliseconds(DatabaseUpgrades::TimeSign::Negative);
+    if (!DatabaseUpgrades::repairRestored())
+        qk::logError("用户数据库的修正未能完成");
 }
 
 } // namespace QKGlobal

@@ -21,7 +21,8 @@ void changeDatabase2bate();
 enum class TimeSign { NonNegative, Negative };
 // Rows of old versions keep createtime and time in seconds; this moves them to milliseconds.
 // Rows already in milliseconds and built-in festival rows never match, so it may run any time.
-void fixSecondsToMilliseconds(TimeSign sign);
+// False when the update failed.
+bool fixSecondsToMilliseconds(TimeSign sign);
 
 // What the column repair did.
 enum class ColumnRepair { Nothing, Rebuilt, ColumnsAdded, Failed };
@@ -30,6 +31,9 @@ ColumnRepair repairColumns();
 // imageName of table file: run at launch before any page can write, so that a memo saved in the
 // first seconds finds every column. A current database is only read, never altered.
 ColumnRepair repairSchema();
+// The repair after a restore (setBackUpRestore): the columns, then, unless the table was rebuilt,
+// the millisecond fixes. True when every step that had something to do did it.
+bool repairRestored();
 // Adds the column imageName to table file unless it is there; true when it is there afterwards.
 bool alterImageNameColumn();
 

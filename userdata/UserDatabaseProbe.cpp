@@ -3,12 +3,16 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
+#include "userdata/BmemoRow.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
-#include <thread>
+#include <span>
+#include <vector>
 
 namespace UserDatabaseProbe {
 
@@ -36,8 +40,11 @@ void sleepFor(std::chrono::milliseconds duration)
     if (wait)
         wait(duration);
     else
-        std::this_thread::sleep_for(duration);
+        qk::Clock::current()->sleep(duration);
 }
+
+// What SQLite keeps beside a database file while it writes.
+constexpr const char* kSideFiles[] = { "-journal", "-wal", "-shm" };
 
 State fromCode(int code)
 {
@@ -76,6 +83,68 @@ const char* describe(State state)
     return "";
 }
 
+namespace {
+
+// The file begins as every SQLite database does.
+bool hasDatabaseHeader(const std::string& path)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    std::ifstream file(path, std::ios::binary);
+    char start[sizeof kHeader] = {};
+    return file.read(start, sizeof kHeader) && std::equal(start, start + sizeof kHeader, kHeader);
+}
+
+// Runs one query of the look; the step's code, and its rows through `row`.
+int query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            row(statement);
+        if (code == SQLITE_DONE)
+            code = SQLITE_OK;
+    }
+    if (code != SQLITE_OK)
+        code = sqlite3_extended_errcode(db);
+    sqlite3_finalize(statement);
+    return code;
+}
+
+// Reads the whole file once: its pages check out, and bmemo has every column the memo pages read
+// (those the launch's repair cannot add).
+State look(sqlite3* db, int& code)
+{
+    std::string check;
+    code = query(db, "pragma quick_check(1)", [&](sqlite3_stmt* statement) {
+        auto text = sqlite3_column_text(statement, 0);
+        check = text ? reinterpret_cast<const char*>(text) : "";
+    });
+    if (code != SQLITE_OK)
+        return fromCode(code);
+    if (check != "ok") {
+        qk::NSLog("用户数据库损坏: " + check);
+        return State::Damaged;
+    }
+    std::vector<std::string> columns;
+    code = query(db, "pragma table_info(bmemo)", [&](sqlite3_stmt* statement) {
+        auto name = sqlite3_column_text(statement, 1);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    });
+    if (code != SQLITE_OK)
+        return fromCode(code);
+    for (auto name : std::span(BmemoColumn::names).first(BmemoColumn::modifytime)) {
+        if (std::ranges::find(columns, name) == columns.end()) {
+            qk::NSLog(columns.empty() ? std::string("用户数据库没有 bmemo 表")
+                                      : "用户数据库的 bmemo 表缺少栏目 " + std::string(name));
+            return State::Damaged;
+        }
+    }
+    return State::Usable;
+}
+
+} // namespace
+
 State probeOnce(const std::string& path)
 {
     std::error_code error;
@@ -84,22 +153,31 @@ State probeOnce(const std::string& path)
         return error && error != std::errc::no_such_file_or_directory ? State::Unreadable : State::Missing;
     if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) == 0 && !error)
         return State::Missing;
+    if (!std::filesystem::is_regular_file(status))
+        return State::Unreadable;
 
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    State state = fromCode(code);
-    if (code == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        code = sqlite3_prepare_v2(
-            db, "select count(*) from sqlite_master where type = 'table' and name = 'bmemo'", -1, &statement, nullptr);
-        if (code == SQLITE_OK)
-            code = sqlite3_step(statement);
-        state = fromCode(code);
-        if (code == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0)
-            state = State::Damaged;
-        sqlite3_finalize(statement);
+    State state = State::Unreadable;
+    for (int pass = 0; pass < 2; ++pass) {
+        sqlite3* db = nullptr;
+        int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        state = code == SQLITE_OK ? look(db, code) : fromCode(code);
+        bool interrupted = code == SQLITE_READONLY_ROLLBACK;
+        sqlite3_close(db);
+        if (!interrupted)
+            break;
+        // A write that a crash cut short left its journal: SQLite plays it back into the file at
+        // the first read, as it must. Only into a file that is a database, though: beside any
+        // other file the journal is kept aside with it, never written into it.
+        if (!hasDatabaseHeader(path))
+            return State::Damaged;
+        if (pass == 0) {
+            qk::NSLog("用户数据库有中断的写入，恢复");
+            sqlite3* writer = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+                query(writer, "select count(*) from sqlite_master", [](sqlite3_stmt*) {});
+            sqlite3_close(writer);
+        }
     }
-    sqlite3_close(db);
     return state;
 }
 
@@ -131,34 +209,44 @@ std::string keepAside(const std::string& path)
     std::string stamp = qk::DateFormatter("yyyyMMdd-HHmmss").stringFromDate(qk::Date(qk::now()));
     std::string base = path + ".unusable-" + stamp;
     std::error_code error;
+    bool fileThere = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     for (int copy = 1; copy < 1000; ++copy) {
         std::string name = copy == 1 ? base : base + "-" + std::to_string(copy);
-        if (std::filesystem::exists(name, error))
+        if (std::filesystem::exists(name, error) || std::filesystem::exists(name + "-journal", error))
             continue;
-        // A hard link never replaces an existing name, so two launches cannot pick the same one.
-        std::filesystem::create_hard_link(path, name, error);
-        if (error == std::errc::file_exists)
-            continue;
-        if (error) {
-            qk::logError("保留损坏的数据库失败: " + error.message());
-            return {};
-        }
-        std::filesystem::remove(path, error);
-        if (error) {
-            qk::logError("保留损坏的数据库失败: " + error.message());
-            std::filesystem::remove(name, error);
-            return {};
+        if (fileThere) {
+            // A hard link never replaces an existing name, so two launches cannot pick the same one.
+            std::filesystem::create_hard_link(path, name, error);
+            if (error == std::errc::file_exists)
+                continue;
+            if (error) {
+                qk::logError("保留损坏的数据库失败: " + error.message());
+                return {};
+            }
+            std::filesystem::remove(path, error);
+            if (error) {
+                qk::logError("保留损坏的数据库失败: " + error.message());
+                std::filesystem::remove(name, error);
+                return {};
+            }
         }
         // A journal left beside the damaged file belongs to it; beside the seed it would be
         // played back into the wrong database.
-        for (const char* suffix : { "-journal", "-wal", "-shm" }) {
+        for (const char* suffix : kSideFiles) {
             if (std::filesystem::exists(path + suffix, error))
                 std::filesystem::rename(path + suffix, name + suffix, error);
         }
-        qk::NSLog("损坏的数据库已保留为 " + name);
+        qk::NSLog((fileThere ? "损坏的数据库已保留为 " : "遗留的日志已保留为 ") + name);
         return name;
     }
     return {};
+}
+
+bool hasSideFiles(const std::string& path)
+{
+    std::error_code error;
+    return std::ranges::any_of(
+        kSideFiles, [&](const char* suffix) { return std::filesystem::exists(path + suffix, error); });
 }
 
 } // namespace UserDatabaseProbe

@@ -2,10 +2,17 @@
 // each launch must reach the main screen, keep the damaged file aside and leave the user's
 // memos alone.
 #include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
+#include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
+#include "engine/SQLiteDatabase.h"
+#include "pages/MyAlertView.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
 #include "testing/HostileFiles.h"
@@ -13,9 +20,11 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "testing/device/DeviceFixtures.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -77,6 +86,48 @@ public:
     qk::testing::LocalContentServer server;
     std::shared_ptr<QKCalendarAppDelegate> app;
     std::unique_ptr<qk::testing::AppHarness> harness;
+};
+
+// Another program's connection holding the user database's exclusive lock until release().
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& path)
+    {
+        m_held = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+            && sqlite3_exec(m_db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveLock()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (std::exchange(m_held, false))
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+// While it lives, a statement waiting for a lock takes virtual time on the main loop, which it
+// blocks, and none on workers, so no test waits on real time.
+class BusyWaitOnTheVirtualClock {
+public:
+    BusyWaitOnTheVirtualClock()
+        : m_previous(SQLiteDatabase::setBusyWait([](std::chrono::milliseconds step) {
+            if (qk::RunLoop::main().isMainThread())
+                qk::Clock::current()->sleep(step);
+        }))
+    {
+    }
+    ~BusyWaitOnTheVirtualClock() { SQLiteDatabase::setBusyWait(std::move(m_previous)); }
+
+private:
+    SQLiteDatabase::BusyWait m_previous;
 };
 
 std::string settingsPath()
@@ -174,6 +225,45 @@ TEST(HostileFilesLaunch, ACalendarWithAZoneChangingEverySecondImportsItsOtherEve
     ASSERT_TRUE(qk::testing::pumpUntil([&] { return stage.logged("eventArray.count"); }));
     EXPECT_EQ(titles(), (QKGlobal::Rows { { "dentist" } }));
     EXPECT_TRUE(stage.logged("time zone changes too often"));
+    EXPECT_TRUE(stage.canaryIntact());
+}
+
+TEST(HostileFilesLaunch, ADatabaseLockedForTwoMinutesNeitherFreezesTheLaunchNorHidesTheMemosAfterwards)
+{
+    BusyWaitOnTheVirtualClock busyWait;
+    std::unique_ptr<ExclusiveLock> lock;
+    LaunchStage stage([&] {
+        MemoInput input;
+        input.createSecond = 1590000000;
+        input.start = QKGlobal::localDate(2020, 5, 27, 9, 0);
+        input.end = input.start;
+        input.title = "锁住时也在";
+        input.savedAt = input.start;
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+        lock = std::make_unique<ExclusiveLock>(QKGlobal::UserDatabasePath());
+    });
+    ASSERT_TRUE(lock->held());
+    qk::Time started = qk::now();
+    ASSERT_TRUE(stage.harness->launch());
+    EXPECT_LT((qk::now() - started).count(), 5.0) << "the first screen";
+    auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->messageLabel()->text().find("占用"), std::string::npos);
+    stage.harness->saveScreenshot("locked-database-notice");
+    auto& grid = *stage.app->rootController()->tdCalendarView;
+    ASSERT_EQ(grid.currentMonthDate().month, 5);
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 0u);
+    ASSERT_TRUE(stage.harness->tap("MyAlertViewButton1"));
+
+    // Two minutes later the lock goes while the program is in the background; coming back reloads.
+    stage.harness->advance(60);
+    stage.harness->background();
+    stage.harness->advance(60);
+    lock->release();
+    stage.harness->foreground();
+    stage.harness->advance(1);
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 1u) << "the memos after the lock";
+    EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice")) << "said once";
     EXPECT_TRUE(stage.canaryIntact());
 }
 

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -271,4 +275,85 @@ TEST(ProgramCommandLine, AFirstLaunchStoppedEarlyLosesNoUpgrade)
 
     EXPECT_EQ(
         firstValue(folder + "/home/Documents/vazodezad.db", "select count(*) from bmemo where memo_type = 5"), "3412");
+}
+
+namespace {
+
+// The program's answer to a script line by line on its standard input, so that a test can act
+// between the lines: the text of `file` once the program has written it whole.
+std::string awaitFile(const std::string& path)
+{
+    std::string last;
+    for (int poll = 0; poll < 600; ++poll) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string now = readAll(path);
+        if (!now.empty() && now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+// What curl gets from `url`: the body, or "" when nothing answered.
+std::string curlBody(const std::string& url)
+{
+    std::string command = "curl -s --max-time 20 " + shellQuoted(url);
+    std::string body;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    char buffer[4096];
+    std::size_t got = 0;
+    while (pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        body.append(buffer, got);
+    return body;
+}
+
+} // namespace
+
+TEST(ProgramCommandLine, AScriptFromLaunchOpensBothWiFiPagesAndABrowserReachesThem)
+{
+    // 设置, the tools page's settings button, the backup row of the list, then Wi-Fi backup (and
+    // later Wi-Fi restore) on the backup page; the device file puts the Wi-Fi on loopback.
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    const std::string home = folder + "/home";
+    std::filesystem::create_directories(home + "/Device");
+    std::ofstream(home + "/Device/interfaces.txt") << "en0 = 127.0.0.1\n";
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + shellQuoted(QK_PROGRAM)
+        + " --home " + shellQuoted(home) + " --device 320x568 --date '2026-05-23 10:00:00' --headless --content-url="
+        + shellQuoted(server.baseURL()) + " --script - >out.txt 2>err.txt";
+    FILE* program = ::popen(command.c_str(), "w");
+    ASSERT_NE(program, nullptr);
+    auto say = [&](const std::string& lines) {
+        std::fputs(lines.c_str(), program);
+        std::fflush(program);
+    };
+    auto shownAddress = [&](const std::string& dumpFile) {
+        std::string tree = awaitFile(folder + "/" + dumpFile);
+        auto at = tree.find("http://127.0.0.1:");
+        if (at == std::string::npos)
+            return std::string();
+        auto end = tree.find_first_not_of("0123456789", at + 17);
+        return tree.substr(at, end - at);
+    };
+
+    say("launch\nadvance 1\ntap btnshezhi\nadvance 1\ntap settingBtn\nadvance 1\ntap row.QKSETTINGS_WIFIBACKUP\n"
+        "advance 1\ntap backup.0\nadvance 1\ndump backup.txt\n");
+    std::string backup = shownAddress("backup.txt");
+    ASSERT_FALSE(backup.empty()) << readAll(folder + "/out.txt") << readAll(folder + "/backup.txt");
+    EXPECT_NE(curlBody(backup + "/").find("还没有备份文件"), std::string::npos);
+    say("tap btnProcess\nadvance 1\ndump pressed.txt\n");
+    awaitFile(folder + "/pressed.txt");
+    EXPECT_NE(curlBody(backup + "/").find("<a href=\"quillfen_data.zip\">"), std::string::npos);
+
+    say("tap PressBack\nadvance 1\ntap backup.2\nadvance 1\ndump restore.txt\n");
+    std::string restore = shownAddress("restore.txt");
+    ASSERT_FALSE(restore.empty()) << readAll(folder + "/restore.txt");
+    EXPECT_NE(curlBody(restore + "/").find("<input type=\"file\" name=\"file\" id=\"file\" />"), std::string::npos);
+    say("tap PressBack\nadvance 1\n");
+    int raw = ::pclose(program);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+        << readAll(folder + "/out.txt") << readAll(folder + "/err.txt");
+    // The server went with the page.
+    EXPECT_EQ(curlBody(restore + "/"), "");
 }

@@ -26,8 +26,10 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "userdata/DocumentsRestore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +38,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +193,45 @@ qk::AlertView* alertWithTag(int tag)
     return nullptr;
 }
 
+// A restore killed between its renames (a child process ends itself there) left the restored
+// database beside the old settings; the next launch puts every file back before anything reads.
+TEST(QKCalendarAppDelegate, LaunchUndoesARestoreKilledHalfway)
+{
+    DelegateStage stage({ .before = [] {
+        std::string documents = qk::Sandbox::documents();
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath()));
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime,time,memo_type,title) values(1779000000000,1779000000000,0,'原有')"));
+        QKGlobal::CloseDataBase();
+        ASSERT_TRUE(qk::files::write(qk::files::join(documents, "notes.txt"), "today"));
+        auto work = DocumentsRestore::begin();
+        ASSERT_TRUE(work);
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", qk::files::join(work->unpacked, "vazodezad.db")));
+        ASSERT_TRUE(qk::files::write(qk::files::join(work->unpacked, "notes.txt"), "older"));
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int renames = 0;
+            DocumentsRestore::install(*work,
+                { .repair = [] { return true; },
+                    .reached =
+                        [&](DocumentsRestore::Step step, const std::string&) {
+                            if (step == DocumentsRestore::Step::Renamed && ++renames == 1)
+                                ::_exit(0);
+                        } });
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } });
+    ASSERT_TRUE(stage.launch());
+    EXPECT_EQ(qk::files::read(qk::files::join(qk::Sandbox::documents(), "notes.txt")), "today");
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select title from bmemo where title = '原有'", 1).size(), 1u);
+    for (const auto& name : qk::files::list(qk::Sandbox::home()))
+        EXPECT_NE(name.rfind("restore-", 0), 0u) << name;
+}
+
 TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
 {
     DelegateStage stage({ .serve = [](auto& server) { serveVersions(server, "5.3.0|||x", "5.3.0", "11"); } });
@@ -238,21 +282,65 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("updateBaseFlag"));
 }
 
-TEST(QKCalendarAppDelegate, ADamagedDatabaseIsKeptAndTheUserIsToldWhere)
+TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
 {
-    DelegateStage stage({ .before = [] {
+    auto seed = [] { return qk::files::read(builtBundle() + "/vazodezad.db").value_or(""); };
+    auto plant = [](const std::string& bytes) {
         qk::files::createDirectories(qk::Sandbox::documents());
-        qk::files::write(QKGlobal::UserDatabasePath(), "these bytes are no database");
-    } });
-    ASSERT_TRUE(stage.launch());
-    std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
-    EXPECT_EQ(qk::files::read(kept), "these bytes are no database");
-    auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
-    ASSERT_TRUE(notice);
-    EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
-    // It waits for the user instead of fading by itself.
-    stage.harness->advance(3);
-    EXPECT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+        qk::files::write(QKGlobal::UserDatabasePath(), bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool setAside; // else left where it is
+        std::function<bool()> unchanged = {};
+    };
+    const Case cases[] = {
+        { "no database at all", [&] { plant("these bytes are no database"); }, true },
+        { "a damaged page among the festivals",
+            [&] {
+                std::string bytes = seed();
+                bytes.replace(bytes.size() - 4 * 4096, 4096, std::string(4096, 'Z'));
+                plant(bytes);
+            },
+            true },
+        { "a memo table of another program",
+            [&] {
+                plant(seed());
+                sqlite3* db = nullptr;
+                sqlite3_open(QKGlobal::UserDatabasePath().c_str(), &db);
+                sqlite3_exec(db, "drop table bmemo; create table bmemo(id integer primary key, note text)", nullptr,
+                    nullptr, nullptr);
+                sqlite3_close(db);
+            },
+            true },
+        { "a folder", [] { qk::files::createDirectories(QKGlobal::UserDatabasePath() + "/kept"); }, false,
+            [] { return qk::files::isDirectory(QKGlobal::UserDatabasePath() + "/kept"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string planted;
+        DelegateStage stage({ .before = [&] {
+            c.plant();
+            planted = qk::files::read(QKGlobal::UserDatabasePath()).value_or("");
+        } });
+        ASSERT_TRUE(stage.launch());
+        auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+        ASSERT_TRUE(notice);
+        std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
+        if (c.setAside) {
+            EXPECT_EQ(qk::files::read(kept), planted);
+            EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
+        } else {
+            EXPECT_FALSE(qk::files::exists(kept));
+            EXPECT_TRUE(c.unchanged());
+            EXPECT_NE(notice->messageLabel()->text().find("无法读取"), std::string::npos);
+            stage.harness->saveScreenshot("unreadable-database-notice");
+        }
+        // It waits for the user instead of fading by itself.
+        stage.harness->advance(3);
+        EXPECT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+    }
 }
 
 TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)

@@ -1,18 +1,30 @@
-// The star-sign hub reached from the tools page, and opened by an information page whose
-// star-sign card it rewrites when it is left.
+// The star-sign hub reached from the tools page, its character, pairing and best-match pages,
+// and the hub opened by an information page whose star-sign card it rewrites when it is left.
 #include "MainScreenStage.h"
+#include "fortune/QKXingxuopeiduineirongViewController.h"
+#include "fortune/QKXingzuosupeiViewController.h"
 #include "fortune/QKXingzuotanmiViewController.h"
+#include "fortune/QKXingzuoxinggeViewController.h"
+#include "fortune/QKXingzuozuijiaViewController.h"
 #include "pages/PageRegistry.h"
 #include "pages/Subsystems.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
+#include "pages/arguments/QKXingzuoxinggeViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace mainscreen;
 
@@ -34,7 +46,41 @@ struct XingzuoRun {
         stage.server.addFile("/Constellation/aries/1.txt", dayFile("5", "\"0\"", 3, 1, "红色"));
         stage.server.addFile("/Constellation/pisces/1.txt", dayFile("100000", "2", 1, 0, "蓝色"));
         stage.server.addFile("/Constellation/pisces/2.txt", dayFile("1", "1", 1, 1, "白色"));
+        stage.server.addFile("/Constellation/scorpio/1.txt", dayFile("2", "2", 2, 2, "黑色"));
         stage.server.server().record(100);
+    }
+    // The hub from launch: 设置, then entry 113 of the tools page.
+    QKXingzuotanmiViewController* openHub()
+    {
+        if (!stage.launch() || !tap("btnshezhi") || !tap("entry113"))
+            return nullptr;
+        settle();
+        return hub();
+    }
+    // A tap at the centre of a view, where a finger would land.
+    void tapView(qk::View& view)
+    {
+        stage.harness->tap(view.convertPointTo(view.bounds().center(), nullptr));
+        stage.harness->advance(1);
+    }
+    // Opens a page's sign chooser by its title button, turns the wheel and presses OK.
+    bool chooseSign(XingzuoViews::Chooser& chooser, const std::string& opener, int row)
+    {
+        if (!tap(opener) || !chooser.selectdatePickerview)
+            return false;
+        chooser.selectdatePickerview->selectRow(row, 0);
+        tapView(*chooser.selectdateToolbar->items().back()->button());
+        return chooser.selectdatePickerview->isHidden();
+    }
+    std::string storedSign()
+    {
+        return qk::Plist::readFile(qk::files::join(qk::Sandbox::documents(), "myXinZuo.plist"))
+            .get("myXinZuo")
+            .string();
+    }
+    static bool shows(const std::shared_ptr<qk::ViewController>& page)
+    {
+        return page && page->isViewLoaded() && !page->view()->isHidden();
     }
     bool tap(const std::string& name)
     {
@@ -94,9 +140,7 @@ TEST(XingzuoFlow, FromTheToolsPageTheHubShowsAriesAndTheChooserStoresPisces)
         EXPECT_EQ(hub->buttonTag, 1);
 
         // The chooser: row 11 is 双鱼座, stored as "11"; a huge value still draws five stars.
-        ASSERT_TRUE(run.tap("showXingZuo"));
-        hub->selectdatePickerview->selectRow(11, 0);
-        hub->toolbarItemDonePressed();
+        ASSERT_TRUE(run.chooseSign(hub->chooser, "showXingZuo", 11));
         run.settle();
         EXPECT_EQ(hub->titleLabel->text(), "双鱼座");
         EXPECT_TRUE(run.asked("/Constellation/pisces/1.txt"));
@@ -118,19 +162,21 @@ TEST(XingzuoFlow, FromTheToolsPageTheHubShowsAriesAndTheChooserStoresPisces)
 
 TEST(XingzuoFlow, AnAnswerForASignNoLongerChosenIsDropped)
 {
-    XingzuoRun run;
+    XingzuoRun run({ .awaitNetwork = false });
+    // Aries' answer comes late, after pisces was chosen and its own answer came.
+    run.stage.server.setFixture("/Constellation/aries/1.txt",
+        { .body = dayFile("5", "0", 3, 1, "红色"), .delay = std::chrono::milliseconds(300) });
     ASSERT_TRUE(run.stage.launch());
     ASSERT_TRUE(run.tap("btnshezhi"));
     ASSERT_TRUE(run.tap("entry113"));
     auto* hub = run.hub();
     ASSERT_TRUE(hub);
-    // Pisces is chosen before aries' answer is taken in.
-    hub->ShowDatePickerView();
-    hub->selectdatePickerview->selectRow(11, 0);
-    hub->toolbarItemDonePressed();
+    ASSERT_TRUE(run.chooseSign(hub->chooser, "showXingZuo", 11));
     run.settle();
+    EXPECT_TRUE(run.asked("/Constellation/aries/1.txt"));
     EXPECT_EQ(hub->titleLabel->text(), "双鱼座");
     EXPECT_EQ(hub->colorLabel->text(), "蓝色");
+    EXPECT_EQ(stars(*hub), (std::vector<int> { 5, 2, 1, 0 }));
 }
 
 // An information page that hands over its card dictionary.
@@ -172,6 +218,223 @@ TEST(XingzuoFlow, LeavingRewritesTheInformationPagesCardAndReloadsItsTable)
         for (const auto& item : cards.get("5").items())
             after.push_back(item.string());
         EXPECT_EQ(after, c.after);
+    }
+}
+
+std::string sizeName()
+{
+    auto bounds = qk::Screen::main().bounds();
+    return std::to_string(int(bounds.width())) + "x" + std::to_string(int(bounds.height()));
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+TEST(XingzuoFlow, TheTabsOpenTheCharacterPairingAndBestMatchPages)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        SCOPED_TRACE(int(device));
+        XingzuoRun run({ .device = device });
+        auto* hub = run.openHub();
+        ASSERT_TRUE(hub);
+
+        // 性格: the stored sign (none yet: 白羊座) with its picture and texts.
+        ASSERT_TRUE(run.tap("tab2"));
+        auto xingge = hub->qkxinggeController;
+        ASSERT_TRUE(run.shows(xingge));
+        EXPECT_EQ(xingge->labelname->text(), "白羊座");
+        EXPECT_EQ(xingge->labeltime->text(), "3月21日－4月19日");
+        EXPECT_EQ(xingge->labelsupei->text(), "狮子座、射手座");
+        EXPECT_TRUE(startsWith(xingge->txtviewContent->text(), "白羊座（3月21日－4月19日）是火象星座"));
+        EXPECT_TRUE(bool(xingge->imagexingzuo->image()));
+        for (auto* label : { xingge->labelname.get(), xingge->labeltime.get(), xingge->labelcolor.get(),
+                 xingge->labelnumber.get(), xingge->labelsupei.get() })
+            EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*label)) << label->text();
+        EXPECT_LE(xingge->txtviewContent->contentSize().height, xingge->txtviewContent->frame().height());
+        run.stage.harness->saveScreenshot("xingzuo-xingge-" + sizeName());
+
+        // Its chooser makes 双鱼座 the user's sign; closing reloads the hub with it.
+        ASSERT_TRUE(run.chooseSign(xingge->chooser, "xinggeShowxingzuo", 11));
+        EXPECT_EQ(xingge->labelname->text(), "双鱼座");
+        EXPECT_EQ(run.storedSign(), "11");
+        ASSERT_TRUE(run.tap("xinggePressBackk"));
+        run.settle();
+        EXPECT_FALSE(run.shows(xingge));
+        EXPECT_EQ(hub->titleLabel->text(), "双鱼座");
+        EXPECT_TRUE(run.asked("/Constellation/pisces/1.txt"));
+
+        // 速配: both wheels open on 处女座.
+        ASSERT_TRUE(run.tap("tab3"));
+        auto supei = hub->qksupeiController;
+        ASSERT_TRUE(run.shows(supei));
+        run.stage.harness->saveScreenshot("xingzuo-supei-" + sizeName());
+        ASSERT_TRUE(run.tap("presssupei"));
+        auto pairing = supei->pairing;
+        ASSERT_TRUE(run.shows(pairing));
+        EXPECT_EQ(pairing->strKey(), "处女男和处女女");
+        EXPECT_TRUE(startsWith(pairing->labeltaitou->text(), "处女男和处女女"));
+        EXPECT_FALSE(pairing->txtviewContent->text().empty());
+        EXPECT_FALSE(pairing->txtviewContentzhuyi->text().empty());
+        EXPECT_GE(pairing->txtviewContentzhuyi->frame().y(), pairing->txtviewContent->frame().maxY());
+        run.stage.harness->saveScreenshot("xingzuo-peidui-" + sizeName());
+        ASSERT_TRUE(run.tap("peiduiPressBackk"));
+        EXPECT_FALSE(run.shows(pairing));
+        supei->selectdatePickerview->selectRow(0, 0);
+        supei->selectdatePickerview->selectRow(1, 1);
+        ASSERT_TRUE(run.tap("presssupei"));
+        EXPECT_EQ(supei->pairing->strKey(), "白羊男和金牛女");
+        EXPECT_TRUE(startsWith(supei->pairing->labeltaitou->text(), "白羊男和金牛女"));
+        ASSERT_TRUE(run.tap("peiduiPressBackk"));
+        ASSERT_TRUE(run.tap("supeiPressBackk"));
+        EXPECT_FALSE(run.shows(supei));
+
+        // 最佳: the user's sign (双鱼座); its chooser stores 天蝎座 as "7", and the hub reloads it.
+        ASSERT_TRUE(run.tap("tab4"));
+        auto zuijia = hub->qkzuijiaController;
+        ASSERT_TRUE(run.shows(zuijia));
+        EXPECT_EQ(zuijia->labeltaitou->text(), "双鱼座的佳配");
+        run.stage.harness->saveScreenshot("xingzuo-zuijia-" + sizeName());
+        ASSERT_TRUE(run.chooseSign(zuijia->chooser, "zuijiaShowxingzuo", 7));
+        EXPECT_EQ(zuijia->labeltaitou->text(), "天蝎座的佳配");
+        EXPECT_NE(zuijia->txtviewContentfirst->text().find("巨蟹座、双鱼座"), std::string::npos);
+        EXPECT_EQ(run.storedSign(), "7");
+        for (auto* text : { zuijia->txtviewContentsecond.get(), zuijia->txtviewContentthird.get() })
+            EXPECT_FALSE(text->text().empty());
+        EXPECT_GE(zuijia->txtviewContentthird->frame().y(), zuijia->txtviewContentsecond->frame().maxY());
+        ASSERT_TRUE(run.tap("zuijiaPressBackk"));
+        run.settle();
+        EXPECT_EQ(hub->titleLabel->text(), "天蝎座");
+        EXPECT_TRUE(run.asked("/Constellation/scorpio/1.txt"));
+        EXPECT_EQ(stars(*hub), (std::vector<int> { 2, 2, 2, 2 }));
+
+        // A second visit shows the same page with the sign it showed last.
+        ASSERT_TRUE(run.tap("tab2"));
+        EXPECT_EQ(hub->qkxinggeController, xingge);
+        EXPECT_TRUE(run.shows(xingge));
+        EXPECT_EQ(xingge->labelname->text(), "双鱼座");
+        ASSERT_TRUE(run.tap("xinggePressBackk"));
+        run.settle();
+        ASSERT_TRUE(run.tap("PressBackk"));
+        EXPECT_FALSE(run.hub());
+    }
+}
+
+// A stored index of 0, none, or one outside the table shows 白羊座 on both reading pages.
+TEST(XingzuoFlow, AStoredIndexOutsideTheTableShowsAries)
+{
+    for (const char* stored : { "0", "", "12", "-1" }) {
+        SCOPED_TRACE(stored);
+        XingzuoRun run({ .before = [stored] {
+            auto file = qk::Plist::dictionary();
+            file.set("myXinZuo", qk::Plist(std::string(stored)));
+            file.set("showFlag", qk::Plist(std::string("1")));
+            file.writeFile(qk::files::join(qk::Sandbox::documents(), "myXinZuo.plist"), qk::Plist::Atomically::Yes);
+        } });
+        auto* hub = run.openHub();
+        ASSERT_TRUE(hub);
+        ASSERT_TRUE(run.tap("tab2"));
+        EXPECT_EQ(hub->qkxinggeController->labelname->text(), "白羊座");
+        ASSERT_TRUE(run.tap("xinggePressBackk"));
+        run.settle();
+        ASSERT_TRUE(run.tap("tab4"));
+        EXPECT_EQ(hub->qkzuijiaController->labeltaitou->text(), "白羊座的佳配");
+    }
+}
+
+// The look-ups bind their key: a key that spliced into the statement would match every row finds
+// none, and the page shows empty texts instead of another sign's.
+TEST(XingzuoFlow, AKeyWithoutARowShowsEmptyTexts)
+{
+    XingzuoRun run;
+    auto* hub = run.openHub();
+    ASSERT_TRUE(hub);
+    const std::string hostile = "x' or '1'='1";
+    ASSERT_TRUE(run.tap("tab3"));
+    ASSERT_TRUE(run.tap("presssupei"));
+    auto pairing = hub->qksupeiController->pairing;
+    pairing->setStrKey(hostile);
+    pairing->peidui();
+    for (auto* label : { pairing->labeltaitou.get(), pairing->labelpingfen.get(), pairing->labelbizhong.get() })
+        EXPECT_EQ(label->text(), "");
+    EXPECT_EQ(pairing->txtviewContent->text(), "");
+    EXPECT_EQ(pairing->txtviewContentzhuyi->text(), "");
+    ASSERT_TRUE(run.tap("peiduiPressBackk"));
+    ASSERT_TRUE(run.tap("supeiPressBackk"));
+
+    ASSERT_TRUE(run.tap("tab4"));
+    auto zuijia = hub->qkzuijiaController;
+    zuijia->strKey = hostile;
+    zuijia->LoadData();
+    EXPECT_EQ(zuijia->labeltaitou->text(), "");
+    for (auto* text :
+        { zuijia->txtviewContentfirst.get(), zuijia->txtviewContentsecond.get(), zuijia->txtviewContentthird.get() })
+        EXPECT_EQ(text->text(), "");
+}
+
+// An opener that pushes the character page for a chart's sign, as the birth-chart page does.
+class BirthChartStandIn : public qk::ViewController { };
+
+TEST(XingzuoFlow, ThePushedCharacterPageShowsItsSignAndPopsOnBack)
+{
+    struct Case {
+        const char* sign;
+        const char* name; // shown in labelname
+        bool picture;
+    };
+    const Case cases[] = { { "双鱼座", "双鱼座", true }, { "天鹅座", "", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sign);
+        XingzuoRun run;
+        ASSERT_TRUE(run.stage.launch());
+        auto chart = std::make_shared<BirthChartStandIn>();
+        run.stage.app->navigation->pushViewController(chart, qk::Animated::No);
+        auto page = PageRegistry::make(
+            "QKXingzuoxinggeViewController", *chart, QKXingzuoxinggeViewControllerArguments { c.sign });
+        ASSERT_TRUE(page);
+        run.stage.app->navigation->pushViewController(page, qk::Animated::Yes);
+        run.stage.harness->advance(1);
+        auto& xingge = dynamic_cast<QKXingzuoxinggeViewController&>(*page);
+        EXPECT_EQ(xingge.labelname->text(), c.name);
+        EXPECT_EQ(bool(xingge.imagexingzuo->image()), c.picture);
+        EXPECT_EQ(xingge.txtviewContent->text().empty(), !c.picture);
+        ASSERT_TRUE(run.tap("xinggePressBackk"));
+        EXPECT_EQ(run.top(), chart.get());
+        // The user's own sign is not touched.
+        EXPECT_EQ(run.storedSign(), "");
+    }
+}
+
+// The same taps as a headless script from launch, with the content server up and down: the reading
+// pages need no download.
+TEST(XingzuoFlow, AHeadlessScriptReachesEveryTab)
+{
+    for (bool serverDown : { false, true }) {
+        SCOPED_TRACE(serverDown ? "server down" : "server up");
+        XingzuoRun run;
+        if (serverDown)
+            run.stage.server.server().stop();
+        std::istringstream script("launch\nadvance 1\n"
+                                  "tap btnshezhi\nadvance 1\n"
+                                  "tap entry113\nadvance 1\n"
+                                  "tap tab2\nadvance 1\ndump\n"
+                                  "tap xinggePressBackk\nadvance 1\n"
+                                  "tap tab3\nadvance 1\n"
+                                  "tap presssupei\nadvance 1\ndump\n"
+                                  "tap peiduiPressBackk\nadvance 1\n"
+                                  "tap supeiPressBackk\nadvance 1\n"
+                                  "tap tab4\nadvance 1\ndump\n"
+                                  "tap zuijiaPressBackk\nadvance 1\n"
+                                  "dump\n"
+                                  "tap PressBackk\nadvance 1\n");
+        std::ostringstream out;
+        ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+        for (const char* shown : { "白羊座（3月21日－4月19日）", "处女男和处女女", "白羊座的佳配" })
+            EXPECT_NE(out.str().find(shown), std::string::npos) << shown << "\n" << out.str();
+        // The hub's fortune only with the server up.
+        EXPECT_EQ(out.str().find("平稳的一天") != std::string::npos, !serverDown);
+        EXPECT_FALSE(run.hub());
     }
 }
 

@@ -506,10 +506,7 @@ Plist Plist::parse(std::string_view bytes)
 
 Plist Plist::readFile(const std::string& path)
 {
-    // Larger than the header's kMaxFileBytes says: settings files of 47 MB are known to exist and
-    // must still be read. The header's constant is to follow with its next change.
-    constexpr std::uint64_t kReadLimitBytes = 64 * 1024 * 1024;
-    if (auto size = files::size(path); size && *size > kReadLimitBytes) {
+    if (auto size = files::size(path); size && *size > kMaxFileBytes) {
         logWarning("Property list: " + path + " is too large to read (" + std::to_string(*size) + " bytes)");
         return {};
     }

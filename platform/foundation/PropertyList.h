@@ -86,8 +86,8 @@ public:
     // is Null or holds a Null anywhere: such a file could not be read back as written.
     // Dates keep whole seconds in XML; the file formats hold dates from December 1932 to January 2069.
     // A file larger than kMaxFileBytes is not read at all (Null and one log line): parsing it would
-    // take minutes and gigabytes, and no file of the program grows near it.
-    static constexpr std::uint64_t kMaxFileBytes = 32 * 1024 * 1024;
+    // take minutes and gigabytes. Settings files of 47 MB are known to exist and are still read.
+    static constexpr std::uint64_t kMaxFileBytes = 64 * 1024 * 1024;
     static Plist readFile(const std::string& path);
     // For files the program keeps its own state in: Null when the file is missing (no log
     // line), and when it cannot be read or its top value is not of type `expected`, in which

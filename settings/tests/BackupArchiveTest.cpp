@@ -117,24 +117,7 @@ TEST_F(BackupArchiveTest, AnArchiveThatCannotBeWrittenIsReportedAndRemoved)
     EXPECT_FALSE(BackupArchive::failureMessage(written).empty());
 }
 
-// A zip with the entries as given, names and all; `stored` keeps the bytes uncompressed.
-std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false)
-{
-    std::string path = qk::files::join(qk::Sandbox::tmp(), "made.zip");
-    qk::files::remove(path);
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    EXPECT_TRUE(zip);
-    for (const auto& [name, bytes] : entries) {
-        zip_fileinfo info {};
-        EXPECT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                      stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
-            ZIP_OK);
-        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-    return path;
-}
+using ziptest::makeZip;
 
 TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
 {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/foundation/Sandbox.h"
+
 #include <unzip.h>
+#include <zip.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ziptest {
 
@@ -37,6 +42,27 @@ inline std::optional<std::map<std::string, std::string>> contents(const std::str
     if (!ok)
         return std::nullopt;
     return entries;
+}
+
+// A zip in the sandbox's tmp folder with the entries as given, names and all; `stored` keeps the
+// bytes uncompressed. Its path.
+inline std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false,
+    const std::string& fileName = "made.zip")
+{
+    std::string path = qk::files::join(qk::Sandbox::tmp(), fileName);
+    qk::files::remove(path);
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return path;
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info {};
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, stored ? 0 : Z_DEFLATED,
+            Z_DEFAULT_COMPRESSION, 1);
+        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return path;
 }
 
 } // namespace ziptest

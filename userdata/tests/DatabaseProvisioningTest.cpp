@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -89,6 +90,44 @@ protected:
         return migrated.value_or(false);
     }
     std::string key(const char* name) { return qk::UserDefaults::standard().stringForKey(name); }
+
+    // A sound user database of some hundred pages: 200 memos of 3,000 characters each.
+    std::string databaseWithManyMemos(const std::string& file)
+    {
+        fixture::createUserDatabase(file, fixture::Shape::Columns37);
+        fixture::execute(file,
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+            "insert into bmemo(createtime, memo_type, title, content) "
+            "select 1500000000000 + i, 0, 'memo ' || i, substr(hex(zeroblob(1500)), 1, 3000) from n");
+        return file;
+    }
+
+    // What a crash in the middle of a write leaves of `file`: the database with some of the new
+    // pages written, and the journal that undoes them.
+    struct Crashed {
+        std::string database;
+        std::string journal;
+    };
+    Crashed interruptedWrite(const std::string& file)
+    {
+        sqlite3* db = nullptr;
+        Crashed crashed;
+        std::string before = qk::files::read(file).value_or("");
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        // A small page cache spills the change into the file before the commit.
+        EXPECT_EQ(sqlite3_exec(db,
+                      "pragma cache_size = 10; begin; update bmemo set content = hex(randomblob(1500)), title = "
+                      "'half written'",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        crashed.database = qk::files::read(file).value_or("");
+        crashed.journal = qk::files::read(file + "-journal").value_or("");
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        EXPECT_FALSE(crashed.journal.empty());
+        EXPECT_NE(crashed.database, before) << "some of the change reached the file";
+        return crashed;
+    }
 };
 
 TEST(DatabaseProvisioningDecision, KeysAndTheDatabaseChooseOneJob)
@@ -145,6 +184,14 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
     std::string withoutMemos = documents("other.db");
     fixture::createUserDatabase(withoutMemos, fixture::Shape::Columns37);
     fixture::execute(withoutMemos, "drop table bmemo");
+    std::string otherSchema = documents("schema.db");
+    fixture::createUserDatabase(otherSchema, fixture::Shape::Columns37);
+    fixture::execute(otherSchema, "drop table bmemo");
+    fixture::execute(otherSchema, "create table bmemo(createtime long primary key, title varchar, content varchar)");
+    // Opens, and its first pages read, but a page of the memos is overwritten.
+    std::string damagedPage = qk::files::read(databaseWithManyMemos(documents("many.db"))).value_or("");
+    ASSERT_GT(damagedPage.size(), 16u * 4096);
+    damagedPage.replace(damagedPage.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
 
     struct Case {
         const char* what;
@@ -155,6 +202,9 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
         { "text", "not a database", "vazodezad.db.unusable-20200523-100000" },
         { "garbage header", headerless, "vazodezad.db.unusable-20200523-100000-2" },
         { "no memo table", qk::files::read(withoutMemos).value_or(""), "vazodezad.db.unusable-20200523-100000-3" },
+        { "memo table of another schema", qk::files::read(otherSchema).value_or(""),
+            "vazodezad.db.unusable-20200523-100000-4" },
+        { "a damaged page among the memos", damagedPage, "vazodezad.db.unusable-20200523-100000-5" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,8 +213,9 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
         std::string kept;
-        EXPECT_TRUE(wait(
-            [&](DatabaseProvisioning::Done done) { kept = DatabaseProvisioning::dataBaseBeiFen(std::move(done)); }));
+        EXPECT_TRUE(wait([&](DatabaseProvisioning::Done done) {
+            kept = DatabaseProvisioning::dataBaseBeiFen(std::move(done)).keptAside;
+        }));
         EXPECT_TRUE(DatabaseProvisioning::hasUserDatabase());
         EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } }));
         if (*c.keptAs) {
@@ -253,20 +304,27 @@ protected:
     void TearDown() override { UserDatabaseProbe::setWait({}); }
 };
 
-TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStaysTheUsersDatabase)
+TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAMomentAndStaysTheUsersDatabase)
 {
+    using State = UserDatabaseProbe::State;
     struct Case {
         const char* what;
         const char* begin;
         std::optional<std::chrono::milliseconds> releasedAfter; // none: held through the whole launch
+        State found;
+        std::chrono::milliseconds waited;
     } cases[] = {
-        { "write transaction released after 10 s", "begin exclusive", std::chrono::seconds(10) },
-        { "write transaction held throughout", "begin exclusive", std::nullopt },
-        { "reserved for writing, readers still welcome", "begin immediate", std::nullopt },
+        { "write transaction released after half a second", "begin exclusive", std::chrono::milliseconds(500),
+            State::Usable, std::chrono::milliseconds(500) },
+        // The launch does not wait for minutes: it goes on and says the memos cannot be read now.
+        { "write transaction held throughout", "begin exclusive", std::nullopt, State::Locked,
+            std::chrono::seconds(1) },
+        { "reserved for writing, readers still welcome", "begin immediate", std::nullopt, State::Usable,
+            std::chrono::milliseconds(0) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string kept;
+        DatabaseProvisioning::Found found;
         std::chrono::milliseconds waited { 0 };
         {
             LockHolder holder(path(), c.begin);
@@ -276,22 +334,102 @@ TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAndStays
                 if (c.releasedAfter && waited >= *c.releasedAfter)
                     holder.release(LockHolder::End::Commit);
             });
-            kept = DatabaseProvisioning::dataBaseBeiFen();
+            found = DatabaseProvisioning::dataBaseBeiFen();
             UserDatabaseProbe::setWait({});
         }
 
-        EXPECT_EQ(kept, "");
+        EXPECT_EQ(found.state, c.found);
+        EXPECT_EQ(waited, c.waited);
+        EXPECT_EQ(found.keptAside, "");
         for (const auto& name : qk::files::list(qk::Sandbox::documents()))
             EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
         EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1500000000000"),
             (Rows { { "我的记事" } }));
         EXPECT_EQ(fixture::integrityCheck(path()), "ok");
         if (c.releasedAfter) {
-            EXPECT_EQ(waited, *c.releasedAfter);
             EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 1600000000000"),
                 (Rows { { "另一个连接" } }));
         }
         fixture::execute(path(), "delete from bmemo where createtime = 1600000000000");
+    }
+}
+
+// A database the launch cannot read now, but that may hold every memo, is left exactly as it is:
+// no seed in its place, nothing renamed, and the launch says what it found.
+TEST_F(DatabaseProvisioningTest, AnUnreadableDatabaseIsLeftAsItIs)
+{
+    installSeed();
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::function<bool()> unchanged;
+    } cases[] = {
+        { "a folder", [&] { qk::files::createDirectories(path() + "/inside"); },
+            [&] { return std::filesystem::is_directory(path() + "/inside"); } },
+        { "a link that leads to itself", [&] { std::filesystem::create_symlink(path(), path()); },
+            [&] { return std::filesystem::is_symlink(path()); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path());
+        c.plant();
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+        DatabaseProvisioning::Found found;
+        EXPECT_FALSE(wait(
+            [&](DatabaseProvisioning::Done done) { found = DatabaseProvisioning::dataBaseBeiFen(std::move(done)); }));
+        EXPECT_EQ(found.state, UserDatabaseProbe::State::Unreadable);
+        EXPECT_EQ(found.keptAside, "");
+        EXPECT_TRUE(c.unchanged());
+        for (const auto& name : qk::files::list(qk::Sandbox::documents()))
+            EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
+    }
+    std::filesystem::remove_all(path());
+}
+
+// A journal is played back only into the database it belongs to: beside a file that is no
+// database, or beside no file at all, it goes aside, and the seed never sees it.
+TEST_F(DatabaseProvisioningTest, AJournalIsPlayedBackOnlyIntoItsOwnDatabase)
+{
+    installSeed();
+    Crashed crashed = interruptedWrite(databaseWithManyMemos(documents("many.db")));
+    std::string garbage = crashed.database;
+    garbage.replace(0, 16, "garbage garbage!");
+    struct Case {
+        const char* what;
+        std::optional<std::string> database; // none: no file
+        UserDatabaseProbe::State found;
+        const char* keptAs; // empty: nothing goes aside
+    } cases[] = {
+        { "beside the database whose write it undoes", crashed.database, UserDatabaseProbe::State::Usable, "" },
+        { "beside a file that is no database", garbage, UserDatabaseProbe::State::Damaged,
+            "vazodezad.db.unusable-20200523-100000" },
+        { "without its database", std::nullopt, UserDatabaseProbe::State::Missing,
+            "vazodezad.db.unusable-20200523-100000-2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        if (c.database)
+            ASSERT_TRUE(qk::files::write(path(), *c.database));
+        ASSERT_TRUE(qk::files::write(path() + "-journal", crashed.journal));
+        qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+        qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+        DatabaseProvisioning::Found found;
+        wait([&](DatabaseProvisioning::Done done) { found = DatabaseProvisioning::dataBaseBeiFen(std::move(done)); });
+        EXPECT_EQ(found.state, c.found);
+        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+        EXPECT_FALSE(qk::files::exists(path() + "-journal"));
+        if (*c.keptAs) {
+            EXPECT_EQ(qk::files::read(documents(std::string(c.keptAs) + "-journal")), crashed.journal);
+            EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } })) << "the seed";
+        } else {
+            EXPECT_EQ(
+                fixture::query(path(), "select count(*) from bmemo where title = 'half written'"), (Rows { { "0" } }));
+            EXPECT_EQ(fixture::query(path(), "select count(*) from bmemo"), (Rows { { "201" } }));
+        }
+        if (c.database && *c.keptAs)
+            EXPECT_EQ(qk::files::read(documents(c.keptAs)), garbage);
     }
 }
 

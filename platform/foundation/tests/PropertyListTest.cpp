@@ -275,7 +275,7 @@ TEST_F(PropertyListTest, AStateFilePastTheSizeLimitIsKeptAsideUnread)
 {
     std::string path = files::join(Sandbox::preferences(), "big.plist");
     ASSERT_TRUE(Plist::dictionary().writeFile(path, Plist::Atomically::Yes));
-    std::filesystem::resize_file(path, (64u << 20) + 1);
+    std::filesystem::resize_file(path, Plist::kMaxFileBytes + 1);
     EXPECT_TRUE(Plist::readFile(path).isNull());
     EXPECT_TRUE(Plist::readStateFile(path, Plist::Type::Dictionary).isNull());
     EXPECT_FALSE(files::exists(path));

@@ -1,0 +1,293 @@
+// The Wi-Fi backup and restore page reached the way a user reaches it: 设置 on the main screen,
+// the tools page's settings button, the list's backup row, then the backup page's Wi-Fi rows.
+// A computer's browser is played by curl on loopback, the address the page shows.
+#include "MainScreenStage.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
+#include "pages/Subsystems.h"
+#include "platform/device/NetworkInterfaces.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "settings/QKBackUpRestoreViewController.h"
+#include "settings/QKSetBackupViewController.h"
+#include "settings/SettingsRows.h"
+#include "settings/tests/ZipContents.h"
+
+#include "testing/FolderContents.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace mainscreen;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+using qk::testing::folderContents;
+
+// Folders a restore or an upload leaves behind: staged uploads and restore work folders.
+std::vector<std::string> leftovers()
+{
+    std::vector<std::string> found;
+    for (const auto& name : qk::files::listDeep(QKBackUpRestoreViewController::stagingFolder()))
+        found.push_back("tmp/Uploads/" + name);
+    for (const auto& name : qk::files::list(qk::Sandbox::home()))
+        if (name.rfind("restore-", 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+struct WiFiStage : MainScreenStage {
+    explicit WiFiStage(qk::DeviceClass device = qk::DeviceClass::Phone4,
+        std::map<std::string, std::string> interfaces = { { "en0", "127.0.0.1" } })
+        : MainScreenStage({ .device = device, .dateTime = "2026-05-23 10:00:00" })
+    {
+        registerToolsPages();
+        registerSettingsPages();
+        qk::NetworkInterfaces::setDeviceInterfaces(qk::Sandbox::device(), interfaces);
+    }
+
+    // 设置, the tools page's settings button, the list's row 0, then the backup page's row.
+    void openWiFiPage(int backupSection)
+    {
+        if (!harness->find("QKSetBackupView")) {
+            ASSERT_TRUE(harness->tap("btnshezhi"));
+            harness->advance(1);
+            ASSERT_TRUE(harness->tap("settingBtn"));
+            harness->advance(1);
+            ASSERT_EQ(SettingsRows::kKeys[0], "QKSETTINGS_WIFIBACKUP");
+            harness->tapRow(*harness->find<qk::TableView>("tView"), { 0, 0 });
+        }
+        auto* backup = dynamic_cast<QKSetBackupViewController*>(app->navigation->topViewController());
+        ASSERT_NE(backup, nullptr);
+        harness->tapRow(*backup->backupTableView, { backupSection, 0 });
+        harness->advance(1);
+        ASSERT_NE(harness->find("QKBackUpRestoreView"), nullptr);
+    }
+    qk::Label& url() { return *harness->find<qk::Label>("labelURL"); }
+    // The address the page shows, without its line feed.
+    std::string base()
+    {
+        std::string shown = url().text();
+        return shown.substr(0, shown.find('\n'));
+    }
+    void leave()
+    {
+        ASSERT_TRUE(harness->tap("PressBack"));
+        harness->advance(1);
+        EXPECT_EQ(harness->find("QKBackUpRestoreView"), nullptr);
+        EXPECT_NE(harness->find("QKSetBackupView"), nullptr);
+    }
+    // Taps the restore alert's button, which leaves the page; the alert's message.
+    std::string answerAlert()
+    {
+        auto alerts = qk::AlertView::visibleAlerts();
+        if (alerts.size() != 1)
+            return "<" + std::to_string(alerts.size()) + " alerts>";
+        std::string message = alerts[0]->message();
+        EXPECT_TRUE(harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+        harness->advance(1);
+        return message;
+    }
+};
+
+struct Answer {
+    int status = 0;
+    std::string body;
+};
+
+// curl as the computer's browser: `arguments` before the address; the page's notifications land
+// when the harness next advances.
+Answer curl(const std::string& arguments, const std::string& url)
+{
+    std::string out = qk::files::join(qk::Sandbox::tmp(), "answer");
+    qk::files::remove(out);
+    std::string command = "curl -s --max-time 20 -o '" + out + "' -w '%{http_code}' " + arguments + " '" + url + "'";
+    std::string said;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::array<char, 64> buffer {};
+    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe.get()))
+        said += buffer.data();
+    return { std::atoi(said.c_str()), qk::files::read(out).value_or("") };
+}
+
+Answer upload(WiFiStage& stage, const std::string& file, const std::string& sentName)
+{
+    Answer answer = curl("-F 'file=@" + file + ";filename=" + sentName + "'", stage.base() + "/");
+    stage.harness->advance(1);
+    return answer;
+}
+
+std::vector<std::vector<std::string>> memoTitles()
+{
+    return QKGlobal::SelectVireCalendarBySql("select title from bmemo where memo_type = 0 order by createtime", 1);
+}
+
+TEST(WiFiBackupFlow, BackUpDownloadChangeThingsAndRestoreTheDownloadedArchive)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("insert into bmemo(createtime,time,memo_type,title) "
+                                                  "values(1779000000000,1779000000000,0,'带伞')"));
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_LSSZ", qk::Plist("3"));
+    ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+
+    stage.openWiFiPage(0);
+    EXPECT_EQ(stage.harness->find<qk::Label>("labelTitle")->text(), QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUP"));
+    ASSERT_EQ(stage.url().text().rfind("http://127.0.0.1:", 0), 0u) << stage.url().text();
+    EXPECT_EQ(stage.url().text().back(), '\n');
+    EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(stage.url()));
+    Answer page = curl("", stage.base() + "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find(QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUPERRORTEXT")), std::string::npos);
+
+    ASSERT_TRUE(stage.harness->tap("btnProcess"));
+    EXPECT_FALSE(stage.harness->find<qk::Button>("btnProcess")->isEnabled()); // one backup a visit
+    EXPECT_TRUE(stage.harness->find("aindiatorView") == nullptr);
+    page = curl("", stage.base() + "/");
+    EXPECT_NE(page.body.find("<a href=\"quillfen_data.zip\">quillfen_data.zip</a>"), std::string::npos);
+    std::string downloaded = qk::files::join(qk::Sandbox::tmp(), "downloaded.zip");
+    ASSERT_EQ(curl("", stage.base() + "/quillfen_data.zip").status, 200);
+    ASSERT_TRUE(qk::files::move(qk::files::join(qk::Sandbox::tmp(), "answer"), downloaded));
+    auto archived = ziptest::contents(downloaded);
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
+    EXPECT_EQ(archived->count("QKSettings.plist"), 1u);
+    stage.leave();
+
+    // Later: the memo is deleted and the setting changed.
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("delete from bmemo where title = '带伞'"));
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_LSSZ", qk::Plist("6"));
+    ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+    ASSERT_TRUE(memoTitles().empty());
+
+    stage.openWiFiPage(2);
+    EXPECT_EQ(stage.harness->find<qk::Label>("labelTitle")->text(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTORE"));
+    EXPECT_TRUE(stage.harness->find("btnProcess") == nullptr); // hidden in restore mode
+    Answer form = curl("", stage.base() + "/");
+    EXPECT_NE(form.body.find("<input type=\"file\" name=\"file\" id=\"file\" />"), std::string::npos);
+    EXPECT_EQ(upload(stage, downloaded, "quillfen_data.zip").status, 200);
+    EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
+    EXPECT_EQ(stage.harness->find("QKBackUpRestoreView"), nullptr); // the alert's button left the page
+
+    EXPECT_EQ(memoTitles(), (std::vector<std::vector<std::string>> { { "带伞" } }));
+    EXPECT_EQ(QKGlobal::GetQKSettingsValue("QKSETTINGS_LSSZ").string(), "3");
+    // The next save writes the restored settings, not the ones loaded before.
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_ZSR", qk::Plist("1"));
+    ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+    qk::Plist stored = qk::Plist::readFile(qk::files::join(qk::Sandbox::documents(), "QKSettings.plist"));
+    EXPECT_EQ(stored.get("QKSETTINGS_LSSZ").string(), "3");
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    std::string documents = qk::Sandbox::documents();
+    std::string good = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(QKGlobal::UserDatabasePath()) } });
+    std::string whole = *qk::files::read(good);
+    std::string truncated = qk::files::join(qk::Sandbox::tmp(), "cut.zip");
+    ASSERT_TRUE(qk::files::write(truncated, whole.substr(0, whole.size() / 2)));
+    std::string picture = qk::files::join(qk::Sandbox::tmp(), "photo.png");
+    ASSERT_TRUE(qk::files::write(picture, "\x89PNG\r\n\x1a\n not really a zip"));
+    std::string climbing
+        = ziptest::makeZip({ { "vazodezad.db", whole }, { "../escaped.txt", "out" } }, false, "climbing.zip");
+
+    struct Case {
+        std::string file, sentName;
+    } cases[] = { { picture, "photo.png" }, { truncated, "quillfen_data.zip" }, { climbing, "backup.zip" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentName);
+        stage.openWiFiPage(2);
+        Files before = folderContents(documents);
+        EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
+        // The same name again while the alert is up is not taken.
+        EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
+        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
+        EXPECT_EQ(folderContents(documents), before);
+        EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::home(), "escaped.txt")));
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+TEST(WiFiBackupFlow, TheAddressIsEn0sElseEn1sElseNone)
+{
+    struct Case {
+        std::map<std::string, std::string> interfaces;
+        std::string shown; // "" for an address with the server's port
+        std::string address;
+    } cases[] = {
+        { { { "en0", "127.0.0.1" }, { "en1", "127.0.0.2" } }, "", "127.0.0.1" },
+        { { { "en1", "127.0.0.1" }, { "lo", "127.0.0.3" } }, "", "127.0.0.1" },
+        { { { "lo", "127.0.0.1" } }, "Wifi: No Connection!\n", "" },
+        { {}, "Wifi: No Connection!\n", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interfaces.size());
+        WiFiStage stage(qk::DeviceClass::Phone4, c.interfaces);
+        ASSERT_TRUE(stage.launch());
+        stage.openWiFiPage(0);
+        if (c.shown.empty()) {
+            EXPECT_EQ(stage.url().text().rfind("http://" + c.address + ":", 0), 0u) << stage.url().text();
+            EXPECT_EQ(curl("", stage.base() + "/").status, 200);
+        } else {
+            EXPECT_EQ(stage.url().text(), c.shown);
+        }
+        stage.leave();
+    }
+}
+
+// Leaving without pressing anything still brings the memo table up to date, once.
+TEST(WiFiBackupFlow, LeavingTheBackupPageRunsTheRepairOnce)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime,time,memo_type,title) values(20000,20000,0,'旧')"));
+    stage.openWiFiPage(0);
+    stage.leave();
+    stage.harness->advance(1);
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select createtime from bmemo where title = '旧'", 1),
+        (std::vector<std::vector<std::string>> { { "20000000" } }));
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
+}
+
+TEST(WiFiBackupFlow, BothModesTwiceOnBothScreensAlsoWithTheContentServerDown)
+{
+    for (auto [device, size] :
+        { std::pair { qk::DeviceClass::Phone4, "320x568" }, std::pair { qk::DeviceClass::Phone55, "414x736" } }) {
+        for (bool serverDown : { false, true }) {
+            WiFiStage stage(device);
+            if (serverDown)
+                qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+            ASSERT_TRUE(stage.launch());
+            for (int section : { 0, 2 }) {
+                for (int visit = 0; visit < 2; ++visit) {
+                    SCOPED_TRACE(std::to_string(section) + "/" + std::to_string(visit));
+                    stage.openWiFiPage(section);
+                    EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(stage.url()))
+                        << stage.url().sizeThatFits({ stage.url().bounds().width(), 0 }).height << " "
+                        << stage.url().sizeThatFits({ stage.url().bounds().width(), 0 }).width;
+                    EXPECT_EQ(curl("", stage.base() + "/").status, 200);
+                    if (visit == 0 && !serverDown)
+                        stage.harness->saveScreenshot(
+                            std::string("wifi-") + (section == 0 ? "backup-" : "restore-") + size);
+                    stage.leave();
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Dream reading without a screen: shown names, looked-up names and their statements, the
+// reading's line breaks, and the shipped sample table the statements run on.
+#include "fortune/DreamSearch.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "testing/SandboxGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DreamSearch, ShownNames)
+{
+    struct Case {
+        const char* name;
+        int typedSearch;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "梦见老鼠、猫", 0, "梦见老鼠" }, // cut to five, then the trailing 、 goes
+        { "梦见蛇咬人", 0, "梦见蛇咬人" }, // five characters stay
+        { "梦见蛇", 0, "梦见蛇" },
+        { "孕妇梦见蛇", 1, " 蛇" }, // a typed search marks the pregnant-woman variant with a space
+        { "孕妇梦见鱼", 0, "鱼" },
+        { "孕妇梦见自己在河边钓鱼", 0, "自己在河边" },
+        { "孕妇梦见自己在河边钓鱼", 1, " 自己在河" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DreamSearch::shownName(c.name, c.typedSearch), c.shown) << c.name;
+}
+
+TEST(DreamSearch, ATappedTitleLooksUpItsNameExactlyOrByContaining)
+{
+    struct Case {
+        const char* title;
+        int category;
+        const char* sql;
+        const char* value;
+    };
+    const Case cases[] = {
+        { " 蛇", 0, "Select * From Dream Where DreamName  like ?1", "%孕妇梦见蛇%" },
+        { "鱼", 1, "Select * From Dream Where DreamName  = ?1", "孕妇梦见鱼" },
+        { "自己在河边", 1, "Select * From Dream Where DreamName  = ?1", "孕妇梦见自己在河边" },
+        { "梦见蛇", 2, "Select * From Dream Where DreamName  = ?1", "梦见蛇" }, // three characters: exact
+        { "梦见老鼠", 2, "Select * From Dream Where DreamName  like ?1", "%梦见老鼠%" },
+    };
+    for (const auto& c : cases) {
+        auto statement = DreamSearch::description(DreamSearch::lookupName(c.title, c.category), c.category);
+        EXPECT_EQ(statement.sql, c.sql) << c.title;
+        EXPECT_EQ(statement.value, c.value) << c.title;
+    }
+    EXPECT_EQ(DreamSearch::typedSearch("it's").logged(), "Select * From Dream Where DreamName like '%it''s%'");
+}
+
+TEST(DreamSearch, CategoriesAndRows)
+{
+    EXPECT_EQ(DreamSearch::categoryFlag("孕妇类"), 1);
+    EXPECT_EQ(DreamSearch::categoryFlag("动物类"), 2);
+    EXPECT_EQ(DreamSearch::categoryWord("动物类"), "动物");
+    EXPECT_EQ(DreamSearch::categoryWord(""), "");
+    const std::pair<std::size_t, int> rows[] = { { 0, 0 }, { 1, 1 }, { 3, 1 }, { 4, 2 }, { 7, 3 } };
+    for (auto [results, count] : rows)
+        EXPECT_EQ(DreamSearch::rowCount(results), count) << results;
+}
+
+TEST(DreamSearch, ReadingsBreakAfterEachFullStopElseEachExclamation)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "甲。乙。丙", "甲。\r\n乙。\r\n丙" },
+        { "甲！乙！", "甲！\r\n乙！\r\n" },
+        { "甲！乙。丙", "甲！乙。\r\n丙" }, // a full stop wins
+        { "甲，乙", "甲，乙" },
+        { "", "" },
+    };
+    for (const auto& [text, broken] : cases)
+        EXPECT_EQ(DreamSearch::readingText(text), broken) << text;
+}
+
+// The statements on the shipped table: bound values, so a quote is only a character and "%" and
+// "_" keep their pattern meaning.
+TEST(DreamSearch, TheSampleTableAnswersTheStatements)
+{
+    qk::SandboxGuard sandbox { { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    auto rows = [](const DreamSearch::Statement& statement) {
+        return QKGlobal::SelectDataBySql(statement.sql, 4, { statement.value });
+    };
+    auto all = QKGlobal::SelectDataBySql("select * from Dream", 4);
+    EXPECT_GE(all.size(), 50u);
+    for (const auto& row : all)
+        EXPECT_NE(row[3].find("样例"), std::string::npos) << row[2];
+    EXPECT_EQ(rows(DreamSearch::typedSearch("%")).size(), all.size());
+    auto anyOne = rows(DreamSearch::typedSearch("见_咬"));
+    ASSERT_EQ(anyOne.size(), 1u);
+    EXPECT_EQ(anyOne[0][2], "梦见蛇咬人");
+    EXPECT_TRUE(rows(DreamSearch::typedSearch("'")).empty());
+    EXPECT_TRUE(rows(DreamSearch::typedSearch("x' or '1'='1")).empty());
+    auto snake = rows(DreamSearch::description("梦见蛇", 2));
+    ASSERT_EQ(snake.size(), 1u);
+    EXPECT_EQ(snake[0][2], "梦见蛇");
+
+    // Every category button finds rows; the pregnant-woman category only 孕妇梦见 names.
+    auto captions = QKGlobal::GetGlobalDictJTCaptionAgain();
+    std::size_t found = 0;
+    for (const auto& key : captions.keys()) {
+        if (key.rfind("QKJM_", 0) != 0)
+            continue;
+        std::string title = captions.get(key).string();
+        auto category = rows(DreamSearch::categorySearch(DreamSearch::categoryWord(title)));
+        EXPECT_FALSE(category.empty()) << title;
+        found += category.size();
+        if (DreamSearch::categoryFlag(title) == 1) {
+            for (const auto& row : category)
+                EXPECT_EQ(row[2].rfind(DreamSearch::kPregnant, 0), 0u) << row[2];
+        }
+    }
+    EXPECT_EQ(found, all.size());
+    QKGlobal::ResetGlobalDictionaries();
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+#include "settings/QKBackUpRestoreViewController.h"
+
+#include "engine/DatabaseFile.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalTheme.h"
+#include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
+#include "platform/device/NetworkInterfaces.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/graphics/Font.h"
+#include "platform/net/HTTPServer.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "settings/BackupArchive.h"
+#include "settings/MyHTTPConnection.h"
+#include "settings/SettingsPageSkeleton.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/DocumentsRestore.h"
+#include "userdata/QKGlobalUserDatabase.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kResolved = "LocalhostAdressesResolved";
+constexpr const char* kUploaded = "NewFileUploaded";
+constexpr const char* kServiceType = "_http._tcp.";
+constexpr double kButtonWidth = 200;
+
+} // namespace
+
+namespace localhostAddresses {
+
+void list()
+{
+    qk::Plist found = qk::Plist::dictionary();
+    auto addresses = qk::NetworkInterfaces::ipv4Addresses();
+    if (!addresses)
+        qk::NSLog("localhostAddresses: " + addresses.error());
+    else
+        for (const auto& [name, address] : *addresses)
+            found.set(name, qk::Plist(address));
+    qk::NotificationCenter::defaultCenter().post(kResolved, nullptr, found);
+}
+
+} // namespace localhostAddresses
+
+QKBackUpRestoreViewController::~QKBackUpRestoreViewController()
+{
+    // The observers go with the page's owner token.
+    if (httpServer)
+        httpServer->stop();
+}
+
+std::string QKBackUpRestoreViewController::stagingFolder()
+{
+    return qk::files::join(qk::Sandbox::tmp(), "Uploads");
+}
+
+void QKBackUpRestoreViewController::loadView()
+{
+    m_frame = buildSettingsPageSkeleton("QKBackUpRestoreView", qk::Owner(weak_from_this()));
+    auto& root = *m_frame.view;
+    double w = root.bounds().width();
+    imageView = m_frame.imageView;
+    imagesxTop = m_frame.imagesxTop;
+    imagesxMiddle = m_frame.imagesxMiddle;
+    imagebeijing = addHiddenBackdrop(m_frame);
+    labelTitle = m_frame.titleLabel;
+    labelTitle->setName("labelTitle");
+    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+
+    labelURL = std::make_shared<qk::Label>(qk::Rect { 10, PaneFrame::kBarHeight + 22, w - 20, 60 });
+    labelURL->setName("labelURL");
+    labelURL->setNumberOfLines(2);
+    labelURL->setTextAlignment(qk::TextAlignment::Center);
+    labelURL->setFont(qk::Font::boldSystemFont(20));
+    labelURL->setTextColor(qk::Color { 0.05, 0.35, 0.15, 1 });
+    labelURL->setText("…");
+    root.addSubview(labelURL);
+
+    textViewHint = std::make_shared<qk::TextView>(qk::Rect { 16, PaneFrame::kBarHeight + 92, w - 32, 170 });
+    textViewHint->setName("textViewHint");
+    textViewHint->setFont(qk::Font::systemFont(16));
+    root.addSubview(textViewHint);
+
+    btnProcess = std::make_shared<qk::Button>(
+        qk::Rect { (w - kButtonWidth) / 2, PaneFrame::kBarHeight + 280, kButtonWidth, 44 });
+    btnProcess->setName("btnProcess");
+    btnProcess->setBackgroundColor(qk::Color { 0.13, 0.55, 0.25, 1 });
+    btnProcess->setCornerRadius(8);
+    btnProcess->setTitleColor(qk::Color::white(), qk::Normal);
+    btnProcess->setTitleColor(qk::Color { 1, 1, 1, 0.5 }, qk::Disabled);
+    btnProcess->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressProcess(); });
+    root.addSubview(btnProcess);
+
+    aindiatorView = std::make_shared<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::Gray);
+    aindiatorView->setName("aindiatorView");
+    qk::Rect spinner = aindiatorView->frame();
+    aindiatorView->setFrame(
+        { (w - spinner.width()) / 2, PaneFrame::kBarHeight + 340, spinner.width(), spinner.height() });
+    root.addSubview(aindiatorView);
+    setView(m_frame.view);
+}
+
+void QKBackUpRestoreViewController::viewDidLoad()
+{
+    imageView->setImage(QKGlobal::setBackGroundImageView());
+    // What an interrupted restore left is undone before this one can start.
+    DocumentsRestore::recover();
+    qk::files::remove(stagingFolder());
+
+    qk::NSLog(std::string("DNS-SD service type ") + kServiceType + " (not advertised)");
+    auto& center = qk::NotificationCenter::defaultCenter();
+    qk::Owner owner(weak_from_this());
+    center.removeObserver(owner, kResolved);
+    center.addObserver(
+        owner, kResolved, [this](const qk::Notification& notification) { displayInfoUpdate(&notification); });
+    if (restoreMode()) {
+        center.removeObserver(owner, kUploaded);
+        center.addObserver(
+            owner, kUploaded, [this](const qk::Notification& notification) { ProcessUploadedFile(notification); });
+    }
+    qk::dispatchGlobal([] { localhostAddresses::list(); });
+
+    textViewHint->setEditable(false);
+    textViewHint->setBackgroundColor(qk::Color::clear());
+    textViewHint->setText(
+        QKGlobal::GetCaptionByKey(restoreMode() ? "QKSETTINGS_RESTOREHINT" : "QKSETTINGS_BACKUPTEXT"));
+    labelTitle->setText(QKGlobal::GetCaptionByKey(restoreMode() ? "QKSETTINGS_RESTORE" : "QKSETTINGS_BACKUP"));
+    btnProcess->setHidden(restoreMode());
+    std::string start = QKGlobal::GetCaptionByKey("QKSETTINGS_STARTBACKUP");
+    btnProcess->setTitle(start, qk::Normal);
+    btnProcess->setTitle(start, qk::Highlighted);
+    btnProcess->setTitle(start, qk::Selected);
+    aindiatorView->setHidden(true);
+
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
+
+    startStopServer();
+    strUnzipFileName.clear();
+}
+
+std::optional<std::string> QKBackUpRestoreViewController::wifiAddress() const
+{
+    if (!addresses)
+        return std::nullopt;
+    for (const char* name : { "en0", "en1" }) {
+        if (auto found = addresses->find(name); found != addresses->end())
+            return found->second;
+    }
+    return std::nullopt;
+}
+
+void QKBackUpRestoreViewController::startStopServer()
+{
+    // The server listens only on the address the page shows, which the look-up has to find first.
+    auto address = wifiAddress();
+    if (!httpServer && address && !m_serverFailed && !m_left) {
+        qk::HTTPServer::Options options;
+        options.documentRoot = qk::Sandbox::documents();
+        options.address = *address;
+        BackupConnectionSetup setup { stagingFolder(), QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUPERRORTEXT") };
+        if (restoreMode())
+            options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnection>(setup); };
+        else
+            options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnectionDownLoad>(setup); };
+        auto started = qk::HTTPServer::start(std::move(options));
+        if (started.server) {
+            httpServer = std::move(started.server);
+        } else {
+            m_serverFailed = true;
+            qk::NSLog("Error starting HTTP Server: " + started.error);
+        }
+    }
+    displayInfoUpdate(nullptr);
+}
+
+void QKBackUpRestoreViewController::displayInfoUpdate(const qk::Notification* notification)
+{
+    qk::NSLog("displayInfoUpdate:");
+    if (notification) {
+        std::map<std::string, std::string> found;
+        std::string logged;
+        for (const auto& key : notification->userInfo.keys()) {
+            found[key] = notification->userInfo.get(key).string();
+            logged += key + " = " + found[key] + "; ";
+        }
+        addresses = std::move(found);
+        qk::NSLog("addresses: " + logged);
+    }
+    if (!addresses)
+        return;
+    auto address = wifiAddress();
+    if (!address) {
+        labelURL->setText("Wifi: No Connection!\n");
+        return;
+    }
+    if (!httpServer) {
+        if (notification && !m_serverFailed)
+            startStopServer();
+        return;
+    }
+    if (httpServer->port() == 0)
+        return;
+    labelURL->setText("http://" + *address + ":" + std::to_string(httpServer->port()) + "\n");
+}
+
+void QKBackUpRestoreViewController::PressProcess()
+{
+    if (!restoreMode())
+        ZipFiles();
+}
+
+bool QKBackUpRestoreViewController::ZipFiles()
+{
+    aindiatorView->setHidden(false);
+    aindiatorView->startAnimating();
+    BackupArchive::Result written = BackupArchive::ZipFiles(qk::Sandbox::documents());
+    if (written.outcome == BackupArchive::Outcome::CannotCreate)
+        return false;
+    aindiatorView->stopAnimating();
+    aindiatorView->setHidden(true);
+    if (!written.complete()) {
+        // A backup missing files is no backup: the computer is not offered it.
+        qk::files::remove(written.archive);
+        auto alert = std::make_shared<qk::AlertView>(
+            "备份失败", BackupArchive::failureMessage(written), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
+        alert->show();
+        return false;
+    }
+    btnProcess->setEnabled(false);
+    return true;
+}
+
+void QKBackUpRestoreViewController::ProcessUploadedFile(const qk::Notification& notification)
+{
+    std::string name = notification.userInfo.get("name").string();
+    std::string path = notification.userInfo.get("path").string();
+    // Only an upload of this page's own staging folder is taken, and it goes once dealt with.
+    std::filesystem::path upload = std::filesystem::path(path).parent_path();
+    bool staged = !path.empty() && upload.parent_path() == std::filesystem::path(stagingFolder());
+    if (!staged) {
+        qk::NSLog("restore: not an upload of this page: " + path);
+        return;
+    }
+    if (name == strUnzipFileName) {
+        qk::files::remove(upload.string());
+        return;
+    }
+    strUnzipFileName = name;
+    bool restored = UnZipFiles(path);
+    qk::files::remove(upload.string());
+    if (restored && name == BackupArchive::kArchiveName)
+        qk::files::remove(QKGlobal::GetDemainDocFilePath(BackupArchive::kArchiveName));
+    auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
+        QKGlobal::GetCaptionByKey(restored ? "QKSETTINGS_RESTOREHINT_OK" : "QKSETTINGS_RESTOREHINT_FAILED"),
+        weakAs<qk::AlertViewDelegate>(), QKGlobal::GetCaptionByKey("QKApp_OK"));
+    alert->show();
+}
+
+bool QKBackUpRestoreViewController::UnZipFiles(const std::string& stagedPath)
+{
+    auto work = DocumentsRestore::begin();
+    if (!work) {
+        qk::logError("restore: " + work.error());
+        return false;
+    }
+    auto unpacked = BackupArchive::extract(stagedPath, work->unpacked);
+    if (!unpacked) {
+        qk::NSLog("restore: " + unpacked.error());
+        DocumentsRestore::abandon(*work);
+        return false;
+    }
+    auto installed = DocumentsRestore::install(*work, { .repair = [] { return DatabaseUpgrades::repairRestored(); } });
+    if (!installed) {
+        qk::logError("restore: " + installed.error());
+        return false;
+    }
+    m_repaired = true;
+    qk::NSLog("restore: " + std::to_string(installed->size()) + " files restored");
+    QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+    return true;
+}
+
+void QKBackUpRestoreViewController::clickedButtonAtIndex(qk::AlertView&, int buttonIndex)
+{
+    if (buttonIndex == 0)
+        PressBack();
+}
+
+void QKBackUpRestoreViewController::stopListening()
+{
+    if (httpServer) {
+        httpServer->stop();
+        httpServer.reset();
+    }
+    qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(weak_from_this()));
+}
+
+void QKBackUpRestoreViewController::PressBack()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    stopListening();
+    // After every visit, in the user database's write queue, so that no memo write runs beside it;
+    // a restore of this visit has repaired its database already.
+    if (!m_repaired)
+        QKGlobal::DatabaseFileOf(QKGlobal::Database::User).writes().async([] { QKGlobal::setBackUpRestore(); });
+    auto page = view();
+    Presentations::revealOut(*page, page->superview(), QKGlobal::GetAnimationTime(),
+        [page, keep = shared_from_this()] { page->removeFromSuperview(); });
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "pages/PaneFrame.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HTTPServer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ViewController.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qk {
+class ActivityIndicatorView;
+class Button;
+class Label;
+class TextView;
+} // namespace qk
+
+// The Wi-Fi page: while it is open, an HTTP server on the Wi-Fi address serves Documents to a
+// computer's browser, with the download page of the backup (nType 0) or the upload form of the
+// restore (any other nType). An uploaded backup replaces Documents' data whole or not at all.
+class QKBackUpRestoreViewController : public qk::ViewController, public qk::AlertViewDelegate {
+public:
+    ~QKBackUpRestoreViewController() override;
+
+    int nType() const { return m_nType; }
+    void setNType(int type) { m_nType = type; }
+
+    void startStopServer();
+    // Shows the address once the look-up has answered and the server listens; with the look-up's
+    // notification, takes its addresses first.
+    void displayInfoUpdate(const qk::Notification* notification);
+    void PressProcess();
+    // The backup: writes the archive the download page offers; once per visit.
+    bool ZipFiles();
+    // The restore of an uploaded file ({"name", "path"}): an upload of the same name as the last
+    // one is ignored.
+    void ProcessUploadedFile(const qk::Notification& notification);
+    // Unpacks the staged upload beside Documents, proves it and swaps it in; YES when Documents now
+    // holds the backup. Documents stays exactly as it was otherwise.
+    bool UnZipFiles(const std::string& stagedPath);
+    void clickedButtonAtIndex(qk::AlertView&, int buttonIndex) override;
+    void PressBack();
+
+    // Where uploads wait before a restore takes them (tmp/Uploads).
+    static std::string stagingFolder();
+
+    std::string strUnzipFileName;
+    std::unique_ptr<qk::HTTPServer> httpServer;
+    std::optional<std::map<std::string, std::string>> addresses;
+    std::shared_ptr<qk::ImageView> imageView;
+    std::shared_ptr<qk::ImageView> imagesxTop;
+    std::shared_ptr<qk::ImageView> imagesxMiddle;
+    std::shared_ptr<qk::ImageView> imagebeijing;
+    std::shared_ptr<qk::Label> labelTitle;
+    std::shared_ptr<qk::Label> labelURL;
+    std::shared_ptr<qk::TextView> textViewHint;
+    std::shared_ptr<qk::Button> btnProcess;
+    std::shared_ptr<qk::ActivityIndicatorView> aindiatorView;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    bool restoreMode() const { return m_nType != 0; }
+    // The address the computer types: en0's, else en1's.
+    std::optional<std::string> wifiAddress() const;
+    void stopListening();
+
+    int m_nType = 0;
+    PaneFrame m_frame;
+    bool m_serverFailed = false;
+    // The restore repaired the database already; leaving need not repair it again.
+    bool m_repaired = false;
+    bool m_left = false;
+};
+
+// The look-up of the device's addresses, run on a thread of its own.
+namespace localhostAddresses {
+// Posts "LocalhostAdressesResolved" with {interface name: IPv4 address} (empty when the list
+// cannot be read).
+void list();
+} // namespace localhostAddresses

@@ -1,0 +1,307 @@
+#include "userdata/DocumentsRestore.h"
+
+#include "engine/DatabaseFile.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/SQLiteDatabase.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "userdata/DBManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <stdlib.h>
+
+namespace DocumentsRestore {
+
+namespace {
+
+constexpr const char* kPrefix = "restore-";
+constexpr const char* kJournal = "journal.plist";
+constexpr const char* kUserDatabase = "vazodezad.db";
+constexpr const char* kSidecars[] = { "-journal", "-wal", "-shm" };
+
+std::string keptFolder(const std::string& work)
+{
+    return qk::files::join(work, "kept");
+}
+
+std::string unpackedFolder(const std::string& work)
+{
+    return qk::files::join(work, "new");
+}
+
+std::string parentOf(const std::string& path)
+{
+    return std::filesystem::path(path).parent_path().string();
+}
+
+bool endsWithPlist(const std::string& name)
+{
+    if (name.size() < 6)
+        return false;
+    std::string tail = name.substr(name.size() - 6);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return tail == ".plist";
+}
+
+// What one restore does to Documents, written before its first rename: the files it replaces (the
+// old ones wait in "kept"), the files it adds, and the folders it creates, shallow ones first.
+struct Journal {
+    std::vector<std::string> replaced;
+    std::vector<std::string> added;
+    std::vector<std::string> folders;
+
+    qk::Plist toPlist() const
+    {
+        auto list = [](const std::vector<std::string>& names) {
+            qk::Plist array = qk::Plist::array();
+            for (const auto& name : names)
+                array.append(qk::Plist(name));
+            return array;
+        };
+        qk::Plist plist = qk::Plist::dictionary();
+        plist.set("replaced", list(replaced));
+        plist.set("added", list(added));
+        plist.set("folders", list(folders));
+        return plist;
+    }
+
+    static Journal fromPlist(const qk::Plist& plist)
+    {
+        auto list = [&](const char* key) {
+            std::vector<std::string> names;
+            qk::Plist array = plist.get(key);
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                // A name that could leave Documents is no name this code wrote.
+                std::string name = array.at(i).string();
+                if (!name.empty() && name.front() != '/' && name.find("..") == std::string::npos)
+                    names.push_back(name);
+            }
+            return names;
+        };
+        return { list("replaced"), list("added"), list("folders") };
+    }
+};
+
+// The plan of a swap: every file of the unpacked backup, and the folders Documents still lacks.
+Journal plan(const std::string& unpacked)
+{
+    Journal journal;
+    std::set<std::string> folders;
+    std::string documents = qk::Sandbox::documents();
+    auto needFolder = [&](const std::string& folder) {
+        if (!folder.empty() && !qk::files::exists(qk::files::join(documents, folder)) && folders.insert(folder).second)
+            journal.folders.push_back(folder);
+    };
+    // listDeep is sorted, so a folder comes before what it holds.
+    for (const auto& name : qk::files::listDeep(unpacked)) {
+        std::string source = qk::files::join(unpacked, name);
+        if (qk::files::isDirectory(source)) {
+            needFolder(name);
+            continue;
+        }
+        for (std::filesystem::path parent = std::filesystem::path(name).parent_path(); !parent.empty();
+             parent = parent.parent_path())
+            needFolder(parent.string());
+        (qk::files::exists(qk::files::join(documents, name)) ? journal.replaced : journal.added).push_back(name);
+    }
+    std::sort(journal.folders.begin(), journal.folders.end());
+    return journal;
+}
+
+// Puts Documents back as the journal found it, whatever part of the swap had happened.
+void rollBack(const std::string& work, const Journal& journal)
+{
+    QKGlobal::CloseDataBase();
+    DBManager::closeDataBase();
+    std::string documents = qk::Sandbox::documents();
+    std::string kept = keptFolder(work), unpacked = unpackedFolder(work);
+    auto swapped = [&](const std::string& name) {
+        if (std::ranges::find(journal.replaced, name) != journal.replaced.end())
+            return qk::files::exists(qk::files::join(kept, name));
+        return std::ranges::find(journal.added, name) != journal.added.end()
+            && !qk::files::exists(qk::files::join(unpacked, name));
+    };
+    // A repair that stopped halfway leaves the restored database's journal beside it; it must not
+    // be played onto the database that comes back.
+    if (swapped(kUserDatabase)) {
+        for (const char* sidecar : kSidecars)
+            qk::files::remove(qk::files::join(documents, std::string(kUserDatabase) + sidecar));
+    }
+    for (const auto& name : journal.added) {
+        if (swapped(name))
+            qk::files::remove(qk::files::join(documents, name));
+    }
+    for (const auto& name : journal.replaced) {
+        if (!swapped(name))
+            continue;
+        std::string target = qk::files::join(documents, name);
+        qk::files::remove(target);
+        if (!qk::files::move(qk::files::join(kept, name), target))
+            qk::logError("restore: cannot put back " + name);
+    }
+    for (auto folder = journal.folders.rbegin(); folder != journal.folders.rend(); ++folder) {
+        std::error_code ignored;
+        std::filesystem::remove(qk::files::join(documents, *folder), ignored); // only when empty
+    }
+    qk::NSLog("restore: undone, Documents as before");
+}
+
+qk::Status swapIn(const std::string& work, const Journal& journal, const Options& options)
+{
+    std::string documents = qk::Sandbox::documents();
+    for (const char* sidecar : kSidecars) {
+        if (qk::files::exists(qk::files::join(documents, std::string(kUserDatabase) + sidecar)))
+            return qk::Error { "the user database is in the middle of a change" };
+    }
+    for (const auto& folder : journal.folders) {
+        if (!qk::files::createDirectories(qk::files::join(documents, folder)))
+            return qk::Error { "cannot create " + folder };
+    }
+    std::string kept = keptFolder(work), unpacked = unpackedFolder(work);
+    std::vector<std::string> names = journal.replaced;
+    names.insert(names.end(), journal.added.begin(), journal.added.end());
+    std::set<std::string> replaced(journal.replaced.begin(), journal.replaced.end());
+    for (const auto& name : names) {
+        std::string target = qk::files::join(documents, name);
+        if (replaced.count(name)) {
+            std::string keep = qk::files::join(kept, name);
+            if (!qk::files::createDirectories(parentOf(keep)) || !qk::files::move(target, keep))
+                return qk::Error { "cannot move " + name + " aside" };
+        }
+        if (!qk::files::move(qk::files::join(unpacked, name), target))
+            return qk::Error { "cannot put " + name + " in place" };
+        if (options.reached)
+            options.reached(Step::Renamed, name);
+    }
+    return qk::Done {};
+}
+
+} // namespace
+
+qk::Result<Work> begin()
+{
+    std::string folder = qk::files::join(qk::Sandbox::home(), std::string(kPrefix) + "XXXXXX");
+    if (!::mkdtemp(folder.data()))
+        return qk::Error { "cannot create a folder beside Documents" };
+    Work work { folder, unpackedFolder(folder) };
+    if (!qk::files::createDirectories(work.unpacked)) {
+        qk::files::remove(folder);
+        return qk::Error { "cannot create " + work.unpacked };
+    }
+    return work;
+}
+
+qk::Status prove(const std::string& unpacked)
+{
+    std::string database = qk::files::join(unpacked, kUserDatabase);
+    if (!qk::files::exists(database))
+        return qk::Error { std::string("the backup holds no ") + kUserDatabase };
+    {
+        auto opened = SQLiteDatabase::open(database, SQLiteDatabase::Access::ReadOnly);
+        if (!opened)
+            return qk::Error { std::string(kUserDatabase) + " does not open" };
+        auto check = opened->select("PRAGMA integrity_check", 1);
+        if (!check || check.value().empty() || check.value()[0][0] != "ok")
+            return qk::Error { std::string(kUserDatabase) + " is damaged" };
+        if (!opened->hasTable("bmemo"))
+            return qk::Error { std::string(kUserDatabase) + " has no memo table" };
+    }
+    for (const auto& name : qk::files::listDeep(unpacked)) {
+        std::string path = qk::files::join(unpacked, name);
+        if (endsWithPlist(name) && !qk::files::isDirectory(path) && !qk::Plist::readFile(path))
+            return qk::Error { name + " is damaged" };
+    }
+    return qk::Done {};
+}
+
+void abandon(const Work& work)
+{
+    qk::files::remove(work.folder);
+}
+
+qk::Result<std::vector<std::string>> install(const Work& work, const Options& options)
+{
+    auto proved = prove(work.unpacked);
+    if (!proved) {
+        abandon(work);
+        return qk::Error { proved.error() };
+    }
+    if (options.reached)
+        options.reached(Step::Proved, {});
+    Journal journal = plan(work.unpacked);
+    if (!journal.toPlist().writeFile(qk::files::join(work.folder, kJournal), qk::Plist::Atomically::Yes)) {
+        abandon(work);
+        return qk::Error { "cannot write the restore's journal" };
+    }
+    if (options.reached)
+        options.reached(Step::Journaled, {});
+
+    qk::Status outcome = qk::Done {};
+    // No write of the user database runs meanwhile: memo saves wait for the swap and the repair.
+    QKGlobal::DatabaseFileOf(QKGlobal::Database::User).writes().sync([&] {
+        QKGlobal::CloseDataBase();
+        DBManager::closeDataBase();
+        outcome = swapIn(work.folder, journal, options);
+        if (outcome && options.repair && !options.repair())
+            outcome = qk::Error { "the restored database could not be repaired" };
+        if (outcome && options.reached)
+            options.reached(Step::Repaired, {});
+        // The journal's removal is the moment the restore counts.
+        if (outcome && !qk::files::remove(qk::files::join(work.folder, kJournal)))
+            outcome = qk::Error { "cannot finish the restore" };
+        if (!outcome)
+            rollBack(work.folder, journal);
+        QKGlobal::CloseDataBase();
+    });
+    abandon(work);
+    if (!outcome)
+        return qk::Error { outcome.error() };
+    // Nothing loaded from the old files may be written over the restored ones.
+    QKGlobal::ResetGlobalDictionaries();
+    QKGlobal::ClearCaption();
+    std::vector<std::string> names = journal.replaced;
+    names.insert(names.end(), journal.added.begin(), journal.added.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int recover()
+{
+    int undone = 0;
+    std::string home = qk::Sandbox::home();
+    for (const auto& name : qk::files::list(home)) {
+        std::string folder = qk::files::join(home, name);
+        if (name.rfind(kPrefix, 0) != 0 || !qk::files::isDirectory(folder))
+            continue;
+        std::string journalPath = qk::files::join(folder, kJournal);
+        if (qk::files::exists(journalPath)) {
+            qk::Plist stored = qk::Plist::readFile(journalPath);
+            if (stored) {
+                QKGlobal::DatabaseFileOf(QKGlobal::Database::User).writes().sync([&] {
+                    rollBack(folder, Journal::fromPlist(stored));
+                });
+                ++undone;
+            } else {
+                // Written atomically, so never half there; unreadable means someone else's file.
+                qk::logError("restore: unreadable journal " + journalPath);
+                continue;
+            }
+            qk::files::remove(journalPath);
+        }
+        qk::files::remove(folder);
+    }
+    if (undone > 0) {
+        QKGlobal::ResetGlobalDictionaries();
+        QKGlobal::ClearCaption();
+    }
+    return undone;
+}
+
+} // namespace DocumentsRestore

@@ -1,0 +1,218 @@
+#include "userdata/DocumentsRestore.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
+#include "testing/FolderContents.h"
+#include "testing/SandboxTest.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using fixture::Shape;
+using Files = std::map<std::string, std::string>;
+
+using qk::testing::folderContents;
+
+std::vector<std::string> restoreFolders()
+{
+    std::vector<std::string> found;
+    for (const auto& name : qk::files::list(qk::Sandbox::home()))
+        if (name.rfind("restore-", 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+qk::Plist settingsWith(const std::string& value)
+{
+    qk::Plist settings = qk::Plist::dictionary();
+    settings.set("QKSETTINGS_LSSZ", qk::Plist(value));
+    return settings;
+}
+
+// Documents with today's data: a current database with two memos, the settings, a voice memo
+// and a file the backup does not hold.
+class DocumentsRestoreTest : public qk::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        documents = qk::Sandbox::documents();
+        fixture::createUserDatabase(QKGlobal::UserDatabasePath(), Shape::Columns37);
+        fixture::execute(QKGlobal::UserDatabasePath(),
+            "insert into bmemo(createtime,time,memo_type,title) values(1700000000000,1700000000000,0,'今天')");
+        ASSERT_TRUE(
+            settingsWith("3").writeFile(qk::files::join(documents, "QKSettings.plist"), qk::Plist::Atomically::Yes));
+        ASSERT_TRUE(qk::files::createDirectories(qk::files::join(documents, "RecordFiles")));
+        ASSERT_TRUE(qk::files::write(qk::files::join(documents, "RecordFiles/new.caf"), "today's voice"));
+        ASSERT_TRUE(qk::files::write(qk::files::join(documents, "only-here.txt"), "stays"));
+        before = folderContents(documents);
+    }
+    void TearDown() override { QKGlobal::ResetGlobalDictionaries(); }
+
+    // An older backup, unpacked: a database of 35 columns with one memo in seconds, other settings,
+    // an older voice memo and a picture in a folder Documents lacks.
+    DocumentsRestore::Work unpackedBackup()
+    {
+        auto work = DocumentsRestore::begin();
+        EXPECT_TRUE(work) << work.error();
+        std::string into = work->unpacked;
+        fixture::createUserDatabase(qk::files::join(into, "vazodezad.db"), Shape::Columns35);
+        fixture::execute(qk::files::join(into, "vazodezad.db"),
+            "insert into bmemo(createtime,time,memo_type,title) values(1400000000,1400000000,0,'旧的')");
+        EXPECT_TRUE(settingsWith("5").writeFile(qk::files::join(into, "QKSettings.plist"), qk::Plist::Atomically::Yes));
+        qk::files::createDirectories(qk::files::join(into, "RecordFiles"));
+        qk::files::write(qk::files::join(into, "RecordFiles/new.caf"), "older voice");
+        qk::files::createDirectories(qk::files::join(into, "Pictures/2014"));
+        qk::files::write(qk::files::join(into, "Pictures/2014/a.jpg"), "jpeg");
+        return *work;
+    }
+
+    DocumentsRestore::Options options()
+    {
+        return { .repair = [] { return DatabaseUpgrades::repairRestored(); }, .reached = {} };
+    }
+
+    std::string documents;
+    Files before;
+};
+
+TEST_F(DocumentsRestoreTest, TheWholeBackupComesInRepairedAndFilesItLacksStay)
+{
+    auto installed = DocumentsRestore::install(unpackedBackup(), options());
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(*installed,
+        (std::vector<std::string> {
+            "Pictures/2014/a.jpg", "QKSettings.plist", "RecordFiles/new.caf", "vazodezad.db" }));
+    std::string database = QKGlobal::UserDatabasePath();
+    EXPECT_EQ(fixture::integrityCheck(database), "ok");
+    EXPECT_EQ(fixture::columnNames(database).size(), 37u);
+    EXPECT_EQ(fixture::query(database, "select createtime,title from bmemo where memo_type=0"),
+        (std::vector<std::vector<std::string>> { { "1400000000000", "旧的" } }));
+    EXPECT_EQ(QKGlobal::GetGlobalDictQKSettings().get("QKSETTINGS_LSSZ").string(), "5");
+    auto now = folderContents(documents);
+    EXPECT_EQ(now["RecordFiles/new.caf"], "older voice");
+    EXPECT_EQ(now["Pictures/2014/a.jpg"], "jpeg");
+    EXPECT_EQ(now["only-here.txt"], "stays");
+    EXPECT_TRUE(restoreFolders().empty());
+}
+
+TEST_F(DocumentsRestoreTest, ABackupThatFailsItsProofChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& unpacked)> spoil;
+    } cases[] = {
+        { "no database", [](const std::string& into) { qk::files::remove(qk::files::join(into, "vazodezad.db")); } },
+        { "not a database",
+            [](const std::string& into) {
+                qk::files::write(qk::files::join(into, "vazodezad.db"), "<html>not sql</html>");
+            } },
+        { "damaged database",
+            [](const std::string& into) {
+                std::string path = qk::files::join(into, "vazodezad.db");
+                std::string bytes = *qk::files::read(path);
+                for (std::size_t at = 4096; at < bytes.size(); at += 7)
+                    bytes[at] = char(0x5a);
+                qk::files::write(path, bytes);
+            } },
+        { "no memo table",
+            [](const std::string& into) {
+                fixture::execute(qk::files::join(into, "vazodezad.db"), "drop table bmemo");
+            } },
+        { "broken settings",
+            [](const std::string& into) {
+                qk::files::write(qk::files::join(into, "QKSettings.plist"), "<plist><dict><key>");
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto work = unpackedBackup();
+        c.spoil(work.unpacked);
+        auto installed = DocumentsRestore::install(work, options());
+        EXPECT_FALSE(installed);
+        EXPECT_EQ(folderContents(documents), before);
+        EXPECT_TRUE(restoreFolders().empty());
+    }
+}
+
+// The restore dies at each of its steps in turn (a child process ends itself there); the next
+// launch's recovery brings Documents back byte for byte.
+TEST_F(DocumentsRestoreTest, ARestoreKilledAtAnyStepIsUndoneAtTheNextLaunch)
+{
+    // Proved, Journaled, four renames, Repaired.
+    constexpr int kSteps = 7;
+    for (int stopAt = 1; stopAt <= kSteps; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        auto work = unpackedBackup();
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int reached = 0;
+            auto killing = options();
+            killing.reached = [&](DocumentsRestore::Step, const std::string&) {
+                if (++reached == stopAt)
+                    ::_exit(0);
+            };
+            DocumentsRestore::install(work, killing);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the restore did not reach step " << stopAt;
+        EXPECT_FALSE(restoreFolders().empty());
+
+        DocumentsRestore::recover();
+        EXPECT_EQ(fixture::integrityCheck(QKGlobal::UserDatabasePath()), "ok");
+        EXPECT_EQ(folderContents(documents), before);
+        EXPECT_TRUE(restoreFolders().empty());
+    }
+}
+
+// Every write of the repair fails in turn: the memos and the settings are all as before or all
+// as restored, never a mix.
+TEST_F(DocumentsRestoreTest, ARepairThatFailsAtAnyWritePutsEveryFileBack)
+{
+    fixture::FaultyDisk disk;
+    disk.arm(0);
+    ASSERT_TRUE(DocumentsRestore::install(unpackedBackup(), options()));
+    int writes = disk.writes();
+    Files restored = folderContents(documents);
+    ASSERT_GT(writes, 0);
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        // Back to today's data.
+        for (const auto& name : qk::files::list(documents))
+            qk::files::remove(qk::files::join(documents, name));
+        for (const auto& [name, bytes] : before) {
+            std::string path = qk::files::join(documents, name);
+            if (bytes == "<folder>")
+                qk::files::createDirectories(path);
+            else
+                qk::files::write(path, bytes);
+        }
+        QKGlobal::CloseDataBase();
+        auto work = unpackedBackup();
+        disk.arm(failAt);
+        auto installed = DocumentsRestore::install(work, options());
+        disk.disarm();
+        EXPECT_EQ(fixture::integrityCheck(QKGlobal::UserDatabasePath()), "ok");
+        Files now = folderContents(documents);
+        if (installed) {
+            EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select title from bmemo where memo_type=0"),
+                (std::vector<std::vector<std::string>> { { "旧的" } }));
+            EXPECT_EQ(now["QKSettings.plist"], restored["QKSettings.plist"]);
+        } else {
+            EXPECT_EQ(now, before);
+        }
+        EXPECT_TRUE(restoreFolders().empty());
+    }
+}
+
+} // namespace
