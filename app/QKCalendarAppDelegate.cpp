@@ -125,6 +125,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     // Before any page can write: a memo saved in the first seconds must find every column.
     if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
         qk::logError("用户数据库的栏目未能补齐");
+    if (!DatabaseUpgrades::addMemoIndexes())
+        qk::logError("bmemo: the index on the start day could not be made");
     if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
         qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
 

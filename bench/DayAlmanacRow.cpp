@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,7 +61,8 @@ void BM_DayAlmanacRowFromMemory(benchmark::State& state)
     using namespace std::chrono;
     const sys_days first { year(1931) / 1 / 1 };
     const int days = (sys_days { year(2099) / 12 / 31 } - first).count() + 1;
-    int i = 0;
+    // Wide enough that the stride never overflows, however many iterations the library asks for.
+    std::int64_t i = 0;
     for (auto _ : state) {
         auto day = AlmanacTables::day(first + std::chrono::days((i++ * 367) % days));
         if (!day) {

@@ -1,12 +1,20 @@
 // Launch of the whole program to its first painted frame at scale 2, over a sandbox an earlier
 // launch has set up (the user database in place, the settings written), as a user starts it on
-// any day but the first. The frame is painted into memory, never written as a picture. Caches the
-// process keeps between launches (fonts, the reference tables) are warm after the first round.
+// any day but the first: over the seed's memos, and over a book of 10,000 (see LargeMemoBook.h)
+// with the memo book's start-up calls (today's reminder lists) registered as the program does.
+// The frame is painted into memory, never written as a picture. Caches the process keeps between
+// launches (fonts, the reference tables) are warm after the first round.
+#include "LargeMemoBook.h"
+
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
 #include "platform/graphics/Image.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/BmemoStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,11 +23,7 @@
 
 namespace {
 
-std::string bundlePath()
-{
-    const char* build = std::getenv("QK_BUILD_DIR");
-    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
-}
+using largebook::bundlePath;
 
 std::unique_ptr<qk::testing::AppHarness> harnessFor(std::shared_ptr<QKCalendarAppDelegate>& app, bool awaitNetwork)
 {
@@ -29,9 +33,19 @@ std::unique_ptr<qk::testing::AppHarness> harnessFor(std::shared_ptr<QKCalendarAp
         [&app] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
 }
 
-void LaunchToFirstFrame(benchmark::State& state)
+enum class Book { Seed, TenThousandMemos };
+
+void LaunchToFirstFrame(benchmark::State& state, Book book)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    if (book == Book::TenThousandMemos) {
+        if (!largebook::fill()) {
+            state.SkipWithError("no memo book");
+            return;
+        }
+        registerCalendarPages();
+        registerMemoBook();
+    }
     {
         // The first launch provisions the sandbox and lets its start-up work finish.
         std::shared_ptr<QKCalendarAppDelegate> app;
@@ -58,8 +72,14 @@ void LaunchToFirstFrame(benchmark::State& state)
         app.reset();
         state.ResumeTiming();
     }
+    PageRegistry::forgetAll();
+    SubsystemCalls::forgetAll();
+    BmemoStore::setReminderListsRebuild({});
     QKGlobal::ResetGlobalDictionaries();
 }
-BENCHMARK(LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LaunchToFirstFrame, seed, Book::Seed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(LaunchToFirstFrame, tenThousandMemos, Book::TenThousandMemos)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace

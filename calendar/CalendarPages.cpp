@@ -11,11 +11,13 @@
 #include "pages/arguments/QKSelectDateViewControllerArguments.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/UserMemoIndex.h"
 
 void registerCalendarPages()
 {
-    // The day's memos come from the memo queries of the user-data library.
-    DayMemoSource::setSource([](qk::CivilDate day) { return QKGlobal::getYiJiRurEdur(day.year, day.month, day.day); },
+    // The day's memos come from the memos the user-data library keeps in memory (and its index on
+    // the start day of one-off memos), so that a day with many of them opens without a scan.
+    DayMemoSource::setSource([](qk::CivilDate day) { return UserMemoIndex::ofDay(day.year, day.month, day.day); },
         [](const QKGlobal::Row& row, qk::CivilDate day) {
             return QKGlobal::getDateBool(row, day.year, day.month, day.day);
         });

@@ -42,6 +42,47 @@ public:
         return m_index;
     }
 
+    // Follows one commit this process has just made itself: when the kept rows were those of the
+    // file as it stood right before it (the change counter one behind, the same file, key and
+    // festival signal), `change` makes the rows after it from them and they are kept under the
+    // file's new stamp, so the next look-up reads nothing. Any other commit in between, or a
+    // `change` that gives null, drops them instead. True when they were brought up to date.
+    using Change = std::function<std::shared_ptr<const Index>(const Index&)>;
+    bool follow(const std::string& key, const Change& change)
+    {
+        DatabaseFile& file = QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
+        auto version = file.version();
+        std::shared_ptr<const Index> before;
+        Stamp stamp;
+        {
+            std::lock_guard guard(m_lock);
+            if (!version || !m_index)
+                return false;
+            stamp = { file.path(), key, QKGlobal::FestivalRowsGeneration(), *version };
+            const auto& kept = m_stamp.version;
+            bool oneCommitOn = m_stamp.path == stamp.path && m_stamp.key == key
+                && m_stamp.generation == stamp.generation && kept.device == version->device
+                && kept.inode == version->inode && kept.changeCounter + 1 == version->changeCounter;
+            if (!oneCommitOn) {
+                m_index.reset();
+                return false;
+            }
+            before = m_index;
+        }
+        // Outside the lock: the change may read the database.
+        auto after = change(*before);
+        std::lock_guard guard(m_lock);
+        if (m_index != before)
+            return false; // read again meanwhile
+        if (!after) {
+            m_index.reset();
+            return false;
+        }
+        m_index = std::move(after);
+        m_stamp = stamp;
+        return true;
+    }
+
     // Drops what is kept; the next look-up reads the rows again.
     void forget()
     {

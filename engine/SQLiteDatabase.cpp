@@ -97,6 +97,9 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Ac
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
         : access == Access::ReadWrite      ? SQLITE_OPEN_READWRITE
                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (the file's kept connections are checked out
+    // whole), so SQLite need not lock it at every call: reading a row's columns took a lock each.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);

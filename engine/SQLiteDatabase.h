@@ -17,7 +17,8 @@ struct sqlite3;
 typedef struct sqlite3_stmt sqlite3_stmt;
 
 // One connection to a database file. Statements it runs are compiled once and kept, so that a
-// query asked again (the grid's per-month reads, the day page's rows) skips SQLite's parser.
+// query asked again (the grid's per-month reads, the day page's rows) skips SQLite's parser. A
+// connection is for one thread at a time: SQLite does not lock it (SQLITE_OPEN_NOMUTEX).
 class SQLiteDatabase {
 public:
     // A row holds exactly the requested number of fields; NULL and missing columns read as "".

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/UserMemoIndex.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -17,6 +18,11 @@ namespace {
 constexpr int kInsertAttempts = 4;
 
 constexpr const char* kNoSuchRow = "no memo with that creation second";
+
+// The rows whose createtime/1000 is ?1. The range before the exact test lets SQLite find them
+// through the key's index instead of reading every row; it holds every createtime that divides
+// to the second, of either sign.
+constexpr const char* kRowOfSecond = "createtime between ?1*1000-999 and ?1*1000+999 and createtime/1000=?1";
 
 std::mutex& hookLock()
 {
@@ -65,7 +71,7 @@ std::string updateSqlKeeping(std::initializer_list<int> kept)
             sets += ',';
         sets += "[" + std::string(BmemoColumn::names[i]) + "]=?" + std::to_string(i + 1);
     }
-    return "UPDATE bmemo SET " + sets + " WHERE createtime/1000=?1";
+    return "UPDATE bmemo SET " + sets + " WHERE " + kRowOfSecond;
 }
 
 const std::string& updateSql()
@@ -86,7 +92,8 @@ std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
 {
     auto rows = QKGlobal::SelectVireCalendarBySql(
         "WITH RECURSIVE s(x) AS (SELECT ?1 UNION ALL SELECT x+1 FROM s WHERE EXISTS "
-        "(SELECT 1 FROM bmemo WHERE createtime/1000=s.x)) SELECT max(x) FROM s",
+        "(SELECT 1 FROM bmemo WHERE createtime between s.x*1000-999 and s.x*1000+999 and createtime/1000=s.x)) "
+        "SELECT max(x) FROM s",
         1, { second });
     if (rows.empty() || rows[0][0].empty())
         return std::nullopt;
@@ -104,6 +111,13 @@ void changed()
         rebuild();
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
+}
+
+// After a change of one row that landed: the kept memos follow it, then everything else.
+void changed(std::int64_t createSecond)
+{
+    UserMemoIndex::rowChanged(createSecond);
+    changed();
 }
 
 DatabaseResult<Done> write(const std::string& sql, const QKGlobal::SqlParameters& parameters)
@@ -129,7 +143,7 @@ Result updateWith(const std::string& sql, const BmemoRow& row)
     parameters[BmemoColumn::createtime] = row.createSecond;
     if (auto written = write(sql, parameters); !written)
         return failed(row.createSecond, written.error());
-    changed();
+    changed(row.createSecond);
     return { Result::Status::Saved, row.createSecond };
 }
 
@@ -146,7 +160,7 @@ Result insert(const BmemoRow& row)
         stored.createSecond = *second;
         auto written = write(insertSql(), stored.parameters());
         if (written) {
-            changed();
+            changed(stored.createSecond);
             return { Result::Status::Saved, stored.createSecond };
         }
         error = written.error();
@@ -171,16 +185,16 @@ Result remove(std::int64_t createSecond)
 {
     if (!findRow(createSecond))
         return { Result::Status::NotFound, createSecond, kNoSuchRow };
-    if (auto written = write("DELETE FROM bmemo WHERE createtime/1000=?1", { createSecond }); !written)
+    if (auto written = write(std::string("DELETE FROM bmemo WHERE ") + kRowOfSecond, { createSecond }); !written)
         return failed(createSecond, written.error());
-    changed();
+    changed(createSecond);
     return { Result::Status::Saved, createSecond };
 }
 
 std::optional<QKGlobal::Row> findRow(std::int64_t createSecond)
 {
     auto rows = QKGlobal::SelectVireCalendarBySql(
-        "select * from bmemo where createtime/1000=?1", BmemoColumn::Count, { createSecond });
+        std::string("select * from bmemo where ") + kRowOfSecond, BmemoColumn::Count, { createSecond });
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());

@@ -173,10 +173,26 @@ bool repairRestored()
     ColumnRepair repair = repairColumns();
     if (repair == ColumnRepair::Failed)
         return false;
-    if (repair == ColumnRepair::Rebuilt)
+    bool fixed = true;
+    if (repair != ColumnRepair::Rebuilt) {
+        fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
+        fixed = fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
+    }
+    // A backup from before the memo indexes (or a rebuilt table) has none.
+    return addMemoIndexes() && fixed;
+}
+
+bool addMemoIndexes()
+{
+    auto present = QKGlobal::SelectVireCalendarBySql("select count(*) from sqlite_master where type='index' and name "
+                                                     "in ('bmemo_cycle_start','bmemo_cycle_reminder')",
+        1);
+    if (!present.empty() && present[0][0] == "2")
         return true;
-    bool fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
-    return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
+    return DBManager::runInTransaction(
+        { { "CREATE INDEX IF NOT EXISTS bmemo_cycle_start ON bmemo(cycle, syear, smonth, sdate);", {} },
+            { "CREATE INDEX IF NOT EXISTS bmemo_cycle_reminder ON bmemo(cycle, rsyear, rsmonth, rsdate);", {} } },
+        DBManager::OnFailure::RollBack);
 }
 
 bool fixSecondsToMilliseconds(TimeSign sign)

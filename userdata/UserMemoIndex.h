@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/QKGlobalDatabase.h"
 #include "userdata/BmemoRow.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-// The user's own memo rows (country 0) of the rules that have a day test, read once and kept, so
-// that the month grid's memo pass needs no query on a month turn. Kept until the user database
-// changes (see KeptRows).
+// The user's own memo rows (country 0) as the month grid, the day page and the memo list ask
+// them. The repeating memos are read once and kept in memory; the one-off memos of a month or a
+// day are read through the index by rule and start day (see DatabaseUpgrades). A change made
+// through BmemoStore is followed row by row; a change from anywhere else (another connection, a
+// restored file) makes the next look-up read the kept rows again (see KeptRows).
 class UserMemoIndex {
 public:
     struct Memo {
@@ -21,6 +25,20 @@ public:
         std::vector<const Memo*> memos;
     };
     static MonthRows ofMonth(int year, int month);
+
+    // The memos that occur on the day by their rules, in the order of their creation.
+    static QKGlobal::Rows ofDay(int year, int month, int day);
+
+    // The repeating memos kept in memory, in the order of their creation.
+    struct Repeating {
+        std::shared_ptr<const void> keep;
+        const std::vector<std::shared_ptr<const Memo>>* memos = nullptr;
+    };
+    static Repeating repeating();
+
+    // Brings the kept memos up to date after BmemoStore changed the row with that creation
+    // second (inserted, rewrote or deleted it) in one commit of its own.
+    static void rowChanged(std::int64_t createSecond);
 
     // Drops what is kept; the next look-up reads the rows again.
     static void forget();

@@ -7,6 +7,10 @@
 #include <cairo.h>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace qk {
@@ -40,6 +44,63 @@ void boxPass(std::uint32_t* pixels, int count, int lines, int lineStep, int step
         }
     }
 }
+
+// The blurs of the last few pictures beneath a blur view, by their pixels and radius. A page made
+// again over the same background (every visit builds its views anew) shows the blur kept from
+// before instead of computing it again; a hash of the pixels costs a small part of a blur.
+class KeptBlurs {
+public:
+    static KeptBlurs& shared()
+    {
+        static KeptBlurs kept;
+        return kept;
+    }
+
+    Image blurred(const Image& beneath, int radius)
+    {
+        if (!beneath || radius <= 0)
+            return BlurView::blurred(beneath, radius);
+        cairo_surface_flush(beneath.surface());
+        const auto* pixels = reinterpret_cast<const char*>(cairo_image_surface_get_data(beneath.surface()));
+        if (!pixels)
+            return BlurView::blurred(beneath, radius);
+        Key key {
+            std::hash<std::string_view> {}(std::string_view(pixels,
+                std::size_t(cairo_image_surface_get_stride(beneath.surface())) * std::size_t(beneath.pixelHeight()))),
+            beneath.pixelWidth(), beneath.pixelHeight(), radius, beneath.scale()
+        };
+        {
+            std::lock_guard guard(m_lock);
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+                if (it->key == key) {
+                    m_entries.splice(m_entries.begin(), m_entries, it);
+                    return m_entries.front().image;
+                }
+            }
+        }
+        Image image = BlurView::blurred(beneath, radius);
+        std::lock_guard guard(m_lock);
+        m_entries.push_front({ key, image });
+        if (m_entries.size() > kEntries)
+            m_entries.pop_back();
+        return image;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 3;
+    struct Key {
+        std::size_t hash = 0;
+        int width = 0, height = 0, radius = 0;
+        double scale = 1;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        Image image;
+    };
+    std::mutex m_lock;
+    std::list<Entry> m_entries; // most recently asked first
+};
 
 } // namespace
 
@@ -117,7 +178,7 @@ void BlurView::drawRect(GraphicsContext& context, const Rect&)
                     sibling->render(under);
             }
         });
-        context.drawImage(blurred(beneath, int(m_radius * scale / 2)), b);
+        context.drawImage(KeptBlurs::shared().blurred(beneath, int(m_radius * scale / 2)), b);
     }
     context.setFillColor(tint(m_style));
     context.fillRect(b);

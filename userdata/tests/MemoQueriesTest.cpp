@@ -157,6 +157,26 @@ TEST_F(MemoQueriesTest, KeptMemosOfAMonthMatchTheMonthQueryInItsOrder)
     }
 }
 
+// The day page's memos from memory are the day query's rows whose series has not ended, in its
+// order.
+TEST_F(MemoQueriesTest, DayFromMemoryIsTheDayQueryWithItsEndTestInItsOrder)
+{
+    int daysWithMemos = 0;
+    for (int month = 1; month <= 12; ++month) {
+        int count = QKGlobal::getDayCountOfaMonth(month, 2026);
+        for (int day = 1; day <= count; ++day) {
+            QKGlobal::Rows expected;
+            for (auto& row : QKGlobal::getYiJiRurEdur(2026, month, day)) {
+                if (QKGlobal::getDateBool(row, 2026, month, day))
+                    expected.push_back(row);
+            }
+            ASSERT_EQ(UserMemoIndex::ofDay(2026, month, day), expected) << "2026-" << month << "-" << day;
+            daysWithMemos += !expected.empty();
+        }
+    }
+    EXPECT_GT(daysWithMemos, 300);
+}
+
 TEST_F(MemoQueriesTest, RulesOccurOnTheirDays)
 {
     struct Case {
@@ -454,3 +474,84 @@ TEST(MemoMonthMarks, FirstEntryDecidesTitleAndMark)
 }
 
 } // namespace
+
+namespace {
+
+// What the kept memos answer for a day and a month, as titles in their order.
+std::vector<std::string> dayTitles(int year, int month, int day)
+{
+    std::vector<std::string> found;
+    for (const auto& row : UserMemoIndex::ofDay(year, month, day))
+        found.push_back(row[C::title]);
+    return found;
+}
+
+std::vector<QKGlobal::Row> monthColumns(int year, int month)
+{
+    std::vector<QKGlobal::Row> found;
+    for (const auto* memo : UserMemoIndex::ofMonth(year, month).memos)
+        found.push_back(memo->columns);
+    return found;
+}
+
+BmemoRow memoRow(const char* title, std::int64_t createSecond, Time start, MemoCycle cycle)
+{
+    MemoInput input;
+    input.createSecond = createSecond;
+    input.start = input.end = start.date();
+    input.cycle = cycle;
+    input.title = title;
+    input.savedAt = input.start;
+    return BmemoRow::derive(input);
+}
+
+} // namespace
+
+// Each change through the store shows at once in the kept memos, which then equal the rows read
+// afresh; a commit of another connection in between is never skipped over.
+TEST(UserMemoIndex, FollowsEveryChangeOfTheStoreAndNeverSkipsAnotherCommit)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    UserMemoIndex::forget();
+    // 2026-03-04 and 2026-03-11 are Wednesdays.
+    auto weekly = memoRow("weekly", 1700000010, at(2026, 3, 4, 8), MemoCycle::Weekly);
+    auto once = memoRow("once", 1700000020, at(2026, 3, 11, 9), MemoCycle::Once);
+    auto daily = memoRow("daily", 1700000005, at(2026, 3, 1, 7), MemoCycle::Daily);
+
+    auto keptEqualsFresh = [] {
+        auto kept = monthColumns(2026, 3);
+        UserMemoIndex::forget();
+        EXPECT_EQ(kept, monthColumns(2026, 3));
+    };
+    EXPECT_TRUE(dayTitles(2026, 3, 11).empty());
+
+    ASSERT_TRUE(BmemoStore::insert(weekly).saved());
+    EXPECT_EQ(dayTitles(2026, 3, 11), std::vector<std::string> { "weekly" });
+    ASSERT_TRUE(BmemoStore::insert(once).saved());
+    EXPECT_EQ(dayTitles(2026, 3, 11), (std::vector<std::string> { "weekly", "once" }));
+    keptEqualsFresh();
+
+    weekly.title = "weekly renamed";
+    ASSERT_TRUE(BmemoStore::update(weekly).saved());
+    EXPECT_EQ(dayTitles(2026, 3, 11), (std::vector<std::string> { "weekly renamed", "once" }));
+    keptEqualsFresh();
+
+    // Another connection commits a memo, then the store another change: both show.
+    EXPECT_FALSE(dayTitles(2026, 3, 18).empty());
+    auto parameters = daily.parameters();
+    fixture::execute(QKGlobal::UserDatabasePath(),
+        "insert into bmemo values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,"
+        "?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23,?24,?25,?26,?27,?28,?29,?30,?31,?32,?33,?34,?35,?36,?37)",
+        parameters);
+    ASSERT_TRUE(BmemoStore::remove(once.createSecond).saved());
+    EXPECT_EQ(dayTitles(2026, 3, 11), (std::vector<std::string> { "daily", "weekly renamed" }));
+    keptEqualsFresh();
+
+    ASSERT_TRUE(BmemoStore::remove(weekly.createSecond).saved());
+    EXPECT_EQ(dayTitles(2026, 3, 11), std::vector<std::string> { "daily" });
+    keptEqualsFresh();
+    UserMemoIndex::forget();
+}

@@ -129,6 +129,31 @@ TEST(Image, FindsBundlePicturesByTheNamesTheScreensUse)
     }
 }
 
+// A bundle picture is decoded once and shared by every page that names it, until its file
+// changes: then the new picture shows. A picture added after a failed look-up is found.
+TEST(Image, NamedPicturesAreKeptUntilTheirFileChanges)
+{
+    SandboxGuard sandbox;
+    auto write = [&](const std::string& name, const Image& image) {
+        std::ofstream(std::filesystem::path(sandbox.bundle()) / name, std::ios::binary) << image.encodePNG();
+    };
+    EXPECT_FALSE(Image::named("kept"));
+    write("kept@2x.png", redBlue());
+    Image first = Image::named("kept");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Image::named("kept").surface(), first.surface());
+
+    Image blue = Image::render({ 10, 10 }, 1, [](GraphicsContext& context) {
+        context.setFillColor(Color::rgb255(0, 0, 255));
+        context.fillRect({ 0, 0, 10, 10 });
+    });
+    write("kept@2x.png", blue);
+    Image changed = Image::named("kept");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed.pixelWidth(), 10);
+    EXPECT_TRUE(bluish(changed.pixel(1, 1)));
+}
+
 namespace {
 
 // A picture's bytes with the size its header claims replaced; the pixels stay 40×20.

@@ -267,6 +267,35 @@ TEST(BlurView, BlursWhatLiesBeneathAndTintsIt)
     EXPECT_LT(shot.pixel(160, 150).r, 0.4); // the dark tint
 }
 
+// A blur is kept by what lies beneath it: a new blur view over the same picture shows the same
+// frosted glass, and one over another picture never shows the kept one.
+TEST(BlurView, AKeptBlurServesOnlyTheSamePictureBeneath)
+{
+    Stage stage;
+    auto under = std::make_shared<View>(Rect { 0, 0, 320, 200 });
+    under->setBackgroundColor(Color::black());
+    stage.window->addSubview(under);
+    auto stripe = std::make_shared<View>(Rect { 150, 0, 20, 200 });
+    stripe->setBackgroundColor(Color::white());
+    stage.window->addSubview(stripe);
+    auto shot = [&] {
+        auto blur = std::make_shared<BlurView>(Rect { 0, 0, 320, 200 }, BlurView::Style::Light);
+        stage.window->addSubview(blur);
+        Image image = stage.window->paint(1);
+        blur->removeFromSuperview();
+        return image;
+    };
+    Image first = shot();
+    Image again = shot();
+    EXPECT_EQ(again.pixel(160, 100), first.pixel(160, 100));
+    EXPECT_EQ(again.pixel(140, 100), first.pixel(140, 100));
+
+    stripe->setFrame({ 40, 0, 20, 200 });
+    Image moved = shot();
+    EXPECT_GT(moved.pixel(50, 100).r, first.pixel(50, 100).r + 0.1); // the stripe's light moved with it
+    EXPECT_LT(moved.pixel(160, 100).r, first.pixel(160, 100).r - 0.1);
+}
+
 TEST(Animation, KeyedRotationsSpinByTheClockUntilTheirKeyIsRemoved)
 {
     Stage stage;

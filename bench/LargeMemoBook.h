@@ -1,0 +1,78 @@
+#pragma once
+
+// A memo book of 10,000 memos over the seed user database of the built bundle, for the
+// benchmarks that ask how the pages fare with a large book: 9,500 one-off memos spread over ten
+// years (2020-2029) and 500 repeating ones, every rule of the editor among them.
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Sandbox.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalUserDatabase.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace largebook {
+
+inline constexpr int kOneOff = 9500;
+inline constexpr int kRepeating = 500;
+inline constexpr std::int64_t kFirstCreateSecond = 1600000000;
+
+inline std::string bundlePath()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
+}
+
+inline MemoInput memo(int i)
+{
+    static constexpr MemoCycle kRules[] = { MemoCycle::Daily, MemoCycle::Weekly, MemoCycle::Monthly, MemoCycle::Yearly,
+        MemoCycle::LunarMonthly, MemoCycle::LunarYearly, MemoCycle::EveryNDays, MemoCycle::EveryNWeeks };
+    static constexpr ReminderOffset kLeads[]
+        = { ReminderOffset::None, ReminderOffset::AtStart, ReminderOffset::Minutes10, ReminderOffset::Day1 };
+    MemoInput input;
+    input.createSecond = kFirstCreateSecond + i;
+    bool repeating = i >= kOneOff;
+    if (repeating) {
+        int r = i - kOneOff;
+        input.cycle = kRules[r % std::size(kRules)];
+        input.interval = 1 + r % 5;
+        input.start = qk::dateFrom(2020 + r % 7, 1 + r % 12, 1 + r % 28, 6 + r % 14, r % 60);
+    } else {
+        // About two and a half a day over 3,652 days.
+        int day = int((std::int64_t(i) * 3652) / kOneOff);
+        auto date = qk::addDays({ 2020, 1, 1 }, day);
+        input.start = qk::dateFrom(date.year, date.month, date.day, 7 + i % 14, (i * 7) % 60);
+    }
+    input.end = input.start;
+    input.reminder = kLeads[i % std::size(kLeads)];
+    input.memoType = i % 7 == 0 ? MemoType::ImportantMemo : MemoType::Memo;
+    input.title = (repeating ? "例行 " : "备忘 ") + std::to_string(i);
+    input.content = "内容 " + std::to_string(i);
+    input.savedAt = input.start;
+    return input;
+}
+
+// Fills the user database of the current sandbox (a fresh copy of the seed) with the book.
+inline bool fill()
+{
+    QKGlobal::ResetGlobalDictionaries();
+    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed
+        || !DatabaseUpgrades::addMemoIndexes())
+        return false;
+    std::string insert = "INSERT INTO bmemo VALUES(?1";
+    for (int i = 2; i <= BmemoColumn::Count; ++i)
+        insert += ",?" + std::to_string(i);
+    insert += ")";
+    std::vector<QKGlobal::SqlStatement> statements;
+    statements.reserve(kOneOff + kRepeating);
+    for (int i = 0; i < kOneOff + kRepeating; ++i)
+        statements.push_back({ insert, BmemoRow::derive(memo(i)).parameters() });
+    return QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed;
+}
+
+} // namespace largebook
