@@ -51,6 +51,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/MemoCategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,7 +450,7 @@ void QKDiaryEditViewRurEdur::ruredur()
     imagePLFlag->setHidden(false);
     rightToolView->setHidden(true);
     bChangeViewSize = false;
-    MemoCategories::ensureCategoryFile();
+    MemoCategories::creatFilePath("classification.plist");
     nPreTagDic.clear();
     switch (m_mode) {
     case Mode::ImportedEvent:
