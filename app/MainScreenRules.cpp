@@ -11,25 +11,11 @@ namespace MainScreenRules {
 
 namespace {
 
-constexpr const char* kPaneFile = "jmyy.plist";
 constexpr const char* kSettingsFile = "QKSettings.plist";
-
-constexpr std::array<std::pair<const char*, double>, 5> kPaneLevels { {
-    { "不透", 1.0 },
-    { "微透", 0.92 },
-    { "半透", 0.85 },
-    { "高透", 0.5 },
-    { "全透", 0 },
-} };
 
 // Slot of QKSettings_Huancun that the server's configuration text fills; the array's length.
 constexpr std::size_t kServerSlot = 22;
 constexpr std::size_t kCacheLength = 46;
-
-std::string paneResource()
-{
-    return qk::Sandbox::pathForResource("jmyy", "plist");
-}
 
 // The configuration text as the cache array keeps it: a string as it is, a number in its JSON
 // form. Anything else would break the array of strings its readers expect (and a null could
@@ -69,43 +55,6 @@ void storeServerText(const std::string& text)
 }
 
 } // namespace
-
-double paneAlpha(const qk::Plist& levels, double fallback)
-{
-    for (const auto& [key, alpha] : kPaneLevels)
-        if (levels.get(key).type() == qk::Plist::Type::String && levels.get(key).string() == "1")
-            return alpha;
-    return fallback;
-}
-
-qk::Plist readPaneLevels()
-{
-    std::string path = QKGlobal::filePath(kPaneFile);
-    if (path.empty())
-        return {};
-    return qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
-}
-
-void copyPaneLevelsWhenMissing()
-{
-    std::string path = QKGlobal::filePath(kPaneFile);
-    if (!path.empty() && !qk::files::exists(path))
-        qk::files::copy(paneResource(), path);
-}
-
-qk::Plist loadPaneLevelsReplacingIncomplete()
-{
-    qk::Plist levels = readPaneLevels();
-    if (!levels.contains("不透")) {
-        std::string path = QKGlobal::filePath(kPaneFile);
-        std::string resource = paneResource();
-        if (!path.empty() && !resource.empty()) {
-            qk::files::remove(path);
-            qk::files::copy(resource, path);
-        }
-    }
-    return levels;
-}
 
 std::optional<qk::Json> applyServerParameters(std::string_view body)
 {

@@ -7,23 +7,10 @@
 #include <string>
 #include <string_view>
 
-// What the main screen decides apart from its views: the pane's transparency, the server
+// What the main screen decides apart from its views: the server
 // parameters it keeps in the settings, the rating counter and when the recommended-apps entry,
 // its red dot and the native-ad strip show.
 namespace MainScreenRules {
-
-// Pane transparency, from the levels of Documents/jmyy.plist ("不透" … "全透", "0" or "1").
-inline constexpr double kPaneAlphaAppearing = 0.88;
-inline constexpr double kPaneAlphaRefreshing = 0.7;
-// The alpha of the first level set to "1"; `fallback` when none is (or the file is unreadable).
-double paneAlpha(const qk::Plist& levels, double fallback);
-// Documents/jmyy.plist, Null when missing or unreadable.
-qk::Plist readPaneLevels();
-// Copies the application's jmyy.plist to Documents when that file is missing.
-void copyPaneLevelsWhenMissing();
-// Reads the Documents file as the screen's loading does: a file that is missing or lacks the
-// level "不透" is replaced by the application's copy. Gives what was read before replacing.
-qk::Plist loadPaneLevelsReplacingIncomplete();
 
 // The server parameter file "/apk/canshu.txt". Applies a response body to the settings and
 // writes the whole settings dictionary to its file, whatever the body holds; gives the

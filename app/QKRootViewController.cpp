@@ -3,6 +3,7 @@
 #include "app/AdSwitches.h"
 #include "app/MainScreenRules.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/PaneLevels.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
@@ -359,8 +360,8 @@ void QKRootViewController::viewDidLoad()
     imagebeijing->setHidden(true);
     setViewFrame();
     showThemeBackground();
-    applyPaneAlpha(MainScreenRules::paneAlpha(
-        MainScreenRules::loadPaneLevelsReplacingIncomplete(), MainScreenRules::kPaneAlphaAppearing));
+    applyPaneAlpha(
+        PaneLevels::paneAlpha(PaneLevels::loadPaneLevelsReplacingIncomplete(), PaneLevels::kPaneAlphaAppearing));
     tdCalendarView->setRootController(std::static_pointer_cast<QKRootViewController>(shared_from_this()));
     ResetSegedSelectedCtrl();
     setCaptions();
@@ -385,8 +386,8 @@ void QKRootViewController::viewDidLoad()
 void QKRootViewController::viewWillAppear(qk::Animated)
 {
     setEntryPicture();
-    MainScreenRules::copyPaneLevelsWhenMissing();
-    applyPaneAlpha(MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaAppearing));
+    PaneLevels::copyPaneLevelsWhenMissing();
+    applyPaneAlpha(PaneLevels::paneAlpha(PaneLevels::readPaneLevels(), PaneLevels::kPaneAlphaAppearing));
     setBottomCaptions();
 }
 
@@ -402,9 +403,8 @@ void QKRootViewController::RefreshTdCalendarView()
     setCaptions();
     setScriptPictures();
     showThemeBackground();
-    MainScreenRules::copyPaneLevelsWhenMissing();
-    applyPaneAlpha(
-        MainScreenRules::paneAlpha(MainScreenRules::readPaneLevels(), MainScreenRules::kPaneAlphaRefreshing));
+    PaneLevels::copyPaneLevelsWhenMissing();
+    applyPaneAlpha(PaneLevels::paneAlpha(PaneLevels::readPaneLevels(), PaneLevels::kPaneAlphaRefreshing));
     tdCalendarView->reload();
     // Pages that covered the screen call this as they close; they can go now.
     keepWhileShown(nullptr);

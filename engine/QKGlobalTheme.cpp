@@ -1,5 +1,6 @@
 #include "engine/QKGlobalTheme.h"
 
+#include "engine/PaneLevels.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Log.h"
@@ -41,20 +42,7 @@ qk::Image setBackGroundImageView()
 
 void setClearTheme()
 {
-    std::string path = FileDictoryPath("jmyy.plist");
-    qk::NSLog("path=" + path);
-    if (!qk::files::exists(path)) {
-        std::string shipped = GetResourcesFilePath("jmyy");
-        if (!shipped.empty())
-            qk::files::copy(shipped, path);
-    }
-    qk::Plist levels = qk::Plist::readFile(path);
-    if (levels.type() != qk::Plist::Type::Dictionary)
-        return;
-    for (const char* level : { "不透", "微透", "半透", "高透" })
-        levels.set(level, "0");
-    levels.set("全透", "1");
-    levels.writeFile(path, qk::Plist::Atomically::Yes);
+    PaneLevels::chooseLevel("全透");
 }
 
 } // namespace QKGlobal

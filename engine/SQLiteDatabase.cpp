@@ -20,36 +20,19 @@ constexpr std::size_t kKeptStatements = 64;
 std::mutex s_busyWaitLock;
 SQLiteDatabase::BusyWait s_busyWait;
 
-void busyStep(std::chrono::milliseconds step)
-{
-    SQLiteDatabase::BusyWait wait;
-    {
-        std::lock_guard guard(s_busyWaitLock);
-        wait = s_busyWait;
-    }
-    if (wait)
-        wait(step);
-    else
-        std::this_thread::sleep_for(step);
-}
-
 // Waits out another connection's lock in small steps, without the file's lock. The first wait
 // of a statement is logged, so that a stalled write can be told from a slow one.
-int waitWhileBusy(void*, int attempt)
+int busyHandler(void*, int attempt)
 {
     if (attempt == 0)
         qk::NSLog("数据库忙，等待");
-    int budget = qk::RunLoop::main().isMainThread() ? SQLiteDatabase::kMainLoopBusyTimeoutMilliseconds
-                                                    : SQLiteDatabase::kBusyTimeoutMilliseconds;
-    if (attempt >= budget / SQLiteDatabase::kBusyStepMilliseconds)
-        return 0;
     std::mutex* held = t_lockReleasedWhileBusy;
     if (held)
         held->unlock();
-    busyStep(std::chrono::milliseconds(SQLiteDatabase::kBusyStepMilliseconds));
+    bool again = SQLiteDatabase::waitWhileBusy(attempt);
     if (held)
         held->lock();
-    return 1;
+    return again ? 1 : 0;
 }
 
 std::string columnText(sqlite3_stmt* statement, int column)
@@ -105,7 +88,7 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Ac
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    sqlite3_busy_handler(db, busyHandler, nullptr);
     return std::unique_ptr<SQLiteDatabase>(new SQLiteDatabase(db, access));
 }
 
@@ -122,6 +105,24 @@ SQLiteDatabase::~SQLiteDatabase()
     for (auto& [sql, statement] : m_statements)
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+bool SQLiteDatabase::waitWhileBusy(int attempt)
+{
+    int budget = qk::RunLoop::main().isMainThread() ? kMainLoopBusyTimeoutMilliseconds : kBusyTimeoutMilliseconds;
+    if (attempt >= budget / kBusyStepMilliseconds)
+        return false;
+    BusyWait wait;
+    {
+        std::lock_guard guard(s_busyWaitLock);
+        wait = s_busyWait;
+    }
+    auto step = std::chrono::milliseconds(kBusyStepMilliseconds);
+    if (wait)
+        wait(step);
+    else
+        std::this_thread::sleep_for(step);
+    return true;
 }
 
 SQLiteDatabase::BusyWait SQLiteDatabase::setBusyWait(BusyWait wait)

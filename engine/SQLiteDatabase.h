@@ -85,6 +85,9 @@ public:
     // their clock instead. An empty one restores the sleep; answers the one it replaces.
     using BusyWait = std::function<void(std::chrono::milliseconds step)>;
     static BusyWait setBusyWait(BusyWait wait);
+    // The `attempt`-th step (from 0) of a wait for another connection's lock on this thread: false
+    // once the wait has lasted its time, else waits one step and answers true.
+    static bool waitWhileBusy(int attempt);
 
     // The lock the calling thread holds over this file while it runs statements. While SQLite waits
     // for another connection's lock, the thread lets go of it, so that callers on other threads

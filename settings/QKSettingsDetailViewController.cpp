@@ -26,6 +26,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "settings/FeedbackMail.h"
 #include "settings/QKSettingsViewController.h"
+#include "settings/QKThemeViewController.h"
 #include "settings/SettingsPageSkeleton.h"
 
 #include <algorithm>
@@ -628,10 +629,19 @@ void QKSettingsDetailViewController::buttonSavePressed()
         QKGlobal::ClearCaption();
     // The list refreshes the main screen too; opened from elsewhere, the main screen is refreshed
     // directly, so a new script shows there at once.
+    // The appearance page shows the colour just stored.
+    if (auto theme = m_theme.lock())
+        theme->setBackImageReturn(0);
     if (auto list = m_list.lock())
         list->RefreshSettingViewAgain();
     else if (auto* main = dynamic_cast<MainScreenRefresh*>(m_root.lock().get()))
         main->RefreshTdCalendarView();
+}
+
+void QKSettingsDetailViewController::RefreshSettingView()
+{
+    imageView->setImage(QKGlobal::setBackGroundImageView());
+    tView->reloadData();
 }
 
 void QKSettingsDetailViewController::buttonCancelPressed()

@@ -23,6 +23,7 @@ class TextView;
 } // namespace qk
 
 class QKSettingsViewController;
+class QKThemeViewController;
 
 // The page that edits one setting: the kind chooses the settings key, and the key its option
 // rows. Every editable setting is loaded into the page's fields; Save writes all of them back
@@ -49,6 +50,10 @@ public:
     void setQksettringViewController(std::weak_ptr<QKSettingsViewController> list);
     // The main screen to refresh after a save (not owned).
     void setQkrootviewController(std::weak_ptr<qk::ViewController> root) { m_root = std::move(root); }
+    // The appearance page that opened the page as its colour theme page (not owned); told after a save.
+    void setQkthemeViewController(std::weak_ptr<QKThemeViewController> page) { m_theme = std::move(page); }
+    // The current background again and the table reloaded, after a page this one opened closes.
+    void RefreshSettingView();
 
     void SetInitDisplay();
     void buttonSavePressed();
@@ -105,6 +110,7 @@ private:
     PaneFrame m_frame;
     std::weak_ptr<QKSettingsViewController> m_list;
     std::weak_ptr<qk::ViewController> m_root;
+    std::weak_ptr<QKThemeViewController> m_theme;
     std::shared_ptr<qk::ViewController> m_pad;
     qk::Switch* glSwitchBtn = nullptr;
     bool m_noneMarked = false; // the none row is marked only right after its tap

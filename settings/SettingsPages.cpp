@@ -7,9 +7,11 @@
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
 #include "settings/QKBackUpRestoreViewController.h"
+#include "settings/QKJMYYViewController.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKSettingsViewController.h"
+#include "settings/QKThemeViewController.h"
 
 namespace {
 
@@ -57,6 +59,34 @@ void registerSettingsDetail()
                     std::static_pointer_cast<QKSettingsViewController>(list->shared_from_this()));
             if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
                 page->setQkrootviewController(hub->qkrootviewController());
+            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+                page->setQkthemeViewController(
+                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+            return page;
+        });
+}
+
+// The appearance page, slid in by the tools page (entry 118), which hands on its main screen.
+void registerAppearance()
+{
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKThemeViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKThemeViewController>();
+            page->setQktoolsViewController(opener.weak_from_this());
+            if (auto* hub = dynamic_cast<MainScreenHolder*>(&opener))
+                page->setQkrootviewController(hub->qkrootviewController());
+            return page;
+        });
+    // The pane transparency page, opened by the appearance page (or the detail page's appearance kind).
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "QKJMYYViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<QKJMYYViewController>();
+            if (auto* theme = dynamic_cast<QKThemeViewController*>(&opener))
+                page->setQkthemeViewController(
+                    std::static_pointer_cast<QKThemeViewController>(theme->shared_from_this()));
+            if (auto* detail = dynamic_cast<QKSettingsDetailViewController*>(&opener))
+                page->setQksettingsdetailViewController(
+                    std::static_pointer_cast<QKSettingsDetailViewController>(detail->shared_from_this()));
             return page;
         });
 }
@@ -77,6 +107,7 @@ void registerWiFiBackup()
 void registerSettingsPages()
 {
     registerWiFiBackup();
+    registerAppearance();
     registerSettingsList();
     registerSettingsDetail();
     registerPasscodePad();

@@ -173,13 +173,10 @@ bool repairRestored()
     ColumnRepair repair = repairColumns();
     if (repair == ColumnRepair::Failed)
         return false;
-    bool fixed = true;
-    if (repair != ColumnRepair::Rebuilt) {
-        fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
-        fixed = fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
-    }
-    // A backup from before the memo indexes (or a rebuilt table) has none.
-    return addMemoIndexes() && fixed;
+    if (repair == ColumnRepair::Rebuilt)
+        return true;
+    bool fixed = fixSecondsToMilliseconds(TimeSign::NonNegative);
+    return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
 }
 
 bool addMemoIndexes()

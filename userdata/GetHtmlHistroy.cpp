@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -57,21 +58,47 @@ void GetHtmlHistroy::getHtmlHistory(int, int)
         return;
     int script = QKGlobal::GetJTType();
     qk::UserDefaults::standard().setObject("HistoryOfTodayHtml", qk::Plist(std::to_string(script)));
-    if (m_request)
-        qk::HTTPClient::shared().cancel(m_request);
-    auto request = qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, path(script)));
-    m_request = qk::HTTPClient::shared().send(
-        std::move(request), weak_from_this(), [this](qk::HTTPResult result) { finished(result); });
+    send(qk::ServiceURLs::url(qk::Service::Content, path(script)), Answer::HistoryEntries);
 }
 
-void GetHtmlHistroy::finished(const qk::HTTPResult& result)
+void GetHtmlHistroy::getJsonFromURL(const std::string& url)
+{
+    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)
+        return;
+    send(url, Answer::JsonDocument);
+}
+
+void GetHtmlHistroy::send(const std::string& url, Answer answer)
+{
+    if (m_request)
+        qk::HTTPClient::shared().cancel(m_request);
+    m_request = qk::HTTPClient::shared().send(qk::HTTPRequest::get(url), weak_from_this(),
+        [this, answer](qk::HTTPResult result) { finished(result, answer); });
+}
+
+std::optional<std::string> GetHtmlHistroy::answerText(const qk::HTTPResult& result) const
+{
+    if (!result.ok()) {
+        qk::NSLog("网上历史获取出现了异常！ " + result.request.url + ": " + result.message);
+        return std::nullopt;
+    }
+    return qk::decodeText(result.response.body, qk::charsetOfContentType(result.response.header("Content-Type")));
+}
+
+void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
 {
     m_request = 0;
-    if (!result.ok()) {
-        qk::NSLog("history of today: download failed: " + result.message);
+    auto text = answerText(result);
+    if (answer == Answer::JsonDocument) {
+        auto json = text && text->size() <= kMaxBytes ? qk::parseJson(*text, result.request.url) : std::nullopt;
+        if (!json) {
+            qk::NSLog(result.request.url + ": the answer is not JSON");
+            return;
+        }
+        if (m_delegate)
+            m_delegate->sendHtmlJsonValue(qk::plistFromJson(*json));
         return;
     }
-    auto text = qk::decodeText(result.response.body, qk::charsetOfContentType(result.response.header("Content-Type")));
     auto entries = text ? parseEntries(*text) : std::nullopt;
     if (!entries) {
         qk::NSLog("history of today: the answer is not a list of entries");

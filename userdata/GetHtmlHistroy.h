@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPClient.h"
 #include "userdata/HistoryEntry.h"
 
@@ -9,11 +10,15 @@
 #include <string_view>
 #include <vector>
 
-// Hears the downloaded entries of history of today, on the main thread.
+// Hears the downloaded entries of history of today, or a document fetched with getJsonFromURL,
+// on the main thread.
 class GetHtmlHistroyDelegate {
 public:
     virtual ~GetHtmlHistroyDelegate() = default;
     virtual void sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries) = 0;
+    // The document as a property list, nulls left out; whatever JSON it was: the receiver checks
+    // that it has the shape it expects.
+    virtual void sendHtmlJsonValue(const qk::Plist& document) { }
 };
 
 // Fetches the year's file of history of today from the content server. A failed request or an
@@ -30,6 +35,9 @@ public:
     // The month and day are not used: the file holds the whole year. Without a data connection
     // nothing happens at all.
     void getHtmlHistory(int month, int day);
+    // Any JSON document; nothing is written to the user defaults. Without a data connection
+    // nothing happens at all.
+    void getJsonFromURL(const std::string& url);
     bool isLoading() const { return m_request != 0; }
 
     // "historys/Year/year.txt", or the traditional file.
@@ -43,7 +51,10 @@ public:
     static constexpr std::size_t kMaxEntries = 50000;
 
 private:
-    void finished(const qk::HTTPResult& result);
+    enum class Answer { HistoryEntries, JsonDocument };
+    void send(const std::string& url, Answer answer);
+    void finished(const qk::HTTPResult& result, Answer answer);
+    std::optional<std::string> answerText(const qk::HTTPResult& result) const;
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;

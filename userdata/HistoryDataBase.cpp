@@ -88,15 +88,22 @@ bool isFresh()
         && defaults.stringForKey(kRefilledDayKey) == todayTwoDigitDay();
 }
 
-std::optional<QKGlobal::Row> historyRow(int month, int day)
+std::optional<QKGlobal::Row> headline(int month, int day)
 {
     auto rows = QKGlobal::SelectVireCalendarBySql(
         "Select * from HistoryDataBase where dataTime = ?1 order by importantSign desc,ID asc", 6,
         { monthDay(month, day) });
     if (rows.empty())
         return std::nullopt;
-    const auto& r = rows.front();
-    return QKGlobal::Row { "History", r[2], r[5], r[0], r[4] };
+    return rows.front();
+}
+
+std::optional<QKGlobal::Row> historyRow(int month, int day)
+{
+    auto r = headline(month, day);
+    if (!r)
+        return std::nullopt;
+    return QKGlobal::Row { "History", (*r)[2], (*r)[5], (*r)[0], (*r)[4] };
 }
 
 QKGlobal::Row lishiMonth(int month, int day)

@@ -34,6 +34,10 @@ bool checkHistoryDataBaseExisitORDataIsNew(const std::vector<HistoryEntry>& entr
 // instead of downloading.
 bool isFresh();
 
+// The day's headline, the entry of the highest importantSign (ties to the smaller ID): ID,
+// dataTime, title, content, URL, ImageTitle; none when the table has no entry for the day.
+std::optional<QKGlobal::Row> headline(int month, int day);
+
 // The day's leading entry as the day list's history row: "History", title, picture, ID, page;
 // none when the table has no entry for the day.
 std::optional<QKGlobal::Row> historyRow(int month, int day);

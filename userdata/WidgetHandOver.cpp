@@ -11,10 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 namespace WidgetHandOver {
 
@@ -64,13 +62,11 @@ bool backUpDatabase(const std::string& from, const std::string& to)
         }
         sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
         if (backup) {
-            auto deadline = std::chrono::steady_clock::now()
-                + std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMilliseconds);
             int step;
-            while ((step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED) {
-                if (std::chrono::steady_clock::now() >= deadline)
+            for (int attempt = 0; (step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED;
+                 ++attempt) {
+                if (!SQLiteDatabase::waitWhileBusy(attempt))
                     break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             copied = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
         }

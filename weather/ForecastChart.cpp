@@ -47,26 +47,36 @@ ForecastChart::ForecastChart(const std::vector<std::string>& qxt, double screenW
     m_top = value(element(qxt, 0));
     m_bottom = value(element(qxt, 23));
     m_scale = scaleFor(m_top, m_bottom);
+    m_drawsCurves = true;
     for (int column = 1; column <= kColumns; ++column) {
         m_highTexts[column - 1] = element(qxt, column == 1 ? 10 : std::size_t(column - 1));
         m_lowTexts[column - 1] = element(qxt, column == 1 ? 20 : std::size_t(column + 9));
+        m_drawsCurves = m_drawsCurves && figure(m_highTexts[column - 1]) && figure(m_lowTexts[column - 1]);
     }
 }
 
 int ForecastChart::value(const std::string& text)
 {
-    // intValue-like: leading blanks, a sign and the digits that follow; anything else reads 0.
+    // Figures no chart can hold read as missing, like text that is no number.
+    return figure(text).value_or(0);
+}
+
+std::optional<int> ForecastChart::figure(const std::string& text)
+{
+    // intValue-like: leading blanks, a sign and the digits that follow.
     std::size_t start = text.find_first_not_of(" \t\n");
     if (start == std::string::npos)
-        return 0;
+        return std::nullopt;
     const char* first = text.data() + start;
     const char* last = text.data() + text.size();
     if (*first == '+')
         ++first;
     int result = 0;
     auto [end, error] = std::from_chars(first, last, result);
-    // Figures no chart can hold read as missing, like text that is no number.
-    return error == std::errc() ? int(qk::boundedInteger(result, -kLargestFigure, kLargestFigure).value_or(0)) : 0;
+    if (error != std::errc())
+        return std::nullopt;
+    auto bounded = qk::boundedInteger(result, -kLargestFigure, kLargestFigure);
+    return bounded ? std::optional<int>(int(*bounded)) : std::nullopt;
 }
 
 int ForecastChart::scaleFor(int top, int bottom)
@@ -96,6 +106,16 @@ int ForecastChart::high(int column) const
 int ForecastChart::low(int column) const
 {
     return value(lowText(column));
+}
+
+std::string ForecastChart::highLabel(int column) const
+{
+    return m_drawsCurves ? highText(column) + "°" : std::string();
+}
+
+std::string ForecastChart::lowLabel(int column) const
+{
+    return m_drawsCurves ? lowText(column) + "°" : std::string();
 }
 
 qk::Rect ForecastChart::highLabelFrame(int column) const

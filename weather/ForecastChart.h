@@ -3,6 +3,7 @@
 #include "platform/graphics/Geometry.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
 
     // A curve-data text as an integer; 0 when it is not a number.
     static int value(const std::string& text);
+    // The figure a curve-data text holds; none when it holds no number, or one beyond what any
+    // chart of temperatures shows.
+    static std::optional<int> figure(const std::string& text);
+    // Every column has its two figures: only then are the curves drawn and the figures shown.
+    bool drawsCurves() const { return m_drawsCurves; }
     // Points per degree: 150 / (top − bottom), truncated toward zero; 0 when they are equal.
     static int scaleFor(int top, int bottom);
 
@@ -33,6 +39,9 @@ public:
     const std::string& lowText(int column) const;
     int high(int column) const;
     int low(int column) const;
+    // The figure labels' texts, "23°"; empty when the curves are not drawn.
+    std::string highLabel(int column) const;
+    std::string lowLabel(int column) const;
 
     // Frames of the chart cells in the strip's content.
     qk::Rect highLabelFrame(int column) const;
@@ -62,6 +71,7 @@ private:
     int m_top = 0;
     int m_bottom = 0;
     int m_scale = 0;
+    bool m_drawsCurves = false;
     std::array<std::string, kColumns> m_highTexts;
     std::array<std::string, kColumns> m_lowTexts;
 };

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NetworkProbe.h"
@@ -11,45 +12,6 @@
 #include "platform/net/ServiceURLs.h"
 #include "weather/GetHtmlXianXingDelegate.h"
 #include "weather/XianXingClass.h"
-
-namespace {
-
-// The server's JSON as a property list; nulls have no property-list form and are left out.
-qk::Plist plistFromJson(const qk::Json& value)
-{
-    switch (value.type()) {
-    case qk::Json::value_t::object: {
-        qk::Plist dictionary = qk::Plist::dictionary();
-        for (const auto& [key, item] : value.items()) {
-            if (!item.is_null())
-                dictionary.set(key, plistFromJson(item));
-        }
-        return dictionary;
-    }
-    case qk::Json::value_t::array: {
-        qk::Plist array = qk::Plist::array();
-        for (const auto& item : value) {
-            if (!item.is_null())
-                array.append(plistFromJson(item));
-        }
-        return array;
-    }
-    case qk::Json::value_t::string:
-        return qk::Plist(value.get<std::string>());
-    case qk::Json::value_t::boolean:
-        return qk::Plist(value.get<bool>());
-    case qk::Json::value_t::number_integer:
-        return qk::Plist(value.get<std::int64_t>());
-    case qk::Json::value_t::number_unsigned:
-        return qk::Plist(std::int64_t(value.get<std::uint64_t>()));
-    case qk::Json::value_t::number_float:
-        return qk::Plist(value.get<double>());
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 GetXianXingClass::GetXianXingClass() = default;
 
@@ -97,7 +59,7 @@ void GetXianXingClass::downloadWeatherDataFinished(const qk::HTTPResult& request
         if (!qk::files::exists(path))
             qk::files::copy(qk::Sandbox::pathForResource("CarXianXing", "plist"), path);
         qk::Plist file = XianXingClass::storedFile();
-        qk::Plist entry = plistFromJson(*json);
+        qk::Plist entry = qk::plistFromJson(*json);
         qk::Date now = qk::now();
         entry.set("oldDate", std::to_string(QKGlobal::getDay(now)));
         entry.set(XianXingClass::kDownloadDateKey, XianXingClass::downloadDateText(qk::gregorianDate(now)));

@@ -59,7 +59,7 @@ void lineView::drawRect(qk::GraphicsContext& context, const qk::Rect&)
 
 void lineView::drawXian(qk::GraphicsContext& context)
 {
-    if (!m_chart)
+    if (!m_chart || !m_chart->drawsCurves())
         return;
     drawCurve(context, *m_chart, Curve::Highs, qk::Color { 1, 1, 0, 1 });
     drawCurve(context, *m_chart, Curve::Lows, qk::Color { 14 / 255.0, 202 / 255.0, 54 / 255.0, 1 });

@@ -467,7 +467,11 @@ void QKWeatherViewController::setWenDuForFuture(const WeatherForecast& forecast)
 {
     m_todayHigh = forecast.today().high;
     m_todayLow = forecast.today().low;
-    setChuanYiContent();
+    // Broken figures give no advice, and an earlier answer's would not fit this one.
+    if (forecast.today().broken)
+        textViewchuanyi->setText("");
+    else
+        setChuanYiContent();
     wendu2->setText(forecast.rangeText());
     WeatherCache::storeCurve(forecast);
 }

@@ -88,9 +88,11 @@ void storeAnswer(qk::Plist& huancun, const WeatherForecast& forecast, const std:
 
 void storeCurve(const WeatherForecast& forecast)
 {
+    // Broken figures leave the curve without values: the chart then draws no line and no figures.
     qk::Plist curve = qk::Plist::array();
-    for (long value : forecast.curve())
-        curve.append(qk::Plist(std::to_string(value)));
+    auto values = forecast.curve();
+    for (std::size_t entry = 0; entry < 24; ++entry)
+        curve.append(qk::Plist(values ? std::to_string((*values)[entry]) : std::string()));
     QKGlobal::SetQKSettingsValue(kCurve, curve);
 }
 

@@ -22,6 +22,12 @@ std::optional<long> temperature(const qk::Json& value)
     return std::nullopt;
 }
 
+// A value that stands for a figure: a number, or a text that would be read as one.
+bool isFigure(const qk::Json& value)
+{
+    return value.is_number() || value.is_string();
+}
+
 // A text the answer shows as it is; a number is shown in digits.
 std::string shown(const qk::Json& object, const char* key)
 {
@@ -41,10 +47,13 @@ std::optional<WeatherDay> readDay(const qk::Json& day, bool isToday)
 {
     if (!day.is_object() || !day.contains("text") || !day["text"].is_string())
         return std::nullopt;
-    long low = day.contains("low") ? temperature(day["low"]).value_or(0) : 0;
+    auto lowFigure = day.contains("low") ? temperature(day["low"]) : std::nullopt;
     auto high = day.contains("high") ? temperature(day["high"]) : std::nullopt;
+    long low = lowFigure.value_or(0);
     long a = high.value_or(isToday && (!day.contains("high") || day["high"].is_null()) ? low + 5 : 0);
-    return WeatherDay { std::max(a, low), std::min(a, low), day["text"].get<std::string>() };
+    bool broken = (day.contains("low") && isFigure(day["low"]) && !lowFigure)
+        || (day.contains("high") && isFigure(day["high"]) && !high);
+    return WeatherDay { std::max(a, low), std::min(a, low), day["text"].get<std::string>(), broken };
 }
 
 } // namespace
@@ -109,11 +118,15 @@ std::variant<WeatherForecast, WeatherForecast::Problem> WeatherForecast::read(st
 
 std::string WeatherForecast::rangeText() const
 {
+    if (today().broken)
+        return {};
     return std::to_string(today().low) + "℃~" + std::to_string(today().high) + "℃";
 }
 
-std::array<long, 24> WeatherForecast::curve() const
+std::optional<std::array<long, 24>> WeatherForecast::curve() const
 {
+    if (std::ranges::any_of(m_days, &WeatherDay::broken))
+        return std::nullopt;
     std::array<long, 24> curve {};
     long largestHigh = m_days[0].high, smallestHigh = m_days[0].high;
     long largestLow = m_days[0].low, smallestLow = m_days[0].low;

@@ -13,6 +13,8 @@ struct WeatherDay {
     long high { 0 };
     long low { 0 };
     std::string text;
+    // A figure of the day lay beyond any weather: its high and low mean nothing and are not shown.
+    bool broken { false };
 
     // The condition split at its first "/"; a text without "/" is both.
     static std::pair<std::string, std::string> dayAndNight(std::string_view text);
@@ -61,11 +63,11 @@ public:
     Indexes indexes() const { return m_indexes; }
     const std::array<std::string, 5>& indexBriefs() const { return m_indexBriefs; }
 
-    // Today's range, "3℃~8℃".
+    // Today's range, "3℃~8℃"; empty when today's figures are broken.
     std::string rangeText() const;
     // The 24 values of the temperature curve: the largest high, the ten highs, the ten lows, the
-    // largest low, the smallest high, the smallest low.
-    std::array<long, 24> curve() const;
+    // largest low, the smallest high, the smallest low. None when a day's figures are broken.
+    std::optional<std::array<long, 24>> curve() const;
 
 private:
     WeatherForecast() = default;

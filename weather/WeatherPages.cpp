@@ -1,5 +1,6 @@
 #include "pages/Subsystems.h"
 
+#include "pages/CarLimitData.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/arguments/AQIViewControllerArguments.h"
@@ -7,13 +8,57 @@
 #include "pages/arguments/TestDataBaseArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "weather/AQIViewController.h"
+#include "weather/GetHtmlXianXingDelegate.h"
+#include "weather/GetXianXingClass.h"
 #include "weather/QKSetXXViewController.h"
 #include "weather/QKWeatherViewController.h"
 #include "weather/TestDataBase.h"
+#include "weather/XianXingClass.h"
 #include "weather/YuJingReminder.h"
 #include "weather/YuJingViewController.h"
 
 namespace {
+
+// One download of a city's rota for the information page, alive as long as the page keeps it.
+class CarLimitDownload : public GetHtmlXianXingDelegate {
+public:
+    explicit CarLimitDownload(std::function<void()> stored)
+        : m_stored(std::move(stored))
+    {
+        m_fetcher.setDelegate(this);
+    }
+    ~CarLimitDownload() override { m_fetcher.setDelegate(nullptr); }
+    void start(const std::string& cityKey) { m_fetcher.getHtmlXianXing(cityKey); }
+    void sendHtmlXianXingValue(const qk::Plist&) override
+    {
+        if (m_stored)
+            m_stored();
+    }
+
+private:
+    std::function<void()> m_stored;
+    GetXianXingClass m_fetcher;
+};
+
+void registerCarLimitData()
+{
+    CarLimitData::registerFunctions({
+        .xianxingshow = [](qk::CFGregorianDate date) { return XianXingClass::xianxingshow(date); },
+        .needsDownload =
+            [](const std::string& cityKey, qk::CFGregorianDate date) {
+                return XianXingClass::needsDownload(XianXingClass::storedFile(), cityKey, date);
+            },
+        .getHtmlXianXing =
+            [](const std::string& cityKey, std::function<void()> stored) {
+                auto download = std::make_shared<CarLimitDownload>(std::move(stored));
+                download->start(cityKey);
+                return std::shared_ptr<void>(download);
+            },
+        .XianxingString = [](const std::string& cityKey) { return XianXingClass::XianxingString(cityKey); },
+        .BeiJingxianxingString = [](qk::CFGregorianDate date) { return XianXingClass::BeiJingxianxingString(date); },
+        .TianjinxianxingString = [](qk::CFGregorianDate date) { return XianXingClass::TianjinxianxingString(date); },
+    });
+}
 
 // The car-plate restriction settings, opened from the tools page and the information page.
 void registerCarLimitPages()
@@ -88,6 +133,7 @@ void registerWeatherPages()
 {
     registerCityPages();
     registerCarLimitPages();
+    registerCarLimitData();
     registerWeatherPage();
     registerWarningPages();
 }

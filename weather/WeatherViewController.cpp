@@ -336,8 +336,8 @@ void WeatherViewController::wendu()
     ForecastChart chart(settingTexts("QKSettings_QXT"), qk::Screen::main().bounds().width());
     for (int column = 1; column <= 10; ++column) {
         const auto& cells = kColumns[std::size_t(column - 1)];
-        temp[std::size_t(cells.high - 1)]->setText(chart.highText(column) + "°");
-        temp[std::size_t(cells.low - 1)]->setText(chart.lowText(column) + "°");
+        temp[std::size_t(cells.high - 1)]->setText(chart.highLabel(column));
+        temp[std::size_t(cells.low - 1)]->setText(chart.lowLabel(column));
     }
 }
 

@@ -13,14 +13,6 @@ using namespace MainScreenRules;
 
 namespace {
 
-qk::Plist levels(std::vector<std::pair<std::string, std::string>> entries)
-{
-    qk::Plist dictionary = qk::Plist::dictionary();
-    for (auto& [key, value] : entries)
-        dictionary.set(key, qk::Plist(value));
-    return dictionary;
-}
-
 // A sandbox whose settings are loaded fresh from its Documents.
 struct SettingsSandbox {
     SettingsSandbox() { QKGlobal::ResetGlobalDictionaries(); }
@@ -31,30 +23,6 @@ struct SettingsSandbox {
 };
 
 } // namespace
-
-TEST(PaneAlpha, FirstLevelMarkedOneWinsElseTheCallersDefault)
-{
-    struct Case {
-        std::vector<std::pair<std::string, std::string>> entries;
-        double expected;
-    };
-    const std::vector<Case> cases {
-        { { { "不透", "1" }, { "全透", "0" } }, 1.0 },
-        { { { "不透", "0" }, { "微透", "1" } }, 0.92 },
-        { { { "半透", "1" } }, 0.85 },
-        { { { "高透", "1" } }, 0.5 },
-        { { { "全透", "1" } }, 0.0 },
-        // Levels are tried in their fixed order, whatever order the file keeps.
-        { { { "全透", "1" }, { "微透", "1" } }, 0.92 },
-        { { { "不透", "0" }, { "微透", "0" }, { "半透", "0" }, { "高透", "0" }, { "全透", "0" } }, 0.88 },
-        { { { "Theme", "1" } }, 0.88 },
-        { { { "不透", "yes" } }, 0.88 },
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(paneAlpha(levels(c.entries), kPaneAlphaAppearing), c.expected) << c.entries.front().first;
-    EXPECT_DOUBLE_EQ(paneAlpha(qk::Plist(), kPaneAlphaRefreshing), 0.7);
-    EXPECT_DOUBLE_EQ(paneAlpha(levels({ { "高透", "0" } }), kPaneAlphaRefreshing), 0.7);
-}
 
 TEST(ServerParameters, EachVariantStoresWhatItCarriesAndAlwaysWritesTheSettings)
 {

@@ -357,3 +357,37 @@ TEST(ProgramCommandLine, AScriptFromLaunchOpensBothWiFiPagesAndABrowserReachesTh
     // The server went with the page.
     EXPECT_EQ(curlBody(restore + "/"), "");
 }
+
+TEST(ProgramCommandLine, AScriptFromLaunchChangesTheLookOnTheAppearancePages)
+{
+    // 设置, entry 118, the opaque style, the pane row, 高透, back to the main screen; then the
+    // transparent style and back again.
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::ofstream(folder + "/look.txt") << "launch\nadvance 1\nscreenshot before.png\n"
+                                           "tap btnshezhi\nadvance 1\ntap entry118\nadvance 1\n"
+                                           "tap style.0\nadvance 1\ntap list.pane\nadvance 1\ntap level.3\nadvance 1\n"
+                                           "tap PressBack\nadvance 1\ntap pressActionFroBack\nadvance 1\n"
+                                           "tap pressBack\nadvance 1\nscreenshot orchid.png\ndump orchid.txt\n"
+                                           "tap btnshezhi\nadvance 1\ntap entry118\nadvance 1\ntap style.1\nadvance 1\n"
+                                           "tap pressActionFroBack\nadvance 1\ntap pressBack\nadvance 1\n"
+                                           "screenshot green.png\ndump green.txt\n";
+    ProgramRun result = runProgram(folder,
+        "--home " + shellQuoted(folder + "/home") + " --device 320x568 --date '2026-05-23 10:00:00' --headless"
+            + " --content-url=" + shellQuoted(server.baseURL()) + " --script " + shellQuoted(folder + "/look.txt"));
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (const char* picture : { "before.png", "orchid.png", "green.png" })
+        EXPECT_FALSE(readAll(folder + "/" + picture).empty()) << picture;
+    EXPECT_NE(readAll(folder + "/before.png"), readAll(folder + "/orchid.png"));
+    std::string orchid = readAll(folder + "/orchid.txt");
+    std::string green = readAll(folder + "/green.txt");
+    auto middle = [](const std::string& tree) {
+        auto at = tree.find("viewMiddle");
+        return at == std::string::npos ? std::string() : tree.substr(at, tree.find('\n', at) - at);
+    };
+    EXPECT_NE(middle(orchid).find("bg=#ffffff/0.5"), std::string::npos) << orchid;
+    // Fully see-through: the pane draws no background at all.
+    EXPECT_NE(middle(green), "") << green;
+    EXPECT_EQ(middle(green).find("bg="), std::string::npos) << middle(green);
+}

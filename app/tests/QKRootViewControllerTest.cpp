@@ -1,6 +1,7 @@
 #include "MainScreenStage.h"
 #include "app/MainScreenRules.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/PaneLevels.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
@@ -253,8 +254,8 @@ TEST(MainScreenPane, AMissingOrIncompleteFileIsReplacedByTheApplicationsCopy)
         const qk::Plist shipped = qk::Plist::readFile(qk::Sandbox::pathForResource("jmyy", "plist"));
         ASSERT_TRUE(shipped.contains("不透"));
         ASSERT_TRUE(stage.launch());
-        EXPECT_EQ(MainScreenRules::readPaneLevels(), shipped);
-        EXPECT_DOUBLE_EQ(paneAlpha(stage), MainScreenRules::paneAlpha(shipped, 0.88));
+        EXPECT_EQ(PaneLevels::readPaneLevels(), shipped);
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), PaneLevels::paneAlpha(shipped, 0.88));
     }
     {
         // Written by an old version without the level "不透": the load replaces it.
@@ -264,9 +265,9 @@ TEST(MainScreenPane, AMissingOrIncompleteFileIsReplacedByTheApplicationsCopy)
         } });
         ASSERT_TRUE(stage.launch());
         const qk::Plist shipped = qk::Plist::readFile(qk::Sandbox::pathForResource("jmyy", "plist"));
-        EXPECT_EQ(MainScreenRules::readPaneLevels(), shipped);
+        EXPECT_EQ(PaneLevels::readPaneLevels(), shipped);
         // Read before the replacement, the old file's level colours the pane until it appears.
-        EXPECT_DOUBLE_EQ(paneAlpha(stage), MainScreenRules::paneAlpha(shipped, 0.88));
+        EXPECT_DOUBLE_EQ(paneAlpha(stage), PaneLevels::paneAlpha(shipped, 0.88));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <curl/curl.h>
 #include <mutex>
+#include <openssl/crypto.h>
 
 namespace qk {
 
@@ -383,7 +384,12 @@ HTTPResult HTTPClient::fetch(HTTPRequest request)
         auto milliseconds = std::max<long>(1, static_cast<long>(timeout.count() * 1000));
         curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, milliseconds);
     }
-    return transfer.finish(curl_easy_perform(transfer.easy));
+    auto result = transfer.finish(curl_easy_perform(transfer.easy));
+    // A blocking fetch runs on a worker of the pool, whose threads live until the process ends:
+    // the per-thread state OpenSSL made for this transfer is given back now (made again on the
+    // next fetch), so nothing of it is left behind on a thread the process never joins.
+    OPENSSL_thread_stop();
+    return result;
 }
 
 std::optional<std::string> HTTPClient::textOfURL(const std::string& url, Seconds timeout)

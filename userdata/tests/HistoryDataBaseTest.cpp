@@ -246,3 +246,38 @@ TEST_F(HistoryDownloadTest, WithoutADataConnectionNothingIsAsked)
 }
 
 } // namespace
+
+namespace {
+
+class JsonListener : public GetHtmlHistroyDelegate {
+public:
+    void sendHtmlHistoryValue(const std::vector<HistoryEntry>&) override { ADD_FAILURE() << "not history"; }
+    void sendHtmlJsonValue(const qk::Plist& document) override { documents.push_back(document); }
+    std::vector<qk::Plist> documents;
+};
+
+// Any JSON document reaches the delegate as a property list; error pages and non-JSON bodies do
+// not, and the history's user-defaults keys are left alone.
+TEST_F(HistoryStoreTest, JsonDocumentsReachTheDelegateAndErrorsDoNot)
+{
+    qk::testing::LocalContentServer server;
+    server.useAsContentServer();
+    server.setFixture("/list.php", { 200, R"([{"Title":"a","Cover":null}])", "application/json" });
+    server.setFixture("/object.php", { 200, R"({"error":1})", "application/json" });
+    server.setFixture("/broken.php", { 500, "<html>error</html>", "text/html" });
+    server.setFixture("/page.php", { 200, "<html>busy</html>", "text/html" });
+    JsonListener listener;
+    auto fetcher = std::make_shared<GetHtmlHistroy>();
+    fetcher->setDelegate(&listener);
+    for (const char* path : { "/list.php", "/object.php", "/broken.php", "/page.php" }) {
+        fetcher->getJsonFromURL(qk::ServiceURLs::url(qk::Service::Content, path));
+        ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); })) << path;
+    }
+    ASSERT_EQ(listener.documents.size(), 2u);
+    EXPECT_EQ(listener.documents[0].at(0).keys(), std::vector<std::string> { "Title" });
+    EXPECT_EQ(listener.documents[1].get("error").integer(), 1);
+    EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("HistoryOfTodayHtml").isNull());
+    qk::ServiceURLs::reset();
+}
+
+} // namespace

@@ -72,7 +72,7 @@ TEST(ForecastChart, TextsThatAreNotNumbersCountAsZero)
 }
 
 // Figures from the answer at the ends of the integer range read as missing; nothing overflows.
-TEST(ForecastChart, FiguresNoChartCanHoldCountAsZero)
+TEST(ForecastChart, FiguresNoChartCanHoldArePlacedAtZeroAndHideTheCurves)
 {
     for (const char* extreme : { "9223372036854775807", "-2147483648", "2147483647", "100000" }) {
         SCOPED_TRACE(extreme);
@@ -84,7 +84,13 @@ TEST(ForecastChart, FiguresNoChartCanHoldCountAsZero)
         EXPECT_EQ(chart.bottom(), 0);
         EXPECT_EQ(chart.scale(), 0);
         EXPECT_EQ(chart.high(1), 0);
+        EXPECT_FALSE(chart.drawsCurves());
+        EXPECT_EQ(chart.highLabel(1), "");
+        EXPECT_EQ(chart.lowLabel(10), "");
     }
+    ForecastChart sound(std::vector<std::string>(24, "-7"), 414);
+    EXPECT_TRUE(sound.drawsCurves());
+    EXPECT_EQ(sound.highLabel(1), "-7°");
     EXPECT_EQ(ForecastChart::scaleFor(2147483647, -2147483647 - 1), 0);
 }
 

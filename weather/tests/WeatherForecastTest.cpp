@@ -116,21 +116,25 @@ TEST(WeatherForecast, TodaysRangeAndCurve)
         { "8", "3", "3℃~8℃" },
         { 3, 8, "3℃~8℃" }, // swapped
         { -2, "-9", "-9℃~-2℃" },
-        // Figures beyond any weather read as missing: no sum with them, no overflow.
-        { 9223372036854775807LL, 3, "0℃~3℃" },
-        { nullptr, -2147483648LL, "0℃~5℃" },
-        { "9223372036854775807", "-2147483648", "0℃~0℃" },
-        { 1e300, -1e300, "0℃~0℃" },
+        // Figures beyond any weather are broken: no sum with them, no overflow, and no range at
+        // all rather than one that reads like 0.
+        { 9223372036854775807LL, 3, "" },
+        { nullptr, -2147483648LL, "" },
+        { "9223372036854775807", "-2147483648", "" },
+        { 1e300, -1e300, "" },
+        { 3, "-2147483648", "" },
     };
     for (const auto& c : cases) {
         auto json = answer(9);
         json["weather"][0]["future"][0] = day(c.high, c.low, "晴");
-        EXPECT_EQ(read(json).rangeText(), c.range) << c.high << " " << c.low;
+        auto forecast = read(json);
+        EXPECT_EQ(forecast.rangeText(), c.range) << c.high << " " << c.low;
+        EXPECT_EQ(forecast.curve().has_value(), *c.range != 0) << c.high << " " << c.low;
     }
 
     auto json = answer(9);
     json["weather"][0]["future"][0] = day(nullptr, 3, "晴");
-    auto curve = read(json).curve();
+    auto curve = read(json).curve().value();
     // Highs 8, 21…28 and yesterday's 30; lows 3, 11…18 and 5.
     EXPECT_EQ(curve[0], 30);
     EXPECT_EQ(curve[1], 8);
@@ -168,30 +172,44 @@ TEST(WeatherForecast, AnswersThatFailAndAnswersThatBreak)
     }
 }
 
-// Every temperature of an answer set to each numeric extreme in turn: the answer is read, its range
-// and curve made and charted without overflow (the sanitizer build stops at any).
+// Every temperature of an answer set to each numeric extreme in turn: the answer is read without
+// overflow (the sanitizer build stops at any), and the broken figure takes the chart's curves and,
+// on today, the range with it. The chart itself reads extremes among its texts.
 TEST(WeatherForecastFuzz, NumericExtremesInEveryTemperature)
 {
     const nlohmann::json extremes[] { 9223372036854775807LL, -9223372036854775807LL - 1, 2147483647, -2147483648LL,
-        1e308, -1e308, "9223372036854775807", "-9223372036854775808", "99999999999999999999999", 0.5 };
+        1e308, -1e308, "9223372036854775807", "-9223372036854775808", "99999999999999999999999", "-2147483648", 101,
+        -101 };
     for (const auto& extreme : extremes) {
         for (const char* key : { "high", "low" }) {
             for (int index = -1; index < 9; ++index) {
+                SCOPED_TRACE(extreme.dump() + " " + key + " " + std::to_string(index));
                 auto json = answer(9);
                 auto& weather = json["weather"][0];
                 (index < 0 ? weather["yesterday"] : weather["future"][index])[key] = extreme;
                 auto forecast = read(json);
-                auto curve = forecast.curve();
-                for (long figure : curve)
-                    EXPECT_LE(std::abs(figure), 100) << extreme << " " << key << " " << index;
-                std::vector<std::string> texts;
-                for (long figure : curve)
-                    texts.push_back(std::to_string(figure));
-                ForecastChart chart(texts, 320);
-                EXPECT_FALSE(forecast.rangeText().empty());
+                EXPECT_FALSE(forecast.curve());
+                EXPECT_EQ(forecast.rangeText().empty(), index == 0);
             }
         }
     }
+    // The chart's texts are the stored curve: whole numbers, read like intValue.
+    for (const char* text : { "9223372036854775807", "-9223372036854775808", "2147483647", "-2147483648",
+             "99999999999999999999999", "1001", "-1001" }) {
+        for (std::size_t entry = 0; entry < 24; ++entry) {
+            std::vector<std::string> texts(24, "7");
+            texts[entry] = text;
+            ForecastChart chart(texts, 320);
+            // The top and the bottom only place the figures; a broken one among them hides nothing.
+            EXPECT_EQ(chart.drawsCurves(), entry == 0 || entry >= 21) << text << " at " << entry;
+            EXPECT_GE(chart.top(), -1000);
+            EXPECT_LE(chart.bottom(), 1000);
+        }
+    }
+    // A figure within the plausible range is shown, also a fraction.
+    auto json = answer(9);
+    json["weather"][0]["future"][4]["low"] = 0.5;
+    EXPECT_TRUE(read(json).curve());
 }
 
 TEST(WeatherCache, AnAnswerFillsItsSlotsAndKeepsTheOthers)

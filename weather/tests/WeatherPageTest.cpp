@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "weather/QKWeatherDateView.h"
 #include "weather/WeatherCache.h"
 #include "weather/WeatherLooks.h"
 #include "weather/WeatherRefresh.h"
@@ -208,6 +210,39 @@ TEST_F(WeatherPageTest, RainAfterASwitchAndTheRefreshButton)
     stage.harness->advance(1);
     EXPECT_EQ(page->qing->text(), "小雨");
     stage.harness->saveScreenshot("weather-page-rain");
+}
+
+// Figures no weather has: the page shows no range and the forecast no curves and no figures,
+// rather than a range or a line that reads like 0.
+TEST_F(WeatherPageTest, BrokenTemperaturesShowNoRangeAndNoCurve)
+{
+    std::string broken = answerOf("晴");
+    std::string today = "{\"high\":\"30\",\"low\":\"20\",\"text\":\"多云/晴\"}";
+    broken.replace(
+        broken.find(today), today.size(), "{\"high\":9223372036854775807,\"low\":-2147483648,\"text\":\"多云/晴\"}");
+    auto page = stage.open();
+    ASSERT_TRUE(page->weatherviewcontroller());
+    EXPECT_EQ(page->wendu2->text(), "20℃~30℃");
+    const auto* curve = page->weatherviewcontroller()->qkweatherdateview()->curve();
+    ASSERT_TRUE(curve->chart());
+    EXPECT_TRUE(curve->chart()->drawsCurves());
+    EXPECT_EQ(page->weatherviewcontroller()->temp[0]->text(), "25°"); // yesterday's high
+
+    stage.serveWeather("101010100", broken);
+    stage.reload("101010100");
+    EXPECT_EQ(page->qing->text(), "晴");
+    EXPECT_EQ(page->wendu2->text(), "");
+    EXPECT_EQ(page->textViewchuanyi->text(), "");
+    ASSERT_TRUE(page->weatherviewcontroller());
+    curve = page->weatherviewcontroller()->qkweatherdateview()->curve();
+    ASSERT_TRUE(curve->chart());
+    EXPECT_FALSE(curve->chart()->drawsCurves());
+    for (const auto& label : page->weatherviewcontroller()->temp)
+        EXPECT_EQ(label->text(), "");
+    stage.harness->saveScreenshot("weather-page-broken-temperatures-top");
+    page->backScrollView->setContentOffset({ 0, 300 });
+    stage.harness->advance(0.5);
+    stage.harness->saveScreenshot("weather-page-broken-temperatures");
 }
 
 TEST_F(WeatherPageTest, ASlowNetworkFetchesNeitherAirQualityNorWarnings)

@@ -1,4 +1,5 @@
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
@@ -55,4 +56,28 @@ TEST_F(JsonTest, NestingUpToTheLimitReadsAndBracketsInTextDoNotCount)
     auto text = parseJson("{\"a\":\"" + std::string(1000, '[') + "\\\"{\"}");
     ASSERT_TRUE(text);
     EXPECT_EQ((*text)["a"].get<std::string>().size(), 1002u);
+}
+
+// Answers with nulls must still be storable: the null keys and elements are left out, the rest
+// keeps its types and order.
+TEST_F(JsonTest, PlistFromJsonLeavesNullsOutAndCanBeWritten)
+{
+    auto json = parseJson(R"({"Title":"番茄炒蛋","Cover":null,"n":3,"r":1.5,"big":18446744073709551615,"ok":true,)"
+                          R"("list":[null,{"a":null,"b":"x"},2,null]})");
+    ASSERT_TRUE(json);
+    Plist plist = plistFromJson(*json);
+    EXPECT_EQ(plist.keys(), (std::vector<std::string> { "Title", "n", "r", "big", "ok", "list" }));
+    EXPECT_EQ(plist.get("Title").string(), "番茄炒蛋");
+    EXPECT_EQ(plist.get("n").type(), Plist::Type::Integer);
+    EXPECT_EQ(plist.get("r").type(), Plist::Type::Real);
+    EXPECT_EQ(plist.get("big").type(), Plist::Type::Real);
+    EXPECT_TRUE(plist.get("ok").boolean());
+    ASSERT_EQ(plist.get("list").size(), 2u);
+    EXPECT_EQ(plist.get("list").at(0).keys(), std::vector<std::string> { "b" });
+    EXPECT_EQ(plist.get("list").at(1).integer(), 2);
+    EXPECT_TRUE(plistFromJson(Json()).isNull());
+
+    const std::string path = files::join(Sandbox::documents(), "cache.plist");
+    ASSERT_TRUE(plist.writeFile(path, Plist::Atomically::Yes));
+    EXPECT_EQ(Plist::readFile(path), plist);
 }

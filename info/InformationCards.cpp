@@ -1,0 +1,332 @@
+#include "info/InformationCards.h"
+
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalSettings.h"
+#include "info/HaoDouList.h"
+#include "info/HumorousClass.h"
+#include "info/InformationCache.h"
+#include "info/TabTable.h"
+#include "pages/CarLimitData.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/JsonPlist.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "userdata/HistoryDataBase.h"
+
+#include <algorithm>
+
+InformationCards::InformationCards(qk::CFGregorianDate currentDate, Hooks hooks)
+    : m_currentDate(currentDate)
+    , m_hooks(std::move(hooks))
+{
+}
+
+InformationCards::~InformationCards()
+{
+    if (getHtmlHistoryObj)
+        getHtmlHistoryObj->setDelegate(nullptr);
+    if (getHaoDouCaiPuObj)
+        getHaoDouCaiPuObj->setDelegate(nullptr);
+    if (xingZuoObj)
+        xingZuoObj->setDelegate(nullptr);
+}
+
+void InformationCards::prepare(bool isExistenceNetwork)
+{
+    InformationCache::copySeed();
+    TabTable::selectTabForArray();
+    TabTable::checkHaoDouIsExsiteInTabTable();
+    m_isExistenceNetwork = isExistenceNetwork;
+}
+
+void InformationCards::getAllSelectedInformation()
+{
+    m_moviesIndex = -1;
+    m_moviesBool = false;
+    m_tabOrderArray = TabTable::selectedRows();
+    m_ziXunSelectedOrderArray = TabTable::workingOrder(m_tabOrderArray, m_isExistenceNetwork);
+    // A copy: the loads below may change the working order (movies).
+    const auto order = m_ziXunSelectedOrderArray;
+    for (const auto& id : order) {
+        if (id == "1")
+            getHistoryData();
+        else if (id == "2")
+            xiaohua();
+        else if (id == "3")
+            xianxingshow();
+        else if (id == "5") {
+            if (!xingZuoObj)
+                xingZuoObj = std::make_shared<XingZuoClass>();
+            xingZuoObj->setDelegate(this);
+            xingZuoObj->getXinGZuoData(int(qk::intValue(XingZuoClass::myXinZuoFile().get("myXinZuo").string())));
+        } else if (id == "7")
+            loadMovies();
+        else if (id == "8")
+            loadHotNews();
+        else if (id == "10")
+            getHaoDouData();
+        else if (m_hooks.startLoad)
+            m_hooks.startLoad(id); // "4", "6", "9"
+    }
+    if (m_moviesBool) {
+        auto found = std::find(m_ziXunSelectedOrderArray.begin(), m_ziXunSelectedOrderArray.end(), "7");
+        if (found != m_ziXunSelectedOrderArray.end()) {
+            m_moviesIndex = int(found - m_ziXunSelectedOrderArray.begin());
+            m_ziXunSelectedOrderArray.erase(found);
+        }
+    }
+}
+
+void InformationCards::updateTabTableView()
+{
+    // Emptied in place: the star-sign hub may hold the same dictionary.
+    for (const auto& key : m_informationDictionary.keys())
+        m_informationDictionary.remove(key);
+    getAllSelectedInformation();
+    if (m_hooks.reload)
+        m_hooks.reload();
+}
+
+void InformationCards::setRow(const std::string& id, qk::Plist row)
+{
+    m_informationDictionary.set(id, std::move(row));
+    if (m_hooks.reload)
+        m_hooks.reload();
+}
+
+// History ------------------------------------------------------------------------------------
+
+void InformationCards::getHistoryData()
+{
+    if (HistoryDataBase::isFresh()) {
+        getHistoryDateFromDataBase();
+        return;
+    }
+    if (!getHtmlHistoryObj)
+        getHtmlHistoryObj = std::make_shared<GetHtmlHistroy>();
+    getHtmlHistoryObj->setDelegate(this);
+    getHtmlHistoryObj->getHtmlHistory(m_currentDate.month, m_currentDate.day);
+}
+
+void InformationCards::getHistoryDateFromDataBase()
+{
+    auto headline = HistoryDataBase::headline(m_currentDate.month, m_currentDate.day);
+    if (!headline)
+        return;
+    const auto& r = *headline; // ID, dataTime, title, content, URL, ImageTitle
+    m_imageUrlString = r[5];
+    setRow("1", qk::Plist::array({ "1", r[5], "历史", "   " + r[2], r[0], r[4] }));
+}
+
+void InformationCards::sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    if (!HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries))
+        return;
+    getHistoryDateFromDataBase();
+}
+
+// Joke ---------------------------------------------------------------------------------------
+
+void InformationCards::xiaohua()
+{
+    qk::dispatchGlobal(
+        qk::Owner(m_alive), [day = m_currentDate] { return HumorousClass::getHumorousData(day); },
+        [this](std::optional<HumorousClass::Joke> joke) {
+            if (!joke)
+                return;
+            m_YouMoarray = joke->content;
+            setRow("2", joke->card);
+        });
+}
+
+// Restriction --------------------------------------------------------------------------------
+
+std::string InformationCards::cityKey(int xx)
+{
+    switch (xx) {
+    case 1:
+        return "beijing";
+    case 2:
+        return "chengdu";
+    case 3:
+        return "hangzhou";
+    default:
+        return "tianjin";
+    }
+}
+
+void InformationCards::xianxingshow()
+{
+    int xx = int(QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").integer());
+    if (xx == 0) {
+        xx = 1;
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", qk::Plist("1"));
+        if (!QKGlobal::SaveGlobalDictQKSettings())
+            qk::NSLog("restriction card: saving the city setting failed");
+    }
+    const auto& data = CarLimitData::functions();
+    if (!data.xianxingshow || !data.needsDownload || !data.getHtmlXianXing) {
+        qk::NSLog("GetXianXingClass is not built yet");
+        return;
+    }
+    std::string city = cityKey(xx);
+    if (!data.needsDownload(city, m_currentDate)) {
+        sendHtmlXianXingValue();
+        return;
+    }
+    getXianXingObj = data.getHtmlXianXing(city, [this] { sendHtmlXianXingValue(); });
+}
+
+void InformationCards::sendHtmlXianXingValue()
+{
+    const auto& data = CarLimitData::functions();
+    if (!data.xianxingshow)
+        return;
+    m_xianXingString = data.xianxingshow(m_currentDate);
+    setRow("3", qk::Plist::array({ "3", "汽车.png", "限行", m_xianXingString }));
+}
+
+// Star sign, news, ads -----------------------------------------------------------------------
+
+void InformationCards::sendValue(const qk::Plist& card)
+{
+    setRow("5", card);
+}
+
+void InformationCards::sendNewsValue(const qk::Plist& card)
+{
+    setRow("4", card);
+}
+
+void InformationCards::setAdRow(const std::string& id, const qk::Plist& row)
+{
+    setRow(id, row);
+}
+
+// Movies -------------------------------------------------------------------------------------
+
+qk::Plist InformationCards::movieCard(const qk::Plist& document)
+{
+    qk::Plist movies = document.get("data").get("movie");
+    if (movies.type() == qk::Plist::Type::Array)
+        return movies.size() == 0 ? qk::Plist() : movies;
+    return {};
+}
+
+void InformationCards::loadMovies()
+{
+    const std::string path = QKGlobal::GetDemainDocFilePath("MovieList.plist");
+    bool exists = qk::files::exists(path);
+    qk::Plist file = exists ? qk::Plist::readFile(path) : qk::Plist();
+    qk::Plist movies = movieCard(file);
+    if (exists && file.get("oldDate").integer() == m_currentDate.day && movies) {
+        sendMovieValue(movies);
+        return;
+    }
+    if (exists && movies) {
+        sendMovieValue(movies);
+    } else if (!exists) {
+        m_moviesBool = true;
+    }
+    if (m_hooks.startLoad)
+        m_hooks.startLoad("7");
+}
+
+void InformationCards::sendMovieValue(const qk::Plist& movies)
+{
+    if (m_moviesBool) {
+        if (m_moviesIndex >= 0) {
+            auto at = std::min<std::size_t>(std::size_t(m_moviesIndex), m_ziXunSelectedOrderArray.size());
+            m_ziXunSelectedOrderArray.insert(m_ziXunSelectedOrderArray.begin() + long(at), "7");
+        }
+        m_moviesIndex = -1;
+        m_moviesBool = false;
+    }
+    qk::Plist row = qk::Plist::array({ "7" });
+    for (std::size_t k = 0; k < movies.size() && k < 3; ++k)
+        row.append(movies.at(k));
+    setRow("7", row);
+}
+
+// Hot news -----------------------------------------------------------------------------------
+
+void InformationCards::loadHotNews()
+{
+    qk::Plist file = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath("HotNewsList.plist"));
+    std::string text = file.get("hotNewsJson").string();
+    if (!text.empty()) {
+        auto json = qk::parseJson(text, "HotNewsList.plist");
+        if (json && json->is_array() && !json->empty())
+            sendHotNewData(qk::plistFromJson(*json));
+    }
+    if (m_hooks.startLoad)
+        m_hooks.startLoad("8");
+}
+
+void InformationCards::sendHotNewData(const qk::Plist& items)
+{
+    if (items.type() == qk::Plist::Type::Array && items.size() > 0) {
+        qk::Plist row = qk::Plist::array({ "8" });
+        for (const auto& item : items.items())
+            row.append(item);
+        m_informationDictionary.set("8", row);
+    }
+    if (m_hooks.reload)
+        m_hooks.reload();
+}
+
+// Recipes ------------------------------------------------------------------------------------
+
+void InformationCards::getHaoDouData()
+{
+    qk::Plist stored = HaoDouList::recipesOf(qk::Date(qk::now()));
+    if (HaoDouList::isRecipeList(stored)) {
+        setRow("10", qk::Plist::array({ "10", "美食菜谱", stored }));
+        return;
+    }
+    if (!getHaoDouCaiPuObj)
+        getHaoDouCaiPuObj = std::make_shared<GetHtmlHistroy>();
+    getHaoDouCaiPuObj->setDelegate(this);
+    getHaoDouCaiPuObj->getJsonFromURL(HaoDouList::listURL());
+}
+
+void InformationCards::sendHtmlJsonValue(const qk::Plist& document)
+{
+    if (!HaoDouList::isRecipeList(document)) {
+        qk::NSLog("recipes: the answer is no recipe list");
+        return;
+    }
+    HaoDouList::isFileExsite(document, qk::Date(qk::now()));
+    setRow("10", qk::Plist::array({ "10", "美食菜谱", document }));
+}
+
+// Table --------------------------------------------------------------------------------------
+
+std::optional<int> InformationCards::historyPictureSection() const
+{
+    auto found = std::find(m_ziXunSelectedOrderArray.begin(), m_ziXunSelectedOrderArray.end(), "1");
+    if (found == m_ziXunSelectedOrderArray.end())
+        return std::nullopt;
+    return int(found - m_ziXunSelectedOrderArray.begin());
+}
+
+// Every slot of the working order has its section, arrived or not, so the cards after a slow or
+// failed one can still be reached; a slot without data shows an empty row.
+int InformationCards::numberOfSections() const
+{
+    return int(m_ziXunSelectedOrderArray.size()) + (historyPictureSection() ? 1 : 0);
+}
+
+std::string InformationCards::cardIdAt(int section) const
+{
+    auto picture = historyPictureSection();
+    int position = picture && section > *picture ? section - 1 : section;
+    if (position < 0 || position >= int(m_ziXunSelectedOrderArray.size()))
+        return "";
+    return m_ziXunSelectedOrderArray[std::size_t(position)];
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+#include "info/XingZuoClass.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/PropertyList.h"
+#include "userdata/GetHtmlHistroy.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The information page's cards: which the user follows and in which order (TabTable), the card
+// rows that have arrived (`informationDictionary`, card ID → row), and the load of every card from
+// its cache or its fetcher. The page shows what this holds and redraws when told; the fetchers of
+// the news, movie and hot-news cards and the two ad clients live with the page, which this asks
+// for them through `startLoad`.
+class InformationCards : public GetHtmlHistroyDelegate, public XingZuoDelegate {
+public:
+    struct Hooks {
+        // A card row arrived or the working order changed.
+        std::function<void()> reload;
+        // Cards loaded by the page itself: "4" news, "6" and "9" ads, "7" movies and "8" hot news
+        // (after their caches were read here).
+        std::function<void(const std::string& id)> startLoad;
+    };
+
+    InformationCards(qk::CFGregorianDate currentDate, Hooks hooks);
+    ~InformationCards() override;
+
+    // The data steps of the page's load: the card cache's seed, the card table, the network check.
+    void prepare(bool isExistenceNetwork);
+    // Reads the followed cards, builds the working order and starts every card's load.
+    void getAllSelectedInformation();
+    // After the card edit page: all rows dropped, the order rebuilt, every card loaded again.
+    void updateTabTableView();
+    // After the restriction city changed.
+    void updateTabTableViewAfterSetCity() { xianxingshow(); }
+
+    // Per-card loads the cards run themselves.
+    void getHistoryData();
+    void getHistoryDateFromDataBase();
+    void xiaohua();
+    void xianxingshow();
+    void getHaoDouData();
+
+    // Deliveries: each sets one card row and asks for a redraw.
+    void sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries) override;
+    void sendHtmlJsonValue(const qk::Plist& document) override; // the recipe list
+    void sendValue(const qk::Plist& card) override; // "5"
+    void sendNewsValue(const qk::Plist& card); // "4"
+    void sendMovieValue(const qk::Plist& movies); // array of movie dictionaries
+    void sendHotNewData(const qk::Plist& items); // array of hot-news items
+    void sendHtmlXianXingValue(); // the restriction rota was stored
+    void setAdRow(const std::string& id, const qk::Plist& row); // "6", "9"
+
+    // The table: history's card takes two sections (its picture, then its text row).
+    int numberOfSections() const;
+    // The card ID shown at a section; "" past the working order.
+    std::string cardIdAt(int section) const;
+    // The section of the history picture; none when history is not followed.
+    std::optional<int> historyPictureSection() const;
+
+    qk::CFGregorianDate currentDate() const { return m_currentDate; }
+    bool isExistenceNetwork() const { return m_isExistenceNetwork; }
+    const QKGlobal::Rows& tabOrderArray() const { return m_tabOrderArray; }
+    const std::vector<std::string>& ziXunSelectedOrderArray() const { return m_ziXunSelectedOrderArray; }
+    bool moviesBool() const { return m_moviesBool; }
+    int moviesIndex() const { return m_moviesIndex; }
+    // Shared with the star-sign hub, which rewrites row "5".
+    const qk::Plist& informationDictionary() const { return m_informationDictionary; }
+    qk::Plist row(const std::string& id) const { return m_informationDictionary.get(id); }
+    const qk::Plist& YouMoarray() const { return m_YouMoarray; }
+    const std::string& xianXingString() const { return m_xianXingString; }
+    const std::string& imageUrlString() const { return m_imageUrlString; }
+
+    // The restriction city key of a QKSETTINGS_XX value.
+    static std::string cityKey(int xx);
+    // The movie card of a movie document (its data.movie, at most three); Null without movies.
+    static qk::Plist movieCard(const qk::Plist& document);
+
+private:
+    void setRow(const std::string& id, qk::Plist row);
+    void loadMovies();
+    void loadHotNews();
+
+    qk::CFGregorianDate m_currentDate;
+    Hooks m_hooks;
+    bool m_isExistenceNetwork = false;
+    QKGlobal::Rows m_tabOrderArray;
+    std::vector<std::string> m_ziXunSelectedOrderArray;
+    bool m_moviesBool = false;
+    int m_moviesIndex = -1;
+    qk::Plist m_informationDictionary = qk::Plist::dictionary();
+    qk::Plist m_YouMoarray = qk::Plist::array();
+    std::string m_xianXingString;
+    std::string m_imageUrlString;
+
+    std::shared_ptr<GetHtmlHistroy> getHtmlHistoryObj;
+    std::shared_ptr<GetHtmlHistroy> getHaoDouCaiPuObj;
+    std::shared_ptr<XingZuoClass> xingZuoObj;
+    std::shared_ptr<void> getXianXingObj;
+    // Answers from workers die with this object.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

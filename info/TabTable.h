@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/QKGlobalDatabase.h"
+
+#include <string>
+#include <vector>
+
+// Table TabTable of the user database: the information cards the user follows and their order.
+// Card IDs are texts "1" … "10"; "6" and "9" are the two ad rows, which have no row here.
+namespace TabTable {
+
+inline constexpr const char* kCreate = "CREATE TABLE TabTable(ID integer primary key,TabName varchar,"
+                                       "TabEnglishName varchar,TabOrder integer,Selected integer)";
+
+// Creates and seeds the table when it is missing, all in one transaction, so a failure leaves no
+// half-seeded table behind. False when it cannot be created.
+bool selectTabForArray();
+// Adds the recipe card's row to tables made before it existed. YES when the row is there.
+bool checkHaoDouIsExsiteInTabTable();
+
+// The followed cards' rows (ID, TabName, TabEnglishName, TabOrder, Selected) in their order.
+QKGlobal::Rows selectedRows();
+// The working order: the followed IDs, with the ad IDs "6" and "9" put in the middle when a data
+// network was present.
+std::vector<std::string> workingOrder(const QKGlobal::Rows& rows, bool isExistenceNetwork);
+
+} // namespace TabTable

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/net/HTTPClient.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Hears the star-sign card "5", on the main loop.
+class XingZuoDelegate {
+public:
+    virtual ~XingZuoDelegate() = default;
+    virtual void sendValue(const qk::Plist& card) = 0;
+};
+
+// Today's fortune of the user's star sign, card "5" of the information page, from the content
+// server's /Constellation/<sign>/1.txt. A fresh card is cached under "5" of the card cache; a
+// failed request sends the cached card instead.
+class XingZuoClass : public std::enable_shared_from_this<XingZuoClass> {
+public:
+    XingZuoClass() = default;
+    ~XingZuoClass();
+
+    // Not owned: the owner clears it, or lets this object go, before it goes itself.
+    XingZuoDelegate* delegate() const { return m_delegate; }
+    void setDelegate(XingZuoDelegate* delegate) { m_delegate = delegate; }
+
+    // Starts the request for the sign index 0 (aries) … 11 (pisces) and returns at once.
+    void getXinGZuoData(int index);
+    bool isLoading() const { return m_request != 0; }
+
+    // The request's callbacks, on the main loop.
+    void requestFinished(const qk::HTTPResult& request);
+    void requestFailed(const qk::HTTPResult& request);
+
+    // "aries" … "pisces"; empty for any other index.
+    static std::string signName(int index);
+    // The card of an answer for the user's sign file (myXinZuo.plist): "5", the sign index, then
+    // fortune, love, work, money, colour and number as texts. None when the file's showFlag is not
+    // "1", no sign is chosen, or the answer is not an array whose first object has all six.
+    static std::optional<qk::Plist> cardFrom(std::string_view body, const qk::Plist& myXinZuo);
+    // Documents/myXinZuo.plist, copied from the bundle first when missing.
+    static qk::Plist myXinZuoFile();
+
+    static constexpr double kTimeout = 20.0;
+
+private:
+    XingZuoDelegate* m_delegate = nullptr;
+    qk::HTTPClient::RequestID m_request = 0;
+};

@@ -1,0 +1,353 @@
+// The information page's cards without the page: the card table and working order, the per-card
+// loads from caches and fetchers, and the card caches.
+#include "info/InformationCards.h"
+#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalSettings.h"
+#include "info/HaoDouList.h"
+#include "info/HumorousClass.h"
+#include "info/InformationCache.h"
+#include "info/TabTable.h"
+#include "info/XingZuoClass.h"
+#include "pages/CarLimitData.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/NetworkProbe.h"
+#include "platform/net/ServiceURLs.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
+#include "userdata/HistoryDataBase.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using Order = std::vector<std::string>;
+
+qk::CFGregorianDate day(int year, int month, int dayOfMonth)
+{
+    return { year, std::int8_t(month), std::int8_t(dayOfMonth) };
+}
+
+class InformationCardsTest : public ::testing::Test {
+protected:
+    InformationCardsTest()
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        QKGlobal::ResetFileCaches();
+        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        server.useAsContentServer();
+        server.server().record(1000);
+        qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/outside/partners"));
+    }
+    ~InformationCardsTest() override
+    {
+        qk::ServiceURLs::reset();
+        CarLimitData::registerFunctions({});
+        QKGlobal::ResetGlobalDictionaries();
+        QKGlobal::ResetFileCaches();
+    }
+
+    std::unique_ptr<InformationCards> makeCards(qk::CFGregorianDate date, bool network)
+    {
+        auto cards = std::make_unique<InformationCards>(date,
+            InformationCards::Hooks {
+                .reload = [this] { ++reloads; },
+                .startLoad = [this](const std::string& id) { startedLoads.push_back(id); },
+            });
+        cards->prepare(network);
+        return cards;
+    }
+    static void follow(const std::string& id, int order)
+    {
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "update TabTable set Selected=1,TabOrder=?1 where ID=?2", { order, std::stoi(id) }));
+    }
+    static void offline() { qk::NetworkProbe::setStatusBarNetworkType(qk::Sandbox::device(), std::nullopt); }
+    std::size_t requestsFor(const std::string& path)
+    {
+        std::size_t count = 0;
+        for (const auto& request : server.server().requests())
+            count += request.path == path;
+        return count;
+    }
+
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    qk::testing::VirtualClockGuard clock; // 2020-05-23 10:00
+    qk::testing::LocalContentServer server;
+    int reloads = 0;
+    Order startedLoads;
+};
+
+TEST_F(InformationCardsTest, AFreshInstallSeedsTheTableAndOrdersTheCards)
+{
+    struct Case {
+        bool network;
+        Order order; // with movies held back: no MovieList.plist yet
+        int moviesIndex;
+        Order afterMovies;
+    };
+    const Case cases[] = {
+        { true, { "1", "2", "4", "6", "9", "5", "8" }, 5, { "1", "2", "4", "6", "9", "7", "5", "8" } },
+        { false, { "1", "2", "4", "5", "8" }, 3, { "1", "2", "4", "7", "5", "8" } },
+    };
+    for (const auto& c : cases) {
+        if (!c.network)
+            offline();
+        auto cards = makeCards(day(2020, 5, 23), c.network);
+        EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select count(*) from TabTable", 1).at(0).at(0), "8");
+        cards->getAllSelectedInformation();
+        EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.order) << c.network;
+        EXPECT_TRUE(cards->moviesBool());
+        EXPECT_EQ(cards->moviesIndex(), c.moviesIndex);
+        cards->sendMovieValue(qk::Plist::array({ qk::Plist::dictionary() }));
+        EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.afterMovies);
+        EXPECT_FALSE(cards->moviesBool());
+        EXPECT_EQ(cards->moviesIndex(), -1);
+        EXPECT_EQ(cards->row("7").size(), 2u);
+    }
+    // Only the cards the page loads itself were asked of it, and the ads only with a network.
+    EXPECT_EQ(startedLoads, (Order { "4", "6", "9", "7", "8", "4", "7", "8" }));
+}
+
+TEST_F(InformationCardsTest, OlderTablesGetTheRecipeRowOnce)
+{
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(TabTable::kCreate));
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "Insert into TabTable(ID,TabName,TabEnglishName,TabOrder,Selected)values(1,'历史的今天','',1,1);"));
+    for (int visit = 0; visit < 2; ++visit) {
+        EXPECT_TRUE(TabTable::selectTabForArray());
+        EXPECT_TRUE(TabTable::checkHaoDouIsExsiteInTabTable());
+    }
+    auto rows = QKGlobal::SelectVireCalendarBySql("select * from TabTable order by ID", 5);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], (QKGlobal::Row { "10", "美食菜谱", "", "100", "0" }));
+}
+
+TEST_F(InformationCardsTest, TheRestrictionCardSavesBeijingWhenNoCityIsSet)
+{
+    Order downloads;
+    std::function<void()> stored;
+    CarLimitData::Functions functions;
+    functions.xianxingshow = [](qk::CFGregorianDate) { return std::string("   今日限行尾号5和0"); };
+    functions.needsDownload = [](const std::string&, qk::CFGregorianDate) { return true; };
+    functions.getHtmlXianXing = [&](const std::string& city, std::function<void()> done) {
+        downloads.push_back(city);
+        stored = std::move(done);
+        return std::make_shared<int>(0);
+    };
+    CarLimitData::registerFunctions(functions);
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", qk::Plist(0));
+    auto cards = makeCards(day(2020, 5, 23), true);
+    follow("3", 1);
+    cards->getAllSelectedInformation();
+    EXPECT_EQ(downloads, Order { "beijing" });
+    QKGlobal::ResetGlobalDictionaries();
+    EXPECT_EQ(QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").string(), "1"); // read back from the file
+    EXPECT_TRUE(cards->row("3").isNull());
+    stored();
+    EXPECT_EQ(cards->row("3"), qk::Plist::array({ "3", "汽车.png", "限行", "   今日限行尾号5和0" }));
+    EXPECT_EQ(cards->xianXingString(), "   今日限行尾号5和0");
+}
+
+TEST_F(InformationCardsTest, TheHistoryCardIsTheDaysHeadline)
+{
+    ASSERT_TRUE(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew({
+        { 7, "0523", "Seven", "", "p7.html", "p7.jpg", 1 },
+        { 3, "0523", "Three", "", "p3.html", "p3.jpg", 1 },
+        { 1, "0523", "One", "", "p1.html", "p1.jpg", 0 },
+        { 2, "0524", "Other day", "", "p2.html", "p2.jpg", 9 },
+    }));
+    qk::UserDefaults::standard().setObject(HistoryDataBase::kScriptKey, qk::Plist("0"));
+    auto cards = makeCards(day(2020, 5, 23), true);
+    cards->getAllSelectedInformation();
+    EXPECT_EQ(cards->row("1"), qk::Plist::array({ "1", "p3.jpg", "历史", "   Three", "3", "p3.html" }));
+    EXPECT_EQ(cards->imageUrlString(), "p3.jpg");
+    EXPECT_EQ(requestsFor("/historys/Year/year.txt"), 0u); // fresh today: read from the table
+}
+
+TEST(JokeFile, SplitsTitleAndBody)
+{
+    struct Case {
+        std::string text, title, body;
+    };
+    const Case cases[] = {
+        { "T||| xBODY", "T", "BODY" },
+        { "T|||BODY", "T", "BODY" },
+        { "标题||| \n正文", "标题", "正文" },
+        { "T|||a|||b", "T", "a|||b" },
+        { "no separator", "", "no separator" },
+        { "T|||", "T", "" },
+    };
+    for (const auto& c : cases) {
+        auto split = HumorousClass::splitJoke(c.text);
+        EXPECT_EQ(split.title, c.title) << c.text;
+        EXPECT_EQ(split.body, c.body) << c.text;
+    }
+    EXPECT_EQ(HumorousClass::path(day(2024, 6, 5)), "humorous/20240605.txt");
+    EXPECT_EQ(HumorousClass::builtInTitle("笑话(一则)其后"), "一则");
+    EXPECT_EQ(HumorousClass::builtInTitle("样例笑话"), "样例笑话");
+    EXPECT_EQ(HumorousClass::builtInTitle("only (open"), "only (open");
+}
+
+TEST_F(InformationCardsTest, TheJokeComesFromTheServerThenTheCacheThenTheBuiltInRecord)
+{
+    InformationCache::copySeed();
+    server.addFile("humorous/20200101.txt", "T||| xBODY");
+    auto joke = HumorousClass::getHumorousData(day(2020, 1, 1));
+    ASSERT_TRUE(joke);
+    EXPECT_EQ(joke->card, qk::Plist::array({ "2", "xiaohua.png", "幽默", "   T" }));
+    EXPECT_EQ(joke->content, qk::Plist::array({ "T", "", "", "BODY" }));
+    EXPECT_EQ(InformationCache::value("2").string(), "T||| xBODY");
+
+    // Server down: the cached text.
+    server.setFixture("/humorous/20200101.txt", { 404, "missing" });
+    EXPECT_EQ(HumorousClass::getHumorousData(day(2020, 1, 1))->content.at(3).string(), "BODY");
+
+    // No cache either: the built-in record of 1 January, whose title has no brackets.
+    ASSERT_TRUE(InformationCache::setValue("2", qk::Plist("")));
+    joke = HumorousClass::getHumorousData(day(2020, 1, 1));
+    ASSERT_TRUE(joke);
+    EXPECT_EQ(joke->card.at(3).string(), "   样例笑话");
+    EXPECT_EQ(joke->content.at(0).string(), "样例笑话");
+    // A day without a built-in record has no card.
+    EXPECT_FALSE(HumorousClass::getHumorousData(day(2020, 1, 2)));
+}
+
+TEST_F(InformationCardsTest, TheJokeCardArrivesFromAWorker)
+{
+    server.addFile("humorous/20200523.txt", "今日|||笑一笑");
+    auto cards = makeCards(day(2020, 5, 23), true);
+    cards->xiaohua();
+    ASSERT_TRUE(clock.runUntil([&] { return !cards->row("2").isNull(); }));
+    EXPECT_EQ(cards->row("2").at(3).string(), "   今日");
+    EXPECT_EQ(cards->YouMoarray().at(3).string(), "笑一笑");
+}
+
+class StarSignListener : public XingZuoDelegate {
+public:
+    void sendValue(const qk::Plist& card) override { cards.push_back(card); }
+    std::vector<qk::Plist> cards;
+};
+
+TEST(StarSignAnswer, MakesTheCardOnlyFromAWholeAnswerForAChosenSign)
+{
+    qk::Plist sign = qk::Plist::dictionary();
+    sign.set("myXinZuo", "3");
+    sign.set("showFlag", "1");
+    const std::string whole = "[\r\n\t{\"fortune\": 3, \"love\": \"5\", \"work\": 2, \"money\": \"4\",\n"
+                              "\"color\": \"蓝色\", \"number\": 7, \"xz\": \"巨蟹座\"}]";
+    EXPECT_EQ(XingZuoClass::cardFrom(whole, sign), qk::Plist::array({ "5", "3", "3", "5", "2", "4", "蓝色", "7" }));
+    EXPECT_FALSE(XingZuoClass::cardFrom(R"([{"fortune":3,"love":5,"work":2,"money":4,"color":"红"}])", sign));
+    EXPECT_FALSE(XingZuoClass::cardFrom(R"({"fortune":3})", sign));
+    EXPECT_FALSE(XingZuoClass::cardFrom("[]", sign));
+    EXPECT_FALSE(XingZuoClass::cardFrom("<html>", sign));
+    EXPECT_FALSE(
+        XingZuoClass::cardFrom(R"([{"fortune":null,"love":5,"work":2,"money":4,"color":"红","number":1}])", sign));
+    sign.set("showFlag", "0");
+    EXPECT_FALSE(XingZuoClass::cardFrom(whole, sign));
+    sign.set("showFlag", "1");
+    sign.set("myXinZuo", "");
+    EXPECT_FALSE(XingZuoClass::cardFrom(whole, sign));
+    EXPECT_EQ(XingZuoClass::signName(0), "aries");
+    EXPECT_EQ(XingZuoClass::signName(11), "pisces");
+    EXPECT_EQ(XingZuoClass::signName(12), "");
+}
+
+TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureSendsTheCache)
+{
+    InformationCache::copySeed();
+    server.addFile(
+        "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
+    StarSignListener listener;
+    auto fetcher = std::make_shared<XingZuoClass>();
+    fetcher->setDelegate(&listener);
+    fetcher->getXinGZuoData(0); // the shipped myXinZuo.plist: aries, showFlag "1"
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
+    ASSERT_EQ(listener.cards.size(), 1u);
+    EXPECT_EQ(InformationCache::value("5"), listener.cards[0]);
+
+    server.setFixture("/Constellation/aries/1.txt", { 500, "down" });
+    fetcher->getXinGZuoData(0);
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
+    ASSERT_EQ(listener.cards.size(), 2u);
+    EXPECT_EQ(listener.cards[1], listener.cards[0]);
+    auto log = sandbox.logLines();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                  [](const std::string& line) { return line.find("数据获取失败") != std::string::npos; }),
+        log.end());
+}
+
+TEST_F(InformationCardsTest, OnlyARecipeListIsStoredUnderTodaysKey)
+{
+    const std::string path = "/outside/partners/app/recipe/act/calendar.php";
+    struct Case {
+        std::string name;
+        qk::ContentServer::Fixture answer;
+        bool stored;
+    };
+    const Case cases[] = {
+        { "array without Title", { 200, R"([{"Cover":"c"}])", "application/json" }, false },
+        { "JSON object", { 200, R"({"status":"error"})", "application/json" }, false },
+        { "HTML 500 page", { 500, "<html>Internal error</html>", "text/html" }, false },
+        { "recipes with nulls",
+            { 200, R"([{"Title":"番茄炒蛋","Cover":null,"Url":"u","Ingt":"番茄"},null])", "application/json" }, true },
+    };
+    for (const auto& c : cases) {
+        server.setFixture(path, c.answer);
+        auto cards = makeCards(day(2020, 5, 23), true);
+        cards->getHaoDouData();
+        ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::HTTPClient::shared().requestsInFlight() == 0; }));
+        qk::Plist stored = HaoDouList::recipesOf(qk::Date(qk::now()));
+        EXPECT_EQ(!stored.isNull(), c.stored) << c.name;
+        EXPECT_EQ(!cards->row("10").isNull(), c.stored) << c.name;
+        if (c.stored) {
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored.at(0).keys(), (std::vector<std::string> { "Title", "Url", "Ingt" }));
+            EXPECT_EQ(HaoDouList::getFormatDate(qk::Date(qk::now())), "20200523");
+            EXPECT_TRUE(qk::Plist::readFile(HaoDouList::path()).contains("20200523"));
+        }
+    }
+    // The same day again: read from the file, no request.
+    std::size_t asked = requestsFor(path);
+    auto cards = makeCards(day(2020, 5, 23), true);
+    cards->getHaoDouData();
+    EXPECT_EQ(cards->row("10").at(2).at(0).get("Title").string(), "番茄炒蛋");
+    EXPECT_EQ(requestsFor(path), asked);
+}
+
+// The joke fetcher writes the cache from a worker while the star-sign fetcher writes it on the
+// main thread: neither may drop the other's key.
+TEST_F(InformationCardsTest, TwoFetchersWritingAtOnceKeepBothKeys)
+{
+    InformationCache::copySeed();
+    for (int round = 0; round < 50; ++round) {
+        std::thread joke([round] { InformationCache::setValue("2", qk::Plist("joke " + std::to_string(round))); });
+        InformationCache::setValue("5", qk::Plist::array({ "5", std::to_string(round) }));
+        joke.join();
+        qk::Plist file = qk::Plist::readFile(InformationCache::path());
+        ASSERT_EQ(file.get("2").string(), "joke " + std::to_string(round)) << round;
+        ASSERT_EQ(file.get("5").at(1).string(), std::to_string(round)) << round;
+    }
+}
+
+TEST_F(InformationCardsTest, TheTableGivesEverySlotASection)
+{
+    auto cards = makeCards(day(2020, 5, 23), true);
+    cards->getAllSelectedInformation();
+    // 1, 2, 4, 6, 9, 5, 8 (movies held back): history takes two sections.
+    EXPECT_EQ(cards->numberOfSections(), 8);
+    EXPECT_EQ(cards->historyPictureSection(), 0);
+    Order shown;
+    for (int s = 0; s < cards->numberOfSections(); ++s)
+        shown.push_back(cards->cardIdAt(s));
+    EXPECT_EQ(shown, (Order { "1", "1", "2", "4", "6", "9", "5", "8" }));
+    EXPECT_EQ(cards->cardIdAt(8), "");
+}
+
+} // namespace
