@@ -559,6 +559,7 @@ void QKRootViewController::presslishi()
 {
     QKHistoryViewControllerArguments arguments;
     arguments.currentDate = today();
+    arguments.fromMainScreen = true;
     auto page = PageRegistry::make("QKHistoryViewController", *this, arguments);
     if (auto* navigation = navigationController(); navigation && page)
         Presentations::pushWithReveal(*navigation, page, 0.5);

@@ -108,6 +108,7 @@ void registerSubsystems()
     registerSettingsPages();
     registerFortunePages();
     registerBirthChartPages();
+    registerInfoPages();
 }
 
 } // namespace

@@ -78,6 +78,22 @@ struct Stage {
     }
 };
 
+// Opens the page, visit after visit, timing each opening to its first painted frame.
+template <typename Arguments> void timeVisits(benchmark::State& state, const char* page, const Arguments& arguments)
+{
+    Stage stage;
+    if (!stage.ready) {
+        state.SkipWithError("no memo book");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stage.open(page, arguments));
+        state.PauseTiming();
+        stage.close();
+        state.ResumeTiming();
+    }
+}
+
 void BM_AddMemoThenMonthMarks(benchmark::State& state)
 {
     Stage stage;
@@ -130,17 +146,7 @@ BENCHMARK(BM_DayMemos)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 // The memo list's entries as its first load reads them: every record at its next occurrence.
 void BM_MemoListFirstLoad(benchmark::State& state)
 {
-    Stage stage;
-    if (!stage.ready) {
-        state.SkipWithError("no memo book");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(stage.open("QKDiaryListViewController", PageRegistry::NoArguments {}));
-        state.PauseTiming();
-        stage.close();
-        state.ResumeTiming();
-    }
+    timeVisits(state, "QKDiaryListViewController", PageRegistry::NoArguments {});
 }
 BENCHMARK(BM_MemoListFirstLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -172,38 +178,18 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 // The day page opened on a busy day: every daily memo of the book and the day's one-off ones.
 void BM_DayPageOfABusyDay(benchmark::State& state)
 {
-    Stage stage;
-    if (!stage.ready) {
-        state.SkipWithError("no memo book");
-        return;
-    }
     QKShowYJViewControllerArguments arguments;
     arguments.currentDate.year = 2026;
     arguments.currentDate.month = 5;
     arguments.currentDate.day = 23;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(stage.open("QKShowYJViewController", arguments));
-        state.PauseTiming();
-        stage.close();
-        state.ResumeTiming();
-    }
+    timeVisits(state, "QKShowYJViewController", arguments);
 }
 BENCHMARK(BM_DayPageOfABusyDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The weather page's first paint, visit after visit, with the content server out of reach.
 void BM_WeatherPageFirstPaint(benchmark::State& state)
 {
-    Stage stage;
-    if (!stage.ready) {
-        state.SkipWithError("no memo book");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(stage.open("QKWeatherViewController", PageRegistry::NoArguments {}));
-        state.PauseTiming();
-        stage.close();
-        state.ResumeTiming();
-    }
+    timeVisits(state, "QKWeatherViewController", PageRegistry::NoArguments {});
 }
 BENCHMARK(BM_WeatherPageFirstPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -5,7 +5,9 @@
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 #include "userdata/MemoRules.h"
+#include "userdata/UserMemoIndex.h"
 
 #include <cmath>
 
@@ -106,10 +108,10 @@ std::optional<std::int64_t> MemoNextOccurrence::nextOccurrence(const Series& ser
 
 namespace {
 
-void addEntries(DiaryEntries& entries, const QKGlobal::Rows& rows, BmemoRow::Table table, std::int64_t now)
+void addEntries(DiaryEntries& entries, QKGlobal::Rows rows, BmemoRow::Table table, std::int64_t now)
 {
     bool imported = table == BmemoRow::Table::SystemBmemo;
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
         auto series = MemoNextOccurrence::Series::of(row, table);
         if (!series)
             continue;
@@ -122,7 +124,7 @@ void addEntries(DiaryEntries& entries, const QKGlobal::Rows& rows, BmemoRow::Tab
         key.id = row[BmemoColumn::createtime];
         if (imported)
             key.id += "\n" + row[BmemoColumn::title];
-        entries[std::move(key)] = DiaryEntry { row, {} };
+        entries[std::move(key)] = DiaryEntry { std::move(row), {} };
     }
 }
 
@@ -132,12 +134,20 @@ DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
 {
     qk::NSLog("开始查询");
     std::int64_t seconds = now();
-    auto rows = QKGlobal::SelectVireCalendarBySql(
-        "select * from bmemo where country=0 and memo_type<5 and createtime not in (select createtime from bmemo "
-        "where country=0 and memo_type<5 and cycle=0 and time/1000<=?1) order by time desc;",
-        BmemoColumn::Count, { seconds });
+    // The records of the user (kinds below 5) but the one-off ones already started: those kept in
+    // memory, and the one-off ones still ahead through the index by rule and start time.
+    QKGlobal::Rows rows = UserMemoIndex::oneOffStartingAfter(seconds);
+    auto kept = UserMemoIndex::repeating();
+    if (kept.memos) {
+        for (const auto& memo : *kept.memos)
+            rows.push_back(memo->columns);
+    }
+    std::erase_if(rows, [](const QKGlobal::Row& row) {
+        const std::string& type = row[BmemoColumn::memo_type];
+        return type.empty() || qk::intValue(type) >= 5;
+    });
     DiaryEntries entries;
-    addEntries(entries, rows, BmemoRow::Table::Bmemo, seconds);
+    addEntries(entries, std::move(rows), BmemoRow::Table::Bmemo, seconds);
     qk::NSLog("结束查询");
     return entries;
 }
@@ -160,7 +170,7 @@ DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
             earliest.push_back(std::move(rows.front()));
     }
     DiaryEntries entries;
-    addEntries(entries, earliest, BmemoRow::Table::SystemBmemo, seconds);
+    addEntries(entries, std::move(earliest), BmemoRow::Table::SystemBmemo, seconds);
     qk::NSLog("结束查询");
     return entries;
 }

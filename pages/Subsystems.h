@@ -16,6 +16,8 @@ void registerCalendarPages();
 void registerFestivalPages();
 // The zodiac, star-sign and dream pages, and the fate page of a birth chart.
 void registerFortunePages();
+// The information pages (the information page and its cards).
+void registerInfoPages();
 // The memo book's calls (the reminder notifications and today's reminder lists, which the
 // application delegate and every memo write call) and its pages (the memo list, the memo editor
 // and its pickers, the memo search).

@@ -383,7 +383,11 @@ Found dataBaseBeiFen(Done done)
 
 void CopyDatabaseToShaHeIfNeeded(Done done)
 {
-    if (!hasUserDatabase() && !copySeed()) {
+    // A database that is busy now (the launch's own repair may be writing it) is there: the writes
+    // below wait for it like any other, and it is not reported as a failed copy.
+    auto state = UserDatabaseProbe::probeOnce(QKGlobal::UserDatabasePath());
+    bool present = state == UserDatabaseProbe::State::Usable || state == UserDatabaseProbe::State::Locked;
+    if (!present && !copySeed()) {
         if (done)
             done(false);
         return;

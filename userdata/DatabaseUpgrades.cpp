@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <utility>
+#include <vector>
 
 namespace DatabaseUpgrades {
 
@@ -181,15 +183,19 @@ bool repairRestored()
 
 bool addMemoIndexes()
 {
-    auto present = QKGlobal::SelectVireCalendarBySql("select count(*) from sqlite_master where type='index' and name "
-                                                     "in ('bmemo_cycle_start','bmemo_cycle_reminder')",
-        1);
-    if (!present.empty() && present[0][0] == "2")
-        return true;
-    return DBManager::runInTransaction(
-        { { "CREATE INDEX IF NOT EXISTS bmemo_cycle_start ON bmemo(cycle, syear, smonth, sdate);", {} },
-            { "CREATE INDEX IF NOT EXISTS bmemo_cycle_reminder ON bmemo(cycle, rsyear, rsmonth, rsdate);", {} } },
-        DBManager::OnFailure::RollBack);
+    static constexpr std::pair<const char*, const char*> kIndexes[] = {
+        { "bmemo_cycle_start", "bmemo(cycle, syear, smonth, sdate)" },
+        { "bmemo_cycle_reminder", "bmemo(cycle, rsyear, rsmonth, rsdate)" },
+        { "bmemo_cycle_time", "bmemo(cycle, time)" },
+    };
+    std::vector<DBManager::Statement> statements;
+    for (auto [name, columns] : kIndexes) {
+        if (QKGlobal::SelectVireCalendarBySql(
+                "select name from sqlite_master where type='index' and name=?1", 1, { std::string(name) })
+                .empty())
+            statements.push_back({ std::string("CREATE INDEX IF NOT EXISTS ") + name + " ON " + columns + ";", {} });
+    }
+    return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }
 
 bool fixSecondsToMilliseconds(TimeSign sign)

@@ -36,11 +36,11 @@ ColumnRepair repairSchema();
 bool repairRestored();
 // Adds the column imageName to table file unless it is there; true when it is there afterwards.
 bool alterImageNameColumn();
-// The indexes of bmemo by rule and start day (cycle, syear, smonth, sdate) and by rule and reminder
-// day (cycle, rsyear, rsmonth, rsdate), made unless they are there; true when they are there
-// afterwards. The month grid and the day page read one-off memos through the first; the day's
-// reminder queries find each rule's rows through them instead of reading every row. Run after
-// repairSchema, whose rebuild of the table would drop them.
+// The indexes of bmemo by rule and start day (cycle, syear, smonth, sdate), by rule and reminder
+// day (cycle, rsyear, rsmonth, rsdate) and by rule and start time (cycle, time), made unless they
+// are there; true when they are there afterwards. The month grid, the day page and the memo list
+// read one-off memos through them; the day's reminder queries find each rule's rows through them
+// instead of reading every row. Run after repairSchema, whose rebuild of the table would drop them.
 bool addMemoIndexes();
 
 } // namespace DatabaseUpgrades

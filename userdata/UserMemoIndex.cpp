@@ -14,13 +14,21 @@ namespace {
 using Memo = UserMemoIndex::Memo;
 
 struct Index {
-    // Repeating, in the order of createtime; shared, so that a change copies pointers only.
+    // Every memo but the one-off ones, in the order of createtime; shared, so that a change copies
+    // pointers only.
     std::vector<std::shared_ptr<const Memo>> memos;
 };
 
 KeptRows<Index> s_kept;
 
-constexpr const char* kRepeatingRules = "country=0 and cycle in (1,2,3,4,5,6,8,9)";
+// Rows of a rule without a day test (nth weekday, unknown values) are kept too: the memo list
+// shows them.
+constexpr const char* kKeptRows = "country=0 and cycle is not 0";
+
+bool hasDayTest(MemoCycle cycle)
+{
+    return cycle != MemoCycle::NthWeekday && cycle >= MemoCycle::Daily && cycle <= MemoCycle::EveryNWeeks;
+}
 
 long long orderOf(const Memo& memo)
 {
@@ -57,7 +65,7 @@ std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameter
 DatabaseResult<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
 {
     auto memos = readMemos(
-        database, std::string("select distinct * from bmemo where ") + kRepeatingRules + " order by createtime", {});
+        database, std::string("select distinct * from bmemo where ") + kKeptRows + " order by createtime", {});
     if (!memos)
         return memos.error();
     auto index = std::make_shared<Index>();
@@ -113,6 +121,8 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
     std::vector<const Memo*> repeating;
     for (const auto& memo : index->memos) {
         const BmemoRow& row = memo->row;
+        if (!hasDayTest(row.cycle))
+            continue;
         bool candidate = false;
         switch (row.cycle) {
         case MemoCycle::Monthly:
@@ -167,6 +177,15 @@ QKGlobal::Rows UserMemoIndex::ofDay(int year, int month, int day)
     return found;
 }
 
+QKGlobal::Rows UserMemoIndex::oneOffStartingAfter(std::int64_t second)
+{
+    // The range before the exact test lets SQLite find the rows through the index by rule and
+    // start time; it holds every time that divides to a later second.
+    return QKGlobal::SelectVireCalendarBySql("select * from bmemo where cycle=0 and time>?1*1000-1000 and "
+                                             "time/1000>?1 and country=0 order by time",
+        BmemoColumn::Count, { second });
+}
+
 UserMemoIndex::Repeating UserMemoIndex::repeating()
 {
     auto index = current();
@@ -184,7 +203,7 @@ void UserMemoIndex::rowChanged(std::int64_t createSecond)
                       return readMemos(database,
                           std::string("select * from bmemo where createtime between ?1*1000-999 and "
                                       "?1*1000+999 and createtime/1000=?1 and ")
-                              + kRepeatingRules,
+                              + kKeptRows,
                           { createSecond });
                   });
         if (!read)

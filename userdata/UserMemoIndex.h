@@ -8,8 +8,9 @@
 #include <vector>
 
 // The user's own memo rows (country 0) as the month grid, the day page and the memo list ask
-// them. The repeating memos are read once and kept in memory; the one-off memos of a month or a
-// day are read through the index by rule and start day (see DatabaseUpgrades). A change made
+// them. Every memo but the one-off ones is read once and kept in memory; the one-off memos of a
+// month, a day or the time ahead are read through the indexes by rule and start (see
+// DatabaseUpgrades). A change made
 // through BmemoStore is followed row by row; a change from anywhere else (another connection, a
 // restored file) makes the next look-up read the kept rows again (see KeptRows).
 class UserMemoIndex {
@@ -29,7 +30,10 @@ public:
     // The memos that occur on the day by their rules, in the order of their creation.
     static QKGlobal::Rows ofDay(int year, int month, int day);
 
-    // The repeating memos kept in memory, in the order of their creation.
+    // The one-off memos (all kinds) starting after the second, in the order of their start.
+    static QKGlobal::Rows oneOffStartingAfter(std::int64_t second);
+
+    // The memos kept in memory, every one but the one-off ones, in the order of their creation.
     struct Repeating {
         std::shared_ptr<const void> keep;
         const std::vector<std::shared_ptr<const Memo>>* memos = nullptr;

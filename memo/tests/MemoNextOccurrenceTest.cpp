@@ -3,6 +3,8 @@
 #include "memo/tests/ReminderFixture.h"
 #include "testing/SandboxGuard.h"
 
+#include "userdata/BmemoStore.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -126,6 +128,34 @@ TEST_F(MemoListEntriesTest, EveryRecordKeepsAnEntryOfItsOwnInTimeOrder)
         (std::vector<std::string> { "2026-05-23 15:00:00 开会", "2026-05-24 08:00:00 晨跑1",
             "2026-05-24 08:00:00 晨跑2", "2026-05-24 08:00:00 晨跑3", "2026-05-24 09:00:00 纪念日",
             "2040-01-02 09:00:00 2040" }));
+}
+
+// A memo added, changed or deleted through the store is in the next load of the list at once:
+// the memos kept in memory follow each change.
+TEST_F(MemoListEntriesTest, EachChangeOfTheStoreShowsInTheNextLoad)
+{
+    setNow(memotest::timeAt(2026, 5, 23, 10, 0));
+    addMemo({ .title = "开会", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000100 });
+    MemoNextOccurrence loader;
+    EXPECT_EQ(listed(loader.SetKeysArray(false)), std::vector<std::string> { "2026-05-24 09:00:00 开会" });
+
+    std::int64_t weekly = addMemo({ .title = "周会",
+        .start = dateAt(2026, 5, 18, 9, 30),
+        .cycle = MemoCycle::Weekly,
+        .createSecond = 1779000200 });
+    EXPECT_EQ(listed(loader.SetKeysArray(false)),
+        (std::vector<std::string> { "2026-05-24 09:00:00 开会", "2026-05-25 09:30:00 周会" }));
+
+    auto row = BmemoStore::find(weekly);
+    ASSERT_TRUE(row);
+    row->title = "周例会";
+    ASSERT_TRUE(BmemoStore::update(*row).saved());
+    EXPECT_EQ(listed(loader.SetKeysArray(false)),
+        (std::vector<std::string> { "2026-05-24 09:00:00 开会", "2026-05-25 09:30:00 周例会" }));
+
+    ASSERT_TRUE(BmemoStore::remove(weekly).saved());
+    ASSERT_TRUE(BmemoStore::remove(1779000100).saved());
+    EXPECT_TRUE(listed(loader.SetKeysArray(false)).empty());
 }
 
 TEST_F(MemoListEntriesTest, ImportedEventsJoinOnlyWhenTheirImportIsOn)

@@ -6,4 +6,6 @@
 struct QKHistoryViewControllerArguments {
     // setCurrentDate: the day whose content the page shows.
     qk::CFGregorianDate currentDate {};
+    // setRootcontroller: the main screen opens it, the day page does not.
+    bool fromMainScreen = false;
 };

@@ -1,0 +1,447 @@
+#include "info/QKHistoryViewController.h"
+
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalDateText.h"
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalTheme.h"
+#include "engine/QKGlobalYearFestivals.h"
+#include "pages/CarLimitData.h"
+#include "pages/PageRegistry.h"
+#include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
+#include "pages/arguments/HotNewsViewControllerArguments.h"
+#include "pages/arguments/MJTableViewControllerArguments.h"
+#include "pages/arguments/MoviesViewControllerArguments.h"
+#include "pages/arguments/MyWebViewControllerArguments.h"
+#include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
+#include "pages/arguments/QKSetXXViewControllerArguments.h"
+#include "pages/arguments/QKSetXXXXViewControllerArguments.h"
+#include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/Font.h"
+#include "platform/net/NetworkProbe.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+#include <map>
+
+namespace {
+
+// The news partner's list, as the news list pages through it.
+std::string newsListAddress()
+{
+    return qk::ServiceURLs::url(
+        qk::Service::News, "zaker/daily_hot_telecom.php?for=huangli&m=kqrpmH90827365xzwvt&num=20");
+}
+
+std::string percentEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(char(c)) != std::string_view::npos) {
+            escaped += char(c);
+        } else {
+            static const char* hex = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 15];
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+QKHistoryViewController::~QKHistoryViewController()
+{
+    if (tableview) {
+        tableview->setDataSource(nullptr);
+        tableview->setDelegate(nullptr);
+    }
+}
+
+std::string QKHistoryViewController::dateLine(qk::CFGregorianDate date)
+{
+    return QKGlobal::FormatGLDateText(date.year, date.month, date.day) + "  "
+        + QKGlobal::FormatWeekText(QKGlobal::getWeekday(date));
+}
+
+std::string QKHistoryViewController::weihao(int xx, qk::CFGregorianDate date)
+{
+    const auto& data = CarLimitData::functions();
+    if (xx == 1)
+        return data.BeiJingxianxingString ? data.BeiJingxianxingString(date) : "";
+    if (xx == 4)
+        return data.TianjinxianxingString ? data.TianjinxianxingString(date) : "";
+    if (!data.XianxingString)
+        return "";
+    return data.XianxingString(xx == 2 ? "chengdu" : "hangzhou");
+}
+
+std::string QKHistoryViewController::monthDay() const
+{
+    return QKGlobal::FormatMonthOrDay(currentDate.month) + QKGlobal::FormatMonthOrDay(currentDate.day);
+}
+
+void QKHistoryViewController::loadView()
+{
+    m_frame
+        = PaneFrame::build("QKHistoryViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    statusLabel = m_frame.imagesxTop;
+    dateLabel = m_frame.titleLabel;
+    dateLabel->setName("dateLabel");
+    // The whole date and weekday between the bar's two buttons, also on the 320-point phones.
+    dateLabel->setFont(qk::Font::boldSystemFont(16));
+    dateLabel->setFrame(
+        { 60, dateLabel->frame().y(), m_frame.view->frame().width() - 120, dateLabel->frame().height() });
+    m_frame.addBarButton("pressback", "返回", { 5, 22, 50, 30 }, [this] { pressback(); });
+    m_frame.addBarButton("openTabViewController", "编辑", { m_frame.view->frame().width() - 55, 22, 50, 30 },
+        [this] { openTabViewController(); });
+    tableview = std::make_shared<qk::TableView>(qk::Rect {});
+    tableview->setName("tableview");
+    tableview->setBackgroundColor(qk::Color::clear());
+    m_frame.view->addSubview(tableview);
+    setViewFrame();
+    setView(m_frame.view);
+}
+
+void QKHistoryViewController::setViewFrame()
+{
+    qk::Rect bounds = qk::Screen::main().bounds();
+    double W = bounds.width();
+    double H = bounds.height();
+    qk::Rect frame = QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()
+        ? qk::Rect { 5, 60, W - 10, H - 69 }
+        : qk::Rect { 5, 60, 310, QKGlobal::isIPhone5() ? 499.0 : 418.0 };
+    // Not over the frame's bottom strip.
+    frame.size.height = std::min(frame.height(), H - PaneFrame::kBottomMargin - frame.y());
+    tableview->setFrame(frame);
+    tableview->setShowsVerticalScrollIndicator(false);
+}
+
+bool QKHistoryViewController::checkNetWork() const
+{
+    return qk::NetworkProbe::dataNetworkTypeFromStatusBar() != 0;
+}
+
+void QKHistoryViewController::viewDidLoad()
+{
+    hotNum = 1;
+    m_cards = std::make_unique<InformationCards>(currentDate,
+        InformationCards::Hooks {
+            .reload = [this] { reloadTable(); },
+            .startLoad = [this](const std::string& id) { startLoad(id); },
+        });
+    m_cards->prepare(checkNetWork());
+    m_cards->getAllSelectedInformation();
+    dateLabel->setText(dateLine(currentDate));
+    tableview->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
+    tableview->setDataSource(this);
+    tableview->setDelegate(this);
+    addSwipeBack(*view(), [this] { pressback(); });
+    reloadTable();
+}
+
+void QKHistoryViewController::reloadTable()
+{
+    if (tableview)
+        tableview->reloadData();
+}
+
+void QKHistoryViewController::startLoad(const std::string& id)
+{
+    // The news, movie and hot-news fetchers and the ad clients are not part of this page yet:
+    // their cards keep what their caches gave.
+    static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" },
+        { "7", "MovieClass" }, { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
+    auto found = kFetchers.find(id);
+    if (found != kFetchers.end())
+        qk::NSLog(found->second + " is not built yet");
+}
+
+void QKHistoryViewController::updateTabTableView()
+{
+    hotNum = 1;
+    m_cards->updateTabTableView();
+}
+
+void QKHistoryViewController::updateTabTableViewAfterSetCity()
+{
+    m_cards->updateTabTableViewAfterSetCity();
+}
+
+// Table ---------------------------------------------------------------------------------------
+
+int QKHistoryViewController::numberOfSectionsInTableView(qk::TableView&)
+{
+    return m_cards ? m_cards->numberOfSections() : 0;
+}
+
+double QKHistoryViewController::heightForHeaderInSection(qk::TableView&, int section)
+{
+    auto picture = m_cards->historyPictureSection();
+    if (picture && section == *picture + 1)
+        return 0;
+    std::string id = m_cards->cardIdAt(section);
+    return (id == "6" || id == "9") && m_cards->row(id).isNull() ? 0 : 10;
+}
+
+std::shared_ptr<qk::View> QKHistoryViewController::viewForHeaderInSection(qk::TableView& table, int section)
+{
+    if (heightForHeaderInSection(table, section) == 0)
+        return nullptr;
+    auto header = std::make_shared<qk::View>(qk::Rect { 0, 0, table.frame().width(), 10 });
+    header->setBackgroundColor(qk::Color::clear());
+    return header;
+}
+
+double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
+{
+    double W = qk::Screen::main().bounds().width();
+    auto picture = m_cards->historyPictureSection();
+    if (picture && indexPath.section == *picture)
+        return QKGlobal::isIPhone6Plus() ? 186 : QKGlobal::isIPhone6() ? 169 : 145;
+    std::string id = m_cards->cardIdAt(indexPath.section);
+    qk::Plist card = m_cards->row(id);
+    if (id == "8")
+        return card.size() > 1 ? 220 : 0;
+    if (card.isNull())
+        return id == "6" || id == "9" ? 0 : 80; // an ad shows only once loaded; others an empty text row
+    if (id == "4" || id == "5" || id == "6")
+        return 140;
+    if (id == "7")
+        return 217;
+    if (id == "9")
+        return W / 320 * 180;
+    if (id == "10")
+        return 210;
+    return 80;
+}
+
+std::shared_ptr<qk::TableViewCell> QKHistoryViewController::cellForRowAtIndexPath(
+    qk::TableView& table, qk::IndexPath indexPath)
+{
+    CardRows::Layout layout { qk::Screen::main().bounds().width(), table.frame().width() };
+    auto picture = m_cards->historyPictureSection();
+    if (picture && indexPath.section == *picture)
+        return CardRows::historyPicture(layout, monthDay(), m_cards->imageUrlString(), actions());
+    std::string id = m_cards->cardIdAt(indexPath.section);
+    qk::Plist card = m_cards->row(id);
+    if (card.isNull())
+        return CardRows::textRow(layout, id, card, actions());
+    if (id == "4")
+        return CardRows::news(layout, card, actions());
+    if (id == "5")
+        return CardRows::xingZuo(layout, card, actions());
+    if (id == "6")
+        return CardRows::nativeAd(layout, card, actions());
+    if (id == "7")
+        return CardRows::movies(layout, card, actions());
+    if (id == "8")
+        return CardRows::hotNews(layout, card, hotNum, actions());
+    if (id == "9")
+        return CardRows::gdtNativeAd(layout, card, actions());
+    if (id == "10")
+        return CardRows::recipes(layout, card, actions());
+    return CardRows::textRow(layout, id, card, actions());
+}
+
+CardRows::Actions QKHistoryViewController::actions()
+{
+    // The rows live in this page's table; the table goes with the page.
+    return {
+        .PressButtonLishijint = [this] { PressButtonLishijint(); },
+        .webViewHistoryToday = [this] { webViewHistoryToday(); },
+        .PressButtonXiaohua = [this] { PressButtonXiaohua(); },
+        .xianxing = [this] { xianxing(); },
+        .setCityName = [this] { setCityName(); },
+        .DoNewsList = [this] { DoNewsList(); },
+        .newsInfoDescription = [this] { newsInfoDescription(); },
+        .pressButtonXingZuo = [this] { pressButtonXingZuo(); },
+        .linkAction = [this] { linkAction(); },
+        .openMoviesList = [this] { openMoviesList(); },
+        .hotNewsList = [this] { hotNewsList(); },
+        .freshOne = [this] { freshOne(); },
+        .viewTapped = [this] { viewTapped(); },
+        .openHaoDouList = [this] { openHaoDouList(); },
+        .openMovie = [this](qk::Button& sender) { openMovie(sender); },
+        .hotAction = [this](qk::Button& sender) { hotAction(sender); },
+    };
+}
+
+// Actions -------------------------------------------------------------------------------------
+
+void QKHistoryViewController::open(const std::shared_ptr<qk::ViewController>& page)
+{
+    if (auto* navigation = navigationController(); navigation && page)
+        navigation->pushViewController(page, qk::Animated::Yes);
+}
+
+void QKHistoryViewController::PressButtonLishijint()
+{
+    qk::Plist card = m_cards->row("1");
+    if (card.isNull())
+        return;
+    QKNewsFromHtmlViewControllerArguments arguments;
+    arguments.pageName = card.at(5).string();
+    arguments.dateString = monthDay();
+    arguments.classFlag = 1;
+    open(PageRegistry::make("QKNewsFromHtmlViewController", *this, arguments));
+}
+
+void QKHistoryViewController::webViewHistoryToday()
+{
+    open(PageRegistry::make("TodayOFHistoryViewController", *this));
+}
+
+void QKHistoryViewController::PressButtonXiaohua()
+{
+    QKFestivalDescViewControllerArguments arguments;
+    arguments.bISShowDarkInfo = true;
+    arguments.xiaohua = 1;
+    arguments.nextPageFlag = 102;
+    arguments.festivalDate = QKGlobal::localDate(currentDate.year, currentDate.month, currentDate.day);
+    arguments.qkhistoryview = weak_from_this();
+    if (m_cards->YouMoarray().size() > 0) {
+        arguments.dataAry = m_cards->YouMoarray();
+    } else {
+        // Before the joke's answer: the built-in joke of the day, when the day has one.
+        auto keys = QKGlobal::GetXiaoHua(currentDate.year, currentDate.month, currentDate.day);
+        qk::Plist record = keys.empty() ? qk::Plist() : QKGlobal::GetJieRiDescaption().get(keys.front());
+        if (record.type() != qk::Plist::Type::Array || record.size() == 0) {
+            qk::NSLog("joke of the day: no joke to open for " + monthDay());
+            return;
+        }
+        arguments.strKey = keys.front();
+        arguments.dataAry = record;
+    }
+    open(PageRegistry::make("QKFestivalDescViewController", *this, arguments));
+}
+
+void QKHistoryViewController::xianxing()
+{
+    int xx = int(QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").integer());
+    QKSetXXXXViewControllerArguments arguments;
+    arguments.city = "historyV";
+    arguments.flag = xx - 1;
+    arguments.weihao = weihao(xx, currentDate);
+    open(PageRegistry::make("QKSetXXXXViewController", *this, arguments));
+}
+
+void QKHistoryViewController::setCityName()
+{
+    QKSetXXViewControllerArguments arguments;
+    arguments.infomationFlag = 10;
+    open(PageRegistry::make("QKSetXXViewController", *this, arguments));
+}
+
+void QKHistoryViewController::DoNewsList()
+{
+    MJTableViewControllerArguments arguments;
+    arguments.nextPageUrl = newsListAddress();
+    open(PageRegistry::make("MJTableViewController", *this, arguments));
+}
+
+void QKHistoryViewController::newsInfoDescription()
+{
+    qk::Plist card = m_cards->row("4");
+    if (card.isNull())
+        return;
+    MyWebViewControllerArguments arguments;
+    arguments.url = card.at(5).string() + "&|&" + card.at(4).string();
+    arguments.imageUrl = card.at(3).string();
+    arguments.turnFlag = 1;
+    open(PageRegistry::make("MyWebViewController", *this, arguments));
+}
+
+void QKHistoryViewController::pressButtonXingZuo()
+{
+    QKXingzuotanmiViewControllerArguments arguments;
+    arguments.informationDictionary = m_cards->informationDictionary();
+    open(PageRegistry::make("QKXingzuotanmiViewController", *this, arguments));
+}
+
+void QKHistoryViewController::linkAction()
+{
+    qk::NSLog("DuoMengNativeAd is not built yet");
+}
+
+void QKHistoryViewController::viewTapped()
+{
+    qk::NSLog("GDTNativeAd is not built yet");
+}
+
+void QKHistoryViewController::openMovie(qk::Button& sender)
+{
+    MyWebViewControllerArguments arguments;
+    arguments.url = sender.title();
+    arguments.turnFlag = 0;
+    open(PageRegistry::make("MyWebViewController", *this, arguments));
+}
+
+void QKHistoryViewController::openMoviesList()
+{
+    MoviesViewControllerArguments arguments;
+    arguments.currentDate = currentDate;
+    open(PageRegistry::make("MoviesViewController", *this, arguments));
+}
+
+void QKHistoryViewController::hotNewsList()
+{
+    HotNewsViewControllerArguments arguments;
+    arguments.hotNewArray = m_cards->row("8");
+    open(PageRegistry::make("HotNewsViewController", *this, arguments));
+}
+
+void QKHistoryViewController::hotAction(qk::Button& sender)
+{
+    int tag = sender.tag();
+    if (auto* title
+        = dynamic_cast<qk::Label*>(sender.superview() ? sender.superview()->viewWithTag(tag + 100) : nullptr))
+        title->setTextColor(qk::Color::lightGray());
+    qk::Plist item = m_cards->row("8").at(std::size_t(hotItem(tag, hotNum)));
+    std::string url = item.get("url").string();
+    if (url.empty())
+        return; // an item without an address opens nothing
+    MyWebViewControllerArguments arguments;
+    arguments.url = percentEscaped(url);
+    arguments.turnFlag = 3;
+    open(PageRegistry::make("MyWebViewController", *this, arguments));
+}
+
+void QKHistoryViewController::freshOne()
+{
+    int items = int(m_cards->row("8").size()) - 1;
+    hotNum = nextHotNum(hotNum, items);
+    reloadTable();
+}
+
+void QKHistoryViewController::openHaoDouList()
+{
+    open(PageRegistry::make("HaoDouListViewController", *this));
+}
+
+void QKHistoryViewController::openTabViewController()
+{
+    open(PageRegistry::make("TabEditViewController", *this));
+}
+
+void QKHistoryViewController::pressback()
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    std::weak_ptr<qk::ViewController> self = weak_from_this();
+    Presentations::revealOut(*view(), navigation->view().get(), 0.6, [navigation, self] {
+        if (auto page = self.lock(); page && navigation->topViewController() == page.get())
+            navigation->popViewController(qk::Animated::No);
+    });
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "info/CardRows.h"
+#include "info/InformationCards.h"
+#include "pages/CarLimitCardRefresh.h"
+#include "pages/PaneFrame.h"
+#include "pages/XingzuoCardRefresh.h"
+#include "platform/foundation/Dates.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <string>
+
+namespace qk {
+class Label;
+}
+
+// The information page: the cards the user follows for a day, with up to two ad rows, each card
+// opening the page behind it. Opened by the main screen for today and by the day page for its day.
+class QKHistoryViewController : public qk::ViewController,
+                                public qk::TableViewDataSource,
+                                public qk::TableViewDelegate,
+                                public XingzuoCardRefresh,
+                                public CarLimitCardRefresh {
+public:
+    QKHistoryViewController() = default;
+    ~QKHistoryViewController() override;
+
+    void setCurrentDate(qk::CFGregorianDate date) { currentDate = date; }
+    // The main screen, kept non-owning.
+    void setRootcontroller(std::weak_ptr<qk::ViewController> root) { rootcontroller = std::move(root); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // Called by other pages.
+    void updateTabTableView();
+    void updateTabTableViewAfterSetCity() override;
+    void reloadTableAfterXingzuo() override { reloadTable(); }
+    InformationCards& cards() { return *m_cards; }
+
+    // Actions.
+    void PressButtonLishijint();
+    void webViewHistoryToday();
+    void PressButtonXiaohua();
+    void xianxing();
+    void setCityName();
+    void DoNewsList();
+    void newsInfoDescription();
+    void pressButtonXingZuo();
+    void linkAction();
+    void openMovie(qk::Button& sender);
+    void openMoviesList();
+    void hotNewsList();
+    void hotAction(qk::Button& sender);
+    void freshOne();
+    void viewTapped();
+    void openHaoDouList();
+    void openTabViewController();
+    void pressback();
+
+    // Table.
+    int numberOfSectionsInTableView(qk::TableView&) override;
+    int numberOfRowsInSection(qk::TableView&, int section) override { return 1; }
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
+    double heightForHeaderInSection(qk::TableView&, int section) override;
+    std::shared_ptr<qk::View> viewForHeaderInSection(qk::TableView&, int section) override;
+
+    // The item of row "8" that hot-news line `tag` (201-205) shows while `hotNum` is the first.
+    static int hotItem(int tag, int hotNum) { return tag + hotNum - 201; }
+    // The first item shown after "换一批" with `items` items.
+    static int nextHotNum(int hotNum, int items) { return items >= hotNum + 5 ? hotNum + 5 : 1; }
+    // "yyyy年MM月dd日  星期x".
+    static std::string dateLine(qk::CFGregorianDate date);
+    // The rotation text of the restriction detail page for a QKSETTINGS_XX value.
+    static std::string weihao(int xx, qk::CFGregorianDate date);
+
+    qk::CFGregorianDate currentDate {};
+    std::weak_ptr<qk::ViewController> rootcontroller;
+    std::shared_ptr<qk::Label> dateLabel;
+    std::shared_ptr<qk::View> statusLabel;
+    std::shared_ptr<qk::TableView> tableview;
+    int hotNum = 1;
+
+private:
+    void setViewFrame();
+    bool checkNetWork() const;
+    void reloadTable();
+    void startLoad(const std::string& id);
+    void open(const std::shared_ptr<qk::ViewController>& page);
+    CardRows::Actions actions();
+    std::string monthDay() const;
+
+    PaneFrame m_frame;
+    std::unique_ptr<InformationCards> m_cards;
+};
