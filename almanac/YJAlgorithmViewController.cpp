@@ -247,7 +247,7 @@ void YJAlgorithmViewController::viewDidLoad()
     intoTheView();
     recognizer_action();
     auto back = std::make_shared<qk::SwipeGestureRecognizer>(
-        [run = action(&YJAlgorithmViewController::backLastView)](qk::GestureRecognizer&) { run(); });
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { backLastView(); });
     back->setDirection(qk::SwipeGestureRecognizer::Right);
     view()->addGestureRecognizer(back);
 }
@@ -336,7 +336,7 @@ void YJAlgorithmViewController::algorithmDate(AlmanacScript script)
     title->setTextAlignment(qk::TextAlignment::Center);
     title->setUserInteractionEnabled(true);
     title->addGestureRecognizer(std::make_shared<qk::TapGestureRecognizer>(
-        [run = action(&YJAlgorithmViewController::handelTap)](qk::GestureRecognizer&) { run(); }));
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { handelTap(); }));
     // Just after the centred title's text, which the places of a narrower font would cover.
     double titleWidth = qk::TextLayout::measure(heading.monthTitle, title->font()).width;
     xialaImage->setFrame({ std::floor(title->frame().midX() + titleWidth / 2) + 1, 30, 15, 21 });
@@ -617,10 +617,10 @@ void YJAlgorithmViewController::recognizer_action()
 {
     for (int direction : { qk::SwipeGestureRecognizer::Down, qk::SwipeGestureRecognizer::Up }) {
         std::weak_ptr<ViewController> weak = weak_from_this();
-        auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([weak, this](qk::GestureRecognizer& recognizer) {
-            if (weak.lock())
+        auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+            qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& recognizer) {
                 handleSwipeFrom(static_cast<qk::SwipeGestureRecognizer&>(recognizer));
-        });
+            });
         swipe->setDirection(direction);
         writeView->addGestureRecognizer(swipe);
     }

@@ -87,10 +87,11 @@ void AWLoadingView::showNetworkUnreachable()
     reloadingLabel = stateLabel(
         { (bounds.width() - size2.width) / 2, frame1.maxY(), size2.width, size2.height }, second, "reloadingLabel");
     if (!m_tap) {
-        m_tap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-            if (gesture.state() == qk::GestureRecognizer::State::Ended)
-                handleTapGesture(gesture);
-        });
+        m_tap = std::make_shared<qk::TapGestureRecognizer>(
+            qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& gesture) {
+                if (gesture.state() == qk::GestureRecognizer::State::Ended)
+                    handleTapGesture(gesture);
+            });
         addGestureRecognizer(m_tap);
     }
     setHidden(false);

@@ -5,6 +5,7 @@
 #include "app/AWUtil.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -166,12 +167,7 @@ void AWTableViewController::viewDidLoad()
     }
     titleflag = "0";
     imageView->setImage(QKGlobal::setBackGroundImageView());
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    page.addGestureRecognizer(swipe);
+    addSwipeBack(page, qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void AWTableViewController::viewDidLoadNext()

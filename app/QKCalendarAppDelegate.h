@@ -25,7 +25,8 @@ class Timer;
 class QKCalendarAppDelegate : public qk::ApplicationDelegate,
                               public AdSwitches,
                               public DelegateSwitches,
-                              public qk::AlertViewDelegate {
+                              public qk::AlertViewDelegate,
+                              public std::enable_shared_from_this<QKCalendarAppDelegate> {
 public:
     QKCalendarAppDelegate();
     ~QKCalendarAppDelegate() override;

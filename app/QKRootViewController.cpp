@@ -703,9 +703,9 @@ void QKRootViewController::clickedButtonAtIndex(qk::AlertView& alert, int button
         openAlarmDetail();
 }
 
-qk::AlertViewDelegate* QKRootViewController::alarmAlertDelegate()
+std::weak_ptr<qk::AlertViewDelegate> QKRootViewController::alarmAlertDelegate()
 {
-    return this;
+    return weakAs<qk::AlertViewDelegate>();
 }
 
 void QKRootViewController::openAlarmDetail()
@@ -782,8 +782,8 @@ void QKRootViewController::showRatingPrompt()
 {
     if (MainScreenRules::countLaunchForRating() != MainScreenRules::RatingStep::Prompt)
         return;
-    auto alert = std::make_shared<qk::AlertView>(
-        "请给予评价，您的认可是我们前进的动力！", "", this, "现在评价", std::vector<std::string> { "下次再说" });
+    auto alert = std::make_shared<qk::AlertView>("请给予评价，您的认可是我们前进的动力！", "",
+        weakAs<qk::AlertViewDelegate>(), "现在评价", std::vector<std::string> { "下次再说" });
     alert->setTag(kRatingAlertTag);
     alert->show();
 }

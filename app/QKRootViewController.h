@@ -65,7 +65,7 @@ public:
     void setJieriIndex(unsigned index) override { m_jieriIndex = index; }
     std::int64_t nRemainderIndex() const { return m_nRemainderIndex; }
     void setNRemainderIndex(std::int64_t createtime) override { m_nRemainderIndex = createtime; }
-    qk::AlertViewDelegate* alarmAlertDelegate() override;
+    std::weak_ptr<qk::AlertViewDelegate> alarmAlertDelegate() override;
 
     // The recommended-apps entry and the native-ad strip.
     void showJingPingWall();

@@ -193,7 +193,7 @@ void BearBoyGirlViewController::viewDidLoad()
     setAnswer(year, month);
     datePicker->setDataSource(this);
     datePicker->setDelegate(this);
-    addSwipeBack(*view(), [this] { backLastView(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { backLastView(); });
 }
 
 void BearBoyGirlViewController::setShown(qk::View* view, bool shown)

@@ -125,7 +125,7 @@ void QkSetScvViewController::viewDidLoad()
 
     readTime();
     moveTick(*gongliDateShowButton);
-    addSwipeBack(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 std::string QkSetScvViewController::solarText(int year, int month, int day) const

@@ -4,6 +4,7 @@
 #include "calendar/QKSelectDateDetailViewController.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
+#include "pages/SwipeBack.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -27,9 +28,7 @@ void QKSelectDateViewController::loadView()
     seachBar->setName("seachBar");
     seachBar->setHidden(true);
     view()->addSubview(seachBar);
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { goBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { goBack(); });
 }
 
 void QKSelectDateViewController::viewDidLoad()

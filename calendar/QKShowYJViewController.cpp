@@ -368,23 +368,26 @@ void QKShowYJViewController::viewDidLoad()
 
     for (const auto& target :
         std::initializer_list<qk::View*> { yiJiShowView.get(), imageji.get(), yView.get(), jView.get() }) {
-        auto tap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer&) { SingleTap(); });
+        auto tap = std::make_shared<qk::TapGestureRecognizer>(
+            qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { SingleTap(); });
         target->addGestureRecognizer(tap);
     }
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
     if (!switches || switches->appleAdID() == 0)
         getAD();
     // A drag that has already moved the day is the same gesture as the swipe that ends it.
-    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& swipe) {
-        if (!std::exchange(bIsActioned, false))
-            panHandle(swipe.locationInView(view().get()));
-    });
+    auto right = std::make_shared<qk::SwipeGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& swipe) {
+            if (!std::exchange(bIsActioned, false))
+                panHandle(swipe.locationInView(view().get()));
+        });
     right->setDirection(qk::SwipeGestureRecognizer::Right);
     view()->addGestureRecognizer(right);
-    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) {
-        if (!std::exchange(bIsActioned, false))
-            MoveNextDay();
-    });
+    auto left
+        = std::make_shared<qk::SwipeGestureRecognizer>(qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) {
+              if (!std::exchange(bIsActioned, false))
+                  MoveNextDay();
+          });
     left->setDirection(qk::SwipeGestureRecognizer::Left);
     view()->addGestureRecognizer(left);
 }
@@ -904,8 +907,9 @@ void QKShowYJViewController::PressButtonGengduo()
 void QKShowYJViewController::PressButtonTJBS()
 {
     if (!bIsAddTag) {
-        auto sheet = std::make_shared<qk::ActionSheet>(QKGlobal::GetCaptionByKey("QKYJ_IsDeleteBS"), this,
-            QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKApp_OK"));
+        auto sheet = std::make_shared<qk::ActionSheet>(QKGlobal::GetCaptionByKey("QKYJ_IsDeleteBS"),
+            weakAs<qk::ActionSheetDelegate>(), QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+            QKGlobal::GetCaptionByKey("QKApp_OK"));
         sheet->showInView(*view());
         return;
     }
@@ -972,7 +976,7 @@ void QKShowYJViewController::Yiji()
 
 void QKShowYJViewController::testSNSActionSheet()
 {
-    auto sheet = std::make_shared<qk::ActionSheet>("", this, "取消", "",
+    auto sheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(), "取消", "",
         std::vector<std::string> { "微信好友", "微信朋友圈", "QQ", "QQ空间", "新浪微博", "腾讯微博", "短信", "邮件" });
     sheet->setTag(kShareSheetTag);
     sheet->showInView(*view());

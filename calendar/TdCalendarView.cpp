@@ -6,6 +6,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "engine/Sexagenary.h"
 #include "pages/TdCalendarViewRoot.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -180,7 +181,8 @@ std::string TdCalendarView::getTGDZYear() const
 
 int TdCalendarView::yearsWithinEraFromDate(const CFGregorianDate& from, const CFGregorianDate& to) const
 {
-    return MonthGrid::yearsWithinEra(from, to);
+    // Years turn at the spring-start term; 0 outside the lunar and solar-term tables.
+    return Sexagenary::yearsWithinEra({ from.year, from.month, from.day }, { to.year, to.month, to.day }).value_or(0);
 }
 
 // Deciding.

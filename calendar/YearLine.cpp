@@ -5,6 +5,7 @@
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
+#include "engine/Sexagenary.h"
 #include "platform/foundation/Strings.h"
 
 #include <array>
@@ -15,45 +16,24 @@ namespace MonthGrid {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kStems { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
-constexpr std::array<std::string_view, 12> kBranches { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌",
-    "亥" };
-// The traditional script writes the branch 丑 as 醜 in these names.
-constexpr std::array<std::string_view, 12> kBranchesTraditional { "子", "醜", "寅", "卯", "辰", "巳", "午", "未", "申",
-    "酉", "戌", "亥" };
 constexpr std::array<std::string_view, 12> kAnimals { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗",
     "猪" };
 constexpr std::array<std::string_view, 12> kAnimalsTraditional { "鼠", "牛", "虎", "兔", "龍", "蛇", "馬", "羊", "猴",
     "雞", "狗", "豬" };
 
-constexpr CFGregorianDate kEpoch { 1864, 2, 9 }; // a day of a 甲子 year
-
-int lunarYear(const CFGregorianDate& date)
+qk::CivilDate civil(const CFGregorianDate& date)
 {
-    auto lunar = QKGlobal::GetNLDate(date.year, date.month, date.day);
-    return lunar ? lunar->year : date.year;
+    return { date.year, date.month, date.day };
 }
 
 } // namespace
 
-int yearsWithinEra(const CFGregorianDate& from, const CFGregorianDate& to)
-{
-    int e = lunarYear(from), f = lunarYear(to);
-    int y = to.year, m = to.month, d = to.day;
-    int springStart = QKGlobal::getJieQiOfMonth(y, 2);
-    bool pastSpringStart = m > 2 || (m == 2 && d >= springStart);
-    if (y > f) // January or February before the lunar new year
-        return pastSpringStart ? f - e + 1 : f - e;
-    bool beforeSpringStart = m < 2 || (m == 2 && d < springStart);
-    return beforeSpringStart ? f - e - 1 : f - e;
-}
-
 std::string computedYearName(const CFGregorianDate& date, bool traditional)
 {
-    int w = ((yearsWithinEra(kEpoch, date) % 60) + 60) % 60;
-    const auto& branches = traditional ? kBranchesTraditional : kBranches;
+    int w = Sexagenary::floorMod(Sexagenary::yearsWithinEra(Sexagenary::kYearEpoch, civil(date)).value_or(0), 60);
     const auto& animals = traditional ? kAnimalsTraditional : kAnimals;
-    std::string name = std::string(kStems[w % 10]) + std::string(branches[w % 12]);
+    // The traditional script writes the branch 丑 as 醜 in these names.
+    std::string name = traditional ? Sexagenary::jiaZiNameFT(w) : Sexagenary::jiaZiName(w);
     return name + "年(" + std::string(animals[w % 12]) + "年)";
 }
 

@@ -9,10 +9,6 @@
 // same calendar day wherever the phone is.
 namespace MonthGrid {
 
-// Sexagenary years from the year of `from` to the year of `to`, each year beginning at the
-// spring-start term (the first solar term of February).
-int yearsWithinEra(const CFGregorianDate& from, const CFGregorianDate& to);
-
 // "乙未年(羊年)": the name counted from the epoch 1864-02-09 (甲子), in the script asked for.
 std::string computedYearName(const CFGregorianDate& date, bool traditional);
 

@@ -74,7 +74,7 @@ MonthKey parseMonthKey(const std::string& key)
 
 namespace IDJCalendarUtil {
 
-DateComponents toSolarDateWithYear(unsigned year, const std::string& month, unsigned day)
+qk::CivilDate toSolarDateWithYear(unsigned year, const std::string& month, unsigned day)
 {
     ChineseDate lunar(
         static_cast<int>(year), static_cast<int>(monthFromMineToCppWithYear(year, month)), static_cast<int>(day));
@@ -82,7 +82,7 @@ DateComponents toSolarDateWithYear(unsigned year, const std::string& month, unsi
     return { solar.year, solar.month, solar.day };
 }
 
-DateComponents toChineseDateWithYear(unsigned year, const std::string& month, unsigned day)
+qk::CivilDate toChineseDateWithYear(unsigned year, const std::string& month, unsigned day)
 {
     ChineseDate lunar(1901, 1, 1);
     SolarDate(static_cast<int>(year), numberOf(month), static_cast<int>(day)).ToChineseDate(lunar);
@@ -98,7 +98,7 @@ int weekDayWithSolarYear(unsigned year, const std::string& month, unsigned day)
 
 int weekDayWithChineseYear(unsigned year, const std::string& month, unsigned day)
 {
-    DateComponents solar = toSolarDateWithYear(year, month, day);
+    qk::CivilDate solar = toSolarDateWithYear(year, month, day);
     return weekDayWithSolarYear(solar.year, std::to_string(solar.month), solar.day);
 }
 
@@ -138,7 +138,7 @@ std::map<std::string, std::string> jieqiWithYear(unsigned year)
     std::map<std::string, std::string> terms;
     for (int term = 1; term <= 24; ++term) {
         int month = (term + 1) / 2;
-        DateComponents lunar = toChineseDateWithYear(
+        qk::CivilDate lunar = toChineseDateWithYear(
             year, std::to_string(month), ChineseCalendarDB::GetSolarTermDay(static_cast<int>(year), term));
         terms[monthFromCppToMineWithYear(lunar.year, lunar.month) + "-" + std::to_string(lunar.day)]
             = TermNames[term - 1];

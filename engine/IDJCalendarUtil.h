@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Dates.h"
+
 #include <map>
 #include <string>
 
@@ -8,17 +10,10 @@
 // throw ChineseCalendarDB::InvalidParamter.
 namespace IDJCalendarUtil {
 
-struct DateComponents {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const DateComponents&) const = default;
-};
-
 // The Gregorian date of a lunar date given by month key.
-DateComponents toSolarDateWithYear(unsigned year, const std::string& month, unsigned day);
+qk::CivilDate toSolarDateWithYear(unsigned year, const std::string& month, unsigned day);
 // The lunar date (month in sequence) of a Gregorian date; 1901, 1, 1 when the engine refuses the date.
-DateComponents toChineseDateWithYear(unsigned year, const std::string& month, unsigned day);
+qk::CivilDate toChineseDateWithYear(unsigned year, const std::string& month, unsigned day);
 // 0 for Sunday to 6 for Saturday.
 int weekDayWithSolarYear(unsigned year, const std::string& month, unsigned day);
 int weekDayWithChineseYear(unsigned year, const std::string& month, unsigned day);

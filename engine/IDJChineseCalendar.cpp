@@ -3,6 +3,7 @@
 #include "engine/ChineseCalendarDB.h"
 #include "engine/ChineseDate.h"
 #include "engine/IDJCalendarUtil.h"
+#include "engine/Sexagenary.h"
 #include "engine/SolarDate.h"
 
 #include "platform/foundation/Clock.h"
@@ -11,15 +12,11 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> Stems = { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
-constexpr std::array<const char*, 12> Branches
-    = { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥" };
-
 std::vector<std::string> sexagenaryNames()
 {
     std::vector<std::string> names;
     for (int i = 0; i < 60; ++i)
-        names.push_back(std::string(Stems[i % 10]) + Branches[i % 12]);
+        names.push_back(Sexagenary::jiaZiName(i));
     return names;
 }
 

@@ -36,6 +36,15 @@ qk::Size GetToImageSize(qk::Size size)
     return { std::trunc(w), std::trunc(h) };
 }
 
+double jpegQualityToStore(qk::Size stored, bool retina)
+{
+    bool fitsUpright = stored.width <= 320 && stored.height <= 480;
+    bool fitsLying = stored.height <= 320 && stored.width <= 480;
+    if (fitsUpright || fitsLying)
+        return 1.0;
+    return retina ? 0.1 : 0.2;
+}
+
 qk::Image imageDrawToSize(const qk::Image& image, qk::Size surSize)
 {
     return drawn(image, surSize, qk::Rect({ 0, 0 }, surSize));

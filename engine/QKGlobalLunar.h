@@ -12,15 +12,7 @@ namespace QKGlobal {
 
 // The platform's date-components value as the conversions fill it. For a lunar date `hour` is 1 in
 // a leap month (else 0) and `minute` is the month's size digit (1 = 30 days, 0 = 29 days).
-struct DateComponents {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-
-    friend bool operator==(const DateComponents&, const DateComponents&) = default;
-};
+using DateComponents = qk::DateComponents;
 
 // Solar date → lunar date. A day past the end of its month rolls into the next month. Empty
 // outside the table: before the first lunar new year (1810-02-04) or after 2172-12-31.

@@ -2,6 +2,7 @@
 
 #include "engine/ChineseDate.h"
 #include "engine/Invariant.h"
+#include "platform/foundation/Dates.h"
 
 #include <array>
 #include <climits>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr std::array<int, 12> DaysBeforeMonth = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
-constexpr std::array<int, 12> DaysOfMonth = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
 constexpr long long DaysPer400Years = 146097;
 
 // Wide enough for any int year and any step, so that no intermediate value overflows.
@@ -20,14 +20,9 @@ constexpr long long leapYearsBefore(long long year)
     return (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400;
 }
 
-bool isLeapYear(long long year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 long long daysInYear(long long year)
 {
-    return isLeapYear(year) ? 366 : 365;
+    return qk::isLeapYear(year) ? 366 : 365;
 }
 
 // Day 1 is 0001-01-01.
@@ -45,7 +40,7 @@ constexpr ChineseDate ChineseEpoch { 2000, 1, 1 };
 
 bool SolarDate::IsLeapYear(int year)
 {
-    return isLeapYear(year);
+    return qk::isLeapYear(year);
 }
 
 int SolarDate::LeapYearsBefore(int year)
@@ -60,9 +55,7 @@ int SolarDate::DaysInYear(int year)
 
 int SolarDate::DaysInMonth(int year, int month)
 {
-    if (month < 1 || month > 12)
-        return 0;
-    return DaysOfMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    return qk::daysInMonth(year, month);
 }
 
 bool SolarDate::IsValidDate() const
@@ -82,7 +75,7 @@ bool SolarDate::IsPrior(const SolarDate& ref) const
 int SolarDate::YearDay() const
 {
     QK_INVARIANT(month >= 1 && month <= 12);
-    return DaysBeforeMonth[month - 1] + day + (month > 2 && isLeapYear(year) ? 1 : 0);
+    return DaysBeforeMonth[month - 1] + day + (month > 2 && qk::isLeapYear(year) ? 1 : 0);
 }
 
 int SolarDate::DoDiff(const SolarDate& ref) const
@@ -167,11 +160,11 @@ bool SolarDate::FromYearDay(int days)
     while (DaysBeforeMonth[m - 1] >= days)
         --m;
     int d = days - DaysBeforeMonth[m - 1];
-    if (m >= 3 && isLeapYear(year)) {
+    if (m >= 3 && qk::isLeapYear(year)) {
         --d;
         if (d == 0) {
             --m;
-            d = m == 2 ? 29 : DaysOfMonth[m - 1];
+            d = qk::daysInMonth(year, m);
         }
     }
     month = m;

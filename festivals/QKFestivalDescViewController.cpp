@@ -12,6 +12,7 @@
 #include "festivals/ImageTextScrollView.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
@@ -119,9 +120,7 @@ void QKFestivalDescViewController::loadView()
     viewImageView->setName("viewImageView");
     viewImageView->setHidden(true);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressReturn(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    root.addGestureRecognizer(swipe);
+    addSwipeBack(root, qk::Owner(weak_from_this()), [this] { PressReturn(); });
     setView(m_frame.view);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKFestivalViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
@@ -91,9 +92,7 @@ void QKFestivalSearchViewController::loadView()
         qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()), [this](qk::Control&) { PressSegmentControl(); });
     root.addSubview(segmentedControl);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressReturn(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    root.addGestureRecognizer(swipe);
+    addSwipeBack(root, qk::Owner(weak_from_this()), [this] { PressReturn(); });
     setView(m_frame.view);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/SwipeBack.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -105,9 +106,7 @@ void QKNewsFromHtmlViewController::loadView()
     activityIndicator->setHidesWhenStopped(true);
     root.addSubview(activityIndicator);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    root.addGestureRecognizer(swipe);
+    addSwipeBack(root, qk::Owner(weak_from_this()), [this] { pressBack(); });
     setView(m_frame.view);
 }
 

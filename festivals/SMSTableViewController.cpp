@@ -22,10 +22,11 @@ void SMSTableViewController::loadView()
     smsTable->setName("smsTable");
     smsTable->setBackgroundColor(qk::Color::clear());
     m_frame.view->addSubview(smsTable);
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            backSettingsView();
-    });
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& gesture) {
+            if (gesture.state() == qk::GestureRecognizer::State::Ended)
+                backSettingsView();
+        });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     m_frame.view->addGestureRecognizer(swipe);
     setView(m_frame.view);

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalFiles.h"
 #include "pages/PageRegistry.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/foundation/PropertyList.h"
@@ -48,9 +49,7 @@ void SectionsViewController::loadView()
     table->setDataSource(this);
     table->setDelegate(this);
     root.addSubview(table);
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    root.addGestureRecognizer(swipe);
+    addSwipeBack(root, qk::Owner(weak_from_this()), [this] { PressBack(); });
     setView(m_frame.view);
 }
 

@@ -85,14 +85,4 @@ void Frame::setTitle(const std::string& title)
     headView->addSubview(titleLabel);
 }
 
-void addBackSwipe(qk::View& view, std::function<void()> back)
-{
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([back = std::move(back)](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view.addGestureRecognizer(swipe);
-}
-
 } // namespace FortuneViews

@@ -49,7 +49,4 @@ struct Frame {
     std::shared_ptr<qk::Label> statusLabel, titleLabel;
 };
 
-// A swipe to the right on `view` runs `back`.
-void addBackSwipe(qk::View& view, std::function<void()> back);
-
 } // namespace FortuneViews

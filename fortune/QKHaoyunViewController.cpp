@@ -8,6 +8,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "fortune/ZodiacAnimalPage.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -275,7 +276,7 @@ void QKHaoyunViewController::viewDidLoad()
     ShengXiaoImageView->setHidden(true);
     tableview->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
 
-    FortuneViews::addBackSwipe(*view(), [this] { PressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
 }
 
 void QKHaoyunViewController::choose(int code)

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/DreamSearch.h"
 #include "fortune/FortuneViews.h"
+#include "pages/SwipeBack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -77,7 +78,7 @@ void QKJieMengDescribleViewController::viewDidLoad()
     const auto& first = m_dreamDescriptionArray.empty() ? QKGlobal::Row(4) : m_dreamDescriptionArray.front();
     titleLabel->setText(first.size() > 2 ? first[2] : std::string());
     content->setText(DreamSearch::readingText(first.size() > 3 ? first[3] : std::string()));
-    FortuneViews::addBackSwipe(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void QKJieMengDescribleViewController::touchesBegan(const qk::Touches& touches)

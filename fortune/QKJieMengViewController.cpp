@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "fortune/JieMengTableViewCell.h"
 #include "fortune/QKJieMengDescribleViewController.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -114,7 +115,7 @@ void QKJieMengViewController::viewDidLoad()
     }
     for (auto& button : btns)
         button->setBackgroundImage(pressedBackground(), qk::Highlighted);
-    FortuneViews::addBackSwipe(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 QKGlobal::Rows QKJieMengViewController::run(const DreamSearch::Statement& statement)

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
 #include "pages/PageRegistry.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/MingZhongMingXiangArguments.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -74,7 +75,7 @@ void QKMingLIViewController::viewDidLoad()
     tableview->setFrame({ 0, 64, W, H - 64 });
     tableview->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
     tableview->setBackgroundColor(qk::Color::clear());
-    FortuneViews::addBackSwipe(*view(), [this] { backLastView(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { backLastView(); });
 }
 
 std::shared_ptr<qk::TableViewCell> QKMingLIViewController::cellForRowAtIndexPath(

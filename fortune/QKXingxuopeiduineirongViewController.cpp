@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
 #include "fortune/XingzuoViews.h"
+#include "pages/SwipeBack.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -57,7 +58,7 @@ void QKXingxuopeiduineirongViewController::viewDidLoad()
         scrollImageView->setFrame({ 0, 70, 320, 410 });
     }
     peidui();
-    FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
 }
 
 void QKXingxuopeiduineirongViewController::peidui()

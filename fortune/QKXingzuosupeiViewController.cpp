@@ -6,6 +6,7 @@
 #include "fortune/XingzuoFortune.h"
 #include "fortune/XingzuoViews.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -92,7 +93,7 @@ void QKXingzuosupeiViewController::viewDidLoad()
     supeiButton->addTarget(
         qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { presssupei(); });
     view()->addSubview(supeiButton);
-    FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
 }
 
 std::string QKXingzuosupeiViewController::titleForRow(qk::PickerView&, int row, int)

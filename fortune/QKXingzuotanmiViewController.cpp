@@ -7,6 +7,7 @@
 #include "fortune/QKXingzuoxinggeViewController.h"
 #include "fortune/QKXingzuozuijiaViewController.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -169,7 +170,7 @@ void QKXingzuotanmiViewController::viewDidLoad()
     changeXingZuo();
     xingyunImage->setImage(qk::Image::named("星运红.png"));
     if (!m_built)
-        FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+        addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
     m_built = true;
 }
 

@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "fortune/XingzuoFortune.h"
+#include "pages/SwipeBack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -78,7 +79,7 @@ void QKXingzuoxinggeViewController::viewDidLoad()
     else
         changeXingZuo();
     LoadData();
-    FortuneViews::addBackSwipe(*view(), [this] { PressBackk(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
 }
 
 void QKXingzuoxinggeViewController::changeXingZuo()

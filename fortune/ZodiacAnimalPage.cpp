@@ -6,6 +6,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/TextLayout.h"
@@ -140,7 +141,7 @@ void ZodiacAnimalPage::viewDidLoad()
             qk::Seconds(QKGlobal::GetiAdRefreshTime()), qk::Owner(weak_from_this()), [this](qk::Timer&) { onTimer(); },
             qk::Repeats::Yes);
     }
-    FortuneViews::addBackSwipe(*view(), [this] { PressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
 }
 
 void ZodiacAnimalPage::LoadData()

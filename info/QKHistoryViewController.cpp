@@ -146,7 +146,7 @@ void QKHistoryViewController::viewDidLoad()
     tableview->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
     tableview->setDataSource(this);
     tableview->setDelegate(this);
-    addSwipeBack(*view(), [this] { pressback(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressback(); });
     reloadTable();
 }
 

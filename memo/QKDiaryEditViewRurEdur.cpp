@@ -19,6 +19,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/ImagesBrowserViewControllerArguments.h"
 #include "pages/arguments/PlayViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
@@ -47,6 +48,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/MemoCategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -414,20 +416,16 @@ void QKDiaryEditViewRurEdur::viewDidLoad()
     ruredur();
 
     qk::Owner owner(weak_from_this());
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
-        if (recognizer.state() == qk::GestureRecognizer::State::Ended)
-            buttonPressedBack(BackSender::Swipe);
-    });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    scrollImageView->addGestureRecognizer(swipe);
-    m_tapRecognizer = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
-        if (recognizer.state() != qk::GestureRecognizer::State::Ended)
-            return;
-        ClickMoreButtonOutSide();
-        qk::Point at = recognizer.locationInView(view().get());
-        if (BackgroundTap::isOutsideInputs(*view(), at.x, at.y))
-            backgroundTap();
-    });
+    addSwipeBack(*scrollImageView, qk::Owner(weak_from_this()), [this] { buttonPressedBack(BackSender::Swipe); });
+    m_tapRecognizer = std::make_shared<qk::TapGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& recognizer) {
+            if (recognizer.state() != qk::GestureRecognizer::State::Ended)
+                return;
+            ClickMoreButtonOutSide();
+            qk::Point at = recognizer.locationInView(view().get());
+            if (BackgroundTap::isOutsideInputs(*view(), at.x, at.y))
+                backgroundTap();
+        });
     m_tapRecognizer->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(m_tapRecognizer);
 }
@@ -441,7 +439,7 @@ void QKDiaryEditViewRurEdur::ruredur()
     imagePLFlag->setHidden(false);
     rightToolView->setHidden(true);
     bChangeViewSize = false;
-    MemoCategories::ensureCategoryFile();
+    MemoCategories::creatFilePath("classification.plist");
     nPreTagDic.clear();
     switch (m_mode) {
     case Mode::ImportedEvent:
@@ -762,8 +760,8 @@ void QKDiaryEditViewRurEdur::buttonPressedTrash()
         alert->show();
         return;
     }
-    m_sheet = std::make_shared<qk::ActionSheet>(
-        "", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    m_sheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(),
+        QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
     m_sheet->setTag(kDeleteSheetTag);
     m_sheet->setName("deleteSheet");
     m_sheet->showInView(*view());
@@ -1316,8 +1314,8 @@ void QKDiaryEditViewRurEdur::returnFormAlbumImagesTableView(const qk::Image& ima
 void QKDiaryEditViewRurEdur::PressDeletePicView(int deleteTag)
 {
     btnNowDelete = deleteTag;
-    m_sheet = std::make_shared<qk::ActionSheet>(
-        "", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+    m_sheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(),
+        QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
     m_sheet->setTag(kDeletePictureSheetTag);
     m_sheet->setName("deletePictureSheet");
     m_sheet->showInView(*view());

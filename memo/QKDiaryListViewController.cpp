@@ -11,6 +11,7 @@
 #include "pages/MemoPageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
@@ -49,8 +50,6 @@ QKDiaryListViewController::~QKDiaryListViewController()
         listView->setDataSource(nullptr);
         listView->setDelegate(nullptr);
     }
-    if (m_deleteSheet)
-        m_deleteSheet->setDelegate(nullptr);
 }
 
 // Building the views.
@@ -179,10 +178,9 @@ void QKDiaryListViewController::viewDidLoad()
     qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
         [this](const qk::Notification&) { reloadAfterStoreChange(); });
 
-    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonPressedBack(); });
-    right->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(right);
-    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { OpenTixing(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { buttonPressedBack(); });
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { OpenTixing(); });
     left->setDirection(qk::SwipeGestureRecognizer::Left);
     view()->addGestureRecognizer(left);
 }
@@ -340,7 +338,8 @@ void QKDiaryListViewController::buttonPressedTrash()
         setTitles(*btnDelete, QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
         return;
     }
-    m_deleteSheet = std::make_shared<qk::ActionSheet>("", this, QKGlobal::GetCaptionByKey("QKApp_Cancel"), "",
+    m_deleteSheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(),
+        QKGlobal::GetCaptionByKey("QKApp_Cancel"), "",
         std::vector<std::string> { QKGlobal::GetCaptionByKey("QKDIARY_DELETE_SINGLE"),
             QKGlobal::GetCaptionByKey("QKDIARY_DELETE_LXBW"), QKGlobal::GetCaptionByKey("QKDIARY_DELETE_ALLBW") });
     m_deleteSheet->setTag(kDeleteSheetTag);

@@ -80,7 +80,7 @@ void SearchViewController::loadView()
     root.addSubview(txtTableView);
 
     // A touch beside the controls puts the keyboard away; taps still reach the rows.
-    auto tap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer&) {
+    auto tap = std::make_shared<qk::TapGestureRecognizer>(qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) {
         if (txtFieldView)
             txtFieldView->resignFirstResponder();
     });

@@ -17,6 +17,7 @@
 #include "pages/MessageSending.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "pages/arguments/QKDiarySelectDateViewControllerArguments.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
@@ -314,11 +315,9 @@ void QKDiaryEditViewController::viewDidLoad()
         tiXingDateLabel->setText("提醒");
         remarkLabel->setText("備註");
     }
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
     // A tap beside the inputs puts the keyboard away; an open date picker keeps its own buttons.
-    BackgroundTap::install(*view(), [this] {
+    BackgroundTap::install(*view(), qk::Owner(weak_from_this()), [this] {
         if (textFieldTitle->isFirstResponder() || textFieldshouji->isFirstResponder()
             || textViewContent->isFirstResponder()) {
             qk::endEditing(*view());
@@ -594,7 +593,7 @@ bool QKDiaryEditViewController::SaveData(long createtime)
 
 void QKDiaryEditViewController::deleteButtonPress()
 {
-    auto sheet = std::make_shared<qk::ActionSheet>("确定要删除该条记录？", this,
+    auto sheet = std::make_shared<qk::ActionSheet>("确定要删除该条记录？", weakAs<qk::ActionSheetDelegate>(),
         QKGlobal::GetCaptionByKey("QKApp_Cancel"), QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
     sheet->setTag(kDeleteSheetTag);
     sheet->setName("deleteSheet");

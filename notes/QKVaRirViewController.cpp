@@ -8,6 +8,7 @@
 #include "pages/MemoPageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -125,9 +126,7 @@ void QKVaRirViewController::viewDidLoad()
         [this](const qk::Notification&) { ReflashData(); });
     deleteView->setHidden(true);
     youView->setBackgroundColor(qk::Color::clear());
-    auto right = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    right->setDirection(qk::SwipeGestureRecognizer::Right);
-    youView->addGestureRecognizer(right);
+    addSwipeBack(*youView, qk::Owner(weak_from_this()), [this] { PressBack(); });
 }
 
 // The rows.

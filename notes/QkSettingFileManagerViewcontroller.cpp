@@ -29,8 +29,6 @@ QkSettingFileManagerViewcontroller::~QkSettingFileManagerViewcontroller()
         changeTableview->setDataSource(nullptr);
         changeTableview->setDelegate(nullptr);
     }
-    if (m_alert)
-        m_alert->setDelegate(nullptr);
 }
 
 void QkSettingFileManagerViewcontroller::loadView()
@@ -135,8 +133,8 @@ void QkSettingFileManagerViewcontroller::clickAction(int tag)
         return;
     }
     if (tag == 402) {
-        m_alert = std::make_shared<qk::AlertView>(
-            "", m_tranferString + " 删除吗？", this, "取消", std::vector<std::string> { "确定" });
+        m_alert = std::make_shared<qk::AlertView>("", m_tranferString + " 删除吗？", weakAs<qk::AlertViewDelegate>(),
+            "取消", std::vector<std::string> { "确定" });
         m_alert->setTag(kDeleteAlertTag);
         m_alert->show();
     }
@@ -161,7 +159,8 @@ void QkSettingFileManagerViewcontroller::clickedButtonAtIndex(qk::AlertView&, in
         return;
     if (MemoCategories::remove(m_tranferString) != MemoCategories::Outcome::Done) {
         // "确定" on this alert tries the delete again.
-        m_alert = std::make_shared<qk::AlertView>("", "删除失败！", this, "取消", std::vector<std::string> { "确定" });
+        m_alert = std::make_shared<qk::AlertView>(
+            "", "删除失败！", weakAs<qk::AlertViewDelegate>(), "取消", std::vector<std::string> { "确定" });
         m_alert->setTag(kFailedAlertTag);
         m_alert->show();
         return;

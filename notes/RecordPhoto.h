@@ -11,9 +11,6 @@ namespace RecordPhoto {
 
 // "Icon%ld.jpg" of the instant's whole seconds.
 std::string fileNameAt(qk::Date picked);
-// Full quality for a picture that fits a 320 by 480 screen either way round; else 0.1 on a
-// retina screen and 0.2 on others.
-double jpegQuality(qk::Size stored, bool retina);
 // Writes the picture, scaled to its stored size, to Documents/<filename> in one step; false when
 // the picture is empty or the file could not be written.
 bool SaveImage(const qk::Image& image, const std::string& filename);

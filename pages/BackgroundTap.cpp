@@ -17,10 +17,10 @@ bool isOutsideInputs(qk::View& root, double x, double y)
     return true;
 }
 
-std::shared_ptr<qk::GestureRecognizer> install(qk::View& root, std::function<void()> backgroundTap)
+std::shared_ptr<qk::GestureRecognizer> install(qk::View& root, qk::Owner owner, std::function<void()> backgroundTap)
 {
     auto recognizer = std::make_shared<qk::TapGestureRecognizer>(
-        [&root, backgroundTap = std::move(backgroundTap)](qk::GestureRecognizer& tap) {
+        std::move(owner), [&root, backgroundTap = std::move(backgroundTap)](qk::GestureRecognizer& tap) {
             if (tap.state() != qk::GestureRecognizer::State::Ended)
                 return;
             qk::Point at = tap.locationInView(&root);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
+
 #include <functional>
 #include <memory>
 
@@ -16,7 +18,8 @@ namespace BackgroundTap {
 // True when the point (in `root`'s coordinates) lies on no text field or text view.
 bool isOutsideInputs(qk::View& root, double x, double y);
 
-// Adds to `root` a tap recogniser that runs `backgroundTap` for every tap outside the inputs.
-std::shared_ptr<qk::GestureRecognizer> install(qk::View& root, std::function<void()> backgroundTap);
+// Adds to `root` a tap recogniser that runs `backgroundTap` for every tap outside the inputs,
+// while `owner` (the page it calls into) lives.
+std::shared_ptr<qk::GestureRecognizer> install(qk::View& root, qk::Owner owner, std::function<void()> backgroundTap);
 
 } // namespace BackgroundTap

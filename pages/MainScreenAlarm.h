@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace qk {
 class AlertViewDelegate;
@@ -12,5 +13,5 @@ class MainScreenAlarm {
 public:
     virtual ~MainScreenAlarm() = default;
     virtual void setNRemainderIndex(std::int64_t createtime) = 0;
-    virtual qk::AlertViewDelegate* alarmAlertDelegate() = 0;
+    virtual std::weak_ptr<qk::AlertViewDelegate> alarmAlertDelegate() = 0;
 };

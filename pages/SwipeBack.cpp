@@ -3,12 +3,10 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
-void addSwipeBack(qk::View& view, std::function<void()> back)
+void addSwipeBack(qk::View& view, qk::Owner owner, std::function<void()> back)
 {
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([back = std::move(back)](qk::GestureRecognizer& gesture) {
-        if (gesture.state() == qk::GestureRecognizer::State::Ended)
-            back();
-    });
+    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
+        std::move(owner), [back = std::move(back)](qk::GestureRecognizer&) { back(); });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     view.addGestureRecognizer(swipe);
 }

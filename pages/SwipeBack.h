@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
+
 #include <functional>
 
 namespace qk {
 class View;
 }
 
-// A swipe to the right anywhere on `view` runs `back`: how the tool and birth-chart pages are left.
-void addSwipeBack(qk::View& view, std::function<void()> back);
+// A swipe to the right anywhere on `view` runs `back`: how a page is left with a finger. `owner`
+// is the page `back` calls into; once it is gone the swipe does nothing.
+void addSwipeBack(qk::View& view, qk::Owner owner, std::function<void()> back);

@@ -7,6 +7,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/device/NetworkInterfaces.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -144,9 +145,7 @@ void QKBackUpRestoreViewController::viewDidLoad()
     btnProcess->setTitle(start, qk::Selected);
     aindiatorView->setHidden(true);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
 
     startStopServer();
     strUnzipFileName.clear();
@@ -265,8 +264,8 @@ void QKBackUpRestoreViewController::ProcessUploadedFile(const qk::Notification& 
     if (restored && name == BackupArchive::kArchiveName)
         qk::files::remove(QKGlobal::GetDemainDocFilePath(BackupArchive::kArchiveName));
     auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
-        QKGlobal::GetCaptionByKey(restored ? "QKSETTINGS_RESTOREHINT_OK" : "QKSETTINGS_RESTOREHINT_FAILED"), this,
-        QKGlobal::GetCaptionByKey("QKApp_OK"));
+        QKGlobal::GetCaptionByKey(restored ? "QKSETTINGS_RESTOREHINT_OK" : "QKSETTINGS_RESTOREHINT_FAILED"),
+        weakAs<qk::AlertViewDelegate>(), QKGlobal::GetCaptionByKey("QKApp_OK"));
     alert->show();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -52,9 +53,7 @@ void QKJMYYViewController::viewDidLoad()
 {
     numArray = { "不透", "微透", "半透", "高透" };
     imageView->setImage(QKGlobal::setBackGroundImageView());
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
     listView->reloadData();
 }
 

@@ -100,10 +100,11 @@ void QKPasswordSetUpViewController::viewDidLoad()
     SetHintText(nPageType);
     for (int number = 1; number <= 4; ++number)
         box(number)->setBackgroundColor(qk::Color::clear());
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) {
-        if (nPageType != Unlock)
-            PressCanel();
-    });
+    auto swipe
+        = std::make_shared<qk::SwipeGestureRecognizer>(qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) {
+              if (nPageType != Unlock)
+                  PressCanel();
+          });
     swipe->setDirection(qk::SwipeGestureRecognizer::Right);
     scrollViewParent->addGestureRecognizer(swipe);
     textViewMain->becomeFirstResponder();

@@ -6,6 +6,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
@@ -69,9 +70,7 @@ void QKSetBackupViewController::viewDidLoad()
     backgroundView();
     backupArrayInit();
     backupTableView->setBackgroundColor(qk::Color::clear());
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { backSetV(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { backSetV(); });
     backupTableView->reloadData();
 }
 

@@ -9,6 +9,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SubsystemCalls.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/device/SoundPlayer.h"
@@ -190,9 +191,7 @@ void QKSettingsDetailViewController::viewDidLoad()
     imageView->setImage(QKGlobal::setBackGroundImageView());
     arrayKeys.assign(kKeys.begin(), kKeys.end());
     SetInitDisplay();
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonSavePressed(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { buttonSavePressed(); });
     tView->reloadData();
 }
 

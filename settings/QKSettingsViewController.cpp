@@ -9,6 +9,7 @@
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiarySelectDateViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
@@ -85,10 +86,7 @@ void QKSettingsViewController::viewDidLoad()
     arrayKeysGroup.clear();
     for (int size : SettingsRows::kSectionSizes)
         arrayKeysGroup.push_back(std::to_string(size));
-    auto swipe
-        = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { buttonCancelPressed(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    scrollViewBottom->addGestureRecognizer(swipe);
+    addSwipeBack(*scrollViewBottom, qk::Owner(weak_from_this()), [this] { buttonCancelPressed(); });
     m_tView->reloadData();
 }
 

@@ -10,6 +10,7 @@
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
 #include "pages/arguments/QKXingTongTuiJianViewControllerArguments.h"
 #include "platform/foundation/Log.h"
@@ -133,9 +134,7 @@ void QKThemeViewController::viewDidLoad()
         table->setBackgroundColor(qk::Color::clear());
     }
     setBackGroudImage();
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressActionFroBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressActionFroBack(); });
     themeTableView->reloadData();
     secondTableView->reloadData();
 }

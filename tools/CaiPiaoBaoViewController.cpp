@@ -82,7 +82,7 @@ void CaiPiaoBaoViewController::viewDidLoad()
         newsWebView->loadRequest(m_urlString);
     activityIndicator->setHidden(true);
 
-    addSwipeBack(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void CaiPiaoBaoViewController::reloadDidPush()

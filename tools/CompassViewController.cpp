@@ -121,7 +121,7 @@ void CompassViewController::viewDidLoad()
     }
     view()->addSubview(godView);
 
-    addSwipeBack(*view(), [this] { pressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 
     locationManager = std::make_unique<qk::LocationManager>();
     locationManager->setDelegate(this);

@@ -126,7 +126,7 @@ void QKRiQiTuiSuanViewController::viewDidLoad()
     riqituisuanButton->setTitle("日期推算");
     viewControllerSwitch(31);
 
-    addSwipeBack(*view(), [this] { PressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
 }
 
 void QKRiQiTuiSuanViewController::dateButtonInfo()

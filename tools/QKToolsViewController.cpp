@@ -213,7 +213,7 @@ void QKToolsViewController::viewDidLoad()
     gongjuxiangTitle->setText(QKGlobal::GetCaptionByKey("LABELGongJuXiang"));
     setViewFrame();
 
-    addSwipeBack(*view(), [this] { pressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
     for (int tag : { 1150, 215, 115 })

@@ -119,7 +119,7 @@ void QKUnitChangeViewController::viewDidLoad()
         scrollview->setContentSize({ frame.width(), std::max(frame.height() + unitTable().extraScrollHeight, rows) });
     }
     initBackgroundView();
-    addSwipeBack(*view(), [this] { backPress(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { backPress(); });
 }
 
 void QKUnitChangeViewController::initBackgroundView()

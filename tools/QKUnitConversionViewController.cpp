@@ -80,7 +80,7 @@ void QKUnitConversionViewController::loadView()
 void QKUnitConversionViewController::viewDidLoad()
 {
     initBackgroundView();
-    addSwipeBack(*view(), [this] { back(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void QKUnitConversionViewController::initBackgroundView()

@@ -70,7 +70,8 @@ void removeFiles(const OwnedFiles& files)
 std::string creatFilePath(const std::string& name)
 {
     std::string path = QKGlobal::FileDictoryPath(name);
-    if (!qk::files::exists(path)) {
+    // A file that cannot be read is kept aside and replaced, like the other state files.
+    if (!qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary)) {
         auto categories = qk::Plist::dictionary();
         for (const char* key : { "随记", "重要", "购物", "学习", "灵感", "全部" })
             categories.set(key, qk::Plist::array());

@@ -22,8 +22,9 @@ inline constexpr const char* kNewCover = "新增默认插图.jpg";
 // new, renamed or removed category, a new cover); a change of memos also posts the store's own.
 inline constexpr const char* kDidChangeNotification = "MemoCategoriesDidChange";
 
-// Documents/<name>; when no file is there, first writes the categories "随记", "重要", "购物",
-// "学习", "灵感" and "全部", each with an empty list of memo keys.
+// Documents/<name>; when no file is there (or one that cannot be read, which is kept aside),
+// first writes the categories "随记", "重要", "购物", "学习", "灵感" and "全部", each with an empty
+// list of memo keys.
 std::string creatFilePath(const std::string& name);
 
 struct Category {

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -176,9 +177,7 @@ void AQIViewController::viewDidLoad()
         view()->setFrame({ 0, 0, 320, 548 });
     if (auto background = WeatherPageFrame::weatherBackground())
         imagebeijing->setImage(background);
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 }
 
 void AQIViewController::airquality()

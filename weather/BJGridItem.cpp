@@ -38,10 +38,11 @@ std::shared_ptr<BJGridItem> BJGridItem::initWithTitle(
         if (auto tile = self())
             tile->clickItem();
     });
-    item->addGestureRecognizer(std::make_shared<qk::LongPressGestureRecognizer>([self](qk::GestureRecognizer& press) {
-        if (auto tile = self())
-            tile->pressedLong(press);
-    }));
+    item->addGestureRecognizer(
+        std::make_shared<qk::LongPressGestureRecognizer>(qk::Owner(weak), [self](qk::GestureRecognizer& press) {
+            if (auto tile = self())
+                tile->pressedLong(press);
+        }));
     item->addSubview(item->m_button);
 
     if (removable) {

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "pages/arguments/AQIViewControllerArguments.h"
 #include "pages/arguments/TestDataBaseArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
@@ -191,15 +192,15 @@ void QKWeatherViewController::buildViews()
     }
 
     // The gestures are made once: a reload for another city must not add more.
-    auto back = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    back->setDirection(qk::SwipeGestureRecognizer::Right);
-    backScrollView->addGestureRecognizer(back);
-    auto left = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { Openchengshi(); });
+    addSwipeBack(*backScrollView, qk::Owner(weak_from_this()), [this] { PressBack(); });
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { Openchengshi(); });
     left->setDirection(qk::SwipeGestureRecognizer::Left);
     backScrollView->addGestureRecognizer(left);
     // A drag to the right carries the page away; an upward or downward one stays the scroll's
     // and a leftward one opens the city manager.
-    auto pan = std::make_shared<qk::PanGestureRecognizer>([this](qk::GestureRecognizer& r) { panHandle(r); });
+    auto pan = std::make_shared<qk::PanGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& r) { panHandle(r); });
     pan->setDirections(qk::PanGestureRecognizer::Right);
     root.addGestureRecognizer(pan);
 }

@@ -151,12 +151,13 @@ void TestDataBase::rebuildGrid()
     view()->addSubview(addbutton);
     gridItems.push_back(addbutton);
     if (!singletap) {
-        singletap = std::make_shared<qk::TapGestureRecognizer>([this](qk::GestureRecognizer& recognizer) {
-            // Only taps on the page's own background end delete mode, not taps on tiles.
-            qk::View* hit = view()->hitTest(recognizer.locationInView(view().get()));
-            if (hit == view().get() || hit == backgroundImageView.get() || hit == headerImageView.get())
-                handleSingleTap();
-        });
+        singletap = std::make_shared<qk::TapGestureRecognizer>(
+            qk::Owner(weak_from_this()), [this](qk::GestureRecognizer& recognizer) {
+                // Only taps on the page's own background end delete mode, not taps on tiles.
+                qk::View* hit = view()->hitTest(recognizer.locationInView(view().get()));
+                if (hit == view().get() || hit == backgroundImageView.get() || hit == headerImageView.get())
+                    handleSingleTap();
+            });
         view()->addGestureRecognizer(singletap);
     }
     WeatherCitySlots slots;

@@ -1,5 +1,7 @@
 #include "weather/WeatherPageFrame.h"
 
+#include "pages/SwipeBack.h"
+
 #include "engine/QKGlobalTheme.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
@@ -59,10 +61,7 @@ WeatherPageFrame WeatherPageFrame::build(const std::string& viewName, qk::Owner 
     frame.backButton->addTarget(qk::ControlEvent::TouchUpInside, owner, [back](qk::Control&) { back(); });
     frame.view->addSubview(frame.backButton);
 
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
-        [owner, back](qk::GestureRecognizer&) { owner.runIfAlive(back); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    frame.view->addGestureRecognizer(swipe);
+    addSwipeBack(*frame.view, owner, back);
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -105,9 +106,7 @@ void YuJingViewController::viewDidLoad()
     onGetResponse();
     if (auto background = WeatherPageFrame::weatherBackground())
         imagebeijing->setImage(background);
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { pressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 }
 
 void YuJingViewController::onGetResponse()

@@ -99,3 +99,33 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
 }
 
 } // namespace
+
+// The list closed while the user's finger is still on it (its view held as a leaving animation
+// holds it): the leftward swipe finished after that, which would open the reminder settings,
+// calls nothing of the list that has gone.
+TEST(MemoListFlow, ASwipeFinishedAfterTheListClosedRunsNothing)
+{
+    MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00" });
+    registerMemoBook();
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.harness->tap("btnruredur"));
+    stage.harness->advance(1);
+    auto list = std::dynamic_pointer_cast<QKDiaryListViewController>(
+        stage.app->navigation->topViewController()->shared_from_this());
+    ASSERT_TRUE(list);
+    std::shared_ptr<qk::View> leaving = list->view();
+    std::weak_ptr<QKDiaryListViewController> gone = list;
+    list.reset();
+
+    auto* window = stage.harness->window();
+    window->sendTouch(qk::TouchPhase::Began, { 250, 300 });
+    window->sendTouch(qk::TouchPhase::Moved, { 235, 300 });
+    stage.app->navigation->popViewController(qk::Animated::No);
+    stage.harness->advance(1);
+    ASSERT_TRUE(gone.expired());
+    window->sendTouch(qk::TouchPhase::Moved, { 120, 300 });
+    window->sendTouch(qk::TouchPhase::Ended, { 120, 300 });
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
+    EXPECT_EQ(stage.app->navigation->viewControllers().size(), 1u);
+}

@@ -2,6 +2,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalImages.h"
 #include "memo/AlbumImageViewController.h"
 #include "memo/ImagesBrowserViewController.h"
 #include "memo/MemoPictureFiles.h"
@@ -216,9 +217,10 @@ TEST(MemoPictures, JpegQualityFollowsThePictureSize)
 {
     qk::SandboxGuard sandbox(qk::SandboxGuard::Options { qk::builtBundle() });
     auto picture = [](double w, double h) { return qk::Image::render({ w, h }, 1, [](qk::GraphicsContext&) {}); };
-    EXPECT_EQ(MemoPictureFiles::jpegQuality(picture(320, 480)), 1);
-    EXPECT_EQ(MemoPictureFiles::jpegQuality(picture(480, 320)), 1);
-    EXPECT_EQ(MemoPictureFiles::jpegQuality(picture(640, 480)), QKGlobal::isRetina() ? 0.1 : 0.2);
+    EXPECT_EQ(QKGlobal::jpegQualityToStore(picture(320, 480).size(), QKGlobal::isRetina()), 1);
+    EXPECT_EQ(QKGlobal::jpegQualityToStore(picture(480, 320).size(), QKGlobal::isRetina()), 1);
+    EXPECT_EQ(
+        QKGlobal::jpegQualityToStore(picture(640, 480).size(), QKGlobal::isRetina()), QKGlobal::isRetina() ? 0.1 : 0.2);
 }
 
 TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)

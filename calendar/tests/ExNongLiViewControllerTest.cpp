@@ -111,8 +111,7 @@ void expectExists(const PickerPage::Pick& pick)
     auto back = IDJCalendarUtil::toChineseDateWithYear(
         unsigned(solar.year), std::to_string(solar.month), unsigned(solar.day));
     EXPECT_EQ(back,
-        (IDJCalendarUtil::DateComponents {
-            int(year), int(IDJCalendarUtil::monthFromMineToCppWithYear(year, pick.month)), int(day) }));
+        (qk::CivilDate { int(year), int(IDJCalendarUtil::monthFromMineToCppWithYear(year, pick.month)), int(day) }));
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(DayPageTest, TheMarkButtonAddsTheDaysMarkAndTheSheetDeletesIt)
     page->PressButtonTJBS();
     harness->advance(1);
     // The sheet's other buttons change nothing; its destructive one deletes.
-    qk::ActionSheet sheet("", page.get(), "cancel", "ok");
+    qk::ActionSheet sheet("", page, "cancel", "ok");
     page->clickedButtonAtIndex(sheet, 1);
     EXPECT_FALSE(qk::Plist::readFile(QKGlobal::filePath("jrbs.plist")).get("20200523").isNull());
     page->clickedButtonAtIndex(sheet, 0);

@@ -369,7 +369,7 @@ TEST(TdCalendarView, LayoutActionsGoThroughTheMainScreen)
 
     stage.root->calls.clear();
     auto swipe = std::make_shared<qk::SwipeGestureRecognizer>(
-        [&](qk::GestureRecognizer& recognizer) { stage.grid->handleSwipeFrom(recognizer); });
+        qk::Owner {}, [&](qk::GestureRecognizer& recognizer) { stage.grid->handleSwipeFrom(recognizer); });
     swipe->setDirection(qk::SwipeGestureRecognizer::Left);
     stage.root->view->addGestureRecognizer(swipe);
     stage.drag({ 250, 300 }, { 100, 300 });

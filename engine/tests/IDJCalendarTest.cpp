@@ -69,7 +69,7 @@ TEST(IDJCalendarUtil, MonthKeysAndSequenceNumbers)
 
 TEST(IDJCalendarUtil, ConversionsByMonthKey)
 {
-    using IDJCalendarUtil::DateComponents;
+    using DateComponents = qk::CivilDate;
     struct Case {
         unsigned year;
         const char* key;

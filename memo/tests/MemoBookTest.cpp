@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/MemoCategories.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(MemoCategoryFile, AnUnreadableFileIsKeptAsideAndReplaced)
     qk::SandboxGuard sandbox;
     std::string path = qk::files::join(qk::Sandbox::documents(), "classification.plist");
     ASSERT_TRUE(qk::files::write(path, "<plist><dict><key>随记"));
-    MemoCategories::ensureCategoryFile();
+    MemoCategories::creatFilePath("classification.plist");
     auto kept = qk::keptAside(path);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(qk::files::read(kept.front()), "<plist><dict><key>随记");
@@ -50,7 +51,7 @@ TEST(MemoCategoryFile, AnUnreadableFileIsKeptAsideAndReplaced)
     auto own = qk::Plist::dictionary();
     own.set("旅行", qk::Plist::array());
     ASSERT_TRUE(own.writeFile(path, qk::Plist::Atomically::Yes));
-    MemoCategories::ensureCategoryFile();
+    MemoCategories::creatFilePath("classification.plist");
     EXPECT_EQ(qk::Plist::readFile(path).keys(), std::vector<std::string> { "旅行" });
     EXPECT_EQ(qk::keptAside(path).size(), 1u);
 }

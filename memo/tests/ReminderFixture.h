@@ -58,7 +58,7 @@ inline void createSystemBmemo()
 class FakeMainScreen : public MainScreenAlarm, public qk::AlertViewDelegate {
 public:
     void setNRemainderIndex(std::int64_t createtime) override { index = createtime; }
-    qk::AlertViewDelegate* alarmAlertDelegate() override { return this; }
+    std::weak_ptr<qk::AlertViewDelegate> alarmAlertDelegate() override { return {}; }
     void clickedButtonAtIndex(qk::AlertView&, int) override { }
 
     std::int64_t index = 0;

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -172,7 +173,7 @@ TEST_F(RecordRulesTest, PhotosAreSmallJpegsUnlessTheyFitAScreen)
         { { 640, 480 }, false, 0.2 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RecordPhoto::jpegQuality(c.size, c.retina), c.quality);
+        EXPECT_EQ(QKGlobal::jpegQualityToStore(c.size, c.retina), c.quality);
     EXPECT_EQ(RecordPhoto::fileNameAt(qk::Date(1577842245.7)), "Icon1577842245.jpg");
 
     auto picture = qk::Image::render({ 1280, 960 }, 1, [](qk::GraphicsContext&) {});

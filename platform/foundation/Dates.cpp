@@ -63,17 +63,17 @@ bool CivilDate::isValid() const
     return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
-bool isLeapYear(int year)
+bool isLeapYear(long long year)
 {
-    return std::chrono::year(year).is_leap();
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int daysInMonth(int year, int month)
+int daysInMonth(long long year, int month)
 {
+    static constexpr int kDays[12] { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (month < 1 || month > 12)
         return 0;
-    auto last = year_month_day_last(std::chrono::year(year), month_day_last(std::chrono::month(unsigned(month))));
-    return int(unsigned(last.day()));
+    return kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
 }
 
 CivilDate addDays(CivilDate date, long long days)

@@ -24,8 +24,9 @@ struct CivilDate {
     auto operator<=>(const CivilDate&) const = default;
 };
 
-bool isLeapYear(int year);
-int daysInMonth(int year, int month); // 0 for a month outside 1-12
+// The Gregorian rules, for any year (no range of the standard library's calendar types applies).
+bool isLeapYear(long long year);
+int daysInMonth(long long year, int month); // 0 for a month outside 1-12
 CivilDate addDays(CivilDate date, long long days);
 // Months and years keep the day where the target month has it, else take its last day:
 // 2024-01-31 + 1 month is 2024-02-29; 2024-02-29 + 1 year is 2025-02-28.
@@ -92,6 +93,7 @@ struct DateComponents {
     int weekday { 5 }; // 1 Sunday … 7 Saturday, as the platform's calendar numbers them
 
     CivilDate civilDate() const { return { year, month, day }; }
+    bool operator==(const DateComponents&) const = default;
 };
 
 DateComponents components(Date date, TimeZone zone = TimeZone::local());

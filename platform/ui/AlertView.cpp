@@ -45,11 +45,18 @@ std::shared_ptr<Label> makeText(const std::string& text, const Font& font, doubl
 
 } // namespace
 
-AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancelButtonTitle,
+AlertView::AlertView(std::string title, std::string message, std::nullptr_t, std::string cancelButtonTitle,
     std::vector<std::string> otherButtonTitles)
+    : AlertView(std::move(title), std::move(message), std::weak_ptr<AlertViewDelegate> {}, std::move(cancelButtonTitle),
+        std::move(otherButtonTitles))
+{
+}
+
+AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
+    std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
     , m_message(std::move(message))
-    , m_delegate(delegate)
+    , m_delegate(std::move(delegate))
 {
     if (!cancelButtonTitle.empty()) {
         m_cancelButtonIndex = 0;
@@ -149,8 +156,8 @@ void AlertView::show()
 void AlertView::tapped(int index)
 {
     auto self = shared_from_this(); // the delegate may drop its last reference
-    if (m_delegate)
-        m_delegate->clickedButtonAtIndex(*this, index);
+    if (auto delegate = m_delegate.lock())
+        delegate->clickedButtonAtIndex(*this, index);
     finish(index);
 }
 
@@ -168,8 +175,8 @@ void AlertView::finish(int index)
         return;
     removeFromSuperview();
     std::erase_if(s_shown, [this](auto& weak) { return weak.expired() || weak.lock().get() == this; });
-    if (m_delegate)
-        m_delegate->didDismissWithButtonIndex(*this, index);
+    if (auto delegate = m_delegate.lock())
+        delegate->didDismissWithButtonIndex(*this, index);
 }
 
 std::string AlertView::dumpDetails() const
@@ -180,10 +187,10 @@ std::string AlertView::dumpDetails() const
     return out;
 }
 
-ActionSheet::ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
+ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
     std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
-    , m_delegate(delegate)
+    , m_delegate(std::move(delegate))
 {
     if (!destructiveButtonTitle.empty()) {
         m_destructiveButtonIndex = 0;
@@ -257,8 +264,8 @@ void ActionSheet::showInView(View& view)
 void ActionSheet::tapped(int index)
 {
     auto self = shared_from_this();
-    if (m_delegate)
-        m_delegate->clickedButtonAtIndex(*this, index);
+    if (auto delegate = m_delegate.lock())
+        delegate->clickedButtonAtIndex(*this, index);
     finish(index);
 }
 
@@ -273,8 +280,8 @@ void ActionSheet::finish(int index)
     if (!isVisible())
         return;
     removeFromSuperview();
-    if (m_delegate)
-        m_delegate->didDismissWithButtonIndex(*this, index);
+    if (auto delegate = m_delegate.lock())
+        delegate->didDismissWithButtonIndex(*this, index);
 }
 
 std::string ActionSheet::dumpDetails() const

@@ -3,6 +3,7 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,18 +26,23 @@ public:
 };
 
 // A message in a box over a dimmed screen, with a cancel button (index 0 when there is one) and
-// further buttons after it. While shown, the window holds it; its delegate is not owned.
+// further buttons after it. While shown, the window holds it. Its delegate is held weakly: an
+// alert still on screen after the page that answers it has gone calls nobody (a page passes
+// `weakAs<qk::AlertViewDelegate>()`).
 class AlertView : public View {
 public:
-    AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::string cancelButtonTitle,
+    AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
+        std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    // Without a delegate.
+    AlertView(std::string title, std::string message, std::nullptr_t, std::string cancelButtonTitle,
         std::vector<std::string> otherButtonTitles = {});
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
     const std::string& message() const { return m_message; }
     void setMessage(std::string message) { m_message = std::move(message); }
-    AlertViewDelegate* delegate() const { return m_delegate; }
-    void setDelegate(AlertViewDelegate* delegate) { m_delegate = delegate; }
+    std::shared_ptr<AlertViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
     int addButtonWithTitle(std::string title);
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
@@ -65,22 +71,22 @@ private:
 
     std::string m_title;
     std::string m_message;
-    AlertViewDelegate* m_delegate;
+    std::weak_ptr<AlertViewDelegate> m_delegate;
     std::vector<std::string> m_buttonTitles;
     int m_cancelButtonIndex = -1;
     std::shared_ptr<View> m_box;
 };
 
 // A list of choices sliding up from the bottom: the destructive one first (index 0 when there
-// is one), then the others, the cancel button last.
+// is one), then the others, the cancel button last. Its delegate is held weakly, as an alert's.
 class ActionSheet : public View {
 public:
-    ActionSheet(std::string title, ActionSheetDelegate* delegate, std::string cancelButtonTitle,
+    ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
         std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
 
     const std::string& title() const { return m_title; }
-    ActionSheetDelegate* delegate() const { return m_delegate; }
-    void setDelegate(ActionSheetDelegate* delegate) { m_delegate = delegate; }
+    std::shared_ptr<ActionSheetDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
 
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
     std::string buttonTitleAtIndex(int index) const;
@@ -103,7 +109,7 @@ private:
     void finish(int index);
 
     std::string m_title;
-    ActionSheetDelegate* m_delegate;
+    std::weak_ptr<ActionSheetDelegate> m_delegate;
     std::vector<std::string> m_buttonTitles;
     int m_cancelButtonIndex = -1;
     int m_destructiveButtonIndex = -1;

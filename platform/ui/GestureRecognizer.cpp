@@ -7,10 +7,15 @@
 
 namespace qk {
 
-GestureRecognizer::GestureRecognizer(Action action)
+GestureRecognizer::GestureRecognizer(Owner owner, Action action)
+{
+    addTarget(std::move(owner), std::move(action));
+}
+
+void GestureRecognizer::addTarget(Owner owner, Action action)
 {
     if (action)
-        m_actions.push_back(std::move(action));
+        m_targets.push_back({ std::move(owner), std::move(action) });
 }
 
 Point GestureRecognizer::locationInView(const View* view) const
@@ -66,8 +71,8 @@ void GestureRecognizer::setState(State state)
         return;
     // The action may remove this recogniser from its view; keep it alive until it returns.
     auto self = shared_from_this();
-    for (auto& action : std::vector(m_actions))
-        action(*this);
+    for (auto& target : std::vector(m_targets))
+        target.owner.runIfAlive([&] { target.action(*this); });
 }
 
 void TapGestureRecognizer::touchesMoved(const Touches& touches)

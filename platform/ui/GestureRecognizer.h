@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/Touch.h"
 
@@ -15,15 +16,18 @@ struct GestureSession;
 // Watches the touches of its view and its subviews and calls its actions when it recognises
 // its gesture. Among the recognisers that see one touch, only the first to recognise wins; the
 // others fail. A winner also cancels the touches of the view, which then sees no more of them.
+// Every action belongs to an owner, like the loop's timers and the controls' actions: once the
+// owner (the page the action calls into) is gone, the action is dropped unrun, also when its view
+// is still on the screen and the user's finger still on it.
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
 public:
     enum class State { Possible, Began, Changed, Ended, Cancelled, Failed };
     using Action = std::function<void(GestureRecognizer&)>;
 
-    explicit GestureRecognizer(Action action = {});
+    GestureRecognizer(Owner owner, Action action);
     virtual ~GestureRecognizer() = default;
 
-    void addTarget(Action action) { m_actions.push_back(std::move(action)); }
+    void addTarget(Owner owner, Action action);
     State state() const { return m_state; }
     View* view() const { return m_view; }
     bool isEnabled() const { return m_enabled; }
@@ -54,8 +58,13 @@ protected:
 private:
     friend class View;
 
+    struct Target {
+        Owner owner;
+        Action action;
+    };
+
     View* m_view = nullptr;
-    std::vector<Action> m_actions;
+    std::vector<Target> m_targets;
     State m_state = State::Possible;
     bool m_enabled = true;
     bool m_cancelsTouchesInView = true;

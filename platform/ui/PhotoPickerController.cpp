@@ -141,7 +141,8 @@ void PhotoPickerController::showAlbum(std::size_t index)
         if (auto bytes = PhotoLibrary::thumbnail(album.assets[i]))
             cell->setImage(Image::fromData(*bytes));
         cell->setUserInteractionEnabled(true);
-        cell->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([this, i](GestureRecognizer&) { pick(i); }));
+        cell->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(
+            Owner(weak_from_this()), [this, i](GestureRecognizer&) { pick(i); }));
         m_grid->addSubview(cell);
     }
     std::size_t rows = (album.assets.size() + columns - 1) / columns;

@@ -21,8 +21,10 @@ double clockSeconds()
 // list still reaches the swipe recognisers of the screen around it.
 class ScrollPan : public PanGestureRecognizer {
 public:
+    // The pan calls only the scroll view it belongs to, and recognisers see touches only while
+    // their view lives; so it needs no owner of its own (none exists yet while the view is built).
     ScrollPan(Action action, std::function<bool(bool horizontal)> canScroll)
-        : PanGestureRecognizer(std::move(action))
+        : PanGestureRecognizer(Owner {}, std::move(action))
         , m_canScroll(std::move(canScroll))
     {
         setCancelsTouchesInView(true);

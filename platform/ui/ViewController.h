@@ -49,6 +49,13 @@ public:
 
     Responder* nextResponder() const override;
 
+    // This controller through an interface it implements, held weakly: the delegate of an alert or
+    // a sheet, which must not call a page that has gone. Empty while no shared_ptr owns it.
+    template <typename Interface> std::weak_ptr<Interface> weakAs()
+    {
+        return std::dynamic_pointer_cast<Interface>(weak_from_this().lock());
+    }
+
 protected:
     virtual void loadView();
     virtual void viewDidLoad() { }

@@ -126,7 +126,7 @@ protected:
         footer->setTextColor(Color::rgb255(116, 120, 123));
         root->addSubview(footer);
 
-        auto swipe = std::make_shared<SwipeGestureRecognizer>(
+        auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner(weak_from_this()),
             [this](GestureRecognizer&) { m_swipeLabel->setText("滑了 " + std::to_string(++swipes) + " 次"); });
         swipe->setDirection(SwipeGestureRecognizer::Left);
         root->addGestureRecognizer(swipe);

@@ -49,8 +49,8 @@ public:
     double heightForRowAtIndexPath(TableView&, IndexPath) override { return 54; }
     void didSelectRowAtIndexPath(TableView&, IndexPath path) override
     {
-        auto alert = std::make_shared<AlertView>(
-            "提醒", "备忘 " + std::to_string(path.row), this, "关闭", std::vector<std::string> { "查看" });
+        auto alert = std::make_shared<AlertView>("提醒", "备忘 " + std::to_string(path.row),
+            weakAs<AlertViewDelegate>(), "关闭", std::vector<std::string> { "查看" });
         alert->setTag(path.row);
         alert->show();
     }

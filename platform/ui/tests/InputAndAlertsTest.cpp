@@ -207,8 +207,8 @@ TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
     };
     for (auto& c : cases) {
         Stage stage;
-        AlertLog log;
-        auto alert = std::make_shared<AlertView>("提醒", "开会", &log, "关闭", c.others);
+        auto log = std::make_shared<AlertLog>();
+        auto alert = std::make_shared<AlertView>("提醒", "开会", log, "关闭", c.others);
         alert->setTag(7);
         alert->show();
         std::weak_ptr<AlertView> weak = alert;
@@ -219,7 +219,7 @@ TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
         View* button = stage.window->viewNamed(c.tapped);
         ASSERT_NE(button, nullptr);
         stage.tap(stage.centreOf(button));
-        EXPECT_EQ(log.calls,
+        EXPECT_EQ(log->calls,
             (std::vector<std::string> {
                 "alert 7 clicked " + std::to_string(c.index), "alert 7 gone " + std::to_string(c.index) }));
         EXPECT_TRUE(AlertView::visibleAlerts().empty());
@@ -228,13 +228,35 @@ TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
 
     // Dismissed by code: no click, only the dismissal.
     Stage stage;
-    AlertLog log;
-    auto alert = std::make_shared<AlertView>("", "已添加", &log, "确定");
+    auto log = std::make_shared<AlertLog>();
+    auto alert = std::make_shared<AlertView>("", "已添加", log, "确定");
     alert->show();
     EXPECT_EQ(alert->cancelButtonIndex(), 0);
     alert->dismissWithClickedButtonIndex(0);
-    EXPECT_EQ(log.calls, (std::vector<std::string> { "alert 0 gone 0" }));
+    EXPECT_EQ(log->calls, (std::vector<std::string> { "alert 0 gone 0" }));
     EXPECT_FALSE(alert->isVisible());
+}
+
+// The page that answers an alert or a sheet may go while it still shows (a timer pops the page,
+// the user backs out under it): a tap then calls nobody.
+TEST(AlertView, ADelegateGoneWhileItShowsHearsNothing)
+{
+    Stage stage;
+    auto log = std::make_shared<AlertLog>();
+    std::weak_ptr<AlertLog> gone = log;
+    auto alert = std::make_shared<AlertView>("提醒", "开会", log, "关闭", std::vector<std::string> { "查看" });
+    alert->show();
+    auto sheet = std::make_shared<ActionSheet>("", log, "取消", "", std::vector<std::string> { "删除单条" });
+    sheet->showInView(*stage.window);
+    log.reset();
+    ASSERT_TRUE(gone.expired());
+    stage.clock.advance(1);
+    stage.window->paint(1);
+    stage.tap(stage.centreOf(stage.window->viewNamed("查看"))); // the alert lies over the sheet
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(alert->delegate(), nullptr);
+    stage.tap(stage.centreOf(stage.window->viewNamed("删除单条")));
+    EXPECT_FALSE(sheet->isVisible());
 }
 
 TEST(AlertView, StaysInFrontOfViewsAddedOrRaisedWhileItShows)
@@ -260,9 +282,9 @@ TEST(AlertView, StaysInFrontOfViewsAddedOrRaisedWhileItShows)
 TEST(ActionSheet, NumbersDestructiveOthersAndCancel)
 {
     Stage stage;
-    AlertLog log;
+    auto log = std::make_shared<AlertLog>();
     auto sheet = std::make_shared<ActionSheet>(
-        "", &log, "取消", "", std::vector<std::string> { "删除单条", "删除连续", "删除全部" });
+        "", log, "取消", "", std::vector<std::string> { "删除单条", "删除连续", "删除全部" });
     sheet->setTag(3);
     EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 0);
@@ -271,11 +293,11 @@ TEST(ActionSheet, NumbersDestructiveOthersAndCancel)
     stage.tap(stage.centreOf(stage.window->viewNamed("删除单条")));
     stage.window->paint(1);
 
-    auto confirm = std::make_shared<ActionSheet>("是否删除标识？", &log, "取消", "确定");
+    auto confirm = std::make_shared<ActionSheet>("是否删除标识？", log, "取消", "确定");
     EXPECT_EQ(confirm->destructiveButtonIndex(), 0);
     EXPECT_EQ(confirm->cancelButtonIndex(), 1);
     confirm->showInView(*stage.window);
     stage.tap(stage.centreOf(stage.window->viewNamed("取消")));
-    EXPECT_EQ(log.calls, (std::vector<std::string> { "sheet 3 clicked 0", "sheet 0 clicked 1" }));
+    EXPECT_EQ(log->calls, (std::vector<std::string> { "sheet 3 clicked 0", "sheet 0 clicked 1" }));
     EXPECT_FALSE(confirm->isVisible());
 }

@@ -336,7 +336,7 @@ TEST(Gestures, ALongPressReportsEveryMoveAsAChange)
     auto item = std::make_shared<View>(Rect { 0, 0, 200, 200 });
     stage.window->addSubview(item);
     std::vector<std::string> seen;
-    item->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& r) {
+    item->addGestureRecognizer(std::make_shared<LongPressGestureRecognizer>(Owner {}, [&](GestureRecognizer& r) {
         Point p = r.locationInView(item.get());
         seen.push_back(std::to_string(int(r.state())) + "@" + std::to_string(int(p.x)));
     }));

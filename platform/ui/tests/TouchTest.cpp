@@ -88,12 +88,13 @@ TEST(Gestures, EachRecogniserFiresForItsOwnGestureOnly)
         auto page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
         screen.window->addSubview(page);
         std::vector<Gesture> fired;
-        page->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { fired.push_back(Tap); }));
-        auto left = std::make_shared<SwipeGestureRecognizer>([&](auto&) { fired.push_back(SwipeLeft); });
+        page->addGestureRecognizer(
+            std::make_shared<TapGestureRecognizer>(Owner {}, [&](auto&) { fired.push_back(Tap); }));
+        auto left = std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](auto&) { fired.push_back(SwipeLeft); });
         left->setDirection(SwipeGestureRecognizer::Left);
         page->addGestureRecognizer(left);
         page->addGestureRecognizer(
-            std::make_shared<SwipeGestureRecognizer>([&](auto&) { fired.push_back(SwipeRight); }));
+            std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](auto&) { fired.push_back(SwipeRight); }));
         screen.drag(c.from, c.to, 10);
         // Only one recogniser wins a gesture.
         if (c.expected == None) {
@@ -111,7 +112,7 @@ TEST(Gestures, APanReportsItsTranslationFromBeginToEnd)
     auto page = std::make_shared<View>(Rect { 0, 100, 320, 400 });
     screen.window->addSubview(page);
     std::vector<std::pair<GestureRecognizer::State, Point>> seen;
-    page->addGestureRecognizer(std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) {
+    page->addGestureRecognizer(std::make_shared<PanGestureRecognizer>(Owner {}, [&](GestureRecognizer& r) {
         seen.emplace_back(r.state(), static_cast<PanGestureRecognizer&>(r).translationInView(r.view()));
     }));
     screen.drag({ 50, 150 }, { 50, 250 }, 4);
@@ -128,7 +129,8 @@ TEST(Gestures, APanStartsOnlyInItsDirections)
     auto page = std::make_shared<TouchLog>(Rect { 0, 0, 320, 568 });
     screen.window->addSubview(page);
     std::vector<GestureRecognizer::State> states;
-    auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) { states.push_back(r.state()); });
+    auto pan
+        = std::make_shared<PanGestureRecognizer>(Owner {}, [&](GestureRecognizer& r) { states.push_back(r.state()); });
     pan->setDirections(PanGestureRecognizer::Right);
     page->addGestureRecognizer(pan);
     for (auto [to, recognised] : { std::pair { Point { 100, 400 }, false }, std::pair { Point { 0, 200 }, false },
@@ -148,7 +150,7 @@ TEST(Gestures, ASwipeFiresOnceAndCancelsTheViewsTouches)
     auto page = std::make_shared<TouchLog>(Rect { 0, 0, 320, 568 });
     screen.window->addSubview(page);
     int swipes = 0;
-    auto swipe = std::make_shared<SwipeGestureRecognizer>([&](auto&) { ++swipes; });
+    auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](auto&) { ++swipes; });
     swipe->setDirection(SwipeGestureRecognizer::Left | SwipeGestureRecognizer::Right);
     page->addGestureRecognizer(swipe);
     screen.drag({ 300, 200 }, { 0, 200 }, 30);
@@ -169,8 +171,8 @@ TEST(Gestures, LongPressWaitsForTheClock)
     std::vector<GestureRecognizer::State> states;
     int taps = 0;
     item->addGestureRecognizer(
-        std::make_shared<LongPressGestureRecognizer>([&](auto& r) { states.push_back(r.state()); }));
-    item->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { ++taps; }));
+        std::make_shared<LongPressGestureRecognizer>(Owner {}, [&](auto& r) { states.push_back(r.state()); }));
+    item->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(Owner {}, [&](auto&) { ++taps; }));
 
     screen.window->sendTouch(TouchPhase::Began, { 50, 50 });
     screen.clock.advance(0.4);
@@ -191,6 +193,41 @@ TEST(Gestures, LongPressWaitsForTheClock)
     screen.clock.advance(1);
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(states.empty());
+}
+
+// A recogniser's actions belong to their owner (the page they call into). The page may go while
+// its view is still on the screen with a finger on it (a leaving animation holds the view): the
+// gesture finished after that, or a long press due after that, runs nothing.
+TEST(Gestures, ActionsOfAGoneOwnerNeverRun)
+{
+    Stage screen;
+    auto view = std::make_shared<View>(Rect { 0, 0, 320, 568 });
+    screen.window->addSubview(view);
+    auto page = std::make_shared<int>(0);
+    std::vector<std::string> fired;
+    auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner(page), [&](auto&) { fired.push_back("swipe"); });
+    swipe->setDirection(SwipeGestureRecognizer::Left);
+    view->addGestureRecognizer(swipe);
+    auto press = std::make_shared<LongPressGestureRecognizer>(Owner(page), [&](auto&) { fired.push_back("press"); });
+    view->addGestureRecognizer(press);
+    // A second target of another owner still hears the gesture.
+    auto other = std::make_shared<int>(0);
+    swipe->addTarget(Owner(other), [&](auto&) { fired.push_back("other"); });
+
+    // The owner goes in the middle of a swipe.
+    screen.window->sendTouch(TouchPhase::Began, { 250, 300 });
+    screen.window->sendTouch(TouchPhase::Moved, { 230, 300 });
+    page.reset();
+    screen.window->sendTouch(TouchPhase::Moved, { 100, 300 });
+    screen.window->sendTouch(TouchPhase::Ended, { 100, 300 });
+    EXPECT_EQ(fired, std::vector<std::string> { "other" });
+
+    // A press whose time comes after its owner has gone.
+    fired.clear();
+    screen.window->sendTouch(TouchPhase::Began, { 50, 50 });
+    screen.clock.advance(1);
+    screen.window->sendTouch(TouchPhase::Ended, { 50, 50 });
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST(Controls, ButtonsFireOnTouchDownAndUpInsideOnly)
@@ -232,7 +269,7 @@ TEST(Controls, AButtonWinsItsTapOverATapRecogniserAroundIt)
     panel->addSubview(button);
     screen.window->addSubview(panel);
     int panelTaps = 0, presses = 0;
-    panel->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](auto&) { ++panelTaps; }));
+    panel->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(Owner {}, [&](auto&) { ++panelTaps; }));
     button->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++presses; });
     screen.tap({ 20, 20 });
     screen.tap({ 200, 100 });
@@ -265,7 +302,7 @@ TEST(Gestures, AnActionMayRemoveItsOwnViewMidGesture)
     auto page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
     screen.window->addSubview(page);
     std::weak_ptr<View> weak = page;
-    auto swipe = std::make_shared<SwipeGestureRecognizer>([&](GestureRecognizer& r) {
+    auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](GestureRecognizer& r) {
         r.view()->removeGestureRecognizer(&r);
         weak.lock()->removeFromSuperview();
     });
