@@ -52,7 +52,7 @@ void BirthChartTextPage::buildTextPage(
     m_text->setBackgroundColor(qk::Color::clear());
     m_frame.view->addSubview(m_text);
     setView(m_frame.view);
-    addSwipeBack(*m_frame.view, [this] { back(); });
+    addSwipeBack(*m_frame.view, qk::Owner(weak_from_this()), [this] { back(); });
 }
 
 void BirthChartTextPage::back()

@@ -314,7 +314,7 @@ void QkSetSCBZvViewController::setUp()
 
     // One swipe recogniser however often the chart is set up, so one swipe pops one page.
     if (!m_swipeAdded) {
-        addSwipeBack(*view(), [this] { back(); });
+        addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
         m_swipeAdded = true;
     }
 }

@@ -92,7 +92,7 @@ void ShengChenTableViewController::viewDidLoad()
 {
     shengChenTable->setDataSource(this);
     shengChenTable->setDelegate(this);
-    addSwipeBack(*view(), [this] { pressBack(); });
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
     loadData();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/Presentations.h"
+#include "pages/SwipeBack.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/Screen.h"
@@ -154,9 +154,7 @@ void QKXingTongTuiJianViewController::loadView()
 
 void QKXingTongTuiJianViewController::viewDidLoad()
 {
-    auto swipe = std::make_shared<qk::SwipeGestureRecognizer>([this](qk::GestureRecognizer&) { PressBack(); });
-    swipe->setDirection(qk::SwipeGestureRecognizer::Right);
-    view()->addGestureRecognizer(swipe);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBack(); });
     load();
 }
 
