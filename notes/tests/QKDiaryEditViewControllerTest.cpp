@@ -190,18 +190,26 @@ TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)
     stage.harness->advance(2);
 }
 
-TEST(QKDiaryEditViewController, AFailedDeleteKeepsTheCardAndTheRecord)
+// A birthday of 周九 (2000-03-15 07:45, reminded on the day) saved under the key 1700000000.
+YearlyRecord::Input savedBirthdayOfZhouJiu()
 {
-    // Before the stage, so every connection the gateway opens goes through it.
-    qk::testing::FaultyDisk disk;
-    RecordStage stage;
     YearlyRecord::Input input;
     input.createSecond = 1700000000;
     input.start = qk::dateFrom(2000, 3, 15, 7, 45);
     input.reminderText = "当天";
     input.title = "周九";
     input.savedAt = input.start;
-    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    YearlyRecord::save(input, YearlyRecord::Save::New);
+    return input;
+}
+
+TEST(QKDiaryEditViewController, AFailedDeleteKeepsTheCardAndTheRecord)
+{
+    // Before the stage, so every connection the gateway opens goes through it.
+    qk::testing::FaultyDisk disk;
+    RecordStage stage;
+    YearlyRecord::Input input = savedBirthdayOfZhouJiu();
+    ASSERT_TRUE(YearlyRecord::find(input.createSecond));
     auto editor = stage.open({ .arrayDataKey = 1700000000, .lDisItemKey = 1700000000 });
     ASSERT_TRUE(editor);
     stage.storeChanges.reset();
@@ -243,13 +251,8 @@ namespace {
 TEST(QKDiaryEditViewController, DoneAnnouncesTheSavedInstantAndCallsNoOpener)
 {
     RecordStage stage;
-    YearlyRecord::Input input;
-    input.createSecond = 1700000000;
-    input.start = qk::dateFrom(2000, 3, 15, 7, 45);
-    input.reminderText = "当天";
-    input.title = "周九";
-    input.savedAt = input.start;
-    ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+    YearlyRecord::Input input = savedBirthdayOfZhouJiu();
+    ASSERT_TRUE(YearlyRecord::find(input.createSecond));
     long start = long(input.start.timeIntervalSince1970());
 
     auto list = std::make_shared<qk::ViewController>();
