@@ -41,17 +41,6 @@ std::string filePath(long index, int day)
 
 namespace {
 
-long integerOf(const qk::Json& value)
-{
-    if (value.is_number_integer())
-        return long(value.get<long long>());
-    if (value.is_number())
-        return long(value.get<double>());
-    if (value.is_string())
-        return long(qk::intValue(value.get<std::string>()));
-    return 0;
-}
-
 std::string textOf(const qk::Json& value)
 {
     if (value.is_string())
@@ -74,10 +63,10 @@ std::optional<Record> parse(std::string_view body)
     const auto& item = (*json)[0];
     auto field = [&](const char* key) { return item.contains(key) ? item.at(key) : qk::Json(); };
     Record record;
-    record.fortune = integerOf(field("fortune"));
-    record.love = integerOf(field("love"));
-    record.work = integerOf(field("work"));
-    record.money = integerOf(field("money"));
+    record.fortune = qk::jsonInteger(field("fortune"));
+    record.love = qk::jsonInteger(field("love"));
+    record.work = qk::jsonInteger(field("work"));
+    record.money = qk::jsonInteger(field("money"));
     record.color = textOf(field("color"));
     record.number = textOf(field("number"));
     record.helth = textOf(field("helth"));

@@ -23,17 +23,6 @@ std::string textOf(const qk::Json& value)
     return {};
 }
 
-std::int64_t integerOf(const qk::Json& value)
-{
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number())
-        return std::int64_t(value.get<double>());
-    if (value.is_string())
-        return qk::intValue(value.get<std::string>());
-    return 0;
-}
-
 } // namespace
 
 GetHtmlHistroy::~GetHtmlHistroy()
@@ -122,13 +111,13 @@ std::optional<std::vector<HistoryEntry>> GetHtmlHistroy::parseEntries(std::strin
             return std::nullopt;
         auto field = [&item](const char* key) { return item.contains(key) ? item.at(key) : qk::Json(); };
         HistoryEntry entry;
-        entry.ID = integerOf(field("ID"));
+        entry.ID = qk::jsonInteger(field("ID"));
         entry.dataTime = textOf(field("dataTime"));
         entry.title = textOf(field("title"));
         entry.content = textOf(field("content"));
         entry.URL = textOf(field("URL"));
         entry.ImageTitle = textOf(field("ImageTitle"));
-        entry.importantSign = integerOf(field("importantSign"));
+        entry.importantSign = qk::jsonInteger(field("importantSign"));
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+
+#include <cmath>
 
 namespace qk {
 
@@ -55,6 +58,20 @@ std::optional<Json> readJsonFile(const std::string& path)
         return std::nullopt;
     }
     return parseJson(*text, path);
+}
+
+std::int64_t jsonInteger(const Json& value)
+{
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number()) {
+        double number = std::trunc(value.get<double>());
+        // 2^63 is the first double past the range; NaN fails both comparisons.
+        return number >= -9223372036854775808.0 && number < 9223372036854775808.0 ? std::int64_t(number) : 0;
+    }
+    if (value.is_string())
+        return qk::intValue(value.get<std::string>());
+    return 0;
 }
 
 } // namespace qk

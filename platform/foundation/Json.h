@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,5 +18,9 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 // and one log line naming `what`.
 std::optional<Json> parseJson(std::string_view text, std::string_view what = "JSON");
 std::optional<Json> readJsonFile(const std::string& path);
+
+// A whole number from a server's field, which may come as a number or as numeric text; a fraction
+// is cut, anything else (and a number past the 64-bit range) gives 0.
+std::int64_t jsonInteger(const Json& value);
 
 } // namespace qk

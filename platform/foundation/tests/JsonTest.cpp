@@ -81,3 +81,31 @@ TEST_F(JsonTest, PlistFromJsonLeavesNullsOutAndCanBeWritten)
     ASSERT_TRUE(plist.writeFile(path, Plist::Atomically::Yes));
     EXPECT_EQ(Plist::readFile(path), plist);
 }
+
+TEST(JsonInteger, NumbersAndNumericTextBecomeWholeNumbersAndTheRestZero)
+{
+    struct Case {
+        const char* json;
+        std::int64_t expected;
+    } cases[] = {
+        { "42", 42 },
+        { "-7", -7 },
+        { "3.9", 3 },
+        { "-3.9", -3 },
+        { "\"15\"", 15 },
+        { "\" 8 stars\"", 8 },
+        { "\"abc\"", 0 },
+        { "null", 0 },
+        { "true", 0 },
+        { "[1]", 0 },
+        { "9223372036854775807", 9223372036854775807LL },
+        { "1e300", 0 },
+        { "-1e300", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto value = parseJson(c.json);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(jsonInteger(*value), c.expected);
+    }
+}
