@@ -1,5 +1,7 @@
 #include "testing/VirtualClock.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
@@ -21,6 +23,10 @@ VirtualClockGuard::VirtualClockGuard(Time start)
 
 VirtualClockGuard::~VirtualClockGuard()
 {
+    // Work a test left on the worker pool finishes before the test's sandbox and dictionaries go (or
+    // the process exits under it); its reports to the main loop are taken in meanwhile.
+    if (globalJobsInFlight() > 0 && !pumpUntil([] { return globalJobsInFlight() == 0; }, std::chrono::seconds(10)))
+        NSLog("VirtualClockGuard: work on the worker pool outlived its test");
     RunLoop::main().discardPending();
     Clock::install(m_previous);
 }
