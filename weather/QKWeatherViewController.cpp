@@ -10,7 +10,6 @@
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/AudioSession.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
@@ -660,13 +659,25 @@ void QKWeatherViewController::setWarningRowHidden(int row, bool hidden)
 
 void QKWeatherViewController::getWeatherDate()
 {
-    qk::Owner owner(weak_from_this());
-    qk::dispatchGlobal(
-        owner, [] { return AirQualityFile::getPMData(); },
-        [this](std::optional<std::vector<AirQualityReading>> readings) { onGetResponse1(readings); });
-    qk::dispatchGlobal(
-        owner, [] { return getYuJingData::getYuJingData(); },
-        [this](std::optional<std::vector<WarningItem>> items) { onGetResponse(items); });
+    if (!m_feedQueue) {
+        m_feedQueue = qk::RequestQueue::create();
+        m_feedQueue->setOwner(qk::Owner(weak_from_this()));
+        m_feedQueue->go();
+    }
+    // The answers of a load before are of no use any more.
+    m_feedQueue->cancelAllOperations();
+    if (auto request = AirQualityFile::request()) {
+        m_feedQueue->addRequest(std::move(*request),
+            [this](const qk::HTTPResult& result) { onGetResponse1(AirQualityFile::readAnswer(result)); });
+    } else {
+        onGetResponse1(std::nullopt);
+    }
+    if (auto request = getYuJingData::request()) {
+        m_feedQueue->addRequest(std::move(*request),
+            [this](const qk::HTTPResult& result) { onGetResponse(getYuJingData::readAnswer(result)); });
+    } else {
+        onGetResponse(std::nullopt);
+    }
 }
 
 void QKWeatherViewController::onGetResponse1(const std::optional<std::vector<AirQualityReading>>& readings)

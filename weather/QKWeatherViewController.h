@@ -195,6 +195,8 @@ private:
     std::string m_usualCityUrl;
     std::string m_requestURL;
     std::shared_ptr<qk::RequestQueue> m_queue;
+    // The air-quality file and the warning feed.
+    std::shared_ptr<qk::RequestQueue> m_feedQueue;
     std::shared_ptr<MessageWindow> m_window;
     // Today's high and low of the last answer, for the dressing advice.
     long m_todayHigh { 100 };
