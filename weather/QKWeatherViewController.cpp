@@ -208,22 +208,19 @@ void QKWeatherViewController::buildViews()
 
 void QKWeatherViewController::viewDidLoad()
 {
-    if (!m_built) {
-        buildViews();
-        m_built = true;
-        m_pcmPlayer = std::make_shared<PcmPlayer>();
-    }
+    buildViews();
+    m_pcmPlayer = std::make_shared<PcmPlayer>();
+    reload();
+}
+
+void QKWeatherViewController::reload()
+{
+    // The data: the speech, the stored background, the city and where its weather comes from.
     setUpSpeech();
     m_requestURL.clear();
-    nanfeng->setHidden(true);
-    jiji->setHidden(true);
     storeBackground(WeatherLooks::Background::Sunny);
     if (m_qiehuanchengshi == "1")
         setBackImage();
-    setAirQualityHidden(true);
-    setWarningRowHidden(0, true);
-    setWarningRowHidden(1, true);
-    imageheise->setHidden(true);
     resolveCity();
     auto& defaults = qk::UserDefaults::standard();
     if (defaults.stringForKey("zhishuFlag").empty()) {
@@ -231,6 +228,13 @@ void QKWeatherViewController::viewDidLoad()
             [&](qk::Plist& huancun) { WeatherCache::set(huancun, WeatherCache::IndexCity, city->text()); });
         defaults.setObject("zhishuFlag", qk::Plist("zhishuFlag"));
     }
+    // The views, from the cache; then the fetches.
+    nanfeng->setHidden(true);
+    jiji->setHidden(true);
+    setAirQualityHidden(true);
+    setWarningRowHidden(0, true);
+    setWarningRowHidden(1, true);
+    imageheise->setHidden(true);
     removeSubviewsFrombackScorllView();
     buildLowerPart();
     drawFromCache();
@@ -406,7 +410,7 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
         WeatherCache::storeAnswer(huancun, forecast, city->text(), time->text(), airQualityShown());
     });
     if (const auto& panel = m_weatherviewcontroller) {
-        panel->viewDidLoad();
+        panel->reload();
         const Rect screen = qk::Screen::main().bounds();
         auto frame = panel->view()->frame();
         panel->view()->setFrame(
