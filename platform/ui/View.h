@@ -79,6 +79,13 @@ public:
     View* superview() const { return m_superview; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     void addSubview(std::shared_ptr<View> view);
+    // Makes a child of type T from `arguments`, adds it on top and returns it.
+    template <typename T, typename... Arguments> std::shared_ptr<T> add(Arguments&&... arguments)
+    {
+        auto child = std::make_shared<T>(std::forward<Arguments>(arguments)...);
+        addSubview(child);
+        return child;
+    }
     void insertSubview(std::shared_ptr<View> view, std::size_t index);
     void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);

@@ -26,6 +26,17 @@ std::string order(const View& parent)
 
 } // namespace
 
+TEST(ViewTree, AddMakesTheChildOnTopAndReturnsIt)
+{
+    auto parent = named("p");
+    parent->addSubview(named("a"));
+    auto child = parent->add<View>(Rect { 1, 2, 30, 40 });
+    ASSERT_EQ(parent->subviews().size(), 2u);
+    EXPECT_EQ(parent->subviews().back(), child);
+    EXPECT_EQ(child->superview(), parent.get());
+    EXPECT_DOUBLE_EQ(child->frame().width(), 30);
+}
+
 TEST(ViewTree, ReordersChildrenAsAsked)
 {
     struct Case {

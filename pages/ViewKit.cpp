@@ -1,0 +1,33 @@
+#include "pages/ViewKit.h"
+
+#include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+
+namespace ViewKit {
+
+std::shared_ptr<qk::ImageView> picture(qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image)
+{
+    auto made = parent.add<qk::ImageView>(frame);
+    made->setName(name);
+    if (image)
+        made->setImage(qk::Image::named(image));
+    return made;
+}
+
+std::shared_ptr<qk::Button> button(
+    qk::View& parent, const std::string& action, const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed)
+{
+    auto made = parent.add<qk::Button>(frame);
+    made->setName(action);
+    onTap(*made, std::move(owner), std::move(pressed));
+    return made;
+}
+
+void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action)
+{
+    button.addTarget(
+        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
+}
+
+} // namespace ViewKit

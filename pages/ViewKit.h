@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qk {
+class Button;
+class ImageView;
+class View;
+} // namespace qk
+
+// The small views every page is made of, each added on top of `parent` and named, so that tests
+// and scripts find it.
+namespace ViewKit {
+
+// A picture, showing the bundle's image `image` when one is named.
+std::shared_ptr<qk::ImageView> picture(
+    qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image = nullptr);
+
+// A button named after its action; `pressed` runs only while `owner`, the page, is alive.
+std::shared_ptr<qk::Button> button(
+    qk::View& parent, const std::string& action, const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed);
+
+// Makes `button` call `action` when tapped, while `owner` is alive.
+void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action);
+
+} // namespace ViewKit
