@@ -82,7 +82,7 @@ std::shared_ptr<qk::Button> BearBoyGirlViewController::makeEntry(
 
 void BearBoyGirlViewController::loadView()
 {
-    m_frame = PaneFrame::build("BearBoyGirlView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "BearBoyGirlView" }, qk::Owner(weak_from_this()));
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
@@ -93,7 +93,7 @@ void BearBoyGirlViewController::loadView()
     double left = (bounds.width() - 320) / 2;
     // The blocks keep the 320-point design, centred; their heights follow the screen's.
     double unit = bounds.height() > 480 ? 1.0 : 0.86;
-    auto y = [&](double at) { return PaneFrame::kBarHeight + at * unit; };
+    auto y = [&](double at) { return PageFrame::kBarHeight + at * unit; };
     double row = 44 * unit;
 
     auto block = [&](const std::string& name, double top, double height) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/IDNLDelegate.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
@@ -91,5 +91,5 @@ private:
     std::shared_ptr<qk::Button> makeEntry(const std::string& name, int tag, const qk::Rect& frame);
     void setShown(qk::View* view, bool shown);
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
 };

@@ -30,13 +30,13 @@ std::string explanation(const std::string& name, const std::string& key)
 void BirthChartTextPage::buildTextPage(
     const std::string& viewName, const std::string& title, const std::string& backAction)
 {
-    m_frame = PaneFrame::build(viewName, QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = viewName }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(title);
     m_frame.addBarButton(backAction, "返回", { 5, 22, 50, 30 }, [this] { back(); });
     double width = m_frame.view->bounds().width();
     double height = m_frame.view->bounds().height();
 
-    m_heading = std::make_shared<qk::Label>(qk::Rect { 10, PaneFrame::kBarHeight + 12, width - 20, 30 });
+    m_heading = std::make_shared<qk::Label>(qk::Rect { 10, PageFrame::kBarHeight + 12, width - 20, 30 });
     m_heading->setFont(qk::Font::boldSystemFont(20));
     m_heading->setTextColor(kBlue);
     m_heading->setTextAlignment(qk::TextAlignment::Center);
@@ -45,7 +45,7 @@ void BirthChartTextPage::buildTextPage(
 
     double top = m_heading->frame().maxY() + 10;
     m_text = std::make_shared<qk::TextView>(
-        qk::Rect { 10, top, width - 20, height - top - PaneFrame::kBottomMargin - 10 });
+        qk::Rect { 10, top, width - 20, height - top - PageFrame::kBottomMargin - 10 });
     m_text->setEditable(false);
     m_text->setFont(qk::Font::systemFont(17));
     m_text->setTextColor(kDark);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ protected:
     void buildTextPage(const std::string& viewName, const std::string& title, const std::string& backAction);
     void back();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::shared_ptr<qk::Label> m_heading;
     std::shared_ptr<qk::TextView> m_text;
 };

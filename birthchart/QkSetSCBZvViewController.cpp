@@ -119,7 +119,7 @@ void QkSetSCBZvViewController::makeButton(qk::View& panel, const std::string& na
 
 void QkSetSCBZvViewController::loadView()
 {
-    m_frame = PaneFrame::build("QkSetSCBZvView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QkSetSCBZvView" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKDIARY_SCBZ"));
     topView = m_frame.imagesxTop;
     m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
@@ -128,7 +128,7 @@ void QkSetSCBZvViewController::loadView()
     m_frame.addBarButton("AddNameAction", "保存", { width - 55, 22, 50, 30 }, [this] { AddNameAction(); });
 
     scrollview = std::make_shared<qk::ScrollView>(
-        qk::Rect { 0, PaneFrame::kBarHeight, width, height - PaneFrame::kBarHeight - PaneFrame::kBottomMargin });
+        qk::Rect { 0, PageFrame::kBarHeight, width, height - PageFrame::kBarHeight - PageFrame::kBottomMargin });
     scrollview->setName("scrollview");
     m_frame.view->addSubview(scrollview);
     mainview = std::make_shared<qk::View>(qk::Rect { 0, 0, width, 560 });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "birthchart/BirthChart.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/ViewController.h"
 
@@ -98,7 +98,7 @@ private:
     void buildSavePanel();
     void push(const std::shared_ptr<qk::ViewController>& page);
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     bool m_swipeAdded = false;
     std::shared_ptr<qk::AlertView> m_alert;
 };

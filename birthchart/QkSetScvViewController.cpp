@@ -66,13 +66,13 @@ std::shared_ptr<qk::Button> QkSetScvViewController::makeRow(
 
 void QkSetScvViewController::loadView()
 {
-    m_frame = PaneFrame::build("QkSetScvView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QkSetScvView" }, qk::Owner(weak_from_this()));
     qk::Rect bounds = m_frame.view->bounds();
     double width = bounds.width();
     double height = bounds.height();
     // The top bar spans the screen, 64 points high.
     m_frame.imagesxTop->setFrame({ 0, 0, width, kBarHeight });
-    m_frame.imagesxMiddle->setFrame({ 0, kBarHeight, width, height - kBarHeight - PaneFrame::kBottomMargin });
+    m_frame.imagesxMiddle->setFrame({ 0, kBarHeight, width, height - kBarHeight - PageFrame::kBottomMargin });
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKDIARY_SCBZ"));
     m_frame.addBarButton("back", "返回", { 5, 24, 50, 30 }, [this] { back(); });
     m_frame.addBarButton("pressShengChenMan", "生辰管理", { width - 85, 24, 80, 30 }, [this] { pressShengChenMan(); });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/IDNLDelegate.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -63,6 +63,6 @@ private:
     void readTime();
     std::string solarText(int year, int month, int day) const;
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_qktoolsViewcontroller;
 };

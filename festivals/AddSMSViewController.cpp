@@ -14,7 +14,7 @@ constexpr double kTextHeight = 180;
 
 void AddSMSViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("AddSMSView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "AddSMSView" }, qk::Owner(weak_from_this()));
     double width = m_frame.view->bounds().width();
     m_frame.addBarButton("BackSMSBlessingView", "返回", { 5, 22, 50, 30 }, [this] { BackSMSBlessingView(); });
     m_frame.addBarButton("DoneSave", "完成", { width - 55, 22, 50, 30 }, [this] { DoneSave(); });

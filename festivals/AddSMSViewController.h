@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -25,5 +25,5 @@ protected:
     void viewDidAppear(qk::Animated animated) override;
 
 private:
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
 };

@@ -23,7 +23,7 @@ AddressBookViewController::~AddressBookViewController()
 
 void AddressBookViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("AddressBookView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "AddressBookView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

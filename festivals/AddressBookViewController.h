@@ -1,7 +1,7 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
 #include "festivals/RecipientList.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/MessageComposeController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -66,7 +66,7 @@ private:
     // The people of the address book, after asking for access; none when it stays closed.
     bool readPeople();
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::string m_smsBodyString;
     RecipientList m_list;
     std::vector<std::string> m_selectedPersons;

@@ -63,7 +63,7 @@ QKFestivalDescViewController::~QKFestivalDescViewController()
 
 void QKFestivalDescViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalDescView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKFestivalDescView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     // The bar: back and greeting on the left, share and index on the right, the names between.
@@ -432,7 +432,7 @@ void QKFestivalDescViewController::PressReturn()
         viewImageView->setHidden(true);
         viewImageView->removeFromSuperview();
         auto self = shared_from_this();
-        FestivalPageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
+        PageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
     } else if (auto* navigation = navigationController()) {
         navigation->popViewController(qk::Animated::Yes);
     }

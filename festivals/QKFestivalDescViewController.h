@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/AlertView.h"
@@ -92,7 +92,7 @@ private:
     void showDay(qk::Date day, qk::Plist record);
     std::string startDate() const;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::string m_strKey;
     qk::Plist m_dataAry;
     std::vector<std::string> m_keysArray;

@@ -29,7 +29,7 @@ QKFestivalSearchDetailViewController::~QKFestivalSearchDetailViewController()
 
 void QKFestivalSearchDetailViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalSearchDetailView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKFestivalSearchDetailView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKFestSea_CAPTION_TITLE"));
@@ -125,7 +125,7 @@ void QKFestivalSearchDetailViewController::PressReturn()
 {
     seachBar->field().resignFirstResponder();
     auto self = std::static_pointer_cast<QKFestivalSearchDetailViewController>(shared_from_this());
-    FestivalPageFrame::revealOut(*view(), [self] {
+    PageFrame::revealOut(*view(), [self] {
         self->table->removeFromSuperview();
         self->view()->removeFromSuperview();
     });

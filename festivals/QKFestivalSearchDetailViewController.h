@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -43,7 +43,7 @@ protected:
     void viewDidAppear(qk::Animated animated) override;
 
 private:
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::vector<std::string> m_allKeys;
     std::vector<std::string> m_searchedKeys;
     std::vector<std::string> m_keysArray;

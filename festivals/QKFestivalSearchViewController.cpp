@@ -49,7 +49,7 @@ QKFestivalSearchViewController::~QKFestivalSearchViewController()
 
 void QKFestivalSearchViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalSearchView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKFestivalSearchView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();
@@ -221,7 +221,7 @@ std::shared_ptr<qk::TableViewCell> QKFestivalSearchViewController::cellForRowAtI
 void QKFestivalSearchViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
 {
     std::erase_if(m_covering, [](const auto& page) { return !page->isViewLoaded() || !page->view()->superview(); });
-    auto* navigation = FestivalPageFrame::navigationOf(*this);
+    auto* navigation = PageFrame::navigationOf(*this);
     if (m_tableFlag == 0) {
         if (indexPath.row >= int(m_countryFestivalArray.size()))
             return;
@@ -286,7 +286,7 @@ bool QKFestivalSearchViewController::searchBarShouldBeginEditing(qk::SearchBar&)
 
 void QKFestivalSearchViewController::SearchAllView()
 {
-    auto* navigation = FestivalPageFrame::navigationOf(*this);
+    auto* navigation = PageFrame::navigationOf(*this);
     auto page = PageRegistry::make("SectionsViewController", *this, SectionsViewControllerArguments { 1 });
     if (page && navigation)
         navigation->pushViewController(page, qk::Animated::Yes);
@@ -295,7 +295,7 @@ void QKFestivalSearchViewController::SearchAllView()
 void QKFestivalSearchViewController::PressReturn()
 {
     auto self = shared_from_this();
-    FestivalPageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
+    PageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
     // Pushed by the tools page, the index also leaves the navigation stack.
     if (auto* navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewController(qk::Animated::Yes);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "festivals/FestivalIndex.h"
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -62,7 +62,7 @@ private:
     std::string keyAt(qk::IndexPath indexPath) const;
     void showTable();
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     unsigned m_tableFlag = 0;
     std::vector<std::string> m_countryFestivalArray;
     std::vector<std::string> m_jieqiKeys;

@@ -56,7 +56,7 @@ QKFestivalViewController::~QKFestivalViewController()
 
 void QKFestivalViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKFestivalView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKFestivalView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();
@@ -401,7 +401,7 @@ void QKFestivalViewController::PressButtonInfo()
 void QKFestivalViewController::PressReturn()
 {
     auto self = std::static_pointer_cast<QKFestivalViewController>(shared_from_this());
-    FestivalPageFrame::revealOut(*view(), [self] {
+    PageFrame::revealOut(*view(), [self] {
         self->tView->removeFromSuperview();
         self->tView->setDataSource(nullptr);
         self->tView->setDelegate(nullptr);

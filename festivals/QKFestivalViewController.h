@@ -2,7 +2,7 @@
 
 #include "engine/QKGlobalYearFestivals.h"
 #include "festivals/FestivalListing.h"
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -97,7 +97,7 @@ private:
     unsigned m_selectIndex = 0;
     std::weak_ptr<qk::ViewController> m_root;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     int m_nowYear = 0;
     std::map<int, QKGlobal::JRInfos> m_dataDict;
     qk::Plist m_dataHolidayArray;

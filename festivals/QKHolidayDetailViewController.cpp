@@ -30,7 +30,7 @@ std::string QKHolidayDetailViewController::descriptionKey() const
 void QKHolidayDetailViewController::loadView()
 {
     auto owner = qk::Owner(weak_from_this());
-    m_frame = FestivalPageFrame::build("QKHolidayDetailView", owner);
+    m_frame = PageFrame::build({ .viewName = "QKHolidayDetailView" }, owner);
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
@@ -124,5 +124,5 @@ void QKHolidayDetailViewController::PressButtonInfo()
 void QKHolidayDetailViewController::PressReturn()
 {
     auto self = shared_from_this();
-    FestivalPageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
+    PageFrame::revealOut(*view(), [self] { self->view()->removeFromSuperview(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/ViewController.h"
 
@@ -46,7 +46,7 @@ protected:
 private:
     std::string entryText(int index) const;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     qk::Plist m_dataAry;
     std::vector<std::string> m_keysArray;
     int m_keyIndex = 0;

@@ -32,7 +32,7 @@ QKHolidayViewController::~QKHolidayViewController()
 
 void QKHolidayViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKHolidayView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKHolidayView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     btnReturn = m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -51,7 +51,7 @@ private:
     void showRegion(const std::string& key);
     std::vector<qk::Plist> entriesOf(int section) const;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::string m_showGjKey;
     qk::Plist m_dataArray; // the region's year dictionary
     std::vector<std::string> m_yearKeys;

@@ -24,7 +24,7 @@ QKJieriGengduoViewController::~QKJieriGengduoViewController()
 
 void QKJieriGengduoViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKJieriGengduoView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKJieriGengduoView" }, qk::Owner(weak_from_this()));
     m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     tableview = std::make_shared<qk::TableView>(m_frame.content());
     tableview->setName("tableview");
@@ -72,14 +72,14 @@ void QKJieriGengduoViewController::didSelectRowAtIndexPath(qk::TableView&, qk::I
     arguments.dataAry = QKGlobal::GetJieRiDescaption().get(arguments.strKey);
     auto page = PageRegistry::make("QKFestivalDescViewController", *this, arguments);
     // Shown over the main screen, the page is not on the stack itself: the main screen's is used.
-    if (auto* navigation = FestivalPageFrame::navigationOf(*this); page && navigation)
+    if (auto* navigation = PageFrame::navigationOf(*this); page && navigation)
         navigation->pushViewController(page, qk::Animated::Yes);
 }
 
 void QKJieriGengduoViewController::PressBack()
 {
     if (m_fanhui == 2) {
-        FestivalPageFrame::revealOut(*view(), {});
+        PageFrame::revealOut(*view(), {});
         return;
     }
     if (auto* navigation = navigationController())

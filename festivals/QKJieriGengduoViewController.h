@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -48,5 +48,5 @@ private:
 
     qk::CFGregorianDate m_currentDate {};
     int m_fanhui = 0;
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
 };

@@ -60,7 +60,7 @@ QKNewsFromHtmlViewController::~QKNewsFromHtmlViewController()
 
 void QKNewsFromHtmlViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("QKNewsFromHtmlView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKNewsFromHtmlView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     titleLable = m_frame.titleLabel;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
 #include "festivals/FestivalWebPage.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
@@ -87,6 +87,6 @@ private:
     int m_nativeheight = 0;
     // The native-ad records delivered; the stand-in network delivers none, so the space stays empty.
     std::vector<std::string> m_data;
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::shared_ptr<qk::Timer> m_bannerTimer;
 };

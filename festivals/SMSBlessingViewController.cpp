@@ -70,7 +70,7 @@ double SMSBlessingViewController::rowHeightForText(const std::string& text, doub
 
 void SMSBlessingViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("SMSBlessingView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "SMSBlessingView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

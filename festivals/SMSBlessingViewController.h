@@ -1,7 +1,7 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
 #include "festivals/SMSBlessingStore.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/MessageComposeController.h"
 #include "platform/ui/PeoplePickerController.h"
 #include "platform/ui/TableView.h"
@@ -84,7 +84,7 @@ private:
     void showMode(unsigned mode);
     std::string textAt(int row) const;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     unsigned m_smsCategory = 0;
     unsigned m_fesCategory = 0;
     bool m_birthdayYN = false;

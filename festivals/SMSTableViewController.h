@@ -1,6 +1,6 @@
 #pragma once
 
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -31,6 +31,6 @@ private:
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     std::vector<std::string> m_smsArray;
 };

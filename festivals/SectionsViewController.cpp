@@ -32,7 +32,7 @@ SectionsViewController::~SectionsViewController()
 
 void SectionsViewController::loadView()
 {
-    m_frame = FestivalPageFrame::build("SectionsView", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "SectionsView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKFestSea_CAPTION_TITLE"));

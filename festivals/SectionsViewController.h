@@ -1,7 +1,7 @@
 #pragma once
 
 #include "festivals/FestivalIndex.h"
-#include "festivals/FestivalPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -47,7 +47,7 @@ protected:
     void viewDidAppear(qk::Animated animated) override;
 
 private:
-    FestivalPageFrame m_frame;
+    PageFrame m_frame;
     unsigned m_flag = 0;
     FestivalIndex::NameTables m_allNames;
     std::vector<std::string> m_keys;

@@ -93,8 +93,7 @@ std::string QKHistoryViewController::monthDay() const
 
 void QKHistoryViewController::loadView()
 {
-    m_frame
-        = PaneFrame::build("QKHistoryViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKHistoryViewController" }, qk::Owner(weak_from_this()));
     statusLabel = m_frame.imagesxTop;
     dateLabel = m_frame.titleLabel;
     dateLabel->setName("dateLabel");
@@ -122,7 +121,7 @@ void QKHistoryViewController::setViewFrame()
         ? qk::Rect { 5, 60, W - 10, H - 69 }
         : qk::Rect { 5, 60, 310, QKGlobal::isIPhone5() ? 499.0 : 418.0 };
     // Not over the frame's bottom strip.
-    frame.size.height = std::min(frame.height(), H - PaneFrame::kBottomMargin - frame.y());
+    frame.size.height = std::min(frame.height(), H - PageFrame::kBottomMargin - frame.y());
     tableview->setFrame(frame);
     tableview->setShowsVerticalScrollIndicator(false);
 }

@@ -4,7 +4,7 @@
 #include "info/InformationCards.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/NewsListOpening.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/TableView.h"
@@ -95,6 +95,6 @@ private:
     CardRows::Actions actions();
     std::string monthDay() const;
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
 };

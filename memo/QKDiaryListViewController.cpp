@@ -8,7 +8,7 @@
 #include "pages/MainScreenRefresh.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/MemoEditorOpening.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -56,7 +56,8 @@ QKDiaryListViewController::~QKDiaryListViewController()
 
 void QKDiaryListViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKDiaryListView", qk::Owner(weak_from_this()));
+    auto frame = PageFrame::build({ .viewName = "QKDiaryListView", .pane = false, .titleTop = 20, .titleHeight = 34 },
+        qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     imageView = frame.imageView;
     imagesxTop = frame.imagesxTop;

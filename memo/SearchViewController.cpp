@@ -4,7 +4,8 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/FenleiTableCell.h"
 #include "pages/MemoEditorOpening.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
+#include "pages/WholeSeconds.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -55,7 +56,9 @@ QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_
 
 void SearchViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("SearchView", qk::Owner(weak_from_this()), 65);
+    auto frame = PageFrame::build(
+        { .viewName = "SearchView", .barHeight = 65, .pane = false, .titleTop = 20, .titleHeight = 34 },
+        qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     imageView = frame.imageView;
     imagesxTop = frame.imagesxTop;

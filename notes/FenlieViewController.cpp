@@ -2,7 +2,7 @@
 
 #include "engine/QKGlobalTheme.h"
 #include "pages/FenlieEditor.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
@@ -22,7 +22,8 @@ FenlieViewController::~FenlieViewController()
 
 void FenlieViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("FenlieView", qk::Owner(weak_from_this()));
+    auto frame = PageFrame::build(
+        { .viewName = "FenlieView", .pane = false, .titleTop = 20, .titleHeight = 34 }, qk::Owner(weak_from_this()));
     qk::Rect screen = frame.view->bounds();
     imageView = frame.imageView;
     frame.addBackButton("backlastView", [this] { backlastView(); });

@@ -1,7 +1,8 @@
 #include "notes/PickPersonViewController.h"
 
 #include "engine/QKGlobalLunar.h"
-#include "notes/RecordPageFrame.h"
+#include "pages/PageFrame.h"
+#include "pages/ViewKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -32,7 +33,7 @@ void PickPersonViewController::loadView()
     choose->setName("selectFromAddressBook");
     choose->setTitle("从通讯录选择");
     choose->setTitleColor(qk::Color::rgb255(0, 122, 255));
-    onTap(*choose, qk::Owner(weak_from_this()), [this] { selectFromAddressBook(); });
+    ViewKit::onTap(*choose, qk::Owner(weak_from_this()), [this] { selectFromAddressBook(); });
     root->addSubview(choose);
     setView(root);
 }

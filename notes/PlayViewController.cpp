@@ -25,7 +25,7 @@ PlayViewController::~PlayViewController()
 
 void PlayViewController::loadView()
 {
-    m_frame = RecordPageFrame::build("PlayView", "播放录音", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "PlayView", .title = "播放录音" }, qk::Owner(weak_from_this()));
     m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/RecordPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ViewController.h"
@@ -58,7 +58,7 @@ protected:
 private:
     void hideEditorKeyboard();
 
-    RecordPageFrame m_frame;
+    PageFrame m_frame;
     std::string m_currentRecordFile;
     std::weak_ptr<qk::ViewController> m_editor;
     std::shared_ptr<qk::SoundPlayer> m_audioPlayer;

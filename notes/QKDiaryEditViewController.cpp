@@ -18,6 +18,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "pages/arguments/QKDiarySelectDateViewControllerArguments.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
@@ -162,7 +163,7 @@ std::shared_ptr<QKDiaryEditViewController> QKDiaryEditViewController::initWithAr
 
 void QKDiaryEditViewController::loadView()
 {
-    m_frame = RecordPageFrame::build("QKDiaryEditView", "", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKDiaryEditView", .title = "" }, qk::Owner(weak_from_this()));
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     double width = m_frame.view->bounds().width();
@@ -189,8 +190,7 @@ void QKDiaryEditViewController::loadView()
 
 void QKDiaryEditViewController::buildKindBar(double width)
 {
-    topViewForChangeClass
-        = std::make_shared<qk::View>(qk::Rect { 0, RecordPageFrame::kBarHeight, width, kKindBarHeight });
+    topViewForChangeClass = std::make_shared<qk::View>(qk::Rect { 0, PageFrame::kBarHeight, width, kKindBarHeight });
     topViewForChangeClass->setName("topViewForChangeClass");
     topViewForChangeClass->setBackgroundColor(qk::Color { 1, 1, 1, 0.95 });
     const std::pair<int, const char*> tabs[]
@@ -203,7 +203,7 @@ void QKDiaryEditViewController::buildKindBar(double width)
         tab->setTitle(tabs[i].second);
         tab->setTitleColor(kOtherTab);
         int tag = tabs[i].first;
-        onTap(*tab, m_frame.owner, [this, tag] { changeClass(tag); });
+        ViewKit::onTap(*tab, m_frame.owner, [this, tag] { changeClass(tag); });
         topViewForChangeClass->addSubview(tab);
     }
     m_frame.view->addSubview(topViewForChangeClass);
@@ -212,9 +212,9 @@ void QKDiaryEditViewController::buildKindBar(double width)
 void QKDiaryEditViewController::buildForm()
 {
     qk::Rect bounds = m_frame.view->bounds();
-    double top = RecordPageFrame::kBarHeight + kKindBarHeight;
+    double top = PageFrame::kBarHeight + kKindBarHeight;
     scrollImageView = std::make_shared<qk::ScrollView>(
-        qk::Rect { 0, top, bounds.width(), bounds.height() - top - RecordPageFrame::kBottomMargin });
+        qk::Rect { 0, top, bounds.width(), bounds.height() - top - PageFrame::kBottomMargin });
     scrollImageView->setName("scrollImageView");
     scrollImageView->setShowsVerticalScrollIndicator(false);
     scrollImageView->setContentSize({ bounds.width(), RecordFormLayout::kContentHeight });
@@ -240,7 +240,7 @@ void QKDiaryEditViewController::buildForm()
     chooseIconButton->setName("chooseImageAsIcon");
     chooseIconButton->setTitle("选择照片");
     chooseIconButton->setTitleColor(kOtherTab);
-    onTap(*chooseIconButton, m_frame.owner, [this] { chooseImageAsIcon(); });
+    ViewKit::onTap(*chooseIconButton, m_frame.owner, [this] { chooseImageAsIcon(); });
     for (const auto& view :
         std::initializer_list<std::shared_ptr<qk::View>> { iconLabel, birthdayIconImageView, chooseIconButton })
         place(m_photoRow, view);
@@ -255,7 +255,7 @@ void QKDiaryEditViewController::buildForm()
     addressBook->setTitle("通讯录");
     addressBook->setTitleColor(kOtherTab);
     addressBook->setTitleFont(qk::Font::systemFont(13));
-    onTap(*addressBook, m_frame.owner, [this] { selectFromAddressBook(); });
+    ViewKit::onTap(*addressBook, m_frame.owner, [this] { selectFromAddressBook(); });
     for (const auto& view :
         std::initializer_list<std::shared_ptr<qk::View>> { titleLabel, titleImageView, textFieldTitle, addressBook })
         place(m_belowPhoto, view);
@@ -276,11 +276,11 @@ void QKDiaryEditViewController::buildForm()
     labelGLDate = caption("labelGLDate", { 110, 216, 195, 30 }, "");
     btngongli = std::make_shared<qk::Button>(qk::Rect { 85, 213, 225, 36 });
     btngongli->setName("buttonPressedshengrigongli");
-    onTap(*btngongli, m_frame.owner, [this] { buttonPressedshengrigongli(); });
+    ViewKit::onTap(*btngongli, m_frame.owner, [this] { buttonPressedshengrigongli(); });
     labelnongli = caption("labelnongli", { 110, 256, 195, 30 }, "");
     btnnongli = std::make_shared<qk::Button>(qk::Rect { 85, 253, 225, 36 });
     btnnongli->setName("Pressnongli");
-    onTap(*btnnongli, m_frame.owner, [this] { Pressnongli(); });
+    ViewKit::onTap(*btnnongli, m_frame.owner, [this] { Pressnongli(); });
     selectPoint = std::make_shared<qk::ImageView>(qk::Rect { 92, 224, 14, 14 });
     selectPoint->setName("selectPoint");
     selectPoint->setBackgroundColor(kChosenTab);
@@ -292,7 +292,7 @@ void QKDiaryEditViewController::buildForm()
     labeljinrutix = caption("labeljinrutix", { 92, 306, 213, 30 }, "");
     tiXingButton = std::make_shared<qk::Button>(qk::Rect { 85, 303, 225, 36 });
     tiXingButton->setName("buttonPressedSelectDate");
-    onTap(*tiXingButton, m_frame.owner, [this] { buttonPressedSelectDate(); });
+    ViewKit::onTap(*tiXingButton, m_frame.owner, [this] { buttonPressedSelectDate(); });
 
     // Remark.
     remarkLabel = caption("remarkLabel", { 10, 354, 70, 30 }, "备注");
@@ -638,7 +638,7 @@ void QKDiaryEditViewController::close()
         QKGlobal::RemoveRurEdurImage(photo);
         m_imageTitle = m_storedImageTitle;
     }
-    RecordPageFrame::close(*view());
+    PageFrame::close(*view());
     if (auto* root = dynamic_cast<MainScreenRefresh*>(m_opener.lock().get()))
         root->RefreshTdCalendarView();
 }

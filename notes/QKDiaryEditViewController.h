@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
-#include "notes/RecordPageFrame.h"
 #include "pages/DiarySelectDateClient.h"
 #include "pages/IDNLDelegate.h"
 #include "pages/MyAlertView.h"
+#include "pages/PageFrame.h"
 #include "platform/device/AddressBook.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/AlertView.h"
@@ -228,7 +228,7 @@ private:
     // The new photo of this visit when it is not the stored one.
     std::string unsavedPhoto() const;
 
-    RecordPageFrame m_frame;
+    PageFrame m_frame;
     QKGlobal::Row m_bmemoArray;
     long m_lItemKey = 0;
     long m_lDisItemKey = 0;

@@ -4,11 +4,12 @@
 #include "engine/QKGlobalTheme.h"
 #include "notes/AllTypeTableViewCell.h"
 #include "notes/QkSettingFileManagerViewcontroller.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "pages/WholeSeconds.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
@@ -53,7 +54,9 @@ std::int64_t QKSettingsFIlesRenameViewController::now() const
 
 void QKSettingsFIlesRenameViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKSettingsFIlesRenameView", qk::Owner(weak_from_this()));
+    auto frame = PageFrame::build(
+        { .viewName = "QKSettingsFIlesRenameView", .pane = false, .titleTop = 20, .titleHeight = 34 },
+        qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     qk::Rect screen = root.bounds();
     backgroundImageVIew = frame.imageView;

@@ -5,10 +5,11 @@
 #include "notes/NotesMonthGroups.h"
 #include "pages/FenleiTableCell.h"
 #include "pages/MemoEditorOpening.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
+#include "pages/WholeSeconds.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -51,7 +52,8 @@ std::int64_t QKVaRirViewController::now() const
 
 void QKVaRirViewController::loadView()
 {
-    auto frame = MemoPageFrame::build("QKVaRirView", qk::Owner(weak_from_this()));
+    auto frame = PageFrame::build(
+        { .viewName = "QKVaRirView", .pane = false, .titleTop = 20, .titleHeight = 34 }, qk::Owner(weak_from_this()));
     auto& root = *frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();

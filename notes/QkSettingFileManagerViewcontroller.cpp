@@ -2,7 +2,7 @@
 
 #include "engine/QKGlobalTheme.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
-#include "pages/MemoPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -33,7 +33,9 @@ QkSettingFileManagerViewcontroller::~QkSettingFileManagerViewcontroller()
 
 void QkSettingFileManagerViewcontroller::loadView()
 {
-    auto frame = MemoPageFrame::build("QkSettingFileManagerView", qk::Owner(weak_from_this()));
+    auto frame
+        = PageFrame::build({ .viewName = "QkSettingFileManagerView", .pane = false, .titleTop = 20, .titleHeight = 34 },
+            qk::Owner(weak_from_this()));
     qk::Rect screen = frame.view->bounds();
     backgroundImage = frame.imageView;
     imagesxTop = frame.imagesxTop;

@@ -34,7 +34,7 @@ RecordAndPlyaViewController::~RecordAndPlyaViewController()
 
 void RecordAndPlyaViewController::loadView()
 {
-    m_frame = RecordPageFrame::build("RecordAndPlyaView", "录音", qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "RecordAndPlyaView", .title = "录音" }, qk::Owner(weak_from_this()));
     m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();

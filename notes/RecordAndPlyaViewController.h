@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/RecordPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/device/AudioRecorder.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/TextField.h"
@@ -72,7 +72,7 @@ private:
     void handOver();
     void close(bool revealFromLeft);
 
-    RecordPageFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_editor;
     std::shared_ptr<qk::AudioRecorder> m_audioRecorder;
     std::string m_transferString;

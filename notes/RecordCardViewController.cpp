@@ -7,8 +7,9 @@
 #include "engine/QKGlobalSettings.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "notes/RecordCardRules.h"
-#include "notes/RecordPageFrame.h"
 #include "notes/RecordTexts.h"
+#include "pages/PageFrame.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
@@ -184,7 +185,7 @@ void RecordCardViewController::buildValues(double)
         phoneLabel = valueLabel("phoneLabel", { kLeftValueX, rowY(1004), 170, 30 }, Rule::FullRow);
         auto call
             = place(std::make_shared<qk::Button>(), "openPhone", { kLeftValueX, rowY(1004), 170, 30 }, Rule::FullRow);
-        onTap(*call, qk::Owner(weak_from_this()), [this] { openPhone(); });
+        ViewKit::onTap(*call, qk::Owner(weak_from_this()), [this] { openPhone(); });
         mailButton
             = place(std::make_shared<qk::Button>(), "zhufuduanxin", { 250, rowY(1004), 60, 30 }, Rule::MailButton);
     }
@@ -229,7 +230,7 @@ void RecordCardViewController::viewDidLoad()
     if (mailButton) {
         mailButton->setTitle("祝福");
         mailButton->setTitleColor(qk::Color::rgb255(197, 32, 3));
-        onTap(*mailButton, qk::Owner(weak_from_this()), [this] { zhufuduanxin(); });
+        ViewKit::onTap(*mailButton, qk::Owner(weak_from_this()), [this] { zhufuduanxin(); });
     }
     qk::Rect bounds = scrollView->bounds();
     scrollView->setContentSize({ bounds.width(), bounds.height() + look().extraContentHeight });
@@ -355,7 +356,7 @@ void BirthdayViewController::buildValues(double)
     xingZuoLable = valueLabel("xingZuoLable", { kLeftValueX, 200, 230, 30 }, Rule::FullRow);
     phoneLabel = valueLabel("phoneLabel", { kLeftValueX, 250, 230, 30 }, Rule::FullRow);
     auto call = place(std::make_shared<qk::Button>(), "openPhone", { kLeftValueX, 250, 170, 30 }, Rule::FullRow);
-    onTap(*call, qk::Owner(weak_from_this()), [this] { openPhone(); });
+    ViewKit::onTap(*call, qk::Owner(weak_from_this()), [this] { openPhone(); });
     mailButton = place(std::make_shared<qk::Button>(), "zhufuduanxin", { 250, 300, 60, 30 }, Rule::MailButton);
     gongLiLabel = valueLabel("gongLiLabel", { kLeftValueX + 20, 355, 210, 30 }, Rule::FullRow);
     nongLiLabel = valueLabel("nongLiLabel", { kLeftValueX + 20, 395, 210, 30 }, Rule::FullRow);

@@ -4,7 +4,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "notes/RecordCardRules.h"
-#include "notes/RecordPageFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
@@ -43,7 +43,8 @@ BirthdaysTableViewCell::BirthdaysTableViewCell()
 
 void ShowBirthdaysListViewController::loadView()
 {
-    auto frame = RecordPageFrame::build("ShowBirthdaysListView", "生日列表", qk::Owner(weak_from_this()));
+    auto frame
+        = PageFrame::build({ .viewName = "ShowBirthdaysListView", .title = "生日列表" }, qk::Owner(weak_from_this()));
     frame.addBarButton("pressBackPreView", "返回", { 5, 22, 50, 30 }, [this] { pressBackPreView(); });
     qk::Rect bounds = frame.view->bounds();
     // The status bar lies over the list's bar, which is taller than the other pages' for it.
@@ -99,5 +100,5 @@ int ShowBirthdaysListViewController::getNianLing(qk::Date birth) const
 
 void ShowBirthdaysListViewController::pressBackPreView()
 {
-    RecordPageFrame::close(*view());
+    PageFrame::close(*view());
 }

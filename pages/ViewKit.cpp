@@ -6,7 +6,8 @@
 
 namespace ViewKit {
 
-std::shared_ptr<qk::ImageView> picture(qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image)
+std::shared_ptr<qk::ImageView> picture(
+    qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image)
 {
     auto made = parent.add<qk::ImageView>(frame);
     made->setName(name);

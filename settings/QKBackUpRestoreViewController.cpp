@@ -79,7 +79,7 @@ void QKBackUpRestoreViewController::loadView()
     labelTitle->setName("labelTitle");
     m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
 
-    labelURL = std::make_shared<qk::Label>(qk::Rect { 10, PaneFrame::kBarHeight + 22, w - 20, 60 });
+    labelURL = std::make_shared<qk::Label>(qk::Rect { 10, PageFrame::kBarHeight + 22, w - 20, 60 });
     labelURL->setName("labelURL");
     labelURL->setNumberOfLines(2);
     labelURL->setTextAlignment(qk::TextAlignment::Center);
@@ -88,13 +88,13 @@ void QKBackUpRestoreViewController::loadView()
     labelURL->setText("…");
     root.addSubview(labelURL);
 
-    textViewHint = std::make_shared<qk::TextView>(qk::Rect { 16, PaneFrame::kBarHeight + 92, w - 32, 170 });
+    textViewHint = std::make_shared<qk::TextView>(qk::Rect { 16, PageFrame::kBarHeight + 92, w - 32, 170 });
     textViewHint->setName("textViewHint");
     textViewHint->setFont(qk::Font::systemFont(16));
     root.addSubview(textViewHint);
 
     btnProcess = std::make_shared<qk::Button>(
-        qk::Rect { (w - kButtonWidth) / 2, PaneFrame::kBarHeight + 280, kButtonWidth, 44 });
+        qk::Rect { (w - kButtonWidth) / 2, PageFrame::kBarHeight + 280, kButtonWidth, 44 });
     btnProcess->setName("btnProcess");
     btnProcess->setBackgroundColor(qk::Color { 0.13, 0.55, 0.25, 1 });
     btnProcess->setCornerRadius(8);
@@ -108,7 +108,7 @@ void QKBackUpRestoreViewController::loadView()
     aindiatorView->setName("aindiatorView");
     qk::Rect spinner = aindiatorView->frame();
     aindiatorView->setFrame(
-        { (w - spinner.width()) / 2, PaneFrame::kBarHeight + 340, spinner.width(), spinner.height() });
+        { (w - spinner.width()) / 2, PageFrame::kBarHeight + 340, spinner.width(), spinner.height() });
     root.addSubview(aindiatorView);
     setView(m_frame.view);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HTTPServer.h"
 #include "platform/ui/AlertView.h"
@@ -71,7 +71,7 @@ private:
     void stopListening();
 
     int m_nType = 0;
-    PaneFrame m_frame;
+    PageFrame m_frame;
     bool m_serverFailed = false;
     // The restore repaired the database already; leaving need not repair it again.
     bool m_repaired = false;

@@ -40,7 +40,7 @@ void QKJMYYViewController::loadView()
     auto& root = *m_frame.view;
     double w = root.bounds().width(), h = root.bounds().height();
     listView = std::make_shared<qk::TableView>(
-        qk::Rect { 0, PaneFrame::kBarHeight, w, h - PaneFrame::kBarHeight }, qk::TableViewStyle::Grouped);
+        qk::Rect { 0, PageFrame::kBarHeight, w, h - PageFrame::kBarHeight }, qk::TableViewStyle::Grouped);
     listView->setName("listView");
     listView->setBackgroundColor(qk::Color::clear());
     listView->setDataSource(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -49,6 +49,6 @@ protected:
 private:
     void animationDidStop();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     bool m_closing = false;
 };

@@ -43,7 +43,7 @@ void QKPasswordSetUpViewController::loadView()
     labelTitleHint->setName("labelTitleHint");
     imageViewbeijing = addHiddenBackdrop(m_frame);
 
-    toolbarTop = std::make_shared<qk::View>(qk::Rect { w - 60, 0, 60, PaneFrame::kBarHeight });
+    toolbarTop = std::make_shared<qk::View>(qk::Rect { w - 60, 0, 60, PageFrame::kBarHeight });
     toolbarTop->setName("toolbarTop");
     root.addSubview(toolbarTop);
     bbitemCancel = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
@@ -55,7 +55,7 @@ void QKPasswordSetUpViewController::loadView()
     toolbarTop->addSubview(bbitemCancel);
     m_fanhui = m_frame.addBarButton("fanhui", "返回", { 5, 22, 50, 30 }, [this] { PressCanel(); });
 
-    scrollViewBottom = std::make_shared<qk::View>(qk::Rect { 0, PaneFrame::kBarHeight, w, h - PaneFrame::kBarHeight });
+    scrollViewBottom = std::make_shared<qk::View>(qk::Rect { 0, PageFrame::kBarHeight, w, h - PageFrame::kBarHeight });
     scrollViewBottom->setName("scrollViewBottom");
     scrollViewBottom->setClipsToBounds(true);
     root.addSubview(scrollViewBottom);

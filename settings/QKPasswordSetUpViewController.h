@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
@@ -61,7 +61,7 @@ private:
     void unlock();
     qk::Label* box(int number) const;
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::shared_ptr<qk::Button> m_fanhui;
     std::weak_ptr<qk::ViewController> m_settings;
     bool m_fanhuiHidden = false;

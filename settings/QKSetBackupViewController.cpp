@@ -55,7 +55,7 @@ void QKSetBackupViewController::loadView()
     auto& root = *m_frame.view;
     double w = root.bounds().width(), h = root.bounds().height();
     backupTableView = std::make_shared<qk::TableView>(
-        qk::Rect { 0, PaneFrame::kBarHeight, w, h - PaneFrame::kBarHeight }, qk::TableViewStyle::Grouped);
+        qk::Rect { 0, PageFrame::kBarHeight, w, h - PageFrame::kBarHeight }, qk::TableViewStyle::Grouped);
     backupTableView->setName("backupTableView");
     backupTableView->setDataSource(this);
     backupTableView->setDelegate(this);

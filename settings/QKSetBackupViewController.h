@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/MailComposeController.h"
 #include "platform/ui/TableView.h"
@@ -66,7 +66,7 @@ private:
     void backupArrayInit();
     void closePanel();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     // The archive of the running mail backup, once the writer has finished it whole.
     bool m_archiveReady = false;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;

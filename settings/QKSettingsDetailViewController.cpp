@@ -163,7 +163,7 @@ void QKSettingsDetailViewController::setQksettringViewController(std::weak_ptr<Q
 
 void QKSettingsDetailViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKSettingsDetailView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKSettingsDetailView" }, qk::Owner(weak_from_this()));
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;

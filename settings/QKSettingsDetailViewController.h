@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/PasscodeSettingsPage.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/MailComposeController.h"
@@ -107,7 +107,7 @@ private:
     void sendPasswordMail();
     std::string storedPassword() const;
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<QKSettingsViewController> m_list;
     std::weak_ptr<qk::ViewController> m_root;
     std::weak_ptr<QKThemeViewController> m_theme;

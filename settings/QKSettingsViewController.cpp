@@ -60,7 +60,7 @@ QKSettingsViewController::~QKSettingsViewController()
 
 void QKSettingsViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKSettingsView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKSettingsView" }, qk::Owner(weak_from_this()));
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/MainScreenHolder.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "pages/SettingsPageTable.h"
 #include "platform/ui/MailComposeController.h"
 #include "platform/ui/TableView.h"
@@ -83,7 +83,7 @@ private:
     void keep(const std::shared_ptr<qk::ViewController>& page);
     void sendFeedbackMail();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::shared_ptr<qk::TableView> m_tView;
     std::weak_ptr<qk::ViewController> m_qkrootviewController;
     std::weak_ptr<qk::ViewController> m_qktoolsViewcontroller;

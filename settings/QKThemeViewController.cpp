@@ -83,7 +83,7 @@ std::string QKThemeViewController::styleText(int style, int script)
 
 void QKThemeViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKThemeView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKThemeView" }, qk::Owner(weak_from_this()));
     imageViewbeijing = m_frame.imageView;
     imageViewbeijing->setName("imageViewbeijing");
     imagesxTop = m_frame.imagesxTop;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -73,7 +73,7 @@ private:
     // Slides a sub-page in over this page.
     void present(const std::shared_ptr<qk::ViewController>& page);
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_tools;
     std::weak_ptr<qk::ViewController> m_root;
     std::shared_ptr<qk::ViewController> m_subPage;

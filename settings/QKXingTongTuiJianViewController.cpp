@@ -144,7 +144,7 @@ void QKXingTongTuiJianViewController::loadView()
     double w = m_frame.view->bounds().width(), h = m_frame.view->bounds().height();
     m_frame.addBarButton(
         "setThemeImageFromAlblm", "相册", { w - 55, 22, 50, 30 }, [this] { setThemeImageFromAlblm(); });
-    listView = std::make_shared<qk::TableView>(qk::Rect { 0, PaneFrame::kBarHeight + 5, w, h - 63 });
+    listView = std::make_shared<qk::TableView>(qk::Rect { 0, PageFrame::kBarHeight + 5, w, h - 63 });
     listView->setName("listView");
     listView->setBackgroundColor(qk::Color::clear());
     listView->setDataSource(this);

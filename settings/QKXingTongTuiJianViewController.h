@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ImagePickerDelegate.h"
@@ -114,7 +114,7 @@ private:
     void download(const std::string& url, const std::string& name, int index);
     void animationDidStop();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     bool m_closing = false;
     // The backgrounds being downloaded.
     std::shared_ptr<qk::RequestQueue> m_downloads;

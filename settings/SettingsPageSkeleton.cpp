@@ -8,18 +8,18 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
-PaneFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner)
+PageFrame buildSettingsPageSkeleton(const std::string& viewName, qk::Owner owner)
 {
-    PaneFrame frame = PaneFrame::build(viewName, QKGlobal::setBackGroundImageView(), std::move(owner));
+    PageFrame frame = PageFrame::build({ .viewName = viewName }, std::move(owner));
     qk::Rect screen = qk::Screen::main().bounds();
     frame.view->setFrame(screen);
     frame.imageView->setFrame(screen);
-    frame.imagesxTop->setFrame({ 0, 0, screen.width(), PaneFrame::kBarHeight });
-    frame.imagesxMiddle->setFrame({ 0, PaneFrame::kBarHeight, screen.width(), screen.height() - 28 });
+    frame.imagesxTop->setFrame({ 0, 0, screen.width(), PageFrame::kBarHeight });
+    frame.imagesxMiddle->setFrame({ 0, PageFrame::kBarHeight, screen.width(), screen.height() - 28 });
     return frame;
 }
 
-std::shared_ptr<qk::ImageView> addHiddenBackdrop(PaneFrame& frame)
+std::shared_ptr<qk::ImageView> addHiddenBackdrop(PageFrame& frame)
 {
     auto backdrop = std::make_shared<qk::ImageView>(frame.view->bounds());
     backdrop->setName("imageViewbeijing");
@@ -28,7 +28,7 @@ std::shared_ptr<qk::ImageView> addHiddenBackdrop(PaneFrame& frame)
     return backdrop;
 }
 
-SettingsListBody addSettingsList(PaneFrame& frame, qk::TableViewDataSource* dataSource, qk::TableViewDelegate* delegate)
+SettingsListBody addSettingsList(PageFrame& frame, qk::TableViewDataSource* dataSource, qk::TableViewDelegate* delegate)
 {
     auto& root = *frame.view;
     SettingsListBody body;

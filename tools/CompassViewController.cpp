@@ -60,7 +60,7 @@ std::optional<CompassViewController::Place> CompassViewController::placeForDirec
 
 void CompassViewController::loadView()
 {
-    m_frame = PaneFrame::build("CompassView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "CompassView" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("罗盘");
     m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     setView(m_frame.view);

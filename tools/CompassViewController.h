@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/device/LocationManager.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ViewController.h"
@@ -55,7 +55,7 @@ private:
     qk::ImageView* iconFor(int tag, std::string& direction, int*& turned);
     std::shared_ptr<qk::ImageView> makeIcon(const char* picture, const char* name, qk::Size size);
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::vector<std::string> m_godArray;
     int m_flag = 0;
     int m_caiFlag = 0, m_fuFlag = 0, m_xiFlag = 0;

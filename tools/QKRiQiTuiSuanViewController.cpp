@@ -63,7 +63,7 @@ std::shared_ptr<qk::Button> QKRiQiTuiSuanViewController::makeButton(
 
 void QKRiQiTuiSuanViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKRiQiTuiSuanView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKRiQiTuiSuanView" }, qk::Owner(weak_from_this()));
     titlelabel = m_frame.titleLabel;
     m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     double width = m_frame.view->bounds().width();

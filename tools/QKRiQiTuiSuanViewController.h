@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/IDNLDelegate.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -92,7 +92,7 @@ private:
     qk::CivilDate startDate();
     qk::CivilDate endDate();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     qk::CivilDate m_solarStart, m_solarEnd;
     // The wheels' date until OK: lunar year, month key and day.
     int m_pickYear = 0, m_pickDay = 0;

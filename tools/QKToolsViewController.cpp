@@ -64,7 +64,7 @@ constexpr std::array<Entry, 18> kEntries { {
 // First entry index and count of each row.
 constexpr std::array<std::pair<int, int>, 4> kRows { { { 0, 6 }, { 6, 4 }, { 10, 4 }, { 14, 4 } } };
 
-constexpr double kBar = PaneFrame::kBarHeight;
+constexpr double kBar = PageFrame::kBarHeight;
 constexpr double kIcon = 52;
 constexpr double kLabelHeight = 18;
 constexpr double kBadge = 10;
@@ -87,7 +87,7 @@ std::string QKToolsViewController::hotelAddress()
 
 void QKToolsViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKToolsView", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "QKToolsView" }, qk::Owner(weak_from_this()));
     topView = m_frame.imagesxTop;
     titleLabel = m_frame.titleLabel;
     gongjuxiangTitle = m_frame.titleLabel;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pages/MainScreenHolder.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -87,7 +87,7 @@ private:
     void push(std::shared_ptr<qk::ViewController> page);
     void slideIn(std::shared_ptr<qk::ViewController> page);
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_qkrootviewController;
     std::shared_ptr<qk::ViewController> m_diaryEditor;
     std::shared_ptr<qk::ViewController> m_themePage;

@@ -48,7 +48,7 @@ qk::ImageView* QKUnitChangeViewController::highlight(int tag) const
 void QKUnitChangeViewController::loadView()
 {
     const auto& page = unitTable();
-    m_frame = PaneFrame::build(page.pageClass, qk::Image(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = page.pageClass, .background = qk::Image() }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(page.title);
     m_frame.addBarButton("backPress", "返回", { 5, 22, 50, 30 }, [this] { backPress(); });
     imageView = m_frame.imageView;
@@ -67,7 +67,7 @@ void QKUnitChangeViewController::loadView()
     if (scrolls) {
         // Down to the frame's bottom strip, so no row is drawn over it.
         scrollview = std::make_shared<qk::ScrollView>(
-            qk::Rect { left, kTop, 320, bounds.height() - kTop - PaneFrame::kBottomMargin });
+            qk::Rect { left, kTop, 320, bounds.height() - kTop - PageFrame::kBottomMargin });
         scrollview->setClipsToBounds(true);
         scrollview->setName("scrollview");
         m_frame.view->addSubview(scrollview);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "tools/UnitConversion.h"
@@ -57,7 +57,7 @@ private:
     void show(const UnitConversion::Fields& fields);
 
     UnitConversion::Quantity m_quantity;
-    PaneFrame m_frame;
+    PageFrame m_frame;
     std::map<int, std::shared_ptr<qk::TextField>> m_fields;
     std::map<int, std::shared_ptr<qk::ImageView>> m_highlights;
     std::map<int, std::shared_ptr<qk::Label>> m_labels;

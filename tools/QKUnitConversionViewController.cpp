@@ -40,7 +40,8 @@ std::shared_ptr<QKUnitChangeViewController> makePage(int tag)
 
 void QKUnitConversionViewController::loadView()
 {
-    m_frame = PaneFrame::build("QKUnitConversionView", qk::Image(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build(
+        { .viewName = "QKUnitConversionView", .background = qk::Image() }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("单位换算");
     m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     imageView = m_frame.imageView;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
 #include <array>
@@ -29,5 +29,5 @@ protected:
     void viewDidLoad() override;
 
 private:
-    PaneFrame m_frame;
+    PageFrame m_frame;
 };

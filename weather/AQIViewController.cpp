@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "weather/AirQualityPage.h"
-#include "weather/WeatherPageFrame.h"
+#include "weather/WeatherLooks.h"
 #include "weather/WeatherViews.h"
 
 using qk::Rect;
@@ -175,7 +176,7 @@ void AQIViewController::viewDidLoad()
         airquality();
     if (QKGlobal::isIPhone5())
         view()->setFrame({ 0, 0, 320, 548 });
-    if (auto background = WeatherPageFrame::weatherBackground())
+    if (auto background = WeatherLooks::chosenBackground())
         imagebeijing->setImage(background);
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 }

@@ -10,12 +10,15 @@
 
 void QKSetXXViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("QKSetXXView", qk::Owner(weak_from_this()), [this] { back(); });
+    m_frame
+        = PageFrame::build({ .viewName = "QKSetXXView",
+                               .back = PageFrame::BarButton { "back", "返回", { 5, 22, 50, 30 }, [this] { back(); } },
+                               .swipeBack = true },
+            qk::Owner(weak_from_this()));
     xxLab = m_frame.titleLabel;
-    backgroundImageVIew = m_frame.backgroundImageVIew;
+    backgroundImageVIew = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
-    imageviewyoumengtaitou = m_frame.imageviewyoumengtaitou;
     qk::Rect content = m_frame.content();
     auto addButton = [&](const char* name, const char* title, int tag, double y) {
         auto button = std::make_shared<qk::Button>(qk::Rect { 20, y, content.width() - 40, 44 });

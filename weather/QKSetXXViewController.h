@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
-#include "weather/WeatherPageFrame.h"
 
 #include <memory>
 
@@ -31,7 +31,6 @@ public:
     std::shared_ptr<qk::TextView> zcText;
     std::shared_ptr<qk::ImageView> imagesxTop;
     std::shared_ptr<qk::ImageView> imagesxMiddle;
-    std::shared_ptr<qk::ImageView> imageviewyoumengtaitou;
     std::shared_ptr<qk::Button> cityButton;
     std::shared_ptr<qk::Button> policyButton;
 
@@ -40,7 +39,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    WeatherPageFrame m_frame;
+    PageFrame m_frame;
     std::weak_ptr<qk::ViewController> m_qkhistoryViewController;
     int infomationFlag = 0;
 };

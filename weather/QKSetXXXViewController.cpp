@@ -43,12 +43,15 @@ int QKSetXXXViewController::sectionForSetting(unsigned setting, int informationF
 
 void QKSetXXXViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("QKSetXXXView", qk::Owner(weak_from_this()), [this] { back(); });
+    m_frame
+        = PageFrame::build({ .viewName = "QKSetXXXView",
+                               .back = PageFrame::BarButton { "back", "返回", { 5, 22, 50, 30 }, [this] { back(); } },
+                               .swipeBack = true },
+            qk::Owner(weak_from_this()));
     xxname = m_frame.titleLabel;
-    backgroundImageVIew = m_frame.backgroundImageVIew;
+    backgroundImageVIew = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
-    imageviewyoumengtaitou = m_frame.imageviewyoumengtaitou;
     cityTable = std::make_shared<qk::TableView>(m_frame.content());
     cityTable->setName("cityTable");
     cityTable->setBackgroundColor(qk::Color::clear());

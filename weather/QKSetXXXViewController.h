@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/PageFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "weather/WeatherPageFrame.h"
 
 #include <memory>
 #include <string>
@@ -47,14 +47,13 @@ public:
     std::shared_ptr<qk::TextView> zxText;
     std::shared_ptr<qk::ImageView> imagesxTop;
     std::shared_ptr<qk::ImageView> imagesxMiddle;
-    std::shared_ptr<qk::ImageView> imageviewyoumengtaitou;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    WeatherPageFrame m_frame;
+    PageFrame m_frame;
     unsigned m_flag = 0;
     int infomationFlag = 0;
     std::weak_ptr<qk::ViewController> m_qkhistoryViewController;

@@ -14,6 +14,7 @@
 #include "weather/CityCellTableViewCell.h"
 #include "weather/TestDataBase.h"
 #include "weather/WeatherCitySlots.h"
+#include "weather/WeatherLooks.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
 #include "weather/WeatherViews.h"
@@ -45,7 +46,11 @@ RegularlyCityViewController::~RegularlyCityViewController()
 
 void RegularlyCityViewController::loadView()
 {
-    m_frame = WeatherPageFrame::build("RegularlyCityView", qk::Owner(weak_from_this()), [this] { PressBack(); });
+    m_frame = PageFrame::build(
+        { .viewName = "RegularlyCityView",
+            .back = PageFrame::BarButton { "back", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); } },
+            .swipeBack = true },
+        qk::Owner(weak_from_this()));
     qk::Rect content = m_frame.content();
     double width = content.width();
     // The grid's first eight cities, two rows of four.
@@ -96,8 +101,8 @@ void RegularlyCityViewController::viewDidLoad()
         cityLabels[n]->setHidden(!filled);
         cityBtns[n]->setHidden(!filled);
     }
-    if (auto background = WeatherPageFrame::weatherBackground())
-        m_frame.backgroundImageVIew->setImage(background);
+    if (auto background = WeatherLooks::chosenBackground())
+        m_frame.imageView->setImage(background);
     citytableView->reloadData();
 }
 

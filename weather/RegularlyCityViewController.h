@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "weather/WeatherPageFrame.h"
 
 #include <array>
 #include <memory>
@@ -65,7 +65,7 @@ private:
     void makeCurrent(const std::string& cityId);
     void revealOut();
 
-    WeatherPageFrame m_frame;
+    PageFrame m_frame;
     std::vector<std::string> m_cityArray;
     std::string choseCity;
     QKGlobal::Row aryData;

@@ -22,6 +22,7 @@
 #include "weather/DataBase.h"
 #include "weather/RegularlyCityViewController.h"
 #include "weather/WeatherCitySlots.h"
+#include "weather/WeatherLooks.h"
 #include "weather/WeatherPageLink.h"
 #include "weather/WeatherViewController.h"
 #include "weather/WeatherViews.h"
@@ -173,7 +174,7 @@ void TestDataBase::rebuildGrid()
         Addbutton();
         m_tileIds.back() = slots.cityId(slot);
     }
-    if (auto background = WeatherPageFrame::weatherBackground()) {
+    if (auto background = WeatherLooks::chosenBackground()) {
         backgroundImageView->setImage(background);
     }
 }

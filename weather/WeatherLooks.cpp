@@ -1,6 +1,7 @@
 #include "weather/WeatherLooks.h"
 
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,14 @@ AirQualityBand airQualityBand(std::string_view aqi)
     if (value <= 300)
         return { "中污染", "危险.png" };
     return { "重污染", "有毒.png" };
+}
+
+qk::Image chosenBackground()
+{
+    auto background = backgroundOfFlag(qk::UserDefaults::standard().stringForKey("beijingFlag"));
+    if (!background)
+        return {};
+    return qk::Image::named(backgroundPictures(*background).first);
 }
 
 } // namespace WeatherLooks

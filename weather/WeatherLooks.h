@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Image.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ std::string backgroundFlag(Background background);
 // The background a kept flag stands for; none for anything but "0" to "3".
 std::optional<Background> backgroundOfFlag(std::string_view flag);
 std::pair<std::string, std::string> backgroundPictures(Background background);
+// The first picture of the background the weather page chose for the current conditions (user
+// default "beijingFlag"); none for a flag it does not know. The city pages show it.
+qk::Image chosenBackground();
 
 // The background for a condition after a weather answer (晴 first, then 多云, rain, snow) and
 // on appearing (rain, snow, then a condition ending in 晴), and the pictures a cached page sets

@@ -1,6 +1,7 @@
 #include "weather/YuJingViewController.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
 #include "weather/WarningPage.h"
-#include "weather/WeatherPageFrame.h"
+#include "weather/WeatherLooks.h"
 #include "weather/WeatherViews.h"
 
 using qk::Rect;
@@ -104,7 +105,7 @@ void YuJingViewController::viewDidLoad()
              yujingImageView, yujingLabel, yujingfenleiImageView, zaihaiImageView, zaihaiLabel })
         hidden->setHidden(true);
     onGetResponse();
-    if (auto background = WeatherPageFrame::weatherBackground())
+    if (auto background = WeatherLooks::chosenBackground())
         imagebeijing->setImage(background);
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });
 }

@@ -60,7 +60,7 @@ std::string openDescription(MainScreenStage& stage, QKFestivalViewController& li
 
 std::string title(MainScreenStage& stage)
 {
-    auto* label = stage.harness->find<qk::Label>("titleNameLabel");
+    auto* label = stage.harness->find<qk::Label>("titleLabel");
     return label ? label->text() : "<no title>";
 }
 

@@ -1,7 +1,4 @@
-#include "festivals/FestivalPageFrame.h"
-#include "notes/RecordPageFrame.h"
-#include "pages/MemoPageFrame.h"
-#include "weather/WeatherPageFrame.h"
+#include "pages/PageFrame.h"
 
 #include "app/tests/BareApp.h"
 #include "platform/ui/Button.h"
@@ -30,28 +27,33 @@ struct FrameCase {
 };
 
 const FrameCase kFrames[] = {
-    { "festival",
+    { "bar button added",
         [](qk::Owner owner, std::function<void()> pressed) {
-            auto frame = FestivalPageFrame::build("FestivalFrame", std::move(owner));
+            auto frame = PageFrame::build({ .viewName = "PaneFrame" }, std::move(owner));
             frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, std::move(pressed));
             return std::pair { frame.view, std::string("PressReturn") };
         } },
-    { "memo",
+    { "arrow back button",
         [](qk::Owner owner, std::function<void()> pressed) {
-            auto frame = MemoPageFrame::build("MemoFrame", std::move(owner));
+            auto frame = PageFrame::build({ .viewName = "MemoFrame", .pane = false }, std::move(owner));
             frame.addBackButton("PressBack", std::move(pressed));
             return std::pair { frame.view, std::string("PressBack") };
         } },
-    { "record",
+    { "back button built in",
         [](qk::Owner owner, std::function<void()> pressed) {
-            auto frame = RecordPageFrame::build("RecordFrame", "录音", std::move(owner));
-            frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, std::move(pressed));
+            auto frame
+                = PageFrame::build({ .viewName = "BackFrame",
+                                       .back = PageFrame::BarButton { "back", "返回", { 5, 22, 50, 30 }, pressed } },
+                    std::move(owner));
             return std::pair { frame.view, std::string("back") };
         } },
-    { "weather",
+    { "right button built in",
         [](qk::Owner owner, std::function<void()> pressed) {
-            auto frame = WeatherPageFrame::build("WeatherFrame", std::move(owner), std::move(pressed));
-            return std::pair { frame.view, std::string("back") };
+            auto frame = PageFrame::build(
+                { .viewName = "RightFrame",
+                    .right = PageFrame::BarButton { "save", "保存", { 265, 22, 50, 30 }, std::move(pressed) } },
+                std::move(owner));
+            return std::pair { frame.view, std::string("save") };
         } },
 };
 

@@ -88,7 +88,7 @@ TEST(QKFestivalViewController, HolidayModeRowsYearsAndRegions)
     // The shown year and the title's region stay right over regions whose years differ:
     // Taiwan's list starts in 2017, Macau keeps none.
     ASSERT_EQ(page->sectionIndex(), 13);
-    const auto title = [&] { return stage.harness->find<qk::Label>("titleNameLabel")->text(); };
+    const auto title = [&] { return stage.harness->find<qk::Label>("titleLabel")->text(); };
     for (auto [control, segment, region] :
         { std::tuple { 0, 2, "QKGJ_TW" }, std::tuple { 0, 0, "QKGJ_CN" }, std::tuple { 0, 5, "" },
             std::tuple { 1, 4, "QKGJ_AM" }, std::tuple { 1, 0, "" }, std::tuple { 0, 1, "QKGJ_HK" } }) {
