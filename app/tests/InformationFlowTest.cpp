@@ -29,34 +29,11 @@ using namespace mainscreen;
 
 namespace {
 
-// A page a card opens, with a back button that scripts tap to return to the information page.
-class LeavableStandIn : public StandInPage {
-public:
-    using StandInPage::StandInPage;
-
-protected:
-    void loadView() override
-    {
-        StandInPage::loadView();
-        auto back = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
-        back->setName("standInBack");
-        back->setTitle("返回");
-        back->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) {
-            if (auto* navigation = navigationController())
-                navigation->popViewController(qk::Animated::No);
-        });
-        view()->addSubview(back);
-    }
-};
-
+// The pages a card opens, each with a way back so that a script goes on after it.
 template <typename Arguments = PageRegistry::NoArguments>
 void registerLeavable(const std::string& page, const PageRecorder& record)
 {
-    PageRegistry::registerPage<Arguments>(page, [record, page](qk::ViewController&, const Arguments& arguments) {
-        auto made = std::make_shared<LeavableStandIn>(page, arguments);
-        record({ page, arguments, made });
-        return made;
-    });
+    registerStandIn<Arguments, LeavableStandIn>(page, record);
 }
 
 std::string historyFile()
