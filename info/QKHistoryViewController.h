@@ -3,6 +3,7 @@
 #include "info/CardRows.h"
 #include "info/InformationCards.h"
 #include "pages/CarLimitCardRefresh.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
@@ -26,6 +27,7 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
+                                public NewsListOpening,
                                 public qk::NativeAdDelegate,
                                 public qk::FeedAdDelegate {
 public:
@@ -57,7 +59,7 @@ public:
     void PressButtonXiaohua();
     void xianxing();
     void setCityName();
-    void DoNewsList();
+    void DoNewsList() override;
     void newsInfoDescription();
     void pressButtonXingZuo();
     void linkAction();

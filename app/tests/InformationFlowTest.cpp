@@ -6,11 +6,11 @@
 #include "calendar/TdCalendarView.h"
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
+#include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/HotNewsViewControllerArguments.h"
 #include "pages/arguments/MJTableViewControllerArguments.h"
 #include "pages/arguments/MoviesViewControllerArguments.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
@@ -57,7 +57,6 @@ struct InformationRun {
         registerLeavable<QKXingzuotanmiViewControllerArguments>("QKXingzuotanmiViewController", record);
         registerLeavable<QKSetXXViewControllerArguments>("QKSetXXViewController", record);
         registerLeavable<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController", record);
-        registerLeavable<MyWebViewControllerArguments>("MyWebViewController", record);
         registerLeavable<MJTableViewControllerArguments>("MJTableViewController", record);
         registerLeavable<MoviesViewControllerArguments>("MoviesViewController", record);
         registerLeavable<HotNewsViewControllerArguments>("HotNewsViewController", record);
@@ -285,7 +284,10 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(run.stage.opened.back().as<QKSetXXViewControllerArguments>().infomationFlag, 10);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "filmButton1"));
-        EXPECT_EQ(run.stage.opened.back().page, "MyWebViewController");
+        auto* browser = dynamic_cast<WebBrowserViewController*>(run.stage.app->navigation->topViewController());
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->newsTitle(), "样例电影1");
+        EXPECT_EQ(browser->turnFlag(), 0);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "moreButton"));
         EXPECT_EQ(run.stage.opened.back().page, "MoviesViewController");
@@ -334,8 +336,10 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         ASSERT_TRUE(run.tapInCard(*information, "8", "freshOne"));
         EXPECT_EQ(hotLines(), (Lines { "HOT6", "HOT7", "HOT8", "HOT9", "HOT10" }));
         ASSERT_TRUE(run.tapInCard(*information, "8", "hotAction3"));
-        EXPECT_EQ(run.stage.opened.back().page, "MyWebViewController");
-        EXPECT_EQ(run.stage.opened.back().as<MyWebViewControllerArguments>().url, "http://127.0.0.1:1/hot8");
+        browser = dynamic_cast<WebBrowserViewController*>(run.stage.app->navigation->topViewController());
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/hot8");
+        EXPECT_EQ(browser->turnFlag(), 3);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "8", "freshOne"));
         EXPECT_EQ(hotLines(), (Lines { "HOT11", "HOT12", "", "", "" }));
@@ -433,8 +437,9 @@ TEST(InformationFlow, AFailingFirstAdLeavesEveryCardAfterItInReach)
 TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
 {
     InformationRun run(qk::DeviceClass::Phone4);
-    // Each tap that opens a page is followed by that page's back button; the wheel scrolls the
-    // card table 40 points a step.
+    // Each tap that opens a page is followed by that page's back button (the in-app browser's is
+    // "fanhuiButton", so a browser that did not open fails the script); the wheel scrolls the card
+    // table 40 points a step.
     std::istringstream script("launch\n"
                               "advance 1\n"
                               "tap btntianqi\n"
@@ -454,7 +459,8 @@ TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
                               "dump\n"
                               "tap filmButton1\n"
                               "advance 1\n"
-                              "tap standInBack\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
                               "tap moreButton\n"
                               "advance 1\n"
                               "tap standInBack\n"
@@ -475,7 +481,8 @@ TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
                               "advance 1\n"
                               "tap hotAction3\n"
                               "advance 1\n"
-                              "tap standInBack\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
                               "tap hotNewsList\n"
                               "advance 1\n"
                               "tap standInBack\n"
@@ -490,7 +497,8 @@ TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
                               "dump\n"
                               "tap HaoDouButton1\n"
                               "advance 1\n"
-                              "tap standInBack\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
                               "tap moreButton\n"
                               "advance 1\n"
                               "tap standInBack\n"
@@ -511,9 +519,8 @@ TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
             pages.push_back(opened.page);
     EXPECT_EQ(pages,
         (std::vector<std::string> { "QKNewsFromHtmlViewController", "TodayOFHistoryViewController",
-            "QKFestivalDescViewController", "MyWebViewController", "MoviesViewController",
-            "QKXingzuotanmiViewController", "MyWebViewController", "HotNewsViewController", "QKSetXXXXViewController",
-            "QKSetXXViewController", "MyWebViewController", "HaoDouListViewController" }));
+            "QKFestivalDescViewController", "MoviesViewController", "QKXingzuotanmiViewController",
+            "HotNewsViewController", "QKSetXXXXViewController", "QKSetXXViewController", "HaoDouListViewController" }));
     using Asked = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(run.adRequests(qk::AdNetwork::Request::Kind::Click),
         (Asked { { QKHistoryViewController::kPlacementId, "http://127.0.0.1:1/ad6" },
