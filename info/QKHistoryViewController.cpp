@@ -62,6 +62,10 @@ std::string percentEscaped(const std::string& text)
 
 QKHistoryViewController::~QKHistoryViewController()
 {
+    if (newsClassObj)
+        newsClassObj->setDelegate(nullptr);
+    if (hotNewsClassObj)
+        hotNewsClassObj->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -158,13 +162,39 @@ void QKHistoryViewController::reloadTable()
 
 void QKHistoryViewController::startLoad(const std::string& id)
 {
-    // The news, movie and hot-news fetchers and the ad clients are not part of this page yet:
-    // their cards keep what their caches gave.
-    static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" },
-        { "7", "MovieClass" }, { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
+    if (id == "4") {
+        if (!newsClassObj)
+            newsClassObj = std::make_shared<NewsClass>();
+        newsClassObj->setDelegate(this);
+        newsClassObj->getNewsData();
+        return;
+    }
+    if (id == "8") {
+        // One fetcher per gathering; the last one's answer is no longer wanted.
+        if (hotNewsClassObj)
+            hotNewsClassObj->setDelegate(nullptr);
+        hotNewsClassObj = std::make_shared<HotNewsClass>();
+        hotNewsClassObj->setDelegate(this);
+        hotNewsClassObj->getHotNewData();
+        return;
+    }
+    // The movie fetcher and the ad clients are not part of this page yet: their cards keep what
+    // their caches gave.
+    static const std::map<std::string, std::string> kFetchers
+        = { { "6", "DuoMengNativeAd" }, { "7", "MovieClass" }, { "9", "GDTNativeAd" } };
     auto found = kFetchers.find(id);
     if (found != kFetchers.end())
         qk::NSLog(found->second + " is not built yet");
+}
+
+void QKHistoryViewController::sendNewsValue(const qk::Plist& card)
+{
+    m_cards->sendNewsValue(card);
+}
+
+void QKHistoryViewController::sendHotNewData(const qk::Plist& items)
+{
+    m_cards->sendHotNewData(items);
 }
 
 void QKHistoryViewController::updateTabTableView()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "info/CardRows.h"
+#include "info/HotNewsClass.h"
 #include "info/InformationCards.h"
+#include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
@@ -22,7 +24,9 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDataSource,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
-                                public CarLimitCardRefresh {
+                                public CarLimitCardRefresh,
+                                public NewsClassDelegate,
+                                public HotNewsClassDelegate {
 public:
     QKHistoryViewController() = default;
     ~QKHistoryViewController() override;
@@ -39,6 +43,10 @@ public:
     void updateTabTableViewAfterSetCity() override;
     void reloadTableAfterXingzuo() override { reloadTable(); }
     InformationCards& cards() { return *m_cards; }
+
+    // The news and hot-news fetchers' answers.
+    void sendNewsValue(const qk::Plist& card) override;
+    void sendHotNewData(const qk::Plist& items) override;
 
     // Actions.
     void PressButtonLishijint();
@@ -95,4 +103,6 @@ private:
 
     PaneFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
+    std::shared_ptr<NewsClass> newsClassObj;
+    std::shared_ptr<HotNewsClass> hotNewsClassObj;
 };
