@@ -42,6 +42,7 @@ bool NewsListRows::pageArrived(std::string_view body)
     if (list == data->end() || !list->is_array())
         return false;
     std::size_t before = m_rows.size();
+    ++m_pages;
     for (const auto& item : *list) {
         if (!item.is_object())
             continue;
@@ -61,7 +62,7 @@ bool NewsListRows::adArrived(const Ad& ad)
 bool NewsListRows::insertAdRow()
 {
     // Only into a first page of exactly twenty, and once.
-    if (!m_ad || m_adInserted || m_rows.size() != kPageSize)
+    if (!m_ad || m_adInserted || m_pages != 1 || m_rows.size() != kPageSize)
         return false;
     const Ad& ad = *m_ad;
     std::size_t at = 11 + m_random() % 9;

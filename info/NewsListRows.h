@@ -49,5 +49,6 @@ private:
     std::optional<Ad> m_ad;
     bool m_loading = false;
     bool m_adInserted = false;
+    int m_pages = 0; // answers that carried a list
     NewsText::RandomSource m_random;
 };
