@@ -64,13 +64,13 @@ void MJTableViewController::loadView()
 
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, W, 20 });
     statusLabel->setName("statusLabel");
-    statusLabel->setBackgroundColor(qk::Color::rgb255(160, 20, 24));
+    // The header bar's own colour, on top of the theme picture.
+    statusLabel->setBackgroundColor(qk::Color { 11 / 255.0, 61 / 255.0, 46 / 255.0, 0.85 });
     m_view->addSubview(statusLabel);
     imagesTaiTou = std::make_shared<qk::ImageView>(qk::Image::named("sx_top.png"));
     imagesTaiTou->setName("imagesTaiTou");
     imagesTaiTou->setFrame({ 0, 20, 320, 35 });
     imagesTaiTou->setContentMode(qk::ContentMode::ScaleToFill);
-    imagesTaiTou->setBackgroundColor(qk::Color::rgb255(180, 24, 28));
     m_view->addSubview(imagesTaiTou);
     auto title = std::make_shared<qk::Label>(qk::Rect { 15, 20, 150, 35 });
     title->setName("titleLabel");

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 
 newsListTableViewCell::newsListTableViewCell()
-    : newsWithoutNoImageTableViewCell(kIdentifier)
+    : newsWithoutNoImageTableViewCell(kIdentifier, 110)
 {
     ImageView = std::make_shared<qk::ImageView>();
     ImageView->setName("ImageView");
@@ -13,7 +13,6 @@ newsListTableViewCell::newsListTableViewCell()
     ImageView->setContentMode(qk::ContentMode::ScaleToFill);
     ImageView->setClipsToBounds(true);
     contentView().addSubview(ImageView);
-    buildViews(110);
 }
 
 newsListTableViewCell::~newsListTableViewCell()

@@ -6,16 +6,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
-newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell(std::string reuseIdentifier)
+newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell()
+    : newsWithoutNoImageTableViewCell(kIdentifier, 10)
+{
+}
+
+newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell(std::string reuseIdentifier, double textX)
     : qk::TableViewCell(qk::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
     setSelectionStyle(qk::TableViewCellSelectionStyle::None);
     setBackgroundColor(qk::Color::white());
     contentView().setBackgroundColor(qk::Color::white());
-}
-
-void newsWithoutNoImageTableViewCell::buildViews(double textX)
-{
     auto add = [this](auto view, const char* name) {
         view->setName(name);
         contentView().addSubview(view);
@@ -24,11 +25,13 @@ void newsWithoutNoImageTableViewCell::buildViews(double textX)
     title = add(std::make_shared<qk::Label>(qk::Rect { textX, 8, 310 - textX, 22 }), "title");
     title->setFont(qk::Font::boldSystemFont(15));
     title->setTextColor(qk::Color::rgb255(54, 53, 53));
+    title->setLineBreakMode(qk::LineBreak::TruncateTail);
     content = add(std::make_shared<qk::Label>(qk::Rect { textX, 32, 310 - textX, 50 }), "content");
     content->setFont(qk::Font::systemFont(13));
     content->setTextColor(qk::Color::rgb255(112, 111, 111));
     content->setTextAlignment(qk::TextAlignment::Left);
     content->setNumberOfLines(3);
+    content->setLineBreakMode(qk::LineBreak::TruncateTail);
     // The packed text in the title is data for the tap, never shown.
     button = add(std::make_shared<qk::Button>(qk::Rect { 0, 0, 320, kHeight }), "button");
     button->setTitleColor(qk::Color::clear());

@@ -17,10 +17,10 @@ public:
     static constexpr const char* kIdentifier = "newsWithoutNoImageTableViewCell";
     static constexpr double kHeight = 90;
 
-    explicit newsWithoutNoImageTableViewCell(std::string reuseIdentifier = kIdentifier);
+    newsWithoutNoImageTableViewCell();
 
     // Frames for the screen width and the hairline's height.
-    virtual void awakeFromNib();
+    void awakeFromNib();
 
     std::shared_ptr<qk::Label> title;
     std::shared_ptr<qk::Label> content;
@@ -28,6 +28,6 @@ public:
     std::shared_ptr<qk::Label> lineLabel;
 
 protected:
-    // Where the texts start: right of a picture, or at the margin.
-    void buildViews(double textX);
+    // The texts start at `textX`: right of a picture, or at the margin.
+    newsWithoutNoImageTableViewCell(std::string reuseIdentifier, double textX);
 };

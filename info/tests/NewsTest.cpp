@@ -30,8 +30,8 @@ std::string feed(int count, const std::string& nextUrl = "", int first = 1)
     std::string items;
     for (int k = first; k < first + count; ++k) {
         std::string n = std::to_string(k);
-        items += std::string(items.empty() ? "" : ",") + R"({"title":"标题)" + n + R"(","url":"http://127.0.0.1:1/a)" + n
-            + R"(","content":"　　第)" + n + R"(条<b>正文</b>")"
+        items += std::string(items.empty() ? "" : ",") + R"({"title":"标题)" + n + R"(","url":"http://127.0.0.1:1/a)"
+            + n + R"(","content":"　　第)" + n + R"(条<b>正文</b>")"
             + (k % 3 == 0 ? "" : R"(,"thumbnail_pic_s":"http://127.0.0.1:1/p)" + n + R"(.jpg")") + "}";
     }
     std::string next = nextUrl.empty() ? "" : R"(,"next_url":")" + nextUrl + "\"";
@@ -192,7 +192,8 @@ TEST(NewsListRows, AdvertisementGoesIntoAFirstPageOfTwentyOnly)
         if (!c.adFirst)
             EXPECT_TRUE(rows.adArrived(ad));
         ASSERT_EQ(rows.rows().size(), 21u);
-        EXPECT_EQ(rows.rows()[c.at], (NewsModel { "广告标题", "广告简介", "立即查看", "http://127.0.0.1:1/ad.png", true }));
+        EXPECT_EQ(
+            rows.rows()[c.at], (NewsModel { "广告标题", "广告简介", "立即查看", "http://127.0.0.1:1/ad.png", true }));
         EXPECT_EQ(std::count_if(rows.rows().begin(), rows.rows().end(), [](auto& r) { return r.isAdvertisement; }), 1);
         EXPECT_EQ(rows.rows()[0].newsImage, "http://127.0.0.1:1/p1.jpg");
         EXPECT_EQ(rows.rows()[2].newsImage, "");
