@@ -5,7 +5,7 @@
 #include "info/HotNewsCell.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
@@ -130,7 +130,7 @@ void HotNewsViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::In
     qk::Plist item = m_hotNewArray.at(std::size_t(indexPath.row) + 1);
     std::string url = item.get("url").string();
     if (!url.empty()) {
-        MyWebViewControllerArguments arguments;
+        WebBrowserViewControllerArguments arguments;
         arguments.url = qk::escapeForURL(url);
         arguments.turnFlag = 3;
         auto page = PageRegistry::make("WebBrowserViewController", *this, arguments);

@@ -3,10 +3,13 @@
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/WebBrowserViewController.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/HotNewsViewControllerArguments.h"
 #include "pages/arguments/MJTableViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 
 void registerInfoPages()
 {
@@ -20,6 +23,18 @@ void registerInfoPages()
             return page;
         });
 
+    // Every card page opens it; the information page, which offers the news list, is kept as the
+    // page "more" asks for it, and the news list page as its opener.
+    PageRegistry::registerPage<WebBrowserViewControllerArguments>(
+        "WebBrowserViewController", [](qk::ViewController& opener, const WebBrowserViewControllerArguments& arguments) {
+            auto page = WebBrowserViewController::init(arguments.url, arguments.imageUrl);
+            page->setTurnFlag(arguments.turnFlag);
+            if (dynamic_cast<NewsListOpening*>(&opener))
+                page->setHistoryViewController(opener.weak_from_this());
+            else if (arguments.turnFlag == 2)
+                page->setMjTableViewController(opener.weak_from_this());
+            return page;
+        });
     // The news list, opened by the information page's news card (and by the browser through it).
     PageRegistry::registerPage<MJTableViewControllerArguments>(
         "MJTableViewController", [](qk::ViewController& opener, const MJTableViewControllerArguments& arguments) {

@@ -6,7 +6,7 @@
 #include "info/newsListTableViewCell.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
@@ -17,13 +17,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-
-namespace {
-
-// The partner's reader in the store.
-constexpr long long kStoreIdNewsReader = 100000108;
-
-} // namespace
 
 MJTableViewController::MJTableViewController(const qk::Plist&, std::string nextPageUrl)
     : m_rows(std::move(nextPageUrl))
@@ -46,7 +39,7 @@ void MJTableViewController::setRandomSource(NewsText::RandomSource random)
 
 std::string MJTableViewController::partnerAppAddress()
 {
-    return QKGlobal::StorePageURL(kStoreIdNewsReader);
+    return QKGlobal::StorePageURL(QKGlobal::kStoreIdNewsReader);
 }
 
 void MJTableViewController::loadView()
@@ -231,7 +224,7 @@ void MJTableViewController::newsInfoDescription(qk::Button& button)
         if (NewsText::packedPage(model.newsurl, model.newstitle) == packed)
             picture = model.newsImage;
     }
-    MyWebViewControllerArguments arguments;
+    WebBrowserViewControllerArguments arguments;
     arguments.url = packed;
     arguments.imageUrl = picture;
     arguments.turnFlag = 2;

@@ -5,6 +5,7 @@
 #include "info/InformationCards.h"
 #include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
@@ -25,6 +26,7 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
+                                public NewsListOpening,
                                 public NewsClassDelegate,
                                 public HotNewsClassDelegate {
 public:
@@ -54,7 +56,7 @@ public:
     void PressButtonXiaohua();
     void xianxing();
     void setCityName();
-    void DoNewsList();
+    void DoNewsList() override;
     void newsInfoDescription();
     void pressButtonXingZuo();
     void linkAction();

@@ -5,8 +5,8 @@
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
@@ -27,8 +27,6 @@ struct NewsRun {
         : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .awaitNetwork = false })
     {
         registerInfoPages();
-        registerStandIn<MyWebViewControllerArguments>(
-            "WebBrowserViewController", [this](const Opened& page) { stage.opened.push_back(page); });
         auto& server = stage.server;
         server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::News, server.url("/outside/news"));
@@ -64,15 +62,6 @@ struct NewsRun {
         return R"({"data":{"list":[)" + items + "]" + (next.empty() ? "" : R"(,"next_url":")" + next + "\"") + "}}";
     }
 
-    // The browser pages opened so far.
-    std::vector<Opened> browsers()
-    {
-        std::vector<Opened> made;
-        for (const auto& page : stage.opened)
-            if (page.page == "WebBrowserViewController")
-                made.push_back(page);
-        return made;
-    }
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
     template <typename T> T* topAs() { return dynamic_cast<T*>(top()); }
     void settle()
@@ -212,15 +201,17 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         EXPECT_FALSE(list->tview->isPullUpRefreshing());
         run.stage.harness->saveScreenshot("news-list-" + screenSize() + "-end");
 
-        // An article opens in the browser with its picture.
+        // An article opens in the browser with its picture; its "more" goes back to the list.
         run.stage.harness->tapRow(*list->tview, { 0, 1 });
-        ASSERT_EQ(run.browsers().size(), 1u);
-        const auto browser = run.browsers().back().as<MyWebViewControllerArguments>();
-        EXPECT_EQ(browser.url, "http://127.0.0.1:1/a2&|&样例新闻2：示范标题");
-        EXPECT_EQ(browser.imageUrl, run.stage.server.url("/pics/2.png"));
-        EXPECT_EQ(browser.turnFlag, 2);
-        run.stage.app->navigation->popViewController(qk::Animated::No);
+        auto* browser = run.topAs<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/a2");
+        EXPECT_EQ(browser->newsTitle(), "样例新闻2：示范标题");
+        EXPECT_EQ(browser->imageUrl(), run.stage.server.url("/pics/2.png"));
+        EXPECT_EQ(browser->turnFlag(), 2);
+        ASSERT_TRUE(run.stage.harness->tap("xiazaiZakerButton"));
         run.stage.harness->advance(1);
+        EXPECT_EQ(run.top(), list);
 
         // The partner's button asks first; "确定" records the store page.
         ASSERT_TRUE(run.stage.harness->tap("zakerBtn"));
@@ -273,15 +264,14 @@ TEST(NewsFlow, FromTheMainScreenHotNewsListsTheHeadlines)
 
         // A headline opens its address, escaped; one without an address opens nothing.
         run.stage.harness->tapRow(*hot->tview, { 0, 2 });
-        ASSERT_EQ(run.browsers().size(), 1u);
-        const auto browser = run.browsers().back().as<MyWebViewControllerArguments>();
-        EXPECT_EQ(browser.url, "http://127.0.0.1:1/%E7%83%AD%E7%82%B9%203");
-        EXPECT_EQ(browser.imageUrl, "");
-        EXPECT_EQ(browser.turnFlag, 3);
+        auto* browser = run.topAs<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/%E7%83%AD%E7%82%B9%203");
+        EXPECT_EQ(browser->imageUrl(), "");
+        EXPECT_EQ(browser->turnFlag(), 3);
         run.stage.app->navigation->popViewController(qk::Animated::No);
         run.stage.harness->advance(1);
         run.stage.harness->tapRow(*hot->tview, { 0, 11 });
-        EXPECT_EQ(run.browsers().size(), 1u);
         EXPECT_EQ(run.top(), hot);
         run.swipeBack();
         EXPECT_EQ(run.top(), information);
