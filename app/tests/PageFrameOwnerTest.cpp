@@ -29,7 +29,7 @@ struct FrameCase {
 const FrameCase kFrames[] = {
     { "bar button added",
         [](qk::Owner owner, std::function<void()> pressed) {
-            auto frame = PageFrame::build({ .viewName = "PaneFrame" }, std::move(owner));
+            auto frame = PageFrame::build({ .viewName = "BarFrame" }, std::move(owner));
             frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, std::move(pressed));
             return std::pair { frame.view, std::string("PressReturn") };
         } },
