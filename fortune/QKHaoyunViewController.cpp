@@ -7,6 +7,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
 #include "fortune/ZodiacAnimalPage.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/Strings.h"
@@ -170,7 +171,7 @@ void QKHaoyunViewController::loadView()
     imageView = FortuneViews::background();
     root->addSubview(imageView);
 
-    auto bar = FortuneViews::titleBar("PressBack", qk::Owner(weak_from_this()), [this] { PressBack(); });
+    auto bar = PageFrame::redBar("PressBack", qk::Owner(weak_from_this()), [this] { PressBack(); });
     headView = bar.view;
     backBtn = bar.back;
     root->addSubview(headView);

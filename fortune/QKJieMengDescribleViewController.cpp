@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/DreamSearch.h"
 #include "fortune/FortuneViews.h"
+#include "pages/PageFrame.h"
 #include "pages/SwipeBack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -29,8 +30,11 @@ std::shared_ptr<QKJieMengDescribleViewController> QKJieMengDescribleViewControll
 
 void QKJieMengDescribleViewController::loadView()
 {
-    auto frame = FortuneViews::Frame::build(
-        "QKJieMengDescribleViewController", "describleBack", qk::Owner(weak_from_this()), [this] { back(); });
+    auto frame
+        = PageFrame::build({ .viewName = "QKJieMengDescribleViewController",
+                               .bar = PageFrame::Bar::Red,
+                               .back = PageFrame::BarButton { "describleBack", "返回", {}, [this] { back(); } } },
+            qk::Owner(weak_from_this()));
     frame.setTitle("解梦");
     statusBarLabel = frame.statusLabel;
     auto root = frame.view;

@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "fortune/JieMengTableViewCell.h"
 #include "fortune/QKJieMengDescribleViewController.h"
+#include "pages/PageFrame.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
@@ -33,8 +34,10 @@ QKJieMengViewController::~QKJieMengViewController() = default;
 
 void QKJieMengViewController::loadView()
 {
-    auto frame = FortuneViews::Frame::build(
-        "QKJieMengViewController", "back", qk::Owner(weak_from_this()), [this] { back(); });
+    auto frame = PageFrame::build({ .viewName = "QKJieMengViewController",
+                                      .bar = PageFrame::Bar::Red,
+                                      .back = PageFrame::BarButton { "back", "返回", {}, [this] { back(); } } },
+        qk::Owner(weak_from_this()));
     frame.setTitle(QKGlobal::GetCaptionByKey("QKSETTINGS_ZGJM"));
     statusBarLabel = frame.statusLabel;
     auto root = frame.view;

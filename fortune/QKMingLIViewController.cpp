@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
+#include "pages/PageFrame.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/MingZhongMingXiangArguments.h"
@@ -49,8 +50,11 @@ std::string QKMingLIViewController::guirenText(int code)
 
 void QKMingLIViewController::loadView()
 {
-    auto frame = FortuneViews::Frame::build(
-        "QKMingLIViewController", "backLastView", qk::Owner(weak_from_this()), [this] { backLastView(); });
+    auto frame = PageFrame::build(
+        { .viewName = "QKMingLIViewController",
+            .bar = PageFrame::Bar::Red,
+            .back = PageFrame::BarButton { "backLastView", "返回", {}, [this] { backLastView(); } } },
+        qk::Owner(weak_from_this()));
     frame.setTitle("命理分析");
     topView = frame.headView;
     auto root = frame.view;

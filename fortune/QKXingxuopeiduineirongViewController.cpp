@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
 #include "fortune/XingzuoViews.h"
+#include "pages/PageFrame.h"
 #include "pages/SwipeBack.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -18,8 +19,11 @@ QKXingxuopeiduineirongViewController::~QKXingxuopeiduineirongViewController() = 
 void QKXingxuopeiduineirongViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto frame = FortuneViews::Frame::build("QKXingxuopeiduineirongViewController", "peiduiPressBackk",
-        qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto frame = PageFrame::build(
+        { .viewName = "QKXingxuopeiduineirongViewController",
+            .bar = PageFrame::Bar::Red,
+            .back = PageFrame::BarButton { "peiduiPressBackk", "返回", {}, [this] { PressBackk(); } } },
+        qk::Owner(weak_from_this()));
     frame.setTitle("速配结果");
     statusLabel = frame.statusLabel;
     auto root = frame.view;

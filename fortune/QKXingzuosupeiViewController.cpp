@@ -5,6 +5,7 @@
 #include "fortune/QKXingxuopeiduineirongViewController.h"
 #include "fortune/XingzuoFortune.h"
 #include "fortune/XingzuoViews.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/Strings.h"
@@ -45,8 +46,11 @@ std::string QKXingzuosupeiViewController::womanForm(const std::string& sign)
 
 void QKXingzuosupeiViewController::loadView()
 {
-    auto frame = FortuneViews::Frame::build(
-        "QKXingzuosupeiViewController", "supeiPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto frame = PageFrame::build(
+        { .viewName = "QKXingzuosupeiViewController",
+            .bar = PageFrame::Bar::Red,
+            .back = PageFrame::BarButton { "supeiPressBackk", "返回", {}, [this] { PressBackk(); } } },
+        qk::Owner(weak_from_this()));
     frame.setTitle("星座速配");
     statusLabel = frame.statusLabel;
     auto root = frame.view;

@@ -6,6 +6,7 @@
 #include "fortune/QKXingzuosupeiViewController.h"
 #include "fortune/QKXingzuoxinggeViewController.h"
 #include "fortune/QKXingzuozuijiaViewController.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "pages/XingzuoCardRefresh.h"
@@ -46,7 +47,7 @@ void QKXingzuotanmiViewController::loadView()
     root->setName("QKXingzuotanmiViewController");
     backgroudImageView = FortuneViews::background();
     root->addSubview(backgroudImageView);
-    auto bar = FortuneViews::titleBar("PressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto bar = PageFrame::redBar("PressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
     topImageView = bar.view;
     backBtn = bar.back;
     root->addSubview(topImageView);

@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "fortune/XingzuoFortune.h"
+#include "pages/PageFrame.h"
 #include "pages/SwipeBack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -21,8 +22,11 @@ QKXingzuoxinggeViewController::~QKXingzuoxinggeViewController() = default;
 void QKXingzuoxinggeViewController::loadView()
 {
     // Laid out for a 320 x 480 screen; viewDidLoad fits it to the device.
-    auto frame = FortuneViews::Frame::build(
-        "QKXingzuoxinggeViewController", "xinggePressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto frame = PageFrame::build(
+        { .viewName = "QKXingzuoxinggeViewController",
+            .bar = PageFrame::Bar::Red,
+            .back = PageFrame::BarButton { "xinggePressBackk", "返回", {}, [this] { PressBackk(); } } },
+        qk::Owner(weak_from_this()));
     auto root = frame.view;
     headView = frame.headView;
     statusLabel = frame.statusLabel;

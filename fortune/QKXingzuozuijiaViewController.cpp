@@ -5,6 +5,7 @@
 #include "fortune/FortuneViews.h"
 #include "fortune/QKXingzuotanmiViewController.h"
 #include "fortune/XingzuoFortune.h"
+#include "pages/PageFrame.h"
 #include "pages/SwipeBack.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -20,8 +21,11 @@ QKXingzuozuijiaViewController::~QKXingzuozuijiaViewController() = default;
 void QKXingzuozuijiaViewController::loadView()
 {
     double W = qk::Screen::main().bounds().width();
-    auto frame = FortuneViews::Frame::build(
-        "QKXingzuozuijiaViewController", "zuijiaPressBackk", qk::Owner(weak_from_this()), [this] { PressBackk(); });
+    auto frame = PageFrame::build(
+        { .viewName = "QKXingzuozuijiaViewController",
+            .bar = PageFrame::Bar::Red,
+            .back = PageFrame::BarButton { "zuijiaPressBackk", "返回", {}, [this] { PressBackk(); } } },
+        qk::Owner(weak_from_this()));
     auto root = frame.view;
     headView = frame.headView;
     statusLabel = frame.statusLabel;

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/XingzuoFortune.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -43,12 +44,7 @@ int textHeight(qk::TextView& view)
 
 std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame, double size)
 {
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setTextColor(kRed);
-    label->setFont(qk::Font::systemFont(size));
-    parent.addSubview(label);
-    return label;
+    return ViewKit::label(parent, name, frame, qk::Font::systemFont(size), kRed);
 }
 
 std::shared_ptr<qk::TextView> addReading(qk::View& parent, const std::string& name, const qk::Rect& frame)

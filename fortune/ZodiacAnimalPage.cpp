@@ -5,6 +5,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/Log.h"
@@ -60,7 +61,7 @@ void ZodiacAnimalPage::loadView()
     imageView = FortuneViews::background();
     root->addSubview(imageView);
 
-    auto bar = FortuneViews::titleBar("backBtn", qk::Owner(weak_from_this()), [this] { PressBack(); });
+    auto bar = PageFrame::redBar("backBtn", qk::Owner(weak_from_this()), [this] { PressBack(); });
     headView = bar.view;
     backBtn = bar.back;
     root->addSubview(headView);

@@ -24,10 +24,65 @@ std::shared_ptr<qk::Button> barButton(PageFrame& frame, PageFrame::BarButton but
     return made;
 }
 
+const qk::Color kRedBar { 0.72, 0.09, 0.09, 0.92 };
+
+PageFrame buildWithRedBar(PageFrame::Options options, qk::Owner owner)
+{
+    PageFrame frame;
+    frame.owner = owner;
+    qk::Rect screen = qk::Screen::main().bounds();
+    frame.view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
+    frame.view->setName(options.viewName);
+    frame.view->setBackgroundColor(qk::Color::white());
+    frame.imageView = frame.addPicture("imageView", screen);
+    frame.imageView->setImage(options.background ? *options.background : QKGlobal::setBackGroundImageView());
+    std::function<void()> back = options.back ? options.back->pressed : std::function<void()>([] {});
+    auto bar = PageFrame::redBar(options.back ? options.back->action : "back", std::move(owner), std::move(back));
+    frame.headView = bar.view;
+    frame.backButton = bar.back;
+    frame.headView->setFrame({ 0, 0, screen.width(), 64 });
+    frame.view->addSubview(frame.headView);
+    frame.statusLabel = frame.view->add<qk::Label>(qk::Rect { 0, 0, 320, 20 });
+    frame.statusLabel->setName("statusLabel");
+    if (!options.title.empty())
+        frame.setTitle(options.title);
+    return frame;
+}
+
 } // namespace
+
+PageFrame::RedBar PageFrame::redBar(const std::string& backName, qk::Owner owner, std::function<void()> back)
+{
+    RedBar bar;
+    bar.view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 58 });
+    bar.view->setName("headView");
+    bar.view->setBackgroundColor(kRedBar);
+    bar.back = ViewKit::button(*bar.view, backName, { 5, 24, 50, 30 }, std::move(owner), std::move(back));
+    bar.back->setTitle("返回");
+    bar.back->setTitleColor(qk::Color::white());
+    bar.back->setTitleFont(qk::Font::systemFont(16));
+    return bar;
+}
+
+void PageFrame::setTitle(const std::string& title)
+{
+    if (!headView) {
+        titleLabel->setText(title);
+        return;
+    }
+    double W = headView->bounds().width();
+    titleLabel = headView->add<qk::Label>(qk::Rect { (W - 200) / 2, 24, 200, 32 });
+    titleLabel->setName("titleLabel");
+    titleLabel->setFont(qk::Font::boldSystemFont(18));
+    titleLabel->setTextColor(qk::Color::white());
+    titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    titleLabel->setText(title);
+}
 
 PageFrame PageFrame::build(Options options, qk::Owner owner)
 {
+    if (options.bar == Bar::Red)
+        return buildWithRedBar(std::move(options), std::move(owner));
     PageFrame frame;
     frame.owner = std::move(owner);
     qk::Rect bounds = qk::Screen::main().bounds();

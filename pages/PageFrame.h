@@ -35,8 +35,14 @@ struct PageFrame {
         const char* picture = nullptr;
     };
 
+    // The bar: the bundle's bar picture with the title and buttons over it, or the fortune pages'
+    // red bar, a view 64 points high holding the back button, on a 320 x 480 view with a status
+    // strip; the red bar's title comes with setTitle.
+    enum class Bar { Picture, Red };
+
     struct Options {
         std::string viewName;
+        Bar bar = Bar::Picture;
         // The theme's background when none is given.
         std::optional<qk::Image> background;
         double barHeight = kBarHeight;
@@ -53,6 +59,17 @@ struct PageFrame {
     };
 
     static PageFrame build(Options options, qk::Owner owner);
+
+    // The red bar alone, laid out for a 320-point screen: 58 points high, the back button named
+    // `backName` titled 返回.
+    struct RedBar {
+        std::shared_ptr<qk::View> view;
+        std::shared_ptr<qk::Button> back;
+    };
+    static RedBar redBar(const std::string& backName, qk::Owner owner, std::function<void()> back);
+
+    // The bar's title: the title label's text, or for the red bar a white title across its middle.
+    void setTitle(const std::string& title);
 
     // A bar button added after the build.
     std::shared_ptr<qk::Button> addBarButton(
@@ -85,4 +102,6 @@ struct PageFrame {
     std::shared_ptr<qk::Label> titleLabel;
     std::shared_ptr<qk::Button> backButton;
     std::shared_ptr<qk::Button> rightButton;
+    std::shared_ptr<qk::View> headView; // the red bar
+    std::shared_ptr<qk::Label> statusLabel; // with the red bar
 };

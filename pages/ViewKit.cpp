@@ -1,10 +1,23 @@
 #include "pages/ViewKit.h"
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 namespace ViewKit {
+
+std::shared_ptr<qk::Label> label(
+    qk::View& parent, const std::string& name, const qk::Rect& frame, const qk::Font& font, const qk::Color& colour)
+{
+    auto made = parent.add<qk::Label>(frame);
+    made->setName(name);
+    made->setFont(font);
+    made->setTextColor(colour);
+    return made;
+}
 
 std::shared_ptr<qk::ImageView> picture(
     qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image)

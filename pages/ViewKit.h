@@ -9,13 +9,20 @@
 
 namespace qk {
 class Button;
+struct Color;
+class Font;
 class ImageView;
+class Label;
 class View;
 } // namespace qk
 
 // The small views every page is made of, each added on top of `parent` and named, so that tests
 // and scripts find it.
 namespace ViewKit {
+
+// A label in `font` and `colour`.
+std::shared_ptr<qk::Label> label(
+    qk::View& parent, const std::string& name, const qk::Rect& frame, const qk::Font& font, const qk::Color& colour);
 
 // A picture, showing the bundle's image `image` when one is named.
 std::shared_ptr<qk::ImageView> picture(

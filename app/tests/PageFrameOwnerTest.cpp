@@ -55,6 +55,15 @@ const FrameCase kFrames[] = {
                 std::move(owner));
             return std::pair { frame.view, std::string("save") };
         } },
+    { "red bar",
+        [](qk::Owner owner, std::function<void()> pressed) {
+            auto frame
+                = PageFrame::build({ .viewName = "RedFrame",
+                                       .bar = PageFrame::Bar::Red,
+                                       .back = PageFrame::BarButton { "redBack", "返回", {}, std::move(pressed) } },
+                    std::move(owner));
+            return std::pair { frame.view, std::string("redBack") };
+        } },
 };
 
 // A page's view can stay on screen after the page is gone (an opener or a running reveal still
