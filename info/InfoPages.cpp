@@ -1,6 +1,8 @@
 #include "pages/Subsystems.h"
 
+#include "info/HaoDouListViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/TodayOFHistoryViewController.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 
@@ -14,5 +16,15 @@ void registerInfoPages()
             if (arguments.fromMainScreen)
                 page->setRootcontroller(opener.weak_from_this());
             return page;
+        });
+
+    // The history and recipe cards' "more" buttons open these.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "TodayOFHistoryViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<TodayOFHistoryViewController>();
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "HaoDouListViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<HaoDouListViewController>();
         });
 }

@@ -32,6 +32,13 @@ std::vector<std::string> sortedKeys(const qk::Plist& store)
     return keys;
 }
 
+std::string headerText(const std::string& key)
+{
+    if (key.size() != 8)
+        return "  " + key;
+    return "  " + key.substr(0, 4) + "年" + key.substr(4, 2) + "月" + key.substr(6, 2) + "日";
+}
+
 std::string heartTitle(int section, int row)
 {
     return std::to_string(section) + "&*&" + std::to_string(row);

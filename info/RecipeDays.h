@@ -17,6 +17,9 @@ std::vector<qk::Plist> recipesOf(const qk::Plist& store, const std::string& key)
 // The keys "yyyyMMdd" of real days that hold at least one such recipe, in ascending numeric order.
 std::vector<std::string> sortedKeys(const qk::Plist& store);
 
+// A day's header text, "  yyyy年MM月dd日" from the key's characters as they stand.
+std::string headerText(const std::string& key);
+
 // A heart's hidden title, "%d&*&%d" of section and row, and back; none for any other text.
 std::string heartTitle(int section, int row);
 std::optional<std::pair<int, int>> sectionAndRow(const std::string& title);

@@ -211,7 +211,8 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(run.stage.opened.back().as<QKNewsFromHtmlViewControllerArguments>().pageName, "sample0611");
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "1", "webViewHistoryToday"));
-        EXPECT_TRUE(run.logged("TodayOFHistoryViewController is not built yet"));
+        EXPECT_NE(run.stage.app->navigation->topViewController(), information); // the history list
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "2", "PressButtonXiaohua"));
         EXPECT_EQ(run.stage.opened.back().page, "QKFestivalDescViewController");
         EXPECT_EQ(run.stage.opened.back().as<QKFestivalDescViewControllerArguments>().xiaohua, 1);
@@ -238,7 +239,8 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         ASSERT_TRUE(run.tapInCard(*information, "7", "moreButton"));
         EXPECT_TRUE(run.logged("MoviesViewController is not built yet"));
         ASSERT_TRUE(run.tapInCard(*information, "10", "moreButton"));
-        EXPECT_TRUE(run.logged("HaoDouListViewController is not built yet"));
+        EXPECT_NE(run.stage.app->navigation->topViewController(), information); // the recipe list
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "8", "hotNewsList"));
         EXPECT_TRUE(run.logged("HotNewsViewController is not built yet"));
 
