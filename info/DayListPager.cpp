@@ -13,6 +13,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kCircleSize = 32;
@@ -257,10 +260,11 @@ void DayListPager::tableViewScrollIndexPath(long long dayValue)
     auto section = DayListWeeks::sectionFor(sectionValues(), dayValue);
     if (!section)
         return; // an empty list has nowhere to go
-    if (historyTableView->numberOfRowsInSection(*section) > 0)
-        historyTableView->scrollToRowAtIndexPath({ *section, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::Yes);
-    else
-        historyTableView->scrollRectToVisible(historyTableView->rectForHeaderInSection(*section), qk::Animated::Yes);
+    // The day's header at the top, its first row right under it (not under the pinned header).
+    auto& table = *historyTableView;
+    double y = std::clamp(
+        table.rectForHeaderInSection(*section).y(), table.minimumContentOffset().y, table.maximumContentOffset().y);
+    table.setContentOffset({ table.contentOffset().x, y }, qk::Animated::Yes);
 }
 
 std::shared_ptr<qk::View> DayListPager::viewForHeaderInSection(qk::TableView& table, int section)

@@ -283,13 +283,26 @@ TEST(HistoryRecipesFlow, TheHistoryListOfPastDaysOnlyOrOfNothingStaysPut)
         run.pageStrip(*page, 1);
         EXPECT_EQ(page->weeksDateArray()[0], (CivilDate { 2025, 3, 2 }));
         run.stage.harness->saveScreenshot("history-list-empty");
-        // The partner's page of a day the table does not know loads nothing.
-        page->webViewHistoryToday("0230");
-        run.stage.harness->advance(1);
+        // The partner's page that does not come leaves the indicator in sight; a reload tries again.
+        page->webViewHistoryToday("0228");
+        run.settle();
         auto* web = run.top<WebHistoryViewController>();
         ASSERT_TRUE(web);
-        EXPECT_EQ(web->historyWebView->url(), "");
-        EXPECT_TRUE(web->webIndicator->isHidden());
+        EXPECT_FALSE(web->webIndicator->isHidden());
+        EXPECT_FALSE(web->webIndicator->isAnimating());
+        auto failures = [&] {
+            int count = 0;
+            for (const auto& line : run.stage.m_sandbox.logLines())
+                count += line.find("today.html?date=0228: connection failed") != std::string::npos;
+            return count;
+        };
+        EXPECT_EQ(failures(), 1);
+        ASSERT_TRUE(run.stage.harness->tap("refreshButton"));
+        run.settle();
+        EXPECT_EQ(failures(), 2);
+        EXPECT_FALSE(web->webIndicator->isHidden());
+        EXPECT_FALSE(web->webIndicator->isAnimating());
+        run.stage.harness->saveScreenshot("history-web-server-down");
     }
 }
 
@@ -319,8 +332,6 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         EXPECT_EQ(page->weeksDateArray()[0], (CivilDate { 2025, 2, 23 })); // no week after the last day
 
         // A heart keeps today's first recipe.
-        page->historyTableView->scrollToRowAtIndexPath({ 3, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-        run.stage.harness->advance(0.5);
         auto* cell = page->historyTableView->cellForRowAtIndexPath({ 3, 0 });
         ASSERT_TRUE(cell);
         auto* heart = dynamic_cast<qk::Button*>(cell->viewNamed("shouCangBtn"));

@@ -6,8 +6,10 @@
 #include "info/HaoDouShouCang.h"
 #include "info/RecipeDays.h"
 #include "info/TodayHistoryList.h"
+#include "info/WebHistoryViewController.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/net/ServiceURLs.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/HistoryDataBase.h"
 
@@ -242,6 +244,31 @@ TEST_F(DayListStoresTest, ADamagedFavouritesFileIsKeptAsideNotOverwritten)
     for (const auto& name : qk::files::list(qk::Sandbox::documents()))
         keptAside |= name != "HaoDouShouCang.plist" && name.starts_with("HaoDouShouCang");
     EXPECT_TRUE(keptAside);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DayListStoresTest, EveryDayOfTheYearHasItsPartnerPageAndTheDayTextIsBound)
+{
+    qk::ServiceURLs::setBase(qk::Service::Partners, "http://partner.example/base");
+    EXPECT_EQ(QKGlobal::SelectDataBySql("select count(*), count(distinct date) from HistoryTodayBaiDu", 2).at(0),
+        (QKGlobal::Row { "366", "366" }));
+    struct Case {
+        std::string day, address;
+    };
+    const Case cases[] = {
+        { "0101", "http://partner.example/base/history/today.html?date=0101" },
+        { "1231", "http://partner.example/base/history/today.html?date=1231" },
+        { "0229", "http://partner.example/base/history/today.html?date=0229" },
+        { "0230", "" }, // no such day: no page, nothing to load
+        { "0101' or '1'='1", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebHistoryViewController::addressOfDay(c.day), c.address) << c.day;
+    qk::ServiceURLs::reset();
 }
 
 } // namespace
