@@ -364,3 +364,62 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
 }
 
 } // namespace
+
+namespace {
+
+// The same taps as a headless script from launch: the history list across a week edge, a day of
+// the strip, a row, the header's web page; then the recipe list, a heart and the favourites.
+TEST(HistoryRecipesFlow, AHeadlessScriptReachesBothListsFromLaunch)
+{
+    DayListRun run(qk::DeviceClass::Phone4);
+    std::istringstream script("launch\n"
+                              "advance 1\n"
+                              "tap btntianqi\n"
+                              "advance 3\n"
+                              "tap webViewHistoryToday\n"
+                              "advance 2\n"
+                              "swipe 200 500 200 300 1.5\n"
+                              "advance 2\n"
+                              "swipe 200 500 200 300 1.5\n"
+                              "advance 2\n"
+                              "swipe 200 500 200 300 1.5\n"
+                              "advance 2\n"
+                              "dump\n"
+                              "tap touchHistoryBtn\n"
+                              "advance 2\n"
+                              "dump\n"
+                              "tap pressBack\n"
+                              "advance 1\n"
+                              "tap webViewHistoryToday\n"
+                              "advance 2\n"
+                              "dump\n"
+                              "tap backButton\n"
+                              "advance 1\n"
+                              "tap pressButton\n"
+                              "advance 1\n"
+                              "swipe 160 500 160 100 1\n"
+                              "advance 2\n"
+                              "swipe 160 500 160 100 1\n"
+                              "advance 2\n"
+                              "tap moreButton\n"
+                              "advance 2\n"
+                              "tap 290 262\n"
+                              "advance 1\n"
+                              "tap openShouCangViewController\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap pressButton\n"
+                              "advance 1\n"
+                              "dump\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    std::string dumps = out.str();
+    for (const char* shown : { "View \"TodayOFHistoryViewController\"", "View \"QKNewsFromHtmlView\"",
+             "/outside/partners/history/today.html?date=", "View \"HaoDouListViewController\"",
+             "View \"HaoDouShouCangListViewController\"", "text=\"样例今日菜一\"" })
+        EXPECT_NE(dumps.find(shown), std::string::npos) << shown;
+    // Back from the favourites, the kept recipe's heart is red.
+    EXPECT_NE(dumps.rfind("shouCangBtn\" tag=101"), std::string::npos);
+}
+
+} // namespace
