@@ -3,10 +3,13 @@
 #include "info/CardRows.h"
 #include "info/DayListPictures.h"
 #include "info/RecipeDays.h"
+#include "pages/PageRegistry.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 
 namespace {
 
@@ -75,6 +78,16 @@ std::shared_ptr<qk::View> dayListHeader(double width, int section, const std::st
     label->setTextColor(qk::Color::rgb255(72, 72, 72));
     label->setFont(qk::Font::systemFont(15));
     return header;
+}
+
+void openRecipe(qk::ViewController& opener, const std::string& packedPage)
+{
+    WebBrowserViewControllerArguments arguments;
+    arguments.url = packedPage;
+    arguments.turnFlag = 0;
+    auto page = PageRegistry::make("WebBrowserViewController", opener, arguments);
+    if (auto* navigation = opener.navigationController(); navigation && page)
+        navigation->pushViewController(page, qk::Animated::Yes);
 }
 
 ShowHistoryListTableViewCell::ShowHistoryListTableViewCell()

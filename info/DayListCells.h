@@ -10,7 +10,12 @@ class Button;
 class ImageView;
 class Label;
 class Plist;
+class ViewController;
 } // namespace qk
+
+// A recipe row's tap: the browser with the row's packed page string, as a recipe (no share
+// button, "more" does nothing), pushed over `opener`.
+void openRecipe(qk::ViewController& opener, const std::string& packedPage);
 
 // A day's header over its section: white, 30 points high, hairlines at its foot and (for the
 // first day) at its top, the day's text at the left.

@@ -174,8 +174,7 @@ void HaoDouListViewController::returnFromShouCangViewController()
 
 void HaoDouListViewController::openMovie(qk::Button& sender)
 {
-    // FIXME: the browser.
-    qk::NSLog("open " + sender.title());
+    openRecipe(*this, sender.title());
 }
 
 void HaoDouListViewController::openShouCangViewController()

@@ -115,8 +115,7 @@ void HaoDouShouCangListViewController::addShouCang(qk::Button& sender)
 
 void HaoDouShouCangListViewController::openMovie(qk::Button& sender)
 {
-    // FIXME: the browser.
-    qk::NSLog("open " + sender.title());
+    openRecipe(*this, sender.title());
 }
 
 void HaoDouShouCangListViewController::pressButton()

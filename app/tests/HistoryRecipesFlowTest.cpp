@@ -11,6 +11,7 @@
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
 #include "info/TodayOFHistoryViewController.h"
+#include "info/WebBrowserViewController.h"
 #include "info/WebHistoryViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/JsonPlist.h"
@@ -342,6 +343,15 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         EXPECT_TRUE(HaoDouShouCang::favouriteUrls().contains("http://127.0.0.1:1/t1"));
         run.stage.harness->saveScreenshot("recipe-list-" + sizeName());
 
+        // A row opens the recipe in the browser, as a recipe.
+        run.tapView(*cell->viewNamed("titleLabel"));
+        auto* browser = run.top<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/t1");
+        EXPECT_EQ(browser->turnFlag(), 0);
+        run.back();
+        ASSERT_EQ(run.top<HaoDouListViewController>(), page);
+
         // The favourites: the day's only favourite taken out takes the day's key with it.
         ASSERT_TRUE(run.stage.harness->tap("openShouCangViewController"));
         run.stage.harness->advance(1);
@@ -351,6 +361,12 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         run.stage.harness->saveScreenshot("recipe-favourites-" + sizeName());
         auto* row = favourites->HaoDouTableView->cellForRowAtIndexPath({ 0, 0 });
         ASSERT_TRUE(row);
+        run.tapView(*row->viewNamed("titleLabel"));
+        browser = run.top<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/t1");
+        run.back();
+        ASSERT_EQ(run.top<HaoDouShouCangListViewController>(), favourites);
         run.tapView(*row->viewNamed("shouCangBtn"));
         EXPECT_EQ(favourites->HaoDouTableView->numberOfSections(), 0);
         EXPECT_FALSE(HaoDouShouCang::load().contains("20250228"));
