@@ -138,6 +138,21 @@ std::shared_ptr<HaoDouDetailTableViewCell> HaoDouDetailTableViewCell::make(doubl
     return cell;
 }
 
+std::shared_ptr<HaoDouDetailTableViewCell> HaoDouDetailTableViewCell::dequeue(qk::TableView& table, qk::Owner owner,
+    std::function<void(qk::Button&)> openMovie, std::function<void(qk::Button&)> addShouCang)
+{
+    auto cell = std::dynamic_pointer_cast<HaoDouDetailTableViewCell>(
+        table.dequeueReusableCellWithIdentifier("HaoDouDetailTableViewCell"));
+    if (cell)
+        return cell;
+    cell = make(table.frame().width());
+    cell->touchHaoDouBtn->addTarget(qk::ControlEvent::TouchUpInside, owner,
+        [openMovie = std::move(openMovie)](qk::Control& sender) { openMovie(static_cast<qk::Button&>(sender)); });
+    cell->shouCangBtn->addTarget(qk::ControlEvent::TouchUpInside, owner,
+        [addShouCang = std::move(addShouCang)](qk::Control& sender) { addShouCang(static_cast<qk::Button&>(sender)); });
+    return cell;
+}
+
 void HaoDouDetailTableViewCell::show(const qk::Plist& recipe, int section, int row, bool favourite)
 {
     DayListPictures::show(*haoDouImageView, recipe.get("Cover").string(), { 176, 240 });

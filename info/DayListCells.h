@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -42,6 +46,10 @@ class HaoDouDetailTableViewCell : public qk::TableViewCell {
 public:
     static constexpr double kHeight = 145;
     static std::shared_ptr<HaoDouDetailTableViewCell> make(double width);
+    // A reused row of the table, or a new one whose row button and heart call the page's actions
+    // while `owner`, the page, lives.
+    static std::shared_ptr<HaoDouDetailTableViewCell> dequeue(qk::TableView& table, qk::Owner owner,
+        std::function<void(qk::Button&)> openMovie, std::function<void(qk::Button&)> addShouCang);
 
     std::shared_ptr<qk::ImageView> haoDouImageView;
     std::shared_ptr<qk::Label> titleLabel, contentLabel;

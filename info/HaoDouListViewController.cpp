@@ -24,9 +24,7 @@ void HaoDouListViewController::viewDidLoad()
     m_store = qk::Plist::readStateFile(HaoDouList::path(), qk::Plist::Type::Dictionary);
     if (m_store.isNull())
         m_store = qk::Plist::dictionary();
-    m_keys = RecipeDays::sortedKeys(m_store);
-    for (const auto& key : m_keys)
-        m_recipes.push_back(RecipeDays::recipesOf(m_store, key));
+    m_list.read(m_store);
     HaoDouShouCang::isFileExsite();
     m_favourites = HaoDouShouCang::favouriteUrls();
     reloadList();
@@ -43,7 +41,7 @@ void HaoDouListViewController::viewDidLoad()
 std::vector<long long> HaoDouListViewController::sectionValues() const
 {
     std::vector<long long> values;
-    for (const auto& key : m_keys)
+    for (const auto& key : m_list.keys())
         values.push_back(*DayListWeeks::keyNumber(key));
     return values;
 }
@@ -55,18 +53,18 @@ long long HaoDouListViewController::valueOfDate(qk::CivilDate date) const
 
 std::optional<qk::CivilDate> HaoDouListViewController::dateOfSection(int section) const
 {
-    if (section < 0 || section >= int(m_keys.size()))
+    if (section < 0 || section >= int(m_list.keys().size()))
         return std::nullopt;
-    return DayListWeeks::dateOfKey(m_keys[std::size_t(section)]);
+    return DayListWeeks::dateOfKey(m_list.keys()[std::size_t(section)]);
 }
 
 bool HaoDouListViewController::mayShowWeek(const DayListWeeks::Week& week) const
 {
     // Only a week that overlaps the stored days, both ends strict.
-    if (m_keys.empty())
+    if (m_list.keys().empty())
         return false;
-    long long first = *DayListWeeks::keyNumber(m_keys.front());
-    long long last = *DayListWeeks::keyNumber(m_keys.back());
+    long long first = *DayListWeeks::keyNumber(m_list.keys().front());
+    long long last = *DayListWeeks::keyNumber(m_list.keys().back());
     return first < valueOfDate(week[6]) && valueOfDate(week[0]) < last;
 }
 
@@ -75,7 +73,7 @@ void HaoDouListViewController::touchAtWeekView(qk::CivilDate date, int index)
     touchAtDate = date;
     showCircle(true);
     std::string key = DayListWeeks::keyText(date);
-    if (std::find(m_keys.begin(), m_keys.end(), key) == m_keys.end())
+    if (std::find(m_list.keys().begin(), m_list.keys().end(), key) == m_list.keys().end())
         return; // a day without recipes: the circle and the list stay
     if (dateChangeCountFlag == 1)
         dateChangeCountFlag = 0;
@@ -110,12 +108,9 @@ void HaoDouListViewController::headerLeft(int section)
 
 std::string HaoDouListViewController::headerText(int section) const
 {
-    return section >= 0 && section < int(m_keys.size()) ? RecipeDays::headerText(m_keys[std::size_t(section)]) : "";
-}
-
-int HaoDouListViewController::numberOfRowsInSection(qk::TableView&, int section)
-{
-    return section >= 0 && section < int(m_recipes.size()) ? int(m_recipes[std::size_t(section)].size()) : 0;
+    return section >= 0 && section < int(m_list.keys().size())
+        ? RecipeDays::headerText(m_list.keys()[std::size_t(section)])
+        : "";
 }
 
 double HaoDouListViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath)
@@ -123,27 +118,13 @@ double HaoDouListViewController::heightForRowAtIndexPath(qk::TableView&, qk::Ind
     return HaoDouDetailTableViewCell::kHeight;
 }
 
-const qk::Plist* HaoDouListViewController::recipe(int section, int row) const
-{
-    if (section < 0 || section >= int(m_recipes.size()) || row < 0
-        || row >= int(m_recipes[std::size_t(section)].size()))
-        return nullptr;
-    return &m_recipes[std::size_t(section)][std::size_t(row)];
-}
-
 std::shared_ptr<qk::TableViewCell> HaoDouListViewController::cellForRowAtIndexPath(
     qk::TableView& table, qk::IndexPath indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<HaoDouDetailTableViewCell>(
-        table.dequeueReusableCellWithIdentifier("HaoDouDetailTableViewCell"));
-    if (!cell) {
-        cell = HaoDouDetailTableViewCell::make(table.frame().width());
-        cell->touchHaoDouBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control& sender) { openMovie(static_cast<qk::Button&>(sender)); });
-        cell->shouCangBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control& sender) { addShouCang(static_cast<qk::Button&>(sender)); });
-    }
-    if (const qk::Plist* shown = recipe(indexPath.section, indexPath.row))
+    auto cell = HaoDouDetailTableViewCell::dequeue(
+        table, qk::Owner(weak_from_this()), [this](qk::Button& sender) { openMovie(sender); },
+        [this](qk::Button& sender) { addShouCang(sender); });
+    if (const qk::Plist* shown = m_list.recipe(indexPath.section, indexPath.row))
         cell->show(*shown, indexPath.section, indexPath.row, m_favourites.contains(shown->get("Url").string()));
     return cell;
 }
@@ -151,10 +132,10 @@ std::shared_ptr<qk::TableViewCell> HaoDouListViewController::cellForRowAtIndexPa
 void HaoDouListViewController::addShouCang(qk::Button& sender)
 {
     auto place = RecipeDays::sectionAndRow(sender.title());
-    const qk::Plist* shown = place ? recipe(place->first, place->second) : nullptr;
+    const qk::Plist* shown = place ? m_list.recipe(place->first, place->second) : nullptr;
     if (!shown || (sender.tag() != 100 && sender.tag() != 101))
         return;
-    const std::string& key = m_keys[std::size_t(place->first)];
+    const std::string& key = m_list.keys()[std::size_t(place->first)];
     bool adding = sender.tag() == 100;
     bool written = adding ? HaoDouShouCang::add(key, *shown) : HaoDouShouCang::takeOut(key, shown->get("Url").string());
     m_favourites = HaoDouShouCang::favouriteUrls();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/DayListPager.h"
+#include "info/RecipeDays.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <memory>
@@ -27,11 +28,11 @@ public:
     void openShouCangViewController();
 
     const qk::Plist& haoDouMutDic() const { return m_store; }
-    const std::vector<std::string>& haoDouAllKeysArray() const { return m_keys; }
+    const std::vector<std::string>& haoDouAllKeysArray() const { return m_list.keys(); }
     const std::set<std::string>& shouCangHaoDouAllKeysArray() const { return m_favourites; }
 
-    int numberOfSectionsInTableView(qk::TableView&) override { return int(m_keys.size()); }
-    int numberOfRowsInSection(qk::TableView&, int section) override;
+    int numberOfSectionsInTableView(qk::TableView&) override { return int(m_list.keys().size()); }
+    int numberOfRowsInSection(qk::TableView&, int section) override { return m_list.numberOfRows(section); }
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override;
 
@@ -49,10 +50,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    const qk::Plist* recipe(int section, int row) const;
-
     qk::Plist m_store;
-    std::vector<std::string> m_keys;
-    std::vector<std::vector<qk::Plist>> m_recipes; // the shown recipes of each day
+    RecipeDays::List m_list;
     std::set<std::string> m_favourites;
 };

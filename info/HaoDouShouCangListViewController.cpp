@@ -48,23 +48,7 @@ void HaoDouShouCangListViewController::viewDidLoad()
 void HaoDouShouCangListViewController::readStore()
 {
     m_store = HaoDouShouCang::load();
-    m_keys = RecipeDays::sortedKeys(m_store);
-    m_recipes.clear();
-    for (const auto& key : m_keys)
-        m_recipes.push_back(RecipeDays::recipesOf(m_store, key));
-}
-
-const qk::Plist* HaoDouShouCangListViewController::recipe(int section, int row) const
-{
-    if (section < 0 || section >= int(m_recipes.size()) || row < 0
-        || row >= int(m_recipes[std::size_t(section)].size()))
-        return nullptr;
-    return &m_recipes[std::size_t(section)][std::size_t(row)];
-}
-
-int HaoDouShouCangListViewController::numberOfRowsInSection(qk::TableView&, int section)
-{
-    return section >= 0 && section < int(m_recipes.size()) ? int(m_recipes[std::size_t(section)].size()) : 0;
+    m_list.read(m_store);
 }
 
 double HaoDouShouCangListViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath)
@@ -75,22 +59,16 @@ double HaoDouShouCangListViewController::heightForRowAtIndexPath(qk::TableView&,
 std::shared_ptr<qk::View> HaoDouShouCangListViewController::viewForHeaderInSection(qk::TableView& table, int section)
 {
     return dayListHeader(table.frame().width(), section,
-        section < int(m_keys.size()) ? RecipeDays::headerText(m_keys[std::size_t(section)]) : "");
+        section < int(m_list.keys().size()) ? RecipeDays::headerText(m_list.keys()[std::size_t(section)]) : "");
 }
 
 std::shared_ptr<qk::TableViewCell> HaoDouShouCangListViewController::cellForRowAtIndexPath(
     qk::TableView& table, qk::IndexPath indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<HaoDouDetailTableViewCell>(
-        table.dequeueReusableCellWithIdentifier("HaoDouDetailTableViewCell"));
-    if (!cell) {
-        cell = HaoDouDetailTableViewCell::make(table.frame().width());
-        cell->touchHaoDouBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control& sender) { openMovie(static_cast<qk::Button&>(sender)); });
-        cell->shouCangBtn->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control& sender) { addShouCang(static_cast<qk::Button&>(sender)); });
-    }
-    if (const qk::Plist* shown = recipe(indexPath.section, indexPath.row))
+    auto cell = HaoDouDetailTableViewCell::dequeue(
+        table, qk::Owner(weak_from_this()), [this](qk::Button& sender) { openMovie(sender); },
+        [this](qk::Button& sender) { addShouCang(sender); });
+    if (const qk::Plist* shown = m_list.recipe(indexPath.section, indexPath.row))
         cell->show(*shown, indexPath.section, indexPath.row, true);
     return cell;
 }
@@ -100,12 +78,12 @@ void HaoDouShouCangListViewController::addShouCang(qk::Button& sender)
     if (sender.tag() != 101)
         return;
     auto place = RecipeDays::sectionAndRow(sender.title());
-    const qk::Plist* shown = place ? recipe(place->first, place->second) : nullptr;
+    const qk::Plist* shown = place ? m_list.recipe(place->first, place->second) : nullptr;
     if (!shown)
         return;
     sender.setTag(100);
     sender.setImage(qk::Image::named("graymeishi.png"));
-    std::string key = m_keys[std::size_t(place->first)];
+    std::string key = m_list.keys()[std::size_t(place->first)];
     std::string url = shown->get("Url").string();
     if (!HaoDouShouCang::takeOut(key, url))
         qk::NSLog("recipe favourites: the favourite could not be taken out");

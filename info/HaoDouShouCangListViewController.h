@@ -1,5 +1,6 @@
 #pragma once
 
+#include "info/RecipeDays.h"
 #include "pages/PaneFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
@@ -34,10 +35,10 @@ public:
     void pressButton();
 
     const qk::Plist& haoDouMutDic() const { return m_store; }
-    const std::vector<std::string>& haoDouAllKeysArray() const { return m_keys; }
+    const std::vector<std::string>& haoDouAllKeysArray() const { return m_list.keys(); }
 
-    int numberOfSectionsInTableView(qk::TableView&) override { return int(m_keys.size()); }
-    int numberOfRowsInSection(qk::TableView&, int section) override;
+    int numberOfSectionsInTableView(qk::TableView&) override { return int(m_list.keys().size()); }
+    int numberOfRowsInSection(qk::TableView&, int section) override { return m_list.numberOfRows(section); }
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override;
     double heightForHeaderInSection(qk::TableView&, int) override { return 30; }
@@ -53,10 +54,8 @@ protected:
 
 private:
     void readStore();
-    const qk::Plist* recipe(int section, int row) const;
 
     PaneFrame m_frame;
     qk::Plist m_store;
-    std::vector<std::string> m_keys;
-    std::vector<std::vector<qk::Plist>> m_recipes;
+    RecipeDays::List m_list;
 };

@@ -32,6 +32,26 @@ std::vector<std::string> sortedKeys(const qk::Plist& store)
     return keys;
 }
 
+void List::read(const qk::Plist& store)
+{
+    m_keys = sortedKeys(store);
+    m_recipes.clear();
+    for (const auto& key : m_keys)
+        m_recipes.push_back(recipesOf(store, key));
+}
+
+int List::numberOfRows(int section) const
+{
+    return section >= 0 && section < int(m_recipes.size()) ? int(m_recipes[std::size_t(section)].size()) : 0;
+}
+
+const qk::Plist* List::recipe(int section, int row) const
+{
+    if (row < 0 || row >= numberOfRows(section))
+        return nullptr;
+    return &m_recipes[std::size_t(section)][std::size_t(row)];
+}
+
 std::string headerText(const std::string& key)
 {
     if (key.size() != 8)

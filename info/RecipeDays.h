@@ -17,6 +17,20 @@ std::vector<qk::Plist> recipesOf(const qk::Plist& store, const std::string& key)
 // The keys "yyyyMMdd" of real days that hold at least one such recipe, in ascending numeric order.
 std::vector<std::string> sortedKeys(const qk::Plist& store);
 
+// A store as a list: its days in order, each with its recipes that can be shown.
+class List {
+public:
+    void read(const qk::Plist& store);
+    const std::vector<std::string>& keys() const { return m_keys; }
+    int numberOfRows(int section) const;
+    // The row's recipe; none outside the list.
+    const qk::Plist* recipe(int section, int row) const;
+
+private:
+    std::vector<std::string> m_keys;
+    std::vector<std::vector<qk::Plist>> m_recipes;
+};
+
 // A day's header text, "  yyyy年MM月dd日" from the key's characters as they stand.
 std::string headerText(const std::string& key);
 

@@ -123,6 +123,17 @@ struct DayListRun {
         }
         return false;
     }
+    // Without an entry for today the history card has no button: its opener, the information
+    // page's action, opens the list all the same.
+    TodayOFHistoryViewController* historyListFromItsOpener()
+    {
+        auto* page = information();
+        if (!page)
+            return nullptr;
+        page->webViewHistoryToday();
+        stage.harness->advance(2);
+        return top<TodayOFHistoryViewController>();
+    }
     void tapView(qk::View& view)
     {
         stage.harness->tap(view.convertPointTo(view.bounds().center(), nullptr));
@@ -255,12 +266,7 @@ TEST(HistoryRecipesFlow, TheHistoryListOfPastDaysOnlyOrOfNothingStaysPut)
     {
         DayListRun run(qk::DeviceClass::Phone4, historyFile({ { "0101", 3 }, { "0102", 2 }, { "0103", 4 } }));
         ASSERT_TRUE(run.stage.launch());
-        // Today has no entry, so the card has no button; the page's opener opens the list.
-        auto* information = run.information();
-        ASSERT_TRUE(information);
-        information->webViewHistoryToday();
-        run.stage.harness->advance(1);
-        auto* page = run.top<TodayOFHistoryViewController>();
+        auto* page = run.historyListFromItsOpener();
         ASSERT_TRUE(page);
         EXPECT_EQ(page->list().dayOfSection(DayListRun::topSection(*page)), "0103");
         EXPECT_EQ(page->circleColumn(), 6);
@@ -270,14 +276,8 @@ TEST(HistoryRecipesFlow, TheHistoryListOfPastDaysOnlyOrOfNothingStaysPut)
         DayListRun run(qk::DeviceClass::Phone4);
         run.stage.server.server().stop();
         ASSERT_TRUE(run.stage.launch());
-        // Without entries the card has no button; the page's opener still opens the empty list.
-        auto* information = run.information();
-        ASSERT_TRUE(information);
-        information->webViewHistoryToday();
-        run.stage.harness->advance(1);
-        auto* page = run.top<TodayOFHistoryViewController>();
+        auto* page = run.historyListFromItsOpener();
         ASSERT_TRUE(page);
-        run.stage.harness->advance(1);
         EXPECT_EQ(page->list().numberOfSections(), 0);
         EXPECT_EQ(page->historyTableView->contentOffset().y, 0);
         run.dragList(*page, 100);
