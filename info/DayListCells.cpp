@@ -1,8 +1,8 @@
 #include "info/DayListCells.h"
 
 #include "info/CardRows.h"
-#include "info/DayListPictures.h"
 #include "info/RecipeDays.h"
+#include "info/WebImageLoading.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/graphics/Font.h"
@@ -155,7 +155,7 @@ std::shared_ptr<HaoDouDetailTableViewCell> HaoDouDetailTableViewCell::dequeue(qk
 
 void HaoDouDetailTableViewCell::show(const qk::Plist& recipe, int section, int row, bool favourite)
 {
-    DayListPictures::show(*haoDouImageView, recipe.get("Cover").string(), { 176, 240 });
+    sd_setImageWithURLFromFrame(*haoDouImageView, recipe.get("Cover").string(), qk::Image(), kRecipeCoverSize);
     titleLabel->setText(recipe.get("Title").string());
     contentLabel->setText(recipe.get("Ingt").string());
     touchHaoDouBtn->setTitle(CardRows::recipePage(recipe));

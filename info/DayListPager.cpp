@@ -122,6 +122,24 @@ void DayListPager::pressButton()
 
 // The strip ------------------------------------------------------------------------------------
 
+std::shared_ptr<qk::View> DayListPager::makeWeekView(const qk::Rect& frame, qk::CivilDate date)
+{
+    // Noon, so that no time zone's change of clocks moves the strip to another day.
+    auto strip = QKWeekView::initWithFrame(frame, qk::dateFrom(date.year, date.month, date.day, 12), weekViewFlag());
+    strip->setName("weekView");
+    auto self = std::dynamic_pointer_cast<QKWeekViewOwner>(shared_from_this());
+    if (weekViewFlag() == 1)
+        strip->setHaoDouListViewController(self);
+    else
+        strip->setTodayOfHistoryViewController(self);
+    return strip;
+}
+
+void DayListPager::touchAtWeekView(qk::Date date, int index)
+{
+    touchAtWeekView(qk::components(date).civilDate(), index);
+}
+
 void DayListPager::layOutWeekViews()
 {
     double W = topScrollView->frame().width();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/DayListWeeks.h"
+#include "info/QKWeekView.h"
 #include "pages/PaneFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -22,11 +23,15 @@ class ScrollView;
 // the day being read. Tapping a day scrolls the list there; moving the list turns the strip or
 // moves the circle; paging the strip shows other weeks. The today-in-history list and the recipe
 // list are such pages; they say what their days are and how the strip follows the list.
-class DayListPager : public qk::ViewController, public qk::TableViewDataSource, public qk::TableViewDelegate {
+class DayListPager : public qk::ViewController,
+                     public qk::TableViewDataSource,
+                     public qk::TableViewDelegate,
+                     public QKWeekViewOwner {
 public:
     ~DayListPager() override;
 
     // Sent by the week views when the user taps a day (column 1 Sunday … 7 Saturday).
+    void touchAtWeekView(qk::Date date, int index) final;
     virtual void touchAtWeekView(qk::CivilDate date, int index) = 0;
     // Rebuilds the page around the date and acts as if the date had been tapped.
     void refrshToAnthoerDay(qk::CivilDate date);
@@ -66,7 +71,8 @@ protected:
 
     // What a page says about itself.
     virtual std::string pageName() const = 0;
-    virtual std::shared_ptr<qk::View> makeWeekView(const qk::Rect& frame, qk::CivilDate date) = 0;
+    // 1: the strips carry the recipe dots.
+    virtual int weekViewFlag() const { return 0; }
     // The list's days, read afresh each time the strip is built (or never, for a page whose days
     // do not change while it is open).
     virtual void readList() { }
@@ -126,6 +132,7 @@ protected:
 
 private:
     void stripCameToRest();
+    std::shared_ptr<qk::View> makeWeekView(const qk::Rect& frame, qk::CivilDate date);
     void followDirection();
     void layOutWeekViews();
 

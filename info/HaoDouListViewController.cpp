@@ -165,11 +165,3 @@ void HaoDouListViewController::openShouCangViewController()
     if (auto* navigation = navigationController())
         navigation->pushViewController(page, qk::Animated::Yes);
 }
-
-std::shared_ptr<qk::View> HaoDouListViewController::makeWeekView(const qk::Rect& frame, qk::CivilDate)
-{
-    // FIXME: the week strip.
-    auto strip = std::make_shared<qk::View>(frame);
-    strip->setBackgroundColor(qk::Color::white());
-    return strip;
-}

@@ -20,6 +20,7 @@ class HaoDouListViewController : public DayListPager {
 public:
     HaoDouListViewController() = default;
 
+    using DayListPager::touchAtWeekView;
     void touchAtWeekView(qk::CivilDate date, int index) override;
     // The favourites page closed: the hearts follow the store again.
     void returnFromShouCangViewController();
@@ -38,7 +39,7 @@ public:
 
 protected:
     std::string pageName() const override { return "HaoDouListViewController"; }
-    std::shared_ptr<qk::View> makeWeekView(const qk::Rect& frame, qk::CivilDate date) override;
+    int weekViewFlag() const override { return 1; }
     std::vector<long long> sectionValues() const override;
     long long valueOfDate(qk::CivilDate date) const override;
     std::optional<qk::CivilDate> dateOfSection(int section) const override;

@@ -1,8 +1,8 @@
 #include "info/TodayOFHistoryViewController.h"
 
 #include "info/DayListCells.h"
-#include "info/DayListPictures.h"
 #include "info/WebHistoryViewController.h"
+#include "info/WebImageLoading.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/foundation/Log.h"
@@ -166,7 +166,7 @@ std::shared_ptr<qk::TableViewCell> TodayOFHistoryViewController::cellForRowAtInd
     std::string picture = entry[5].empty()
         ? std::string()
         : qk::ServiceURLs::url(qk::Service::Content, "historys/" + entry[1] + "/" + entry[5]);
-    DayListPictures::show(*cell->HistoryImageView, picture, { 350, 262 });
+    sd_setImageWithURLFromFrame(*cell->HistoryImageView, picture, qk::Image(), { 350, 262 });
     cell->touchHistoryBtn->setTitle(
         std::to_string(m_list.returnDataIndexqueryGroupArray(indexPath.section) + indexPath.row));
     return cell;
@@ -196,12 +196,4 @@ void TodayOFHistoryViewController::touchOpenHistory(qk::Button& sender)
 void TodayOFHistoryViewController::webViewHistoryToday(const std::string& dayText)
 {
     open(WebHistoryViewController::initWithString(dayText));
-}
-
-std::shared_ptr<qk::View> TodayOFHistoryViewController::makeWeekView(const qk::Rect& frame, qk::CivilDate)
-{
-    // FIXME: the week strip.
-    auto strip = std::make_shared<qk::View>(frame);
-    strip->setBackgroundColor(qk::Color::white());
-    return strip;
 }

@@ -17,6 +17,7 @@ class TodayOFHistoryViewController : public DayListPager {
 public:
     TodayOFHistoryViewController() = default;
 
+    using DayListPager::touchAtWeekView;
     void touchAtWeekView(qk::CivilDate date, int index) override;
     // The bar's 今天: the page rebuilt around today.
     void refrshToday();
@@ -34,7 +35,6 @@ public:
 
 protected:
     std::string pageName() const override { return "TodayOFHistoryViewController"; }
-    std::shared_ptr<qk::View> makeWeekView(const qk::Rect& frame, qk::CivilDate date) override;
     void readList() override;
     std::vector<long long> sectionValues() const override { return m_list.sectionValues(); }
     long long valueOfDate(qk::CivilDate date) const override { return DayListWeeks::monthDayNumber(date); }

@@ -19,6 +19,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -38,8 +39,9 @@ std::string historyFile(const std::vector<std::pair<std::string, int>>& days)
         for (int k = 0; k < count; ++k, ++id) {
             json += std::string(id > 1 ? "," : "") + R"({"ID":)" + std::to_string(id) + R"(,"dataTime":")" + day
                 + R"(","title":"样例条目 )" + day + "-" + std::to_string(k) + R"(","content":"（样例）这一天的第)"
-                + std::to_string(k + 1) + R"(条，不是史实。","URL":"sample)" + day + R"(","ImageTitle":"",)"
-                + R"("importantSign":)" + std::to_string(k == count - 1 ? 9 : k) + "}";
+                + std::to_string(k + 1) + R"(条，不是史实。","URL":"sample)" + day + R"(","ImageTitle":")"
+                + (day == "0228" ? "picture.jpg" : "") + R"(",)" + R"("importantSign":)"
+                + std::to_string(k == count - 1 ? 9 : k) + "}";
         }
     }
     return json + "]";
@@ -48,9 +50,9 @@ std::string historyFile(const std::vector<std::pair<std::string, int>>& days)
 const std::vector<std::pair<std::string, int>> kDays = { { "0222", 2 }, { "0226", 1 }, { "0228", 3 }, { "0229", 1 },
     { "0301", 2 }, { "0302", 1 }, { "0305", 3 }, { "0308", 2 }, { "0310", 2 } };
 
-std::string recipe(const std::string& title, const std::string& url)
+std::string recipe(const std::string& title, const std::string& url, const std::string& cover = "")
 {
-    return R"({"Title":")" + title + R"(","Url":")" + url + R"(","Ingt":"样例食材、盐","Cover":""})";
+    return R"({"Title":")" + title + R"(","Url":")" + url + R"(","Ingt":"样例食材、盐","Cover":")" + cover + R"("})";
 }
 
 struct DayListRun {
@@ -61,12 +63,17 @@ struct DayListRun {
         registerFestivalPages();
         stage.server.addFile("historys/Year/year.txt", history);
         stage.server.addFile("outside/partners/app/recipe/act/calendar.php",
-            "[" + recipe("样例今日菜一", "http://127.0.0.1:1/t1") + ","
-                + recipe("样例今日菜二", "http://127.0.0.1:1/t2") + ","
+            "[" + recipe("样例今日菜一", "http://127.0.0.1:1/t1", stage.server.url("/covers/fanqie.png")) + ","
+                + recipe("样例今日菜二", "http://127.0.0.1:1/t2", stage.server.url("/covers/tudou.png")) + ","
                 + recipe("样例今日菜三", "http://127.0.0.1:1/t3") + ","
                 + recipe("样例今日菜四", "http://127.0.0.1:1/t4") + "]");
         stage.server.addFile("outside/partners/history/today.html",
             "<html><body><h2>历史上的今天（样例）</h2><p>样例网页</p></body></html>");
+        auto bytes = [](const std::string& path) { return qk::files::read(path).value_or(""); };
+        const std::string covers = builtBundle() + "/../sample-content/outside/partners/app/recipe/";
+        stage.server.addFile("covers/fanqie.png", bytes(covers + "fanqie.png"));
+        stage.server.addFile("covers/tudou.png", bytes(covers + "tudou.png"));
+        stage.server.addFile("historys/0228/picture.jpg", bytes(builtBundle() + "/优雅兰花@2x.jpg"));
         stage.server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::Partners, stage.server.url("/outside/partners"));
     }
@@ -156,6 +163,13 @@ struct DayListRun {
         stage.harness->swipe({ from, y }, { from - direction * (frame.width() - 60), y }, 0.3);
         stage.harness->advance(2);
     }
+    // A tap on a day of the strip's shown week: column 1 (Sunday) to 7 (Saturday).
+    void tapStripDay(DayListPager& page, int column)
+    {
+        auto frame = page.topScrollView->convertRectTo(page.topScrollView->bounds(), nullptr);
+        stage.harness->tap({ frame.x() + (column - 0.5) * frame.width() / 7, frame.center().y });
+        stage.harness->advance(2);
+    }
     // The section whose rows head the list now.
     static int topSection(DayListPager& page)
     {
@@ -206,8 +220,15 @@ TEST(HistoryRecipesFlow, TheHistoryListFollowsTheListAcrossWeeksAndOpensItsPages
             EXPECT_EQ(page->titleLabel->text(), "2025年2月");
             // The day's weightiest entry first.
             EXPECT_EQ((*list.entry(2, 0))[2], "样例条目 0228-2");
-            if (visit == 0)
+            if (visit == 0) {
+                run.settle();
+                // The day's weightiest entry shows its picture.
+                auto* picture = dynamic_cast<qk::ImageView*>(
+                    page->historyTableView->cellForRowAtIndexPath({ 2, 0 })->viewNamed("HistoryImageView"));
+                ASSERT_TRUE(picture);
+                EXPECT_TRUE(picture->image());
                 run.stage.harness->saveScreenshot("history-list-" + sizeName());
+            }
 
             // Towards later days: 29 February shows on a leap year's strip, then past Saturday the
             // strip turns forward.
@@ -227,6 +248,13 @@ TEST(HistoryRecipesFlow, TheHistoryListFollowsTheListAcrossWeeksAndOpensItsPages
                 turnedBack = page->weeksDateArray()[0] == CivilDate { 2025, 2, 23 };
             }
             EXPECT_TRUE(turnedBack);
+
+            // A day of the strip without entries scrolls to the next day that has some.
+            run.tapStripDay(*page, 1);
+            EXPECT_EQ(list.dayOfSection(DayListRun::topSection(*page)), "0226");
+            // On the way there the list's headers move the circle on to the day it shows.
+            EXPECT_EQ(page->circleColumn(), 4);
+            EXPECT_EQ(page->touchAtDate, (CivilDate { 2025, 2, 23 }));
 
             // A row opens the entry's page on the content server.
             auto rows = page->historyTableView->indexPathsForVisibleRows();
@@ -332,6 +360,19 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         run.pageStrip(*page, 1);
         EXPECT_EQ(page->weeksDateArray()[0], (CivilDate { 2025, 2, 23 })); // no week after the last day
 
+        // A day without recipes moves nothing; a day with recipes brings its list up.
+        double offset = page->historyTableView->contentOffset().y;
+        double circle = page->cicleImageView->frame().x();
+        run.tapStripDay(*page, 4);
+        EXPECT_EQ(page->historyTableView->contentOffset().y, offset);
+        EXPECT_EQ(page->cicleImageView->frame().x(), circle);
+        EXPECT_FALSE(page->cicleImageView->isHidden());
+        run.tapStripDay(*page, 3);
+        EXPECT_EQ(page->haoDouAllKeysArray()[std::size_t(DayListRun::topSection(*page))], "20250225");
+        EXPECT_EQ(page->circleColumn(), 3);
+        run.tapStripDay(*page, 6);
+        EXPECT_EQ(DayListRun::topSection(*page), 3);
+
         // A heart keeps today's first recipe.
         auto* cell = page->historyTableView->cellForRowAtIndexPath({ 3, 0 });
         ASSERT_TRUE(cell);
@@ -341,6 +382,7 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         run.tapView(*heart);
         EXPECT_EQ(heart->tag(), 101);
         EXPECT_TRUE(HaoDouShouCang::favouriteUrls().contains("http://127.0.0.1:1/t1"));
+        run.settle();
         run.stage.harness->saveScreenshot("recipe-list-" + sizeName());
 
         // A row opens the recipe in the browser, as a recipe.
@@ -358,6 +400,7 @@ TEST(HistoryRecipesFlow, RecipesAreListedByDayAndKeptAsFavourites)
         auto* favourites = run.top<HaoDouShouCangListViewController>();
         ASSERT_TRUE(favourites);
         ASSERT_EQ(favourites->HaoDouTableView->numberOfSections(), 1);
+        run.settle();
         run.stage.harness->saveScreenshot("recipe-favourites-" + sizeName());
         auto* row = favourites->HaoDouTableView->cellForRowAtIndexPath({ 0, 0 });
         ASSERT_TRUE(row);
