@@ -443,6 +443,8 @@ TEST(HistoryRecipesFlow, AHeadlessScriptReachesBothListsFromLaunch)
                               "advance 2\n"
                               "swipe 200 500 200 300 1.5\n"
                               "advance 2\n"
+                              "tap 23 85\n"
+                              "advance 2\n"
                               "dump\n"
                               "tap touchHistoryBtn\n"
                               "advance 2\n"
