@@ -57,7 +57,7 @@ qk::CivilDate DayListPager::today()
 
 void DayListPager::loadView()
 {
-    m_frame = PaneFrame::build(pageName(), QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = pageName() }, qk::Owner(weak_from_this()));
     backGroudImageView = m_frame.imageView;
     topImageView = m_frame.imagesxTop;
     middleImageView = m_frame.imagesxMiddle;
@@ -68,12 +68,12 @@ void DayListPager::loadView()
 
     double W = m_frame.view->frame().width();
     double H = m_frame.view->frame().height();
-    topScrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, PaneFrame::kBarHeight, W, kStripHeight });
+    topScrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, PageFrame::kBarHeight, W, kStripHeight });
     topScrollView->setName("topScrollView");
     topScrollView->setBackgroundColor(qk::Color::white());
     m_frame.view->addSubview(topScrollView);
 
-    lineLabel = std::make_shared<qk::View>(qk::Rect { 0, PaneFrame::kBarHeight + kStripHeight, W, 0.5 });
+    lineLabel = std::make_shared<qk::View>(qk::Rect { 0, PageFrame::kBarHeight + kStripHeight, W, 0.5 });
     lineLabel->setName("lineLabel");
     lineLabel->setBackgroundColor(qk::Color::rgb255(236, 235, 235));
     m_frame.view->addSubview(lineLabel);
@@ -85,7 +85,7 @@ void DayListPager::loadView()
     m_frame.view->addSubview(cicleImageView);
 
     double top = lineLabel->frame().maxY();
-    historyTableView = std::make_shared<qk::TableView>(qk::Rect { 0, top, W, H - PaneFrame::kBottomMargin - top });
+    historyTableView = std::make_shared<qk::TableView>(qk::Rect { 0, top, W, H - PageFrame::kBottomMargin - top });
     historyTableView->setName("historyTableView");
     historyTableView->setBackgroundColor(qk::Color::clear());
     m_frame.view->addSubview(historyTableView);
@@ -98,8 +98,8 @@ void DayListPager::viewDidLoad()
     // is a third of a point on the 414-point phone.
     qk::Rect bounds = qk::Screen::main().bounds();
     double W = bounds.width(), H = bounds.height();
-    topImageView->setFrame({ 0, 0, W, PaneFrame::kBarHeight });
-    middleImageView->setFrame({ 0, PaneFrame::kBarHeight, W, H - PaneFrame::kBarHeight - PaneFrame::kBottomMargin });
+    topImageView->setFrame({ 0, 0, W, PageFrame::kBarHeight });
+    middleImageView->setFrame({ 0, PageFrame::kBarHeight, W, H - PageFrame::kBarHeight - PageFrame::kBottomMargin });
     qk::Rect line = lineLabel->frame();
     lineLabel->setFrame({ line.x(), line.y(), line.width(), QKGlobal::isIPhone6Plus() ? 1.0 / 3 : 0.5 });
 

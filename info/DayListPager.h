@@ -2,7 +2,7 @@
 
 #include "info/DayListWeeks.h"
 #include "info/QKWeekView.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -88,7 +88,7 @@ protected:
     virtual void headerCameIntoView(int section) = 0;
     virtual void headerLeft(int section) = 0;
     // The bar's buttons beside the back button.
-    virtual void addBarButtons(PaneFrame&) { }
+    virtual void addBarButtons(PageFrame&) { }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -128,7 +128,7 @@ protected:
     // Reloads the list without its header events reaching the page.
     void reloadList();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
 
 private:
     void stripCameToRest();

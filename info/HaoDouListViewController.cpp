@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-void HaoDouListViewController::addBarButtons(PaneFrame& frame)
+void HaoDouListViewController::addBarButtons(PageFrame& frame)
 {
     frame.addBarButton("openShouCangViewController", "收藏", { frame.view->frame().width() - 55, 22, 50, 30 },
         [this] { openShouCangViewController(); });

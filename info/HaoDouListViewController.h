@@ -47,7 +47,7 @@ protected:
     void headerCameIntoView(int section) override;
     void headerLeft(int section) override;
     std::string headerText(int section) const override;
-    void addBarButtons(PaneFrame& frame) override;
+    void addBarButtons(PageFrame& frame) override;
     void viewDidLoad() override;
 
 private:

@@ -20,15 +20,14 @@ HaoDouShouCangListViewController::~HaoDouShouCangListViewController()
 
 void HaoDouShouCangListViewController::loadView()
 {
-    m_frame = PaneFrame::build(
-        "HaoDouShouCangListViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "HaoDouShouCangListViewController" }, qk::Owner(weak_from_this()));
     titleLabel = m_frame.titleLabel;
     titleLabel->setName("titleLabel");
     titleLabel->setText("我的收藏");
     m_frame.addBarButton("pressButton", "返回", { 5, 22, 50, 30 }, [this] { pressButton(); });
     double W = m_frame.view->frame().width(), H = m_frame.view->frame().height();
     HaoDouTableView = std::make_shared<qk::TableView>(
-        qk::Rect { 0, PaneFrame::kBarHeight, W, H - PaneFrame::kBarHeight - PaneFrame::kBottomMargin });
+        qk::Rect { 0, PageFrame::kBarHeight, W, H - PageFrame::kBarHeight - PageFrame::kBottomMargin });
     HaoDouTableView->setName("HaoDouTableView");
     HaoDouTableView->setBackgroundColor(qk::Color::clear());
     m_frame.view->addSubview(HaoDouTableView);

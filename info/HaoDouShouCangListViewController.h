@@ -1,7 +1,7 @@
 #pragma once
 
 #include "info/RecipeDays.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -55,7 +55,7 @@ protected:
 private:
     void readStore();
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
     qk::Plist m_store;
     RecipeDays::List m_list;
 };

@@ -15,7 +15,7 @@
 
 #include <charconv>
 
-void TodayOFHistoryViewController::addBarButtons(PaneFrame& frame)
+void TodayOFHistoryViewController::addBarButtons(PageFrame& frame)
 {
     frame.addBarButton(
         "refrshToday", "今天", { frame.view->frame().width() - 55, 22, 50, 30 }, [this] { refrshToday(); });

@@ -43,7 +43,7 @@ protected:
     void headerLeft(int section) override;
     std::string headerText(int section) const override;
     void decorateHeader(qk::View& header, int section) override;
-    void addBarButtons(PaneFrame& frame) override;
+    void addBarButtons(PageFrame& frame) override;
     void viewDidLoad() override;
 
 private:
