@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace mainscreen;
 
@@ -88,6 +89,11 @@ struct BrowserRun {
         if (!stage.harness->tap("btntianqi"))
             return nullptr;
         settle();
+        return withNewsCard();
+    }
+    // The information page on top, with the news card the fetcher would send.
+    QKHistoryViewController* withNewsCard()
+    {
         auto* information = dynamic_cast<QKHistoryViewController*>(top());
         if (information) {
             // What the news fetcher sends for the day: one item of the partner's feed.
@@ -236,6 +242,32 @@ TEST(WebBrowserFlow, MoviesAndHotNewsOpenWithTheirOwnButtons)
         run.settle();
         EXPECT_EQ(run.top(), information);
     }
+}
+
+// The same road as a headless script: 资讯, the news row, the browser, share, back and the
+// article again.
+TEST(WebBrowserFlow, AHeadlessScriptReadsAndSharesTheNews)
+{
+    BrowserRun run(qk::DeviceClass::Phone4);
+    std::ostringstream out;
+    std::istringstream toInformation("launch\nadvance 1\ntap btntianqi\nadvance 2\n");
+    ASSERT_TRUE(run.stage.harness->runScript(toInformation, out)) << out.str();
+    run.settle();
+    ASSERT_TRUE(run.withNewsCard());
+    std::istringstream toBrowser("tap newsInfoDescription\nadvance 2\ndump\n"
+                                 "tap shuanxinButton\nadvance 1\n"
+                                 "tap fanhuiButton\nadvance 1\ndump\n"
+                                 "tap newsInfoDescription\nadvance 2\ndump\n"
+                                 "tap fanhuiButton\nadvance 1\n");
+    ASSERT_TRUE(run.stage.harness->runScript(toBrowser, out)) << out.str();
+    std::string dump = out.str();
+    auto first = dump.find("title=\"样例新闻\"");
+    ASSERT_NE(first, std::string::npos) << dump;
+    EXPECT_NE(dump.find("title=\"样例新闻\"", first + 1), std::string::npos) << "the second visit";
+    EXPECT_EQ(qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt")),
+        "样例新闻：城市公园开放 " + run.stage.server.url("/news/1.html"));
+    EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.png")));
+    EXPECT_TRUE(dynamic_cast<QKHistoryViewController*>(run.top()));
 }
 
 TEST(WebBrowserFlow, WithTheServerDownThePageStaysEmptyAndNothingIsShared)
