@@ -67,6 +67,10 @@ QKHistoryViewController::~QKHistoryViewController()
         m_feedAd->setDelegate(nullptr);
     if (m_nativeAd)
         m_nativeAd->setDelegate(nullptr);
+    if (newsClassObj)
+        newsClassObj->setDelegate(nullptr);
+    if (hotNewsClassObj)
+        hotNewsClassObj->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -174,10 +178,24 @@ void QKHistoryViewController::startLoad(const std::string& id)
         qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(0), [this] { loadNativeAd(); });
         return;
     }
-    // The news, movie and hot-news fetchers are not part of this page yet: their cards keep what
-    // their caches gave.
-    static const std::map<std::string, std::string> kFetchers
-        = { { "4", "NewsClass" }, { "7", "MovieClass" }, { "8", "HotNewsClass" } };
+    if (id == "4") {
+        if (!newsClassObj)
+            newsClassObj = std::make_shared<NewsClass>();
+        newsClassObj->setDelegate(this);
+        newsClassObj->getNewsData();
+        return;
+    }
+    if (id == "8") {
+        // One fetcher per gathering; the last one's answer is no longer wanted.
+        if (hotNewsClassObj)
+            hotNewsClassObj->setDelegate(nullptr);
+        hotNewsClassObj = std::make_shared<HotNewsClass>();
+        hotNewsClassObj->setDelegate(this);
+        hotNewsClassObj->getHotNewData();
+        return;
+    }
+    // The movie fetcher is not part of this page yet: its card keeps what its cache gave.
+    static const std::map<std::string, std::string> kFetchers = { { "7", "MovieClass" } };
     auto found = kFetchers.find(id);
     if (found != kFetchers.end())
         qk::NSLog(found->second + " is not built yet");
@@ -230,6 +248,16 @@ void QKHistoryViewController::attach(const std::vector<qk::FeedAd>& ads)
 void QKHistoryViewController::nativeAdFailToLoad(const std::string& error)
 {
     qk::NSLog("second ad network: " + error);
+}
+
+void QKHistoryViewController::sendNewsValue(const qk::Plist& card)
+{
+    m_cards->sendNewsValue(card);
+}
+
+void QKHistoryViewController::sendHotNewData(const qk::Plist& items)
+{
+    m_cards->sendHotNewData(items);
 }
 
 void QKHistoryViewController::updateTabTableView()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "info/CardRows.h"
+#include "info/HotNewsClass.h"
 #include "info/InformationCards.h"
+#include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
@@ -29,7 +31,9 @@ class QKHistoryViewController : public qk::ViewController,
                                 public CarLimitCardRefresh,
                                 public NewsListOpening,
                                 public qk::NativeAdDelegate,
-                                public qk::FeedAdDelegate {
+                                public qk::FeedAdDelegate,
+                                public NewsClassDelegate,
+                                public HotNewsClassDelegate {
 public:
     // The two ad networks' ids for this page.
     static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
@@ -52,6 +56,10 @@ public:
     void updateTabTableViewAfterSetCity() override;
     void reloadTableAfterXingzuo() override { reloadTable(); }
     InformationCards& cards() { return *m_cards; }
+
+    // The news and hot-news fetchers' answers.
+    void sendNewsValue(const qk::Plist& card) override;
+    void sendHotNewData(const qk::Plist& items) override;
 
     // Actions.
     void PressButtonLishijint();
@@ -122,4 +130,6 @@ private:
     std::shared_ptr<qk::FeedAdClient> m_feedAd;
     std::vector<qk::FeedAd> m_data;
     std::optional<qk::FeedAd> m_currentAd;
+    std::shared_ptr<NewsClass> newsClassObj;
+    std::shared_ptr<HotNewsClass> hotNewsClassObj;
 };
