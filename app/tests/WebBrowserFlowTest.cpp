@@ -45,8 +45,14 @@ struct BrowserRun {
         server.addFile("news/1.png", bluePicture().encodePNG());
         server.addFile("movie/view.shtml", "<title>样例电影1</title><p>电影简介。</p>");
         server.addFile("hot/热点.html", "<title>样例热点</title><p>热点新闻的正文。</p>");
+        // The news partner's feed with one item, so the card shows that one.
+        server.addFile("outside/news/zaker/daily_hot_telecom.php",
+            R"({"data":{"list":[{"title":"样例新闻：城市公园开放","url":")" + server.url("/news/1.html")
+                + R"(","content":"<p>这是一条样例新闻的正文。</p>","thumbnail_pic_s":")" + server.url("/news/1.png")
+                + R"("}]}})");
         server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/movie"));
+        qk::ServiceURLs::setBase(qk::Service::News, server.url("/outside/news"));
     }
     ~BrowserRun() { qk::ServiceURLs::reset(); }
 
@@ -89,19 +95,7 @@ struct BrowserRun {
         if (!stage.harness->tap("btntianqi"))
             return nullptr;
         settle();
-        return withNewsCard();
-    }
-    // The information page on top, with the news card the fetcher would send.
-    QKHistoryViewController* withNewsCard()
-    {
-        auto* information = dynamic_cast<QKHistoryViewController*>(top());
-        if (information) {
-            // What the news fetcher sends for the day: one item of the partner's feed.
-            information->cards().sendNewsValue(
-                qk::Plist::array({ "4", "新闻.png", "新闻", stage.server.url("/news/1.png"), "样例新闻：城市公园开放",
-                    stage.server.url("/news/1.html"), "这是一条样例新闻的正文。" }));
-        }
-        return information;
+        return dynamic_cast<QKHistoryViewController*>(top());
     }
     // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
@@ -250,16 +244,13 @@ TEST(WebBrowserFlow, AHeadlessScriptReadsAndSharesTheNews)
 {
     BrowserRun run(qk::DeviceClass::Phone4);
     std::ostringstream out;
-    std::istringstream toInformation("launch\nadvance 1\ntap btntianqi\nadvance 2\n");
-    ASSERT_TRUE(run.stage.harness->runScript(toInformation, out)) << out.str();
-    run.settle();
-    ASSERT_TRUE(run.withNewsCard());
-    std::istringstream toBrowser("tap newsInfoDescription\nadvance 2\ndump\n"
-                                 "tap shuanxinButton\nadvance 1\n"
-                                 "tap fanhuiButton\nadvance 1\ndump\n"
-                                 "tap newsInfoDescription\nadvance 2\ndump\n"
-                                 "tap fanhuiButton\nadvance 1\n");
-    ASSERT_TRUE(run.stage.harness->runScript(toBrowser, out)) << out.str();
+    std::istringstream script("launch\nadvance 1\ntap btntianqi\nadvance 2\n"
+                              "tap newsInfoDescription\nadvance 2\ndump\n"
+                              "tap shuanxinButton\nadvance 1\n"
+                              "tap fanhuiButton\nadvance 1\ndump\n"
+                              "tap newsInfoDescription\nadvance 2\ndump\n"
+                              "tap fanhuiButton\nadvance 1\n");
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
     std::string dump = out.str();
     auto first = dump.find("title=\"样例新闻\"");
     ASSERT_NE(first, std::string::npos) << dump;
@@ -276,9 +267,12 @@ TEST(WebBrowserFlow, WithTheServerDownThePageStaysEmptyAndNothingIsShared)
     ASSERT_TRUE(run.stage.launch());
     auto* information = run.openInformation();
     ASSERT_TRUE(information);
-    // The article and its picture stay on the card, but nothing answers any more.
-    information->cards().sendNewsValue(qk::Plist::array({ "4", "新闻.png", "新闻", "http://127.0.0.1:1/news/1.png",
-        "样例新闻", "http://127.0.0.1:1/news/1.html", "" }));
+    run.stage.harness->swipe({ 40, 300 }, { 260, 300 });
+    run.settle();
+    // A second visit with nothing answering: the news card comes from its cache.
+    run.stage.server.server().stop();
+    information = run.openInformation();
+    ASSERT_TRUE(information);
     ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
     auto* browser = run.browser();
     ASSERT_TRUE(browser);
