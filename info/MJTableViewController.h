@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/NewsListRows.h"
+#include "pages/PaneFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 #include "platform/ui/AlertView.h"
@@ -75,7 +76,7 @@ private:
     void sendPageRequest();
 
     NewsListRows m_rows;
-    std::shared_ptr<qk::View> m_view;
+    PaneFrame m_frame;
     // Answers and the deferred footer call die with the page.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 // The news list and the hot-news page reached from the main screen's 资讯 through the information
 // page's cards, over a local server: paging, taps to the browser, a second visit and a visit with
 // the servers down.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
@@ -64,13 +65,7 @@ struct NewsRun {
 
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
     template <typename T> T* topAs() { return dynamic_cast<T*>(top()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     QKHistoryViewController* openInformation()
     {
         if (!stage.harness->tap("btntianqi"))
@@ -79,23 +74,9 @@ struct NewsRun {
         settle();
         return topAs<QKHistoryViewController>();
     }
-    // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != id)
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view)
-                continue;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            stage.harness->advance(1);
-            return true;
-        }
-        return false;
+        return mainscreen::tapInCard(stage, information, id, control);
     }
     MJTableViewController* openNewsList(QKHistoryViewController& information)
     {
