@@ -25,6 +25,8 @@ MJTableViewController::MJTableViewController(const qk::Plist&, std::string nextP
 
 MJTableViewController::~MJTableViewController()
 {
+    if (_nativeAd)
+        _nativeAd->setDelegate(nullptr);
     if (tview) {
         tview->setDataSource(nullptr);
         tview->setDelegate(nullptr);
@@ -107,6 +109,8 @@ void MJTableViewController::viewDidLoad()
     setViewFrame();
     addFooter();
     sendPageRequest();
+    _nativeAd = qk::NativeAdClient::create(kPublisherId, kPlacementId, this, this);
+    _nativeAd->loadAd();
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
@@ -130,10 +134,18 @@ void MJTableViewController::requestFinished(const qk::HTTPResult& request)
     tview->reloadData();
 }
 
-void MJTableViewController::adLoaded(const NewsListRows::Ad& ad)
+void MJTableViewController::nativeAdLoaded(const qk::NativeAd& ad)
 {
-    if (m_rows.adArrived(ad))
+    m_ad = ad;
+    // A missing text shows as empty; the small picture, else the large one.
+    if (m_rows.adArrived({ ad.title, ad.brief, ad.actionText, ad.iconURL.empty() ? ad.mediaURL : ad.iconURL }))
         tview->reloadData();
+    _nativeAd->attachAd(ad);
+}
+
+void MJTableViewController::nativeAdFailed(const std::string& error)
+{
+    qk::NSLog("<Native Ad error = " + error + ">");
 }
 
 void MJTableViewController::addFooter()
@@ -170,7 +182,7 @@ std::shared_ptr<qk::TableViewCell> MJTableViewController::cellForRowAtIndexPath(
     }
     cell->setName("newsRow" + std::to_string(indexPath.row));
     cell->title->setText(model.newstitle);
-    cell->content->setText(NewsText::rowText(model.newscontent));
+    cell->setContentText(NewsText::rowText(model.newscontent));
     if (picture)
         std::static_pointer_cast<newsListTableViewCell>(cell)->loadPicture(model.newsImage);
     cell->button->setTag(indexPath.row);
@@ -209,7 +221,8 @@ void MJTableViewController::newsInfoDescription(qk::Button& button)
 
 void MJTableViewController::linkAction()
 {
-    qk::NSLog("news list: the ad client is not built yet");
+    if (_nativeAd && m_ad)
+        _nativeAd->clickAd(*m_ad);
 }
 
 void MJTableViewController::getAppZaker()

@@ -10,6 +10,7 @@
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -148,16 +149,32 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         EXPECT_EQ(card.at(4).string().rfind("样例新闻", 0), 0u);
         EXPECT_EQ(card.at(6).string().rfind("（样例）第", 0), 0u);
 
+        // The ad network has an ad: it goes into the first page, somewhere in rows 11 to 19.
+        qk::AdNetwork::setAnswer(qk::NativeAd { .mediaURL = "",
+            .clickURL = "http://127.0.0.1:1/ad",
+            .title = "样例广告",
+            .brief = "（样例）广告的简介",
+            .actionText = "立即查看",
+            .iconURL = run.stage.server.url("/pics/1.png") });
         auto* list = run.openNewsList(*information);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 20);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 21);
+        const auto& rows = list->rows().rows();
+        auto ad = std::find_if(rows.begin(), rows.end(), [](const NewsModel& row) { return row.isAdvertisement; });
+        ASSERT_NE(ad, rows.end());
+        int adRow = int(ad - rows.begin());
+        EXPECT_GE(adRow, 11);
+        EXPECT_LE(adRow, 19);
+        EXPECT_EQ(ad->newstitle, "样例广告");
         auto* firstTitle = dynamic_cast<qk::Label*>(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("title"));
         ASSERT_TRUE(firstTitle);
         EXPECT_EQ(firstTitle->text(), "样例新闻1：示范标题");
         auto* firstText = dynamic_cast<qk::Label*>(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("content"));
         EXPECT_EQ(firstText->text(), "（样例）第1条示范新闻的摘要，由本程序自拟，不报道任何真实事件。");
         EXPECT_TRUE(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("ImageView"));
-        EXPECT_FALSE(list->tview->cellForRowAtIndexPath({ 3, 0 })); // off screen or not: row 3 has no picture
+        // The fourth item has no picture: a row without one.
+        ASSERT_TRUE(list->tview->cellForRowAtIndexPath({ 0, 3 }));
+        EXPECT_FALSE(list->tview->cellForRowAtIndexPath({ 0, 3 })->viewNamed("ImageView"));
         expectReadableRows(*list->tview, "news list");
         run.stage.harness->saveScreenshot("news-list-" + screenSize());
 
@@ -170,10 +187,10 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         run.stage.server.server().releaseHeld();
         run.settle();
         EXPECT_EQ(run.asked(kFeed + "p2.php"), 1u);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 40);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 41);
         run.pullUp(*list);
         run.settle();
-        EXPECT_EQ(list->rows().rows().size(), 45u);
+        EXPECT_EQ(list->rows().rows().size(), 46u);
         // The last page named no further one: a pull-up asks nothing and the footer lets go.
         std::size_t requests = run.stage.server.server().requests().size();
         run.pullUp(*list);
@@ -194,6 +211,19 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         run.stage.harness->advance(1);
         EXPECT_EQ(run.top(), list);
 
+        // The ad row reports one click to its network and opens no browser.
+        auto clicks = [] {
+            auto asked = qk::AdNetwork::requests();
+            return std::count_if(asked.begin(), asked.end(), [](const qk::AdNetwork::Request& request) {
+                return request.kind == qk::AdNetwork::Request::Kind::Click
+                    && request.placementId == MJTableViewController::kPlacementId;
+            });
+        };
+        run.stage.harness->tapRow(*list->tview, { 0, adRow });
+        run.stage.harness->saveScreenshot("news-list-" + screenSize() + "-ad");
+        EXPECT_EQ(clicks(), 1);
+        EXPECT_EQ(run.top(), list);
+
         // The partner's button asks first; "确定" records the store page.
         ASSERT_TRUE(run.stage.harness->tap("zakerBtn"));
         run.stage.harness->advance(1);
@@ -210,7 +240,7 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         // A second visit starts again from the first page.
         list = run.openNewsList(*information);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 20);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 21);
         EXPECT_EQ(run.asked(kFeed + "daily_hot_telecom.php"), 3u); // card, list, list
         ASSERT_TRUE(run.stage.harness->tap("backBtn"));
         run.stage.harness->advance(1);
