@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace mainscreen;
 
 namespace {
@@ -25,8 +27,9 @@ namespace {
 const std::string kFeed = "/outside/news/zaker/";
 
 struct NewsRun {
-    explicit NewsRun(qk::DeviceClass device)
-        : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .awaitNetwork = false })
+    // Answers land whenever the server sends them, unless the host is told to wait for them.
+    explicit NewsRun(qk::DeviceClass device, bool awaitNetwork = false)
+        : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .awaitNetwork = awaitNetwork })
     {
         registerInfoPages();
         auto& server = stage.server;
@@ -324,6 +327,39 @@ TEST(NewsFlow, WithTheServersDownTheCardsComeFromWhatWasKept)
     auto* hot = run.topAs<HotNewsViewController>();
     ASSERT_TRUE(hot);
     EXPECT_EQ(hot->tview->numberOfRowsInSection(0), 12);
+}
+
+// The same road as a headless script from launch: the news list pulled up twice, an article, back,
+// then the hot-news page.
+TEST(NewsFlow, AHeadlessScriptReachesTheNewsListAndHotNews)
+{
+    NewsRun run(qk::DeviceClass::Phone4, true);
+    std::istringstream script("launch\nadvance 1\n"
+                              "tap btntianqi\nadvance 2\n"
+                              "tap DoNewsList\nadvance 2\ndump\n"
+                              "tap newsRow1\nadvance 1\ndump\n"
+                              "tap fanhuiButton\nadvance 1\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "touch began 160 520\ntouch moved 160 500\ntouch moved 160 300\nadvance 0.5\n"
+                              "touch ended 160 300\nadvance 2\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "touch began 160 520\ntouch moved 160 500\ntouch moved 160 300\nadvance 0.5\n"
+                              "touch ended 160 300\nadvance 2\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\ndump\n"
+                              "swipe 40 300 260 300\nadvance 1\n"
+                              "swipe 160 500 160 60 0.3\nadvance 1\nswipe 160 500 160 60 0.3\nadvance 1\n"
+                              "swipe 160 500 160 60 0.3\nadvance 1\n"
+                              "tap hotNewsList\nadvance 1\ndump\n"
+                              "tap pressBack\nadvance 1\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    for (const char* shown :
+        { "样例新闻1：示范标题", "WebBrowserViewController", "样例新闻45：示范标题", "HOT12", "样例热点第12条" })
+        EXPECT_NE(out.str().find(shown), std::string::npos) << shown << "\n" << out.str();
+    EXPECT_EQ(run.asked(kFeed + "p2.php"), 1u);
+    EXPECT_EQ(run.asked(kFeed + "p3.php"), 1u);
+    EXPECT_TRUE(run.topAs<QKHistoryViewController>());
 }
 
 } // namespace
