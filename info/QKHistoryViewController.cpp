@@ -63,14 +63,14 @@ std::string percentEscaped(const std::string& text)
 
 QKHistoryViewController::~QKHistoryViewController()
 {
-    if (newsClassObj)
-        newsClassObj->setDelegate(nullptr);
-    if (hotNewsClassObj)
-        hotNewsClassObj->setDelegate(nullptr);
     if (m_feedAd)
         m_feedAd->setDelegate(nullptr);
     if (m_nativeAd)
         m_nativeAd->setDelegate(nullptr);
+    if (newsClassObj)
+        newsClassObj->setDelegate(nullptr);
+    if (hotNewsClassObj)
+        hotNewsClassObj->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -201,16 +201,6 @@ void QKHistoryViewController::startLoad(const std::string& id)
         qk::NSLog(found->second + " is not built yet");
 }
 
-void QKHistoryViewController::sendNewsValue(const qk::Plist& card)
-{
-    m_cards->sendNewsValue(card);
-}
-
-void QKHistoryViewController::sendHotNewData(const qk::Plist& items)
-{
-    m_cards->sendHotNewData(items);
-}
-
 // Ads ------------------------------------------------------------------------------------------
 
 void QKHistoryViewController::getDuoMengNativeAds()
@@ -258,6 +248,16 @@ void QKHistoryViewController::attach(const std::vector<qk::FeedAd>& ads)
 void QKHistoryViewController::nativeAdFailToLoad(const std::string& error)
 {
     qk::NSLog("second ad network: " + error);
+}
+
+void QKHistoryViewController::sendNewsValue(const qk::Plist& card)
+{
+    m_cards->sendNewsValue(card);
+}
+
+void QKHistoryViewController::sendHotNewData(const qk::Plist& items)
+{
+    m_cards->sendHotNewData(items);
 }
 
 void QKHistoryViewController::updateTabTableView()

@@ -30,10 +30,10 @@ class QKHistoryViewController : public qk::ViewController,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
                                 public NewsListOpening,
-                                public NewsClassDelegate,
-                                public HotNewsClassDelegate,
                                 public qk::NativeAdDelegate,
-                                public qk::FeedAdDelegate {
+                                public qk::FeedAdDelegate,
+                                public NewsClassDelegate,
+                                public HotNewsClassDelegate {
 public:
     // The two ad networks' ids for this page.
     static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
@@ -125,11 +125,11 @@ private:
 
     PaneFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
-    std::shared_ptr<NewsClass> newsClassObj;
-    std::shared_ptr<HotNewsClass> hotNewsClassObj;
     std::shared_ptr<qk::NativeAdClient> m_nativeAd;
     std::optional<qk::NativeAd> m_loadedAd;
     std::shared_ptr<qk::FeedAdClient> m_feedAd;
     std::vector<qk::FeedAd> m_data;
     std::optional<qk::FeedAd> m_currentAd;
+    std::shared_ptr<NewsClass> newsClassObj;
+    std::shared_ptr<HotNewsClass> hotNewsClassObj;
 };
