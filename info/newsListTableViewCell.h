@@ -13,7 +13,8 @@ public:
 
     newsListTableViewCell();
 
-    // Loads the picture centred on a 240 × 160 canvas; a reused cell drops its earlier load.
+    // Loads the picture centred on the news pictures' canvas, without a placeholder; a reused
+    // cell drops its earlier load.
     void loadPicture(const std::string& url);
 
     std::shared_ptr<qk::ImageView> ImageView;

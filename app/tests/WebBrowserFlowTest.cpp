@@ -1,5 +1,6 @@
 // The in-app web browser reached from the main screen: 资讯, then a card of the information page,
 // over a local content server; its bar's buttons, a second visit and a visit with the server down.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
@@ -83,13 +84,7 @@ struct BrowserRun {
 
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
     WebBrowserViewController* browser() { return dynamic_cast<WebBrowserViewController*>(top()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     QKHistoryViewController* openInformation()
     {
         if (!stage.harness->tap("btntianqi"))
@@ -97,23 +92,9 @@ struct BrowserRun {
         settle();
         return dynamic_cast<QKHistoryViewController*>(top());
     }
-    // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != id)
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view)
-                continue;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            settle();
-            return true;
-        }
-        return false;
+        return mainscreen::tapInCard(stage, information, id, control);
     }
     std::string screenshot(const std::string& what)
     {
