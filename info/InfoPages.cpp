@@ -1,8 +1,11 @@
 #include "pages/Subsystems.h"
 
 #include "info/QKHistoryViewController.h"
+#include "info/QKSetXXXXViewController.h"
+#include "info/TabEditViewController.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 
 void registerInfoPages()
 {
@@ -13,6 +16,24 @@ void registerInfoPages()
             page->setCurrentDate(arguments.currentDate);
             if (arguments.fromMainScreen)
                 page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+    // The restriction detail page: from the information page's restriction card and from the
+    // restriction settings' policy list.
+    PageRegistry::registerPage<QKSetXXXXViewControllerArguments>(
+        "QKSetXXXXViewController", [](qk::ViewController&, const QKSetXXXXViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSetXXXXViewController>();
+            page->setFlag(unsigned(arguments.flag));
+            page->setCity(arguments.city);
+            page->setWeihao(arguments.weihao);
+            return page;
+        });
+    // The card edit page, from the information page's edit button.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "TabEditViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<TabEditViewController>();
+            page->setQkhistoryViewController(
+                std::dynamic_pointer_cast<QKHistoryViewController>(opener.weak_from_this().lock()));
             return page;
         });
 }
