@@ -93,4 +93,16 @@ TEST_F(TabTableSaveTest, AFailedWriteLeavesEveryRowAsItWas)
     EXPECT_GT(refused, 0);
 }
 
+// The second statement refused by the database itself: the first one's new places go too.
+TEST_F(TabTableSaveTest, ARefusedSecondStatementTakesTheFirstBackToo)
+{
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("create trigger refuse before update of Selected on TabTable "
+                                                  "when new.Selected = 0 begin select raise(abort, 'refused'); end"));
+    const Ids start = table();
+    auto result = TabTable::saveSelection({ "1", "4", "2" }, { "3", "5", "7", "8", "10" });
+    EXPECT_FALSE(result.committed);
+    EXPECT_EQ(result.completedStatements, 1u);
+    EXPECT_EQ(table(), start);
+}
+
 } // namespace
