@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace mainscreen;
 
 namespace {
@@ -29,11 +31,6 @@ constexpr const char* kBeijingRules
 constexpr const char* kBeijingDays = "周一   限行尾号5，0\n周二   限行尾号1，6\n周三   限行尾号2，7\n"
                                      "周四   限行尾号3，8\n周五   限行尾号4，9";
 
-std::string sample(const std::string& city)
-{
-    return qk::files::read(qk::builtBundle() + "/../sample-content/PM2D5/carlimit/" + city + ".txt").value_or("");
-}
-
 // Beijing chosen for the restriction card, which the user follows.
 struct CarLimitRun : InformationPagesRun {
     explicit CarLimitRun(qk::DeviceClass device, bool awaitNetwork = true)
@@ -47,8 +44,6 @@ struct CarLimitRun : InformationPagesRun {
             },
             awaitNetwork)
     {
-        for (const char* city : { "beijing", "chengdu", "hangzhou" })
-            stage.server.addFile(std::string("PM2D5/carlimit/") + city + ".txt", sample(city));
     }
 
     // Scrolls the information page to its restriction card and taps the card's text.
@@ -206,12 +201,32 @@ TEST(CarLimitDetailFlow, APolicyRowShowsTheRulesOnceDownloaded)
     }
 }
 
+// The tools page's way as a headless script: 设置, entry 109, 限行政策, 北京; the rules arrive and the
+// page goes back with a swipe.
+TEST(CarLimitDetailFlow, AHeadlessScriptReachesTheDownloadedRules)
+{
+    CarLimitRun run(qk::DeviceClass::Phone4);
+    std::istringstream script("launch\nadvance 1\n"
+                              "tap btnshezhi\nadvance 1\n"
+                              "tap entry109\nadvance 1\n"
+                              "tap cityAction.policy\nadvance 1\n"
+                              "tap city.0\nadvance 2\n"
+                              "dump\n"
+                              "swipe 40 300 260 300\nadvance 1\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    EXPECT_NE(out.str().find("QKSetXXXXViewController"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("样例：城区道路"), std::string::npos) << out.str();
+    EXPECT_FALSE(run.topAs<QKSetXXXXViewController>());
+    EXPECT_TRUE(run.stage.harness->find<qk::TableView>("cityTable"));
+}
+
 // A late answer finds the page gone: leaving before the download ends is safe.
 TEST(CarLimitDetailFlow, LeavingBeforeTheAnswerIsSafe)
 {
     CarLimitRun run(qk::DeviceClass::Phone4, false);
-    run.stage.server.setFixture(
-        "/PM2D5/carlimit/beijing.txt", { .body = sample("beijing"), .delay = std::chrono::milliseconds(60000) });
+    run.stage.server.setFixture("/PM2D5/carlimit/beijing.txt",
+        { .body = InformationPagesRun::carLimitSample("beijing"), .delay = std::chrono::milliseconds(60000) });
     ASSERT_TRUE(run.stage.launch());
     ASSERT_TRUE(run.openFromTools(0));
     run.swipeBack();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main screen with the real information, weather and tools pages over a local content server,
-// for the flow tests of the pages the information page opens.
+// The main screen with the real information, weather and tools pages over a local content server
+// that has the sample restriction rules, for the flow tests of the pages the information page opens.
 #include "MainScreenStage.h"
 #include "info/QKHistoryViewController.h"
 #include "pages/Subsystems.h"
@@ -21,6 +21,13 @@ struct InformationPagesRun {
         registerWeatherPages();
         registerToolsPages();
         stage.server.server().record(500);
+        for (const char* city : { "beijing", "chengdu", "hangzhou" })
+            stage.server.addFile(std::string("PM2D5/carlimit/") + city + ".txt", carLimitSample(city));
+    }
+    // The content server's sample restriction rules of a city.
+    static std::string carLimitSample(const std::string& city)
+    {
+        return qk::files::read(qk::builtBundle() + "/../sample-content/PM2D5/carlimit/" + city + ".txt").value_or("");
     }
     ~InformationPagesRun() { qk::ServiceURLs::reset(); }
 

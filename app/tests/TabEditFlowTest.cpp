@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace mainscreen;
 
 namespace {
@@ -152,6 +154,38 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         EXPECT_EQ(
             run.information->cards().ziXunSelectedOrderArray(), (Ids { "2", "4", "1", "5", "6", "9", "8", "10", "3" }));
     }
+}
+
+// The information page's way as a headless script on the 4-inch phone, with the restriction card
+// first: its rules, back, then 编辑: 历史的今天 dragged below 幽默, 幽默 removed, 美食菜谱 added, and
+// a drag past the divider refused.
+TEST(TabEditFlow, AHeadlessScriptEditsTheCards)
+{
+    InformationPagesRun run(qk::DeviceClass::Phone4, [] {
+        TabTable::selectTabForArray();
+        TabTable::checkHaoDouIsExsiteInTabTable();
+        QKGlobal::SaveTovazodezadDataBase("update TabTable set Selected=1,TabOrder=0 where ID=3");
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", "1");
+        QKGlobal::SaveGlobalDictQKSettings();
+    });
+    std::istringstream script("launch\nadvance 1\n"
+                              "tap btntianqi\nadvance 2\n"
+                              "tap xianxing\nadvance 1\n"
+                              "dump\n"
+                              "tap back\nadvance 1\n"
+                              "tap openTabViewController\nadvance 1\n"
+                              "swipe 298 130 298 174 0.6\nadvance 1\n" // 历史的今天 one row down
+                              "tap 19 130\nadvance 1\ntap deleteConfirmation\nadvance 1\n" // 幽默 removed
+                              "tap 23 394\nadvance 1\n" // 美食菜谱, first after the divider, added
+                              "swipe 298 86 298 450 0.6\nadvance 1\n" // past the divider: refused
+                              "tap returnPreViewController\nadvance 1\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    EXPECT_NE(out.str().find("周一   限行尾号5，0"), std::string::npos) << out.str();
+    auto* information = run.topAs<QKHistoryViewController>();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(TabEditRun::ids(TabTable::selectedRows()), (Ids { "3", "1", "4", "7", "5", "8", "10" }));
+    EXPECT_EQ(information->cards().ziXunSelectedOrderArray(), (Ids { "3", "1", "4", "6", "9", "5", "8", "10" }));
 }
 
 // With the content server down the page works from the table alone; a save the database refuses
