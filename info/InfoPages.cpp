@@ -3,9 +3,12 @@
 #include "info/QKHistoryViewController.h"
 #include "info/QKSetXXXXViewController.h"
 #include "info/TabEditViewController.h"
+#include "info/WebBrowserViewController.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 
 void registerInfoPages()
 {
@@ -34,6 +37,19 @@ void registerInfoPages()
             auto page = std::make_shared<TabEditViewController>();
             page->setQkhistoryViewController(
                 std::dynamic_pointer_cast<QKHistoryViewController>(opener.weak_from_this().lock()));
+            return page;
+        });
+
+    // Every card page opens it; the information page, which offers the news list, is kept as the
+    // page "more" asks for it, and the news list page as its opener.
+    PageRegistry::registerPage<WebBrowserViewControllerArguments>(
+        "WebBrowserViewController", [](qk::ViewController& opener, const WebBrowserViewControllerArguments& arguments) {
+            auto page = WebBrowserViewController::init(arguments.url, arguments.imageUrl);
+            page->setTurnFlag(arguments.turnFlag);
+            if (dynamic_cast<NewsListOpening*>(&opener))
+                page->setHistoryViewController(opener.weak_from_this());
+            else if (arguments.turnFlag == 2)
+                page->setMjTableViewController(opener.weak_from_this());
             return page;
         });
 }

@@ -3,6 +3,7 @@
 #include "info/CardRows.h"
 #include "info/InformationCards.h"
 #include "pages/CarLimitCardRefresh.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
@@ -22,7 +23,8 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDataSource,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
-                                public CarLimitCardRefresh {
+                                public CarLimitCardRefresh,
+                                public NewsListOpening {
 public:
     QKHistoryViewController() = default;
     ~QKHistoryViewController() override;
@@ -46,7 +48,7 @@ public:
     void PressButtonXiaohua();
     void xianxing();
     void setCityName();
-    void DoNewsList();
+    void DoNewsList() override;
     void newsInfoDescription();
     void pressButtonXingZuo();
     void linkAction();
