@@ -116,6 +116,9 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         ASSERT_TRUE(run.tapIn(*editor, 5 + 1 + 1, "addTabAction"));
         EXPECT_EQ(TabEditRun::ids(editor->selectMutbleArray), (Ids { "2", "4", "1", "5", "8", "10" }));
         EXPECT_EQ(TabEditRun::ids(editor->unSelectedMutableArray), (Ids { "3", "7" }));
+        // Followed rows drawn in cells that showed other cards have no add button left over them.
+        for (int row = 0; row < int(editor->selectMutbleArray.size()); ++row)
+            EXPECT_FALSE(run.cell(*editor, row)->viewNamed("addTabAction")) << row;
         // Onto the divider, and far below it: refused both times.
         ASSERT_TRUE(run.drag(*editor, 4, 2));
         ASSERT_TRUE(run.drag(*editor, 0, 8));

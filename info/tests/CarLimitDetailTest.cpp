@@ -1,6 +1,10 @@
 // The texts of the car-plate restriction detail page: the rules paragraphs in both scripts, the
 // weekday tail numbers, the title and the date line.
 #include "info/QKSetXXXXViewController.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,27 @@ TEST(CarLimitDetail, TitleAndDateLine)
     EXPECT_EQ(QKSetXXXXViewController::dateText({ 2024, 6, 9 }), "2024年6月9日 周日");
     EXPECT_EQ(QKSetXXXXViewController::dateText({ 2024, 6, 11 }), "2024年6月11日 周二");
     EXPECT_EQ(QKSetXXXXViewController::dateText({ 2024, 6, 15 }), "2024年6月15日 周六");
+}
+
+// An answer without any rule text leaves the city's description in place instead of an empty page;
+// one with texts replaces it, and the scrolled area grows with it.
+TEST(CarLimitDetail, AnAnswerWithoutTextsKeepsTheDescription)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    auto page = std::make_shared<QKSetXXXXViewController>();
+    page->myxxDic = qk::Plist::dictionary();
+    page->myxxDic.set("suzhou", qk::Plist::array({ "苏州限行规定", "样例：苏州的说明" }));
+    page->setFlag(5);
+    ASSERT_TRUE(page->view());
+    EXPECT_EQ(page->desText->text(), "样例：苏州的说明");
+    EXPECT_EQ(page->titleName->text(), "限行政策") << "the download mode keeps its own title";
+
+    page->sendHtmlXianXingValue(rules({ { "oldDate", "11" } }));
+    EXPECT_EQ(page->desText->text(), "样例：苏州的说明");
+    double before = page->desText->frame().height();
+    page->sendHtmlXianXingValue(rules({ { "time", "样例：全天" }, { "remark", std::string(200, 'x').c_str() } }));
+    EXPECT_EQ(page->desText->text().rfind("时间：样例：全天\n\n备注：", 0), 0u);
+    EXPECT_GT(page->desText->frame().height(), before);
 }
 
 } // namespace
