@@ -3,14 +3,13 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "info/HaoDouList.h"
+#include "info/HotNewsClass.h"
 #include "info/HumorousClass.h"
 #include "info/InformationCache.h"
 #include "info/TabTable.h"
 #include "pages/CarLimitData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -134,9 +133,14 @@ void InformationCards::sendHtmlHistoryValue(const std::vector<HistoryEntry>& ent
 
 void InformationCards::xiaohua()
 {
-    qk::dispatchGlobal(
-        qk::Owner(m_alive), [day = m_currentDate] { return HumorousClass::getHumorousData(day); },
-        [this](std::optional<HumorousClass::Joke> joke) {
+    if (!m_jokeQueue) {
+        m_jokeQueue = qk::RequestQueue::create();
+        m_jokeQueue->setOwner(qk::Owner(m_alive));
+        m_jokeQueue->go();
+    }
+    m_jokeQueue->addRequest(
+        HumorousClass::request(m_currentDate), [this, day = m_currentDate](const qk::HTTPResult& result) {
+            auto joke = HumorousClass::jokeOfAnswer(day, qk::HTTPClient::textOf(result));
             if (!joke)
                 return;
             m_YouMoarray = joke->content;
@@ -257,13 +261,9 @@ void InformationCards::sendMovieValue(const qk::Plist& movies)
 
 void InformationCards::loadHotNews()
 {
-    qk::Plist file = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath("HotNewsList.plist"));
-    std::string text = file.get("hotNewsJson").string();
-    if (!text.empty()) {
-        auto json = qk::parseJson(text, "HotNewsList.plist");
-        if (json && json->is_array() && !json->empty())
-            sendHotNewData(qk::plistFromJson(*json));
-    }
+    qk::Plist stored = HotNewsClass::storedItems();
+    if (!stored.isNull())
+        sendHotNewData(stored);
     if (m_hooks.startLoad)
         m_hooks.startLoad("8");
 }

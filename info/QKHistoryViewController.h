@@ -1,17 +1,22 @@
 #pragma once
 
 #include "info/CardRows.h"
+#include "info/HotNewsClass.h"
 #include "info/InformationCards.h"
+#include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qk {
 class Label;
@@ -24,8 +29,18 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
-                                public NewsListOpening {
+                                public NewsListOpening,
+                                public qk::NativeAdDelegate,
+                                public qk::FeedAdDelegate,
+                                public NewsClassDelegate,
+                                public HotNewsClassDelegate {
 public:
+    // The two ad networks' ids for this page.
+    static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
+    static constexpr const char* kPlacementId = "8kPw3RvXbJmGtQeJ9uVsnqPc";
+    static constexpr const char* kFeedAppKey = "6289017463";
+    static constexpr const char* kFeedPlacementId = "9174038261590382";
+
     QKHistoryViewController() = default;
     ~QKHistoryViewController() override;
 
@@ -41,6 +56,10 @@ public:
     void updateTabTableViewAfterSetCity() override;
     void reloadTableAfterXingzuo() override { reloadTable(); }
     InformationCards& cards() { return *m_cards; }
+
+    // The news and hot-news fetchers' answers.
+    void sendNewsValue(const qk::Plist& card) override;
+    void sendHotNewData(const qk::Plist& items) override;
 
     // Actions.
     void PressButtonLishijint();
@@ -61,6 +80,12 @@ public:
     void openHaoDouList();
     void openTabViewController();
     void pressback();
+
+    // The ad clients' answers.
+    void nativeAdLoaded(const qk::NativeAd& ad) override;
+    void nativeAdFailed(const std::string& error) override;
+    void nativeAdSuccessToLoad(const std::vector<qk::FeedAd>& ads) override;
+    void nativeAdFailToLoad(const std::string& error) override;
 
     // Table.
     int numberOfSectionsInTableView(qk::TableView&) override;
@@ -94,7 +119,17 @@ private:
     void open(const std::shared_ptr<qk::ViewController>& page);
     CardRows::Actions actions();
     std::string monthDay() const;
+    void getDuoMengNativeAds();
+    void loadNativeAd();
+    void attach(const std::vector<qk::FeedAd>& ads);
 
     PaneFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
+    std::shared_ptr<qk::NativeAdClient> m_nativeAd;
+    std::optional<qk::NativeAd> m_loadedAd;
+    std::shared_ptr<qk::FeedAdClient> m_feedAd;
+    std::vector<qk::FeedAd> m_data;
+    std::optional<qk::FeedAd> m_currentAd;
+    std::shared_ptr<NewsClass> newsClassObj;
+    std::shared_ptr<HotNewsClass> hotNewsClassObj;
 };
