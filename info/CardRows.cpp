@@ -1,6 +1,7 @@
 #include "info/CardRows.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "info/MoviesTableViewCell.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -81,13 +82,7 @@ std::shared_ptr<qk::ImageView> picture(
     if (placeholder)
         view->setImage(qk::Image::named(placeholder));
     parent.addSubview(view);
-    if (!url.empty()) {
-        std::weak_ptr<qk::ImageView> target = view;
-        qk::ImageCache::shared().load(url, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
-            if (auto shown = target.lock(); shown && result.image && result.image->bytes)
-                shown->setImage(qk::Image::fromData(*result.image->bytes));
-        });
-    }
+    loadPicture(view, url);
     return view;
 }
 
@@ -129,6 +124,17 @@ bool wide()
 }
 
 } // namespace
+
+void loadPicture(const std::shared_ptr<qk::ImageView>& view, const std::string& url)
+{
+    if (url.empty())
+        return;
+    std::weak_ptr<qk::ImageView> target = view;
+    qk::ImageCache::shared().load(url, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
+        if (auto shown = target.lock(); shown && result.image && result.image->bytes)
+            shown->setImage(qk::Image::fromData(*result.image->bytes));
+    });
+}
 
 qk::Color titleColor()
 {
@@ -332,26 +338,25 @@ std::shared_ptr<qk::TableViewCell> nativeAd(const Layout& layout, const qk::Plis
 
 std::shared_ptr<qk::TableViewCell> movies(const Layout& layout, const qk::Plist& card, const Actions& actions)
 {
-    auto row = cell("MoviesTableViewCell", "card7");
-    auto& content = row->contentView();
-    header(content, "", "热门电影");
-    moreIcon(content, layout);
-    button(content, { layout.screenWidth - 55, 4, 51, 34 }, 0, "moreButton", actions.openMoviesList);
-    double slot = (layout.rowWidth - 20) / 3;
-    for (std::size_t k = 1; k <= 3; ++k) {
-        qk::Plist movie = card.at(k);
+    auto row = std::make_shared<MoviesTableViewCell>(layout.screenWidth, layout.rowWidth);
+    row->moreButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMoviesList](qk::Control&) {
+        if (action)
+            action();
+    });
+    for (std::size_t k = 0; k < 3; ++k) {
+        qk::Plist movie = card.at(k + 1);
+        row->filmImageView[k]->setHidden(movie.isNull());
+        row->filmNameLabel[k]->setHidden(movie.isNull());
+        row->filmButton[k]->setHidden(movie.isNull());
         if (movie.isNull())
             continue;
-        double x = 10 + slot * double(k - 1);
-        picture(content, { x + 6, 42, slot - 12, 140 }, 0, movie.get("pic").string(), nullptr)
-            ->setName("filmImageView" + std::to_string(k));
-        auto name = label(
-            content, { x, 186, slot, 22 }, 0, movie.get("title").string(), qk::Font::systemFont(13), titleColor());
-        name->setName("filmNameLabel" + std::to_string(k));
-        name->setTextAlignment(qk::TextAlignment::Center);
-        auto open = senderButton(content, { x, 42, slot, 166 }, 0, "filmButton" + std::to_string(k), actions.openMovie);
-        open->setTitle(moviePage(movie));
-        open->setTitleColor(qk::Color::clear());
+        loadPicture(row->filmImageView[k], movie.get("pic").string());
+        row->filmNameLabel[k]->setText(movie.get("title").string());
+        row->filmButton[k]->setTitle(moviePage(movie));
+        row->filmButton[k]->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMovie](qk::Control& sender) {
+            if (action)
+                action(static_cast<qk::Button&>(sender));
+        });
     }
     return row;
 }

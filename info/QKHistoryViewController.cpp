@@ -62,6 +62,8 @@ std::string percentEscaped(const std::string& text)
 
 QKHistoryViewController::~QKHistoryViewController()
 {
+    if (movieClassObj)
+        movieClassObj->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -158,10 +160,17 @@ void QKHistoryViewController::reloadTable()
 
 void QKHistoryViewController::startLoad(const std::string& id)
 {
+    if (id == "7") {
+        if (!movieClassObj)
+            movieClassObj = std::make_shared<MovieClass>();
+        movieClassObj->setDelegate(this);
+        movieClassObj->getMovieData();
+        return;
+    }
     // The news, movie and hot-news fetchers and the ad clients are not part of this page yet:
     // their cards keep what their caches gave.
     static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" },
-        { "7", "MovieClass" }, { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
+        { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
     auto found = kFetchers.find(id);
     if (found != kFetchers.end())
         qk::NSLog(found->second + " is not built yet");
@@ -384,7 +393,7 @@ void QKHistoryViewController::openMovie(qk::Button& sender)
     MyWebViewControllerArguments arguments;
     arguments.url = sender.title();
     arguments.turnFlag = 0;
-    open(PageRegistry::make("MyWebViewController", *this, arguments));
+    open(PageRegistry::make("WebBrowserViewController", *this, arguments));
 }
 
 void QKHistoryViewController::openMoviesList()

@@ -2,6 +2,7 @@
 
 #include "info/CardRows.h"
 #include "info/InformationCards.h"
+#include "info/MovieClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
@@ -22,7 +23,8 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDataSource,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
-                                public CarLimitCardRefresh {
+                                public CarLimitCardRefresh,
+                                public MovieClassDelegate {
 public:
     QKHistoryViewController() = default;
     ~QKHistoryViewController() override;
@@ -38,6 +40,7 @@ public:
     void updateTabTableView();
     void updateTabTableViewAfterSetCity() override;
     void reloadTableAfterXingzuo() override { reloadTable(); }
+    void sendMovieValue(const qk::Plist& card) override { m_cards->sendMovieValue(card); }
     InformationCards& cards() { return *m_cards; }
 
     // Actions.
@@ -95,4 +98,5 @@ private:
 
     PaneFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
+    std::shared_ptr<MovieClass> movieClassObj;
 };

@@ -105,7 +105,7 @@ TEST_F(InformationCardsTest, AFreshInstallSeedsTheTableAndOrdersTheCards)
         EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.order) << c.network;
         EXPECT_TRUE(cards->moviesBool());
         EXPECT_EQ(cards->moviesIndex(), c.moviesIndex);
-        cards->sendMovieValue(qk::Plist::array({ qk::Plist::dictionary() }));
+        cards->sendMovieValue(qk::Plist::array({ "7", qk::Plist::dictionary() }));
         EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.afterMovies);
         EXPECT_FALSE(cards->moviesBool());
         EXPECT_EQ(cards->moviesIndex(), -1);
