@@ -339,10 +339,11 @@ std::shared_ptr<qk::TableViewCell> nativeAd(const Layout& layout, const qk::Plis
 std::shared_ptr<qk::TableViewCell> movies(const Layout& layout, const qk::Plist& card, const Actions& actions)
 {
     auto row = std::make_shared<MoviesTableViewCell>(layout.screenWidth, layout.rowWidth);
-    row->moreButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMoviesList](qk::Control&) {
-        if (action)
-            action();
-    });
+    row->moreButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMoviesList](qk::Control&) {
+            if (action)
+                action();
+        });
     for (std::size_t k = 0; k < 3; ++k) {
         qk::Plist movie = card.at(k + 1);
         row->filmImageView[k]->setHidden(movie.isNull());
@@ -353,10 +354,11 @@ std::shared_ptr<qk::TableViewCell> movies(const Layout& layout, const qk::Plist&
         loadPicture(row->filmImageView[k], movie.get("pic").string());
         row->filmNameLabel[k]->setText(movie.get("title").string());
         row->filmButton[k]->setTitle(moviePage(movie));
-        row->filmButton[k]->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMovie](qk::Control& sender) {
-            if (action)
-                action(static_cast<qk::Button&>(sender));
-        });
+        row->filmButton[k]->addTarget(
+            qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMovie](qk::Control& sender) {
+                if (action)
+                    action(static_cast<qk::Button&>(sender));
+            });
     }
     return row;
 }

@@ -1,7 +1,9 @@
 #include "info/MovieLists.h"
 
+#include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalLunar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
@@ -10,8 +12,6 @@
 #include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/net/TextDecoding.h"
-#include "engine/QKGlobalDateHelpers.h"
-#include "platform/foundation/Clock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +25,8 @@ constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 
 bool isRealDay(int year, int month, int day)
 {
-    return std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(unsigned(month)),
-        std::chrono::day(unsigned(day)))
+    return std::chrono::year_month_day(
+        std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day)))
         .ok();
 }
 
@@ -136,7 +136,8 @@ Upcoming upcoming(const std::vector<qk::Plist>& lists, int month, int day)
             if (today >= monthDay)
                 continue;
             int keyYear = int(qk::intValue(qk::utf8::substring(key, 0, 4)));
-            bool digits = key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+            bool digits
+                = key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (!digits || !isRealDay(keyYear, int(monthDay / 100), int(monthDay % 100))) {
                 qk::NSLog("movies: skipped the release date " + movie.get("showDate").string());
                 continue;

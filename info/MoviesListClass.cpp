@@ -51,9 +51,7 @@ void MoviesListClass::arrived(const qk::HTTPResult& request, const char* file)
     qk::NSLog("出现了异常");
 }
 
-void MoviesListClass::downloadWeatherDataFailed(const qk::HTTPResult&)
-{
-}
+void MoviesListClass::downloadWeatherDataFailed(const qk::HTTPResult&) { }
 
 std::string MoviesListClass::md5(const std::string& text)
 {

@@ -43,7 +43,8 @@ public:
     static std::string md5(const std::string& text);
 
 private:
-    std::shared_ptr<qk::RequestQueue> download(const char* path, void (MoviesListClass::*finished)(const qk::HTTPResult&));
+    std::shared_ptr<qk::RequestQueue> download(
+        const char* path, void (MoviesListClass::*finished)(const qk::HTTPResult&));
     void arrived(const qk::HTTPResult& request, const char* file);
 
     MoviesListClassDelegate* m_delegate = nullptr;

@@ -4,6 +4,14 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr double kMaxSummaryHeight = 80;
+
+} // namespace
+
 MoviesListTableViewCell::MoviesListTableViewCell(double width)
     : qk::TableViewCell(qk::TableViewCellStyle::Default, kReuseIdentifier)
 {
@@ -25,7 +33,7 @@ MoviesListTableViewCell::MoviesListTableViewCell(double width)
     titleLabel->setFont(qk::Font::boldSystemFont(16));
     titleLabel->setTextColor(CardRows::titleColor());
     content.addSubview(titleLabel);
-    contentLabel = std::make_shared<qk::Label>(qk::Rect { textX, 42, width - textX - 12, 80 });
+    contentLabel = std::make_shared<qk::Label>(qk::Rect { textX, 42, width - textX - 12, kMaxSummaryHeight });
     contentLabel->setName("contentLabel");
     contentLabel->setFont(qk::Font::systemFont(14));
     contentLabel->setTextColor(CardRows::bodyColor());
@@ -55,6 +63,10 @@ void MoviesListTableViewCell::show(const qk::Plist& movie)
     CardRows::loadPicture(movieImageView, movie.get("pic").string());
     titleLabel->setText(movie.get("title").string());
     contentLabel->setText(movie.get("summary").string());
+    // Up to four lines right under the title, however many the description takes.
+    auto frame = contentLabel->frame();
+    double fitted = contentLabel->sizeThatFits({ frame.width(), kMaxSummaryHeight }).height;
+    contentLabel->setFrame({ frame.x(), frame.y(), frame.width(), std::min(fitted, kMaxSummaryHeight) });
     touchMovieBtn->setTitle(CardRows::moviePage(movie));
 }
 

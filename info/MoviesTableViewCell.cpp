@@ -5,6 +5,15 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
+namespace {
+
+// Width to height of a film poster.
+constexpr double kPosterAspect = 0.7;
+
+} // namespace
+
 MoviesTableViewCell::MoviesTableViewCell(double screenWidth, double rowWidth)
     : qk::TableViewCell(qk::TableViewCellStyle::Default, kReuseIdentifier)
 {
@@ -33,7 +42,9 @@ MoviesTableViewCell::MoviesTableViewCell(double screenWidth, double rowWidth)
         double x = 10 + slot * double(k);
         auto& poster = filmImageView[k];
         poster = std::make_shared<qk::ImageView>();
-        poster->setFrame({ x + 6, 42, slot - 12, MovieImageViewConstraint });
+        // Posters keep their upright shape on the wide phones, centred in their slot.
+        double posterWidth = std::min(slot - 12, MovieImageViewConstraint * kPosterAspect);
+        poster->setFrame({ x + (slot - posterWidth) / 2, 42, posterWidth, MovieImageViewConstraint });
         poster->setName("filmImageView" + number);
         poster->setContentMode(qk::ContentMode::AspectFill);
         poster->setClipsToBounds(true);

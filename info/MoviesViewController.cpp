@@ -235,7 +235,7 @@ qk::Plist MoviesViewController::movieAt(qk::IndexPath indexPath) const
     if (selectedTab() == 1) {
         const auto& movies = upcomingAt(indexPath.section);
         return indexPath.row >= 0 && indexPath.row < int(movies.size()) ? movies[std::size_t(indexPath.row)]
-                                                                         : qk::Plist();
+                                                                        : qk::Plist();
     }
     return talbeDataSourceArray.at(std::size_t(indexPath.row));
 }

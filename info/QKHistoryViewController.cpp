@@ -169,8 +169,8 @@ void QKHistoryViewController::startLoad(const std::string& id)
     }
     // The news, movie and hot-news fetchers and the ad clients are not part of this page yet:
     // their cards keep what their caches gave.
-    static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" },
-        { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
+    static const std::map<std::string, std::string> kFetchers
+        = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" }, { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
     auto found = kFetchers.find(id);
     if (found != kFetchers.end())
         qk::NSLog(found->second + " is not built yet");

@@ -234,9 +234,10 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(run.stage.opened.back().as<QKSetXXViewControllerArguments>().infomationFlag, 10);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "filmButton1"));
-        EXPECT_TRUE(run.logged("MyWebViewController is not built yet"));
+        EXPECT_TRUE(run.logged("WebBrowserViewController is not built yet"));
         ASSERT_TRUE(run.tapInCard(*information, "7", "moreButton"));
-        EXPECT_TRUE(run.logged("MoviesViewController is not built yet"));
+        EXPECT_FALSE(run.page()); // the movie page (MoviesFlowTest) is on top
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "10", "moreButton"));
         EXPECT_TRUE(run.logged("HaoDouListViewController is not built yet"));
         ASSERT_TRUE(run.tapInCard(*information, "8", "hotNewsList"));

@@ -1,7 +1,7 @@
 // The movie lists without the page: which releases the upcoming tab lists under which header, which
 // answers are stored, and which lists the fetchers download, against a local content server.
-#include "info/MovieClass.h"
 #include "info/MovieLists.h"
+#include "info/MovieClass.h"
 #include "info/MoviesListClass.h"
 #include "info/MoviesViewController.h"
 #include "platform/foundation/Log.h"
@@ -57,20 +57,23 @@ TEST(UpcomingMovies, ListsReleasesAfterTodaysMonthAndDayByReleaseKey)
         std::vector<std::vector<std::string>> mids; // by key
     };
     const Case cases[] = {
-        { "tomorrow is listed under its key", 6, 11, { list({ film("a", "2024-06-12") }) }, { "20240612" }, { { "a" } } },
+        { "tomorrow is listed under its key", 6, 11, { list({ film("a", "2024-06-12") }) }, { "20240612" },
+            { { "a" } } },
         { "today is not", 6, 12, { list({ film("a", "2024-06-12") }) }, {}, {} },
         { "the year is left out: January is past in December", 12, 20, { list({ film("a", "2025-01-05") }) }, {}, {} },
         { "adjacent days in date order", 6, 10,
             { list({ film("b", "2024-06-12"), film("a", "2024-06-11"), film("c", "2024-06-12") }) },
             { "20240611", "20240612" }, { { "a" }, { "b", "c" } } },
         { "a film in both lists shows twice", 6, 11,
-            { list({ film("a", "2024-06-12") }), list({ film("a", "2024-06-12") }) }, { "20240612" }, { { "a", "a" } } },
+            { list({ film("a", "2024-06-12") }), list({ film("a", "2024-06-12") }) }, { "20240612" },
+            { { "a", "a" } } },
         { "no date, a short date and impossible days are skipped", 1, 1,
             { list({ film("a"), film("b", "2024-6-3"), film("c", "2024-02-30"), film("d", "2024-0x-12"),
                 film("e", "2024-13-01"), film("f", "2024-03-01") }) },
             { "20240301" }, { { "f" } } },
         { "keys sort by their whole number, year first", 1, 1,
-            { list({ film("b", "2025-02-01"), film("a", "2024-03-01") }) }, { "20240301", "20250201" }, { { "a" }, { "b" } } },
+            { list({ film("b", "2025-02-01"), film("a", "2024-03-01") }) }, { "20240301", "20250201" },
+            { { "a" }, { "b" } } },
     };
     for (const auto& c : cases) {
         auto upcoming = MovieLists::upcoming(c.lists, c.month, c.day);
