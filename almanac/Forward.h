@@ -5,6 +5,5 @@ enum class AlmanacScript;
 enum class AlmanacError;
 class DayAlmanac;
 class PengzuTaboos;
-struct SeasonStarts;
 struct HourVerdict;
 struct DayClash;
