@@ -1,6 +1,7 @@
 // The information page reached from the main screen's 资讯 and from the day page's 资讯, over a
 // local content server: its cards, the pages they open, a second visit and a visit with the server
 // down.
+#include "InformationCardTaps.h"
 #include "MainScreenStage.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
@@ -124,23 +125,9 @@ struct InformationRun {
         settle();
         return page();
     }
-    // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != id)
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view)
-                continue;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            stage.harness->advance(1);
-            return true;
-        }
-        return false;
+        return informationpage::tapInCard(*stage.harness, information, id, control);
     }
     bool logged(const std::string& text)
     {
@@ -149,13 +136,7 @@ struct InformationRun {
                 return true;
         return false;
     }
-    std::size_t asked(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : stage.server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     void back(QKHistoryViewController& information)
     {
         stage.app->navigation->popToViewController(&information, qk::Animated::No);

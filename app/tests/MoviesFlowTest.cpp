@@ -1,6 +1,7 @@
 // The movie page reached from the main screen's 资讯 through the information page's movie card,
 // over a local content server: both tabs, a film opening the browser, the card's films, a second
 // visit and a visit with the server down.
+#include "InformationCardTaps.h"
 #include "MainScreenStage.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
@@ -80,31 +81,15 @@ struct MoviesRun {
         settle();
         return tapped;
     }
-    // Scrolls the movie card into sight and taps the control of that name in it.
+    // Taps a control of the movie card, then lets the answers it asked for land.
     bool tapInCard(QKHistoryViewController& information, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != "7")
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view || view->isHidden())
-                return false;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            settle();
-            return true;
-        }
-        return false;
+        if (!informationpage::tapInCard(*stage.harness, information, "7", control))
+            return false;
+        settle();
+        return true;
     }
-    std::size_t asked(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : stage.server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     QKHistoryViewController* openInformation() { return tap("btntianqi") ? top<QKHistoryViewController>() : nullptr; }
     MoviesViewController* openMovies()
     {

@@ -69,13 +69,7 @@ protected:
             "update TabTable set Selected=1,TabOrder=?1 where ID=?2", { order, std::stoi(id) }));
     }
     static void offline() { qk::NetworkProbe::setStatusBarNetworkType(qk::Sandbox::device(), std::nullopt); }
-    std::size_t requestsFor(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t requestsFor(const std::string& path) const { return server.requestsFor(path); }
 
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
     qk::testing::VirtualClockGuard clock; // 2020-05-23 10:00
