@@ -849,11 +849,11 @@ void QKRootViewController::requestNativeAd()
 {
     if (m_nativeAd)
         m_nativeAd->setDelegate(nullptr);
-    m_nativeAd = NativeAdClient::create(kPublisherId, kHomePlacementId, this, this);
+    m_nativeAd = qk::NativeAdClient::create(kPublisherId, kHomePlacementId, this, this);
     m_nativeAd->loadAd();
 }
 
-void QKRootViewController::nativeAdLoaded(const NativeAd& ad)
+void QKRootViewController::nativeAdLoaded(const qk::NativeAd& ad)
 {
     m_shownAd = ad;
     std::weak_ptr<qk::ImageView> target = nativeImageView;

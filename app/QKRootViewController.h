@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/NativeAdClient.h"
 #include "pages/FestivalTabMemory.h"
 #include "pages/MainScreenAlarm.h"
 #include "pages/MainScreenRefresh.h"
@@ -9,6 +8,7 @@
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/Forward.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
@@ -36,7 +36,7 @@ class QKRootViewController : public qk::ViewController,
                              public MainScreenRefresh,
                              public FestivalTabMemory,
                              public qk::AlertViewDelegate,
-                             public NativeAdDelegate,
+                             public qk::NativeAdDelegate,
                              public MainScreenAlarm {
 public:
     QKRootViewController();
@@ -72,7 +72,7 @@ public:
     void setDescInfo(bool zheji) override;
     bool zheji() const { return m_zheji; }
     const std::optional<qk::Json>& weatherInfoDic() const { return m_weatherInfoDic; }
-    const std::shared_ptr<NativeAdClient>& nativeAd() const { return m_nativeAd; }
+    const std::shared_ptr<qk::NativeAdClient>& nativeAd() const { return m_nativeAd; }
     const std::shared_ptr<qk::RequestQueue>& netWorkQueue() const { return m_netWorkQueue; }
     const std::shared_ptr<qk::ViewController>& portraitAdWallController() const { return m_portraitAdWallController; }
 
@@ -96,7 +96,7 @@ public:
 
     // The rating prompt (tag 21) and the in-app alarm alerts (any other tag).
     void clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex) override;
-    void nativeAdLoaded(const NativeAd& ad) override;
+    void nativeAdLoaded(const qk::NativeAd& ad) override;
     void nativeAdFailed(const std::string& error) override;
 
     qk::StatusBarStyle preferredStatusBarStyle() const override { return qk::StatusBarStyle::LightContent; }
@@ -183,8 +183,8 @@ private:
     bool m_zheji = false;
     std::optional<qk::Json> m_weatherInfoDic;
     std::shared_ptr<qk::RequestQueue> m_netWorkQueue;
-    std::shared_ptr<NativeAdClient> m_nativeAd;
-    std::optional<NativeAd> m_shownAd;
+    std::shared_ptr<qk::NativeAdClient> m_nativeAd;
+    std::optional<qk::NativeAd> m_shownAd;
     std::shared_ptr<qk::ViewController> m_portraitAdWallController;
     std::shared_ptr<qk::Timer> m_alarmTimer;
     // Pages slid in or flipped over this screen live until they take their view away.

@@ -2,9 +2,12 @@
 
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/WebBrowserViewController.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/MoviesViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 
 void registerInfoPages()
 {
@@ -15,6 +18,19 @@ void registerInfoPages()
             page->setCurrentDate(arguments.currentDate);
             if (arguments.fromMainScreen)
                 page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+
+    // Every card page opens it; the information page, which offers the news list, is kept as the
+    // page "more" asks for it, and the news list page as its opener.
+    PageRegistry::registerPage<WebBrowserViewControllerArguments>(
+        "WebBrowserViewController", [](qk::ViewController& opener, const WebBrowserViewControllerArguments& arguments) {
+            auto page = WebBrowserViewController::init(arguments.url, arguments.imageUrl);
+            page->setTurnFlag(arguments.turnFlag);
+            if (dynamic_cast<NewsListOpening*>(&opener))
+                page->setHistoryViewController(opener.weak_from_this());
+            else if (arguments.turnFlag == 2)
+                page->setMjTableViewController(opener.weak_from_this());
             return page;
         });
     // The information page's movie card opens it for the page's day.

@@ -6,7 +6,7 @@
 #include "info/MoviesListTableViewCell.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -204,7 +204,7 @@ void MoviesViewController::SegmentValueChanged(qk::Button& sender)
 
 void MoviesViewController::openMovie(qk::Button& sender)
 {
-    MyWebViewControllerArguments arguments;
+    WebBrowserViewControllerArguments arguments;
     arguments.url = sender.title();
     arguments.imageUrl = "";
     arguments.turnFlag = 0;

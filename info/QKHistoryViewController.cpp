@@ -15,12 +15,12 @@
 #include "pages/arguments/HotNewsViewControllerArguments.h"
 #include "pages/arguments/MJTableViewControllerArguments.h"
 #include "pages/arguments/MoviesViewControllerArguments.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
+#include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
@@ -364,11 +364,11 @@ void QKHistoryViewController::newsInfoDescription()
     qk::Plist card = m_cards->row("4");
     if (card.isNull())
         return;
-    MyWebViewControllerArguments arguments;
+    WebBrowserViewControllerArguments arguments;
     arguments.url = card.at(5).string() + "&|&" + card.at(4).string();
     arguments.imageUrl = card.at(3).string();
     arguments.turnFlag = 1;
-    open(PageRegistry::make("MyWebViewController", *this, arguments));
+    open(PageRegistry::make("WebBrowserViewController", *this, arguments));
 }
 
 void QKHistoryViewController::pressButtonXingZuo()
@@ -390,7 +390,7 @@ void QKHistoryViewController::viewTapped()
 
 void QKHistoryViewController::openMovie(qk::Button& sender)
 {
-    MyWebViewControllerArguments arguments;
+    WebBrowserViewControllerArguments arguments;
     arguments.url = sender.title();
     arguments.turnFlag = 0;
     open(PageRegistry::make("WebBrowserViewController", *this, arguments));
@@ -420,10 +420,10 @@ void QKHistoryViewController::hotAction(qk::Button& sender)
     std::string url = item.get("url").string();
     if (url.empty())
         return; // an item without an address opens nothing
-    MyWebViewControllerArguments arguments;
+    WebBrowserViewControllerArguments arguments;
     arguments.url = percentEscaped(url);
     arguments.turnFlag = 3;
-    open(PageRegistry::make("MyWebViewController", *this, arguments));
+    open(PageRegistry::make("WebBrowserViewController", *this, arguments));
 }
 
 void QKHistoryViewController::freshOne()

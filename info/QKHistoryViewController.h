@@ -4,6 +4,7 @@
 #include "info/InformationCards.h"
 #include "info/MovieClass.h"
 #include "pages/CarLimitCardRefresh.h"
+#include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
@@ -24,6 +25,7 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::TableViewDelegate,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
+                                public NewsListOpening,
                                 public MovieClassDelegate {
 public:
     QKHistoryViewController() = default;
@@ -49,7 +51,7 @@ public:
     void PressButtonXiaohua();
     void xianxing();
     void setCityName();
-    void DoNewsList();
+    void DoNewsList() override;
     void newsInfoDescription();
     void pressButtonXingZuo();
     void linkAction();

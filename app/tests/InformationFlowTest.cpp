@@ -7,6 +7,7 @@
 #include "calendar/TdCalendarView.h"
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
+#include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
@@ -215,7 +216,11 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(run.stage.opened.back().as<QKSetXXViewControllerArguments>().infomationFlag, 10);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "filmButton1"));
-        EXPECT_TRUE(run.logged("WebBrowserViewController is not built yet"));
+        auto* browser = dynamic_cast<WebBrowserViewController*>(run.stage.app->navigation->topViewController());
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->newsTitle(), "样例电影1");
+        EXPECT_EQ(browser->turnFlag(), 0);
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "moreButton"));
         EXPECT_FALSE(run.page()); // the movie page (MoviesFlowTest) is on top
         run.back(*information);
@@ -242,7 +247,11 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         ASSERT_TRUE(run.tapInCard(*information, "8", "freshOne"));
         EXPECT_EQ(hotLines(), (Lines { "HOT6", "HOT7", "HOT8", "HOT9", "HOT10" }));
         ASSERT_TRUE(run.tapInCard(*information, "8", "hotAction3"));
-        EXPECT_TRUE(run.logged("MyWebViewController is not built yet"));
+        browser = dynamic_cast<WebBrowserViewController*>(run.stage.app->navigation->topViewController());
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->urlString(), "http://127.0.0.1:1/hot8");
+        EXPECT_EQ(browser->turnFlag(), 3);
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "8", "freshOne"));
         EXPECT_EQ(hotLines(), (Lines { "HOT11", "HOT12", "", "", "" }));
         ASSERT_TRUE(run.tapInCard(*information, "8", "freshOne"));

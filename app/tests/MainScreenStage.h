@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AdSwitches.h"
-#include "app/NativeAdClient.h"
 #include "app/QKRootViewController.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
@@ -19,6 +18,7 @@
 #include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -160,7 +160,7 @@ public:
         : m_sandbox(qk::SandboxGuard::Options { builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
-        AdNetwork::reset();
+        qk::AdNetwork::reset();
         PageRegistry::forgetAll();
         QKRootViewController::setOnTimer({});
         qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
@@ -184,7 +184,7 @@ public:
         harness.reset();
         PageRegistry::forgetAll();
         QKRootViewController::setOnTimer({});
-        AdNetwork::reset();
+        qk::AdNetwork::reset();
         QKGlobal::ResetGlobalDictionaries();
         qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
     }

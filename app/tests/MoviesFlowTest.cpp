@@ -5,8 +5,8 @@
 #include "MainScreenStage.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
-#include "pages/arguments/MyWebViewControllerArguments.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
@@ -18,8 +18,6 @@
 using namespace mainscreen;
 
 namespace {
-
-constexpr const char* kBrowser = "WebBrowserViewController";
 
 std::string film(const std::string& mid, const std::string& title, const std::string& showDate,
     const qk::testing::LocalContentServer& server)
@@ -43,8 +41,6 @@ struct MoviesRun {
         : stage({ .device = device, .dateTime = "2024-06-11 10:00:00" })
     {
         registerInfoPages();
-        registerStandIn<MyWebViewControllerArguments>(
-            kBrowser, [this](const Opened& page) { stage.opened.push_back(page); });
         auto& server = stage.server;
         server.addFile("PM2D5/hotmovie.txt",
             document({ film("1", "样例：静水流深——一段很长很长很长的旅程与归来", "2024-06-01", server),
@@ -62,6 +58,8 @@ struct MoviesRun {
             std::string name = "p" + std::to_string(i) + ".png";
             server.addFile("PM2D5/posters/" + name, qk::files::read(posters + name).value_or(""));
         }
+        server.addFile("outside/partners/view.shtml",
+            qk::files::read(builtBundle() + "/../sample-content/outside/partners/view.shtml").value_or(""));
         server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/outside/partners"));
     }
@@ -180,16 +178,17 @@ TEST(MoviesFlow, FromTheMainScreenTheCardOpensThePageItsTabsAndTheFilms)
         ASSERT_TRUE(button);
         run.stage.harness->tap(button->convertPointTo(button->bounds().center(), nullptr));
         run.settle();
-        ASSERT_FALSE(run.stage.opened.empty());
-        EXPECT_EQ(run.stage.opened.back().page, kBrowser);
-        const auto& browser = run.stage.opened.back().as<MyWebViewControllerArguments>();
-        EXPECT_EQ(browser.url,
-            run.stage.server.url("/outside/partners/view.shtml?do=info&account=liting&mid=11") + "$*$"
-                + run.stage.server.url("/PM2D5/posters/p6.png") + "#*#样例：星河渡口");
-        EXPECT_EQ(browser.imageUrl, "");
-        EXPECT_EQ(browser.turnFlag, 0);
-        run.stage.app->navigation->popToViewController(page, qk::Animated::No);
-        run.stage.harness->advance(1);
+        auto* browser = run.top<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(
+            browser->urlString(), run.stage.server.url("/outside/partners/view.shtml?do=info&account=liting&mid=11"));
+        EXPECT_EQ(browser->imageUrl(), run.stage.server.url("/PM2D5/posters/p6.png"));
+        EXPECT_EQ(browser->newsTitle(), "样例：星河渡口");
+        EXPECT_EQ(browser->turnFlag(), 0);
+        EXPECT_EQ(browser->newsWebView->title(), "样例影片详情");
+        run.shot("browser");
+        run.back();
+        ASSERT_EQ(run.top<MoviesViewController>(), page);
 
         // Back to today's films, then to the information page, whose card opens a film too.
         ASSERT_TRUE(run.tap("todayTab"));
@@ -198,12 +197,12 @@ TEST(MoviesFlow, FromTheMainScreenTheCardOpensThePageItsTabsAndTheFilms)
         EXPECT_EQ(run.headers(*page), Texts { "今日热映  6月11日  星期二 ×4" });
         run.back();
         ASSERT_EQ(run.top<QKHistoryViewController>(), information);
-        std::size_t opened = run.stage.opened.size();
         ASSERT_TRUE(run.tapInCard(*information, "filmButton2"));
-        ASSERT_EQ(run.stage.opened.size(), opened + 1);
-        EXPECT_TRUE(
-            run.stage.opened.back().as<MyWebViewControllerArguments>().url.find("mid=2$*$") != std::string::npos);
-        EXPECT_EQ(run.stage.opened.back().as<MyWebViewControllerArguments>().turnFlag, 0);
+        browser = run.top<WebBrowserViewController>();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(
+            browser->urlString(), run.stage.server.url("/outside/partners/view.shtml?do=info&account=liting&mid=2"));
+        EXPECT_EQ(browser->turnFlag(), 0);
     }
 }
 

@@ -869,9 +869,10 @@ TEST(MainScreenEntry, TheSwitchChoosesBetweenTheEntryAndTheStrip)
         stage.harness->advance(0.5);
         EXPECT_EQ(!stage.root().douMengListView->isHidden(), c.entryShown);
         EXPECT_EQ(!stage.root().nativeView->isHidden(), c.stripShown);
-        auto requests = AdNetwork::requests();
-        bool requested = std::any_of(requests.begin(), requests.end(), [](const AdNetwork::Request& r) {
-            return r.kind == AdNetwork::Request::Kind::Load && r.placementId == QKRootViewController::kHomePlacementId
+        auto requests = qk::AdNetwork::requests();
+        bool requested = std::any_of(requests.begin(), requests.end(), [](const qk::AdNetwork::Request& r) {
+            return r.kind == qk::AdNetwork::Request::Kind::Load
+                && r.placementId == QKRootViewController::kHomePlacementId
                 && r.publisherId == QKRootViewController::kPublisherId;
         });
         EXPECT_EQ(requested, c.adRequested);
@@ -887,7 +888,8 @@ TEST(MainScreenEntry, ALoadedAdShowsItsPictureAndATapRecordsTheVisit)
         MainScreenStage stage({ .device = device });
         std::string png = *qk::files::read(qk::Sandbox::pathForResource("hongsedian@2x", "png"));
         stage.server.addFile("/ads/strip.png", png);
-        AdNetwork::setAnswer(NativeAd { stage.server.url("/ads/strip.png"), "http://127.0.0.1:9/ad" });
+        qk::AdNetwork::setAnswer(
+            qk::NativeAd { .mediaURL = stage.server.url("/ads/strip.png"), .clickURL = "http://127.0.0.1:9/ad" });
         ASSERT_TRUE(stage.launch());
         stage.app->wall = 2;
         const Rect before = stage.root().nativeView->frame();
@@ -907,9 +909,9 @@ TEST(MainScreenEntry, ALoadedAdShowsItsPictureAndATapRecordsTheVisit)
         auto& defaults = qk::UserDefaults::standard();
         EXPECT_EQ(defaults.stringForKey("jinPin"), "2020-05-23");
         EXPECT_EQ(defaults.stringForKey("flag"), "1");
-        using Kind = AdNetwork::Request::Kind;
+        using Kind = qk::AdNetwork::Request::Kind;
         std::vector<Kind> kinds;
-        for (auto& request : AdNetwork::requests())
+        for (auto& request : qk::AdNetwork::requests())
             kinds.push_back(request.kind);
         EXPECT_EQ(kinds, (std::vector<Kind> { Kind::Load, Kind::Impression, Kind::Click }));
     }

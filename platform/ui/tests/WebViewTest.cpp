@@ -132,6 +132,31 @@ TEST(WebView, ReportsMissingPagesAndRefusedConnectionsAsFailures)
     EXPECT_TRUE(stage.log.calls.empty());
 }
 
+// Openers escape addresses with Chinese in them as UTF-8; the view asks for them exactly so, and
+// the page's links resolve beside them.
+TEST(WebView, LoadsAPercentEscapedAddressAsGiven)
+{
+    Stage stage;
+    stage.server.addFile("/新闻/第一条.html", "<title>第一条</title><p><a href=\"第二条.html\">下一条</a></p>");
+    stage.server.addFile("/新闻/第二条.html", "<title>第二条</title><p>完</p>");
+    stage.server.server().record(10);
+    std::string escaped = stage.server.url("/%E6%96%B0%E9%97%BB/%E7%AC%AC%E4%B8%80%E6%9D%A1.html");
+    stage.web->loadRequest(escaped);
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.web->title(), "第一条");
+    EXPECT_EQ(stage.web->url(), escaped);
+    auto& blocks = stage.web->document().blocks();
+    ASSERT_FALSE(blocks.empty());
+    Rect link = stage.web->convertRectTo(blocks[0].frame, nullptr);
+    stage.window->sendTouch(TouchPhase::Began, { link.x() + 10, link.midY() });
+    stage.window->sendTouch(TouchPhase::Ended, { link.x() + 10, link.midY() });
+    ASSERT_TRUE(stage.settle());
+    EXPECT_EQ(stage.web->title(), "第二条");
+    auto asked = stage.server.server().requests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].path, "/新闻/第一条.html");
+}
+
 TEST(HtmlDocument, ReadsTheTagsPagesUseAndIgnoresTheRest)
 {
     struct Case {

@@ -1,0 +1,267 @@
+// The in-app web browser reached from the main screen: 资讯, then a card of the information page,
+// over a local content server; its bar's buttons, a second visit and a visit with the server down.
+#include "MainScreenStage.h"
+#include "info/QKHistoryViewController.h"
+#include "info/TabTable.h"
+#include "info/WebBrowserViewController.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/MJTableViewControllerArguments.h"
+#include "platform/device/Outbox.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+using namespace mainscreen;
+
+namespace {
+
+qk::Image bluePicture()
+{
+    return qk::Image::render({ 60, 40 }, 1, [](qk::GraphicsContext& context) {
+        context.setFillColor(qk::Color::blue());
+        context.fillRect({ 0, 0, 60, 40 });
+    });
+}
+
+struct BrowserRun {
+    explicit BrowserRun(qk::DeviceClass device)
+        : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .before = [] { followCards(); } })
+    {
+        registerInfoPages();
+        registerStandIn<MJTableViewControllerArguments>(
+            "MJTableViewController", [this](const Opened& page) { stage.opened.push_back(page); });
+        auto& server = stage.server;
+        server.addFile("news/1.html",
+            "<html><head><title>样例新闻</title></head><body><h1>样例新闻：城市公园开放</h1>"
+            "<p>这是一条样例新闻的正文，用来检查浏览器能否显示本地内容服务器上的页面。</p>"
+            "<p><a href=\"2.html\">下一条新闻</a></p></body></html>");
+        server.addFile("news/2.html", "<title>第二条</title><p>第二条样例新闻。</p>");
+        server.addFile("news/1.png", bluePicture().encodePNG());
+        server.addFile("movie/view.shtml", "<title>样例电影1</title><p>电影简介。</p>");
+        server.addFile("hot/热点.html", "<title>样例热点</title><p>热点新闻的正文。</p>");
+        server.server().record(500);
+        qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/movie"));
+    }
+    ~BrowserRun() { qk::ServiceURLs::reset(); }
+
+    // The default cards and the movie card, whose list comes from its cache.
+    static void followCards()
+    {
+        TabTable::selectTabForArray();
+        qk::Plist movies = qk::Plist::dictionary();
+        qk::Plist data = qk::Plist::dictionary();
+        qk::Plist list = qk::Plist::array();
+        for (int i = 1; i <= 3; ++i) {
+            qk::Plist movie = qk::Plist::dictionary();
+            movie.set("title", "样例电影" + std::to_string(i));
+            movie.set("pic", "");
+            movie.set("mid", std::to_string(100 + i));
+            list.append(movie);
+        }
+        data.set("movie", list);
+        movies.set("data", data);
+        movies.set("oldDate", "11");
+        movies.writeFile(qk::files::join(qk::Sandbox::documents(), "MovieList.plist"), qk::Plist::Atomically::Yes);
+        // Hot news whose first item lies under a Chinese file name, which its opener percent-escapes.
+        qk::Plist hot = qk::Plist::dictionary();
+        hot.set("hotNewsJson",
+            R"([{"title":"样例热点","url":")" + qk::ServiceURLs::url(qk::Service::Content, "hot/热点.html") + "\"}]");
+        hot.writeFile(qk::files::join(qk::Sandbox::documents(), "HotNewsList.plist"), qk::Plist::Atomically::Yes);
+    }
+
+    qk::ViewController* top() { return stage.app->navigation->topViewController(); }
+    WebBrowserViewController* browser() { return dynamic_cast<WebBrowserViewController*>(top()); }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
+            stage.harness->advance(1);
+        }
+    }
+    QKHistoryViewController* openInformation()
+    {
+        if (!stage.harness->tap("btntianqi"))
+            return nullptr;
+        settle();
+        auto* information = dynamic_cast<QKHistoryViewController*>(top());
+        if (information) {
+            // What the news fetcher sends for the day: one item of the partner's feed.
+            information->cards().sendNewsValue(
+                qk::Plist::array({ "4", "新闻.png", "新闻", stage.server.url("/news/1.png"), "样例新闻：城市公园开放",
+                    stage.server.url("/news/1.html"), "这是一条样例新闻的正文。" }));
+        }
+        return information;
+    }
+    // Scrolls the card's section into sight and taps the control of that name in it.
+    bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
+    {
+        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
+            if (information.cards().cardIdAt(s) != id)
+                continue;
+            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+            stage.harness->advance(0.1);
+            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
+            auto* view = cell ? cell->viewNamed(control) : nullptr;
+            if (!view)
+                continue;
+            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
+            settle();
+            return true;
+        }
+        return false;
+    }
+    std::string screenshot(const std::string& what)
+    {
+        auto bounds = qk::Screen::main().bounds();
+        return stage.harness->saveScreenshot(
+            "browser-" + what + "-" + std::to_string(int(bounds.width())) + "x" + std::to_string(int(bounds.height())));
+    }
+
+    MainScreenStage stage;
+};
+
+TEST(WebBrowserFlow, TheNewsCardOpensTheArticleToReadShareAndGoOn)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        BrowserRun run(device);
+        ASSERT_TRUE(run.stage.launch());
+        auto* information = run.openInformation();
+        ASSERT_TRUE(information);
+        ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
+        auto* browser = run.browser();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->turnFlag(), 1);
+        EXPECT_EQ(browser->newsWebView->title(), "样例新闻");
+        EXPECT_FALSE(browser->activityIndicator->isAnimating());
+        EXPECT_TRUE(browser->activityIndicator->isHidden());
+        EXPECT_FALSE(browser->shuanxinButton->isHidden());
+        run.screenshot("news");
+
+        // A link in the article opens in the browser, whose web view walks its history.
+        auto& blocks = browser->newsWebView->document().blocks();
+        ASSERT_GE(blocks.size(), 3u);
+        qk::Rect link = browser->newsWebView->convertRectTo(blocks[2].frame, nullptr);
+        run.stage.harness->tap({ link.x() + 20, link.midY() });
+        run.settle();
+        EXPECT_EQ(browser->newsWebView->title(), "第二条");
+        browser->newsWebView->goBack();
+        run.settle();
+        EXPECT_EQ(browser->newsWebView->title(), "样例新闻");
+        browser->newsWebView->goForward();
+        run.settle();
+        EXPECT_EQ(browser->newsWebView->title(), "第二条");
+
+        // Share: the news picture goes to Documents and, with title and address, to the outbox.
+        ASSERT_TRUE(run.stage.harness->tap("shuanxinButton"));
+        run.settle();
+        auto text = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, "样例新闻：城市公园开放 " + run.stage.server.url("/news/1.html"));
+        auto picture = qk::Image::fromFile(qk::files::join(qk::Outbox::folder(), "share-1.png"));
+        EXPECT_EQ(picture.size(), (qk::Size { 60, 40 }));
+        EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "share分享.png")));
+
+        // "More" pushes the news list over the browser; back there returns to the browser.
+        ASSERT_TRUE(run.stage.harness->tap("xiazaiZakerButton"));
+        run.settle();
+        ASSERT_FALSE(run.stage.opened.empty());
+        EXPECT_EQ(run.stage.opened.back().page, "MJTableViewController");
+        auto& stack = run.stage.app->navigation->viewControllers();
+        ASSERT_EQ(stack.size(), 4u);
+        EXPECT_EQ(stack[2].get(), browser);
+        run.stage.app->navigation->popViewController(qk::Animated::No);
+        run.stage.harness->advance(1);
+
+        // Back leaves the browser; a second visit loads the article again.
+        ASSERT_TRUE(run.stage.harness->tap("fanhuiButton"));
+        run.settle();
+        EXPECT_EQ(run.top(), information);
+        ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
+        ASSERT_TRUE(run.browser());
+        EXPECT_EQ(run.browser()->newsWebView->title(), "样例新闻");
+
+        // A swipe to the right leaves it too.
+        auto bounds = qk::Screen::main().bounds();
+        run.stage.harness->swipe({ 40, bounds.height() / 2 }, { 260, bounds.height() / 2 });
+        run.settle();
+        EXPECT_EQ(run.top(), information);
+    }
+}
+
+TEST(WebBrowserFlow, MoviesAndHotNewsOpenWithTheirOwnButtons)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        BrowserRun run(device);
+        ASSERT_TRUE(run.stage.launch());
+        auto* information = run.openInformation();
+        ASSERT_TRUE(information);
+
+        // A movie: no share button, and "more" stays.
+        ASSERT_TRUE(run.tapInCard(*information, "7", "filmButton1"));
+        auto* browser = run.browser();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->turnFlag(), 0);
+        EXPECT_EQ(browser->newsTitle(), "样例电影1");
+        EXPECT_EQ(browser->newsWebView->title(), "样例电影1");
+        EXPECT_TRUE(browser->shuanxinButton->isHidden());
+        run.screenshot("movie");
+        ASSERT_TRUE(run.stage.harness->tap("xiazaiZakerButton"));
+        run.settle();
+        EXPECT_EQ(run.browser(), browser);
+        ASSERT_TRUE(run.stage.harness->tap("fanhuiButton"));
+        run.settle();
+        EXPECT_EQ(run.top(), information);
+
+        // A hot-news item: its address loads as escaped, with share, and "more" goes back.
+        ASSERT_TRUE(run.tapInCard(*information, "8", "hotAction1"));
+        browser = run.browser();
+        ASSERT_TRUE(browser);
+        EXPECT_EQ(browser->turnFlag(), 3);
+        EXPECT_EQ(browser->urlString(), run.stage.server.url("/hot/%E7%83%AD%E7%82%B9.html"));
+        EXPECT_EQ(browser->newsWebView->title(), "样例热点");
+        EXPECT_FALSE(browser->shuanxinButton->isHidden());
+        run.screenshot("hot-news");
+        // Without a title the share is a blank and the address, with the application's icon.
+        ASSERT_TRUE(run.stage.harness->tap("shuanxinButton"));
+        run.settle();
+        EXPECT_EQ(qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt")), " " + browser->urlString());
+        EXPECT_EQ(qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.png")),
+            qk::files::read(qk::Sandbox::pathForResource("iTunesArtwork", "png")));
+        ASSERT_TRUE(run.stage.harness->tap("xiazaiZakerButton"));
+        run.settle();
+        EXPECT_EQ(run.top(), information);
+    }
+}
+
+TEST(WebBrowserFlow, WithTheServerDownThePageStaysEmptyAndNothingIsShared)
+{
+    BrowserRun run(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(run.stage.launch());
+    auto* information = run.openInformation();
+    ASSERT_TRUE(information);
+    // The article and its picture stay on the card, but nothing answers any more.
+    information->cards().sendNewsValue(qk::Plist::array({ "4", "新闻.png", "新闻", "http://127.0.0.1:1/news/1.png",
+        "样例新闻", "http://127.0.0.1:1/news/1.html", "" }));
+    ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
+    auto* browser = run.browser();
+    ASSERT_TRUE(browser);
+    EXPECT_FALSE(browser->activityIndicator->isAnimating());
+    EXPECT_EQ(browser->newsWebView->title(), "");
+    run.screenshot("server-down");
+
+    ASSERT_TRUE(run.stage.harness->tap("shuanxinButton"));
+    run.settle();
+    EXPECT_TRUE(qk::Outbox::openedURLs().empty());
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.txt")));
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "share分享.png")));
+    ASSERT_TRUE(run.stage.harness->tap("fanhuiButton"));
+    run.settle();
+    EXPECT_EQ(run.top(), information);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "info/WebBrowserViewController.h"
+
+#include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalStore.h"
+#include "pages/NewsListOpening.h"
+#include "pages/SwipeBack.h"
+#include "platform/device/Outbox.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr const char* kSharePicture = "share分享.png";
+constexpr int kStoreAlertTag = 111;
+// The news partner's reader in the store.
+constexpr long long kStoreIdNewsReader = 100000108;
+
+// The bar buttons' sizes; the layouts only move them.
+constexpr qk::Size kShareSize { 44, 34 };
+constexpr qk::Size kCornerSize { 37, 30 };
+
+} // namespace
+
+WebBrowserViewController::Page WebBrowserViewController::unpack(const std::string& packed, const std::string& imageUrl)
+{
+    if (auto news = packed.find("&|&"); news != std::string::npos)
+        return { packed.substr(0, news), packed.substr(news + 3), imageUrl };
+    auto picture = packed.find("$*$");
+    auto title = packed.find("#*#");
+    // A "#*#" before the first "$*$" is no picture form: the text is taken as a bare address.
+    if (picture != std::string::npos && title != std::string::npos && title >= picture + 3)
+        return { packed.substr(0, picture), packed.substr(title + 3), packed.substr(picture + 3, title - picture - 3) };
+    return { packed, "", imageUrl };
+}
+
+std::shared_ptr<WebBrowserViewController> WebBrowserViewController::init(
+    const std::string& packed, const std::string& imageUrl)
+{
+    auto page = std::make_shared<WebBrowserViewController>();
+    page->m_page = unpack(packed, imageUrl);
+    return page;
+}
+
+WebBrowserViewController::~WebBrowserViewController()
+{
+    if (newsWebView) {
+        newsWebView->stopLoading();
+        newsWebView->setDelegate(nullptr);
+    }
+}
+
+void WebBrowserViewController::loadView()
+{
+    auto page = std::make_shared<qk::View>(qk::Screen::main().bounds());
+    page->setName("WebBrowserViewController");
+    page->setBackgroundColor(qk::Color::white());
+
+    statusLabel = std::make_shared<qk::Label>(qk::Rect {});
+    statusLabel->setName("statusLabel");
+    statusLabel->setBackgroundColor(qk::Color::rgb255(41, 41, 41));
+    page->addSubview(statusLabel);
+
+    newsWebView = std::make_shared<qk::WebView>(qk::Rect {});
+    newsWebView->setName("newsWebView");
+    newsWebView->setDelegate(this);
+    page->addSubview(newsWebView);
+
+    zixunxiamianImageview = std::make_shared<qk::ImageView>(qk::Image::named("browser_bar.png"));
+    zixunxiamianImageview->setName("zixunxiamianImageview");
+    page->addSubview(zixunxiamianImageview);
+    setView(page);
+
+    shuanxinButton
+        = barButton("shuanxinButton", "browser_share.png", kShareSize, &WebBrowserViewController::reloadDidPush);
+    fanhuiButton = barButton("fanhuiButton", "browser_back.png", kCornerSize, &WebBrowserViewController::back);
+    xiazaiZakerButton
+        = barButton("xiazaiZakerButton", "browser_more.png", kCornerSize, &WebBrowserViewController::getAppZaker);
+
+    activityIndicator = std::make_shared<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::Gray);
+    activityIndicator->setName("activityIndicator");
+    page->addSubview(activityIndicator);
+}
+
+std::shared_ptr<qk::Button> WebBrowserViewController::barButton(
+    const char* name, const char* picture, qk::Size size, void (WebBrowserViewController::*action)())
+{
+    auto button = std::make_shared<qk::Button>(qk::Rect { { 0, 0 }, size });
+    button->setName(name);
+    button->setImage(qk::Image::named(picture));
+    button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
+        [this, action](qk::Control&) { (this->*action)(); });
+    view()->addSubview(button);
+    return button;
+}
+
+void WebBrowserViewController::layOut()
+{
+    qk::Rect bounds = qk::Screen::main().bounds();
+    double W = bounds.width(), H = bounds.height();
+    bool iOS7 = QKGlobal::isDeviceVersion() >= 7.0;
+    auto place = [](qk::Button& button, double x, double y) { button.setFrame({ { x, y }, button.frame().size }); };
+    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+        view()->setFrame(bounds);
+        newsWebView->setFrame({ 0, 20, W, H - 38 });
+        zixunxiamianImageview->setFrame({ 0, H - 39, W, 40 });
+        place(*shuanxinButton, (W - 320) / 2 + 138, H - 37);
+        place(*fanhuiButton, W - 37, H - 33);
+        place(*xiazaiZakerButton, 0, H - 33);
+    } else {
+        // The 320-point design: on the 4-inch phone as it stands, on the 3.5-inch one 88 points
+        // shorter; before iOS 7 the page starts under the status bar, so it is 20 points shorter
+        // and the web view starts at its top.
+        double height = (QKGlobal::isIPhone5() ? 568 : 480) - (iOS7 ? 0 : 20);
+        double top = iOS7 ? 20 : 0;
+        view()->setFrame({ 0, 0, 320, height });
+        newsWebView->setFrame({ 0, top, 320, height - 38 });
+        zixunxiamianImageview->setFrame({ 0, height - 39, 320, 40 });
+        place(*shuanxinButton, 138, height - 37);
+        place(*fanhuiButton, 283, height - 35);
+        place(*xiazaiZakerButton, 0, height - 35);
+    }
+    statusLabel->setFrame({ 0, 0, view()->frame().width(), 20 });
+    statusLabel->setHidden(!iOS7);
+    qk::Rect web = newsWebView->frame();
+    activityIndicator->setFrame({ web.x() + (web.width() - 37) / 2, web.y() + (web.height() - 37) / 2, 37, 37 });
+}
+
+void WebBrowserViewController::viewDidLoad()
+{
+    layOut();
+    newsWebView->loadRequest(m_page.urlString);
+    if (m_turnFlag == 0)
+        shuanxinButton->setHidden(true);
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
+}
+
+void WebBrowserViewController::back()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewController(qk::Animated::Yes);
+}
+
+void WebBrowserViewController::getAppZaker()
+{
+    if (m_turnFlag == 1) {
+        auto information = m_historyViewController.lock();
+        if (auto* opening = dynamic_cast<NewsListOpening*>(information.get()))
+            opening->DoNewsList();
+    } else if (m_turnFlag == 2 || m_turnFlag == 3) {
+        back();
+    }
+}
+
+// The picture that goes with a share: the news picture written to Documents, or the application's
+// icon when the page has no title or no picture. Empty when the news picture cannot be had.
+std::string WebBrowserViewController::sharePicture() const
+{
+    if (m_page.newsTitle.empty() || m_page.imageUrl.empty())
+        return qk::files::read(qk::Sandbox::pathForResource("iTunesArtwork", "png")).value_or("");
+    auto answer = qk::HTTPClient::fetch(qk::HTTPRequest::get(m_page.imageUrl));
+    qk::Image picture
+        = answer.ok() && answer.response.status == 200 ? qk::Image::fromData(answer.response.body) : qk::Image();
+    std::string bytes = picture ? picture.encodePNG() : std::string();
+    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes)) {
+        qk::NSLog("share: no picture from " + m_page.imageUrl);
+        return {};
+    }
+    qk::NSLog("图片保存成功");
+    return bytes;
+}
+
+void WebBrowserViewController::reloadDidPush()
+{
+    std::string picture = sharePicture();
+    if (picture.empty())
+        return;
+    qk::Outbox::share(m_page.newsTitle + " " + m_page.urlString, picture, [](bool written) {
+        if (written)
+            qk::NSLog("发表成功");
+        else
+            qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
+    });
+}
+
+void WebBrowserViewController::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)
+{
+    if (alert.tag() == kStoreAlertTag && buttonIndex == 1)
+        qk::Outbox::openURL(QKGlobal::StorePageURL(kStoreIdNewsReader));
+}
+
+void WebBrowserViewController::webViewDidStartLoad(qk::WebView&)
+{
+    activityIndicator->startAnimating();
+}
+
+void WebBrowserViewController::webViewDidFinishLoad(qk::WebView&)
+{
+    activityIndicator->stopAnimating();
+    activityIndicator->setHidden(true);
+}
+
+void WebBrowserViewController::didFailLoadWithError(qk::WebView&, const std::string&)
+{
+    activityIndicator->stopAnimating();
+}
