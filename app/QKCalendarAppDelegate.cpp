@@ -258,7 +258,7 @@ void QKCalendarAppDelegate::yujing()
     if (!isYuJingTime(qk::now()))
         return;
     qk::NSLog("yujing: warning refresh");
-    qk::dispatchGlobal([] { SubsystemCalls::run(SubsystemCall::setYuJingGroundReminder); });
+    SubsystemCalls::run(SubsystemCall::setYuJingGroundReminder);
 }
 
 void QKCalendarAppDelegate::willEnterForeground(qk::Application& application)

@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -101,15 +102,22 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
         return;
     }
     std::int64_t second = largebook::kFirstCreateSecond + 100000;
+    // The process CPU time of the two halves: the store's write with all that follows it, and
+    // the month's marks.
+    std::clock_t storeTime = 0, marksTime = 0;
     for (auto _ : state) {
         MemoInput input = largebook::memo(int(second % largebook::kOneOff));
         input.createSecond = second++;
         input.title = "新增";
+        std::clock_t started = std::clock();
         auto saved = BmemoStore::insert(BmemoRow::derive(input));
+        std::clock_t stored = std::clock();
+        storeTime += stored - started;
         auto day = qk::components(input.start);
         std::vector<std::string> texts(QKGlobal::getDayCountOfaMonth(day.month, day.year), "初一");
         benchmark::DoNotOptimize(
             QKGlobal::SetRUREDURToArray(texts, day.year, day.month, static_cast<int>(texts.size())));
+        marksTime += std::clock() - stored;
         state.PauseTiming();
         if (!saved.saved()) {
             state.SkipWithError("the memo was not saved");
@@ -121,6 +129,11 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
             QKGlobal::SetRUREDURToArray(texts, day.year, day.month, static_cast<int>(texts.size())));
         state.ResumeTiming();
     }
+    auto milliseconds = [](std::clock_t time) {
+        return benchmark::Counter(double(time) * 1000.0 / CLOCKS_PER_SEC, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["store_cpu_ms"] = milliseconds(storeTime);
+    state.counters["marks_cpu_ms"] = milliseconds(marksTime);
 }
 BENCHMARK(BM_AddMemoThenMonthMarks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

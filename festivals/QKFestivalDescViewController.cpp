@@ -16,12 +16,12 @@
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -266,7 +266,7 @@ void QKFestivalDescViewController::showDay(qk::Date day, qk::Plist record)
 
 void QKFestivalDescViewController::getxiaohua(int direction)
 {
-    if (m_jokeInFlight)
+    if (m_jokeQueue && m_jokeQueue->requestsCount() > 0)
         return;
     qk::Date day = m_festivalDate.dateByAddingTimeInterval(direction == 1 ? -kDay : kDay);
     if (direction == 2 && sameDay(m_festivalDate, qk::Date(qk::now()).dateByAddingTimeInterval(kDay))) {
@@ -277,29 +277,30 @@ void QKFestivalDescViewController::getxiaohua(int direction)
     auto parts = qk::components(day);
     std::string url = qk::ServiceURLs::url(qk::Service::Content,
         "/humorous/" + std::to_string(parts.year) + twoDigits(parts.month) + twoDigits(parts.day) + ".txt");
-    m_jokeInFlight = true;
-    std::weak_ptr<qk::ViewController> self = weak_from_this();
-    qk::dispatchGlobal(
-        qk::Owner(self), [url] { return qk::HTTPClient::textOfURL(url); },
-        [this, day, parts](std::optional<std::string> text) {
-            m_jokeInFlight = false;
-            qk::Plist record;
-            if (text) {
-                if (auto joke = FestivalDescription::jokeRecord(*text))
-                    record = *joke;
-            } else {
-                auto keys = QKGlobal::GetXiaoHua(parts.year, parts.month, parts.day);
-                if (!keys.empty())
-                    record = QKGlobal::GetJieRiDescaption().get(keys.front());
-            }
-            // Nothing to show for that day (a text without its separator, no built-in joke):
-            // the page stays on the joke it shows.
-            if (record.size() < 4) {
-                qk::NSLog("no joke for " + std::to_string(parts.year) + twoDigits(parts.month) + twoDigits(parts.day));
-                return;
-            }
-            showDay(day, record);
-        });
+    if (!m_jokeQueue) {
+        m_jokeQueue = qk::RequestQueue::create();
+        m_jokeQueue->setOwner(qk::Owner(weak_from_this()));
+        m_jokeQueue->go();
+    }
+    m_jokeQueue->addRequest(qk::HTTPRequest::get(url), [this, day, parts](const qk::HTTPResult& result) {
+        auto text = qk::HTTPClient::textOf(result);
+        qk::Plist record;
+        if (text) {
+            if (auto joke = FestivalDescription::jokeRecord(*text))
+                record = *joke;
+        } else {
+            auto keys = QKGlobal::GetXiaoHua(parts.year, parts.month, parts.day);
+            if (!keys.empty())
+                record = QKGlobal::GetJieRiDescaption().get(keys.front());
+        }
+        // Nothing to show for that day (a text without its separator, no built-in joke):
+        // the page stays on the joke it shows.
+        if (record.size() < 4) {
+            qk::NSLog("no joke for " + std::to_string(parts.year) + twoDigits(parts.month) + twoDigits(parts.day));
+            return;
+        }
+        showDay(day, record);
+    });
 }
 
 void QKFestivalDescViewController::lishi(int direction)

@@ -17,6 +17,7 @@ namespace qk {
 class Button;
 class ImageView;
 class Label;
+class RequestQueue;
 } // namespace qk
 
 // The description of one festival, solar term, history entry or joke: name, English name and
@@ -107,7 +108,8 @@ private:
     std::vector<std::string> m_itTexts;
     std::vector<std::string> m_jieqiArray;
     bool m_festavalBool = false;
-    bool m_jokeInFlight = false;
+    // The joke of the day before or after, while it is fetched.
+    std::shared_ptr<qk::RequestQueue> m_jokeQueue;
     std::shared_ptr<ImageTextScrollView> m_itScroView;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
 };

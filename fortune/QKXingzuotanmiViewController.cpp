@@ -162,6 +162,12 @@ void QKXingzuotanmiViewController::layOut()
 
 void QKXingzuotanmiViewController::viewDidLoad()
 {
+    reload();
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
+}
+
+void QKXingzuotanmiViewController::reload()
+{
     layOut();
     todayArray.reset();
     tomorrowArray.reset();
@@ -169,9 +175,6 @@ void QKXingzuotanmiViewController::viewDidLoad()
     dayLook(1);
     changeXingZuo();
     xingyunImage->setImage(qk::Image::named("星运红.png"));
-    if (!m_built)
-        addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
-    m_built = true;
 }
 
 void QKXingzuotanmiViewController::dayLook(int day)

@@ -81,12 +81,13 @@ public:
     std::shared_ptr<QKXingzuosupeiViewController> qksupeiController;
     std::shared_ptr<QKXingzuozuijiaViewController> qkzuijiaController;
 
-    // The character and best-match pages run it again when they close: layout, the sign read
-    // again and a fresh download.
-    void viewDidLoad() override;
+    // The character and best-match pages call it when they close: the layout, the sign read again
+    // and a fresh download.
+    void reload();
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
     void layOut();
@@ -98,5 +99,4 @@ private:
     // Rises with every load, so that a download for an earlier load or sign is dropped.
     unsigned m_load = 0;
     std::weak_ptr<qk::ViewController> m_qkhistroyViewcontroller;
-    bool m_built = false;
 };

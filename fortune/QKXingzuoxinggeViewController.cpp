@@ -142,5 +142,5 @@ void QKXingzuoxinggeViewController::PressBackk()
         return;
     XingzuoViews::slideOut(*view());
     if (auto hub = m_qkxingzuotanmiViewController.lock())
-        hub->viewDidLoad();
+        hub->reload();
 }

@@ -120,5 +120,5 @@ void QKXingzuozuijiaViewController::PressBackk()
         return;
     XingzuoViews::slideOut(*view());
     if (auto hub = m_qkxingzuotanmiViewController.lock())
-        hub->viewDidLoad();
+        hub->reload();
 }

@@ -319,19 +319,23 @@ std::shared_ptr<qk::TableViewCell> xingZuo(const Layout& layout, const qk::Plist
 
 std::shared_ptr<qk::TableViewCell> nativeAd(const Layout& layout, const qk::Plist& card, const Actions& actions)
 {
-    auto row = cell("CellTableIdentifier", "card6");
+    auto row = cell("CellTableIdentifier", "card6"); // a NativeAdTableViewCell
     auto& content = row->contentView();
     double W = layout.screenWidth;
     header(content, "新闻.png", text(card, 2), 106);
     double x = wide() ? 16 : 14;
     auto icon = picture(content, { x, 48, 80, 80 }, 101, text(card, 4), "photo.png");
+    icon->setName("nativeImageView");
     icon->setCornerRadius(5);
     double labelX = x + 90;
     double width = layout.rowWidth - labelX - 12;
-    label(content, { labelX, 46, width, 24 }, 102, text(card, 5), qk::Font::systemFont(15), titleColor());
+    label(content, { labelX, 46, width, 24 }, 102, text(card, 5), qk::Font::systemFont(15), titleColor())
+        ->setName("nativeTitleLabel");
     auto body = label(content, { labelX, 72, width, 56 }, 103, text(card, 6), qk::Font::systemFont(14), bodyColor());
+    body->setName("nativeContentLabel");
     body->setNumberOfLines(0);
-    separator(content, { 8, 139, W - 30, hairline() });
+    body->setLineBreakMode(qk::LineBreak::WordWrap);
+    separator(content, { 8, 139, W - 30, hairline() }, "lineLabel");
     button(content, { 0, 0, layout.rowWidth, 140 }, 104, "linkAction", actions.linkAction);
     return row;
 }
@@ -378,6 +382,7 @@ std::shared_ptr<qk::TableViewCell> gdtNativeAd(const Layout& layout, const qk::P
         qk::Font::systemFont(14), bodyColor());
     body->setName("contentLabel");
     body->setNumberOfLines(2);
+    body->setLineBreakMode(qk::LineBreak::WordWrap);
     button(content, { 0, 0, layout.rowWidth, height }, 0, "touchButton", actions.viewTapped);
     return row;
 }

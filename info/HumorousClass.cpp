@@ -57,7 +57,16 @@ std::string builtInTitle(const std::string& titleLine)
 
 std::optional<Joke> getHumorousData(qk::CFGregorianDate day)
 {
-    auto text = qk::HTTPClient::textOfURL(qk::ServiceURLs::url(qk::Service::Content, path(day)));
+    return jokeOfAnswer(day, qk::HTTPClient::textOf(qk::HTTPClient::fetch(request(day))));
+}
+
+qk::HTTPRequest request(qk::CFGregorianDate day)
+{
+    return qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, path(day)));
+}
+
+std::optional<Joke> jokeOfAnswer(qk::CFGregorianDate day, const std::optional<std::string>& text)
+{
     if (text) {
         InformationCache::setValue("2", qk::Plist(*text));
         return jokeOf(*text);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/net/HTTPRequest.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ struct Joke {
 // Blocks on the network and the file system: call it on a worker. None when nothing could be
 // read and the day has no built-in joke.
 std::optional<Joke> getHumorousData(qk::CFGregorianDate day);
+// The same in two steps, for a request queue: the request for the day's text, then the joke of
+// the text it brought (kept in the cache), or of nothing when the fetch failed.
+qk::HTTPRequest request(qk::CFGregorianDate day);
+std::optional<Joke> jokeOfAnswer(qk::CFGregorianDate day, const std::optional<std::string>& fetched);
 
 // "humorous/20240605.txt".
 std::string path(qk::CFGregorianDate day);

@@ -135,9 +135,14 @@ void InformationCards::sendHtmlHistoryValue(const std::vector<HistoryEntry>& ent
 
 void InformationCards::xiaohua()
 {
-    qk::dispatchGlobal(
-        qk::Owner(m_alive), [day = m_currentDate] { return HumorousClass::getHumorousData(day); },
-        [this](std::optional<HumorousClass::Joke> joke) {
+    if (!m_jokeQueue) {
+        m_jokeQueue = qk::RequestQueue::create();
+        m_jokeQueue->setOwner(qk::Owner(m_alive));
+        m_jokeQueue->go();
+    }
+    m_jokeQueue->addRequest(
+        HumorousClass::request(m_currentDate), [this, day = m_currentDate](const qk::HTTPResult& result) {
+            auto joke = HumorousClass::jokeOfAnswer(day, qk::HTTPClient::textOf(result));
             if (!joke)
                 return;
             m_YouMoarray = joke->content;

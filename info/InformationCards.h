@@ -4,6 +4,7 @@
 #include "info/XingZuoClass.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/net/RequestQueue.h"
 #include "userdata/GetHtmlHistroy.h"
 
 #include <functional>
@@ -102,4 +103,6 @@ private:
     std::shared_ptr<void> getXianXingObj;
     // Answers from workers die with this object.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // The joke of the day while it is fetched.
+    std::shared_ptr<qk::RequestQueue> m_jokeQueue;
 };

@@ -23,6 +23,7 @@
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/Timer.h"
 #include "platform/graphics/Font.h"
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/ServiceURLs.h"
@@ -64,6 +65,10 @@ QKHistoryViewController::~QKHistoryViewController()
 {
     if (movieClassObj)
         movieClassObj->setDelegate(nullptr);
+    if (m_feedAd)
+        m_feedAd->setDelegate(nullptr);
+    if (m_nativeAd)
+        m_nativeAd->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -167,13 +172,72 @@ void QKHistoryViewController::startLoad(const std::string& id)
         movieClassObj->getMovieData();
         return;
     }
-    // The news, movie and hot-news fetchers and the ad clients are not part of this page yet:
-    // their cards keep what their caches gave.
-    static const std::map<std::string, std::string> kFetchers
-        = { { "4", "NewsClass" }, { "6", "DuoMengNativeAd" }, { "8", "HotNewsClass" }, { "9", "GDTNativeAd" } };
+    if (id == "6")
+        return getDuoMengNativeAds();
+    if (id == "9") {
+        if (m_feedAd)
+            m_feedAd->setDelegate(nullptr);
+        m_data.clear();
+        m_currentAd.reset();
+        m_feedAd = qk::FeedAdClient::create(kFeedAppKey, kFeedPlacementId, this, this);
+        qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(0), [this] { loadNativeAd(); });
+        return;
+    }
+    // The news and hot-news fetchers are not part of this page yet: their cards keep what their
+    // caches gave.
+    static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "8", "HotNewsClass" } };
     auto found = kFetchers.find(id);
     if (found != kFetchers.end())
         qk::NSLog(found->second + " is not built yet");
+}
+
+// Ads ------------------------------------------------------------------------------------------
+
+void QKHistoryViewController::getDuoMengNativeAds()
+{
+    if (m_nativeAd)
+        m_nativeAd->setDelegate(nullptr);
+    m_loadedAd.reset();
+    m_nativeAd = qk::NativeAdClient::create(kPublisherId, kPlacementId, this, this);
+    m_nativeAd->loadAd();
+}
+
+void QKHistoryViewController::nativeAdLoaded(const qk::NativeAd& ad)
+{
+    m_loadedAd = ad;
+    m_cards->setAdRow(
+        "6", qk::Plist::array({ "6", "新闻.png", "热点", ad.actionText, ad.iconURL, ad.title, ad.brief }));
+    m_nativeAd->attachAd(ad);
+}
+
+void QKHistoryViewController::nativeAdFailed(const std::string& error)
+{
+    qk::NSLog("<Native Ad error = " + error + ">");
+}
+
+void QKHistoryViewController::loadNativeAd()
+{
+    if (m_feedAd)
+        m_feedAd->loadAd(1);
+}
+
+void QKHistoryViewController::nativeAdSuccessToLoad(const std::vector<qk::FeedAd>& ads)
+{
+    m_data = ads;
+    attach(m_data);
+}
+
+void QKHistoryViewController::attach(const std::vector<qk::FeedAd>& ads)
+{
+    if (ads.empty())
+        return;
+    m_currentAd = ads.front();
+    m_cards->setAdRow("9", qk::Plist::array({ "9", m_currentAd->img, m_currentAd->title, m_currentAd->desc, "推广" }));
+}
+
+void QKHistoryViewController::nativeAdFailToLoad(const std::string& error)
+{
+    qk::NSLog("second ad network: " + error);
 }
 
 void QKHistoryViewController::updateTabTableView()
@@ -256,8 +320,13 @@ std::shared_ptr<qk::TableViewCell> QKHistoryViewController::cellForRowAtIndexPat
         return CardRows::movies(layout, card, actions());
     if (id == "8")
         return CardRows::hotNews(layout, card, hotNum, actions());
-    if (id == "9")
-        return CardRows::gdtNativeAd(layout, card, actions());
+    if (id == "9") {
+        auto row = CardRows::gdtNativeAd(layout, card, actions());
+        // The network counts the ad as seen in this row.
+        if (m_feedAd && m_currentAd)
+            m_feedAd->attachAd(*m_currentAd, row.get());
+        return row;
+    }
     if (id == "10")
         return CardRows::recipes(layout, card, actions());
     return CardRows::textRow(layout, id, card, actions());
@@ -380,12 +449,14 @@ void QKHistoryViewController::pressButtonXingZuo()
 
 void QKHistoryViewController::linkAction()
 {
-    qk::NSLog("DuoMengNativeAd is not built yet");
+    if (m_nativeAd && m_loadedAd)
+        m_nativeAd->clickAd(*m_loadedAd);
 }
 
 void QKHistoryViewController::viewTapped()
 {
-    qk::NSLog("GDTNativeAd is not built yet");
+    if (m_feedAd && m_currentAd)
+        m_feedAd->clickAd(*m_currentAd);
 }
 
 void QKHistoryViewController::openMovie(qk::Button& sender)

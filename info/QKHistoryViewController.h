@@ -8,11 +8,14 @@
 #include "pages/PaneFrame.h"
 #include "pages/XingzuoCardRefresh.h"
 #include "platform/foundation/Dates.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qk {
 class Label;
@@ -26,8 +29,16 @@ class QKHistoryViewController : public qk::ViewController,
                                 public XingzuoCardRefresh,
                                 public CarLimitCardRefresh,
                                 public NewsListOpening,
+                                public qk::NativeAdDelegate,
+                                public qk::FeedAdDelegate,
                                 public MovieClassDelegate {
 public:
+    // The two ad networks' ids for this page.
+    static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
+    static constexpr const char* kPlacementId = "8kPw3RvXbJmGtQeJ9uVsnqPc";
+    static constexpr const char* kFeedAppKey = "6289017463";
+    static constexpr const char* kFeedPlacementId = "9174038261590382";
+
     QKHistoryViewController() = default;
     ~QKHistoryViewController() override;
 
@@ -65,6 +76,12 @@ public:
     void openTabViewController();
     void pressback();
 
+    // The ad clients' answers.
+    void nativeAdLoaded(const qk::NativeAd& ad) override;
+    void nativeAdFailed(const std::string& error) override;
+    void nativeAdSuccessToLoad(const std::vector<qk::FeedAd>& ads) override;
+    void nativeAdFailToLoad(const std::string& error) override;
+
     // Table.
     int numberOfSectionsInTableView(qk::TableView&) override;
     int numberOfRowsInSection(qk::TableView&, int section) override { return 1; }
@@ -97,8 +114,16 @@ private:
     void open(const std::shared_ptr<qk::ViewController>& page);
     CardRows::Actions actions();
     std::string monthDay() const;
+    void getDuoMengNativeAds();
+    void loadNativeAd();
+    void attach(const std::vector<qk::FeedAd>& ads);
 
     PaneFrame m_frame;
     std::unique_ptr<InformationCards> m_cards;
+    std::shared_ptr<qk::NativeAdClient> m_nativeAd;
+    std::optional<qk::NativeAd> m_loadedAd;
+    std::shared_ptr<qk::FeedAdClient> m_feedAd;
+    std::vector<qk::FeedAd> m_data;
+    std::optional<qk::FeedAd> m_currentAd;
     std::shared_ptr<MovieClass> movieClassObj;
 };

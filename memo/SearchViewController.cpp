@@ -43,12 +43,12 @@ std::int64_t SearchViewController::now() const
 
 QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_t now)
 {
-    // The text is bound, so a quote in it is searched for like any other character, and escaped,
-    // so that "%" and "_" find only themselves.
-    return QKGlobal::SelectVireCalendarBySql(
-        "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 escape "
-        "'\\' or content like ?2 escape '\\') order by time desc;",
-        kSearchFields, { now, SQLiteDatabase::containsPattern(text) });
+    auto found = SearchResults::find(text, now, kSearchFields);
+    QKGlobal::Rows rows;
+    rows.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        rows.push_back(found[i]);
+    return rows;
 }
 
 // Building the views.
@@ -148,14 +148,14 @@ void SearchViewController::chageTextFiled()
 {
     if (!txtFieldView || txtFieldView->text() == m_txtStr)
         return;
-    m_txtArray.clear();
+    m_txtArray = {};
     m_txtStr = txtFieldView->text();
     runSearch();
 }
 
 void SearchViewController::runSearch()
 {
-    m_txtArray = search(m_txtStr, now());
+    m_txtArray = SearchResults::find(m_txtStr, now(), kSearchFields);
     if (txtTableView)
         txtTableView->reloadData();
 }
@@ -163,20 +163,21 @@ void SearchViewController::runSearch()
 void SearchViewController::reloadTableviewData()
 {
     if (m_viewFlag != 2) {
-        m_txtArray.clear();
+        m_txtArray = {};
         runSearch();
         return;
     }
     // A handed-over list keeps its rows, each read again: an edited memo shows its change and a
     // deleted one leaves.
     QKGlobal::Rows rows;
-    for (const auto& row : m_txtArray) {
+    for (std::size_t i = 0; i < m_txtArray.size(); ++i) {
+        const auto& row = m_txtArray[i];
         if (row.empty())
             continue;
         if (auto stored = BmemoStore::findRow(qk::intValue(row.front()) / 1000))
             rows.push_back(std::move(*stored));
     }
-    m_txtArray = std::move(rows);
+    m_txtArray = SearchResults(std::move(rows));
     if (txtTableView)
         txtTableView->reloadData();
 }

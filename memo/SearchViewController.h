@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
+#include "memo/SearchResults.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -27,8 +28,8 @@ public:
 
     int viewFlag() const { return m_viewFlag; }
     void setViewFlag(int flag) { m_viewFlag = flag; }
-    const QKGlobal::Rows& txtArray() const { return m_txtArray; }
-    void setTxtArray(QKGlobal::Rows rows) { m_txtArray = std::move(rows); }
+    const SearchResults& txtArray() const { return m_txtArray; }
+    void setTxtArray(QKGlobal::Rows rows) { m_txtArray = SearchResults(std::move(rows)); }
     const std::string& txtStr() const { return m_txtStr; }
     const std::string& titleStr() const { return m_titleStr; }
     void setTitleStr(std::string title) { m_titleStr = std::move(title); }
@@ -43,8 +44,7 @@ public:
     void backPress();
 
     // The started memos (country 0, types 0 and 1, dated now or earlier) whose title or content
-    // holds the text, newest first; every one of them for an empty text. The text is a LIKE
-    // pattern inside % signs: % and _ in it match anything.
+    // holds the text, newest first; every one of them for an empty text (see SearchResults).
     static QKGlobal::Rows search(const std::string& text, std::int64_t now);
 
     int numberOfRowsInSection(qk::TableView&, int) override { return int(m_txtArray.size()); }
@@ -73,7 +73,7 @@ private:
     void runSearch();
 
     int m_viewFlag = 1;
-    QKGlobal::Rows m_txtArray;
+    SearchResults m_txtArray;
     std::string m_txtStr;
     std::string m_titleStr;
     std::shared_ptr<const qk::Clock> m_clock;

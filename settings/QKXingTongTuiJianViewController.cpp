@@ -15,6 +15,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ImageCache.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -336,28 +337,36 @@ void QKXingTongTuiJianViewController::download(const std::string& url, const std
         spinner->setHidden(false);
         spinner->startAnimating();
     }
-    auto self = std::static_pointer_cast<QKXingTongTuiJianViewController>(shared_from_this());
-    qk::dispatchGlobal(
-        qk::Owner(),
-        [url]() -> std::optional<qk::Image> {
-            qk::HTTPResult fetched = qk::HTTPClient::fetch(qk::HTTPRequest::get(url));
-            if (!fetched.ok() || fetched.response.status != 200)
+    if (!m_downloads) {
+        m_downloads = qk::RequestQueue::create();
+        m_downloads->setOwner(qk::Owner(weak_from_this()));
+        m_downloads->go();
+    }
+    m_downloads->addRequest(qk::HTTPRequest::get(url), [this, name](const qk::HTTPResult& fetched) {
+        if (!fetched.ok() || fetched.response.status != 200) {
+            qk::NSLog("error!");
+            return;
+        }
+        // The picture is decoded off the main loop.
+        qk::dispatchGlobal(
+            qk::Owner(weak_from_this()),
+            [body = fetched.response.body]() -> std::optional<qk::Image> {
+                auto decoded = qk::Image::decode(body);
+                if (auto* image = std::get_if<qk::Image>(&decoded))
+                    return *image;
                 return std::nullopt;
-            auto decoded = qk::Image::decode(fetched.response.body);
-            if (auto* image = std::get_if<qk::Image>(&decoded))
-                return *image;
-            return std::nullopt;
-        },
-        [self, name](std::optional<qk::Image> image) {
-            if (!image) {
-                qk::NSLog("error!");
-                return;
-            }
-            if (!self->SaveImage(*image, name))
-                return;
-            self->imageNamesArray.push_back(name);
-            self->choose(name, qk::Image::fromFile(QKGlobal::FileDictoryPath(name)));
-        });
+            },
+            [this, name](std::optional<qk::Image> image) {
+                if (!image) {
+                    qk::NSLog("error!");
+                    return;
+                }
+                if (!SaveImage(*image, name))
+                    return;
+                imageNamesArray.push_back(name);
+                choose(name, qk::Image::fromFile(QKGlobal::FileDictoryPath(name)));
+            });
+    });
 }
 
 void QKXingTongTuiJianViewController::choose(const std::string& name, const qk::Image& picture)

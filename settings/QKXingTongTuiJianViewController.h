@@ -19,6 +19,7 @@ namespace qk {
 class ActivityIndicatorView;
 class Button;
 class PhotoPickerController;
+class RequestQueue;
 } // namespace qk
 
 class QKThemeViewController;
@@ -115,4 +116,6 @@ private:
 
     PaneFrame m_frame;
     bool m_closing = false;
+    // The backgrounds being downloaded.
+    std::shared_ptr<qk::RequestQueue> m_downloads;
 };

@@ -4,6 +4,7 @@
 #include "userdata/QKGlobalReminderLists.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UserMemoIndex.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -17,11 +18,6 @@ namespace {
 constexpr int kInsertAttempts = 4;
 
 constexpr const char* kNoSuchRow = "no memo with that creation second";
-
-// The rows whose createtime/1000 is ?1. The range before the exact test lets SQLite find them
-// through the key's index instead of reading every row; it holds every createtime that divides
-// to the second, of either sign.
-constexpr const char* kRowOfSecond = "createtime between ?1*1000-999 and ?1*1000+999 and createtime/1000=?1";
 
 std::string columnList()
 {
@@ -87,19 +83,32 @@ std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
     return std::stoll(rows[0][0]);
 }
 
-void changed()
+void refreshReminderLists()
 {
     QKGlobal::setReminderBmemoArray();
     QKGlobal::setReminderTiQianBmemoArray();
-    QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+}
+
+void announce()
+{
     qk::NotificationCenter::defaultCenter().post(kDidChangeNotification);
 }
 
-// After a change of one row that landed: the kept memos follow it, then everything else.
+void changed()
+{
+    refreshReminderLists();
+    QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+    announce();
+}
+
+// After a change of one row that landed in one commit: the kept memos and the widget's copy
+// follow that row alone, then everything else.
 void changed(std::int64_t createSecond)
 {
     UserMemoIndex::rowChanged(createSecond);
-    changed();
+    QKGlobal::followReminderRowChange(createSecond);
+    WidgetHandOver::followRowChange(createSecond);
+    announce();
 }
 
 // A refused write is not logged here: the page that wrote logs its own line with the reason.

@@ -26,6 +26,11 @@ struct Result {
     bool saved() const { return status == Status::Saved; }
 };
 
+// The condition that picks the rows whose createtime/1000 is ?1. The range before the exact test
+// lets SQLite find them through the key's index instead of reading every row; it holds every
+// createtime that divides to the second, of either sign.
+inline constexpr const char* kRowOfSecond = "createtime between ?1*1000-999 and ?1*1000+999 and createtime/1000=?1";
+
 // Stores a new row. When its creation second is taken, it goes under the next free second, so two
 // memos made within one second both land.
 Result insert(const BmemoRow& row);

@@ -39,9 +39,14 @@ SqlParameters dayParameters(int year, int month, int day)
         I(year) * 10000 + I(month - 1) * 100 + I(day), std::string(text) };
 }
 
-// A select of one rule's rows of the user; the union of them is selected in full as btable.
-std::string clause(int cycle, const std::string& condition)
+// A select of one rule's rows of the user; the union of them is selected in full as btable. With
+// `rows`, a test that finds a few rows by the key, the rule is tested without its index so that
+// SQLite looks the rows up by that key.
+std::string clause(int cycle, const std::string& condition, const std::string& rows = {})
 {
+    if (!rows.empty())
+        return "select * from bmemo where " + rows + " and country=0 and +cycle=" + std::to_string(cycle) + " and "
+            + condition;
     return "select * from bmemo where country=0 and cycle=" + std::to_string(cycle) + " and " + condition;
 }
 
@@ -96,43 +101,56 @@ const std::string& daySql(MonthQueryRules rules = MonthQueryRules::All)
     return rules == MonthQueryRules::All ? all : withoutLunarMonthly;
 }
 
-const std::string& dueSql()
+// The rows of the creation second ?10, for a reminder query that follows one row.
+constexpr const char* kOfSecond = "createtime between ?10*1000-999 and ?10*1000+999 and createtime/1000=?10";
+
+std::string dueSqlOf(const std::string& rows)
 {
     auto atStart = [](const std::string& condition) { return condition + " and " + kAtStart + " and " + kStarted; };
-    static const std::string sql = unionOf({
-                                       clause(0, std::string("syear=?1 and smonth=?2 and sdate=?3 and ") + kAtStart),
-                                       clause(1, atStart("1")),
-                                       clause(2, atStart("day_of_week=?5")),
-                                       clause(3, atStart("sdate=?3")),
-                                       clause(4, atStart("smonth=?2 and sdate=?3")),
-                                       clause(5,
-                                           std::string("ndate=?7 and rsmonth=smonth and rsdate=sdate and hour=rhour "
-                                                       "and minute=rminute and ")
-                                               + kStarted),
-                                       clause(6, atStart("nmonth=?6 and ndate=?7")),
-                                       // Every-N memos remind at their start, whatever their lead.
-                                       clause(8, everyDays()),
-                                       clause(9, everyWeeks()),
-                                   })
+    return unionOf({
+               clause(0, std::string("syear=?1 and smonth=?2 and sdate=?3 and ") + kAtStart, rows),
+               clause(1, atStart("1"), rows),
+               clause(2, atStart("day_of_week=?5"), rows),
+               clause(3, atStart("sdate=?3"), rows),
+               clause(4, atStart("smonth=?2 and sdate=?3"), rows),
+               clause(5,
+                   std::string("ndate=?7 and rsmonth=smonth and rsdate=sdate and hour=rhour and minute=rminute and ")
+                       + kStarted,
+                   rows),
+               clause(6, atStart("nmonth=?6 and ndate=?7"), rows),
+               // Every-N memos remind at their start, whatever their lead.
+               clause(8, everyDays(), rows),
+               clause(9, everyWeeks(), rows),
+           })
         + " where btable.remind_type>0;";
+}
+
+const std::string& dueSql()
+{
+    static const std::string sql = dueSqlOf("");
     return sql;
 }
 
 // Tested against the reminder's own date. A daily memo whose lead is whole days keeps its hour
 // and minute, so it is told apart by its reminder day as much as by its time.
-const std::string& advanceSql()
+std::string advanceSqlOf(const std::string& rows)
 {
     auto ahead = [](const std::string& condition) { return condition + " and " + kAhead + " and " + kReminderBegun; };
-    static const std::string sql = unionOf({
-                                       clause(0, std::string("rsyear=?1 and rsmonth=?2 and rsdate=?3 and ") + kAhead),
-                                       clause(1, ahead("1")),
-                                       clause(2, ahead("rday_of_week=?5")),
-                                       clause(3, ahead("rsdate=?3")),
-                                       clause(4, ahead("rsmonth=?2 and rsdate=?3")),
-                                       clause(5, ahead("rndate=?7")),
-                                       clause(6, ahead("rnmonth=?6 and rndate=?7")),
-                                   })
+    return unionOf({
+               clause(0, std::string("rsyear=?1 and rsmonth=?2 and rsdate=?3 and ") + kAhead, rows),
+               clause(1, ahead("1"), rows),
+               clause(2, ahead("rday_of_week=?5"), rows),
+               clause(3, ahead("rsdate=?3"), rows),
+               clause(4, ahead("rsmonth=?2 and rsdate=?3"), rows),
+               clause(5, ahead("rndate=?7"), rows),
+               clause(6, ahead("rnmonth=?6 and rndate=?7"), rows),
+           })
         + " where btable.remind_type>0;";
+}
+
+const std::string& advanceSql()
+{
+    static const std::string sql = advanceSqlOf("");
     return sql;
 }
 
@@ -227,6 +245,23 @@ Rows getYiJiRurEdurTiQian(int year, int month, int day)
     auto parameters = dayParameters(year, month, day);
     parameters.resize(8); // the statement reads no day text
     return SelectVireCalendarBySql(advanceSql(), BmemoColumn::Count, parameters);
+}
+
+Rows dueRowsOfSecond(int year, int month, int day, std::int64_t createSecond)
+{
+    static const std::string sql = dueSqlOf(kOfSecond);
+    auto parameters = dayParameters(year, month, day);
+    parameters.push_back(createSecond);
+    return SelectVireCalendarBySql(sql, BmemoColumn::Count, parameters);
+}
+
+Rows advanceRowsOfSecond(int year, int month, int day, std::int64_t createSecond)
+{
+    static const std::string sql = advanceSqlOf(kOfSecond);
+    auto parameters = dayParameters(year, month, day);
+    parameters.back() = nullptr; // the statement reads no day text
+    parameters.push_back(createSecond);
+    return SelectVireCalendarBySql(sql, BmemoColumn::Count, parameters);
 }
 
 std::string getYiJiRurEdurSql(int year, int month, int, int monthDayCount, MonthQueryRules rules)

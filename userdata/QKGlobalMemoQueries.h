@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ SqlStatement getYiJiRurEdurStatement(int year, int month, int day, MonthQueryRul
 Rows getYiJiRurEdurTiXingZhuanYong(int year, int month, int day);
 // The memos reminded ahead of their start on the day (from their reminder date on).
 Rows getYiJiRurEdurTiQian(int year, int month, int day);
+// The rows of the creation second among those the two queries above find on the day.
+Rows dueRowsOfSecond(int year, int month, int day, std::int64_t createSecond);
+Rows advanceRowsOfSecond(int year, int month, int day, std::int64_t createSecond);
 
 // The statement of every memo that can occur in the month; `day` is not used.
 std::string getYiJiRurEdurSql(

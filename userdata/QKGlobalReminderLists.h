@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 
+#include <cstdint>
 #include <optional>
 
 // Today's reminder lists: the memos due at their start today and those reminded ahead of it. The
@@ -13,6 +14,9 @@ namespace QKGlobal {
 // Each replaced by a new query for today; both are always rebuilt together.
 void setReminderBmemoArray();
 void setReminderTiQianBmemoArray();
+// After a change of the memo rows of one creation second that landed: each list of today takes
+// that second's rows out and puts in those its query finds now; a list of another day is rebuilt.
+void followReminderRowChange(std::int64_t createSecond);
 // Empty before the first rebuild.
 const std::optional<Rows>& getReminderBmemoArray();
 const std::optional<Rows>& getReminderTiQianBmemoArray();

@@ -1,5 +1,6 @@
 #include "userdata/WidgetHandOver.h"
 
+#include "engine/DatabaseFile.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
@@ -7,11 +8,15 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace WidgetHandOver {
@@ -41,10 +46,32 @@ bool replaceWith(const std::string& temporary, const std::string& path)
     return true;
 }
 
+// What the container's copy holds as this process last left it: the user database as it stood at
+// one commit, and the copy's own file right after. A change of one memo row is then written into
+// the copy alone instead of copying the whole database again; a copy made or touched by anyone
+// else, or a user database that moved on by more than that one commit, is copied whole.
+struct Mirror {
+    std::string userPath;
+    std::string copyPath;
+    std::optional<DatabaseFile::Version> user;
+    std::optional<DatabaseFile::Version> copy;
+    // A connection to the copy with the user database attached as "userdb", and the statement
+    // that copies a memo row over, kept from one change to the next.
+    std::unique_ptr<SQLiteDatabase> connection;
+    std::string insertSql;
+};
+
+// Held for the whole of a copy or a mirrored change, so that they never overlap (they share the
+// temporary file and the mirror).
+std::mutex s_mirrorLock;
+Mirror s_mirror;
+
 // SQLite's online backup: a consistent snapshot even while another connection writes, which a
-// byte copy of the file cannot promise.
-bool backUpDatabase(const std::string& from, const std::string& to)
+// byte copy of the file cannot promise. The snapshot's version of the source is read while its
+// read lock is held, so no commit can fall between the two.
+bool backUpDatabase(const std::string& from, const std::string& to, std::optional<DatabaseFile::Version>& version)
 {
+    version.reset();
     auto source = SQLiteDatabase::open(from, SQLiteDatabase::Access::ReadOnly);
     if (!source) {
         qk::logWarning("copy failed: cannot open " + from);
@@ -60,6 +87,10 @@ bool backUpDatabase(const std::string& from, const std::string& to)
             qk::logWarning("copy failed: cannot create " + temporary);
             return false;
         }
+        // The backup reads within this read transaction when one is open.
+        bool snapshot = source->run("BEGIN").ok() && source->execute("select count(*) from sqlite_master").ok();
+        if (snapshot)
+            version = DatabaseFile::at(from).version();
         sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
         if (backup) {
             int step;
@@ -72,12 +103,99 @@ bool backUpDatabase(const std::string& from, const std::string& to)
         }
         if (!copied)
             qk::logWarning(std::string("copy failed: ") + sqlite3_errmsg(target->handle()));
+        if (!sqlite3_get_autocommit(source->handle()))
+            sqlite3_exec(source->handle(), "COMMIT", nullptr, nullptr, nullptr);
     }
     if (!copied) {
         std::filesystem::remove(temporary, ignored);
+        version.reset();
         return false;
     }
-    return replaceWith(temporary, to);
+    // A journal left beside the old copy by a change cut short belongs to that file; beside the
+    // new one it would be played back into it.
+    std::filesystem::remove(to + "-journal", ignored);
+    if (!replaceWith(temporary, to)) {
+        version.reset();
+        return false;
+    }
+    return true;
+}
+
+// Replaces the copy whole and remembers what it holds. Under s_mirrorLock.
+bool copyWhole()
+{
+    s_mirror = {};
+    std::string copy = sharedDatabasePath();
+    std::optional<DatabaseFile::Version> user;
+    if (!backUpDatabase(QKGlobal::UserDatabasePath(), copy, user))
+        return false;
+    if (user)
+        s_mirror = { QKGlobal::UserDatabasePath(), copy, user, DatabaseFile::at(copy).version() };
+    return true;
+}
+
+// The statement that copies the user database's rows of the creation second ?1 into the copy,
+// each under its own rowid, so that scans without an order read the copy in the order they read
+// the user database.
+std::string insertSqlOf(SQLiteDatabase& copy)
+{
+    std::string columns = "rowid";
+    copy.eachRow("select name from pragma_table_info('bmemo', 'main')", {}, [&](sqlite3_stmt* statement) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        columns += ",\"";
+        for (char c : name)
+            columns += c == '"' ? std::string("\"\"") : std::string(1, c);
+        columns += '"';
+    });
+    return "insert into main.bmemo(" + columns + ") select " + columns + " from userdb.bmemo where "
+        + BmemoStore::kRowOfSecond;
+}
+
+bool openMirror()
+{
+    auto connection = SQLiteDatabase::open(s_mirror.copyPath, SQLiteDatabase::Access::ReadWrite);
+    if (!connection || !connection->run("ATTACH DATABASE ?1 AS userdb", { s_mirror.userPath }))
+        return false;
+    s_mirror.insertSql = insertSqlOf(*connection);
+    s_mirror.connection = std::move(connection);
+    return true;
+}
+
+// Writes the user database's rows of that creation second (none when they were deleted) into the
+// copy in one transaction, when the copy held the user database as it stood right before the one
+// commit that changed them. Under s_mirrorLock.
+bool mirrorRow(std::int64_t createSecond)
+{
+    if (!s_mirror.user || !s_mirror.copy || s_mirror.userPath != QKGlobal::UserDatabasePath()
+        || s_mirror.copyPath != sharedDatabasePath())
+        return false;
+    DatabaseFile& copyFile = DatabaseFile::at(s_mirror.copyPath);
+    auto copyVersion = copyFile.version();
+    if (!copyVersion || !(*copyVersion == *s_mirror.copy))
+        return false;
+    if (!s_mirror.connection && !openMirror())
+        return false;
+    SQLiteDatabase& copy = *s_mirror.connection;
+    bool mirrored = false;
+    std::optional<DatabaseFile::Version> user;
+    // The read of the user database takes its read lock until the commit: the version read next
+    // is that of the rows copied.
+    if (copy.run("BEGIN") && copy.execute("select count(*) from userdb.sqlite_master")) {
+        user = DatabaseFile::at(s_mirror.userPath).version();
+        const auto& before = *s_mirror.user;
+        bool oneCommitOn = user && before.device == user->device && before.inode == user->inode
+            && before.changeCounter + 1 == user->changeCounter;
+        mirrored = oneCommitOn
+            && copy.run(std::string("delete from main.bmemo where ") + BmemoStore::kRowOfSecond, { createSecond })
+            && copy.run(s_mirror.insertSql, { createSecond }) && copy.run("COMMIT");
+    }
+    if (!sqlite3_get_autocommit(copy.handle()))
+        sqlite3_exec(copy.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!mirrored)
+        return false;
+    s_mirror.user = user;
+    s_mirror.copy = copyFile.version();
+    return true;
 }
 
 bool sharedCopyHasMemoTable()
@@ -141,6 +259,16 @@ void copyDataBaseFromMainBundleToAppGroupApp()
     copyDailyWordFromMainBundleToAppGroup();
 }
 
+bool followRowChange(std::int64_t createSecond)
+{
+    {
+        std::lock_guard guard(s_mirrorLock);
+        if (mirrorRow(createSecond))
+            return true;
+    }
+    return QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+}
+
 void writeSuiteKeys()
 {
     auto& shared = qk::UserDefaults::suite(kAppGroup);
@@ -158,7 +286,8 @@ namespace QKGlobal {
 
 bool copyDataBaseFromMainBundleToAppGroup()
 {
-    if (!WidgetHandOver::backUpDatabase(UserDatabasePath(), WidgetHandOver::sharedDatabasePath()))
+    std::lock_guard guard(WidgetHandOver::s_mirrorLock);
+    if (!WidgetHandOver::copyWhole())
         return false;
     qk::NSLog("copy success.");
     return true;

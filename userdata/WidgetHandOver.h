@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the application hands to the today widget through the app group: copies of the user
@@ -14,6 +15,11 @@ inline constexpr const char* kAppGroup = "group.quillfen.QKCanlendarRurEdurExten
 void copyDataBaseFromMainBundleToAppGroupApp();
 // Replaces the container's daily words by the bundle's.
 bool copyDailyWordFromMainBundleToAppGroup();
+// After a change of the memo row with that creation second (inserted, rewritten or deleted) that
+// landed in one commit of its own: writes that row into the container's copy when the copy held
+// the user database as it stood right before that commit, else copies the database whole. False
+// when the copy could not be brought up to date.
+bool followRowChange(std::int64_t createSecond);
 // On entering the background: JTTYPE, COUNTRY and WeatherCity.
 void writeSuiteKeys();
 

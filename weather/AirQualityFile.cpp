@@ -10,10 +10,23 @@ namespace AirQualityFile {
 
 std::optional<std::vector<AirQualityReading>> getPMData()
 {
+    auto asked = request();
+    if (!asked)
+        return std::nullopt;
+    return readAnswer(qk::HTTPClient::fetch(std::move(*asked)));
+}
+
+std::optional<qk::HTTPRequest> request()
+{
     int network = qk::NetworkProbe::dataNetworkTypeFromStatusBar();
     if (network != 1 && network != 2)
         return std::nullopt;
-    auto text = qk::HTTPClient::textOfURL(qk::ServiceURLs::url(qk::Service::Content, path));
+    return qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, path));
+}
+
+std::optional<std::vector<AirQualityReading>> readAnswer(const qk::HTTPResult& result)
+{
+    auto text = qk::HTTPClient::textOf(result);
     if (!text)
         return std::nullopt;
     return read(*text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/HTTPRequest.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +26,12 @@ namespace AirQualityFile {
 inline constexpr const char* path = "/PM2D5/pm2_5.xml";
 
 // The file's cities; none when the data network is not of type 1 or 2, or the file cannot be
-// fetched or parsed.
+// fetched or parsed. Blocks while it fetches.
 std::optional<std::vector<AirQualityReading>> getPMData();
+// The request for the file, for a request queue; none when the data network is not of type 1 or 2.
+std::optional<qk::HTTPRequest> request();
+// The cities of an answer; none for a failed request or a file that cannot be parsed.
+std::optional<std::vector<AirQualityReading>> readAnswer(const qk::HTTPResult& result);
 std::optional<std::vector<AirQualityReading>> read(std::string_view xml);
 
 // The first reading whose area is the city's name.

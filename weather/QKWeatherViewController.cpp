@@ -10,7 +10,6 @@
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/device/AudioSession.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
@@ -209,22 +208,19 @@ void QKWeatherViewController::buildViews()
 
 void QKWeatherViewController::viewDidLoad()
 {
-    if (!m_built) {
-        buildViews();
-        m_built = true;
-        m_pcmPlayer = std::make_shared<PcmPlayer>();
-    }
+    buildViews();
+    m_pcmPlayer = std::make_shared<PcmPlayer>();
+    reload();
+}
+
+void QKWeatherViewController::reload()
+{
+    // The data: the speech, the stored background, the city and where its weather comes from.
     setUpSpeech();
     m_requestURL.clear();
-    nanfeng->setHidden(true);
-    jiji->setHidden(true);
     storeBackground(WeatherLooks::Background::Sunny);
     if (m_qiehuanchengshi == "1")
         setBackImage();
-    setAirQualityHidden(true);
-    setWarningRowHidden(0, true);
-    setWarningRowHidden(1, true);
-    imageheise->setHidden(true);
     resolveCity();
     auto& defaults = qk::UserDefaults::standard();
     if (defaults.stringForKey("zhishuFlag").empty()) {
@@ -232,6 +228,13 @@ void QKWeatherViewController::viewDidLoad()
             [&](qk::Plist& huancun) { WeatherCache::set(huancun, WeatherCache::IndexCity, city->text()); });
         defaults.setObject("zhishuFlag", qk::Plist("zhishuFlag"));
     }
+    // The views, from the cache; then the fetches.
+    nanfeng->setHidden(true);
+    jiji->setHidden(true);
+    setAirQualityHidden(true);
+    setWarningRowHidden(0, true);
+    setWarningRowHidden(1, true);
+    imageheise->setHidden(true);
     removeSubviewsFrombackScorllView();
     buildLowerPart();
     drawFromCache();
@@ -407,7 +410,7 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
         WeatherCache::storeAnswer(huancun, forecast, city->text(), time->text(), airQualityShown());
     });
     if (const auto& panel = m_weatherviewcontroller) {
-        panel->viewDidLoad();
+        panel->reload();
         const Rect screen = qk::Screen::main().bounds();
         auto frame = panel->view()->frame();
         panel->view()->setFrame(
@@ -660,13 +663,25 @@ void QKWeatherViewController::setWarningRowHidden(int row, bool hidden)
 
 void QKWeatherViewController::getWeatherDate()
 {
-    qk::Owner owner(weak_from_this());
-    qk::dispatchGlobal(
-        owner, [] { return AirQualityFile::getPMData(); },
-        [this](std::optional<std::vector<AirQualityReading>> readings) { onGetResponse1(readings); });
-    qk::dispatchGlobal(
-        owner, [] { return getYuJingData::getYuJingData(); },
-        [this](std::optional<std::vector<WarningItem>> items) { onGetResponse(items); });
+    if (!m_feedQueue) {
+        m_feedQueue = qk::RequestQueue::create();
+        m_feedQueue->setOwner(qk::Owner(weak_from_this()));
+        m_feedQueue->go();
+    }
+    // The answers of a load before are of no use any more.
+    m_feedQueue->cancelAllOperations();
+    if (auto request = AirQualityFile::request()) {
+        m_feedQueue->addRequest(std::move(*request),
+            [this](const qk::HTTPResult& result) { onGetResponse1(AirQualityFile::readAnswer(result)); });
+    } else {
+        onGetResponse1(std::nullopt);
+    }
+    if (auto request = getYuJingData::request()) {
+        m_feedQueue->addRequest(std::move(*request),
+            [this](const qk::HTTPResult& result) { onGetResponse(getYuJingData::readAnswer(result)); });
+    } else {
+        onGetResponse(std::nullopt);
+    }
 }
 
 void QKWeatherViewController::onGetResponse1(const std::optional<std::vector<AirQualityReading>>& readings)

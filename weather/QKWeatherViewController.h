@@ -43,14 +43,12 @@ public:
     // The city pages ask for a reload after a switch: "1" fetches at once on the next load.
     const std::string& qiehuanchengshi() const { return m_qiehuanchengshi; }
     void setQiehuanchengshi(const std::string& value) override { m_qiehuanchengshi = value; }
-    // What the forecast view and the city pages ask of the page behind them.
-    void reloadWeatherPage() override { viewDidLoad(); }
+    // What the forecast view and the city pages ask of the page behind them. reload() loads the
+    // page again for the current city: its data, then its views, then the fetches that are due.
+    void reload() override;
     void removeForecastView() override;
     void scrollBackScrollView() override;
     void setRootcontroller(std::weak_ptr<qk::ViewController> root) { m_rootcontroller = std::move(root); }
-
-    // Builds the page; the city pages send it again to rebuild it for a new city.
-    void viewDidLoad() override;
 
     // The weather's data side.
     const std::string& cityIdentifier() const { return m_cityIdentifier; }
@@ -164,6 +162,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
     void viewWillAppear(qk::Animated animated) override;
     void viewDidAppear(qk::Animated animated) override;
     void viewWillDisappear(qk::Animated animated) override;
@@ -195,6 +194,8 @@ private:
     std::string m_usualCityUrl;
     std::string m_requestURL;
     std::shared_ptr<qk::RequestQueue> m_queue;
+    // The air-quality file and the warning feed.
+    std::shared_ptr<qk::RequestQueue> m_feedQueue;
     std::shared_ptr<MessageWindow> m_window;
     // Today's high and low of the last answer, for the dressing advice.
     long m_todayHigh { 100 };
@@ -204,7 +205,6 @@ private:
     std::shared_ptr<PcmPlayer> m_pcmPlayer;
     SpeakingState m_state { SpeakingState::Idle };
     bool m_isCanceled { false };
-    bool m_built { false };
 
     std::shared_ptr<WeatherViewController> m_weatherviewcontroller;
     std::shared_ptr<qk::View> m_blurOverlay;

@@ -211,7 +211,7 @@ void RegularlyCityViewController::dianji()
     if (auto page = m_qkweatherviewcontroller.lock()) {
         if (auto* link = dynamic_cast<WeatherPageLink*>(page.get())) {
             link->setQiehuanchengshi("1");
-            link->reloadWeatherPage();
+            link->reload();
         }
     }
     m_freshForecast = std::make_shared<WeatherViewController>();

@@ -122,13 +122,18 @@ void TestDataBase::buildLayout()
 
 void TestDataBase::viewDidLoad()
 {
-    btnwancheng->setHidden(true);
-    btnshanchu->setHidden(false);
-    view()->setBackgroundColor(qk::Color::black());
+    reload();
+}
+
+void TestDataBase::reload()
+{
     proArray = DataBase::shareDataBase().searchProvinceTableInfo();
     cityArray = DataBase::shareDataBase().searchCityInProvince("select * from T_City WHERE ProID=1;");
     zoneArray = DataBase::shareDataBase().searchZoneInCity("select * from T_Zone WHERE CityID=101;");
     _tf = "北京市";
+    btnwancheng->setHidden(true);
+    btnshanchu->setHidden(false);
+    view()->setBackgroundColor(qk::Color::black());
     rebuildGrid();
 }
 
@@ -245,7 +250,7 @@ void TestDataBase::dianji()
         if (auto* link = dynamic_cast<WeatherPageLink*>(page.get())) {
             link->setQiehuanchengshi("1");
             link->removeForecastView();
-            link->reloadWeatherPage();
+            link->reload();
             link->scrollBackScrollView();
         }
     }
@@ -471,13 +476,13 @@ void TestDataBase::rebuildPage()
     if (QKGlobal::isDeviceVersion() > 8.0)
         chongxinLoadView();
     else
-        viewDidLoad();
+        reload();
 }
 
 void TestDataBase::changyongchengshifanhui()
 {
     clearAndBuildLayout();
-    viewDidLoad();
+    reload();
 }
 
 void TestDataBase::chengshixuanz()

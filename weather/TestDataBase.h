@@ -32,7 +32,8 @@ public:
     TestDataBase();
     ~TestDataBase() override;
 
-    void viewDidLoad() override;
+    // The picker's lists from the city database, then the buttons and the city tiles.
+    void reload();
     void chongxinLoadView();
 
     // BJGridItemDelegate.
@@ -93,6 +94,9 @@ public:
 
 protected:
     void loadView() override;
+
+protected:
+    void viewDidLoad() override;
 
 private:
     void buildLayout();

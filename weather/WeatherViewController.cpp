@@ -264,6 +264,11 @@ void WeatherViewController::setViewFrame()
 
 void WeatherViewController::viewDidLoad()
 {
+    reload();
+}
+
+void WeatherViewController::reload()
+{
     setViewFrame();
     if (QKGlobal::isDeviceVersion() > 7.0) {
         for (auto* separator : { city.get(), lineLabel.get() }) {
@@ -413,7 +418,7 @@ void WeatherViewController::shuaxin()
     if (auto page = m_qkweatherviewcontroller.lock()) {
         if (auto* link = dynamic_cast<WeatherPageLink*>(page.get())) {
             link->setQiehuanchengshi("1");
-            link->reloadWeatherPage();
+            link->reload();
         }
     }
 }

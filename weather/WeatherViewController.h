@@ -19,15 +19,16 @@ class QKWeatherDateView;
 // The forecast panel of the weather page (and, opened by itself, the forecast page): ten day
 // columns from yesterday to eight days ahead with their words, pictures, highs and lows on a
 // temperature scale joined by two curves, and the life-index panel below. It shows only what the
-// weather page cached in QKSettings_Huancun and QKSettings_QXT; the weather page resends
-// viewDidLoad after each answer.
+// weather page cached in QKSettings_Huancun and QKSettings_QXT; the weather page reloads it after
+// each answer.
 class WeatherViewController : public qk::ViewController {
 public:
     WeatherViewController();
     ~WeatherViewController() override;
 
-    // The build, in its order; the weather page sends it again after every answer.
-    void viewDidLoad() override;
+    // Shows the cache again: the frames, the index panel, the day columns and the curves. The
+    // weather page calls it after every answer.
+    void reload();
     void viewDidAppear(qk::Animated animated) override;
 
     void setViewFrame();
@@ -75,6 +76,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
     void buildCells();

@@ -1,8 +1,8 @@
 #include "weather/YuJingReminder.h"
 
 #include "engine/QKGlobalSettings.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/ui/LocalNotification.h"
 #include "weather/WeatherCity.h"
 
@@ -105,17 +105,35 @@ void YuJingReminder::forgetLastWarning()
 
 namespace QKGlobal {
 
+namespace {
+
+// The feed of the morning check, through a request queue that lasts as long as the program.
+void fetchFeed(std::function<void(const std::optional<std::vector<WarningItem>>&)> done)
+{
+    auto request = getYuJingData::morningRequest();
+    if (!request) {
+        done(std::nullopt);
+        return;
+    }
+    static const std::shared_ptr<qk::RequestQueue> queue = [] {
+        auto made = qk::RequestQueue::create();
+        made->go();
+        return made;
+    }();
+    queue->addRequest(std::move(*request),
+        [done = std::move(done)](const qk::HTTPResult& result) { done(getYuJingData::readAnswer(result)); });
+}
+
+} // namespace
+
 void onGetResponse()
 {
-    auto items = getYuJingData::getYuJingData11();
-    qk::dispatchMain(qk::Owner(), [items = std::move(items)] { YuJingReminder::onGetResponse(items); });
+    fetchFeed([](const auto& items) { YuJingReminder::onGetResponse(items); });
 }
 
 void setYuJingGroundReminder()
 {
-    auto items = getYuJingData::getYuJingData11();
-    qk::dispatchMain(qk::Owner(),
-        [items = std::move(items)] { YuJingReminder::setYuJingGroundReminder(items, qk::Date(qk::now())); });
+    fetchFeed([](const auto& items) { YuJingReminder::setYuJingGroundReminder(items, qk::Date(qk::now())); });
 }
 
 } // namespace QKGlobal

@@ -32,12 +32,13 @@ public:
     static void forgetLastWarning();
 };
 
-// The check as the application shell calls it, from its background timer on a worker.
+// The check as the application shell calls it, from its background timer. Main thread only: the
+// feed is requested without blocking, and the answer read on the main loop.
 namespace QKGlobal {
 
-// Fetches the feed on the calling thread (a worker), then filters and stores on the main queue.
+// Fetches the feed, then filters and stores.
 void onGetResponse();
-// Fetches the feed on the calling thread (a worker), then runs the check on the main queue.
+// Fetches the feed, then runs the check.
 void setYuJingGroundReminder();
 
 } // namespace QKGlobal

@@ -14,29 +14,55 @@ namespace getYuJingData {
 
 namespace {
 
+qk::HTTPRequest feedRequest()
+{
+    auto request = qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::WarningFeed, feedPath));
+    request.timeout = timeout;
+    return request;
+}
+
 std::optional<std::vector<WarningItem>> fetch()
 {
-    auto text = qk::HTTPClient::textOfURL(qk::ServiceURLs::url(qk::Service::WarningFeed, feedPath), timeout);
-    if (!text)
-        return std::nullopt;
-    return readFeed(*text);
+    return readAnswer(qk::HTTPClient::fetch(feedRequest()));
 }
 
 } // namespace
 
 std::optional<std::vector<WarningItem>> getYuJingData()
 {
-    int network = qk::NetworkProbe::dataNetworkTypeFromStatusBar();
-    if (network != 1 && network != 2)
+    if (!request())
         return std::nullopt;
     return fetch();
 }
 
+std::optional<qk::HTTPRequest> request()
+{
+    int network = qk::NetworkProbe::dataNetworkTypeFromStatusBar();
+    if (network != 1 && network != 2)
+        return std::nullopt;
+    return feedRequest();
+}
+
+std::optional<std::vector<WarningItem>> readAnswer(const qk::HTTPResult& result)
+{
+    auto text = qk::HTTPClient::textOf(result);
+    if (!text)
+        return std::nullopt;
+    return readFeed(*text);
+}
+
 std::optional<std::vector<WarningItem>> getYuJingData11()
+{
+    if (!morningRequest())
+        return std::nullopt;
+    return fetch();
+}
+
+std::optional<qk::HTTPRequest> morningRequest()
 {
     if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() != 1)
         return std::nullopt;
-    return fetch();
+    return feedRequest();
 }
 
 std::optional<std::vector<WarningItem>> readFeed(std::string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Clock.h"
+#include "platform/net/HTTPRequest.h"
 
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ inline constexpr qk::Seconds timeout { 20.0 };
 std::optional<std::vector<WarningItem>> getYuJingData();
 // The same, fetched only on a network of type 1. For the morning warning check.
 std::optional<std::vector<WarningItem>> getYuJingData11();
+// The weather page's request for the feed, for a request queue; none when the data network is not
+// of type 1 or 2.
+std::optional<qk::HTTPRequest> request();
+// The morning check's request: none unless the data network is of type 1.
+std::optional<qk::HTTPRequest> morningRequest();
+// The items of an answer; none for a failed request or a feed that cannot be parsed.
+std::optional<std::vector<WarningItem>> readAnswer(const qk::HTTPResult& result);
 
 // The items of a feed's text; logs the text of each "docTitle" child of the root.
 std::optional<std::vector<WarningItem>> readFeed(std::string_view text);

@@ -82,7 +82,8 @@ qk::Plist& weatherCache()
 
 Rows selectFrom(const std::string& path, const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
-    // The application replaces these files whole; the widget only ever reads them.
+    // The application replaces these files whole or changes them in a transaction; the widget only
+    // ever reads them.
     auto database = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadOnly);
     if (!database)
         return {};

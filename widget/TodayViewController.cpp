@@ -4,7 +4,6 @@
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -193,26 +192,27 @@ void TodayViewController::updateWeather(const std::string& weatherId)
 {
     std::string url = qk::ServiceURLs::url(qk::Service::Content, "/weather/" + weatherId + ".txt");
     int dayOfMonth = QKGlobal::getDay(qk::now());
-    qk::dispatchGlobal(
-        qk::Owner(m_life),
-        [url]() -> std::optional<std::string> {
-            auto text = qk::HTTPClient::textOfURL(url);
-            return text ? weatherLineOf(*text) : std::nullopt;
-        },
-        [this, weatherId, dayOfMonth](std::optional<std::string> line) {
-            if (!line) {
-                showWeatherLine(AppExtensionPublic::getExtensionPlist("WeatherData").string());
-                return;
-            }
-            showWeatherLine(*line);
-            qk::Plist cache = AppExtensionPublic::getExtensionPlist();
-            if (cache.type() != qk::Plist::Type::Dictionary)
-                return;
-            cache.set("OldCity", qk::Plist(weatherId));
-            cache.set("WeatherDate", qk::Plist(std::to_string(dayOfMonth)));
-            cache.set("WeatherData", qk::Plist(weatherLabel->text()));
-            AppExtensionPublic::writeDataToExtension(cache);
-        });
+    if (!m_weatherQueue) {
+        m_weatherQueue = qk::RequestQueue::create();
+        m_weatherQueue->setOwner(qk::Owner(m_life));
+        m_weatherQueue->go();
+    }
+    m_weatherQueue->addRequest(qk::HTTPRequest::get(url), [this, weatherId, dayOfMonth](const qk::HTTPResult& result) {
+        auto text = qk::HTTPClient::textOf(result);
+        auto line = text ? weatherLineOf(*text) : std::nullopt;
+        if (!line) {
+            showWeatherLine(AppExtensionPublic::getExtensionPlist("WeatherData").string());
+            return;
+        }
+        showWeatherLine(*line);
+        qk::Plist cache = AppExtensionPublic::getExtensionPlist();
+        if (cache.type() != qk::Plist::Type::Dictionary)
+            return;
+        cache.set("OldCity", qk::Plist(weatherId));
+        cache.set("WeatherDate", qk::Plist(std::to_string(dayOfMonth)));
+        cache.set("WeatherData", qk::Plist(weatherLabel->text()));
+        AppExtensionPublic::writeDataToExtension(cache);
+    });
 }
 
 void TodayViewController::showWeatherLine(const std::string& line)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -84,4 +85,6 @@ private:
 
     std::string m_JTType { "0" };
     std::shared_ptr<int> m_life { std::make_shared<int>(0) };
+    // The weather line's request.
+    std::shared_ptr<qk::RequestQueue> m_weatherQueue;
 };

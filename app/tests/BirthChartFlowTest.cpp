@@ -291,7 +291,7 @@ TEST(BirthChartFlow, AHeadlessScriptReachesBothPagesWithTheServerDown)
                               "dump\n"
                               "tap nextSCBZv\n"
                               "advance 1\n"
-                              "tap chartBack\n"
+                              "tap standInBack\n"
                               "advance 1\n"
                               "tap back\n"
                               "advance 1\n"

@@ -38,25 +38,6 @@ inline qk::PickerView& lunarWheels(qk::View& picker)
     return *wheels;
 }
 
-// The chart page's stand-in, with a back button so that a script can leave it.
-class ChartStandIn : public StandInPage {
-public:
-    using StandInPage::StandInPage;
-
-protected:
-    void loadView() override
-    {
-        StandInPage::loadView();
-        auto back = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
-        back->setName("chartBack");
-        back->setTitle("返回");
-        back->setTitleColor(qk::Color::black());
-        back->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control&) { navigationController()->popViewController(qk::Animated::Yes); });
-        view()->addSubview(back);
-    }
-};
-
 struct BirthChartRun {
     enum class Chart { StandIn, Real };
 
@@ -71,7 +52,7 @@ struct BirthChartRun {
         // The chart page is a stand-in that keeps what it was given.
         PageRegistry::registerPage<QkSetSCBZvViewControllerArguments>("QkSetSCBZvViewController",
             [this](qk::ViewController&, const QkSetSCBZvViewControllerArguments& arguments) {
-                auto made = std::make_shared<ChartStandIn>("QkSetSCBZvViewController", arguments);
+                auto made = std::make_shared<LeavableStandIn>("QkSetSCBZvViewController", arguments);
                 stage.opened.push_back({ "QkSetSCBZvViewController", arguments, made });
                 return made;
             });

@@ -9,21 +9,33 @@
 #include "info/TabTable.h"
 #include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
+#include "pages/arguments/HotNewsViewControllerArguments.h"
+#include "pages/arguments/MJTableViewControllerArguments.h"
+#include "pages/arguments/MoviesViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace mainscreen;
 
 namespace {
+
+// The pages a card opens, each with a way back so that a script goes on after it.
+template <typename Arguments = PageRegistry::NoArguments>
+void registerLeavable(const std::string& page, const PageRecorder& record)
+{
+    registerStandIn<Arguments, LeavableStandIn>(page, record);
+}
 
 std::string historyFile()
 {
@@ -39,11 +51,18 @@ struct InformationRun {
         registerInfoPages();
         registerCalendarPages();
         registerWeatherPages(); // the restriction data
+        // Every page a card opens stands in with a way back, so a script can go on after it.
         auto record = [this](const Opened& page) { stage.opened.push_back(page); };
-        registerStandIn<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController", record);
-        registerStandIn<QKSetXXXXViewControllerArguments>("QKSetXXXXViewController", record);
-        registerStandIn<QKXingzuotanmiViewControllerArguments>("QKXingzuotanmiViewController", record);
-        registerStandIn<QKSetXXViewControllerArguments>("QKSetXXViewController", record);
+        registerLeavable<QKNewsFromHtmlViewControllerArguments>("QKNewsFromHtmlViewController", record);
+        registerLeavable<QKSetXXXXViewControllerArguments>("QKSetXXXXViewController", record);
+        registerLeavable<QKXingzuotanmiViewControllerArguments>("QKXingzuotanmiViewController", record);
+        registerLeavable<QKSetXXViewControllerArguments>("QKSetXXViewController", record);
+        registerLeavable<QKFestivalDescViewControllerArguments>("QKFestivalDescViewController", record);
+        registerLeavable<MJTableViewControllerArguments>("MJTableViewController", record);
+        registerLeavable<MoviesViewControllerArguments>("MoviesViewController", record);
+        registerLeavable<HotNewsViewControllerArguments>("HotNewsViewController", record);
+        registerLeavable("TodayOFHistoryViewController", record);
+        registerLeavable("HaoDouListViewController", record);
         auto& server = stage.server;
         server.addFile("historys/Year/year.txt", historyFile());
         server.addFile("humorous/20240611.txt", "样例笑话|||（样例）这里是当天的笑话。");
@@ -66,6 +85,11 @@ struct InformationRun {
         const std::string covers = builtBundle() + "/../sample-content/outside/partners/app/recipe/";
         server.addFile("covers/fanqie.png", bytes(covers + "fanqie.png"));
         server.addFile("covers/tudou.png", bytes(covers + "tudou.png"));
+        // Both ad networks have an ad, with pictures on the content server.
+        server.addFile("ads/icon.png", bytes(builtBundle() + "/hongsedian@2x.png"));
+        server.addFile("ads/feed.jpg", bytes(builtBundle() + "/优雅兰花@2x.jpg"));
+        qk::AdNetwork::setAnswer(nativeAd());
+        qk::AdNetwork::setFeedAnswer({ feedAd() });
         server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/outside/partners"));
     }
@@ -100,6 +124,30 @@ struct InformationRun {
         movies.set("data", data);
         movies.set("oldDate", "11");
         movies.writeFile(qk::files::join(qk::Sandbox::documents(), "MovieList.plist"), qk::Plist::Atomically::Yes);
+    }
+
+    qk::NativeAd nativeAd()
+    {
+        return { .mediaURL = "",
+            .clickURL = "http://127.0.0.1:1/ad6",
+            .title = "样例广告：一款记账应用",
+            .brief = "样例广告的说明，两行以内的一段话。",
+            .actionText = "下载",
+            .iconURL = stage.server.url("/ads/icon.png") };
+    }
+    qk::FeedAd feedAd()
+    {
+        return { stage.server.url("/ads/feed.jpg"), "样例推广：兰花展", "样例推广的说明文字。",
+            "http://127.0.0.1:1/ad9" };
+    }
+    // The ad networks' requests of one kind, as placement id and address.
+    std::vector<std::pair<std::string, std::string>> adRequests(qk::AdNetwork::Request::Kind kind)
+    {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const auto& request : qk::AdNetwork::requests())
+            if (request.kind == kind)
+                found.emplace_back(request.placementId, request.url);
+        return found;
     }
 
     QKHistoryViewController* page()
@@ -193,7 +241,8 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(run.stage.opened.back().as<QKNewsFromHtmlViewControllerArguments>().pageName, "sample0611");
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "1", "webViewHistoryToday"));
-        EXPECT_TRUE(run.logged("TodayOFHistoryViewController is not built yet"));
+        EXPECT_EQ(run.stage.opened.back().page, "TodayOFHistoryViewController");
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "2", "PressButtonXiaohua"));
         EXPECT_EQ(run.stage.opened.back().page, "QKFestivalDescViewController");
         EXPECT_EQ(run.stage.opened.back().as<QKFestivalDescViewControllerArguments>().xiaohua, 1);
@@ -222,12 +271,33 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(browser->turnFlag(), 0);
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "7", "moreButton"));
-        EXPECT_FALSE(run.page()); // the movie page (MoviesFlowTest) is on top
+        EXPECT_EQ(run.stage.opened.back().page, "MoviesViewController");
         run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "10", "moreButton"));
-        EXPECT_TRUE(run.logged("HaoDouListViewController is not built yet"));
+        EXPECT_EQ(run.stage.opened.back().page, "HaoDouListViewController");
+        run.back(*information);
         ASSERT_TRUE(run.tapInCard(*information, "8", "hotNewsList"));
-        EXPECT_TRUE(run.logged("HotNewsViewController is not built yet"));
+        EXPECT_EQ(run.stage.opened.back().page, "HotNewsViewController");
+        run.back(*information);
+
+        // The ads: both rows show their ad, each seen once; a tap is the network's click.
+        using Kind = qk::AdNetwork::Request::Kind;
+        using Asked = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(cards.row("6"),
+            qk::Plist::array({ "6", "新闻.png", "热点", "下载", run.stage.server.url("/ads/icon.png"),
+                "样例广告：一款记账应用", "样例广告的说明，两行以内的一段话。" }));
+        EXPECT_EQ(cards.row("9"),
+            qk::Plist::array(
+                { "9", run.stage.server.url("/ads/feed.jpg"), "样例推广：兰花展", "样例推广的说明文字。", "推广" }));
+        EXPECT_EQ(run.adRequests(Kind::Impression),
+            (Asked { { QKHistoryViewController::kPlacementId, run.stage.server.url("/ads/icon.png") },
+                { QKHistoryViewController::kFeedPlacementId, run.stage.server.url("/ads/feed.jpg") } }));
+        ASSERT_TRUE(run.tapInCard(*information, "6", "linkAction"));
+        ASSERT_TRUE(run.tapInCard(*information, "9", "touchButton"));
+        EXPECT_EQ(run.adRequests(Kind::Click),
+            (Asked { { QKHistoryViewController::kPlacementId, "http://127.0.0.1:1/ad6" },
+                { QKHistoryViewController::kFeedPlacementId, "http://127.0.0.1:1/ad9" } }));
+        EXPECT_EQ(run.stage.app->navigation->topViewController(), information);
 
         // Hot news pages through its twelve items five at a time, then starts again.
         auto hotLines = [&] {
@@ -297,6 +367,149 @@ TEST(InformationFlow, WithTheContentServerDownTheCachesStandIn)
     run.stage.harness->saveScreenshot("information-server-down");
 }
 
+// The first network has no ad: its slot takes no room, and every card after it is still in reach.
+TEST(InformationFlow, AFailingFirstAdLeavesEveryCardAfterItInReach)
+{
+    InformationRun run(qk::DeviceClass::Phone4);
+    qk::AdNetwork::setAnswer(std::nullopt);
+    ASSERT_TRUE(run.stage.launch());
+    auto* information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    auto& cards = information->cards();
+    auto& table = *information->tableview;
+    EXPECT_TRUE(run.logged("<Native Ad error = no ad available>"));
+    EXPECT_TRUE(cards.row("6").isNull());
+    EXPECT_FALSE(cards.row("9").isNull());
+    EXPECT_EQ(table.numberOfSections(), 11);
+
+    bool afterTheAd = false;
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+        std::string id = cards.cardIdAt(s);
+        if (id == "6") {
+            afterTheAd = true;
+            EXPECT_EQ(information->heightForRowAtIndexPath(table, { s, 0 }), 0);
+            EXPECT_EQ(information->heightForHeaderInSection(table, s), 0);
+            continue;
+        }
+        if (!afterTheAd)
+            continue;
+        SCOPED_TRACE(id);
+        table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+        run.stage.harness->advance(0.1);
+        auto* cell = table.cellForRowAtIndexPath({ s, 0 });
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->name(), "card" + id);
+        EXPECT_GT(cell->frame().height(), 0);
+    }
+    EXPECT_TRUE(afterTheAd);
+    ASSERT_TRUE(run.tapInCard(*information, "3", "xianxing"));
+    EXPECT_EQ(run.stage.opened.back().page, "QKSetXXXXViewController");
+    run.back(*information);
+    // Tapping where no ad was shown asks nothing of the network.
+    information->linkAction();
+    EXPECT_TRUE(run.adRequests(qk::AdNetwork::Request::Kind::Click).empty());
+    table.scrollToRowAtIndexPath({ 4, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+    run.stage.harness->advance(0.1);
+    run.stage.harness->saveScreenshot("information-" + screenSize() + "-no-first-ad");
+}
+
+// The taps of a person, as a headless script: from launch to 资讯, every card tapped (each page
+// it opens left by its back button), both ads tapped, then a swipe to the right leaves.
+TEST(InformationFlow, AHeadlessScriptTapsEveryCardAndLeavesWithASwipe)
+{
+    InformationRun run(qk::DeviceClass::Phone4);
+    // Each tap that opens a page is followed by that page's back button (the in-app browser's is
+    // "fanhuiButton", so a browser that did not open fails the script); the wheel scrolls the card
+    // table 40 points a step.
+    std::istringstream script("launch\n"
+                              "advance 1\n"
+                              "tap btntianqi\n"
+                              "advance 2\n"
+                              "dump\n"
+                              "tap PressButtonLishijint\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "tap webViewHistoryToday\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "tap PressButtonXiaohua\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "wheel 160 300 10\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap filmButton1\n"
+                              "advance 1\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
+                              "tap moreButton\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "tap linkAction\n"
+                              "advance 1\n"
+                              "wheel 160 300 10\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap touchButton\n"
+                              "advance 1\n"
+                              "tap pressButtonXingZuo\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "wheel 160 300 8\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap freshOne\n"
+                              "advance 1\n"
+                              "tap hotAction3\n"
+                              "advance 1\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
+                              "tap hotNewsList\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "tap xianxing\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "tap setCityName\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "wheel 160 300 4\n"
+                              "advance 1\n"
+                              "dump\n"
+                              "tap HaoDouButton1\n"
+                              "advance 1\n"
+                              "tap fanhuiButton\n"
+                              "advance 1\n"
+                              "tap moreButton\n"
+                              "advance 1\n"
+                              "tap standInBack\n"
+                              "swipe 40 300 260 300\n"
+                              "advance 1\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    // Every card kind and both ads were drawn on the way down.
+    for (const char* row :
+        { "historyPicture", "card1", "card2", "card3", "card4", "card5", "card6", "card7", "card8", "card9", "card10" })
+        EXPECT_NE(out.str().find(std::string("\"") + row + "\""), std::string::npos) << row;
+    EXPECT_NE(out.str().find("样例广告：一款记账应用"), std::string::npos);
+    EXPECT_NE(out.str().find("样例推广：兰花展"), std::string::npos);
+
+    std::vector<std::string> pages;
+    for (const auto& opened : run.stage.opened)
+        if (opened.page != "AWTableViewController") // the main screen's ad wall, made at its load
+            pages.push_back(opened.page);
+    EXPECT_EQ(pages,
+        (std::vector<std::string> { "QKNewsFromHtmlViewController", "TodayOFHistoryViewController",
+            "QKFestivalDescViewController", "MoviesViewController", "QKXingzuotanmiViewController",
+            "HotNewsViewController", "QKSetXXXXViewController", "QKSetXXViewController", "HaoDouListViewController" }));
+    using Asked = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(run.adRequests(qk::AdNetwork::Request::Kind::Click),
+        (Asked { { QKHistoryViewController::kPlacementId, "http://127.0.0.1:1/ad6" },
+            { QKHistoryViewController::kFeedPlacementId, "http://127.0.0.1:1/ad9" } }));
+    EXPECT_FALSE(run.page());
+    EXPECT_EQ(run.stage.app->navigation->topViewController(), run.stage.app->root.get());
+}
+
 // The day page offers 资讯 for today and the days before it: a day of the first weeks of the month.
 TEST(InformationFlow, TheDayPageOpensItForItsDay)
 {
@@ -304,15 +517,23 @@ TEST(InformationFlow, TheDayPageOpensItForItsDay)
     ASSERT_TRUE(run.stage.launch());
     run.stage.app->window->paint();
     auto& grid = *run.stage.root().tdCalendarView;
-    run.stage.harness->tap(grid.convertPointTo(grid.model().cell(10)->rect.center(), nullptr));
-    run.stage.harness->advance(1);
-    auto* day = dynamic_cast<QKShowYJViewController*>(run.stage.app->navigation->topViewController());
-    ASSERT_TRUE(day);
-    run.stage.harness->advance(1);
-    ASSERT_TRUE(run.tap("btnxiaohua"));
-    run.settle();
+    // The script's taps: a day of the month grid, then the day page's 资讯.
+    qk::Point dayCell = grid.convertPointTo(grid.model().cell(10)->rect.center(), nullptr);
+    std::istringstream script("tap " + std::to_string(dayCell.x) + " " + std::to_string(dayCell.y)
+        + "\n"
+          "advance 2\n"
+          "tap btnxiaohua\n"
+          "advance 2\n"
+          "dump\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
     auto* information = run.page();
     ASSERT_TRUE(information);
+    auto* day = dynamic_cast<QKShowYJViewController*>(
+        run.stage.app->navigation->viewControllers().at(run.stage.app->navigation->viewControllers().size() - 2).get());
+    ASSERT_TRUE(day);
+    EXPECT_NE(out.str().find("\"dateLabel\""), std::string::npos);
+    EXPECT_NE(out.str().find(QKHistoryViewController::dateLine(day->currentDate)), std::string::npos);
     EXPECT_EQ(information->currentDate.year, day->currentDate.year);
     EXPECT_EQ(information->currentDate.month, day->currentDate.month);
     EXPECT_EQ(information->currentDate.day, day->currentDate.day);

@@ -20,6 +20,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/NativeAdClient.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -107,11 +108,32 @@ struct Opened {
 
 using PageRecorder = std::function<void(const Opened&)>;
 
-template <typename Arguments = PageRegistry::NoArguments>
+// A stand-in with a back button, "standInBack", so that a script can leave it.
+class LeavableStandIn : public StandInPage {
+public:
+    using StandInPage::StandInPage;
+
+protected:
+    void loadView() override
+    {
+        StandInPage::loadView();
+        auto back = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
+        back->setName("standInBack");
+        back->setTitle("返回");
+        back->setTitleColor(qk::Color::black());
+        back->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) {
+            if (auto* navigation = navigationController())
+                navigation->popViewController(qk::Animated::No);
+        });
+        view()->addSubview(back);
+    }
+};
+
+template <typename Arguments = PageRegistry::NoArguments, typename Page = StandInPage>
 void registerStandIn(const std::string& page, const PageRecorder& record)
 {
     PageRegistry::registerPage<Arguments>(page, [record, page](qk::ViewController&, const Arguments& arguments) {
-        auto made = std::make_shared<StandInPage>(page, arguments);
+        auto made = std::make_shared<Page>(page, arguments);
         record({ page, arguments, made });
         return made;
     });

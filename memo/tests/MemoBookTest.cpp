@@ -6,6 +6,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/MemoCategories.h"
+#include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/QKGlobalReminderLists.h"
 
 namespace {
 
@@ -29,6 +31,62 @@ TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheRe
 
     SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);
     EXPECT_EQ(scheduledWith("qkcalendar").size(), 1u);
+}
+
+// Each change through the store updates today's lists from the changed row alone; after each, they
+// hold what a fresh query of the day finds, in its order.
+TEST_F(MemoBookTest, TodaysListsAfterEachChangeAreTheDaysQueries)
+{
+    setNow(timeAt(2026, 5, 23, 8, 0));
+    QKGlobal::setReminderBmemoArray();
+    QKGlobal::setReminderTiQianBmemoArray();
+    auto listsAreTheQueries = [](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(*QKGlobal::getReminderBmemoArray(), QKGlobal::getYiJiRurEdurTiXingZhuanYong(2026, 5, 23));
+        EXPECT_EQ(*QKGlobal::getReminderTiQianBmemoArray(), QKGlobal::getYiJiRurEdurTiQian(2026, 5, 23));
+    };
+    struct Case {
+        const char* title;
+        qk::Date start;
+        ReminderOffset reminder;
+        MemoCycle cycle;
+        std::int64_t createSecond;
+    } cases[] = {
+        { "today", dateAt(2026, 5, 23, 9, 30), ReminderOffset::AtStart, MemoCycle::Once, 1779000500 },
+        { "tomorrow, a day ahead", dateAt(2026, 5, 24, 9, 0), ReminderOffset::Day1, MemoCycle::Once, 1779000100 },
+        { "daily", dateAt(2026, 5, 1, 7, 0), ReminderOffset::AtStart, MemoCycle::Daily, 1779000300 },
+        { "weekly, two days ahead", dateAt(2026, 5, 18, 7, 0), ReminderOffset::Days2, MemoCycle::Weekly, 1779000200 },
+        { "yearly", dateAt(2025, 5, 23, 20, 0), ReminderOffset::AtStart, MemoCycle::Yearly, 1779000400 },
+        { "no reminder", dateAt(2026, 5, 23, 10, 0), ReminderOffset::None, MemoCycle::Once, 1779000600 },
+    };
+    std::vector<std::int64_t> seconds;
+    for (const auto& c : cases) {
+        seconds.push_back(addMemo({ .title = c.title,
+            .start = c.start,
+            .reminder = c.reminder,
+            .cycle = c.cycle,
+            .createSecond = c.createSecond }));
+        listsAreTheQueries(c.title);
+    }
+    EXPECT_GE(QKGlobal::getReminderBmemoArray()->size(), 3u);
+    EXPECT_GE(QKGlobal::getReminderTiQianBmemoArray()->size(), 2u);
+
+    // Moved off today, back on it with a lead, then deleted.
+    MemoInput input;
+    input.createSecond = seconds[0];
+    input.title = cases[0].title;
+    input.start = input.end = dateAt(2026, 5, 25, 9, 30);
+    input.reminder = ReminderOffset::AtStart;
+    input.savedAt = dateAt(2026, 5, 1, 8, 0);
+    ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
+    listsAreTheQueries("moved off today");
+    input.reminder = ReminderOffset::Days2;
+    ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
+    listsAreTheQueries("reminded two days ahead");
+    for (auto second : { seconds[2], seconds[1] }) {
+        ASSERT_TRUE(BmemoStore::remove(second).saved());
+        listsAreTheQueries("deleted");
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "memo/SearchViewController.h"
+#include "memo/SearchResults.h"
 #include "memo/tests/MemoPageStage.h"
 #include "pages/FenleiTableCell.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
@@ -74,6 +75,38 @@ TEST(SearchViewController, FindsStartedMemosByTheirWordsNewestFirst)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(titles(SearchViewController::search(c.text, now)), c.titles);
     }
+}
+
+// The search keeps which rows it found and reads each when shown: its rows are those of the one
+// statement that reads them all, in its order, also for memos of the same time (listed in the
+// order of the table) and for rows alike in every column (listed once), and a row deleted since
+// reads empty.
+TEST(SearchViewController, FoundRowsAreThoseOfTheWholeStatementReadWhenShown)
+{
+    MemoPageStage stage;
+    addMemos();
+    for (std::int64_t second : { 1779000010, 1779000008, 1779000009 })
+        MemoPageStage::addMemo({ .title = "同时", .start = dateAt(2026, 5, 22, 8, 0), .createSecond = second });
+    for (int copy = 0; copy < 2; ++copy)
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime,time,memo_type,title,country) values(NULL,1000,0,'无键',0)"));
+    const std::int64_t now = at(2026, 5, 23, 10, 0);
+    for (const char* text : { "", "会", "同时", "无键", "%" }) {
+        SCOPED_TRACE(text);
+        auto whole = QKGlobal::SelectVireCalendarBySql(
+            "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 escape "
+            "'\\' or content like ?2 escape '\\') order by time desc;",
+            35, { now, SQLiteDatabase::containsPattern(text) });
+        EXPECT_EQ(SearchViewController::search(text, now), whole);
+    }
+    EXPECT_EQ(SearchViewController::search("无键", now).size(), 1u);
+
+    auto found = SearchResults::find("同时", now, 35);
+    ASSERT_EQ(found.size(), 3u);
+    ASSERT_TRUE(BmemoStore::remove(1779000009).saved());
+    EXPECT_EQ(found[0][BmemoColumn::createtime], "1779000010000");
+    EXPECT_EQ(found[1][BmemoColumn::createtime], "1779000008000");
+    EXPECT_EQ(found[2], QKGlobal::Row(35));
 }
 
 TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlierYears)

@@ -397,6 +397,11 @@ HTTPResult HTTPClient::fetch(HTTPRequest request)
     return result;
 }
 
+std::optional<std::string> HTTPClient::textOf(const HTTPResult& result)
+{
+    return textOfAnswer(result);
+}
+
 std::optional<std::string> HTTPClient::textOfURL(const std::string& url, Seconds timeout)
 {
     auto request = HTTPRequest::get(url);

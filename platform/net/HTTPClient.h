@@ -53,6 +53,8 @@ public:
     // The text at `url`, its encoding detected (UTF-8, else the declared charset, else GB18030).
     // Nothing when the fetch fails, the server answers with an error status, or no reading fits.
     static std::optional<std::string> textOfURL(const std::string& url, Seconds timeout = HTTPRequest::defaultTimeout);
+    // The text of an answer, decoded the same way; nothing for a failed request.
+    static std::optional<std::string> textOf(const HTTPResult& result);
     // The same, fetched without blocking: `done` gets the text (or nothing) on the main loop
     // unless `owner` is gone by then.
     RequestID sendForText(const std::string& url, Owner owner, std::function<void(std::optional<std::string>)> done);

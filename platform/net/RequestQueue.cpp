@@ -27,7 +27,12 @@ void RequestQueue::setMaxConcurrentOperationCount(int count)
 
 void RequestQueue::addRequest(HTTPRequest request)
 {
-    m_waiting.push_back(std::move(request));
+    addRequest(std::move(request), nullptr);
+}
+
+void RequestQueue::addRequest(HTTPRequest request, Done done)
+{
+    m_waiting.push_back({ std::move(request), std::move(done) });
     startWaiting();
 }
 
@@ -42,8 +47,8 @@ void RequestQueue::cancelAllOperations()
     m_waiting.clear();
     auto running = std::move(m_running);
     m_running.clear();
-    for (auto id : running)
-        m_client.cancel(id);
+    for (const auto& entry : running)
+        m_client.cancel(entry.first);
 }
 
 void RequestQueue::reset()
@@ -62,23 +67,26 @@ void RequestQueue::startWaiting()
     if (!m_started)
         return;
     while (!m_waiting.empty() && static_cast<int>(m_running.size()) < m_maxConcurrent) {
-        auto request = std::move(m_waiting.front());
+        auto waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
         // The id is known only once send() returns, so the completion looks it up through a shared slot.
         auto slot = std::make_shared<HTTPClient::RequestID>(0);
-        *slot = m_client.send(
-            std::move(request), Owner(weak_from_this()), [this, slot](HTTPResult result) { completed(*slot, result); });
-        m_running.insert(*slot);
+        *slot = m_client.send(std::move(waiting.request), Owner(weak_from_this()),
+            [this, slot](HTTPResult result) { completed(*slot, result); });
+        m_running.emplace(*slot, std::move(waiting.done));
     }
 }
 
 void RequestQueue::completed(HTTPClient::RequestID id, const HTTPResult& result)
 {
-    if (!m_running.erase(id))
+    auto running = m_running.find(id);
+    if (running == m_running.end())
         return;
+    Done own = std::move(running->second);
+    m_running.erase(running);
     // The callbacks may reset the queue or add to it, so they run on copies and the owner is checked once.
     auto owner = m_owner;
-    auto callback = result.ok() ? m_requestFinished : m_requestFailed;
+    auto callback = own ? own : result.ok() ? m_requestFinished : m_requestFailed;
     bool ownerAlive = owner.runIfAlive([&] {
         if (callback)
             callback(result);

@@ -5,8 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 
 namespace qk {
 
@@ -34,6 +34,9 @@ public:
 
     // Requests added before go() wait for it; afterwards they start as soon as there is room.
     void addRequest(HTTPRequest request);
+    // The same for a request with a completion of its own: `done` gets its result, ok or not, on
+    // the main loop, in place of the queue's finished and failed callbacks.
+    void addRequest(HTTPRequest request, std::function<void(const HTTPResult&)> done);
     void go();
     // Cancels every waiting and running request; no callback comes for them.
     void cancelAllOperations();
@@ -48,6 +51,12 @@ private:
     void startWaiting();
     void completed(HTTPClient::RequestID id, const HTTPResult& result);
 
+    using Done = std::function<void(const HTTPResult&)>;
+    struct Waiting {
+        HTTPRequest request;
+        Done done;
+    };
+
     HTTPClient& m_client;
     int m_maxConcurrent { defaultMaxConcurrentOperationCount };
     bool m_started { false };
@@ -55,8 +64,9 @@ private:
     std::function<void(const HTTPResult&)> m_requestFinished;
     std::function<void(const HTTPResult&)> m_requestFailed;
     std::function<void()> m_queueFinished;
-    std::deque<HTTPRequest> m_waiting;
-    std::set<HTTPClient::RequestID> m_running;
+    std::deque<Waiting> m_waiting;
+    // Running requests and their own completions (empty for the queue's callbacks).
+    std::map<HTTPClient::RequestID, Done> m_running;
 };
 
 } // namespace qk

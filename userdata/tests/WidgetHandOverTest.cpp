@@ -1,12 +1,15 @@
 #include "userdata/WidgetHandOver.h"
-#include "userdata/QKGlobalUserDatabase.h"
-#include "userdata/tests/UserDatabaseFixture.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/tests/UserDatabaseFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -126,6 +129,53 @@ TEST_F(WidgetHandOverTest, ACopyTakenWhileAnotherConnectionWritesOpensCleanly)
     }
     stop = true;
     writer.join();
+}
+
+// After the first copy, a change through the memo store is written into the copy in place; a
+// commit by anyone else, to either file, makes the next change copy the database whole. After
+// each step the copy holds the user's rows, under the same rowids.
+TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit)
+{
+    std::string user = QKGlobal::UserDatabasePath();
+    auto copyIsTheUsers = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
+            fixture::query(user, "select rowid, * from bmemo"));
+        EXPECT_EQ(fixture::integrityCheck(sharedDatabase), "ok");
+    };
+    auto inode = [&] {
+        struct stat status { };
+        ::stat(sharedDatabase.c_str(), &status);
+        return status.st_ino;
+    };
+    auto memo = [](std::int64_t second, const char* title) {
+        MemoInput input;
+        input.createSecond = second;
+        input.start = input.end = qk::dateFrom(2026, 3, 1, 9, 0);
+        input.reminder = ReminderOffset::AtStart;
+        input.title = title;
+        input.savedAt = qk::Date(double(second));
+        return BmemoRow::derive(input);
+    };
+    ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+    auto first = inode();
+
+    ASSERT_TRUE(BmemoStore::insert(memo(1500000000, "new")).saved());
+    copyIsTheUsers("inserted");
+    ASSERT_TRUE(BmemoStore::update(memo(1500000000, "changed")).saved());
+    copyIsTheUsers("updated");
+    EXPECT_EQ(inode(), first);
+
+    fixture::execute(user, "insert into bmemo(createtime,title) values(1400000000000,'by another connection')");
+    ASSERT_TRUE(BmemoStore::insert(memo(1600000000, "after it")).saved());
+    copyIsTheUsers("after another commit to the user's file");
+
+    fixture::execute(sharedDatabase, "delete from bmemo");
+    ASSERT_TRUE(BmemoStore::update(memo(1600000000, "changed after it")).saved());
+    copyIsTheUsers("after a commit to the copy");
+
+    ASSERT_TRUE(BmemoStore::remove(1500000000).saved());
+    copyIsTheUsers("deleted");
 }
 
 } // namespace

@@ -109,8 +109,7 @@ TEST(CityGrid, TilesFollowTheFilledSlotsAndATapMakesOneCurrent)
     EXPECT_EQ(qk::UserDefaults::suite("group.quillfen.QKCanlendarRurEdurExtension").stringForKey("WeatherCity"),
         kGuangzhou.second);
     EXPECT_EQ(fixture.page->calls,
-        (std::vector<std::string> {
-            "setQiehuanchengshi:1", "removeForecastView", "viewDidLoad", "scrollViewDidScroll:" }));
+        (std::vector<std::string> { "setQiehuanchengshi:1", "removeForecastView", "reload", "scrollViewDidScroll:" }));
     EXPECT_TRUE(grid->view()->isHidden());
 }
 
@@ -309,7 +308,7 @@ TEST(HotCities, AddingAndChoosingCities)
         EXPECT_EQ(storedIds()[1], kShanghai.second);
         EXPECT_EQ(fixture.tileTitles(*grid), (std::vector<std::string> { "北京", "上海", "广州" }));
         EXPECT_EQ(storedSettings().get("QKSettings_CSXZ").at(2).string(), "101010100");
-        EXPECT_EQ(fixture.page->calls, (std::vector<std::string> { "setQiehuanchengshi:1", "viewDidLoad" }));
+        EXPECT_EQ(fixture.page->calls, (std::vector<std::string> { "setQiehuanchengshi:1", "reload" }));
         if (device == qk::DeviceClass::Phone35) {
             fixture.stage.harness->tap("addbutton");
             fixture.stage.harness->advance(1);

@@ -58,7 +58,7 @@ public:
 class WeatherPageStandIn : public qk::ViewController, public WeatherPageLink {
 public:
     void setQiehuanchengshi(const std::string& flag) override { calls.push_back("setQiehuanchengshi:" + flag); }
-    void reloadWeatherPage() override { calls.push_back("viewDidLoad"); }
+    void reload() override { calls.push_back("reload"); }
     void removeForecastView() override { calls.push_back("removeForecastView"); }
     void scrollBackScrollView() override { calls.push_back("scrollViewDidScroll:"); }
     std::vector<std::string> calls;

@@ -125,8 +125,8 @@ TEST(ForecastView, RedrawingKeepsOneCurve)
     ForecastStage fixture;
     cacheFor("北京");
     auto forecast = fixture.show();
-    forecast->viewDidLoad();
-    forecast->viewDidLoad();
+    forecast->reload();
+    forecast->reload();
     int curves = 0;
     for (const auto& child : forecast->qkweatherdateview()->subviews())
         curves += dynamic_cast<lineView*>(child.get()) ? 1 : 0;
@@ -139,7 +139,7 @@ TEST(ForecastView, RefreshAsksTheWeatherPageToSwitchCity)
     auto forecast = fixture.show();
     forecast->shuaxin();
     fixture.stage.harness->advance(1);
-    EXPECT_EQ(fixture.page->calls, (std::vector<std::string> { "setQiehuanchengshi:1", "viewDidLoad" }));
+    EXPECT_EQ(fixture.page->calls, (std::vector<std::string> { "setQiehuanchengshi:1", "reload" }));
     EXPECT_TRUE(forecast->view()->isHidden());
 }
 

@@ -73,7 +73,7 @@ public:
     {
         weather.setCity(storedId);
         page->setQiehuanchengshi("1");
-        page->viewDidLoad();
+        page->reload();
         harness->advance(1);
     }
 

@@ -3,7 +3,9 @@
 #include "pages/arguments/AQIViewControllerArguments.h"
 #include "pages/arguments/TestDataBaseArguments.h"
 #include "pages/arguments/YuJingViewControllerArguments.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -243,6 +245,29 @@ TEST_F(WeatherPageTest, BrokenTemperaturesShowNoRangeAndNoCurve)
     page->backScrollView->setContentOffset({ 0, 300 });
     stage.harness->advance(0.5);
     stage.harness->saveScreenshot("weather-page-broken-temperatures");
+}
+
+// The air quality and the warnings are requests of the page's queue, not work on the pool: the
+// clock sees them in flight, and a page that closes before they answer hears nothing.
+TEST_F(WeatherPageTest, AirQualityAndWarningsAreRequestsInFlightThatDieWithThePage)
+{
+    auto page = stage.open();
+    page->getWeatherDate();
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 2u);
+    EXPECT_EQ(qk::globalJobsInFlight(), 0);
+    stage.harness->advance(1);
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+    EXPECT_EQ(page->kongqiLabel->text(), "120");
+    EXPECT_EQ(page->labelYuJingShuoMing1->text(), "暴雨红色");
+
+    page->getWeatherDate();
+    page->view()->removeFromSuperview();
+    stage.page.reset();
+    std::weak_ptr<QKWeatherViewController> gone = page;
+    page.reset();
+    EXPECT_TRUE(gone.expired());
+    stage.harness->advance(1);
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
 }
 
 TEST_F(WeatherPageTest, ASlowNetworkFetchesNeitherAirQualityNorWarnings)

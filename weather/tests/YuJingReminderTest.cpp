@@ -3,6 +3,7 @@
 #include "weather/YuJingReminder.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/LocalNotification.h"
 #include "weather/tests/WeatherStage.h"
 
@@ -96,13 +97,14 @@ TEST_F(YuJingReminderTest, TheNarrowestAreaWinsAndOtherCitiesAreLeftAlone)
     EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(YuJingReminderTest, TheShellsCallFetchesOnAWorkerAndStoresOnTheMainQueue)
+TEST_F(YuJingReminderTest, TheShellsCallRequestsTheFeedAndStoresWhenItAnswers)
 {
     registerWeatherPages();
     stage.serveFeed(feed(feedItem("101010100", "北京市气象台发布大风蓝色预警", "p1")));
-    SubsystemCalls::run(SubsystemCall::setYuJingGroundReminder); // blocks for the fetch, as the worker does
-    EXPECT_EQ(stored().size(), 0u); // not yet: the main queue writes the settings
-    clock.advance(0.0);
+    SubsystemCalls::run(SubsystemCall::setYuJingGroundReminder);
+    EXPECT_EQ(stored().size(), 0u); // not yet: the request is in flight
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+    ASSERT_TRUE(clock.runUntil([] { return qk::HTTPClient::shared().requestsInFlight() == 0; }));
     EXPECT_EQ(stored(), std::vector<std::string> { "0" });
     EXPECT_EQ(notices().size(), 1u);
 

@@ -78,5 +78,27 @@ TEST_F(RequestQueueTest, NoCallbackOnceTheOwnerIsGone)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(RequestQueueTest, ARequestsOwnCompletionTakesItsResultOkOrNot)
+{
+    std::vector<std::string> own;
+    queue->setMaxConcurrentOperationCount(1);
+    queue->addRequest(HTTPRequest::get(server.url("/a.txt")),
+        [&](const HTTPResult& r) { own.push_back((r.ok() ? "ok " : "not ") + r.response.body); });
+    queue->addRequest(HTTPRequest::get(server.url("/missing.txt")),
+        [&](const HTTPResult& r) { own.push_back(r.ok() ? "ok" : "not found"); });
+    queue->addRequest(HTTPRequest::get(server.url("/b.txt")));
+    queue->go();
+    ASSERT_TRUE(clock.runUntil([&] { return queue->requestsCount() == 0 && events.size() == 2; }));
+    EXPECT_EQ(own, (std::vector<std::string> { "ok a", "not found" }));
+    // The queue's own callbacks hear only the request without a completion.
+    EXPECT_EQ(events, (std::vector<std::string> { "finished b", "queue finished" }));
+
+    // Nothing runs for an owner that went while the request was under way.
+    queue->addRequest(HTTPRequest::get(server.url("/a.txt")), [&](const HTTPResult&) { own.push_back("late"); });
+    owner.reset();
+    ASSERT_TRUE(clock.runUntil([&] { return queue->requestsCount() == 0; }));
+    EXPECT_EQ(own.size(), 2u);
+}
+
 } // namespace
 } // namespace qk
