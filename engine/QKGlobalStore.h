@@ -15,6 +15,7 @@ inline constexpr long long kStoreIdTXBW = 100000104;
 inline constexpr long long kStoreIdJLYS = 100000105;
 inline constexpr long long kStoreIdFree = 100000106;
 inline constexpr long long kStoreIdZYB = 100000107;
+inline constexpr long long kStoreIdNewsReader = 100000108; // the news partner's reader
 
 // The application's page in the store's Chinese front, and its review page in the store's own
 // scheme; both on the configured store service.

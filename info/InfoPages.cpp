@@ -1,10 +1,14 @@
 #include "pages/Subsystems.h"
 
+#include "info/HotNewsViewController.h"
+#include "info/MJTableViewController.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
 #include "info/WebBrowserViewController.h"
 #include "pages/NewsListOpening.h"
 #include "pages/PageRegistry.h"
+#include "pages/arguments/HotNewsViewControllerArguments.h"
+#include "pages/arguments/MJTableViewControllerArguments.h"
 #include "pages/arguments/MoviesViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
@@ -31,6 +35,19 @@ void registerInfoPages()
                 page->setHistoryViewController(opener.weak_from_this());
             else if (arguments.turnFlag == 2)
                 page->setMjTableViewController(opener.weak_from_this());
+            return page;
+        });
+    // The news list, opened by the information page's news card (and by the browser through it).
+    PageRegistry::registerPage<MJTableViewControllerArguments>(
+        "MJTableViewController", [](qk::ViewController& opener, const MJTableViewControllerArguments& arguments) {
+            auto page = std::make_shared<MJTableViewController>(arguments.firstPage, arguments.nextPageUrl);
+            page->setHistoryViewController(opener.weak_from_this());
+            return page;
+        });
+    PageRegistry::registerPage<HotNewsViewControllerArguments>(
+        "HotNewsViewController", [](qk::ViewController&, const HotNewsViewControllerArguments& arguments) {
+            auto page = std::make_shared<HotNewsViewController>();
+            page->setHotNewArray(arguments.hotNewArray);
             return page;
         });
     // The information page's movie card opens it for the page's day.

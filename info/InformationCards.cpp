@@ -3,6 +3,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "info/HaoDouList.h"
+#include "info/HotNewsClass.h"
 #include "info/HumorousClass.h"
 #include "info/InformationCache.h"
 #include "info/MovieLists.h"
@@ -10,8 +11,6 @@
 #include "pages/CarLimitData.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -252,13 +251,9 @@ void InformationCards::sendMovieValue(const qk::Plist& card)
 
 void InformationCards::loadHotNews()
 {
-    qk::Plist file = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath("HotNewsList.plist"));
-    std::string text = file.get("hotNewsJson").string();
-    if (!text.empty()) {
-        auto json = qk::parseJson(text, "HotNewsList.plist");
-        if (json && json->is_array() && !json->empty())
-            sendHotNewData(qk::plistFromJson(*json));
-    }
+    qk::Plist stored = HotNewsClass::storedItems();
+    if (!stored.isNull())
+        sendHotNewData(stored);
     if (m_hooks.startLoad)
         m_hooks.startLoad("8");
 }

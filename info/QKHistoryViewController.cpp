@@ -32,7 +32,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-#include <map>
 
 namespace {
 
@@ -69,6 +68,10 @@ QKHistoryViewController::~QKHistoryViewController()
         m_feedAd->setDelegate(nullptr);
     if (m_nativeAd)
         m_nativeAd->setDelegate(nullptr);
+    if (newsClassObj)
+        newsClassObj->setDelegate(nullptr);
+    if (hotNewsClassObj)
+        hotNewsClassObj->setDelegate(nullptr);
     if (tableview) {
         tableview->setDataSource(nullptr);
         tableview->setDelegate(nullptr);
@@ -183,12 +186,21 @@ void QKHistoryViewController::startLoad(const std::string& id)
         qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(0), [this] { loadNativeAd(); });
         return;
     }
-    // The news and hot-news fetchers are not part of this page yet: their cards keep what their
-    // caches gave.
-    static const std::map<std::string, std::string> kFetchers = { { "4", "NewsClass" }, { "8", "HotNewsClass" } };
-    auto found = kFetchers.find(id);
-    if (found != kFetchers.end())
-        qk::NSLog(found->second + " is not built yet");
+    if (id == "4") {
+        if (!newsClassObj)
+            newsClassObj = std::make_shared<NewsClass>();
+        newsClassObj->setDelegate(this);
+        newsClassObj->getNewsData();
+        return;
+    }
+    if (id == "8") {
+        // One fetcher per gathering; the last one's answer is no longer wanted.
+        if (hotNewsClassObj)
+            hotNewsClassObj->setDelegate(nullptr);
+        hotNewsClassObj = std::make_shared<HotNewsClass>();
+        hotNewsClassObj->setDelegate(this);
+        hotNewsClassObj->getHotNewData();
+    }
 }
 
 // Ads ------------------------------------------------------------------------------------------
@@ -238,6 +250,16 @@ void QKHistoryViewController::attach(const std::vector<qk::FeedAd>& ads)
 void QKHistoryViewController::nativeAdFailToLoad(const std::string& error)
 {
     qk::NSLog("second ad network: " + error);
+}
+
+void QKHistoryViewController::sendNewsValue(const qk::Plist& card)
+{
+    m_cards->sendNewsValue(card);
+}
+
+void QKHistoryViewController::sendHotNewData(const qk::Plist& items)
+{
+    m_cards->sendHotNewData(items);
 }
 
 void QKHistoryViewController::updateTabTableView()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "info/CardRows.h"
+#include "info/HotNewsClass.h"
 #include "info/InformationCards.h"
 #include "info/MovieClass.h"
+#include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/NewsListOpening.h"
 #include "pages/PaneFrame.h"
@@ -31,6 +33,8 @@ class QKHistoryViewController : public qk::ViewController,
                                 public NewsListOpening,
                                 public qk::NativeAdDelegate,
                                 public qk::FeedAdDelegate,
+                                public NewsClassDelegate,
+                                public HotNewsClassDelegate,
                                 public MovieClassDelegate {
 public:
     // The two ad networks' ids for this page.
@@ -55,6 +59,10 @@ public:
     void reloadTableAfterXingzuo() override { reloadTable(); }
     void sendMovieValue(const qk::Plist& card) override { m_cards->sendMovieValue(card); }
     InformationCards& cards() { return *m_cards; }
+
+    // The news and hot-news fetchers' answers.
+    void sendNewsValue(const qk::Plist& card) override;
+    void sendHotNewData(const qk::Plist& items) override;
 
     // Actions.
     void PressButtonLishijint();
@@ -125,5 +133,7 @@ private:
     std::shared_ptr<qk::FeedAdClient> m_feedAd;
     std::vector<qk::FeedAd> m_data;
     std::optional<qk::FeedAd> m_currentAd;
+    std::shared_ptr<NewsClass> newsClassObj;
+    std::shared_ptr<HotNewsClass> hotNewsClassObj;
     std::shared_ptr<MovieClass> movieClassObj;
 };

@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kSharePicture = "share分享.png";
 constexpr int kStoreAlertTag = 111;
-// The news partner's reader in the store.
-constexpr long long kStoreIdNewsReader = 100000108;
 
 // The bar buttons' sizes; the layouts only move them.
 constexpr qk::Size kShareSize { 44, 34 };
@@ -194,7 +192,7 @@ void WebBrowserViewController::reloadDidPush()
 void WebBrowserViewController::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)
 {
     if (alert.tag() == kStoreAlertTag && buttonIndex == 1)
-        qk::Outbox::openURL(QKGlobal::StorePageURL(kStoreIdNewsReader));
+        qk::Outbox::openURL(QKGlobal::StorePageURL(QKGlobal::kStoreIdNewsReader));
 }
 
 void WebBrowserViewController::webViewDidStartLoad(qk::WebView&)

@@ -221,7 +221,7 @@ TEST(InformationFlow, FromTheMainScreenEveryCardShowsAndOpensItsPage)
         EXPECT_EQ(cards.row("8").size(), 13u);
         EXPECT_FALSE(cards.row("3").isNull());
         EXPECT_EQ(cards.row("10").at(2).size(), 2u);
-        EXPECT_TRUE(run.logged("NewsClass is not built yet"));
+        EXPECT_TRUE(run.logged("新闻获取失败了")); // this server has no news feed
 
         // Pictures for people to look at: the top, the middle, then scrolled to the end.
         run.stage.harness->saveScreenshot("information-" + screenSize() + "-top");

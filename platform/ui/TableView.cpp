@@ -815,11 +815,19 @@ void TableView::setPullUpFooter(std::function<void()> onBeginRefreshing, double 
     layoutVisible();
 }
 
+double TableView::pullUpOverscroll() const
+{
+    // Rows shorter than the table end where the table does: at rest nothing is pulled.
+    EdgeInsets insets = contentInset();
+    double end = std::max(contentSize().height, bounds().height() - insets.top - insets.bottom);
+    return contentOffset().y + bounds().height() - insets.bottom - end;
+}
+
 void TableView::updatePullUpFooter()
 {
     if (!m_pullUpFooter)
         return;
-    double over = contentOffset().y + bounds().height() - contentInset().bottom - contentSize().height;
+    double over = pullUpOverscroll();
     if (m_footerRefreshing)
         m_pullUpFooter->setText("正在加载…");
     else
@@ -830,7 +838,7 @@ void TableView::dragWillEnd()
 {
     if (!m_pullUpFooter || m_footerRefreshing)
         return;
-    double over = contentOffset().y + bounds().height() - contentInset().bottom - contentSize().height;
+    double over = pullUpOverscroll();
     if (over <= m_pullUpThreshold)
         return;
     m_footerRefreshing = true;

@@ -193,6 +193,8 @@ private:
     void select(IndexPath indexPath);
     void hideDeleteConfirmations();
     void updatePullUpFooter();
+    // How far the user has pulled the rows up past their end.
+    double pullUpOverscroll() const;
     void layoutIndexStrip();
 
     TableViewStyle m_style;

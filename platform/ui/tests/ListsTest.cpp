@@ -492,6 +492,27 @@ TEST(TableView, ThePullUpFooterReportsOnceAndStaysUntilEnded)
     EXPECT_EQ(footer->frame().y(), 40 * 44);
 }
 
+TEST(TableView, AShortListIsPulledUpOnlyWhenDragged)
+{
+    TableStage stage(2);
+    int refreshes = 0;
+    stage.table->setPullUpFooter([&] { ++refreshes; });
+    stage.show();
+    auto* footer = static_cast<Label*>(stage.table->viewNamed("pullUpFooter"));
+    EXPECT_EQ(footer->text(), "上拉可以加载更多");
+    stage.window->sendTouch(TouchPhase::Began, { 160, 400 });
+    stage.window->sendTouch(TouchPhase::Moved, { 160, 380 });
+    stage.window->sendTouch(TouchPhase::Moved, { 160, 200 });
+    EXPECT_EQ(footer->text(), "松开即可加载更多");
+    stage.clock.advance(0.5);
+    stage.window->sendTouch(TouchPhase::Ended, { 160, 200 });
+    stage.clock.advance(1);
+    EXPECT_EQ(refreshes, 1);
+    stage.table->endRefreshing();
+    stage.clock.advance(1);
+    EXPECT_EQ(footer->text(), "上拉可以加载更多");
+}
+
 TEST(TableView, ScrollsARowToTheTopMiddleOrBottom)
 {
     TableStage stage(100);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+
+#include <memory>
+#include <string>
+
+namespace qk {
+class Button;
+class Label;
+} // namespace qk
+
+// A news list row without a picture: the title, two or three lines of text, an invisible button
+// over the row carrying the row's packed page string, and a hairline at the bottom.
+class newsWithoutNoImageTableViewCell : public qk::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "newsWithoutNoImageTableViewCell";
+    static constexpr double kHeight = 90;
+
+    newsWithoutNoImageTableViewCell();
+
+    // Frames for the screen width and the hairline's height.
+    void awakeFromNib();
+
+    std::shared_ptr<qk::Label> title;
+    std::shared_ptr<qk::Label> content;
+    std::shared_ptr<qk::Button> button;
+    std::shared_ptr<qk::Label> lineLabel;
+
+protected:
+    // The texts start at `textX`: right of a picture, or at the margin.
+    newsWithoutNoImageTableViewCell(std::string reuseIdentifier, double textX);
+};
