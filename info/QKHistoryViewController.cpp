@@ -32,7 +32,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-
 namespace {
 
 // The news partner's list, as the news list pages through it.
