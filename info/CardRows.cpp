@@ -2,10 +2,10 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "info/MoviesTableViewCell.h"
+#include "info/WebImageLoading.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
-#include "platform/net/ImageCache.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -71,18 +71,21 @@ std::shared_ptr<qk::Button> senderButton(
 }
 
 // A picture from the network through the download cache; the placeholder (if any) until it comes.
-std::shared_ptr<qk::ImageView> picture(
-    qk::View& parent, const qk::Rect& frame, int tag, const std::string& url, const char* placeholder)
+// With a canvas the picture is centred on it first, so every picture fills its frame alike.
+std::shared_ptr<qk::ImageView> picture(qk::View& parent, const qk::Rect& frame, int tag, const std::string& url,
+    const char* placeholder, std::optional<qk::Size> canvas = {})
 {
     auto view = std::make_shared<qk::ImageView>();
     view->setFrame(frame);
     view->setTag(tag);
     view->setContentMode(qk::ContentMode::AspectFill);
     view->setClipsToBounds(true);
-    if (placeholder)
-        view->setImage(qk::Image::named(placeholder));
     parent.addSubview(view);
-    loadPicture(view, url);
+    qk::Image shownFirst = placeholder ? qk::Image::named(placeholder) : qk::Image();
+    if (canvas)
+        sd_setImageWithURLFromFrame(*view, url, shownFirst, *canvas);
+    else
+        view->setImageWithURL(url, shownFirst);
     return view;
 }
 
@@ -124,17 +127,6 @@ bool wide()
 }
 
 } // namespace
-
-void loadPicture(const std::shared_ptr<qk::ImageView>& view, const std::string& url)
-{
-    if (url.empty())
-        return;
-    std::weak_ptr<qk::ImageView> target = view;
-    qk::ImageCache::shared().load(url, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
-        if (auto shown = target.lock(); shown && result.image && result.image->bytes)
-            shown->setImage(qk::Image::fromData(*result.image->bytes));
-    });
-}
 
 qk::Color titleColor()
 {
@@ -269,7 +261,7 @@ std::shared_ptr<qk::TableViewCell> news(const Layout& layout, const qk::Plist& c
     std::string pictureURL = text(card, 3);
     if (!pictureURL.empty()) {
         double x = layout.rowWidth - 14 - 100;
-        picture(content, { x, 50, 100, 68 }, 105, pictureURL, "photo.png");
+        picture(content, { x, 50, 100, 68 }, 105, pictureURL, "photo.png", kWebImageIconSize);
         label(content, { 14, 44, x - 22, 30 }, 106, text(card, 4), qk::Font::systemFont(15), titleColor());
         auto body = label(content, { 14, 72, x - 22, 48 }, 107, text(card, 6), qk::Font::systemFont(14), bodyColor());
         body->setNumberOfLines(0);
@@ -355,7 +347,7 @@ std::shared_ptr<qk::TableViewCell> movies(const Layout& layout, const qk::Plist&
         row->filmButton[k]->setHidden(movie.isNull());
         if (movie.isNull())
             continue;
-        loadPicture(row->filmImageView[k], movie.get("pic").string());
+        row->filmImageView[k]->setImageWithURL(movie.get("pic").string(), qk::Image());
         row->filmNameLabel[k]->setText(movie.get("title").string());
         row->filmButton[k]->setTitle(moviePage(movie));
         row->filmButton[k]->addTarget(
@@ -401,7 +393,7 @@ std::shared_ptr<qk::TableViewCell> recipes(const Layout& layout, const qk::Plist
         if (recipe.isNull())
             continue;
         double x = 10 + slot * double(k - 1);
-        picture(content, { x + 6, 42, slot - 12, 134 }, 0, recipe.get("Cover").string(), nullptr)
+        picture(content, { x + 6, 42, slot - 12, 134 }, 0, recipe.get("Cover").string(), nullptr, kRecipeCoverSize)
             ->setName("HaoDouImageView" + std::to_string(k));
         auto name = label(
             content, { x, 180, slot, 22 }, 0, recipe.get("Title").string(), qk::Font::systemFont(13), titleColor());

@@ -71,10 +71,6 @@ std::shared_ptr<qk::TableViewCell> gdtNativeAd(const Layout& layout, const qk::P
 // "10".
 std::shared_ptr<qk::TableViewCell> recipes(const Layout& layout, const qk::Plist& card, const Actions& actions);
 
-// Loads `url` through the image download cache into `view`, which keeps what it shows until the
-// picture comes (and when it never does).
-void loadPicture(const std::shared_ptr<qk::ImageView>& view, const std::string& url);
-
 // The sign's name of a star-sign index text ("0" 白羊座 … "11" 双鱼座); "" for anything else.
 std::string signName(const std::string& index);
 // The packed page string of a movie and of a recipe.

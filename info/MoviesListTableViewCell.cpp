@@ -60,7 +60,7 @@ void MoviesListTableViewCell::awakeFromNib()
 
 void MoviesListTableViewCell::show(const qk::Plist& movie)
 {
-    CardRows::loadPicture(movieImageView, movie.get("pic").string());
+    movieImageView->setImageWithURL(movie.get("pic").string(), qk::Image());
     titleLabel->setText(movie.get("title").string());
     contentLabel->setText(movie.get("summary").string());
     // Up to four lines right under the title, however many the description takes.
@@ -68,10 +68,4 @@ void MoviesListTableViewCell::show(const qk::Plist& movie)
     double fitted = contentLabel->sizeThatFits({ frame.width(), kMaxSummaryHeight }).height;
     contentLabel->setFrame({ frame.x(), frame.y(), frame.width(), std::min(fitted, kMaxSummaryHeight) });
     touchMovieBtn->setTitle(CardRows::moviePage(movie));
-}
-
-void MoviesListTableViewCell::prepareForReuse()
-{
-    // A reused row must not show the last film's poster while this one's loads.
-    movieImageView->setImage({});
 }

@@ -32,5 +32,4 @@ public:
     std::shared_ptr<qk::Button> touchMovieBtn;
 
     std::string className() const override { return "MoviesListTableViewCell"; }
-    void prepareForReuse() override;
 };

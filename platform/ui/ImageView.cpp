@@ -27,6 +27,46 @@ ImageView::~ImageView()
 {
     if (m_timer)
         m_timer->invalidate();
+    // A load still in flight answers no one: it was bound to this view.
+}
+
+void ImageView::cancelCurrentImageLoad()
+{
+    if (m_imageLoad)
+        ImageCache::shared().cancel(*m_imageLoad);
+    m_imageLoad.reset();
+}
+
+void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebImageOptions options,
+    std::function<Image(const Image&)> shown, std::function<void(const WebImageAnswer&)> completed)
+{
+    cancelCurrentImageLoad();
+    m_imageURL = url;
+    bool delayPlaceholder = options == WebImageOptions::DelayPlaceholder;
+    if (!delayPlaceholder)
+        setImage(placeholder);
+    if (url.empty()) {
+        if (completed)
+            completed({ {}, "no address to load", ImageCache::Source::Network, url });
+        return;
+    }
+    auto answered = [this, url, placeholder, delayPlaceholder, shown = std::move(shown),
+                        completed = std::move(completed)](const ImageCache::Result& result) {
+        if (url != m_imageURL)
+            return;
+        m_imageLoad.reset();
+        Image picture = result.image && result.image->bytes ? Image::fromData(*result.image->bytes) : Image();
+        if (picture)
+            setImage(shown ? shown(picture) : picture);
+        else if (delayPlaceholder)
+            setImage(placeholder);
+        if (completed) {
+            std::string error = picture ? std::string() : result.message.empty() ? "no picture" : result.message;
+            completed({ picture, error, result.image ? result.image->source : ImageCache::Source::Network, url });
+        }
+    };
+    // Cancelling a load that has already answered (a memory hit answers at once) does nothing.
+    m_imageLoad = ImageCache::shared().load(url, Owner(weak_from_this()), std::move(answered));
 }
 
 void ImageView::setImage(Image image)

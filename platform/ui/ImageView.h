@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/foundation/Timer.h"
+#include "platform/net/ImageCache.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qk {
@@ -47,6 +50,25 @@ public:
     void stopAnimating();
     bool isAnimating() const { return m_timer != nullptr; }
 
+    // A picture from the network through the shared image cache, one load at a time: a new load
+    // cancels the one in flight, and an answer shows only while its address is still the view's
+    // (table cells reuse their image views). The placeholder shows at once (none empties the view),
+    // or with DelayPlaceholder only when no picture comes. `shown` turns what the cache gives into
+    // what the view shows; the cache keeps the picture as it came. `completed` hears every answer,
+    // and at once when there is no address to load.
+    enum class WebImageOptions { None, DelayPlaceholder };
+    struct WebImageAnswer {
+        Image image; // as the cache gave it; null when none came
+        std::string error;
+        ImageCache::Source source { ImageCache::Source::Network };
+        std::string url;
+    };
+    void setImageWithURL(const std::string& url, Image placeholder, WebImageOptions options = WebImageOptions::None,
+        std::function<Image(const Image&)> shown = {}, std::function<void(const WebImageAnswer&)> completed = {});
+    void cancelCurrentImageLoad();
+    // The address of the last load asked for; empty when none.
+    const std::string& imageURL() const { return m_imageURL; }
+
     // Where the picture lands in the bounds under the content mode.
     Rect imageRect(Size imageSize) const;
 
@@ -68,6 +90,8 @@ private:
     std::size_t m_frame = 0;
     std::size_t m_framesShown = 0;
     std::shared_ptr<Timer> m_timer;
+    std::string m_imageURL;
+    std::optional<ImageCache::LoadID> m_imageLoad;
 };
 
 } // namespace qk
