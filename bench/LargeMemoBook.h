@@ -3,6 +3,7 @@
 // A memo book of 10,000 memos over the seed user database of the built bundle, for the
 // benchmarks that ask how the pages fare with a large book: 9,500 one-off memos spread over ten
 // years (2020-2029) and 500 repeating ones, every rule of the editor among them.
+#include "LaunchedSeed.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
@@ -59,10 +60,7 @@ inline MemoInput memo(int i)
 // Fills the user database of the current sandbox (a fresh copy of the seed) with the book.
 inline bool fill()
 {
-    QKGlobal::ResetGlobalDictionaries();
-    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed
-        || !DatabaseUpgrades::addMemoIndexes())
+    if (!launchedseed::place(bundlePath()))
         return false;
     std::string insert = "INSERT INTO bmemo VALUES(?1";
     for (int i = 2; i <= BmemoColumn::Count; ++i)

@@ -1,5 +1,7 @@
 // The month grid's memo pass over a book of 10,000 memos: one month query, then the rows tested
 // against each day of the month in memory. It runs on every month turn of the grid.
+#include "LaunchedSeed.h"
+
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
@@ -24,9 +26,7 @@ std::unique_ptr<qk::SandboxGuard> memoBook()
     const char* build = std::getenv("QK_BUILD_DIR");
     std::string bundle = build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
     auto sandbox = std::make_unique<qk::SandboxGuard>(qk::SandboxGuard::Options { bundle });
-    QKGlobal::ResetGlobalDictionaries();
-    qk::files::copy(bundle + "/vazodezad.db", QKGlobal::UserDatabasePath());
-    QKGlobal::setBackUpRestoreForQKRootView();
+    launchedseed::place(bundle);
 
     static constexpr MemoCycle kRules[] = { MemoCycle::Once, MemoCycle::Once, MemoCycle::Once, MemoCycle::Daily,
         MemoCycle::Weekly, MemoCycle::Monthly, MemoCycle::Yearly, MemoCycle::LunarMonthly, MemoCycle::LunarYearly,

@@ -1,6 +1,8 @@
 // One full drawing pass of the month grid at scale 2, as the screen repaints it after a month
 // turn: texts gathered, cells, badges and the year line drawn, with the seed user database in
 // place as the program has it. A frame is 16 ms.
+#include "LaunchedSeed.h"
+
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
@@ -18,8 +20,7 @@ static void BM_MonthGridRedraw(benchmark::State& state)
     const char* build = std::getenv("QK_BUILD_DIR");
     std::string bundle = build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundle } };
-    QKGlobal::ResetGlobalDictionaries();
-    qk::files::copy(bundle + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    launchedseed::place(bundle);
     qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone55);
     qk::Rect screen = qk::Screen::main().bounds();
     auto window = std::make_shared<qk::Window>(screen);

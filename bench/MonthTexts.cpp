@@ -1,6 +1,8 @@
 // A month's grid texts as the program gathers them for a redraw: lunar days, festivals of the
 // chosen regions from the user database, nines and dog days, solar terms and the holiday badges,
 // for every month of 1901-2100 in turn, with the seed user database in place.
+#include "LaunchedSeed.h"
+
 #include "calendar/MonthTexts.h"
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
@@ -26,11 +28,7 @@ std::string bundlePath()
 
 // A sandbox over the built bundle with the seed user database in place, as the program runs.
 struct SeededSandbox {
-    SeededSandbox()
-    {
-        QKGlobal::ResetGlobalDictionaries();
-        qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-    }
+    SeededSandbox() { launchedseed::place(bundlePath()); }
     ~SeededSandbox() { QKGlobal::ResetGlobalDictionaries(); }
     qk::SandboxGuard guard { qk::SandboxGuard::Options { bundlePath() } };
 };

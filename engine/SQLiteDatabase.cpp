@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -39,6 +40,12 @@ std::string columnText(sqlite3_stmt* statement, int column)
 {
     if (column >= sqlite3_column_count(statement))
         return {};
+    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
+        // The same decimal text SQLite would make, without its converting the value in place.
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column)).ptr;
+        return std::string(digits, end);
+    }
     auto text = sqlite3_column_text(statement, column);
     if (!text)
         return {};

@@ -1,9 +1,11 @@
 #include "pages/Subsystems.h"
 
+#include "info/HaoDouListViewController.h"
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/TodayOFHistoryViewController.h"
 #include "info/WebBrowserViewController.h"
 #include "pages/NewsListOpening.h"
 #include "pages/PageRegistry.h"
@@ -56,5 +58,15 @@ void registerInfoPages()
             auto page = std::make_shared<MoviesViewController>();
             page->setCurrentDate(arguments.currentDate);
             return page;
+        });
+
+    // The history and recipe cards' "more" buttons open these.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "TodayOFHistoryViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<TodayOFHistoryViewController>();
+        });
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "HaoDouListViewController", [](qk::ViewController&, const PageRegistry::NoArguments&) {
+            return std::make_shared<HaoDouListViewController>();
         });
 }

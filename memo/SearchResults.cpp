@@ -12,16 +12,8 @@ namespace {
 // value once): of those, each group of alike rows is listed once, under its first rowid.
 std::string onceEach()
 {
-    std::string columns;
-    for (auto name : BmemoColumn::names) {
-        if (!columns.empty())
-            columns += ',';
-        columns += '[';
-        columns += name;
-        columns += ']';
-    }
     return "(createtime is not null or rowid in (select min(rowid) from bmemo where createtime is null group by "
-        + columns + "))";
+        + BmemoColumn::list() + "))";
 }
 
 SQLiteDatabase::Value storedValue(sqlite3_stmt* statement, int column)

@@ -11,6 +11,19 @@ const std::array<std::string_view, Count> names { "createtime", "time", "memo_ty
     "pictures", "records", "phone_num", "syear", "smonth", "sdate", "rsyear", "rsmonth", "rsdate", "nyear", "nmonth",
     "ndate", "rnyear", "rnmonth", "rndate", "hour", "minute", "rhour", "rminute", "week_of_month", "day_of_week",
     "rday_of_week", "weeks", "rweeks", "interval", "cycle", "remind_type", "country", "modifytime", "lastTimeSet" };
+
+std::string list()
+{
+    std::string columns;
+    for (auto name : names) {
+        if (!columns.empty())
+            columns += ',';
+        columns += '[';
+        columns += name;
+        columns += ']';
+    }
+    return columns;
+}
 } // namespace BmemoColumn
 
 std::optional<std::int64_t> reminderLeadSeconds(ReminderOffset offset)

@@ -98,6 +98,8 @@ enum : int {
     Count
 };
 extern const std::array<std::string_view, Count> names;
+// The 37 names in brackets, a comma between each, for a statement's column list.
+std::string list();
 } // namespace BmemoColumn
 
 // A lunar date as the row keeps it: a leap month carries its month number and no flag.

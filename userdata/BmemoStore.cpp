@@ -19,26 +19,13 @@ constexpr int kInsertAttempts = 4;
 
 constexpr const char* kNoSuchRow = "no memo with that creation second";
 
-std::string columnList()
-{
-    std::string list;
-    for (auto name : BmemoColumn::names) {
-        if (!list.empty())
-            list += ',';
-        list += '[';
-        list += name;
-        list += ']';
-    }
-    return list;
-}
-
 const std::string& insertSql()
 {
     static const std::string sql = [] {
         std::string values;
         for (int i = 1; i <= BmemoColumn::Count; ++i)
             values += (i > 1 ? ",?" : "?") + std::to_string(i);
-        return "INSERT INTO bmemo(" + columnList() + ") VALUES(" + values + ")";
+        return "INSERT INTO bmemo(" + BmemoColumn::list() + ") VALUES(" + values + ")";
     }();
     return sql;
 }
