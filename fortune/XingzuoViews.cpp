@@ -4,7 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "fortune/XingzuoFortune.h"
 #include "pages/Presentations.h"
-#include "platform/graphics/TextLayout.h"
+#include "pages/TextViewHeight.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
@@ -35,10 +35,7 @@ SignWheel& signWheel()
 
 int textHeight(qk::TextView& view)
 {
-    if (view.text().empty())
-        return 30;
-    double width = view.bounds().width() - 16;
-    return int(qk::TextLayout::measure(view.text(), view.font(), width, qk::LineBreak::WordWrap).height + 30);
+    return textViewContentHeight(view);
 }
 
 std::shared_ptr<qk::Label> addLabel(qk::View& parent, const std::string& name, const qk::Rect& frame, double size)

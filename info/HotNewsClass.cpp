@@ -46,6 +46,8 @@ void HotNewsClass::getHotNewData()
 
 qk::Plist HotNewsClass::itemsOf(std::string_view text)
 {
+    if (text.empty())
+        return {};
     auto json = qk::parseJson(text, "hot news");
     if (!json || !json->is_array() || json->empty())
         return {};

@@ -25,50 +25,25 @@ HotNewsViewController::~HotNewsViewController()
 
 void HotNewsViewController::loadView()
 {
-    qk::Rect screen = qk::Screen::main().bounds();
-    double W = screen.width();
-    m_view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    m_view->setName("HotNewsViewController");
-    m_view->setClipsToBounds(true);
-    m_view->setBackgroundColor(qk::Color::white());
-    auto background = std::make_shared<qk::ImageView>(QKGlobal::setBackGroundImageView());
-    background->setFrame(screen);
-    background->setContentMode(qk::ContentMode::AspectFill);
-    m_view->addSubview(background);
-
-    auto bar = std::make_shared<qk::ImageView>(qk::Image::named("sx_top.png"));
-    bar->setName("titleBar");
-    bar->setFrame({ 0, 0, W, 58 });
-    bar->setContentMode(qk::ContentMode::ScaleToFill);
-    m_view->addSubview(bar);
+    double W = qk::Screen::main().bounds().width();
+    m_frame
+        = PaneFrame::build("HotNewsViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame.titleLabel->setText("热点新闻");
+    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, W, 20 });
     statusLabel->setName("statusLabel");
     statusLabel->setBackgroundColor(qk::Color::clear());
-    m_view->addSubview(statusLabel);
-    auto title = std::make_shared<qk::Label>(qk::Rect { 60, 22, W - 120, 30 });
-    title->setName("titleLabel");
-    title->setText("热点新闻");
-    title->setFont(qk::Font::boldSystemFont(18));
-    title->setTextColor(qk::Color::white());
-    title->setTextAlignment(qk::TextAlignment::Center);
-    m_view->addSubview(title);
-    auto back = std::make_shared<qk::Button>(qk::Rect { 5, 22, 50, 30 });
-    back->setName("pressBack");
-    back->setTitle("返回");
-    back->setTitleColor(qk::Color::white());
-    back->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { pressBack(); });
-    m_view->addSubview(back);
+    m_frame.view->addSubview(statusLabel);
     titleLine = std::make_shared<qk::Label>(qk::Rect { 0, 57, W, 1 });
     titleLine->setName("titleLine");
     titleLine->setBackgroundColor(qk::Color::rgb255(200, 200, 200));
-    m_view->addSubview(titleLine);
+    m_frame.view->addSubview(titleLine);
 
     tview = std::make_shared<qk::TableView>(qk::Rect { 0, 58, 320, 500 });
     tview->setName("tview");
     tview->setBackgroundColor(qk::Color::white());
-    m_view->addSubview(tview);
-    setView(m_view);
+    m_frame.view->addSubview(tview);
+    setView(m_frame.view);
 }
 
 void HotNewsViewController::setViewFrame()
@@ -76,17 +51,17 @@ void HotNewsViewController::setViewFrame()
     qk::Rect screen = qk::Screen::main().bounds();
     double W = screen.width(), H = screen.height();
     if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
-        m_view->setFrame(screen);
+        m_frame.view->setFrame(screen);
         tview->setFrame({ 0, 58, W, H - 68 });
         if (QKGlobal::isIPhone6Plus()) {
             qk::Rect line = titleLine->frame();
             titleLine->setFrame({ line.x(), line.y(), line.width(), 1.0 / 3 });
         }
     } else if (QKGlobal::isIPhone5()) {
-        m_view->setFrame({ 0, 0, 320, 568 });
+        m_frame.view->setFrame({ 0, 0, 320, 568 });
         tview->setFrame({ 0, 58, 320, 500 });
     } else {
-        m_view->setFrame({ 0, 0, 320, 480 });
+        m_frame.view->setFrame({ 0, 0, 320, 480 });
         tview->setFrame({ 0, 58, 320, 420 });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/PaneFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -39,5 +40,5 @@ private:
     void setViewFrame();
 
     qk::Plist m_hotNewArray;
-    std::shared_ptr<qk::View> m_view;
+    PaneFrame m_frame;
 };

@@ -5,6 +5,8 @@
 #include "info/MJTableViewController.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
+#include "info/QKSetXXXXViewController.h"
+#include "info/TabEditViewController.h"
 #include "info/TodayOFHistoryViewController.h"
 #include "info/WebBrowserViewController.h"
 #include "pages/NewsListOpening.h"
@@ -13,6 +15,7 @@
 #include "pages/arguments/MJTableViewControllerArguments.h"
 #include "pages/arguments/MoviesViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
+#include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
 
 void registerInfoPages()
@@ -24,6 +27,24 @@ void registerInfoPages()
             page->setCurrentDate(arguments.currentDate);
             if (arguments.fromMainScreen)
                 page->setRootcontroller(opener.weak_from_this());
+            return page;
+        });
+    // The restriction detail page: from the information page's restriction card and from the
+    // restriction settings' policy list.
+    PageRegistry::registerPage<QKSetXXXXViewControllerArguments>(
+        "QKSetXXXXViewController", [](qk::ViewController&, const QKSetXXXXViewControllerArguments& arguments) {
+            auto page = std::make_shared<QKSetXXXXViewController>();
+            page->setFlag(unsigned(arguments.flag));
+            page->setCity(arguments.city);
+            page->setWeihao(arguments.weihao);
+            return page;
+        });
+    // The card edit page, from the information page's edit button.
+    PageRegistry::registerPage<PageRegistry::NoArguments>(
+        "TabEditViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
+            auto page = std::make_shared<TabEditViewController>();
+            page->setQkhistoryViewController(
+                std::dynamic_pointer_cast<QKHistoryViewController>(opener.weak_from_this().lock()));
             return page;
         });
 

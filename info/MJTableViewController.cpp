@@ -25,6 +25,8 @@ MJTableViewController::MJTableViewController(const qk::Plist&, std::string nextP
 
 MJTableViewController::~MJTableViewController()
 {
+    if (_nativeAd)
+        _nativeAd->setDelegate(nullptr);
     if (tview) {
         tview->setDataSource(nullptr);
         tview->setDelegate(nullptr);
@@ -44,55 +46,31 @@ std::string MJTableViewController::partnerAppAddress()
 
 void MJTableViewController::loadView()
 {
-    qk::Rect screen = qk::Screen::main().bounds();
-    double W = screen.width();
-    m_view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
-    m_view->setName("MJTableViewController");
-    m_view->setClipsToBounds(true);
-    m_view->setBackgroundColor(qk::Color::white());
-    auto background = std::make_shared<qk::ImageView>(QKGlobal::setBackGroundImageView());
-    background->setFrame(screen);
-    background->setContentMode(qk::ContentMode::AspectFill);
-    m_view->addSubview(background);
-
+    double W = qk::Screen::main().bounds().width();
+    m_frame
+        = PaneFrame::build("MJTableViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame.titleLabel->setText("新闻资讯");
+    // The bar's right end holds the partner's and the back buttons: the title stands at the left.
+    m_frame.titleLabel->setFrame({ 15, 22, 150, 30 });
+    m_frame.titleLabel->setTextAlignment(qk::TextAlignment::Left);
+    imagesTaiTou = m_frame.imagesxTop;
+    imagesTaiTou->setName("imagesTaiTou");
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, W, 20 });
     statusLabel->setName("statusLabel");
-    // The header bar's own colour, on top of the theme picture.
-    statusLabel->setBackgroundColor(qk::Color { 11 / 255.0, 61 / 255.0, 46 / 255.0, 0.85 });
-    m_view->addSubview(statusLabel);
-    imagesTaiTou = std::make_shared<qk::ImageView>(qk::Image::named("sx_top.png"));
-    imagesTaiTou->setName("imagesTaiTou");
-    imagesTaiTou->setFrame({ 0, 20, 320, 35 });
-    imagesTaiTou->setContentMode(qk::ContentMode::ScaleToFill);
-    m_view->addSubview(imagesTaiTou);
-    auto title = std::make_shared<qk::Label>(qk::Rect { 15, 20, 150, 35 });
-    title->setName("titleLabel");
-    title->setText("新闻资讯");
-    title->setFont(qk::Font::boldSystemFont(18));
-    title->setTextColor(qk::Color::white());
-    m_view->addSubview(title);
-
-    auto barButton = [this](const char* name, const qk::Rect& frame, const char* text, std::function<void()> action) {
-        auto button = std::make_shared<qk::Button>(frame);
-        button->setName(name);
-        button->setTitle(text);
-        button->setTitleColor(qk::Color::white());
+    statusLabel->setBackgroundColor(qk::Color::clear());
+    m_frame.view->addSubview(statusLabel);
+    // The larger back area lies under the back title, right of the partner's button.
+    backBigBtn = m_frame.addBarButton("backBigBtn", "", { 258, 20, 62, 35 }, [this] { back(); });
+    backBtn = m_frame.addBarButton("backBtn", "返回", { 280, 22, 36, 30 }, [this] { back(); });
+    zakerBtn = m_frame.addBarButton("zakerBtn", "下载", { 227, 22, 31, 30 }, [this] { getAppZaker(); });
+    for (auto* button : { backBtn.get(), zakerBtn.get() })
         button->setTitleFont(qk::Font::systemFont(14));
-        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [action = std::move(action)](qk::Control&) { action(); });
-        m_view->addSubview(button);
-        return button;
-    };
-    // The larger back area lies under the arrow, right of the partner's button.
-    backBigBtn = barButton("backBigBtn", { 258, 20, 62, 35 }, "", [this] { back(); });
-    backBtn = barButton("backBtn", { 280, 23, 36, 30 }, "返回", [this] { back(); });
-    zakerBtn = barButton("zakerBtn", { 227, 23, 31, 30 }, "下载", [this] { getAppZaker(); });
 
     tview = std::make_shared<qk::TableView>(qk::Rect { 0, 58, 320, 500 });
     tview->setName("tview");
     tview->setBackgroundColor(qk::Color::white());
-    m_view->addSubview(tview);
-    setView(m_view);
+    m_frame.view->addSubview(tview);
+    setView(m_frame.view);
 }
 
 void MJTableViewController::setViewFrame()
@@ -104,7 +82,7 @@ void MJTableViewController::setViewFrame()
         view.setFrame({ x, f.y(), f.width(), f.height() });
     };
     if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
-        m_view->setFrame(screen);
+        m_frame.view->setFrame(screen);
         tview->setFrame({ 0, 58, W, H - 68 });
         if (QKGlobal::isIPhone6Plus()) {
             moveX(*zakerBtn, zakerBtn->frame().x() + (W - 320));
@@ -115,14 +93,12 @@ void MJTableViewController::setViewFrame()
         }
         moveX(*backBigBtn, W - 62);
     } else if (QKGlobal::isIPhone5()) {
-        m_view->setFrame({ 0, 0, 320, 568 });
+        m_frame.view->setFrame({ 0, 0, 320, 568 });
         tview->setFrame({ 0, 58, 320, 500 });
     } else {
-        m_view->setFrame({ 0, 0, 320, 480 });
+        m_frame.view->setFrame({ 0, 0, 320, 480 });
         tview->setFrame({ 0, 58, 320, 420 });
     }
-    // The header bar spans the screen on the wide phones too.
-    imagesTaiTou->setFrame({ 0, 20, W, 35 });
 }
 
 void MJTableViewController::viewDidLoad()
@@ -133,6 +109,8 @@ void MJTableViewController::viewDidLoad()
     setViewFrame();
     addFooter();
     sendPageRequest();
+    _nativeAd = qk::NativeAdClient::create(kPublisherId, kPlacementId, this, this);
+    _nativeAd->loadAd();
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { back(); });
 }
 
@@ -156,10 +134,18 @@ void MJTableViewController::requestFinished(const qk::HTTPResult& request)
     tview->reloadData();
 }
 
-void MJTableViewController::adLoaded(const NewsListRows::Ad& ad)
+void MJTableViewController::nativeAdLoaded(const qk::NativeAd& ad)
 {
-    if (m_rows.adArrived(ad))
+    m_ad = ad;
+    // A missing text shows as empty; the small picture, else the large one.
+    if (m_rows.adArrived({ ad.title, ad.brief, ad.actionText, ad.iconURL.empty() ? ad.mediaURL : ad.iconURL }))
         tview->reloadData();
+    _nativeAd->attachAd(ad);
+}
+
+void MJTableViewController::nativeAdFailed(const std::string& error)
+{
+    qk::NSLog("<Native Ad error = " + error + ">");
 }
 
 void MJTableViewController::addFooter()
@@ -196,7 +182,7 @@ std::shared_ptr<qk::TableViewCell> MJTableViewController::cellForRowAtIndexPath(
     }
     cell->setName("newsRow" + std::to_string(indexPath.row));
     cell->title->setText(model.newstitle);
-    cell->content->setText(NewsText::rowText(model.newscontent));
+    cell->setContentText(NewsText::rowText(model.newscontent));
     if (picture)
         std::static_pointer_cast<newsListTableViewCell>(cell)->loadPicture(model.newsImage);
     cell->button->setTag(indexPath.row);
@@ -235,7 +221,8 @@ void MJTableViewController::newsInfoDescription(qk::Button& button)
 
 void MJTableViewController::linkAction()
 {
-    qk::NSLog("news list: the ad client is not built yet");
+    if (_nativeAd && m_ad)
+        _nativeAd->clickAd(*m_ad);
 }
 
 void MJTableViewController::getAppZaker()

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "info/NewsListRows.h"
+#include "pages/PaneFrame.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +25,8 @@ class Label;
 class MJTableViewController : public qk::ViewController,
                               public qk::TableViewDataSource,
                               public qk::TableViewDelegate,
-                              public qk::AlertViewDelegate {
+                              public qk::AlertViewDelegate,
+                              public qk::NativeAdDelegate {
 public:
     // init:nextPageUrl: the first argument is not used.
     MJTableViewController(const qk::Plist& firstPage, std::string nextPageUrl);
@@ -45,8 +49,9 @@ public:
     void addFooter();
     void doneWithView();
     void requestFinished(const qk::HTTPResult& request);
-    // The advertisement arrived: title, brief, action text, picture address.
-    void adLoaded(const NewsListRows::Ad& ad);
+    // The ad client's answers.
+    void nativeAdLoaded(const qk::NativeAd& ad) override;
+    void nativeAdFailed(const std::string& error) override;
 
     // Table.
     int numberOfRowsInSection(qk::TableView&, int) override { return int(m_rows.rows().size()); }
@@ -69,13 +74,17 @@ public:
     std::weak_ptr<qk::ViewController> historyViewController;
 
     static constexpr int kZakerAlertTag = 111;
+    static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
+    static constexpr const char* kPlacementId = "8kPw3RvXbJmGtQeJ9haxbKrp";
 
 private:
     void setViewFrame();
     void sendPageRequest();
 
     NewsListRows m_rows;
-    std::shared_ptr<qk::View> m_view;
+    PaneFrame m_frame;
+    std::shared_ptr<qk::NativeAdClient> _nativeAd;
+    std::optional<qk::NativeAd> m_ad; // the loaded ad, which a tap on its row reports
     // Answers and the deferred footer call die with the page.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

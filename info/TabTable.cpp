@@ -1,6 +1,7 @@
 #include "info/TabTable.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 
 namespace TabTable {
 
@@ -48,6 +49,41 @@ bool checkHaoDouIsExsiteInTabTable()
 QKGlobal::Rows selectedRows()
 {
     return QKGlobal::SelectVireCalendarBySql("select * from TabTable where Selected !=0 order by TabOrder;", 5);
+}
+
+QKGlobal::Rows unselectedRows()
+{
+    return QKGlobal::SelectVireCalendarBySql("select * from TabTable where Selected =0 order by TabOrder;", 5);
+}
+
+QKGlobal::TransactionResult saveSelection(
+    const std::vector<std::string>& followed, const std::vector<std::string>& unfollowed)
+{
+    std::vector<QKGlobal::SqlStatement> statements;
+    // Without a followed card there is no id to list: only the second statement runs.
+    if (!followed.empty()) {
+        QKGlobal::SqlStatement select { "update TabTable set selected = 1 ,TabOrder = case id ", {} };
+        std::vector<std::string> placeholders;
+        for (std::size_t i = 0; i < followed.size(); ++i) {
+            std::string parameter = "?" + std::to_string(i + 1);
+            select.sql += "when " + parameter + " then " + std::to_string(i + 1) + " ";
+            select.parameters.push_back(std::int64_t(qk::intValue(followed[i])));
+            placeholders.push_back(parameter);
+        }
+        select.sql += "end where id in (" + qk::join(placeholders, ",") + ");";
+        statements.push_back(std::move(select));
+    }
+    QKGlobal::SqlStatement unselect { "update TabTable set Selected = 0,TabOrder = 100 Where id in (", {} };
+    for (std::size_t i = 0; i < unfollowed.size(); ++i) {
+        unselect.sql += "?" + std::to_string(i + 1) + ",";
+        unselect.parameters.push_back(std::int64_t(qk::intValue(unfollowed[i])));
+    }
+    unselect.sql += "-1);";
+    statements.push_back(std::move(unselect));
+    auto result = QKGlobal::SaveTovazodezadDataBaseInTransaction(statements);
+    if (!result.committed)
+        qk::NSLog("TabTable: 保存失败");
+    return result;
 }
 
 std::vector<std::string> workingOrder(const QKGlobal::Rows& rows, bool isExistenceNetwork)

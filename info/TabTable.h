@@ -20,6 +20,12 @@ bool checkHaoDouIsExsiteInTabTable();
 
 // The followed cards' rows (ID, TabName, TabEnglishName, TabOrder, Selected) in their order.
 QKGlobal::Rows selectedRows();
+// The cards not followed, in the same form.
+QKGlobal::Rows unselectedRows();
+// Follows the cards `followed` in that order (TabOrder 1, 2, …) and unfollows the cards
+// `unfollowed` (TabOrder 100), in one transaction: a failure leaves every row as it was.
+QKGlobal::TransactionResult saveSelection(
+    const std::vector<std::string>& followed, const std::vector<std::string>& unfollowed);
 // The working order: the followed IDs, with the ad IDs "6" and "9" put in the middle when a data
 // network was present.
 std::vector<std::string> workingOrder(const QKGlobal::Rows& rows, bool isExistenceNetwork);

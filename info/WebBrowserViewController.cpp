@@ -17,6 +17,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kSharePicture = "share分享.png";
@@ -126,6 +128,9 @@ void WebBrowserViewController::layOut()
         place(*fanhuiButton, 283, height - 35);
         place(*xiazaiZakerButton, 0, height - 35);
     }
+    // The web view runs on under the bar; its page scrolls clear of it.
+    double underBar = newsWebView->frame().maxY() - zixunxiamianImageview->frame().y();
+    newsWebView->setContentInset({ 0, 0, std::max(0.0, underBar), 0 });
     statusLabel->setFrame({ 0, 0, view()->frame().width(), 20 });
     statusLabel->setHidden(!iOS7);
     qk::Rect web = newsWebView->frame();

@@ -1,6 +1,6 @@
 #include "info/newsListTableViewCell.h"
 
-#include "engine/QKGlobalImages.h"
+#include "info/WebImageLoading.h"
 #include "platform/ui/ImageView.h"
 
 newsListTableViewCell::newsListTableViewCell()
@@ -15,25 +15,7 @@ newsListTableViewCell::newsListTableViewCell()
     contentView().addSubview(ImageView);
 }
 
-newsListTableViewCell::~newsListTableViewCell()
-{
-    if (m_load)
-        qk::ImageCache::shared().cancel(m_load);
-}
-
 void newsListTableViewCell::loadPicture(const std::string& url)
 {
-    if (m_load)
-        qk::ImageCache::shared().cancel(m_load);
-    m_load = 0;
-    ImageView->setImage({});
-    if (url.empty())
-        return;
-    std::weak_ptr<qk::ImageView> target = ImageView;
-    m_load = qk::ImageCache::shared().load(url, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
-        auto shown = target.lock();
-        if (!shown || !result.image || !result.image->bytes)
-            return;
-        shown->setImage(QKGlobal::image(qk::Image::fromData(*result.image->bytes), { 240, 160 }));
-    });
+    sd_setImageWithURLICON(*ImageView, url, {});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "info/newsWithoutNoImageTableViewCell.h"
-#include "platform/net/ImageCache.h"
 
 namespace qk {
 class ImageView;
@@ -13,13 +12,10 @@ public:
     static constexpr const char* kIdentifier = "newsListTableViewCell";
 
     newsListTableViewCell();
-    ~newsListTableViewCell() override;
 
-    // Loads the picture centred on a 240 × 160 canvas; a reused cell drops its earlier load.
+    // Loads the picture centred on the news pictures' canvas, without a placeholder; a reused
+    // cell drops its earlier load.
     void loadPicture(const std::string& url);
 
     std::shared_ptr<qk::ImageView> ImageView;
-
-private:
-    qk::ImageCache::LoadID m_load = 0;
 };

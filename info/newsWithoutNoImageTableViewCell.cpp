@@ -6,6 +6,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell()
     : newsWithoutNoImageTableViewCell(kIdentifier, 10)
 {
@@ -26,7 +29,7 @@ newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell(std::string reu
     title->setFont(qk::Font::boldSystemFont(15));
     title->setTextColor(qk::Color::rgb255(54, 53, 53));
     title->setLineBreakMode(qk::LineBreak::TruncateTail);
-    content = add(std::make_shared<qk::Label>(qk::Rect { textX, 32, 310 - textX, 50 }), "content");
+    content = add(std::make_shared<qk::Label>(qk::Rect { textX, 32, 310 - textX, kContentHeight }), "content");
     content->setFont(qk::Font::systemFont(13));
     content->setTextColor(qk::Color::rgb255(112, 111, 111));
     content->setTextAlignment(qk::TextAlignment::Left);
@@ -53,4 +56,12 @@ void newsWithoutNoImageTableViewCell::awakeFromNib()
         qk::Rect frame = view->frame();
         view->setFrame({ frame.x(), frame.y(), frame.width() + extra, frame.height() });
     }
+}
+
+void newsWithoutNoImageTableViewCell::setContentText(const std::string& text)
+{
+    content->setText(text);
+    qk::Rect frame = content->frame();
+    double fits = content->sizeThatFits({ frame.width(), kContentHeight }).height;
+    content->setFrame({ frame.x(), frame.y(), frame.width(), std::min(kContentHeight, std::ceil(fits)) });
 }

@@ -16,11 +16,14 @@ class newsWithoutNoImageTableViewCell : public qk::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "newsWithoutNoImageTableViewCell";
     static constexpr double kHeight = 90;
+    static constexpr double kContentHeight = 52; // three lines
 
     newsWithoutNoImageTableViewCell();
 
     // Frames for the screen width and the hairline's height.
     void awakeFromNib();
+    // The row's text, right under the title (at most three lines).
+    void setContentText(const std::string& text);
 
     std::shared_ptr<qk::Label> title;
     std::shared_ptr<qk::Label> content;

@@ -1,7 +1,7 @@
 // The information page reached from the main screen's 资讯 and from the day page's 资讯, over a
 // local content server: its cards, the pages they open, a second visit and a visit with the server
 // down.
-#include "InformationCardTaps.h"
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
@@ -160,13 +160,7 @@ struct InformationRun {
         stage.harness->advance(1);
         return tapped;
     }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     QKHistoryViewController* openFromMainScreen()
     {
         if (!tap("btntianqi"))
@@ -176,7 +170,7 @@ struct InformationRun {
     }
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        return informationpage::tapInCard(*stage.harness, information, id, control);
+        return mainscreen::tapInCard(stage, information, id, control);
     }
     bool logged(const std::string& text)
     {

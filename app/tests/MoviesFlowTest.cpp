@@ -1,7 +1,7 @@
 // The movie page reached from the main screen's 资讯 through the information page's movie card,
 // over a local content server: both tabs, a film opening the browser, the card's films, a second
 // visit and a visit with the server down.
-#include "InformationCardTaps.h"
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
@@ -66,26 +66,16 @@ struct MoviesRun {
     ~MoviesRun() { qk::ServiceURLs::reset(); }
 
     template <typename Page> Page* top() { return dynamic_cast<Page*>(stage.app->navigation->topViewController()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     bool tap(const std::string& name)
     {
         bool tapped = stage.harness->tap(name);
         settle();
         return tapped;
     }
-    // Taps a control of the movie card, then lets the answers it asked for land.
     bool tapInCard(QKHistoryViewController& information, const std::string& control)
     {
-        if (!informationpage::tapInCard(*stage.harness, information, "7", control))
-            return false;
-        settle();
-        return true;
+        return mainscreen::tapInCard(stage, information, "7", control);
     }
     std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     QKHistoryViewController* openInformation() { return tap("btntianqi") ? top<QKHistoryViewController>() : nullptr; }

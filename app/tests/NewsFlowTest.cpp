@@ -1,6 +1,7 @@
 // The news list and the hot-news page reached from the main screen's 资讯 through the information
 // page's cards, over a local server: paging, taps to the browser, a second visit and a visit with
 // the servers down.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
@@ -9,12 +10,15 @@
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NativeAdClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace mainscreen;
 
@@ -23,8 +27,9 @@ namespace {
 const std::string kFeed = "/outside/news/zaker/";
 
 struct NewsRun {
-    explicit NewsRun(qk::DeviceClass device)
-        : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .awaitNetwork = false })
+    // Answers land whenever the server sends them, unless the host is told to wait for them.
+    explicit NewsRun(qk::DeviceClass device, bool awaitNetwork = false)
+        : stage({ .device = device, .dateTime = "2024-06-11 10:00:00", .awaitNetwork = awaitNetwork })
     {
         registerInfoPages();
         auto& server = stage.server;
@@ -64,13 +69,7 @@ struct NewsRun {
 
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
     template <typename T> T* topAs() { return dynamic_cast<T*>(top()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     QKHistoryViewController* openInformation()
     {
         if (!stage.harness->tap("btntianqi"))
@@ -79,23 +78,9 @@ struct NewsRun {
         settle();
         return topAs<QKHistoryViewController>();
     }
-    // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != id)
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view)
-                continue;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            stage.harness->advance(1);
-            return true;
-        }
-        return false;
+        return mainscreen::tapInCard(stage, information, id, control);
     }
     MJTableViewController* openNewsList(QKHistoryViewController& information)
     {
@@ -167,16 +152,32 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         EXPECT_EQ(card.at(4).string().rfind("样例新闻", 0), 0u);
         EXPECT_EQ(card.at(6).string().rfind("（样例）第", 0), 0u);
 
+        // The ad network has an ad: it goes into the first page, somewhere in rows 11 to 19.
+        qk::AdNetwork::setAnswer(qk::NativeAd { .mediaURL = "",
+            .clickURL = "http://127.0.0.1:1/ad",
+            .title = "样例广告",
+            .brief = "（样例）广告的简介",
+            .actionText = "立即查看",
+            .iconURL = run.stage.server.url("/pics/1.png") });
         auto* list = run.openNewsList(*information);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 20);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 21);
+        const auto& rows = list->rows().rows();
+        auto ad = std::find_if(rows.begin(), rows.end(), [](const NewsModel& row) { return row.isAdvertisement; });
+        ASSERT_NE(ad, rows.end());
+        int adRow = int(ad - rows.begin());
+        EXPECT_GE(adRow, 11);
+        EXPECT_LE(adRow, 19);
+        EXPECT_EQ(ad->newstitle, "样例广告");
         auto* firstTitle = dynamic_cast<qk::Label*>(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("title"));
         ASSERT_TRUE(firstTitle);
         EXPECT_EQ(firstTitle->text(), "样例新闻1：示范标题");
         auto* firstText = dynamic_cast<qk::Label*>(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("content"));
         EXPECT_EQ(firstText->text(), "（样例）第1条示范新闻的摘要，由本程序自拟，不报道任何真实事件。");
         EXPECT_TRUE(list->tview->cellForRowAtIndexPath({ 0, 0 })->viewNamed("ImageView"));
-        EXPECT_FALSE(list->tview->cellForRowAtIndexPath({ 3, 0 })); // off screen or not: row 3 has no picture
+        // The fourth item has no picture: a row without one.
+        ASSERT_TRUE(list->tview->cellForRowAtIndexPath({ 0, 3 }));
+        EXPECT_FALSE(list->tview->cellForRowAtIndexPath({ 0, 3 })->viewNamed("ImageView"));
         expectReadableRows(*list->tview, "news list");
         run.stage.harness->saveScreenshot("news-list-" + screenSize());
 
@@ -189,10 +190,10 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         run.stage.server.server().releaseHeld();
         run.settle();
         EXPECT_EQ(run.asked(kFeed + "p2.php"), 1u);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 40);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 41);
         run.pullUp(*list);
         run.settle();
-        EXPECT_EQ(list->rows().rows().size(), 45u);
+        EXPECT_EQ(list->rows().rows().size(), 46u);
         // The last page named no further one: a pull-up asks nothing and the footer lets go.
         std::size_t requests = run.stage.server.server().requests().size();
         run.pullUp(*list);
@@ -213,6 +214,19 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         run.stage.harness->advance(1);
         EXPECT_EQ(run.top(), list);
 
+        // The ad row reports one click to its network and opens no browser.
+        auto clicks = [] {
+            auto asked = qk::AdNetwork::requests();
+            return std::count_if(asked.begin(), asked.end(), [](const qk::AdNetwork::Request& request) {
+                return request.kind == qk::AdNetwork::Request::Kind::Click
+                    && request.placementId == MJTableViewController::kPlacementId;
+            });
+        };
+        run.stage.harness->tapRow(*list->tview, { 0, adRow });
+        run.stage.harness->saveScreenshot("news-list-" + screenSize() + "-ad");
+        EXPECT_EQ(clicks(), 1);
+        EXPECT_EQ(run.top(), list);
+
         // The partner's button asks first; "确定" records the store page.
         ASSERT_TRUE(run.stage.harness->tap("zakerBtn"));
         run.stage.harness->advance(1);
@@ -229,7 +243,7 @@ TEST(NewsFlow, FromTheMainScreenTheNewsListPagesAndOpensArticles)
         // A second visit starts again from the first page.
         list = run.openNewsList(*information);
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 20);
+        EXPECT_EQ(list->tview->numberOfRowsInSection(0), 21);
         EXPECT_EQ(run.asked(kFeed + "daily_hot_telecom.php"), 3u); // card, list, list
         ASSERT_TRUE(run.stage.harness->tap("backBtn"));
         run.stage.harness->advance(1);
@@ -313,6 +327,39 @@ TEST(NewsFlow, WithTheServersDownTheCardsComeFromWhatWasKept)
     auto* hot = run.topAs<HotNewsViewController>();
     ASSERT_TRUE(hot);
     EXPECT_EQ(hot->tview->numberOfRowsInSection(0), 12);
+}
+
+// The same road as a headless script from launch: the news list pulled up twice, an article, back,
+// then the hot-news page.
+TEST(NewsFlow, AHeadlessScriptReachesTheNewsListAndHotNews)
+{
+    NewsRun run(qk::DeviceClass::Phone4, true);
+    std::istringstream script("launch\nadvance 1\n"
+                              "tap btntianqi\nadvance 2\n"
+                              "tap DoNewsList\nadvance 2\ndump\n"
+                              "tap newsRow1\nadvance 1\ndump\n"
+                              "tap fanhuiButton\nadvance 1\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "touch began 160 520\ntouch moved 160 500\ntouch moved 160 300\nadvance 0.5\n"
+                              "touch ended 160 300\nadvance 2\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\n"
+                              "touch began 160 520\ntouch moved 160 500\ntouch moved 160 300\nadvance 0.5\n"
+                              "touch ended 160 300\nadvance 2\n"
+                              "swipe 160 500 160 100 0.5\nswipe 160 500 160 100 0.5\ndump\n"
+                              "swipe 40 300 260 300\nadvance 1\n"
+                              "swipe 160 500 160 60 0.3\nadvance 1\nswipe 160 500 160 60 0.3\nadvance 1\n"
+                              "swipe 160 500 160 60 0.3\nadvance 1\n"
+                              "tap hotNewsList\nadvance 1\ndump\n"
+                              "tap pressBack\nadvance 1\n");
+    std::ostringstream out;
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    for (const char* shown :
+        { "样例新闻1：示范标题", "WebBrowserViewController", "样例新闻45：示范标题", "HOT12", "样例热点第12条" })
+        EXPECT_NE(out.str().find(shown), std::string::npos) << shown << "\n" << out.str();
+    EXPECT_EQ(run.asked(kFeed + "p2.php"), 1u);
+    EXPECT_EQ(run.asked(kFeed + "p3.php"), 1u);
+    EXPECT_TRUE(run.topAs<QKHistoryViewController>());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The in-app web browser reached from the main screen: 资讯, then a card of the information page,
 // over a local content server; its bar's buttons, a second visit and a visit with the server down.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace mainscreen;
 
@@ -44,8 +46,14 @@ struct BrowserRun {
         server.addFile("news/1.png", bluePicture().encodePNG());
         server.addFile("movie/view.shtml", "<title>样例电影1</title><p>电影简介。</p>");
         server.addFile("hot/热点.html", "<title>样例热点</title><p>热点新闻的正文。</p>");
+        // The news partner's feed with one item, so the card shows that one.
+        server.addFile("outside/news/zaker/daily_hot_telecom.php",
+            R"({"data":{"list":[{"title":"样例新闻：城市公园开放","url":")" + server.url("/news/1.html")
+                + R"(","content":"<p>这是一条样例新闻的正文。</p>","thumbnail_pic_s":")" + server.url("/news/1.png")
+                + R"("}]}})");
         server.server().record(500);
         qk::ServiceURLs::setBase(qk::Service::Partners, server.url("/movie"));
+        qk::ServiceURLs::setBase(qk::Service::News, server.url("/outside/news"));
     }
     ~BrowserRun() { qk::ServiceURLs::reset(); }
 
@@ -76,44 +84,17 @@ struct BrowserRun {
 
     qk::ViewController* top() { return stage.app->navigation->topViewController(); }
     WebBrowserViewController* browser() { return dynamic_cast<WebBrowserViewController*>(top()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     QKHistoryViewController* openInformation()
     {
         if (!stage.harness->tap("btntianqi"))
             return nullptr;
         settle();
-        auto* information = dynamic_cast<QKHistoryViewController*>(top());
-        if (information) {
-            // What the news fetcher sends for the day: one item of the partner's feed.
-            information->cards().sendNewsValue(
-                qk::Plist::array({ "4", "新闻.png", "新闻", stage.server.url("/news/1.png"), "样例新闻：城市公园开放",
-                    stage.server.url("/news/1.html"), "这是一条样例新闻的正文。" }));
-        }
-        return information;
+        return dynamic_cast<QKHistoryViewController*>(top());
     }
-    // Scrolls the card's section into sight and taps the control of that name in it.
     bool tapInCard(QKHistoryViewController& information, const std::string& id, const std::string& control)
     {
-        for (int s = 0; s < information.cards().numberOfSections(); ++s) {
-            if (information.cards().cardIdAt(s) != id)
-                continue;
-            information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-            stage.harness->advance(0.1);
-            auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
-            auto* view = cell ? cell->viewNamed(control) : nullptr;
-            if (!view)
-                continue;
-            stage.harness->tap(view->convertPointTo(view->bounds().center(), nullptr));
-            settle();
-            return true;
-        }
-        return false;
+        return mainscreen::tapInCard(stage, information, id, control);
     }
     std::string screenshot(const std::string& what)
     {
@@ -238,15 +219,41 @@ TEST(WebBrowserFlow, MoviesAndHotNewsOpenWithTheirOwnButtons)
     }
 }
 
+// The same road as a headless script: 资讯, the news row, the browser, share, back and the
+// article again.
+TEST(WebBrowserFlow, AHeadlessScriptReadsAndSharesTheNews)
+{
+    BrowserRun run(qk::DeviceClass::Phone4);
+    std::ostringstream out;
+    std::istringstream script("launch\nadvance 1\ntap btntianqi\nadvance 2\n"
+                              "tap newsInfoDescription\nadvance 2\ndump\n"
+                              "tap shuanxinButton\nadvance 1\n"
+                              "tap fanhuiButton\nadvance 1\ndump\n"
+                              "tap newsInfoDescription\nadvance 2\ndump\n"
+                              "tap fanhuiButton\nadvance 1\n");
+    ASSERT_TRUE(run.stage.harness->runScript(script, out)) << out.str();
+    std::string dump = out.str();
+    auto first = dump.find("title=\"样例新闻\"");
+    ASSERT_NE(first, std::string::npos) << dump;
+    EXPECT_NE(dump.find("title=\"样例新闻\"", first + 1), std::string::npos) << "the second visit";
+    EXPECT_EQ(qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt")),
+        "样例新闻：城市公园开放 " + run.stage.server.url("/news/1.html"));
+    EXPECT_TRUE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.png")));
+    EXPECT_TRUE(dynamic_cast<QKHistoryViewController*>(run.top()));
+}
+
 TEST(WebBrowserFlow, WithTheServerDownThePageStaysEmptyAndNothingIsShared)
 {
     BrowserRun run(qk::DeviceClass::Phone4);
     ASSERT_TRUE(run.stage.launch());
     auto* information = run.openInformation();
     ASSERT_TRUE(information);
-    // The article and its picture stay on the card, but nothing answers any more.
-    information->cards().sendNewsValue(qk::Plist::array({ "4", "新闻.png", "新闻", "http://127.0.0.1:1/news/1.png",
-        "样例新闻", "http://127.0.0.1:1/news/1.html", "" }));
+    run.stage.harness->swipe({ 40, 300 }, { 260, 300 });
+    run.settle();
+    // A second visit with nothing answering: the news card comes from its cache.
+    run.stage.server.server().stop();
+    information = run.openInformation();
+    ASSERT_TRUE(information);
     ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
     auto* browser = run.browser();
     ASSERT_TRUE(browser);

@@ -5,7 +5,10 @@
 #include "pages/Subsystems.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
@@ -68,13 +71,16 @@ public:
 struct BrowserStage {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
     InformationHost* host = nullptr;
-    qk::testing::AppHarness harness { [this] {
-        auto made = std::make_unique<InformationHost>();
-        host = made.get();
-        return made;
-    } };
+    qk::testing::AppHarness harness;
 
-    BrowserStage()
+    explicit BrowserStage(qk::DeviceClass device = qk::DeviceClass::Phone4)
+        : harness(
+            [this] {
+                auto made = std::make_unique<InformationHost>();
+                host = made.get();
+                return made;
+            },
+            { .device = device })
     {
         registerInfoPages();
         harness.launch();
@@ -128,6 +134,39 @@ TEST(WebBrowserPage, EachOpenerGetsItsShareAndMoreButtons)
             EXPECT_EQ(stage.top(), stage.host->information.get());
             break;
         }
+    }
+}
+
+// Web view above, bar at the bottom, the buttons inside the bar on every screen class.
+TEST(WebBrowserPage, TheBarSitsAtTheBottomOfEveryScreenClass)
+{
+    for (auto device :
+        { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        BrowserStage stage(device);
+        auto* browser = stage.open(2);
+        ASSERT_TRUE(browser);
+        qk::Rect screen = qk::Screen::main().bounds();
+        std::string size = std::to_string(int(screen.width())) + "x" + std::to_string(int(screen.height()));
+        qk::Rect web = browser->newsWebView->frame();
+        qk::Rect bar = browser->zixunxiamianImageview->frame();
+        EXPECT_EQ(web.y(), 20) << size;
+        EXPECT_EQ(web.width(), screen.width()) << size;
+        // The web view runs on under the bar, and its page scrolls clear of it.
+        EXPECT_EQ(web.maxY() - browser->newsWebView->contentInset().bottom, bar.y()) << size;
+        EXPECT_GE(bar.maxY(), screen.height()) << size;
+        EXPECT_FALSE(browser->statusLabel->isHidden());
+        for (const auto& button : { browser->shuanxinButton, browser->fanhuiButton, browser->xiazaiZakerButton }) {
+            qk::Rect frame = button->frame();
+            EXPECT_GE(frame.y(), bar.y()) << size << " " << button->name();
+            EXPECT_LE(frame.maxY(), screen.height()) << size << " " << button->name();
+            EXPECT_GE(frame.x(), 0) << size << " " << button->name();
+            EXPECT_LE(frame.maxX(), screen.width()) << size << " " << button->name();
+        }
+        EXPECT_FALSE(browser->shuanxinButton->frame().intersects(browser->fanhuiButton->frame()));
+        EXPECT_FALSE(browser->shuanxinButton->frame().intersects(browser->xiazaiZakerButton->frame()));
+        EXPECT_NEAR(browser->shuanxinButton->frame().midX(), screen.width() / 2, 1) << size;
+        if (device == qk::DeviceClass::Phone4 || device == qk::DeviceClass::Phone55)
+            stage.harness.saveScreenshot("browser-news-list-" + size);
     }
 }
 
