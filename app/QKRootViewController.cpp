@@ -10,6 +10,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
@@ -381,6 +382,11 @@ void QKRootViewController::viewDidLoad()
     // A memo written anywhere marks its days at once.
     qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
         [this](const qk::Notification&) { tdCalendarView->reload(); });
+    // A page slid in over this screen re-applies its look as it leaves.
+    qk::NotificationCenter::defaultCenter().addObserver(
+        qk::Owner(weak_from_this()), PageClosed::kNotification,
+        [this](const qk::Notification&) { RefreshTdCalendarView(); },
+        PageClosed::address(static_cast<const qk::ViewController&>(*this)));
 }
 
 void QKRootViewController::viewWillAppear(qk::Animated)

@@ -16,8 +16,8 @@
 #include "engine/QKGlobalYearFestivals.h"
 #include "engine/Sexagenary.h"
 #include "pages/DelegateSwitches.h"
-#include "pages/MainScreenRefresh.h"
 #include "pages/MyAlertView.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
@@ -783,10 +783,7 @@ void QKShowYJViewController::PressButtonReturn()
     reveal.subtype = qk::TransitionSubtype::FromLeft;
     reveal.duration = 0.3;
     qk::addTransition(*view(), std::move(reveal), "slideanimation");
-    if (auto root = qkrootviewController.lock()) {
-        if (auto* refresh = dynamic_cast<MainScreenRefresh*>(root.get()))
-            refresh->RefreshTdCalendarView();
-    }
+    PageClosed::announce(qkrootviewController);
     auto* navigation = navigationController();
     if (navigation && navigation->topViewController() == this)
         navigation->popViewController(qk::Animated::Yes);

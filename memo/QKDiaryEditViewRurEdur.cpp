@@ -14,8 +14,8 @@
 #include "memo/PopupView.h"
 #include "pages/BackgroundTap.h"
 #include "pages/DelegateSwitches.h"
-#include "pages/MainScreenRefresh.h"
 #include "pages/MemoEditorDone.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
@@ -161,10 +161,9 @@ std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::make(
     editor->setBRootOpen(arguments.bRootOpen);
     editor->setLDisItemKey(arguments.lDisItemKey);
     editor->setStartAlreadyDate(arguments.startAlreadyDate);
-    // The main screen hears of every close; every other page follows the store's change and, for
-    // the list, the editor's done notification.
-    if (dynamic_cast<MainScreenRefresh*>(&opener))
-        editor->setQkRootViewController(opener.weak_from_this());
+    // The opener hears of every close (the main screen re-applies its look); what pages show
+    // follows the store's change and, for the list, the editor's done notification.
+    editor->setQkRootViewController(opener.weak_from_this());
     return editor;
 }
 
@@ -746,8 +745,7 @@ void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
     auto self = shared_from_this();
     Presentations::revealOut(
         *view(), view()->superview(), QKGlobal::GetAnimationTime(), [self] { self->view()->removeFromSuperview(); });
-    if (auto root = std::dynamic_pointer_cast<MainScreenRefresh>(m_qkRootViewController.lock()))
-        root->RefreshTdCalendarView();
+    PageClosed::announce(m_qkRootViewController);
 }
 
 void QKDiaryEditViewRurEdur::buttonPressedTrash()

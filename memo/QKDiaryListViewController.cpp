@@ -5,10 +5,10 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "memo/QKDiaryListTableViewCell.h"
-#include "pages/MainScreenRefresh.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/MemoEditorOpening.h"
 #include "pages/MemoPageFrame.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -362,10 +362,7 @@ void QKDiaryListViewController::buttonPressedBack()
 {
     if (auto* navigation = navigationController(); navigation && navigation->topViewController() == this)
         navigation->popViewController(qk::Animated::Yes);
-    if (auto root = m_qkRootViewController.lock()) {
-        if (auto* refresh = dynamic_cast<MainScreenRefresh*>(root.get()))
-            refresh->RefreshTdCalendarView();
-    }
+    PageClosed::announce(m_qkRootViewController);
 }
 
 void QKDiaryListViewController::OpenTixing()

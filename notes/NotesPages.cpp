@@ -6,7 +6,6 @@
 #include "notes/QKSettingsFIlesRenameViewController.h"
 #include "notes/QKVaRirViewController.h"
 #include "notes/RecordAndPlyaViewController.h"
-#include "pages/NotesListRefresh.h"
 #include "pages/PageRegistry.h"
 #include "pages/arguments/PlayViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
@@ -55,8 +54,8 @@ void registerNotesPages()
     registerVoiceMemoPages();
 
     // The notes list and the memo categories. The list's opener is the main screen (or the page
-    // that pushed it); the categories' opener is the notes list they refresh; the picker's is
-    // the memo editor it answers.
+    // that pushed it); the categories' opener is the notes list (both follow the store's and the
+    // categories' change notifications); the picker's is the memo editor it answers.
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKVaRirViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKVaRirViewController>();
@@ -66,8 +65,7 @@ void registerNotesPages()
     PageRegistry::registerPage<PageRegistry::NoArguments>(
         "QKSettingsFIlesRenameViewController", [](qk::ViewController& opener, const PageRegistry::NoArguments&) {
             auto page = std::make_shared<QKSettingsFIlesRenameViewController>();
-            if (dynamic_cast<NotesListRefresh*>(&opener))
-                page->setVarirView(opener.weak_from_this());
+            page->setVarirView(opener.weak_from_this());
             return page;
         });
     PageRegistry::registerPage<PageRegistry::NoArguments>(

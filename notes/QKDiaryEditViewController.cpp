@@ -12,9 +12,9 @@
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
 #include "pages/BackgroundTap.h"
-#include "pages/MainScreenRefresh.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/MessageSending.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -639,8 +639,7 @@ void QKDiaryEditViewController::close()
         m_imageTitle = m_storedImageTitle;
     }
     RecordPageFrame::close(*view());
-    if (auto* root = dynamic_cast<MainScreenRefresh*>(m_opener.lock().get()))
-        root->RefreshTdCalendarView();
+    PageClosed::announce(m_opener);
 }
 
 void QKDiaryEditViewController::hideKeyBoard()

@@ -30,7 +30,8 @@ public:
     // call MemoCategories::creatFilePath, which this is).
     static std::string creatFilePath(const std::string& name) { return MemoCategories::creatFilePath(name); }
 
-    // The notes list to refresh after a change; handed on to the manager.
+    // The notes list that opened the categories, handed on to the manager. It refreshes itself
+    // from the store's change notification.
     void setVarirView(std::weak_ptr<qk::ViewController> notes) { m_varirView = std::move(notes); }
     const std::weak_ptr<qk::ViewController>& varirView() const { return m_varirView; }
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }

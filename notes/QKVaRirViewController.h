@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/QKGlobalDatabase.h"
-#include "pages/NotesListRefresh.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -18,10 +17,7 @@ class ImageView;
 // The notes list: the user's started memos by the month of their start, newest first. From it
 // a memo opens, a new one is written, the memos are searched, the important ones listed, the
 // categories opened, and several memos deleted at once.
-class QKVaRirViewController : public qk::ViewController,
-                              public qk::TableViewDataSource,
-                              public qk::TableViewDelegate,
-                              public NotesListRefresh {
+class QKVaRirViewController : public qk::ViewController, public qk::TableViewDataSource, public qk::TableViewDelegate {
 public:
     QKVaRirViewController() = default;
     ~QKVaRirViewController() override;
@@ -31,7 +27,7 @@ public:
     // Where "now" comes from; the program's clock unless a test gives another.
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
 
-    void ReflashData() override;
+    void ReflashData();
     // Reads the month groups and sets every selection flag to "0".
     std::vector<QKGlobal::Rows> getBmemoDictionary();
 

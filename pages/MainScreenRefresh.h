@@ -1,7 +1,9 @@
 #pragma once
 
-// What a feature page asks of the main screen it was opened from, found with dynamic_cast on
-// its opener: redraw the month grid after the page changed data.
+// What the settings pages ask of the main screen they were opened from, found with dynamic_cast on
+// their opener: re-apply the look (captions, background, pane transparency) after a change of
+// appearance. Pages that only covered the main screen announce their closing instead
+// (pages/PageClosed.h), and the grid follows the memo store's own change notification.
 class MainScreenRefresh {
 public:
     virtual ~MainScreenRefresh() = default;

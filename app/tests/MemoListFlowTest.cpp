@@ -1,6 +1,7 @@
 // The memo list reached the way a user reaches it: the memo button of the main screen's bottom
 // bar, then a row, the editor, and back.
 #include "MainScreenStage.h"
+#include "engine/PaneLevels.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
 #include "pages/SubsystemCalls.h"
@@ -74,6 +75,9 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
     stage.harness->type("和游泳");
     ASSERT_TRUE(stage.harness->tap("btnzhongyao"));
     stage.harness->saveScreenshot("memo-list-flow-2-editor");
+    // The list's leaving re-applies the main screen's look.
+    auto& pane = *stage.named("viewMiddle");
+    pane.setBackgroundColor(pane.backgroundColor().withAlpha(0.25));
     ASSERT_TRUE(stage.harness->tap("btnDone"));
     stage.harness->advance(2);
     auto saved = BmemoStore::find(created);
@@ -95,6 +99,8 @@ TEST(MemoListFlow, FromTheMemoButtonThroughTheEditorAndBackToTheList)
         stage.harness->advance(1);
     }
     EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
+    EXPECT_DOUBLE_EQ(pane.backgroundColor().a,
+        PaneLevels::paneAlpha(PaneLevels::readPaneLevels(), PaneLevels::kPaneAlphaRefreshing));
     SubsystemCalls::forgetAll();
 }
 

@@ -91,8 +91,7 @@ TEST(QKVaRirViewController, StartedMemosByMonthNewestFirst)
     ASSERT_EQ(stage.opened.size(), 1u);
     EXPECT_EQ(stage.opened[0]->name, "QKDiaryEditViewRurEdur");
     EXPECT_EQ(stage.opened[0]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 1779000004);
-    auto* refresh = dynamic_cast<NotesListRefresh*>(stage.opened[0]->opener.lock().get());
-    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(stage.opened[0]->opener.lock(), list);
 }
 
 TEST(QKVaRirViewController, RowsShowTheirWholeDateAndTimeOnNarrowScreens)

@@ -1,5 +1,6 @@
 #include "app/tests/MemoEditorStage.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/PaneLevels.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
 #include "memo/PopupView.h"
@@ -517,6 +518,36 @@ TEST(QKDiaryEditViewRurEdur, AfterDoneTheEditorAnnouncesItselfAndCallsNoOpener)
     editor->buttonPressedDone();
     EXPECT_EQ(fromRoot.changes, 1);
     EXPECT_EQ(fromRoot.done, 0);
+}
+
+// Leaving, the editor tells only the page it covered; the main screen re-applies its look then.
+TEST(QKDiaryEditViewRurEdur, LeavingOverTheMainScreenReappliesItsLookAndOnlyThen)
+{
+    EditorStage stage;
+    auto& pane = *stage.stage.named("viewMiddle");
+    auto dimmed = [&] { pane.setBackgroundColor(pane.backgroundColor().withAlpha(0.25)); };
+    const double refreshed = PaneLevels::paneAlpha(PaneLevels::readPaneLevels(), PaneLevels::kPaneAlphaRefreshing);
+
+    // Over another page: the main screen is left as it is.
+    auto other = std::make_shared<qk::ViewController>();
+    stage.stage.rootView().addSubview(other->view());
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *other, QKDiaryEditViewRurEdurArguments {});
+    other->view()->addSubview(page->view());
+    stage.harness().advance(1);
+    dimmed();
+    stage.editor()->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
+    stage.harness().advance(1);
+    EXPECT_DOUBLE_EQ(pane.backgroundColor().a, 0.25);
+    other->view()->removeFromSuperview();
+
+    // Over the main screen, from its add button.
+    auto editor = stage.addMemo();
+    ASSERT_TRUE(editor);
+    dimmed();
+    editor->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
+    stage.harness().advance(1);
+    EXPECT_FALSE(stage.editorShown());
+    EXPECT_DOUBLE_EQ(pane.backgroundColor().a, refreshed);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "DayTestSupport.h"
 #include "calendar/QKShowYJViewController.h"
 #include "pages/DelegateSwitches.h"
-#include "pages/MainScreenRefresh.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
@@ -22,10 +22,16 @@
 #include <vector>
 
 // The main screen as far as the day page needs one: the root of a navigation controller that
-// hears the refresh, and the delegate's switches.
-class StageRoot : public qk::ViewController, public MainScreenRefresh {
+// counts the closings of the pages it opened (the main screen refreshes on each), and the
+// delegate's switches.
+class StageRoot : public qk::ViewController {
 public:
-    void RefreshTdCalendarView() override { ++refreshed; }
+    void viewDidLoad() override
+    {
+        qk::NotificationCenter::defaultCenter().addObserver(
+            qk::Owner(weak_from_this()), PageClosed::kNotification, [this](const qk::Notification&) { ++refreshed; },
+            PageClosed::address(*this));
+    }
     int refreshed = 0;
 };
 

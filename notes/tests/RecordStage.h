@@ -6,7 +6,7 @@
 #include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "notes/QKDiaryEditViewController.h"
-#include "pages/MainScreenRefresh.h"
+#include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/Subsystems.h"
@@ -27,9 +27,15 @@
 #include <memory>
 #include <string>
 
-class MainScreenStandIn : public qk::ViewController, public MainScreenRefresh {
+// Counts the closings of the pages it opened, as the main screen redraws on each.
+class MainScreenStandIn : public qk::ViewController {
 public:
-    void RefreshTdCalendarView() override { ++redraws; }
+    void viewDidLoad() override
+    {
+        qk::NotificationCenter::defaultCenter().addObserver(
+            qk::Owner(weak_from_this()), PageClosed::kNotification, [this](const qk::Notification&) { ++redraws; },
+            PageClosed::address(*this));
+    }
     int redraws = 0;
 };
 
