@@ -1,6 +1,7 @@
 #include "info/CardRows.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "info/MoviesTableViewCell.h"
 #include "info/WebImageLoading.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
@@ -333,26 +334,27 @@ std::shared_ptr<qk::TableViewCell> nativeAd(const Layout& layout, const qk::Plis
 
 std::shared_ptr<qk::TableViewCell> movies(const Layout& layout, const qk::Plist& card, const Actions& actions)
 {
-    auto row = cell("MoviesTableViewCell", "card7");
-    auto& content = row->contentView();
-    header(content, "", "热门电影");
-    moreIcon(content, layout);
-    button(content, { layout.screenWidth - 55, 4, 51, 34 }, 0, "moreButton", actions.openMoviesList);
-    double slot = (layout.rowWidth - 20) / 3;
-    for (std::size_t k = 1; k <= 3; ++k) {
-        qk::Plist movie = card.at(k);
+    auto row = std::make_shared<MoviesTableViewCell>(layout.screenWidth, layout.rowWidth);
+    row->moreButton->addTarget(
+        qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMoviesList](qk::Control&) {
+            if (action)
+                action();
+        });
+    for (std::size_t k = 0; k < 3; ++k) {
+        qk::Plist movie = card.at(k + 1);
+        row->filmImageView[k]->setHidden(movie.isNull());
+        row->filmNameLabel[k]->setHidden(movie.isNull());
+        row->filmButton[k]->setHidden(movie.isNull());
         if (movie.isNull())
             continue;
-        double x = 10 + slot * double(k - 1);
-        picture(content, { x + 6, 42, slot - 12, 140 }, 0, movie.get("pic").string(), nullptr)
-            ->setName("filmImageView" + std::to_string(k));
-        auto name = label(
-            content, { x, 186, slot, 22 }, 0, movie.get("title").string(), qk::Font::systemFont(13), titleColor());
-        name->setName("filmNameLabel" + std::to_string(k));
-        name->setTextAlignment(qk::TextAlignment::Center);
-        auto open = senderButton(content, { x, 42, slot, 166 }, 0, "filmButton" + std::to_string(k), actions.openMovie);
-        open->setTitle(moviePage(movie));
-        open->setTitleColor(qk::Color::clear());
+        row->filmImageView[k]->setImageWithURL(movie.get("pic").string(), qk::Image());
+        row->filmNameLabel[k]->setText(movie.get("title").string());
+        row->filmButton[k]->setTitle(moviePage(movie));
+        row->filmButton[k]->addTarget(
+            qk::ControlEvent::TouchUpInside, qk::Owner(), [action = actions.openMovie](qk::Control& sender) {
+                if (action)
+                    action(static_cast<qk::Button&>(sender));
+            });
     }
     return row;
 }

@@ -3,6 +3,7 @@
 #include "info/HaoDouListViewController.h"
 #include "info/HotNewsViewController.h"
 #include "info/MJTableViewController.h"
+#include "info/MoviesViewController.h"
 #include "info/QKHistoryViewController.h"
 #include "info/QKSetXXXXViewController.h"
 #include "info/TabEditViewController.h"
@@ -12,6 +13,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/arguments/HotNewsViewControllerArguments.h"
 #include "pages/arguments/MJTableViewControllerArguments.h"
+#include "pages/arguments/MoviesViewControllerArguments.h"
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
@@ -69,6 +71,13 @@ void registerInfoPages()
         "HotNewsViewController", [](qk::ViewController&, const HotNewsViewControllerArguments& arguments) {
             auto page = std::make_shared<HotNewsViewController>();
             page->setHotNewArray(arguments.hotNewArray);
+            return page;
+        });
+    // The information page's movie card opens it for the page's day.
+    PageRegistry::registerPage<MoviesViewControllerArguments>(
+        "MoviesViewController", [](qk::ViewController&, const MoviesViewControllerArguments& arguments) {
+            auto page = std::make_shared<MoviesViewController>();
+            page->setCurrentDate(arguments.currentDate);
             return page;
         });
 

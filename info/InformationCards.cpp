@@ -6,6 +6,7 @@
 #include "info/HotNewsClass.h"
 #include "info/HumorousClass.h"
 #include "info/InformationCache.h"
+#include "info/MovieLists.h"
 #include "info/TabTable.h"
 #include "pages/CarLimitData.h"
 #include "platform/foundation/Clock.h"
@@ -214,26 +215,18 @@ void InformationCards::setAdRow(const std::string& id, const qk::Plist& row)
 
 // Movies -------------------------------------------------------------------------------------
 
-qk::Plist InformationCards::movieCard(const qk::Plist& document)
-{
-    qk::Plist movies = document.get("data").get("movie");
-    if (movies.type() == qk::Plist::Type::Array)
-        return movies.size() == 0 ? qk::Plist() : movies;
-    return {};
-}
-
 void InformationCards::loadMovies()
 {
-    const std::string path = QKGlobal::GetDemainDocFilePath("MovieList.plist");
+    const std::string path = MovieLists::path(MovieLists::kHotFile);
     bool exists = qk::files::exists(path);
     qk::Plist file = exists ? qk::Plist::readFile(path) : qk::Plist();
-    qk::Plist movies = movieCard(file);
+    qk::Plist movies = MovieLists::movies(file);
     if (exists && file.get("oldDate").integer() == m_currentDate.day && movies) {
-        sendMovieValue(movies);
+        sendMovieValue(MovieLists::cardRow(movies));
         return;
     }
     if (exists && movies) {
-        sendMovieValue(movies);
+        sendMovieValue(MovieLists::cardRow(movies));
     } else if (!exists) {
         m_moviesBool = true;
     }
@@ -241,7 +234,7 @@ void InformationCards::loadMovies()
         m_hooks.startLoad("7");
 }
 
-void InformationCards::sendMovieValue(const qk::Plist& movies)
+void InformationCards::sendMovieValue(const qk::Plist& card)
 {
     if (m_moviesBool) {
         if (m_moviesIndex >= 0) {
@@ -251,10 +244,7 @@ void InformationCards::sendMovieValue(const qk::Plist& movies)
         m_moviesIndex = -1;
         m_moviesBool = false;
     }
-    qk::Plist row = qk::Plist::array({ "7" });
-    for (std::size_t k = 0; k < movies.size() && k < 3; ++k)
-        row.append(movies.at(k));
-    setRow("7", row);
+    setRow("7", card);
 }
 
 // Hot news -----------------------------------------------------------------------------------

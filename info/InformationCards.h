@@ -52,7 +52,7 @@ public:
     void sendHtmlJsonValue(const qk::Plist& document) override; // the recipe list
     void sendValue(const qk::Plist& card) override; // "5"
     void sendNewsValue(const qk::Plist& card); // "4"
-    void sendMovieValue(const qk::Plist& movies); // array of movie dictionaries
+    void sendMovieValue(const qk::Plist& card); // "7" and up to three movies
     void sendHotNewData(const qk::Plist& items); // array of hot-news items
     void sendHtmlXianXingValue(); // the restriction rota was stored
     void setAdRow(const std::string& id, const qk::Plist& row); // "6", "9"
@@ -79,8 +79,6 @@ public:
 
     // The restriction city key of a QKSETTINGS_XX value.
     static std::string cityKey(int xx);
-    // The movie card of a movie document (its data.movie, at most three); Null without movies.
-    static qk::Plist movieCard(const qk::Plist& document);
 
 private:
     void setRow(const std::string& id, qk::Plist row);

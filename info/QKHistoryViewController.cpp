@@ -32,8 +32,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
-#include <map>
-
 namespace {
 
 // The news partner's list, as the news list pages through it.
@@ -63,6 +61,8 @@ std::string percentEscaped(const std::string& text)
 
 QKHistoryViewController::~QKHistoryViewController()
 {
+    if (movieClassObj)
+        movieClassObj->setDelegate(nullptr);
     if (m_feedAd)
         m_feedAd->setDelegate(nullptr);
     if (m_nativeAd)
@@ -166,6 +166,13 @@ void QKHistoryViewController::reloadTable()
 
 void QKHistoryViewController::startLoad(const std::string& id)
 {
+    if (id == "7") {
+        if (!movieClassObj)
+            movieClassObj = std::make_shared<MovieClass>();
+        movieClassObj->setDelegate(this);
+        movieClassObj->getMovieData();
+        return;
+    }
     if (id == "6")
         return getDuoMengNativeAds();
     if (id == "9") {
@@ -191,13 +198,7 @@ void QKHistoryViewController::startLoad(const std::string& id)
         hotNewsClassObj = std::make_shared<HotNewsClass>();
         hotNewsClassObj->setDelegate(this);
         hotNewsClassObj->getHotNewData();
-        return;
     }
-    // The movie fetcher is not part of this page yet: its card keeps what its cache gave.
-    static const std::map<std::string, std::string> kFetchers = { { "7", "MovieClass" } };
-    auto found = kFetchers.find(id);
-    if (found != kFetchers.end())
-        qk::NSLog(found->second + " is not built yet");
 }
 
 // Ads ------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "info/CardRows.h"
 #include "info/HotNewsClass.h"
 #include "info/InformationCards.h"
+#include "info/MovieClass.h"
 #include "info/NewsClass.h"
 #include "pages/CarLimitCardRefresh.h"
 #include "pages/NewsListOpening.h"
@@ -33,7 +34,8 @@ class QKHistoryViewController : public qk::ViewController,
                                 public qk::NativeAdDelegate,
                                 public qk::FeedAdDelegate,
                                 public NewsClassDelegate,
-                                public HotNewsClassDelegate {
+                                public HotNewsClassDelegate,
+                                public MovieClassDelegate {
 public:
     // The two ad networks' ids for this page.
     static constexpr const char* kPublisherId = "Qr7vTnY2kxEw9pLsHd";
@@ -55,6 +57,7 @@ public:
     void updateTabTableView();
     void updateTabTableViewAfterSetCity() override;
     void reloadTableAfterXingzuo() override { reloadTable(); }
+    void sendMovieValue(const qk::Plist& card) override { m_cards->sendMovieValue(card); }
     InformationCards& cards() { return *m_cards; }
 
     // The news and hot-news fetchers' answers.
@@ -132,4 +135,5 @@ private:
     std::optional<qk::FeedAd> m_currentAd;
     std::shared_ptr<NewsClass> newsClassObj;
     std::shared_ptr<HotNewsClass> hotNewsClassObj;
+    std::shared_ptr<MovieClass> movieClassObj;
 };

@@ -70,6 +70,14 @@ void LocalContentServer::addFile(std::string_view path, std::string_view bytes)
     fclose(file);
 }
 
+std::size_t LocalContentServer::requestsFor(std::string_view path) const
+{
+    std::size_t count = 0;
+    for (const auto& request : m_server->requests())
+        count += request.path == path;
+    return count;
+}
+
 void LocalContentServer::useAsContentServer()
 {
     ServiceURLs::setBase(Service::Content, baseURL());

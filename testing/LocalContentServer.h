@@ -34,6 +34,10 @@ public:
     // Points the content service at this server until the test ends.
     void useAsContentServer();
 
+    // How often `path` ("/apk/canshu.txt", without the query) was asked for since recording began
+    // (server().record).
+    std::size_t requestsFor(std::string_view path) const;
+
 private:
     std::string m_ownFolder; // removed at the end; empty when serving a given folder
     std::unique_ptr<ContentServer> m_server;

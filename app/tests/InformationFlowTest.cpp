@@ -179,13 +179,7 @@ struct InformationRun {
                 return true;
         return false;
     }
-    std::size_t asked(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : stage.server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     void back(QKHistoryViewController& information)
     {
         stage.app->navigation->popToViewController(&information, qk::Animated::No);

@@ -69,13 +69,7 @@ protected:
             "update TabTable set Selected=1,TabOrder=?1 where ID=?2", { order, std::stoi(id) }));
     }
     static void offline() { qk::NetworkProbe::setStatusBarNetworkType(qk::Sandbox::device(), std::nullopt); }
-    std::size_t requestsFor(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t requestsFor(const std::string& path) const { return server.requestsFor(path); }
 
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
     qk::testing::VirtualClockGuard clock; // 2020-05-23 10:00
@@ -105,7 +99,7 @@ TEST_F(InformationCardsTest, AFreshInstallSeedsTheTableAndOrdersTheCards)
         EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.order) << c.network;
         EXPECT_TRUE(cards->moviesBool());
         EXPECT_EQ(cards->moviesIndex(), c.moviesIndex);
-        cards->sendMovieValue(qk::Plist::array({ qk::Plist::dictionary() }));
+        cards->sendMovieValue(qk::Plist::array({ "7", qk::Plist::dictionary() }));
         EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.afterMovies);
         EXPECT_FALSE(cards->moviesBool());
         EXPECT_EQ(cards->moviesIndex(), -1);

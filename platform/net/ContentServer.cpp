@@ -51,9 +51,10 @@ struct ContentServerCallbacks {
 
 std::string ContentServer::contentTypeForPath(const std::string& path)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types { {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> types { {
         { ".txt", "text/plain" },
         { ".html", "text/html" },
+        { ".shtml", "text/html" },
         { ".htm", "text/html" },
         { ".css", "text/css" },
         { ".js", "application/javascript" },
