@@ -69,7 +69,7 @@ long long MoviesViewController::getIntFromString(const std::string& text)
 
 void MoviesViewController::loadView()
 {
-    m_frame = PaneFrame::build("MoviesViewController", QKGlobal::setBackGroundImageView(), qk::Owner(weak_from_this()));
+    m_frame = PageFrame::build({ .viewName = "MoviesViewController" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();
@@ -117,7 +117,7 @@ void MoviesViewController::loadView()
     rightImageView->setName("rightImageView");
 
     moviewListTableView = std::make_shared<qk::TableView>(
-        qk::Rect { 0, topViewConstraint2, width, height - PaneFrame::kBottomMargin - topViewConstraint2 },
+        qk::Rect { 0, topViewConstraint2, width, height - PageFrame::kBottomMargin - topViewConstraint2 },
         qk::TableViewStyle::Plain);
     moviewListTableView->setName("moviewListTableView");
     moviewListTableView->setBackgroundColor(qk::Color::clear());

@@ -2,7 +2,7 @@
 
 #include "info/MovieLists.h"
 #include "info/MoviesListClass.h"
-#include "pages/PaneFrame.h"
+#include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/TableView.h"
@@ -79,8 +79,8 @@ public:
     std::shared_ptr<qk::ImageView> leftImageView, rightImageView;
     std::shared_ptr<qk::View> topView1;
     // The tops of the tab strip and of the table, under the page's bar.
-    double topViewConstraint = PaneFrame::kBarHeight;
-    double topViewConstraint2 = PaneFrame::kBarHeight + 44;
+    double topViewConstraint = PageFrame::kBarHeight;
+    double topViewConstraint2 = PageFrame::kBarHeight + 44;
     std::shared_ptr<qk::TableView> moviewListTableView;
 
 private:
@@ -88,5 +88,5 @@ private:
     const std::vector<qk::Plist>& upcomingAt(int section) const;
     qk::Plist movieAt(qk::IndexPath indexPath) const;
 
-    PaneFrame m_frame;
+    PageFrame m_frame;
 };
