@@ -110,20 +110,8 @@ struct InformationRun {
                 + R"(条","url":"http://127.0.0.1:1/hot)" + std::to_string(i) + "\"}";
         hot.set("hotNewsJson", items + "]");
         hot.writeFile(qk::files::join(qk::Sandbox::documents(), "HotNewsList.plist"), qk::Plist::Atomically::Yes);
-        qk::Plist movies = qk::Plist::dictionary();
-        qk::Plist data = qk::Plist::dictionary();
-        qk::Plist list = qk::Plist::array();
-        for (int i = 1; i <= 3; ++i) {
-            qk::Plist movie = qk::Plist::dictionary();
-            movie.set("title", "样例电影" + std::to_string(i));
-            movie.set("pic", qk::ServiceURLs::url(qk::Service::Content, "posters/" + std::to_string(i) + ".jpg"));
-            movie.set("mid", std::to_string(100 + i));
-            list.append(movie);
-        }
-        data.set("movie", list);
-        movies.set("data", data);
-        movies.set("oldDate", "11");
-        movies.writeFile(qk::files::join(qk::Sandbox::documents(), "MovieList.plist"), qk::Plist::Atomically::Yes);
+        mainscreen::writeMovieCard(
+            [](int i) { return qk::ServiceURLs::url(qk::Service::Content, "posters/" + std::to_string(i) + ".jpg"); });
     }
 
     qk::NativeAd nativeAd()

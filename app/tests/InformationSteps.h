@@ -4,9 +4,12 @@
 // a control inside one of its cards.
 #include "MainScreenStage.h"
 #include "info/QKHistoryViewController.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/ui/TableView.h"
 
+#include <functional>
 #include <string>
 
 namespace mainscreen {
@@ -39,6 +42,25 @@ inline bool tapInCard(
         return true;
     }
     return false;
+}
+
+// The movie card's cache of the 11th: three sample films, film i with the poster `poster(i)`.
+inline void writeMovieCard(const std::function<std::string(int)>& poster)
+{
+    qk::Plist movies = qk::Plist::dictionary();
+    qk::Plist data = qk::Plist::dictionary();
+    qk::Plist list = qk::Plist::array();
+    for (int i = 1; i <= 3; ++i) {
+        qk::Plist movie = qk::Plist::dictionary();
+        movie.set("title", "样例电影" + std::to_string(i));
+        movie.set("pic", poster(i));
+        movie.set("mid", std::to_string(100 + i));
+        list.append(movie);
+    }
+    data.set("movie", list);
+    movies.set("data", data);
+    movies.set("oldDate", "11");
+    movies.writeFile(qk::files::join(qk::Sandbox::documents(), "MovieList.plist"), qk::Plist::Atomically::Yes);
 }
 
 } // namespace mainscreen

@@ -61,20 +61,7 @@ struct BrowserRun {
     static void followCards()
     {
         TabTable::selectTabForArray();
-        qk::Plist movies = qk::Plist::dictionary();
-        qk::Plist data = qk::Plist::dictionary();
-        qk::Plist list = qk::Plist::array();
-        for (int i = 1; i <= 3; ++i) {
-            qk::Plist movie = qk::Plist::dictionary();
-            movie.set("title", "样例电影" + std::to_string(i));
-            movie.set("pic", "");
-            movie.set("mid", std::to_string(100 + i));
-            list.append(movie);
-        }
-        data.set("movie", list);
-        movies.set("data", data);
-        movies.set("oldDate", "11");
-        movies.writeFile(qk::files::join(qk::Sandbox::documents(), "MovieList.plist"), qk::Plist::Atomically::Yes);
+        mainscreen::writeMovieCard([](int) { return std::string(); });
         // Hot news whose first item lies under a Chinese file name, which its opener percent-escapes.
         qk::Plist hot = qk::Plist::dictionary();
         hot.set("hotNewsJson",

@@ -460,6 +460,23 @@ TEST(TableView, ARowMovesByItsGripWithinWhatTheDelegateAllows)
     EXPECT_EQ(stage.rows.sections[1].size(), 3u);
 }
 
+namespace {
+
+// Drags the list 200 points up and lets go; returns the footer's text while it was held.
+std::string pullFarUp(TableStage& stage, const Label& footer)
+{
+    stage.window->sendTouch(TouchPhase::Began, { 160, 400 });
+    stage.window->sendTouch(TouchPhase::Moved, { 160, 380 });
+    stage.window->sendTouch(TouchPhase::Moved, { 160, 200 });
+    std::string held = footer.text();
+    stage.clock.advance(0.5);
+    stage.window->sendTouch(TouchPhase::Ended, { 160, 200 });
+    stage.clock.advance(1);
+    return held;
+}
+
+} // namespace
+
 TEST(TableView, ThePullUpFooterReportsOnceAndStaysUntilEnded)
 {
     TableStage stage(20);
@@ -471,13 +488,7 @@ TEST(TableView, ThePullUpFooterReportsOnceAndStaysUntilEnded)
     stage.drag({ 160, 400 }, { 160, 360 }, 4, 0.25); // 15 points past the end: not enough
     stage.clock.advance(1);
     EXPECT_EQ(refreshes, 0);
-    stage.window->sendTouch(TouchPhase::Began, { 160, 400 });
-    stage.window->sendTouch(TouchPhase::Moved, { 160, 380 });
-    stage.window->sendTouch(TouchPhase::Moved, { 160, 200 });
-    EXPECT_EQ(footer->text(), "松开即可加载更多");
-    stage.clock.advance(0.5);
-    stage.window->sendTouch(TouchPhase::Ended, { 160, 200 });
-    stage.clock.advance(1);
+    EXPECT_EQ(pullFarUp(stage, *footer), "松开即可加载更多");
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(stage.table->isPullUpRefreshing());
     EXPECT_EQ(stage.table->contentOffset().y, stage.table->maximumContentOffset().y);
@@ -500,13 +511,7 @@ TEST(TableView, AShortListIsPulledUpOnlyWhenDragged)
     stage.show();
     auto* footer = static_cast<Label*>(stage.table->viewNamed("pullUpFooter"));
     EXPECT_EQ(footer->text(), "上拉可以加载更多");
-    stage.window->sendTouch(TouchPhase::Began, { 160, 400 });
-    stage.window->sendTouch(TouchPhase::Moved, { 160, 380 });
-    stage.window->sendTouch(TouchPhase::Moved, { 160, 200 });
-    EXPECT_EQ(footer->text(), "松开即可加载更多");
-    stage.clock.advance(0.5);
-    stage.window->sendTouch(TouchPhase::Ended, { 160, 200 });
-    stage.clock.advance(1);
+    EXPECT_EQ(pullFarUp(stage, *footer), "松开即可加载更多");
     EXPECT_EQ(refreshes, 1);
     stage.table->endRefreshing();
     stage.clock.advance(1);
