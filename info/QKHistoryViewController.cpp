@@ -41,22 +41,6 @@ std::string newsListAddress()
         qk::Service::News, "zaker/daily_hot_telecom.php?for=huangli&m=kqrpmH90827365xzwvt&num=20");
 }
 
-std::string percentEscaped(const std::string& text)
-{
-    std::string escaped;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || std::string_view("-._~:/?#[]@!$&'()*+,;=%").find(char(c)) != std::string_view::npos) {
-            escaped += char(c);
-        } else {
-            static const char* hex = "0123456789ABCDEF";
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 15];
-        }
-    }
-    return escaped;
-}
-
 } // namespace
 
 QKHistoryViewController::~QKHistoryViewController()
@@ -512,7 +496,7 @@ void QKHistoryViewController::hotAction(qk::Button& sender)
     if (url.empty())
         return; // an item without an address opens nothing
     WebBrowserViewControllerArguments arguments;
-    arguments.url = percentEscaped(url);
+    arguments.url = qk::escapeForURL(url);
     arguments.turnFlag = 3;
     open(PageRegistry::make("WebBrowserViewController", *this, arguments));
 }
