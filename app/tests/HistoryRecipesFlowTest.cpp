@@ -2,6 +2,7 @@
 // from the main screen's 资讯 through the information page's history and recipe cards, over a
 // local content server: the week strip following the list, the rows' pages, the hearts, a second
 // visit and a visit with the server down.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "festivals/QKNewsFromHtmlViewController.h"
 #include "info/HaoDouList.h"
@@ -15,7 +16,6 @@
 #include "info/WebHistoryViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/JsonPlist.h"
-#include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -93,13 +93,7 @@ struct DayListRun {
     }
 
     template <typename Page> Page* top() { return dynamic_cast<Page*>(stage.app->navigation->topViewController()); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { mainscreen::settleNetwork(stage); }
     QKHistoryViewController* information()
     {
         if (auto* page = top<QKHistoryViewController>())

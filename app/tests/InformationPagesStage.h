@@ -2,10 +2,10 @@
 
 // The main screen with the real information, weather and tools pages over a local content server
 // that has the sample restriction rules, for the flow tests of the pages the information page opens.
+#include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "info/QKHistoryViewController.h"
 #include "pages/Subsystems.h"
-#include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
 
 namespace mainscreen {
@@ -40,13 +40,7 @@ struct InformationPagesRun {
         return tapped;
     }
     // Lets every answer of the content server arrive and the pages take it.
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-            stage.harness->advance(1);
-        }
-    }
+    void settle() { settleNetwork(stage); }
     // 资讯 on the main screen.
     QKHistoryViewController* openInformation()
     {
@@ -61,13 +55,7 @@ struct InformationPagesRun {
         for (auto service : { qk::Service::Content, qk::Service::Partners, qk::Service::News })
             qk::ServiceURLs::setBase(service, "http://127.0.0.1:1");
     }
-    std::size_t asked(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : stage.server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     void screenshot(const std::string& name)
     {
         auto bounds = qk::Screen::main().bounds();

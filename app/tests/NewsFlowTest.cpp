@@ -9,7 +9,6 @@
 #include "info/WebBrowserViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
-#include "platform/net/HTTPClient.h"
 #include "platform/net/NativeAdClient.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -102,13 +101,7 @@ struct NewsRun {
         stage.harness->touch(qk::TouchPhase::Ended, { x, bottom - 200 });
         stage.harness->advance(0.1);
     }
-    std::size_t asked(const std::string& path)
-    {
-        std::size_t count = 0;
-        for (const auto& request : stage.server.server().requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t asked(const std::string& path) const { return stage.server.requestsFor(path); }
     void swipeBack()
     {
         auto bounds = qk::Screen::main().bounds();
