@@ -345,18 +345,8 @@ void DayListPager::stripCameToRest()
         WeekScrollBool = true;
 }
 
-void DayListPager::followDirection()
-{
-    // The table lays out its headers before the scroll step reaches scrollViewDidScroll; the
-    // direction is taken here first, so a header event never goes by the step before.
-    double offset = historyTableView->contentOffset().y;
-    if (offset != begainScrollFloat)
-        scrollUpORDown = offset > begainScrollFloat;
-}
-
 void DayListPager::willDisplayHeaderView(qk::TableView&, qk::View&, int section)
 {
-    followDirection();
     if (m_quiet || !FirstShowView || scrollUpORDown)
         return;
     FlagScope quiet(m_quiet);
@@ -365,7 +355,6 @@ void DayListPager::willDisplayHeaderView(qk::TableView&, qk::View&, int section)
 
 void DayListPager::didEndDisplayingHeaderView(qk::TableView&, qk::View&, int section)
 {
-    followDirection();
     if (m_quiet || !FirstShowView || !scrollUpORDown)
         return;
     FlagScope quiet(m_quiet);

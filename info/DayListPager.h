@@ -133,7 +133,6 @@ protected:
 private:
     void stripCameToRest();
     std::shared_ptr<qk::View> makeWeekView(const qk::Rect& frame, qk::CivilDate date);
-    void followDirection();
     void layOutWeekViews();
 
     DayListWeeks::Cycle m_cycle;

@@ -157,9 +157,11 @@ void ScrollView::moveTo(Point offset)
     if (offset == contentOffset())
         return;
     setBounds({ offset, bounds().size });
-    contentOffsetDidChange();
+    // The delegate hears of the step before the content is laid out for it (and before a table
+    // shows or hides headers for it), as with the model scroll views.
     if (m_delegate)
         m_delegate->scrollViewDidScroll(*this);
+    contentOffsetDidChange();
 }
 
 bool ScrollView::scrollWheel(Point delta)

@@ -378,6 +378,28 @@ TEST(TableView, SectionHeadersStayOnTopWhileTheirSectionPasses)
     EXPECT_EQ(grouped.table->rectForRowAtIndexPath({ 1, 0 }).y(), 35 + 88 + 17 + 35);
 }
 
+// A page that follows the list's direction in scrollViewDidScroll reads it in the header events
+// of the same step.
+TEST(TableView, TheDelegateHearsOfAStepBeforeTheHeadersItShowsOrHides)
+{
+    struct Ordered : Rows {
+        using Rows::Rows;
+        void scrollViewDidScroll(ScrollView& view) override
+        {
+            log.push_back("scroll " + std::to_string(int(view.contentOffset().y)));
+        }
+    };
+    TableStage stage(10, 3);
+    Ordered rows(10, 3);
+    rows.headerTitles = { "甲", "乙", "丙" };
+    stage.table->setDataSource(&rows);
+    stage.table->setDelegate(&rows);
+    stage.show();
+    rows.log.clear();
+    stage.table->setContentOffset({ 0, 462 + 100 });
+    EXPECT_EQ(rows.log, (std::vector<std::string> { "scroll 562", "hide header 0", "show header 1", "show header 2" }));
+}
+
 TEST(TableView, RowsInsertedAndDeletedFadeAndTheRestMoveUp)
 {
     TableStage stage(5);
