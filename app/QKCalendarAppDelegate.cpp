@@ -219,6 +219,7 @@ void QKCalendarAppDelegate::didEnterBackground(qk::Application&)
 {
     QKGlobal::SetAppActive(false);
     SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);
+    WidgetHandOver::followPendingChanges();
     WidgetHandOver::writeSuiteKeys();
     m_backgroundTaskValid = true;
     qk::NSLog("background: task begun");

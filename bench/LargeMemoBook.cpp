@@ -13,12 +13,14 @@
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/UserMemoIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,8 +105,9 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
     }
     std::int64_t second = largebook::kFirstCreateSecond + 100000;
     // The process CPU time of the two halves: the store's write with all that follows it, and
-    // the month's marks.
-    std::clock_t storeTime = 0, marksTime = 0;
+    // the month's marks; and of the widget's copy following the change on the main loop's next
+    // pass, after the marks are drawn (not in the timed time).
+    std::clock_t storeTime = 0, marksTime = 0, widgetTime = 0;
     for (auto _ : state) {
         MemoInput input = largebook::memo(int(second % largebook::kOneOff));
         input.createSecond = second++;
@@ -119,11 +122,15 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
             QKGlobal::SetRUREDURToArray(texts, day.year, day.month, static_cast<int>(texts.size())));
         marksTime += std::clock() - stored;
         state.PauseTiming();
+        std::clock_t drawn = std::clock();
+        qk::RunLoop::main().pumpOnce();
+        widgetTime += std::clock() - drawn;
         if (!saved.saved()) {
             state.SkipWithError("the memo was not saved");
             break;
         }
         BmemoStore::remove(saved.createSecond);
+        qk::RunLoop::main().pumpOnce();
         // The month as it stands again, so the next round starts from the book of 10,000.
         benchmark::DoNotOptimize(
             QKGlobal::SetRUREDURToArray(texts, day.year, day.month, static_cast<int>(texts.size())));
@@ -134,6 +141,7 @@ void BM_AddMemoThenMonthMarks(benchmark::State& state)
     };
     state.counters["store_cpu_ms"] = milliseconds(storeTime);
     state.counters["marks_cpu_ms"] = milliseconds(marksTime);
+    state.counters["widget_cpu_ms"] = milliseconds(widgetTime);
 }
 BENCHMARK(BM_AddMemoThenMonthMarks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -161,6 +169,29 @@ void BM_MemoListFirstLoad(benchmark::State& state)
     timeVisits(state, "QKDiaryListViewController", PageRegistry::NoArguments {});
 }
 BENCHMARK(BM_MemoListFirstLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same, on the first visit after the launch: the memos kept in memory are only those the
+// launch's month grid asked for.
+void BM_MemoListFirstVisitAfterLaunch(benchmark::State& state)
+{
+    Stage stage;
+    if (!stage.ready) {
+        state.SkipWithError("no memo book");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        UserMemoIndex::forget();
+        std::vector<std::string> texts(31, "初一");
+        benchmark::DoNotOptimize(QKGlobal::SetRUREDURToArray(texts, 2026, 5, 31));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stage.open("QKDiaryListViewController", PageRegistry::NoArguments {}));
+        state.PauseTiming();
+        stage.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MemoListFirstVisitAfterLaunch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One keystroke in the search field: the search for the new text and the list painted.
 void BM_SearchKeystroke(benchmark::State& state)

@@ -46,16 +46,6 @@ QKGlobal::Row festivalRow(const std::string& festivalKey)
 
 namespace {
 
-long long column(const QKGlobal::Row& row, int index)
-{
-    return index < int(row.size()) ? qk::intValue(row[index]) : 0;
-}
-
-std::string text(const QKGlobal::Row& row, int index)
-{
-    return index < int(row.size()) ? row[index] : std::string();
-}
-
 std::string twoDigits(long long value)
 {
     return (value <= 9 ? "-0" : "-") + std::to_string(value);
@@ -65,34 +55,36 @@ std::string twoDigits(long long value)
 
 DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry, std::int64_t now)
 {
-    const QKGlobal::Row row = entry.isFestival() ? DiaryListRows::festivalRow(entry.festivalKey) : entry.row;
+    BmemoRow festival;
+    if (entry.isFestival())
+        festival = BmemoRow::fromColumns(DiaryListRows::festivalRow(entry.festivalKey)).value_or(BmemoRow {});
+    const BmemoRow& row = entry.isFestival() ? festival : entry.row;
     qk::Date today(static_cast<double>(now));
     qk::Date occurrence(static_cast<double>(key.second));
-    auto type = static_cast<int>(column(row, BmemoColumn::memo_type));
+    auto type = static_cast<int>(row.memoType);
 
     DiaryListRow shown;
     shown.bar = (type == 0 || type == 5 || type == 6) ? Bar::Blue : Bar::Red;
-    shown.picturesShown = !text(row, BmemoColumn::pictures).empty();
-    shown.repeatShown = column(row, BmemoColumn::cycle) >= 1;
-    shown.reminderShown = column(row, BmemoColumn::remind_type) >= 1;
+    shown.picturesShown = !row.pictures.empty();
+    shown.repeatShown = static_cast<int>(row.cycle) >= 1;
+    shown.reminderShown = row.remindType >= 1;
 
     auto day = qk::components(occurrence);
     shown.date = QKGlobal::FormatGLMonthDayTextEx(day.month, day.day);
     if (type == 7)
         shown.time = "   全天";
     else if (type == 6)
-        shown.time = QKGlobal::FormatChineseTimeText(
-            int(column(row, BmemoColumn::hour)), int(column(row, BmemoColumn::minute)));
+        shown.time = QKGlobal::FormatChineseTimeText(row.hour, row.minute);
     else
         shown.time = QKGlobal::FormatChineseTimeText(day.hour, day.minute);
     shown.week = QKGlobal::FormatWeekText(QKGlobal::getWeekday(day.year, day.month, day.day));
 
     bool onToday = day.civilDate() == qk::components(today).civilDate();
-    const std::string title = text(row, BmemoColumn::title);
+    const std::string& title = row.title;
     switch (type) {
     case 2:
     case 3: {
-        qk::Date start(static_cast<double>(column(row, BmemoColumn::time) / 1000));
+        qk::Date start(static_cast<double>(row.startSecond));
         int age = DiaryListRows::getNianLing(start, today) + (onToday ? 0 : 1);
         shown.title = title + "  " + std::to_string(age) + (type == 2 ? "岁生日" : "周年纪念日");
         shown.birthdayMarkShown = true;
@@ -100,11 +92,11 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     }
     case 7: {
         // Imported birthdays keep the birth year in their last column, 0 when it is not known.
-        long long years = column(row, BmemoColumn::lastTimeSet);
+        long long years = row.lastTimeSet;
         if (years >= 1) {
-            auto born = qk::DateFormatter("yyyy-MM-dd")
-                            .dateFromString(std::to_string(years) + twoDigits(column(row, BmemoColumn::smonth))
-                                + twoDigits(column(row, BmemoColumn::sdate)));
+            auto born
+                = qk::DateFormatter("yyyy-MM-dd")
+                      .dateFromString(std::to_string(years) + twoDigits(row.start.month) + twoDigits(row.start.day));
             years = born ? DiaryListRows::getNianLing(*born, today) + 1 : 0;
         }
         shown.title = years >= 1 && years <= 200 ? title + "  " + std::to_string(years) + "岁生日" : title + "的生日";
@@ -126,7 +118,7 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     else if (key.second > now)
         shown.shiJianCha = std::to_string(QKGlobal::dateSpanFromNow(occurrence, today));
 
-    std::string content = text(row, BmemoColumn::content);
+    const std::string& content = row.content;
     shown.content = content == "(null)" ? std::string() : content;
     shown.contentHidden = content.empty();
     return shown;

@@ -53,17 +53,13 @@ std::int64_t MemoNextOccurrence::now() const
     return static_cast<std::int64_t>(std::floor(time.time_since_epoch().count()));
 }
 
-std::optional<MemoNextOccurrence::Series> MemoNextOccurrence::Series::of(
-    const QKGlobal::Row& row, BmemoRow::Table table)
+MemoNextOccurrence::Series MemoNextOccurrence::Series::of(const BmemoRow& record, BmemoRow::Table table)
 {
-    auto record = BmemoRow::fromColumns(row, table);
-    if (!record)
-        return std::nullopt;
     Series series;
-    series.start = record->startSecond != 0 ? record->startSecond : record->createSecond;
-    series.end = table == BmemoRow::Table::Bmemo ? record->lastTimeSet : 0;
-    series.cycle = static_cast<int>(record->cycle);
-    series.interval = record->interval.value_or(0);
+    series.start = record.startSecond != 0 ? record.startSecond : record.createSecond;
+    series.end = table == BmemoRow::Table::Bmemo ? record.lastTimeSet : 0;
+    series.cycle = static_cast<int>(record.cycle);
+    series.interval = record.interval.value_or(0);
     return series;
 }
 
@@ -108,24 +104,18 @@ std::optional<std::int64_t> MemoNextOccurrence::nextOccurrence(const Series& ser
 
 namespace {
 
-void addEntries(DiaryEntries& entries, QKGlobal::Rows rows, BmemoRow::Table table, std::int64_t now)
+// Lists the row at its next occurrence, if it has one. `id` tells apart the entries of a second.
+void addEntry(DiaryEntries& entries, std::string id, const BmemoRow& row, BmemoRow::Table table, std::int64_t now)
 {
+    auto occurrence = MemoNextOccurrence::nextOccurrence(MemoNextOccurrence::Series::of(row, table), now);
+    if (!occurrence)
+        return;
     bool imported = table == BmemoRow::Table::SystemBmemo;
-    for (auto& row : rows) {
-        auto series = MemoNextOccurrence::Series::of(row, table);
-        if (!series)
-            continue;
-        auto occurrence = MemoNextOccurrence::nextOccurrence(*series, now);
-        if (!occurrence)
-            continue;
-        DiaryEntryKey key;
-        key.second = *occurrence;
-        key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
-        key.id = row[BmemoColumn::createtime];
-        if (imported)
-            key.id += "\n" + row[BmemoColumn::title];
-        entries[std::move(key)] = DiaryEntry { std::move(row), {} };
-    }
+    DiaryEntryKey key;
+    key.second = *occurrence;
+    key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
+    key.id = std::move(id);
+    entries[std::move(key)] = DiaryEntry { row, table, {} };
 }
 
 } // namespace
@@ -134,20 +124,20 @@ DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
 {
     qk::NSLog("开始查询");
     std::int64_t seconds = now();
-    // The records of the user (kinds below 5) but the one-off ones already started: those kept in
-    // memory, and the one-off ones still ahead through the index by rule and start time.
-    QKGlobal::Rows rows = UserMemoIndex::oneOffStartingAfter(seconds);
+    // The records of the user (kinds below 5) but the one-off ones already started, all kept in
+    // memory: the one-off ones still ahead and every other one.
+    DiaryEntries entries;
+    auto ahead = UserMemoIndex::oneOffStartingAfter(seconds);
+    for (const auto& memo : ahead.memos)
+        addEntry(entries, memo->createtime, memo->row, BmemoRow::Table::Bmemo, seconds);
     auto kept = UserMemoIndex::kept();
     if (kept.memos) {
-        for (const auto& memo : *kept.memos)
-            rows.push_back(memo->columns);
+        for (const auto& memo : *kept.memos) {
+            const std::string& type = memo->columns[BmemoColumn::memo_type];
+            if (!type.empty() && qk::intValue(type) < 5)
+                addEntry(entries, memo->columns[BmemoColumn::createtime], memo->row, BmemoRow::Table::Bmemo, seconds);
+        }
     }
-    std::erase_if(rows, [](const QKGlobal::Row& row) {
-        const std::string& type = row[BmemoColumn::memo_type];
-        return type.empty() || qk::intValue(type) >= 5;
-    });
-    DiaryEntries entries;
-    addEntries(entries, std::move(rows), BmemoRow::Table::Bmemo, seconds);
     qk::NSLog("结束查询");
     return entries;
 }
@@ -160,17 +150,19 @@ DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
         "select distinct title from (select * from systemBmemo where createtime not in (select createtime from "
         "systemBmemo where createtime<=?1) order by time asc)",
         1, { seconds });
-    QKGlobal::Rows earliest;
+    DiaryEntries entries;
     for (const auto& title : titles) {
         auto rows = QKGlobal::SelectVireCalendarBySql(
             "select * from systemBmemo where title =?1 and createtime not in (select createtime from systemBmemo "
             "where createtime<=?2) order by time asc",
             BmemoColumn::Count, { title.front(), seconds });
-        if (!rows.empty())
-            earliest.push_back(std::move(rows.front()));
+        if (rows.empty())
+            continue;
+        const QKGlobal::Row& earliest = rows.front();
+        if (auto row = BmemoRow::fromColumns(earliest, BmemoRow::Table::SystemBmemo))
+            addEntry(entries, earliest[BmemoColumn::createtime] + "\n" + earliest[BmemoColumn::title], *row,
+                BmemoRow::Table::SystemBmemo, seconds);
     }
-    DiaryEntries entries;
-    addEntries(entries, std::move(earliest), BmemoRow::Table::SystemBmemo, seconds);
     qk::NSLog("结束查询");
     return entries;
 }
@@ -196,7 +188,7 @@ DiaryEntries MemoNextOccurrence::getJieRiMutableDictionary() const
             = QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month));
         for (std::size_t index = 0; index < festivals.size(); ++index) {
             DiaryEntryKey key { time + std::int64_t(index), DiaryEntryKey::Source::Festival, festivals[index] };
-            entries[std::move(key)] = DiaryEntry { {}, festivals[index] };
+            entries[std::move(key)] = DiaryEntry { {}, BmemoRow::Table::Bmemo, festivals[index] };
         }
     }
     return entries;

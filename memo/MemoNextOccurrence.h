@@ -25,9 +25,10 @@ struct DiaryEntryKey {
     auto operator<=>(const DiaryEntryKey&) const = default;
 };
 
-// What an entry shows: a row of 37 texts, or in the festival overlay a festival caption key.
+// What an entry shows: a memo row, or in the festival overlay a festival caption key.
 struct DiaryEntry {
-    QKGlobal::Row row;
+    BmemoRow row;
+    BmemoRow::Table table = BmemoRow::Table::Bmemo; // where the row lives
     std::string festivalKey;
 
     bool isFestival() const { return !festivalKey.empty(); }
@@ -53,7 +54,7 @@ public:
         int cycle = 0;
         int interval = 0;
 
-        static std::optional<Series> of(const QKGlobal::Row& row, BmemoRow::Table table);
+        static Series of(const BmemoRow& row, BmemoRow::Table table);
     };
     // When the series occurs next as seen at `now`: its start while that lies ahead, else the
     // first occurrence from today on whose time has not passed. A daily series with an end and

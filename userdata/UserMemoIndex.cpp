@@ -4,19 +4,45 @@
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/MemoRules.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace {
 
 using Memo = UserMemoIndex::Memo;
+using OneOff = UserMemoIndex::OneOff;
+using MemoList = std::vector<std::shared_ptr<const Memo>>;
+
+// The one-off memos of the user's own kinds starting after `after`, in the order of their start.
+struct AheadRows {
+    std::int64_t after = 0;
+    std::vector<std::shared_ptr<const OneOff>> memos;
+};
+
+// How many months of one-off memos are kept: a year either side of the month on screen is what
+// the grid's paging reaches soon.
+constexpr std::size_t kMonthsKept = 25;
+// What lies ahead is read from the start of the day asked and serves a week of later asks.
+constexpr std::int64_t kAheadServes = 7 * 86400;
 
 struct Index {
     // Every memo but the one-off ones, in the order of createtime; shared, so that a change copies
     // pointers only.
-    std::vector<std::shared_ptr<const Memo>> memos;
+    MemoList memos;
+
+    // The one-off memos read so far, filled as they are first asked. An index is replaced at each
+    // commit, so they never outlive the version they were read from, but a commit of ours
+    // carries them over with its row applied.
+    mutable std::mutex lock;
+    // By year * 12 + month - 1, each in the order of createtime.
+    mutable std::map<int, std::shared_ptr<const MemoList>> months;
+    mutable std::shared_ptr<const AheadRows> ahead;
 };
 
 KeptRows<Index> s_kept;
@@ -38,6 +64,32 @@ long long orderOf(const Memo& memo)
 bool earlier(const Memo& a, const Memo& b)
 {
     return orderOf(a) < orderOf(b);
+}
+
+bool startsEarlier(const OneOff& a, const OneOff& b)
+{
+    return a.row.startSecond < b.row.startSecond;
+}
+
+int monthKey(int year, int month)
+{
+    return year * 12 + month - 1;
+}
+
+bool within(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// A one-off row the memo list lists: of a kind below 5 (a row without a kind is none of them).
+bool ofOwnKind(const Memo& memo)
+{
+    return !memo.columns[BmemoColumn::memo_type].empty() && memo.row.memoType < MemoType::Festival;
+}
+
+std::shared_ptr<const OneOff> oneOffOf(const Memo& memo)
+{
+    return std::make_shared<const OneOff>(OneOff { memo.columns[BmemoColumn::createtime], memo.row });
 }
 
 qk::Result<std::vector<Memo>> readMemos(
@@ -89,16 +141,119 @@ std::vector<Memo> oneOffMemos(int year, int month, int first, int last)
         { std::int64_t(year), std::int64_t(month - 1), std::int64_t(first), std::int64_t(last) });
 }
 
-bool within(int value, int low, int high)
+// The month's one-off memos, kept in the index once read.
+std::shared_ptr<const MemoList> oneOffOfMonth(const Index& index, int year, int month)
 {
-    return value >= low && value <= high;
+    int key = monthKey(year, month);
+    {
+        std::lock_guard guard(index.lock);
+        if (auto found = index.months.find(key); found != index.months.end())
+            return found->second;
+    }
+    auto list = std::make_shared<MemoList>();
+    for (Memo& memo : oneOffMemos(year, month, 1, QKGlobal::getDayCountOfaMonth(month, year)))
+        list->push_back(std::make_shared<const Memo>(std::move(memo)));
+    std::lock_guard guard(index.lock);
+    auto [at, added] = index.months.emplace(key, std::move(list));
+    // The month farthest from this one makes room.
+    while (index.months.size() > kMonthsKept) {
+        auto farthest = std::max_element(index.months.begin(), index.months.end(),
+            [key](const auto& a, const auto& b) { return std::abs(a.first - key) < std::abs(b.first - key); });
+        index.months.erase(farthest);
+    }
+    return at->second;
+}
+
+// What lies ahead of the second, kept in the index once read.
+std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second)
+{
+    {
+        std::lock_guard guard(index.lock);
+        if (index.ahead && index.ahead->after <= second && second - index.ahead->after < kAheadServes)
+            return index.ahead;
+    }
+    auto ahead = std::make_shared<AheadRows>();
+    // From the start of the day (UTC), so the day's later asks find it.
+    ahead->after = second - ((second % 86400) + 86400) % 86400;
+    // The range before the exact test lets SQLite find the rows through the index by rule and
+    // start time; it holds every time that divides to a later second.
+    for (Memo& memo : readMemos("select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and "
+                                "country=0 and memo_type<5 order by time",
+             { ahead->after })) {
+        if (ofOwnKind(memo))
+            ahead->memos.push_back(oneOffOf(memo));
+    }
+    std::lock_guard guard(index.lock);
+    index.ahead = ahead;
+    return ahead;
 }
 
 // The month's one-off memos and its repeating candidates, merged in the order of creation.
 struct MonthHolder {
     std::shared_ptr<const Index> index;
-    std::vector<Memo> oneOff;
+    std::shared_ptr<const MemoList> oneOff;
 };
+
+// The kept rows after one row of that creation second changed: `read` holds what the row is now
+// (nothing when it was deleted).
+std::shared_ptr<const Index> withRowChanged(const Index& before, std::int64_t createSecond, std::vector<Memo> read)
+{
+    auto after = std::make_shared<Index>();
+    after->memos.reserve(before.memos.size() + 1);
+    for (const auto& memo : before.memos) {
+        if (memo->row.createSecond != createSecond)
+            after->memos.push_back(memo);
+    }
+    {
+        std::lock_guard guard(before.lock);
+        after->months = before.months;
+        after->ahead = before.ahead;
+    }
+    auto isChanged = [createSecond](const auto& memo) { return memo->row.createSecond == createSecond; };
+    for (auto& [key, list] : after->months) {
+        if (std::any_of(list->begin(), list->end(), isChanged)) {
+            auto kept = std::make_shared<MemoList>(*list);
+            std::erase_if(*kept, isChanged);
+            list = std::move(kept);
+        }
+    }
+    std::shared_ptr<AheadRows> ahead;
+    if (after->ahead && std::any_of(after->ahead->memos.begin(), after->ahead->memos.end(), isChanged)) {
+        ahead = std::make_shared<AheadRows>(*after->ahead);
+        std::erase_if(ahead->memos, isChanged);
+    }
+
+    for (Memo& each : read) {
+        auto memo = std::make_shared<const Memo>(std::move(each));
+        const BmemoRow& row = memo->row;
+        if (row.cycle != MemoCycle::Once) {
+            auto at = std::upper_bound(after->memos.begin(), after->memos.end(), memo,
+                [](const auto& a, const auto& b) { return earlier(*a, *b); });
+            after->memos.insert(at, memo);
+            continue;
+        }
+        auto month = after->months.find(monthKey(row.start.year, row.start.month));
+        if (month != after->months.end()
+            && within(row.start.day, 1, QKGlobal::getDayCountOfaMonth(row.start.month, row.start.year))) {
+            auto list = std::make_shared<MemoList>(*month->second);
+            auto at = std::upper_bound(
+                list->begin(), list->end(), memo, [](const auto& a, const auto& b) { return earlier(*a, *b); });
+            list->insert(at, memo);
+            month->second = std::move(list);
+        }
+        if (after->ahead && row.startSecond > after->ahead->after && ofOwnKind(*memo)) {
+            if (!ahead)
+                ahead = std::make_shared<AheadRows>(*after->ahead);
+            auto oneOff = oneOffOf(*memo);
+            auto at = std::upper_bound(ahead->memos.begin(), ahead->memos.end(), oneOff,
+                [](const auto& a, const auto& b) { return startsEarlier(*a, *b); });
+            ahead->memos.insert(at, std::move(oneOff));
+        }
+    }
+    if (ahead)
+        after->ahead = std::move(ahead);
+    return after;
+}
 
 } // namespace
 
@@ -111,7 +266,7 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
     int dayCount = QKGlobal::getDayCountOfaMonth(month, year);
     auto holder = std::make_shared<MonthHolder>();
     holder->index = index;
-    holder->oneOff = oneOffMemos(year, month, 1, dayCount);
+    holder->oneOff = oneOffOfMonth(*index, year, month);
     // The lunar months the solar month can meet: that of its first day and one either side.
     int lunarMonth = 1;
     if (auto lunar = QKGlobal::GetNLDate(year, month, 1))
@@ -143,15 +298,16 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
         if (candidate)
             repeating.push_back(memo.get());
     }
-    found.memos.reserve(holder->oneOff.size() + repeating.size());
-    auto once = holder->oneOff.begin();
+    const MemoList& oneOff = *holder->oneOff;
+    found.memos.reserve(oneOff.size() + repeating.size());
+    auto once = oneOff.begin();
     for (const Memo* memo : repeating) {
-        for (; once != holder->oneOff.end() && earlier(*once, *memo); ++once)
-            found.memos.push_back(&*once);
+        for (; once != oneOff.end() && earlier(**once, *memo); ++once)
+            found.memos.push_back(once->get());
         found.memos.push_back(memo);
     }
-    for (; once != holder->oneOff.end(); ++once)
-        found.memos.push_back(&*once);
+    for (; once != oneOff.end(); ++once)
+        found.memos.push_back(once->get());
     found.keep = std::move(holder);
     return found;
 }
@@ -177,13 +333,19 @@ QKGlobal::Rows UserMemoIndex::ofDay(int year, int month, int day)
     return found;
 }
 
-QKGlobal::Rows UserMemoIndex::oneOffStartingAfter(std::int64_t second)
+UserMemoIndex::Ahead UserMemoIndex::oneOffStartingAfter(std::int64_t second)
 {
-    // The range before the exact test lets SQLite find the rows through the index by rule and
-    // start time; it holds every time that divides to a later second.
-    return QKGlobal::SelectVireCalendarBySql("select * from bmemo where cycle=0 and time>?1*1000-1000 and "
-                                             "time/1000>?1 and country=0 order by time",
-        BmemoColumn::Count, { second });
+    Ahead found;
+    auto index = current();
+    if (!index)
+        return found;
+    auto ahead = aheadOf(*index, second);
+    auto first = std::partition_point(ahead->memos.begin(), ahead->memos.end(),
+        [second](const auto& memo) { return memo->row.startSecond <= second; });
+    found.memos = { first, ahead->memos.end() };
+    found.keep = std::make_shared<std::pair<std::shared_ptr<const Index>, std::shared_ptr<const AheadRows>>>(
+        std::move(index), std::move(ahead));
+    return found;
 }
 
 UserMemoIndex::Kept UserMemoIndex::kept()
@@ -201,25 +363,12 @@ void UserMemoIndex::rowChanged(std::int64_t createSecond)
             = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
                   .withConnection<std::vector<Memo>>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
                       return readMemos(database,
-                          std::string("select * from bmemo where createtime between ?1*1000-999 and "
-                                      "?1*1000+999 and createtime/1000=?1 and ")
-                              + kKeptRows,
+                          std::string("select * from bmemo where ") + BmemoStore::kRowOfSecond + " and country=0",
                           { createSecond });
                   });
         if (!read)
             return nullptr;
-        auto after = std::make_shared<Index>();
-        after->memos.reserve(before.memos.size() + 1);
-        for (const auto& memo : before.memos) {
-            if (memo->row.createSecond != createSecond)
-                after->memos.push_back(memo);
-        }
-        for (Memo& memo : read.value()) {
-            auto at = std::upper_bound(after->memos.begin(), after->memos.end(), memo,
-                [](const Memo& a, const auto& b) { return earlier(a, *b); });
-            after->memos.insert(at, std::make_shared<const Memo>(std::move(memo)));
-        }
-        return after;
+        return withRowChanged(before, createSecond, std::move(read.value()));
     });
 }
 

@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 // The user's own memo rows (country 0) as the month grid, the day page and the memo list ask
 // them. Every memo but the one-off ones is read once and kept in memory; the one-off memos of a
-// month, a day or the time ahead are read through the indexes by rule and start (see
-// DatabaseUpgrades). A change made through BmemoStore is followed row by row; a change from
-// anywhere else (another connection, a restored file) makes the next look-up read the kept rows
-// again (see KeptRows).
+// month and those still ahead are read through the indexes by rule and start (see
+// DatabaseUpgrades) when first asked and kept too (the months last asked, and what lies ahead of
+// the day first asked), those of a day are read each time. A change made through BmemoStore is
+// followed row by row; a change from anywhere else (another connection, a restored file) makes
+// the next look-up read the kept rows again (see KeptRows).
 class UserMemoIndex {
 public:
     struct Memo {
@@ -30,8 +33,18 @@ public:
     // The memos that occur on the day by their rules, in the order of their creation.
     static QKGlobal::Rows ofDay(int year, int month, int day);
 
-    // The one-off memos (all kinds) starting after the second, in the order of their start.
-    static QKGlobal::Rows oneOffStartingAfter(std::int64_t second);
+    // A one-off memo of the user's own kinds (below 5) as the memo list reads it.
+    struct OneOff {
+        std::string createtime; // as stored: rows made within one second differ only there
+        BmemoRow row;
+    };
+    // The one-off memos of the user's own kinds starting after the second, in the order of their
+    // start.
+    struct Ahead {
+        std::shared_ptr<const void> keep; // holds the rows below while the index is read again
+        std::span<const std::shared_ptr<const OneOff>> memos;
+    };
+    static Ahead oneOffStartingAfter(std::int64_t second);
 
     // The memos kept in memory, every one but the one-off ones, in the order of their creation.
     struct Kept {

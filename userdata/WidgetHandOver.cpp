@@ -6,6 +6,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoStore.h"
@@ -13,11 +14,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace WidgetHandOver {
 
@@ -161,10 +165,27 @@ bool openMirror()
     return true;
 }
 
-// Writes the user database's rows of that creation second (none when they were deleted) into the
-// copy in one transaction, when the copy held the user database as it stood right before the one
-// commit that changed them. Under s_mirrorLock.
-bool mirrorRow(std::int64_t createSecond)
+bool oneCommitOn(const DatabaseFile::Version& before, const DatabaseFile::Version& after)
+{
+    return before.device == after.device && before.inode == after.inode
+        && before.changeCounter + 1 == after.changeCounter;
+}
+
+// Row changes that landed and wait to be written into the copy: their creation seconds in the
+// order they landed, and the user database's version right after the last of them. `chained`
+// holds while each of them was the one commit after the one before (the first after what the
+// copy holds): nobody else committed in between, so writing their rows is all the copy misses.
+struct Pending {
+    std::vector<std::int64_t> seconds;
+    std::optional<DatabaseFile::Version> user;
+    bool chained = true;
+};
+Pending s_pending; // under s_mirrorLock
+
+// Writes the user database's rows of those creation seconds (none for a row deleted) into the
+// copy in one transaction, when the copy is as we left it and the user database is still at
+// `user`, the version the last of the changes left. Under s_mirrorLock.
+bool mirrorRows(const std::vector<std::int64_t>& seconds, const DatabaseFile::Version& user)
 {
     if (!s_mirror.user || !s_mirror.copy || s_mirror.userPath != QKGlobal::UserDatabasePath()
         || s_mirror.copyPath != sharedDatabasePath())
@@ -177,17 +198,19 @@ bool mirrorRow(std::int64_t createSecond)
         return false;
     SQLiteDatabase& copy = *s_mirror.connection;
     bool mirrored = false;
-    std::optional<DatabaseFile::Version> user;
     // The read of the user database takes its read lock until the commit: the version read next
     // is that of the rows copied.
     if (copy.run("BEGIN") && copy.execute("select count(*) from userdb.sqlite_master")) {
-        user = DatabaseFile::at(s_mirror.userPath).version();
-        const auto& before = *s_mirror.user;
-        bool oneCommitOn = user && before.device == user->device && before.inode == user->inode
-            && before.changeCounter + 1 == user->changeCounter;
-        mirrored = oneCommitOn
-            && copy.run(std::string("delete from main.bmemo where ") + BmemoStore::kRowOfSecond, { createSecond })
-            && copy.run(s_mirror.insertSql, { createSecond }) && copy.run("COMMIT");
+        auto now = DatabaseFile::at(s_mirror.userPath).version();
+        mirrored = now && *now == user;
+        for (std::size_t i = 0; mirrored && i < seconds.size(); ++i) {
+            // A row changed twice is written once.
+            if (std::find(seconds.begin(), seconds.begin() + i, seconds[i]) != seconds.begin() + i)
+                continue;
+            mirrored = copy.run(std::string("delete from main.bmemo where ") + BmemoStore::kRowOfSecond, { seconds[i] })
+                && copy.run(s_mirror.insertSql, { seconds[i] });
+        }
+        mirrored = mirrored && copy.run("COMMIT");
     }
     if (!sqlite3_get_autocommit(copy.handle()))
         sqlite3_exec(copy.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -259,11 +282,31 @@ void copyDataBaseFromMainBundleToAppGroupApp()
     copyDailyWordFromMainBundleToAppGroup();
 }
 
-bool followRowChange(std::int64_t createSecond)
+void followRowChange(std::int64_t createSecond)
 {
     {
         std::lock_guard guard(s_mirrorLock);
-        if (mirrorRow(createSecond))
+        auto version = DatabaseFile::at(QKGlobal::UserDatabasePath()).version();
+        const auto& before = s_pending.seconds.empty() ? s_mirror.user : s_pending.user;
+        s_pending.chained
+            = (s_pending.seconds.empty() || s_pending.chained) && before && version && oneCommitOn(*before, *version);
+        s_pending.seconds.push_back(createSecond);
+        s_pending.user = version;
+    }
+    // Every change posts; the first task to run writes them all, the others find nothing left.
+    // Without a main loop to run it (the program ending) the copy follows at once.
+    if (!qk::RunLoop::main().post(qk::Owner(), [] { followPendingChanges(); }))
+        followPendingChanges();
+}
+
+bool followPendingChanges()
+{
+    {
+        std::lock_guard guard(s_mirrorLock);
+        if (s_pending.seconds.empty())
+            return true;
+        Pending pending = std::exchange(s_pending, {});
+        if (pending.chained && pending.user && mirrorRows(pending.seconds, *pending.user))
             return true;
     }
     return QKGlobal::copyDataBaseFromMainBundleToAppGroup();
@@ -287,6 +330,8 @@ namespace QKGlobal {
 bool copyDataBaseFromMainBundleToAppGroup()
 {
     std::lock_guard guard(WidgetHandOver::s_mirrorLock);
+    // The whole copy holds every change still waiting.
+    WidgetHandOver::s_pending = {};
     if (!WidgetHandOver::copyWhole())
         return false;
     qk::NSLog("copy success.");

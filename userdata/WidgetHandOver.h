@@ -16,10 +16,15 @@ void copyDataBaseFromMainBundleToAppGroupApp();
 // Replaces the container's daily words by the bundle's.
 bool copyDailyWordFromMainBundleToAppGroup();
 // After a change of the memo row with that creation second (inserted, rewritten or deleted) that
-// landed in one commit of its own: writes that row into the container's copy when the copy held
-// the user database as it stood right before that commit, else copies the database whole. False
-// when the copy could not be brought up to date.
-bool followRowChange(std::int64_t createSecond);
+// landed in one commit of its own: the copy follows on the main loop's next pass, after the pages
+// have drawn the change, together with every other change made meanwhile (see
+// followPendingChanges).
+void followRowChange(std::int64_t createSecond);
+// Brings the copy up to date with the changes waiting: writes their rows into it in one
+// transaction when the copy held the user database as it stood right before the first of them
+// and nobody else committed since; else copies the database whole. False when the copy could not
+// be brought up to date. Also run when the program goes to the background.
+bool followPendingChanges();
 // On entering the background: JTTYPE, COUNTRY and WeatherCity.
 void writeSuiteKeys();
 

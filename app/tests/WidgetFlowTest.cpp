@@ -7,6 +7,7 @@
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
@@ -141,7 +142,7 @@ TEST_F(WidgetFlow, TheWidgetShowsTheDayAndItsAddButtonOpensTheNewMemoEditor)
     server->useAsContentServer();
     {
         // The first launch copies the databases into the app group; going to the background writes
-        // the suite keys. Then a memo saved as the editor saves one, which refreshes the copy.
+        // the suite keys. Then a memo saved as the editor saves one, which the copy follows.
         auto harness = launchApplication(qk::DeviceClass::Phone4);
         harness->background();
         harness->advance(1);
@@ -153,6 +154,8 @@ TEST_F(WidgetFlow, TheWidgetShowsTheDayAndItsAddButtonOpensTheNewMemoEditor)
     input.cycle = MemoCycle::Daily;
     input.title = "晨跑";
     ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+    // The copy follows on the main loop's next pass.
+    qk::RunLoop::main().pumpOnce();
 
     std::string tree = runWidget(320, kDate, "widget-flow-320");
     EXPECT_EQ(shown(tree, "dayLabel"), "23") << tree;

@@ -68,6 +68,14 @@ QKGlobal::Row importedEvent(const std::string& title, int hour, int minute)
     return row;
 }
 
+// The list's entry of a row of bmemo, or of systemBmemo for the imported kinds.
+DiaryEntry entryOf(const QKGlobal::Row& row)
+{
+    bool imported = row[BmemoColumn::memo_type] == "6" || row[BmemoColumn::memo_type] == "7";
+    auto table = imported ? BmemoRow::Table::SystemBmemo : BmemoRow::Table::Bmemo;
+    return { BmemoRow::fromColumns(row, table).value(), table, {} };
+}
+
 TEST(DiaryListRow, WhatEachKindOfEntryShows)
 {
     MemoPageStage stage; // Saturday 2026-05-23 10:00
@@ -104,7 +112,7 @@ TEST(DiaryListRow, WhatEachKindOfEntryShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto shown = DiaryListRow::of({ c.occurrence }, { c.row, {} }, now);
+        auto shown = DiaryListRow::of({ c.occurrence }, entryOf(c.row), now);
         EXPECT_EQ(shown.title, c.title);
         EXPECT_EQ(shown.shiJianCha, c.days);
         EXPECT_EQ(shown.time, c.time);
@@ -112,7 +120,7 @@ TEST(DiaryListRow, WhatEachKindOfEntryShows)
         EXPECT_EQ(shown.birthdayMarkShown, c.birthdayMark);
     }
     auto memo = DiaryListRow::of(
-        { at(2026, 5, 26, 9, 0) }, { rowOf(MemoType::Memo, dateAt(2026, 5, 26, 9, 0), "开会", "讨论预算"), {} }, now);
+        { at(2026, 5, 26, 9, 0) }, entryOf(rowOf(MemoType::Memo, dateAt(2026, 5, 26, 9, 0), "开会", "讨论预算")), now);
     EXPECT_EQ(memo.date, "5月26日");
     EXPECT_EQ(memo.week, QKGlobal::FormatWeekText(2));
     EXPECT_EQ(memo.content, "讨论预算");
@@ -130,7 +138,7 @@ TEST(DiaryListRow, AFestivalIsDrawnFromItsShippedRowNeverFromAMemoOfTheSameTitle
     EXPECT_EQ(shipped[BmemoColumn::title], "春节");
     EXPECT_EQ(shipped[BmemoColumn::memo_type], "5");
     auto shown = DiaryListRow::of({ at(2026, 2, 17, 10, 0), DiaryEntryKey::Source::Festival, "CJLunarNewYearsDay" },
-        { {}, "CJLunarNewYearsDay" }, at(2026, 2, 10, 10, 0));
+        { {}, BmemoRow::Table::Bmemo, "CJLunarNewYearsDay" }, at(2026, 2, 10, 10, 0));
     EXPECT_EQ(shown.title, "春节");
     EXPECT_EQ(shown.content, "");
     EXPECT_EQ(shown.bar, DiaryListRow::Bar::Blue);
@@ -206,6 +214,46 @@ TEST(QKDiaryListViewController, ListsTheEntriesAndOpensEachInItsEditor)
     ASSERT_TRUE(stage.harness->tap("buttonPressedAdd"));
     ASSERT_EQ(stage.opened.size(), 3u);
     EXPECT_EQ(stage.opened[2]->as<QKDiaryEditViewRurEdurArguments>().arrayDataKey, 0);
+}
+
+// One-off memos ahead are kept in memory between loads; a memo added, changed or deleted through
+// the store alone shows in the open list at once.
+TEST(QKDiaryListViewController, OneOffMemosAddedChangedOrDeletedElsewhereShowAtOnce)
+{
+    MemoPageStage stage; // 2026-05-23 10:00
+    MemoPageStage::addMemo({ .title = "开会", .start = dateAt(2026, 5, 26, 15, 0), .createSecond = 1779000002 });
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(shownTitles(*list), std::vector<std::string> { "5月26日 开会" });
+
+    auto save = [](const char* title, qk::Date start, std::int64_t createSecond) {
+        MemoInput input;
+        input.createSecond = createSecond;
+        input.start = input.end = start;
+        input.title = title;
+        input.savedAt = dateAt(2026, 5, 23, 10, 0);
+        return BmemoRow::derive(input);
+    };
+    std::int64_t added
+        = MemoPageStage::addMemo({ .title = "体检", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000003 });
+    EXPECT_EQ(shownTitles(*list), (std::vector<std::string> { "5月24日 体检", "5月26日 开会" }));
+
+    ASSERT_TRUE(BmemoStore::update(save("复查", dateAt(2026, 6, 1, 9, 0), added)).saved());
+    EXPECT_EQ(shownTitles(*list), (std::vector<std::string> { "5月26日 开会", "6月1日 复查" }));
+
+    // Moved to an hour already gone: a one-off memo that has started leaves the list.
+    ASSERT_TRUE(BmemoStore::update(save("复查", dateAt(2026, 5, 23, 8, 0), added)).saved());
+    EXPECT_EQ(shownTitles(*list), std::vector<std::string> { "5月26日 开会" });
+
+    ASSERT_TRUE(BmemoStore::remove(1779000002).saved());
+    EXPECT_TRUE(shownTitles(*list).empty());
+
+    // A second visit reads the same kept memos.
+    ASSERT_TRUE(BmemoStore::update(save("复查", dateAt(2026, 5, 30, 8, 0), added)).saved());
+    stage.host->navigation->popToRootViewController(qk::Animated::No);
+    auto again = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shownTitles(*again), std::vector<std::string> { "5月30日 复查" });
 }
 
 TEST(QKDiaryListViewController, TheFestivalOverlayWithNoMemosShowsThirtyDaysOfFestivals)

@@ -1,4 +1,5 @@
 #include "userdata/BmemoStore.h"
+#include "platform/foundation/RunLoop.h"
 #include "userdata/WidgetHandOver.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
@@ -57,6 +58,8 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
     ASSERT_TRUE(BmemoStore::update(row).saved());
     EXPECT_EQ(BmemoStore::find(1420070400), row);
     EXPECT_EQ(changes.count(), 2);
+    // The widget's copy follows on the main loop's next pass.
+    qk::RunLoop::main().pumpOnce();
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
 }
 

@@ -555,3 +555,98 @@ TEST(UserMemoIndex, FollowsEveryChangeOfTheStoreAndNeverSkipsAnotherCommit)
     keptEqualsFresh();
     UserMemoIndex::forget();
 }
+
+namespace {
+
+// The one-off memos ahead of the second as the memo list reads them: createtime and title, in
+// the order of their start.
+std::vector<std::string> aheadOf(qk::Date date)
+{
+    std::vector<std::string> found;
+    for (const auto& memo :
+        UserMemoIndex::oneOffStartingAfter(static_cast<std::int64_t>(date.timeIntervalSince1970())).memos)
+        found.push_back(memo->createtime + " " + memo->row.title);
+    return found;
+}
+
+} // namespace
+
+// The one-off memos of a month and those ahead, once read, follow each change of the store: each
+// answer equals the one read afresh, including changes that move a memo between months, into the
+// past or out of the one-off rule.
+TEST(UserMemoIndex, KeptOneOffMemosFollowTheStoreAndEqualAFreshRead)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    UserMemoIndex::forget();
+    const qk::Date now = at(2026, 3, 10, 12).date();
+    auto march = memoRow("march", 1700000010, at(2026, 3, 20, 8), MemoCycle::Once);
+    auto april = memoRow("april", 1700000020, at(2026, 4, 2, 9), MemoCycle::Once);
+    auto past = memoRow("past", 1700000005, at(2026, 3, 1, 7), MemoCycle::Once);
+    auto card = memoRow("festival row", 1700000030, at(2026, 3, 25, 7), MemoCycle::Once);
+    card.memoType = MemoType::Festival;
+    for (const auto& row : { march, april, past, card })
+        ASSERT_TRUE(BmemoStore::insert(row).saved());
+
+    struct Seen {
+        std::vector<QKGlobal::Row> march, april;
+        std::vector<std::string> ahead, aheadLater;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [&] {
+        return Seen { monthColumns(2026, 3), monthColumns(2026, 4), aheadOf(now),
+            aheadOf(now.dateByAddingTimeInterval(3 * 86400)) };
+    };
+    auto keptEqualsFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        auto kept = seen();
+        UserMemoIndex::forget();
+        auto fresh = seen();
+        EXPECT_TRUE(kept == fresh);
+        EXPECT_EQ(kept.ahead, fresh.ahead);
+        EXPECT_EQ(kept.march, fresh.march);
+    };
+    EXPECT_EQ(aheadOf(now), (std::vector<std::string> { "1700000010000 march", "1700000020000 april" }));
+    keptEqualsFresh("read");
+
+    // Each change lands while the months and what lies ahead are kept.
+    seen();
+    march.start = { 2026, 4, 1 };
+    march.startSecond = static_cast<std::int64_t>(at(2026, 4, 1, 8).date().timeIntervalSince1970());
+    ASSERT_TRUE(BmemoStore::update(march).saved());
+    EXPECT_EQ(aheadOf(now), (std::vector<std::string> { "1700000010000 march", "1700000020000 april" }));
+    EXPECT_EQ(monthColumns(2026, 3).size(), 2u); // "past" and the festival row
+    keptEqualsFresh("moved to another month");
+
+    seen();
+    april.start = { 2026, 3, 5 };
+    april.startSecond = static_cast<std::int64_t>(at(2026, 3, 5, 9).date().timeIntervalSince1970());
+    ASSERT_TRUE(BmemoStore::update(april).saved());
+    EXPECT_EQ(aheadOf(now), std::vector<std::string> { "1700000010000 march" });
+    keptEqualsFresh("moved into the past");
+
+    seen();
+    past.cycle = MemoCycle::Weekly;
+    ASSERT_TRUE(BmemoStore::update(past).saved());
+    keptEqualsFresh("made weekly");
+
+    seen();
+    auto added = memoRow("added", 1700000001, at(2026, 3, 11, 6), MemoCycle::Once);
+    ASSERT_TRUE(BmemoStore::insert(added).saved());
+    EXPECT_EQ(aheadOf(now), (std::vector<std::string> { "1700000001000 added", "1700000010000 march" }));
+    // Three days on, only what starts after that second.
+    EXPECT_EQ(aheadOf(now.dateByAddingTimeInterval(3 * 86400)), std::vector<std::string> { "1700000010000 march" });
+    keptEqualsFresh("added");
+
+    seen();
+    ASSERT_TRUE(BmemoStore::remove(march.createSecond).saved());
+    EXPECT_EQ(aheadOf(now), std::vector<std::string> { "1700000001000 added" });
+    keptEqualsFresh("deleted");
+
+    // Asked from an earlier second than what is kept: read again from there.
+    EXPECT_EQ(aheadOf(at(2026, 3, 4, 12).date()),
+        (std::vector<std::string> { "1700000020000 april", "1700000001000 added" }));
+    UserMemoIndex::forget();
+}

@@ -1,5 +1,6 @@
 #include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxGuard.h"
@@ -131,14 +132,16 @@ TEST_F(WidgetHandOverTest, ACopyTakenWhileAnotherConnectionWritesOpensCleanly)
     writer.join();
 }
 
-// After the first copy, a change through the memo store is written into the copy in place; a
-// commit by anyone else, to either file, makes the next change copy the database whole. After
-// each step the copy holds the user's rows, under the same rowids.
+// After the first copy, the changes through the memo store are written into the copy in place on
+// the main loop's next pass, however many landed before it; a commit by anyone else, to either
+// file, makes the copy follow by a whole copy. After each pass the copy holds the user's rows,
+// under the same rowids.
 TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit)
 {
     std::string user = QKGlobal::UserDatabasePath();
     auto copyIsTheUsers = [&](const char* step) {
         SCOPED_TRACE(step);
+        qk::RunLoop::main().pumpOnce();
         EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
             fixture::query(user, "select rowid, * from bmemo"));
         EXPECT_EQ(fixture::integrityCheck(sharedDatabase), "ok");
@@ -176,6 +179,29 @@ TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit
 
     ASSERT_TRUE(BmemoStore::remove(1500000000).saved());
     copyIsTheUsers("deleted");
+
+    // Several changes before the loop passes: the copy waits, then takes them all in place.
+    auto before = inode();
+    auto rowsOfCopy = fixture::query(sharedDatabase, "select rowid, * from bmemo");
+    ASSERT_TRUE(BmemoStore::insert(memo(1700000000, "one")).saved());
+    ASSERT_TRUE(BmemoStore::insert(memo(1700000100, "two")).saved());
+    ASSERT_TRUE(BmemoStore::update(memo(1700000000, "one changed")).saved());
+    ASSERT_TRUE(BmemoStore::remove(1600000000).saved());
+    EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"), rowsOfCopy);
+    copyIsTheUsers("several changes in one pass");
+    EXPECT_EQ(inode(), before);
+
+    // Another connection's commit between two waiting changes is not skipped over.
+    ASSERT_TRUE(BmemoStore::insert(memo(1700000200, "three")).saved());
+    fixture::execute(user, "insert into bmemo(createtime,title) values(1400000001000,'between them')");
+    ASSERT_TRUE(BmemoStore::update(memo(1700000200, "three changed")).saved());
+    copyIsTheUsers("another commit between waiting changes");
+
+    // Going to the background writes what waits without the loop.
+    ASSERT_TRUE(BmemoStore::remove(1700000100).saved());
+    EXPECT_TRUE(WidgetHandOver::followPendingChanges());
+    EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
+        fixture::query(user, "select rowid, * from bmemo"));
 }
 
 } // namespace
