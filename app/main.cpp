@@ -5,6 +5,7 @@
 #include "app/QKRootViewController.h"
 #include "app/WallPages.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/UserFestivalIndex.h"
 #include "memo/QKGlobalReminders.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
@@ -95,6 +96,8 @@ void printUsage()
 // (see pages/PageRegistry.h); the program is the one target that links them all.
 void registerSubsystems()
 {
+    // The calendar's festival texts read the user's festivals through the user database's index.
+    UserFestivalIndex::install();
     registerAlmanacPages();
     registerCalendarPages();
     registerMemoBook();

@@ -4,6 +4,7 @@
 // counter and writes them back atomically.
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
+#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
@@ -16,6 +17,7 @@ namespace {
 void LaunchOverA47MBSettingsFile(benchmark::State& state)
 {
     qk::SandboxGuard sandbox(qk::SandboxGuard::Options { QK_BUNDLE_DIR });
+    UserFestivalIndex::install(); // as the program does at its start
     qk::Plist settings = qk::Plist::dictionary();
     settings.set("QKSETTINGS_LSSZ", qk::Plist(3));
     settings.set("ballast", qk::Plist(std::string(47u << 20, 'x')));

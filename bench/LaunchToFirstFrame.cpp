@@ -8,6 +8,7 @@
 
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
+#include "engine/UserFestivalIndex.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
@@ -38,6 +39,7 @@ enum class Book { Seed, TenThousandMemos };
 void LaunchToFirstFrame(benchmark::State& state, Book book)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    UserFestivalIndex::install(); // as the program does at its start
     if (book == Book::TenThousandMemos) {
         if (!largebook::fill()) {
             state.SkipWithError("no memo book");

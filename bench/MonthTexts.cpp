@@ -11,6 +11,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
+#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
 
@@ -28,7 +29,11 @@ std::string bundlePath()
 
 // A sandbox over the built bundle with the seed user database in place, as the program runs.
 struct SeededSandbox {
-    SeededSandbox() { launchedseed::place(bundlePath()); }
+    SeededSandbox()
+    {
+        UserFestivalIndex::install();
+        launchedseed::place(bundlePath());
+    }
     ~SeededSandbox() { QKGlobal::ResetGlobalDictionaries(); }
     qk::SandboxGuard guard { qk::SandboxGuard::Options { bundlePath() } };
 };
