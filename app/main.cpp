@@ -5,7 +5,6 @@
 #include "app/QKRootViewController.h"
 #include "app/WallPages.h"
 #include "calendar/TdCalendarView.h"
-#include "engine/UserFestivalIndex.h"
 #include "memo/QKGlobalReminders.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
@@ -13,6 +12,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <chrono>
 #include <cstdlib>

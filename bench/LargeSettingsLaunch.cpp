@@ -4,11 +4,11 @@
 // counter and writes them back atomically.
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 

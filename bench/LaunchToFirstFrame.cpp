@@ -8,7 +8,6 @@
 
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/UserFestivalIndex.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
@@ -16,6 +15,7 @@
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,16 @@
 #include "LaunchedSeed.h"
 
 #include "calendar/MonthTexts.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
-#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The main of the test programs above the user's data: the calendar reads the user's festivals
 // through the source the data layer installs, as the application's own start-up does.
-#include "engine/UserFestivalIndex.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "userdata/UserMemoIndex.h"
 
-#include "engine/KeptRows.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/KeptRows.h"
 #include "userdata/MemoRules.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/tests/FestivalTestSupport.h"
+#include "userdata/QKGlobalDatabase.h"
 
 // A sandbox over the built bundle whose Documents hold a fresh copy of the seed user database,
 // with the festival regions set per test.

@@ -1,5 +1,5 @@
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>

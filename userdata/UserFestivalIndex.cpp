@@ -1,7 +1,7 @@
-#include "engine/UserFestivalIndex.h"
+#include "userdata/UserFestivalIndex.h"
 
-#include "engine/KeptRows.h"
 #include "engine/QKGlobalDayFestivals.h"
+#include "userdata/KeptRows.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/QKGlobalRows.h"
 #include "engine/ReferenceData.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Result.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

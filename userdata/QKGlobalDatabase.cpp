@@ -1,11 +1,11 @@
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
-#include "engine/DatabaseFile.h"
 #include "engine/QKGlobalFestivals.h"
-#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include "engine/ReferenceData.h"
 
