@@ -14,10 +14,10 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalStore.h"
 #include "pages/PageRegistry.h"
+#include "pages/SharePicture.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
 #include "pages/arguments/QKSelectDateViewControllerArguments.h"
 #include "pages/arguments/QKVaRirShowViewControllerArguments.h"
-#include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -742,17 +742,10 @@ void YJAlgorithmViewController::ZeJiAction()
 
 void YJAlgorithmViewController::shareAction()
 {
-    qk::Image picture = view()->snapshot();
-    std::string path = QKGlobal::FileDictoryPath("share分享.png");
-    std::string bytes = picture ? picture.encodePNG() : std::string();
-    if (bytes.empty() || !qk::files::writeAtomically(path, bytes))
+    auto bytes = SharePicture::save(view()->snapshot());
+    if (!bytes || bytes->empty())
         return;
-    qk::NSLog("图片保存成功");
-    std::string text = "黄历\n" + QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp);
-    if (qk::Outbox::share(text, bytes))
-        qk::NSLog("发表成功");
-    else
-        qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
+    SharePicture::post("黄历\n" + QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp), *bytes);
 }
 
 void YJAlgorithmViewController::closeAction()

@@ -15,10 +15,6 @@ namespace DayCycle {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kAnimals { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗",
-    "猪" };
-constexpr std::array<std::string_view, 12> kAnimalsTraditional { "鼠", "牛", "虎", "兔", "龍", "蛇", "馬", "羊", "猴",
-    "雞", "狗", "豬" };
 constexpr std::array<std::string_view, 12> kTerms { "立春", "惊蛰", "清明", "立夏", "芒种", "小暑", "立秋", "白露",
     "寒露", "立冬", "大雪", "小寒" };
 constexpr std::array<std::string_view, 12> kTermsTraditional { "立春", "驚蟄", "清明", "立夏", "芒種", "小暑", "立秋",
@@ -32,7 +28,7 @@ NameLists buildLists(Script script)
         lists.jiaZiArray[i] = traditional ? Sexagenary::jiaZiNameFT(i) : Sexagenary::jiaZiName(i);
     }
     for (int i = 0; i < 12; ++i) {
-        lists.diZhiArray[i] = traditional ? kAnimalsTraditional[i] : kAnimals[i];
+        lists.diZhiArray[i] = traditional ? Sexagenary::kAnimalsTraditional[i] : Sexagenary::kAnimals[i];
         lists.jieArray[i] = traditional ? kTermsTraditional[i] : kTerms[i];
     }
     return lists;

@@ -16,11 +16,6 @@ namespace MonthGrid {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kAnimals { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗",
-    "猪" };
-constexpr std::array<std::string_view, 12> kAnimalsTraditional { "鼠", "牛", "虎", "兔", "龍", "蛇", "馬", "羊", "猴",
-    "雞", "狗", "豬" };
-
 qk::CivilDate civil(const CFGregorianDate& date)
 {
     return { date.year, date.month, date.day };
@@ -31,7 +26,7 @@ qk::CivilDate civil(const CFGregorianDate& date)
 std::string computedYearName(const CFGregorianDate& date, bool traditional)
 {
     int w = Sexagenary::floorMod(Sexagenary::yearsWithinEra(Sexagenary::kYearEpoch, civil(date)).value_or(0), 60);
-    const auto& animals = traditional ? kAnimalsTraditional : kAnimals;
+    const auto& animals = traditional ? Sexagenary::kAnimalsTraditional : Sexagenary::kAnimals;
     // The traditional script writes the branch 丑 as 醜 in these names.
     std::string name = traditional ? Sexagenary::jiaZiNameFT(w) : Sexagenary::jiaZiName(w);
     return name + "年(" + std::string(animals[w % 12]) + "年)";

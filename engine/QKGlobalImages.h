@@ -11,8 +11,9 @@ namespace QKGlobal {
 // The size a picture is stored at: landscape ones at most 640 wide, others at most 854 high,
 // whole points.
 qk::Size GetToImageSize(qk::Size size);
-// The JPEG quality a picture of `stored` size is written at (memo pictures, birthday photos): full
-// for one that fits a 320 × 480 screen either way round; else 0.1 on a retina screen, 0.2 on others.
+// The JPEG quality a picture of `stored` size is written at (memo pictures, birthday photos, album
+// backgrounds): full for one that fits a 320 × 480 screen either way round; else 0.1 on a retina
+// screen, 0.2 on others.
 double jpegQualityToStore(qk::Size stored, bool retina);
 // The whole picture stretched into exactly `size`, at scale 1.
 qk::Image imageDrawToSize(const qk::Image& image, qk::Size surSize);

@@ -15,6 +15,11 @@ namespace Sexagenary {
 inline constexpr std::array<std::string_view, 10> kStems { "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸" };
 inline constexpr std::array<std::string_view, 12> kBranches { "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申",
     "酉", "戌", "亥" };
+// The zodiac animals of the branches (鼠 for 子), and their traditional twins.
+inline constexpr std::array<std::string_view, 12> kAnimals { "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡",
+    "狗", "猪" };
+inline constexpr std::array<std::string_view, 12> kAnimalsTraditional { "鼠", "牛", "虎", "兔", "龍", "蛇", "馬", "羊",
+    "猴", "雞", "狗", "豬" };
 
 // The day epoch: 1898-12-27 was a 甲子 day. The year epoch 1864-02-09 lies in a 甲子 year.
 inline constexpr qk::CivilDate kDayEpoch { 1898, 12, 27 };

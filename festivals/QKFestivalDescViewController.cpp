@@ -11,9 +11,9 @@
 #include "festivals/ImageTextScrollView.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/SharePicture.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
-#include "platform/device/Outbox.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -37,7 +37,6 @@ namespace {
 constexpr double kDay = 86400;
 // Views of the text scroller that survive a rebuild.
 constexpr int kKeptTag = 1001;
-constexpr const char* kSharePicture = "share分享.png";
 
 using FestivalDescription::field;
 
@@ -403,18 +402,10 @@ void QKFestivalDescViewController::testSNSActionSheet()
     }
     std::string text = FestivalDescription::shareText(name, heading);
 
-    QKGlobal::isFileExist(kSharePicture);
-    std::string bytes = picture ? picture.encodePNG() : std::string();
-    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes))
+    auto bytes = SharePicture::save(picture);
+    if (!bytes || bytes->empty())
         return;
-    qk::NSLog("图片保存成功");
-    std::string content = text + "\n" + QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp);
-    qk::Outbox::share(content, bytes, [](bool written) {
-        if (written)
-            qk::NSLog("发表成功");
-        else
-            qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
-    });
+    SharePicture::post(text + "\n" + QKGlobal::StorePageURL(QKGlobal::kStoreIdThisApp), *bytes);
 }
 
 void QKFestivalDescViewController::PressButtonInfo()

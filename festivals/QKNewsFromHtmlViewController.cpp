@@ -2,13 +2,14 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/SharePicture.h"
 #include "pages/SwipeBack.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
-#include "platform/net/HTTPClient.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr double kBarHeight = 58;
 constexpr double kStripHeight = 80;
-constexpr const char* kSharePicture = "share分享.png";
 
 std::string contentURL(const std::string& path)
 {
@@ -271,24 +271,15 @@ void QKNewsFromHtmlViewController::shareAction()
     const std::string& title = entry->at(2);
     std::string text = FestivalWebPage::historyShareText(title, entry->at(3), link);
 
-    auto answer = qk::HTTPClient::fetch(
-        qk::HTTPRequest::get(contentURL(FestivalWebPage::historyPath(m_dateStr, entry->at(5)))));
-    qk::Image picture
-        = answer.ok() && answer.response.status == 200 ? qk::Image::fromData(answer.response.body) : qk::Image();
-    QKGlobal::isFileExist(kSharePicture);
-    std::string bytes = picture ? picture.encodePNG() : std::string();
-    // An entry whose picture cannot be had is still shared, as text alone.
-    if (!bytes.empty()) {
-        if (!qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes)) {
-            qk::NSLog("share picture could not be written");
-            return;
-        }
-        qk::NSLog("图片保存成功");
+    if (!m_shareQueue) {
+        m_shareQueue = qk::RequestQueue::create();
+        m_shareQueue->setOwner(qk::Owner(weak_from_this()));
+        m_shareQueue->go();
     }
-    qk::Outbox::share(title + "\n" + text, bytes, [](bool written) {
-        if (written)
-            qk::NSLog("发表成功");
-        else
-            qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
-    });
+    // An entry whose picture cannot be had is still shared, as text alone.
+    m_shareQueue->addRequest(qk::HTTPRequest::get(contentURL(FestivalWebPage::historyPath(m_dateStr, entry->at(5)))),
+        [shared = title + "\n" + text](const qk::HTTPResult& result) {
+            if (auto picture = SharePicture::save(SharePicture::ofAnswer(result)))
+                SharePicture::post(shared, *picture);
+        });
 }

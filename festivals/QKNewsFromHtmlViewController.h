@@ -14,6 +14,7 @@ namespace qk {
 class ActivityIndicatorView;
 class Button;
 class Label;
+class RequestQueue;
 class ScrollView;
 class View;
 } // namespace qk
@@ -89,4 +90,6 @@ private:
     std::vector<std::string> m_data;
     PageFrame m_frame;
     std::shared_ptr<qk::Timer> m_bannerTimer;
+    // The share's picture fetches.
+    std::shared_ptr<qk::RequestQueue> m_shareQueue;
 };

@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
@@ -364,14 +365,48 @@ void QKXingzuotanmiViewController::toolbarItemDonePressed()
     XingzuoFortune::storeChosenSign(year);
 }
 
-std::optional<XingzuoFortune::Record> QKXingzuotanmiViewController::showXinZuo(long index)
+void QKXingzuotanmiViewController::showXinZuo(
+    long index, std::function<void(std::optional<XingzuoFortune::Record>)> done)
 {
-    auto body = qk::HTTPClient::textOfURL(
-        qk::ServiceURLs::url(qk::Service::Content, XingzuoFortune::filePath(index, 1)), qk::Seconds(20));
-    return body ? XingzuoFortune::parse(*body) : std::nullopt;
+    if (!m_leaveQueue) {
+        m_leaveQueue = qk::RequestQueue::create();
+        m_leaveQueue->setOwner(qk::Owner(weak_from_this()));
+        m_leaveQueue->go();
+    }
+    auto request = qk::HTTPRequest::get(qk::ServiceURLs::url(qk::Service::Content, XingzuoFortune::filePath(index, 1)));
+    request.timeout = qk::Seconds(20);
+    m_leaveQueue->addRequest(std::move(request), [done = std::move(done)](const qk::HTTPResult& result) {
+        auto body = qk::HTTPClient::textOf(result);
+        done(body ? XingzuoFortune::parse(*body) : std::nullopt);
+    });
 }
 
 void QKXingzuotanmiViewController::PressBackk()
+{
+    // A second tap or swipe while the card's fetch is out changes nothing.
+    if (m_leaving)
+        return;
+    auto card = informationDictionary ? informationDictionary.get("5") : qk::Plist();
+    if (!(card && qk::intValue(card.at(0).string()) == 5)) {
+        leave();
+        return;
+    }
+    // The page stays, untouchable, until the card's answer is in (or its time is up).
+    m_leaving = true;
+    view()->setUserInteractionEnabled(false);
+    showXinZuo(year, [this](std::optional<XingzuoFortune::Record> record) {
+        // A failed fetch leaves the card as it was.
+        if (record) {
+            auto fresh = qk::Plist::array();
+            for (const auto& item : XingzuoFortune::card(year, *record))
+                fresh.append(qk::Plist(item));
+            informationDictionary.set("5", fresh);
+        }
+        leave();
+    });
+}
+
+void QKXingzuotanmiViewController::leave()
 {
     if (auto* superview = view()->superview()) {
         qk::Transition reveal;
@@ -381,20 +416,7 @@ void QKXingzuotanmiViewController::PressBackk()
         qk::addTransition(*superview, std::move(reveal), "slideanimation");
     }
     auto opener = m_qkhistroyViewcontroller.lock();
-    auto* information = dynamic_cast<XingzuoCardRefresh*>(opener.get());
-    if (informationDictionary) {
-        auto card = informationDictionary.get("5");
-        if (card && qk::intValue(card.at(0).string()) == 5) {
-            // A failed fetch leaves the card as it was.
-            if (auto record = showXinZuo(year)) {
-                auto fresh = qk::Plist::array();
-                for (const auto& item : XingzuoFortune::card(year, *record))
-                    fresh.append(qk::Plist(item));
-                informationDictionary.set("5", fresh);
-            }
-        }
-    }
-    if (information)
+    if (auto* information = dynamic_cast<XingzuoCardRefresh*>(opener.get()))
         information->reloadTableAfterXingzuo();
     if (auto* navigation = navigationController())
         navigation->popViewController(qk::Animated::Yes);

@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace qk {
 class Button;
 class ImageView;
 class Label;
+class RequestQueue;
 class ScrollView;
 class TextView;
 class View;
@@ -49,8 +51,9 @@ public:
     void toolbarItemCancelPressed();
     void toolbarItemDonePressed();
     void PressBackk();
-    // Today's file of a sign, fetched at once (the screen waits); empty when nothing usable came.
-    std::optional<XingzuoFortune::Record> showXinZuo(long index);
+    // Today's file of a sign, fetched through the page's queue: `done` gets it on the main loop,
+    // or nothing when nothing usable came; it never runs once the page is gone.
+    void showXinZuo(long index, std::function<void(std::optional<XingzuoFortune::Record>)> done);
 
     void changeXingZuo();
     void LoadData();
@@ -95,8 +98,13 @@ private:
     void removeStars();
     // Makes the page on first use and slides it in from the right.
     template <typename Page> void slideInPage(std::shared_ptr<Page>& page);
+    // Redraws the information page's table and pops the hub.
+    void leave();
 
     // Rises with every load, so that a download for an earlier load or sign is dropped.
     unsigned m_load = 0;
     std::weak_ptr<qk::ViewController> m_qkhistroyViewcontroller;
+    // The star-sign card's fetch on leaving; set while it is out.
+    std::shared_ptr<qk::RequestQueue> m_leaveQueue;
+    bool m_leaving = false;
 };

@@ -4,12 +4,13 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalStore.h"
 #include "pages/NewsListOpening.h"
+#include "pages/SharePicture.h"
 #include "pages/SwipeBack.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
-#include "platform/net/HTTPClient.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kSharePicture = "share分享.png";
 constexpr int kStoreAlertTag = 111;
 
 // The bar buttons' sizes; the layouts only move them.
@@ -163,35 +163,31 @@ void WebBrowserViewController::getAppZaker()
     }
 }
 
-// The picture that goes with a share: the news picture written to Documents, or the application's
-// icon when the page has no title or no picture. Empty when the news picture cannot be had.
-std::string WebBrowserViewController::sharePicture() const
-{
-    if (m_page.newsTitle.empty() || m_page.imageUrl.empty())
-        return qk::files::read(qk::Sandbox::pathForResource("iTunesArtwork", "png")).value_or("");
-    auto answer = qk::HTTPClient::fetch(qk::HTTPRequest::get(m_page.imageUrl));
-    qk::Image picture
-        = answer.ok() && answer.response.status == 200 ? qk::Image::fromData(answer.response.body) : qk::Image();
-    std::string bytes = picture ? picture.encodePNG() : std::string();
-    if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(kSharePicture), bytes)) {
-        qk::NSLog("share: no picture from " + m_page.imageUrl);
-        return {};
-    }
-    qk::NSLog("图片保存成功");
-    return bytes;
-}
-
 void WebBrowserViewController::reloadDidPush()
 {
-    std::string picture = sharePicture();
-    if (picture.empty())
+    std::string text = m_page.newsTitle + " " + m_page.urlString;
+    // Without a title or a picture the application's icon goes with the share.
+    if (m_page.newsTitle.empty() || m_page.imageUrl.empty()) {
+        auto icon = qk::files::read(qk::Sandbox::pathForResource("iTunesArtwork", "png")).value_or("");
+        if (!icon.empty())
+            SharePicture::post(text, icon);
         return;
-    qk::Outbox::share(m_page.newsTitle + " " + m_page.urlString, picture, [](bool written) {
-        if (written)
-            qk::NSLog("发表成功");
-        else
-            qk::NSLog("发布失败!error code == 1, error code == the outbox could not be written");
-    });
+    }
+    if (!m_shareQueue) {
+        m_shareQueue = qk::RequestQueue::create();
+        m_shareQueue->setOwner(qk::Owner(weak_from_this()));
+        m_shareQueue->go();
+    }
+    // The news picture goes to Documents first; without it nothing is shared.
+    m_shareQueue->addRequest(qk::HTTPRequest::get(m_page.imageUrl),
+        [text = std::move(text), url = m_page.imageUrl](const qk::HTTPResult& result) {
+            auto picture = SharePicture::save(SharePicture::ofAnswer(result));
+            if (!picture || picture->empty()) {
+                qk::NSLog("share: no picture from " + url);
+                return;
+            }
+            SharePicture::post(text, *picture);
+        });
 }
 
 void WebBrowserViewController::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)

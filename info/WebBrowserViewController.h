@@ -12,6 +12,7 @@ class ActivityIndicatorView;
 class Button;
 class ImageView;
 class Label;
+class RequestQueue;
 } // namespace qk
 
 class NewsListOpening;
@@ -47,6 +48,8 @@ public:
     // Actions.
     void back();
     void getAppZaker();
+    // Shares the news title and address with its picture, fetched through the page's queue (the
+    // application's icon for a page without title or picture).
     void reloadDidPush();
 
     // An alert tagged 111 whose second button was tapped opens the news reader's store page.
@@ -68,7 +71,6 @@ private:
     void layOut();
     std::shared_ptr<qk::Button> barButton(
         const char* name, const char* picture, qk::Size size, void (WebBrowserViewController::*action)());
-    std::string sharePicture() const;
 
     void webViewDidStartLoad(qk::WebView&) override;
     void webViewDidFinishLoad(qk::WebView&) override;
@@ -78,4 +80,6 @@ private:
     int m_turnFlag = 0;
     std::weak_ptr<qk::ViewController> m_historyViewController;
     std::weak_ptr<qk::ViewController> m_mjTableViewController;
+    // The share's picture fetches.
+    std::shared_ptr<qk::RequestQueue> m_shareQueue;
 };

@@ -40,8 +40,6 @@ QKSetBackupViewController::~QKSetBackupViewController()
         backupTableView->setDataSource(nullptr);
         backupTableView->setDelegate(nullptr);
     }
-    if (mailPicker)
-        mailPicker->setMailComposeDelegate(nullptr);
     if (timer)
         timer->invalidate();
 }
@@ -242,7 +240,7 @@ void QKSetBackupViewController::displayMailPicker()
         return;
     }
     mailPicker = std::make_shared<qk::MailComposeController>();
-    mailPicker->setMailComposeDelegate(this);
+    mailPicker->setMailComposeDelegate(weakAs<qk::MailComposeDelegate>());
     mailPicker->setSubject("栎汀万年历备份");
     mailPicker->addAttachmentData(std::move(*bytes), "", BackupArchive::kArchiveName);
     mailPicker->setMessageBody("已备份的岫云历书数据，请妥善保存，以便还原。"

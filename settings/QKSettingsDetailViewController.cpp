@@ -152,8 +152,6 @@ QKSettingsDetailViewController::~QKSettingsDetailViewController()
         tView->setDataSource(nullptr);
         tView->setDelegate(nullptr);
     }
-    if (picker)
-        picker->setMailComposeDelegate(nullptr);
 }
 
 void QKSettingsDetailViewController::setQksettringViewController(std::weak_ptr<QKSettingsViewController> list)
@@ -570,7 +568,7 @@ void QKSettingsDetailViewController::sendPasswordMail()
     if (password.empty())
         return;
     picker = std::make_shared<qk::MailComposeController>();
-    picker->setMailComposeDelegate(this);
+    picker->setMailComposeDelegate(weakAs<qk::MailComposeDelegate>());
     picker->setTitle(facts.displayName);
     picker->setSubject(facts.displayName);
     picker->setMessageBody(

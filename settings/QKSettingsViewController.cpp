@@ -54,8 +54,6 @@ QKSettingsViewController::~QKSettingsViewController()
         m_tView->setDataSource(nullptr);
         m_tView->setDelegate(nullptr);
     }
-    if (picker)
-        picker->setMailComposeDelegate(nullptr);
 }
 
 void QKSettingsViewController::loadView()
@@ -325,7 +323,7 @@ void QKSettingsViewController::sendFeedbackMail()
         return;
     }
     picker = std::make_shared<qk::MailComposeController>();
-    picker->setMailComposeDelegate(this);
+    picker->setMailComposeDelegate(weakAs<qk::MailComposeDelegate>());
     picker->setTitle(FeedbackMail::kSubject);
     picker->setSubject(FeedbackMail::kSubject);
     picker->setToRecipients({ FeedbackMail::kAddress });

@@ -124,14 +124,6 @@ std::optional<std::string> QKXingTongTuiJianViewController::returnStringFormSubS
     return name;
 }
 
-double QKXingTongTuiJianViewController::albumQuality(qk::Size size, bool retina)
-{
-    bool fits = (size.width <= 320 && size.height <= 480) || (size.height <= 320 && size.width <= 480);
-    if (fits)
-        return 1.0;
-    return retina ? 0.1 : 0.2;
-}
-
 void QKXingTongTuiJianViewController::loadView()
 {
     m_frame = buildSettingsPageSkeleton("QKXingTongTuiJianView", qk::Owner(weak_from_this()));
@@ -430,7 +422,7 @@ void QKXingTongTuiJianViewController::imagePickerDidCancel(qk::ViewController&)
 
 bool QKXingTongTuiJianViewController::SaveImageAlblm(const qk::Image& image, const std::string& name)
 {
-    std::string bytes = image.encodeJPEG(albumQuality(image.size(), QKGlobal::isRetina()));
+    std::string bytes = image.encodeJPEG(QKGlobal::jpegQualityToStore(image.size(), QKGlobal::isRetina()));
     if (bytes.empty() || !qk::files::writeAtomically(QKGlobal::FileDictoryPath(name), bytes)) {
         qk::NSLog("background: cannot store " + name);
         return false;

@@ -56,9 +56,6 @@ public:
     // The name a picture URL is kept under in Documents: the last component after "bg/", a .jpg,
     // .jpeg or .png, and no file the application keeps there. None for any other URL.
     static std::optional<std::string> returnStringFormSubString(const std::string& url);
-    // The JPEG quality of an album picture of `size`: 1 when it fits 320 × 480 either way, else
-    // 1/10 on a 640 × 960 screen and 1/5 on any other.
-    static double albumQuality(qk::Size size, bool retina);
 
     void setQkthemeViewController(std::weak_ptr<QKThemeViewController> page)
     {

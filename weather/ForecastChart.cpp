@@ -1,5 +1,6 @@
 #include "weather/ForecastChart.h"
 
+#include "engine/QKGlobalDateHelpers.h"
 #include "platform/foundation/Strings.h"
 
 #include <charconv>
@@ -234,17 +235,7 @@ std::string week(const std::string& digit)
 
 int getDayCountOfaMonth(int year, int month)
 {
-    switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    case 2:
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-    default:
-        return 31;
-    }
+    return QKGlobal::getDayCountOfaMonth(month, year);
 }
 
 std::vector<std::string> weekCaptions(int weekday)

@@ -86,7 +86,7 @@ std::string getimageday(const std::string& word);
 std::string getimagenight(const std::string& word);
 // "1" … "6" → 周一 … 周六, anything else 周日.
 std::string week(const std::string& digit);
-// Days in the month of a Gregorian date.
+// Days in the month of a Gregorian date (the engine's rule, year first).
 int getDayCountOfaMonth(int year, int month);
 
 // Captions of columns 4 to 10: the weekday names and "%d日" of today + 2 to today + 8 days;

@@ -8,6 +8,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/RequestQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -112,11 +113,27 @@ void YuJingViewController::viewDidLoad()
 
 void YuJingViewController::onGetResponse()
 {
+    auto request = getYuJingData::request();
+    if (!request) {
+        fill(std::nullopt);
+        return;
+    }
+    if (!m_feedQueue) {
+        m_feedQueue = qk::RequestQueue::create();
+        m_feedQueue->setOwner(qk::Owner(weak_from_this()));
+        m_feedQueue->go();
+    }
+    m_feedQueue->addRequest(
+        std::move(*request), [this](const qk::HTTPResult& result) { fill(getYuJingData::readAnswer(result)); });
+}
+
+void YuJingViewController::fill(const std::optional<std::vector<WarningItem>>& items)
+{
     for (const auto& shown : std::initializer_list<std::shared_ptr<qk::View>> {
              yujingImageView, yujingLabel, yujingfenleiImageView, zaihaiImageView, zaihaiLabel })
         shown->setHidden(false);
     qk::Plist explanations = WarningPage::explanationList();
-    m_dataItems = WarningFeed::linkedItems(getYuJingData::getYuJingData().value_or(std::vector<WarningItem> {}));
+    m_dataItems = WarningFeed::linkedItems(items.value_or(std::vector<WarningItem> {}));
     m_yujingTitleArr.clear();
     m_yujingDescription.clear();
     for (const auto& item : m_dataItems) {

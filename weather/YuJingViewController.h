@@ -4,6 +4,7 @@
 #include "weather/getYuJingData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,12 @@ namespace qk {
 class Button;
 class ImageView;
 class Label;
+class RequestQueue;
 class TextView;
 } // namespace qk
 
 // One weather warning of the current city: its type and level pictures, a short line, the full
-// text from the warning feed (fetched again as the page loads) and what the type at that level
+// text from the warning feed (asked for again as the page loads) and what the type at that level
 // means. It slides in over its opener and slides itself out.
 class YuJingViewController : public qk::ViewController {
 public:
@@ -23,6 +25,7 @@ public:
     const std::string& yujing() const { return m_yujing; }
     void setYujing(std::string index) { m_yujing = std::move(index); }
 
+    // Asks for the feed through the page's queue; its answer fills the texts and pictures.
     void onGetResponse();
     void yujingFenLei(const std::string& tail);
     void yujingChengDu(const std::string& tail);
@@ -52,6 +55,9 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void fill(const std::optional<std::vector<WarningItem>>& items);
+
+    std::shared_ptr<qk::RequestQueue> m_feedQueue;
     std::string m_yujing;
     std::vector<WarningItem> m_dataItems;
     std::vector<std::string> m_yujingTitleArr;

@@ -76,7 +76,7 @@ struct BackgroundsStage : MainScreenStage {
     }
 };
 
-TEST(BackgroundsFlow, PictureNamesStayInsideDocumentsAndAlbumQualityFollowsTheSize)
+TEST(BackgroundsFlow, PictureNamesStayInsideDocuments)
 {
     struct Case {
         const char* url;
@@ -93,10 +93,6 @@ TEST(BackgroundsFlow, PictureNamesStayInsideDocumentsAndAlbumQualityFollowsTheSi
     };
     for (const auto& c : cases)
         EXPECT_EQ(QKXingTongTuiJianViewController::returnStringFormSubString(c.url), c.name) << c.url;
-    EXPECT_EQ(QKXingTongTuiJianViewController::albumQuality({ 320, 480 }, false), 1.0);
-    EXPECT_EQ(QKXingTongTuiJianViewController::albumQuality({ 480, 320 }, true), 1.0);
-    EXPECT_EQ(QKXingTongTuiJianViewController::albumQuality({ 640, 512 }, false), 0.2);
-    EXPECT_EQ(QKXingTongTuiJianViewController::albumQuality({ 640, 512 }, true), 0.1);
 }
 
 TEST(BackgroundsFlow, ADownloadIsKeptAndChosenTheNextVisitNeedsNoRequestAndTheAlbumWorks)

@@ -221,6 +221,63 @@ TEST(XingzuoFlow, LeavingRewritesTheInformationPagesCardAndReloadsItsTable)
     }
 }
 
+// Leaving asks for the card's file through the hub's own queue, so the clock sees it in flight:
+// the hub stays, untouchable, until the answer (or the time-out, on the clock) rewrites the card
+// and leaves; a hub closed before the answer leaves nothing in flight and runs nothing.
+TEST(XingzuoFlow, LeavingWaitsForTheCardsFileAndAHubClosedBeforeItRunsNothing)
+{
+    enum class Then { Answer, TimeOut, Close };
+    for (auto then : { Then::Answer, Then::TimeOut, Then::Close }) {
+        SCOPED_TRACE(int(then));
+        XingzuoRun run({ .awaitNetwork = false });
+        ASSERT_TRUE(run.stage.launch());
+        auto& navigation = *run.stage.app->navigation;
+        auto information = std::make_shared<InformationStandIn>();
+        navigation.pushViewController(information, qk::Animated::No);
+        auto cards = qk::Plist::dictionary();
+        cards.set("5", qk::Plist::array({ qk::Plist("5"), qk::Plist("0") }));
+        auto page = PageRegistry::make(
+            "QKXingzuotanmiViewController", *information, QKXingzuotanmiViewControllerArguments { cards });
+        ASSERT_TRUE(page);
+        navigation.pushViewController(page, qk::Animated::No);
+        run.settle();
+        run.stage.server.setFixture("/Constellation/aries/1.txt",
+            { .body = dayFile("5", "0", 3, 1, "红色"),
+                .delay = then == Then::Answer ? std::chrono::milliseconds(300) : std::chrono::minutes(1) });
+
+        ASSERT_TRUE(run.tap("PressBackk"));
+        EXPECT_EQ(run.top(), page.get());
+        EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+        EXPECT_FALSE(page->view()->isUserInteractionEnabled());
+        // A second try while the file is out asks for nothing more.
+        static_cast<QKXingzuotanmiViewController&>(*page).PressBackk();
+        EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+        EXPECT_EQ(information->reloads, 0);
+
+        std::vector<std::string> card = { "5", "0" };
+        if (then == Then::Answer) {
+            run.settle();
+            card = { "5", "0", "5", "0", "3", "1", "红色", "7" };
+        } else if (then == Then::TimeOut) {
+            run.stage.harness->advance(21);
+        } else {
+            navigation.popToViewController(information.get(), qk::Animated::No);
+            std::weak_ptr<qk::ViewController> gone = page;
+            page.reset();
+            run.stage.harness->advance(1);
+            EXPECT_TRUE(gone.expired());
+            EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+            run.stage.harness->advance(30);
+        }
+        EXPECT_EQ(run.top(), information.get());
+        EXPECT_EQ(information->reloads, then == Then::Close ? 0 : 1);
+        std::vector<std::string> after;
+        for (const auto& item : cards.get("5").items())
+            after.push_back(item.string());
+        EXPECT_EQ(after, card);
+    }
+}
+
 std::string sizeName()
 {
     auto bounds = qk::Screen::main().bounds();

@@ -10,6 +10,7 @@
 #include "pages/arguments/SectionsViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
@@ -264,7 +265,10 @@ TEST(QKNewsFromHtmlViewController, HistoryPagesAcrossDaysAndShares)
     EXPECT_EQ(page->nextButton->title(), "下一条：十三日");
     index.stage->harness->saveScreenshot("history-web-page-paged-once");
 
+    // The entry's picture is asked for through the page's queue; the share follows its answer.
     page->shareAction();
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.txt")));
     index.stage->harness->advance(1);
     std::string text = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-1.txt")).value_or("");
     EXPECT_NE(text.find("十二日其次:十二日其次的内容" + index.server.url("/historys/1212/b.html")), std::string::npos)
@@ -285,6 +289,28 @@ TEST(QKNewsFromHtmlViewController, HistoryPagesAcrossDaysAndShares)
     std::string alone = qk::files::read(qk::files::join(qk::Outbox::folder(), "share-2.txt")).value_or("");
     EXPECT_NE(alone.find("十三日:十三日的内容"), std::string::npos) << alone;
     EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-2.png")));
+}
+
+// A page closed while its share's picture is out cancels it: nothing is shared.
+TEST(QKNewsFromHtmlViewController, AShareOfAClosedPageIsDropped)
+{
+    IndexStage index;
+    index.fillHistory();
+    QKNewsFromHtmlViewControllerArguments arguments;
+    arguments.pageName = "b.html";
+    arguments.dateString = "1212";
+    arguments.classFlag = 1;
+    auto page = index.push<QKNewsFromHtmlViewController>("QKNewsFromHtmlViewController", arguments);
+    ASSERT_TRUE(page);
+    page->shareAction();
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+    index.stage->host->navigation->popViewController(qk::Animated::No);
+    std::weak_ptr<QKNewsFromHtmlViewController> gone = page;
+    page.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+    index.stage->harness->advance(30);
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.txt")));
 }
 
 TEST(QKNewsFromHtmlViewController, UnknownHistoryEntryShowsNoStripAndNoShare)

@@ -4,12 +4,18 @@
 #include "pages/PageRegistry.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
+#include "platform/device/Outbox.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "testing/AppHarness.h"
+#include "testing/LocalContentServer.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
 
@@ -100,6 +106,31 @@ struct BrowserStage {
     }
     qk::ViewController* top() { return host->navigation->topViewController(); }
 };
+
+// The share's picture is asked for through the page's queue, so the clock sees it in flight: the
+// share follows its answer, and a page closed before the answer shares nothing.
+TEST(WebBrowserPage, TheSharePictureIsARequestInFlightThatDiesWithThePage)
+{
+    for (bool closed : { false, true }) {
+        SCOPED_TRACE(closed);
+        BrowserStage stage;
+        qk::testing::LocalContentServer server;
+        server.addFile("/a.html", "<title>标题</title><p>正文</p>");
+        server.addFile("/p.png", qk::Image::render({ 20, 10 }, 1, [](qk::GraphicsContext&) {}).encodePNG());
+        auto* browser = stage.open(1, server.url("/a.html") + "$*$" + server.url("/p.png") + "#*#标题");
+        ASSERT_TRUE(browser);
+        browser->reloadDidPush();
+        EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+        EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.txt")));
+        if (closed) {
+            stage.host->navigation->popViewController(qk::Animated::No);
+            EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+        }
+        stage.harness.advance(30);
+        EXPECT_EQ(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.txt")), !closed);
+        EXPECT_EQ(qk::files::exists(qk::files::join(qk::Outbox::folder(), "share-1.png")), !closed);
+    }
+}
 
 TEST(WebBrowserPage, EachOpenerGetsItsShareAndMoreButtons)
 {

@@ -108,8 +108,8 @@ void MailComposeController::finish(MailComposeResult result)
     if (m_bodyView)
         m_bodyView->resignFirstResponder();
     auto self = shared_from_this();
-    if (m_delegate)
-        m_delegate->didFinishWithResult(*this, result);
+    if (auto delegate = m_delegate.lock())
+        delegate->didFinishWithResult(*this, result);
 }
 
 } // namespace qk

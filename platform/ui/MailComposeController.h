@@ -31,8 +31,9 @@ class MailComposeController : public ViewController {
 public:
     static bool canSendMail();
 
-    MailComposeDelegate* mailComposeDelegate() const { return m_delegate; }
-    void setMailComposeDelegate(MailComposeDelegate* delegate) { m_delegate = delegate; }
+    // Held weakly: a page that is gone hears nothing.
+    std::shared_ptr<MailComposeDelegate> mailComposeDelegate() const { return m_delegate.lock(); }
+    void setMailComposeDelegate(std::weak_ptr<MailComposeDelegate> delegate) { m_delegate = std::move(delegate); }
 
     const std::vector<std::string>& toRecipients() const { return m_recipients; }
     void setToRecipients(std::vector<std::string> recipients);
@@ -55,7 +56,7 @@ private:
     void finish(MailComposeResult result);
     void showHeaders();
 
-    MailComposeDelegate* m_delegate = nullptr;
+    std::weak_ptr<MailComposeDelegate> m_delegate;
     std::vector<std::string> m_recipients;
     std::string m_subject;
     std::string m_body;

@@ -7,6 +7,7 @@
 #include "pages/arguments/YuJingViewControllerArguments.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HTTPClient.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -203,6 +204,42 @@ TEST(YuJingViewController, OpenedFromTheNoticePath)
     auto empty = stage.open<YuJingViewController>("YuJingViewController", arguments);
     EXPECT_EQ(empty->yujingTextView->text(), "");
     EXPECT_FALSE(empty->yujingfenleiImageView->image());
+}
+
+// The page asks for the feed through its own queue: while the answer is out the clock sees it in
+// flight and the page shows its frame alone; the answer fills it; a page closed before the answer
+// leaves nothing in flight, so nothing runs for it.
+TEST(YuJingViewController, TheFeedIsARequestInFlightThatDiesWithThePage)
+{
+    WarningPagesStage stage(qk::DeviceClass::Phone4);
+    stage.weather.serveFeed(feed(feedItem("101010100", "甲发布暴雨橙色预警", "t0", "全文")));
+    YuJingViewControllerArguments arguments;
+    arguments.yujing = qk::Plist("0");
+    for (bool closed : { false, true }) {
+        SCOPED_TRACE(closed);
+        auto page = std::dynamic_pointer_cast<YuJingViewController>(
+            PageRegistry::make("YuJingViewController", *stage.host->opener, arguments));
+        ASSERT_TRUE(page);
+        stage.host->opener->view()->addSubview(page->view());
+        EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 1u);
+        EXPECT_TRUE(page->yujingLabel->isHidden());
+        EXPECT_EQ(page->yujingTextView->text(), "");
+        if (closed) {
+            page->view()->removeFromSuperview();
+            std::weak_ptr<YuJingViewController> gone = page;
+            page.reset();
+            EXPECT_TRUE(gone.expired());
+            EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+            stage.harness->advance(30);
+            continue;
+        }
+        stage.harness->advance(1);
+        EXPECT_EQ(qk::HTTPClient::shared().requestsInFlight(), 0u);
+        EXPECT_FALSE(page->yujingLabel->isHidden());
+        EXPECT_EQ(page->yujingLabel->text(), "暴雨橙色");
+        EXPECT_EQ(page->yujingTextView->text(), "全文");
+        page->view()->removeFromSuperview();
+    }
 }
 
 TEST(AQIViewController, ReadingsInBothScriptsOnTwoScreens)

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MailComposeController.h"
 #include "platform/ui/MessageComposeController.h"
 #include "platform/ui/PeoplePickerController.h"
 #include "platform/ui/PhotoPickerController.h"
@@ -235,6 +236,30 @@ TEST_F(DevicePages, AComposedMessageLandsInTheOutboxWithItsRecipients)
     fixtures::writeDeviceFile("no-messages", "");
     run("tap compose\nadvance 1\n");
     EXPECT_EQ(outcome(), "cannot send");
+}
+
+// A mail sheet holds its delegate weakly: once the page that opened it is gone, finishing the
+// sheet calls nothing.
+TEST_F(DevicePages, AMailSheetCallsItsDelegateOnlyWhileItLives)
+{
+    struct Listener : MailComposeDelegate {
+        explicit Listener(std::vector<MailComposeResult>& heard)
+            : heard(heard)
+        {
+        }
+        void didFinishWithResult(MailComposeController&, MailComposeResult result) override { heard.push_back(result); }
+        std::vector<MailComposeResult>& heard;
+    };
+    std::vector<MailComposeResult> heard;
+    for (bool gone : { false, true }) {
+        auto listener = std::make_shared<Listener>(heard);
+        auto sheet = std::make_shared<MailComposeController>();
+        sheet->setMailComposeDelegate(listener);
+        if (gone)
+            listener.reset();
+        sheet->cancel();
+    }
+    EXPECT_EQ(heard, std::vector<MailComposeResult> { MailComposeResult::Cancelled });
 }
 
 TEST_F(DevicePages, ATelLinkInAWebPageGoesToTheURLOpener)
