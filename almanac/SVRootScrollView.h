@@ -1,8 +1,8 @@
 #pragma once
 
 #include "almanac/AlmanacScript.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/ui/ScrollView.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "app/KeptDatabaseNotice.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "pages/MyAlertView.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Window.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 #include <filesystem>

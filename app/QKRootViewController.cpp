@@ -5,7 +5,6 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/PaneLevels.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/Toolbar.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <array>
 

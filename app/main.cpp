@@ -12,6 +12,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -95,6 +96,8 @@ void printUsage()
 // (see pages/PageRegistry.h); the program is the one target that links them all.
 void registerSubsystems()
 {
+    // The calendar's festival texts read the user's festivals through the user database's index.
+    UserFestivalIndex::install();
     registerAlmanacPages();
     registerCalendarPages();
     registerMemoBook();

@@ -5,9 +5,9 @@
 #include "almanac/DayAlmanac.h"
 #include "almanac/PengzuTaboos.h"
 #include "engine/AlmanacTables.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // benchmarks that ask how the pages fare with a large book: 9,500 one-off memos spread over ten
 // years (2020-2029) and 500 repeating ones, every rule of the editor among them.
 #include "LaunchedSeed.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@ namespace {
 void LaunchOverA47MBSettingsFile(benchmark::State& state)
 {
     qk::SandboxGuard sandbox(qk::SandboxGuard::Options { QK_BUNDLE_DIR });
+    UserFestivalIndex::install(); // as the program does at its start
     qk::Plist settings = qk::Plist::dictionary();
     settings.set("QKSETTINGS_LSSZ", qk::Plist(3));
     settings.set("ballast", qk::Plist(std::string(47u << 20, 'x')));

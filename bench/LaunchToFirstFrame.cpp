@@ -15,6 +15,7 @@
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,7 @@ enum class Book { Seed, TenThousandMemos };
 void LaunchToFirstFrame(benchmark::State& state, Book book)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    UserFestivalIndex::install(); // as the program does at its start
     if (book == Book::TenThousandMemos) {
         if (!largebook::fill()) {
             state.SkipWithError("no memo book");

@@ -2,12 +2,12 @@
 // against each day of the month in memory. It runs on every month turn of the grid.
 #include "LaunchedSeed.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/QKGlobalUserDatabase.h"
 

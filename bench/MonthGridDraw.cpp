@@ -4,12 +4,12 @@
 #include "LaunchedSeed.h"
 
 #include "calendar/TdCalendarView.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <benchmark/benchmark.h>
 

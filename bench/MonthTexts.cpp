@@ -4,7 +4,6 @@
 #include "LaunchedSeed.h"
 
 #include "calendar/MonthTexts.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFestivals.h"
@@ -13,6 +12,8 @@
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,11 @@ std::string bundlePath()
 
 // A sandbox over the built bundle with the seed user database in place, as the program runs.
 struct SeededSandbox {
-    SeededSandbox() { launchedseed::place(bundlePath()); }
+    SeededSandbox()
+    {
+        UserFestivalIndex::install();
+        launchedseed::place(bundlePath());
+    }
     ~SeededSandbox() { QKGlobal::ResetGlobalDictionaries(); }
     qk::SandboxGuard guard { qk::SandboxGuard::Options { bundlePath() } };
 };

@@ -2,7 +2,6 @@
 
 #include "engine/DateCalculations.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalGanZhi.h"
@@ -11,6 +10,7 @@
 #include "engine/Sexagenary.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 

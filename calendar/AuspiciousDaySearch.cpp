@@ -1,6 +1,6 @@
 #include "calendar/AuspiciousDaySearch.h"
 
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdio>
 

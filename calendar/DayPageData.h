@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calendar/DayCycle.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calendar/DayCycle.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/graphics/Color.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <optional>
 #include <string>

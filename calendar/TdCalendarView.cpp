@@ -3,7 +3,6 @@
 
 #include "calendar/YearLine.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/Sexagenary.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>

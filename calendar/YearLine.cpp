@@ -1,12 +1,12 @@
 #include "calendar/YearLine.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/Sexagenary.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <array>
 #include <cstdio>

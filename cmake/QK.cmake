@@ -1,17 +1,18 @@
 # Shared helpers for the per-folder targets.
 #
-# qk_library(<target> [DEPS <targets or imported libs>...])
+# qk_library(<target> [DEPS <targets or imported libs>...] [TEST_DEPS ...] [TEST_MAIN <target>])
 #   One library per folder, from every .cpp in the folder (not in tests/).
 #   Its include root is the repository root, so code includes "engine/QKGlobal.h".
 #   The folder's tests/*.cpp build one GoogleTest executable <target>_tests; CTest runs each of
-#   its test cases on its own (named "<target>.<Suite>.<Test>").
+#   its test cases on its own (named "<target>.<Suite>.<Test>"). Its main is GoogleTest's, or
+#   TEST_MAIN's: qk_testing_main sets up what the user's data layer gives the calendar first.
 #   Font caches live as long as the process, so every test runs with the leak suppressions of
 #   cmake/lsan.supp.
 find_package(PkgConfig REQUIRED)
 include(GoogleTest)
 
 function(qk_library target)
-  cmake_parse_arguments(QK "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(QK "" "TEST_MAIN" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -25,7 +26,10 @@ function(qk_library target)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(QK_BUILD_TESTS AND test_sources)
     add_executable(${target}_tests ${test_sources})
-    target_link_libraries(${target}_tests PRIVATE ${target} ${QK_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    if(NOT QK_TEST_MAIN)
+      set(QK_TEST_MAIN GTest::gtest_main)
+    endif()
+    target_link_libraries(${target}_tests PRIVATE ${target} ${QK_TEST_DEPS} GTest::gmock ${QK_TEST_MAIN})
     # Each test case is a CTest test of its own, so `ctest -j` runs them in parallel; each runs in
     # a process of its own with its own sandbox and server ports. Listed when CTest runs, so the
     # build never runs test programs. The environment goes through `env` in front of the program:

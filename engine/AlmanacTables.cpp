@@ -1,6 +1,6 @@
 #include "engine/AlmanacTables.h"
 
-#include "engine/QKGlobalDatabase.h"
+#include "engine/ReferenceData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -46,8 +46,7 @@ bool dateOf(const std::string& text, sys_days& date)
 
 std::shared_ptr<const Tables> loadDays()
 {
-    auto rows = QKGlobal::SelectRows(
-        QKGlobal::Database::Reference, "select JYDATE, JC, GZ, RI, YB, JI, YI from JYDATA order by JYDATE", 7);
+    auto rows = QKGlobal::SelectReferenceRows("select JYDATE, JC, GZ, RI, YB, JI, YI from JYDATA order by JYDATE", 7);
     if (!rows) {
         qk::logError("JYDATA: " + rows.error().message);
         return nullptr;
@@ -90,8 +89,7 @@ std::shared_ptr<const Tables> loadActivities()
     auto tables = std::make_shared<Tables>();
     const char* names[] { "TGDZYJ", "TGDZYJT" };
     for (std::size_t script = 0; script < 2; ++script) {
-        auto rows = QKGlobal::SelectRows(
-            QKGlobal::Database::Reference, std::string("select  * from ") + names[script] + " order by rowid", 5);
+        auto rows = QKGlobal::SelectReferenceRows(std::string("select  * from ") + names[script] + " order by rowid", 5);
         if (!rows) {
             qk::logError(std::string(names[script]) + ": " + rows.error().message);
             continue;
@@ -119,8 +117,7 @@ std::shared_ptr<const Tables> loadDailyWords()
     auto tables = std::make_shared<Tables>();
     const char* names[] { "DailyWords", "DailyWordsT" };
     for (std::size_t script = 0; script < 2; ++script) {
-        auto rows = QKGlobal::SelectRows(
-            QKGlobal::Database::Reference, std::string("Select * from ") + names[script] + " order by rowid", 3);
+        auto rows = QKGlobal::SelectReferenceRows(std::string("Select * from ") + names[script] + " order by rowid", 3);
         if (!rows) {
             qk::logError(std::string(names[script]) + ": " + rows.error().message);
             continue;
@@ -148,8 +145,7 @@ std::shared_ptr<const Tables> loadDoubleHours()
     const char* names[] { "VaRirT", "VaRirTT" };
     for (std::size_t script = 0; script < 2; ++script) {
         // Ordered by hour; rows of one hour keep the table's order.
-        auto rows = QKGlobal::SelectRows(QKGlobal::Database::Reference,
-            std::string("select  * from ") + names[script] + " order by sc asc, rowid", 5);
+        auto rows = QKGlobal::SelectReferenceRows(std::string("select  * from ") + names[script] + " order by sc asc, rowid", 5);
         if (!rows) {
             qk::logError(std::string(names[script]) + ": " + rows.error().message);
             continue;

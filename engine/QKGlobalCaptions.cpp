@@ -1,6 +1,6 @@
 #include "engine/QKGlobalCaptions.h"
 
-#include "engine/QKGlobalDatabase.h"
+#include "engine/ReferenceData.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"

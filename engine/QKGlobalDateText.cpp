@@ -1,7 +1,7 @@
 #include "engine/QKGlobalDateText.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
+#include "engine/ReferenceData.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Strings.h"

@@ -6,6 +6,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
+#include "engine/UserFestivals.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -46,8 +47,7 @@ DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int yea
     }
     if (codes.empty())
         return {};
-    auto query = dayFestivalRowsQuery(year, month, day, codes);
-    return { .noRegionShown = false, .rows = SelectVireCalendarBySql(query.sql, 35, query.parameters) };
+    return { .noRegionShown = false, .rows = UserFestivalRowsOfDay(year, month, day, codes) };
 }
 
 std::vector<std::string> dayList(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalRows.h"
 
 #include <string>
 #include <vector>

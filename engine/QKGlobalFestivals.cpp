@@ -2,13 +2,13 @@
 
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
+#include "engine/QKGlobalRows.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
-#include "engine/UserFestivalIndex.h"
+#include "engine/UserFestivals.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
@@ -268,12 +268,12 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
     // of the lunar months around it) would find them, ascending by createtime: each day shows the
     // last matching row.
     qk::NSLogVerbose("节日开始查询");
-    auto found = UserFestivalIndex::ofMonth(codes, year, month, { previous, lunarMonth, next });
+    auto found = UserFestivalsOfMonth(codes, year, month, { previous, lunarMonth, next });
     qk::NSLogVerbose("节日查询完成");
 
     // Sunday-first weekday of the 1st.
     int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
-    for (const UserFestivalIndex::Festival* row : found.rows) {
+    for (const UserFestival* row : found.rows) {
         // A yearly festival shows from the year it was founded.
         if (row->hasYear && !row->fixedDate && row->syear > year)
             continue;

@@ -3,12 +3,12 @@
 #include "festivals/SMSBlessingStore.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "festivals/FestivalIndex.h"
 #include "festivals/SMSBlessingStore.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 #include <array>

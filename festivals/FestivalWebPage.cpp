@@ -1,9 +1,9 @@
 #include "festivals/FestivalWebPage.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/GetHtmlHistroy.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "festivals/QKFestivalDescViewController.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalLunar.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
+#include "userdata/QKGlobalDatabase.h"
 
 namespace {
 

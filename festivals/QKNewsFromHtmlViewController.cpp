@@ -1,6 +1,5 @@
 #include "festivals/QKNewsFromHtmlViewController.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/SharePicture.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 

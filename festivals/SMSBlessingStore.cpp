@@ -1,12 +1,12 @@
 #include "festivals/SMSBlessingStore.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/SQLiteDatabase.h"
 #include "festivals/SMSMethod.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstdint>
 #include <filesystem>

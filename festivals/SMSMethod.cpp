@@ -1,8 +1,8 @@
 #include "festivals/SMSMethod.h"
 
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstdint>
 

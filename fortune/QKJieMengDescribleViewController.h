@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <memory>
 

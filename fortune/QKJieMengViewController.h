@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "fortune/DreamSearch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "fortune/QKXingxuopeiduineirongViewController.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
 #include "fortune/XingzuoViews.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "userdata/QKGlobalDatabase.h"
 
 using XingzuoViews::addLabel;
 

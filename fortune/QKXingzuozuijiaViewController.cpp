@@ -1,6 +1,5 @@
 #include "fortune/QKXingzuozuijiaViewController.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "fortune/FortuneViews.h"
 #include "fortune/QKXingzuotanmiViewController.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "userdata/QKGlobalDatabase.h"
 
 using XingzuoViews::addLabel;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "info/XingZuoClass.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/RequestQueue.h"
 #include "userdata/GetHtmlHistroy.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <functional>
 #include <memory>

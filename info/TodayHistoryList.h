@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <optional>
 #include <string>

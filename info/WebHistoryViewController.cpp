@@ -1,6 +1,5 @@
 #include "info/WebHistoryViewController.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/Log.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "userdata/QKGlobalDatabase.h"
 
 namespace {
 

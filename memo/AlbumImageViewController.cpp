@@ -1,6 +1,5 @@
 #include "memo/AlbumImageViewController.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalImages.h"
 #include "memo/MemoPickerFrame.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "memo/MemoNextOccurrence.h"
 #include "platform/foundation/Dates.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "memo/MemoCategories.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/QKGlobalDatabase.h"
 
 namespace MemoCategories {
 

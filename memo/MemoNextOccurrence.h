@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Clock.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <compare>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "memo/MemoEditorLayout.h"
 #include "pages/DiarySelectDateClient.h"
 #include "pages/FenlieEditor.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKDiaryData.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalReminderLists.h"
 
 #include <functional>

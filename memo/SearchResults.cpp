@@ -1,8 +1,8 @@
 #include "memo/SearchResults.h"
 
-#include "engine/DatabaseFile.h"
-#include "engine/SQLiteDatabase.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 

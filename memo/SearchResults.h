@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
-#include "engine/SQLiteDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "pages/DiarySelectDateClient.h"
 #include "pages/IDNLDelegate.h"
 #include "pages/MyAlertView.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/MemoCategories.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <memory>

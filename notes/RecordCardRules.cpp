@@ -1,9 +1,9 @@
 #include "notes/RecordCardRules.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <memory>

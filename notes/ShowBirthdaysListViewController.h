@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <memory>
 

@@ -1,8 +1,6 @@
 #include "settings/QKBackUpRestoreViewController.h"
 
-#include "engine/DatabaseFile.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalTheme.h"
@@ -23,8 +21,10 @@
 #include "settings/BackupArchive.h"
 #include "settings/MyHTTPConnection.h"
 #include "settings/SettingsPageSkeleton.h"
+#include "userdata/DatabaseFile.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/DocumentsRestore.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <filesystem>

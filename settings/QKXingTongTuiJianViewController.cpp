@@ -1,7 +1,6 @@
 #include "settings/QKXingTongTuiJianViewController.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalImages.h"
@@ -26,6 +25,7 @@
 #include "settings/QKSettingsDetailViewController.h"
 #include "settings/QKThemeViewController.h"
 #include "settings/SettingsPageSkeleton.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 #include <cctype>

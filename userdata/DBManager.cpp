@@ -1,8 +1,8 @@
 #include "userdata/DBManager.h"
 
-#include "engine/DatabaseFile.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 

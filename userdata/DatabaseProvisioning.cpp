@@ -1,6 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Dispatch.h"
@@ -8,6 +7,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/UserDatabaseProbe.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -10,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoDataBaseUpadate.h"
 #include "userdata/DBManager.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 #include "userdata/DocumentsRestore.h"
 
-#include "engine/DatabaseFile.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/DBManager.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <algorithm>
 #include <cctype>

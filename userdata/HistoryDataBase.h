@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "userdata/HistoryEntry.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "userdata/PhotoIndex.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <algorithm>
 #include <cmath>

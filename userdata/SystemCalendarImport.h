@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/device/SystemCalendarStore.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "userdata/UserMemoIndex.h"
 
-#include "engine/KeptRows.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/KeptRows.h"
 #include "userdata/MemoRules.h"
 
 #include <algorithm>

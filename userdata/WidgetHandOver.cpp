@@ -1,16 +1,16 @@
 #include "userdata/WidgetHandOver.h"
 
-#include "engine/DatabaseFile.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "weather/BJGridItem.h"
 #include "weather/ProvinceObject.h"
 

@@ -1,9 +1,9 @@
 #include "weather/WeatherCity.h"
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/ServiceURLs.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <array>
 #include <utility>

@@ -3,11 +3,11 @@
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDayFestivals.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <string>
 #include <vector>

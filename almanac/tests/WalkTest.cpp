@@ -4,11 +4,11 @@
 
 #include "almanac/LunarMansion.h"
 #include "almanac/Sexagenary.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,8 @@
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
 #include "calendar/TdCalendarView.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/SQLiteDatabase.h"
 #include "pages/MyAlertView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -21,6 +19,8 @@
 #include "testing/VirtualClock.h"
 #include "testing/device/DeviceFixtures.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>

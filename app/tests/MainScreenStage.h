@@ -2,7 +2,6 @@
 
 #include "app/AdSwitches.h"
 #include "app/QKRootViewController.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
@@ -28,6 +27,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <any>
 #include <cstdint>

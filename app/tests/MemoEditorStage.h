@@ -4,7 +4,6 @@
 // every other page a stand-in), over a fresh copy of the seed user database with the columns a
 // first launch adds.
 #include "app/tests/MainScreenStage.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalFiles.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

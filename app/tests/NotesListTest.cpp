@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "testing/FaultyDisk.h"
 #include "testing/NotificationCount.h"
 #include "userdata/MemoCategories.h"
 
@@ -281,6 +282,37 @@ TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
     EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("工作.jpg")));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(notes->bmemoArray().size(), 1u);
+}
+
+TEST(MemoCategoryPages, ARefusedCategoryWriteKeepsTheBoxAndLogsWhySQLiteRefused)
+{
+    qk::testing::FaultyDisk disk; // under every connection the stage opens
+    NotesStage stage;
+    auto notes = stage.push<QKVaRirViewController>("QKVaRirViewController");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(stage.harness->tap("allTypeAction"));
+    stage.harness->advance(1);
+    auto* grid = dynamic_cast<QKSettingsFIlesRenameViewController*>(stage.host->navigation->topViewController());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(stage.harness->tap("fileRenameView"));
+    stage.harness->type("旅行");
+    disk.arm(1);
+    ASSERT_TRUE(stage.harness->tap("sureAction"));
+    stage.harness->advance(1);
+    EXPECT_TRUE(disk.failed());
+    disk.disarm();
+    // Nothing was added, the typed name waits in the open box, and the log says why.
+    EXPECT_EQ(grid->typeArray().size(), 6u);
+    EXPECT_FALSE(grid->createView->isHidden());
+    EXPECT_EQ(grid->nameTextField->text(), "旅行");
+    auto log = qk::files::read(qk::Sandbox::logFile());
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("插入数据失败: disk I/O error"), std::string::npos) << *log;
+
+    // The same press lands once the disk writes again.
+    ASSERT_TRUE(stage.harness->tap("sureAction"));
+    stage.harness->advance(1);
+    EXPECT_EQ(grid->typeArray().size(), 7u);
 }
 
 } // namespace

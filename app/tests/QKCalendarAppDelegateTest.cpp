@@ -3,7 +3,6 @@
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
@@ -27,6 +26,7 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "userdata/DocumentsRestore.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

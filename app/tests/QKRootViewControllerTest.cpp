@@ -3,7 +3,6 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/PaneLevels.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalStore.h"
 #include "platform/device/Outbox.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Toolbar.h"
 #include "testing/HostileFiles.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Whole-range checks of the chart data: the computed pillars against the reference day table, the
 // fate texts against each year's 纳音 element, and the bone weights against the verses' range.
 #include "birthchart/BirthChart.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/Sexagenary.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

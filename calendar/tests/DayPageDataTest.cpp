@@ -4,7 +4,7 @@
 #include "calendar/DayCycle.h"
 #include "calendar/DayMemoSource.h"
 #include "calendar/DayNines.h"
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "GridTestSupport.h"
 #include "calendar/TdCalendarView.h"
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <gtest/gtest.h>

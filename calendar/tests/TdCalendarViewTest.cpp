@@ -1,6 +1,5 @@
 #include "calendar/TdCalendarView.h"
 #include "GridTestSupport.h"
-#include "engine/QKGlobalDatabase.h"
 #include "pages/TdCalendarViewRoot.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/VirtualClock.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
@@ -11,19 +10,17 @@
 #include <string>
 #include <vector>
 
-// A sandbox over the built bundle whose Documents hold a fresh copy of the seed user database,
-// with the festival regions set per test.
-class FestivalDatabaseTest : public ::testing::Test {
+// A sandbox over the built bundle, with the festival regions set per test.
+class FestivalRegionsTest : public ::testing::Test {
 protected:
     static std::string builtBundle() { return qk::builtBundle(); }
 
-    FestivalDatabaseTest()
+    FestivalRegionsTest()
         : sandbox(qk::SandboxGuard::Options { .bundle = builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
-        qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
     }
-    ~FestivalDatabaseTest() override { QKGlobal::ResetGlobalDictionaries(); }
+    ~FestivalRegionsTest() override { QKGlobal::ResetGlobalDictionaries(); }
 
     static qk::Plist numbers(const std::vector<int>& values)
     {

@@ -1,6 +1,5 @@
 // The calendar families' texts, read with the captions of the built bundle.
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalGanZhi.h"
 #include "engine/QKGlobalLunar.h"

@@ -66,7 +66,7 @@ TEST(QKGlobalDevice, SystemVersionAndModelNames)
     EXPECT_EQ(GetiAdRefreshTime(), 60);
 }
 
-TEST_F(FestivalDatabaseTest, DaysOffAndWorkingDaysOfTheHolidayRegion)
+TEST_F(FestivalRegionsTest, DaysOffAndWorkingDaysOfTheHolidayRegion)
 {
     show({ 0 });
     SetQKSettingsValue("QKSettings_RLJRXSYX", qk::Plist(0));

@@ -173,7 +173,7 @@ TEST(QKGlobalYearFestivals, FestivalFacts)
     EXPECT_FALSE(GetJIeRiIsNL(""));
 }
 
-TEST_F(FestivalDatabaseTest, RegionsObservingAFestival)
+TEST_F(FestivalRegionsTest, RegionsObservingAFestival)
 {
     EXPECT_EQ(GetJRSSGl("MQJMothersDay"), "(中国大陆,香港,台湾,新加坡,美国)");
     EXPECT_EQ(GetJRSSGl("FHJEaster"), "(香港,新加坡,美国)");
@@ -183,7 +183,7 @@ TEST_F(FestivalDatabaseTest, RegionsObservingAFestival)
     EXPECT_EQ(GetJRSSGl("NoSuchFestival"), "()");
 }
 
-TEST_F(FestivalDatabaseTest, PublicHolidayQuestionsReadTheHolidayList)
+TEST_F(FestivalRegionsTest, PublicHolidayQuestionsReadTheHolidayList)
 {
     EXPECT_TRUE(GetIshaveFJData("QKGJ_CN", 2015));
     EXPECT_FALSE(GetIshaveFJData("QKGJ_CN", 2000));

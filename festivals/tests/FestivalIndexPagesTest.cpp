@@ -1,5 +1,4 @@
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "festivals/QKFestivalSearchDetailViewController.h"
 #include "festivals/QKFestivalSearchViewController.h"
 #include "festivals/QKNewsFromHtmlViewController.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "testing/LocalContentServer.h"
 #include "userdata/HistoryDataBase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // A headless application with the festival pages registered and stand-ins for the pages they
 // open, on a fixed day in Asia/Shanghai over the built bundle.
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
@@ -19,6 +18,7 @@
 #include "testing/AppHarness.h"
 #include "testing/PageHost.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

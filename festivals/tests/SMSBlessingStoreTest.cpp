@@ -1,13 +1,13 @@
 #include "festivals/SMSBlessingStore.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
-#include "engine/SQLiteDatabase.h"
 #include "festivals/SMSMethod.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/FaultyDisk.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

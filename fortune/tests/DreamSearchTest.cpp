@@ -2,9 +2,9 @@
 // reading's line breaks, and the shipped sample table the statements run on.
 #include "fortune/DreamSearch.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

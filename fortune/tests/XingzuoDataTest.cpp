@@ -1,10 +1,10 @@
 // The shipped star-sign data: the character list in both scripts, the 144 pairings and the
 // twelve best-match rows, checked against each other and the signs' element rule.
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Strings.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

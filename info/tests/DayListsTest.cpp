@@ -1,6 +1,5 @@
 // The day lists under a week strip without their pages: the week arithmetic, the history list's
 // sections over table HistoryDataBase, the recipe days and the favourites store.
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "info/DayListWeeks.h"
 #include "info/HaoDouShouCang.h"
@@ -12,6 +11,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/HistoryDataBase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The information page's cards without the page: the card table and working order, the per-card
 // loads from caches and fetchers, and the card caches.
 #include "info/InformationCards.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "info/HaoDouList.h"
@@ -20,6 +19,7 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "userdata/HistoryDataBase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Saving the followed cards and their order: the positions and flags each card gets, the choice
 // with nothing followed, and a failed write that leaves the table as it was.
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "info/TabTable.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/FaultyDisk.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // A headless application with the memo book's pages registered over a fresh copy of the seed
 // user database, stand-ins for the pages they open, and a host screen to push them from.
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "memo/tests/ReminderFixture.h"
 #include "pages/PageRegistry.h"
@@ -21,6 +20,7 @@
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

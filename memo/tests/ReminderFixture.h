@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
@@ -16,6 +15,7 @@
 #include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

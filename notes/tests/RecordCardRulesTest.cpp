@@ -3,7 +3,6 @@
 #include "notes/RecordTexts.h"
 
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalImages.h"
 #include "engine/QKGlobalSettings.h"
@@ -11,6 +10,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 

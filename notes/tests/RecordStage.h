@@ -3,7 +3,6 @@
 // A headless application with the notes pages registered, opened from a stand-in main screen on
 // a fixed day in Asia/Shanghai over the built bundle's seed database.
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "pages/PageClosed.h"
@@ -20,6 +19,7 @@
 #include "testing/NotificationCount.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <gtest/gtest.h>

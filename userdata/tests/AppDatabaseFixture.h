@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,11 +1,11 @@
 #include "userdata/DocumentsRestore.h"
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/FolderContents.h"
 #include "testing/SandboxTest.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include <map>

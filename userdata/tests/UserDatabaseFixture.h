@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "testing/FaultyDisk.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <sqlite3.h>
 

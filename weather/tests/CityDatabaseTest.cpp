@@ -1,8 +1,8 @@
-#include "engine/QKGlobalDatabase.h"
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "weather/DataBase.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDayFestivals.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/QKGlobalDatabase.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
 #include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/QKGlobalYearFestivals.h"
-#include "engine/tests/FestivalTestSupport.h"
+#include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "engine/UserFestivalIndex.h"
+#include "userdata/UserFestivalIndex.h"
 
-#include "engine/KeptRows.h"
+#include "engine/QKGlobalDayFestivals.h"
+#include "userdata/KeptRows.h"
 
 #include <sqlite3.h>
 
@@ -150,4 +151,27 @@ UserFestivalIndex::MonthRows UserFestivalIndex::ofMonth(
 void UserFestivalIndex::forget()
 {
     s_kept.forget();
+}
+
+namespace {
+
+class IndexSource : public QKGlobal::UserFestivalSource {
+public:
+    QKGlobal::UserFestivalMonth monthRows(
+        const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow) override
+    {
+        return UserFestivalIndex::ofMonth(codeList, year, month, lunarWindow);
+    }
+    QKGlobal::Rows dayRows(int year, int month, int day, const std::vector<int>& regionCodes) override
+    {
+        auto query = QKGlobal::dayFestivalRowsQuery(year, month, day, regionCodes);
+        return QKGlobal::SelectVireCalendarBySql(query.sql, 35, query.parameters);
+    }
+};
+
+} // namespace
+
+void UserFestivalIndex::install()
+{
+    QKGlobal::SetUserFestivalSource(std::make_shared<IndexSource>());
 }

@@ -1,4 +1,4 @@
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include "testing/SandboxGuard.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DatabaseWriteQueue.h"
-#include "engine/SQLiteDatabase.h"
 #include "platform/foundation/Result.h"
+#include "userdata/DatabaseWriteQueue.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/SQLiteDatabase.h"
+#include "engine/QKGlobalRows.h"
+#include "engine/ReferenceData.h"
 #include "platform/foundation/Result.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,32 +22,10 @@ class DatabaseFile;
 // write queue. A file removed or replaced on disk is opened afresh at the next call.
 namespace QKGlobal {
 
-// A row holds exactly the requested number of fields; NULL and missing columns read as "".
-using Row = SQLiteDatabase::Row;
-using Rows = SQLiteDatabase::Rows;
-
-// A value bound to a statement's parameters ?1, ?2, … in order. Texts from the user, a file or
-// the network travel this way, never spliced into the SQL text.
-using SqlValue = SQLiteDatabase::Value;
-using SqlParameters = SQLiteDatabase::Values;
-
-// Binds the values to a prepared statement's parameters ?1, ?2, … in order; the first SQLite
-// result that is not SQLITE_OK, else SQLITE_OK. For other connections that bind the same values.
-inline int BindSqlParameters(sqlite3_stmt* statement, const SqlParameters& parameters)
-{
-    return SQLiteDatabase::bind(statement, parameters);
-}
-
 // YES when the statement ran to completion on the user database; a statement that yields a
 // row (a SELECT) counts as a failure.
 bool SaveTovazodezadDataBase(const std::string& sql);
 bool SaveTovazodezadDataBase(const std::string& sql, const SqlParameters& parameters);
-
-// One statement with the values of its parameters, for changes that must land together.
-struct SqlStatement {
-    std::string sql;
-    SqlParameters parameters;
-};
 
 struct TransactionResult {
     bool committed { false };
@@ -66,12 +46,8 @@ Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount);
 Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
 Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount);
 Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
-Rows SelectDataBySql(const std::string& sql, int fieldCount);
-Rows SelectDataBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters);
-
-// Days of the reference database whose column 1 contains `zrKey`: one-field rows holding
-// column 0. An empty key matches nothing.
-Rows SelectZRDataBySql(const std::string& sql, const std::string& zrKey);
+// The reference database's reads (SelectDataBySql, SelectZRDataBySql) are those of
+// engine/ReferenceData.h.
 
 // The first row of each statement on the user database, keyed "1", "2", … by position; a
 // statement without a row has no entry.
@@ -106,9 +82,8 @@ qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, c
 void FestivalRowsChanged();
 std::uint64_t FestivalRowsGeneration();
 
-// Where the three databases live.
+// Where the user database and its widget copy live (the reference database: ReferenceDatabasePath).
 std::string UserDatabasePath();
 std::string ShareDatabasePath();
-std::string ReferenceDatabasePath();
 
 } // namespace QKGlobal

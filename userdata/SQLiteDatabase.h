@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/QKGlobalRows.h"
 #include "platform/foundation/Result.h"
 
 #include <chrono>
@@ -22,11 +23,11 @@ typedef struct sqlite3_stmt sqlite3_stmt;
 class SQLiteDatabase {
 public:
     // A row holds exactly the requested number of fields; NULL and missing columns read as "".
-    using Row = std::vector<std::string>;
-    using Rows = std::vector<Row>;
+    using Row = QKGlobal::Row;
+    using Rows = QKGlobal::Rows;
     // A value bound to a statement's parameters ?1, ?2, … in order.
-    using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
-    using Values = std::vector<Value>;
+    using Value = QKGlobal::SqlValue;
+    using Values = QKGlobal::SqlParameters;
 
     enum class Access { ReadOnly, ReadWrite, Create };
     // Empty when the file cannot be opened. Without Access::Create a missing file stays missing:

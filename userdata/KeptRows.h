@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DatabaseFile.h"
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
-#include "engine/DatabaseFile.h"
 #include "engine/QKGlobalFestivals.h"
-#include "engine/UserFestivalIndex.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/UserFestivalIndex.h"
 
 #include <sqlite3.h>
 
@@ -33,9 +33,8 @@ std::string pathOf(Database database)
     return {};
 }
 
-// The widget copy and the reference database are only read here; opening them read-only never
-// creates a file where the hand-over copy will be placed, and lets the reference database stay
-// open for the process.
+// The widget copy is only read here; opening it read-only never creates a file where the
+// hand-over copy will be placed. (Reads of the reference database go to its own reader.)
 SQLiteDatabase::Access readAccessOf(Database database)
 {
     return database == Database::User ? SQLiteDatabase::Access::ReadWrite : SQLiteDatabase::Access::ReadOnly;
@@ -90,11 +89,6 @@ std::string ShareDatabasePath()
     return qk::Sandbox::appGroupContainer(kAppGroup) + "/Library/Caches/vazodezad.db";
 }
 
-std::string ReferenceDatabasePath()
-{
-    return qk::Sandbox::pathForResource("data", "sqlite3");
-}
-
 DatabaseFile& DatabaseFileOf(Database database)
 {
     return DatabaseFile::at(pathOf(database));
@@ -102,6 +96,8 @@ DatabaseFile& DatabaseFileOf(Database database)
 
 qk::Result<Rows> SelectRows(Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
+    if (database == Database::Reference)
+        return SelectReferenceRows(sql, fieldCount, parameters);
     return DatabaseFileOf(database).withConnection<Rows>(readAccessOf(database),
         [&](SQLiteDatabase& connection) { return connection.select(sql, fieldCount, parameters); });
 }
@@ -196,28 +192,6 @@ Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount, const SqlP
     return rowsOrLogged(SelectRows(Database::Share, sql, fieldCount, parameters));
 }
 
-Rows SelectDataBySql(const std::string& sql, int fieldCount)
-{
-    return SelectDataBySql(sql, fieldCount, {});
-}
-
-Rows SelectDataBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters)
-{
-    return rowsOrLogged(SelectRows(Database::Reference, sql, fieldCount, parameters));
-}
-
-Rows SelectZRDataBySql(const std::string& sql, const std::string& zrKey)
-{
-    Rows days;
-    if (zrKey.empty())
-        return days;
-    for (auto& row : rowsOrLogged(SelectRows(Database::Reference, sql, 2))) {
-        if (row[1].find(zrKey) != std::string::npos)
-            days.push_back({ std::move(row[0]) });
-    }
-    return days;
-}
-
 std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::string>& sqls, int fieldCount)
 {
     std::map<std::string, Row> firstRows;
@@ -293,6 +267,7 @@ void readData(std::vector<std::string> sqls, std::shared_ptr<std::vector<std::st
 void CloseDataBase()
 {
     DatabaseFile::closeIdleConnections();
+    CloseReferenceDatabase();
     UserFestivalIndex::forget();
 }
 

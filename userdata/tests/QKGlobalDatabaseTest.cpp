@@ -1,6 +1,6 @@
-#include "engine/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
-#include "engine/DatabaseFile.h"
+#include "userdata/DatabaseFile.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"

@@ -2,7 +2,7 @@
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
-#include "engine/tests/FestivalTestSupport.h"
+#include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
 

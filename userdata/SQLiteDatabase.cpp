@@ -1,11 +1,12 @@
-#include "engine/SQLiteDatabase.h"
+#include "userdata/SQLiteDatabase.h"
+
+#include "engine/ReferenceData.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -34,23 +35,6 @@ int busyHandler(void*, int attempt)
     if (held)
         held->lock();
     return again ? 1 : 0;
-}
-
-std::string columnText(sqlite3_stmt* statement, int column)
-{
-    if (column >= sqlite3_column_count(statement))
-        return {};
-    if (sqlite3_column_type(statement, column) == SQLITE_INTEGER) {
-        // The same decimal text SQLite would make, without its converting the value in place.
-        char digits[24];
-        auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(statement, column)).ptr;
-        return std::string(digits, end);
-    }
-    auto text = sqlite3_column_text(statement, column);
-    if (!text)
-        return {};
-    return std::string(
-        reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 } // namespace
@@ -286,33 +270,12 @@ std::int64_t SQLiteDatabase::totalChanges() const
 
 SQLiteDatabase::Row SQLiteDatabase::rowOf(sqlite3_stmt* statement, int fieldCount)
 {
-    Row row;
-    row.reserve(fieldCount > 0 ? static_cast<std::size_t>(fieldCount) : 0);
-    for (int i = 0; i < fieldCount; ++i)
-        row.push_back(columnText(statement, i));
-    return row;
+    return QKGlobal::SqlRowOf(statement, fieldCount);
 }
 
 int SQLiteDatabase::bind(sqlite3_stmt* statement, const Values& parameters)
 {
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        int index = static_cast<int>(i + 1);
-        const Value& value = parameters[i];
-        int result = SQLITE_OK;
-        if (std::holds_alternative<std::nullptr_t>(value))
-            result = sqlite3_bind_null(statement, index);
-        else if (auto integer = std::get_if<std::int64_t>(&value))
-            result = sqlite3_bind_int64(statement, index, *integer);
-        else if (auto real = std::get_if<double>(&value))
-            result = sqlite3_bind_double(statement, index, *real);
-        else {
-            const auto& text = std::get<std::string>(value);
-            result = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        if (result != SQLITE_OK)
-            return result;
-    }
-    return SQLITE_OK;
+    return QKGlobal::BindSqlParameters(statement, parameters);
 }
 
 std::string SQLiteDatabase::containsPattern(const std::string& text)

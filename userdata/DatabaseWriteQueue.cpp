@@ -1,4 +1,4 @@
-#include "engine/DatabaseWriteQueue.h"
+#include "userdata/DatabaseWriteQueue.h"
 
 #include "platform/foundation/Dispatch.h"
 

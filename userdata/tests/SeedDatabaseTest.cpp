@@ -1,6 +1,6 @@
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalDatabase.h"
-#include "engine/tests/FestivalTestSupport.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
-#include "engine/tests/FestivalTestSupport.h"
+#include "userdata/tests/FestivalTestSupport.h"
 #include "generators/resgen/Script.h"
 #include "platform/foundation/Strings.h"
 

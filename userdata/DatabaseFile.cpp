@@ -1,4 +1,4 @@
-#include "engine/DatabaseFile.h"
+#include "userdata/DatabaseFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

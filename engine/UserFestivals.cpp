@@ -1,0 +1,50 @@
+#include "engine/UserFestivals.h"
+
+#include "platform/foundation/Log.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace QKGlobal {
+
+namespace {
+
+std::mutex s_lock;
+std::shared_ptr<UserFestivalSource> s_source;
+
+std::shared_ptr<UserFestivalSource> source()
+{
+    std::shared_ptr<UserFestivalSource> installed;
+    {
+        std::lock_guard guard(s_lock);
+        installed = s_source;
+    }
+    // A program that forgot to install the source would quietly lose the user's festivals.
+    static std::atomic<bool> told { false };
+    if (!installed && !told.exchange(true))
+        qk::logWarning("no source of user festivals installed");
+    return installed;
+}
+
+} // namespace
+
+void SetUserFestivalSource(std::shared_ptr<UserFestivalSource> source)
+{
+    std::lock_guard guard(s_lock);
+    s_source = std::move(source);
+}
+
+UserFestivalMonth UserFestivalsOfMonth(
+    const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow)
+{
+    auto installed = source();
+    return installed ? installed->monthRows(codeList, year, month, lunarWindow) : UserFestivalMonth {};
+}
+
+Rows UserFestivalRowsOfDay(int year, int month, int day, const std::vector<int>& regionCodes)
+{
+    auto installed = source();
+    return installed ? installed->dayRows(year, month, day, regionCodes) : Rows {};
+}
+
+} // namespace QKGlobal

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/UserFestivals.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The festival rows of the user database (memo_type 5) of one choice of regions, read once and
+// kept, so that a month's festival texts need no query. Kept until the rows or the choice change:
+// a write through the gateway, a commit by any other connection, a file replaced on disk or
+// QKGlobal::FestivalRowsChanged() each make the next look-up read them again.
+class UserFestivalIndex {
+public:
+    using Festival = QKGlobal::UserFestival;
+    using MonthRows = QKGlobal::UserFestivalMonth;
+
+    // The rows a month's festival query finds (see QKGlobal::UserFestivalSource::monthRows),
+    // ascending by createtime.
+    static MonthRows ofMonth(const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow);
+
+    // Drops what is kept; the next look-up reads the rows again.
+    static void forget();
+
+    // Makes this index, and the day query on the user database, the calendar's source of user
+    // festivals. Every program and test program that shows festival texts calls it at its start.
+    static void install();
+};
