@@ -66,20 +66,6 @@ long wholeSeconds(qk::Date date)
     return long(std::floor(date.timeIntervalSince1970()));
 }
 
-long columnSeconds(const QKGlobal::Row& row, int column)
-{
-    if (row.size() <= std::size_t(column))
-        return 0;
-    return long(std::strtoll(row[std::size_t(column)].c_str(), nullptr, 10) / 1000);
-}
-
-int columnNumber(const QKGlobal::Row& row, int column)
-{
-    if (row.size() <= std::size_t(column))
-        return 0;
-    return int(std::strtol(row[std::size_t(column)].c_str(), nullptr, 10));
-}
-
 std::string shownText(const std::string& stored)
 {
     return stored == "(null)" ? std::string() : stored;
@@ -140,9 +126,8 @@ std::shared_ptr<QKDiaryEditViewController> QKDiaryEditViewController::initWithAr
 {
     auto editor = std::make_shared<QKDiaryEditViewController>();
     editor->m_lItemKey = createtime;
-    if (auto row = YearlyRecord::find(createtime))
-        editor->m_bmemoArray = std::move(*row);
-    else
+    editor->m_bmemoArray = BmemoStore::find(createtime);
+    if (!editor->m_bmemoArray)
         qk::NSLog("record " + std::to_string(createtime) + " is not there");
     return editor;
 }
@@ -153,8 +138,8 @@ std::shared_ptr<QKDiaryEditViewController> QKDiaryEditViewController::initWithAr
     auto editor = std::make_shared<QKDiaryEditViewController>();
     editor->m_lItemKey = createtime;
     if (auto row = YearlyRecord::findSystem(createtime, title))
-        editor->m_bmemoArray = std::move(*row);
-    else
+        editor->m_bmemoArray = BmemoRow::fromColumns(*row, BmemoRow::Table::SystemBmemo);
+    if (!editor->m_bmemoArray)
         qk::NSLog("contact birthday " + std::to_string(createtime) + " is not there");
     return editor;
 }
@@ -325,7 +310,7 @@ void QKDiaryEditViewController::viewDidLoad()
         }
     });
 
-    if (!m_bmemoArray.empty()) {
+    if (m_bmemoArray) {
         showCard();
         return;
     }
@@ -364,12 +349,11 @@ void QKDiaryEditViewController::showCard()
     showBirthdayListButton->setHidden(true);
     bianJiButton->setHidden(false);
     shanChuButton->setHidden(false);
-    auto kind = MemoType(columnNumber(m_bmemoArray, BmemoColumn::memo_type));
-    if (kind == MemoType::ImportedBirthday) {
+    if (m_bmemoArray->memoType == MemoType::ImportedBirthday) {
         bianJiButton->setHidden(true);
         shanChuButton->setHidden(true);
     }
-    m_card = RecordCardViewController::make(m_bmemoArray, *this);
+    m_card = RecordCardViewController::make(*m_bmemoArray, *this);
     if (!m_card)
         return;
     setBirthdayViewFrame({});
@@ -414,30 +398,34 @@ void QKDiaryEditViewController::switchToEditing()
 
 void QKDiaryEditViewController::bianJiButtonPress()
 {
+    if (!m_bmemoArray)
+        return;
     m_shengRiJiNianRiFlag = 1;
-    m_nImportant = MemoType(columnNumber(m_bmemoArray, BmemoColumn::memo_type));
+    m_nImportant = m_bmemoArray->memoType;
     qk::addTransition(*view(),
         { qk::TransitionType::Fade, qk::TransitionSubtype::FromBottom, QKGlobal::GetAnimationTime() },
         "slideanimation");
     switchToEditing();
 }
 
-void QKDiaryEditViewController::birthdayListReturn(const QKGlobal::Row& row)
+void QKDiaryEditViewController::birthdayListReturn(const BmemoRow& row)
 {
     m_bmemoArray = row;
-    m_lItemKey = columnSeconds(row, BmemoColumn::createtime);
-    m_lDisItemKey = columnSeconds(row, BmemoColumn::time);
+    m_lItemKey = long(row.createSecond);
+    m_lDisItemKey = long(row.startSecond);
     m_shengRiJiNianRiFlag = 1;
-    m_nImportant = MemoType(columnNumber(row, BmemoColumn::memo_type));
+    m_nImportant = row.memoType;
     switchToEditing();
     changeClass(kBirthdayTab);
 }
 
 void QKDiaryEditViewController::setIBOutletValueForBianJi()
 {
-    const auto& row = m_bmemoArray;
-    m_gongLiOrNongLi = MemoCycle(columnNumber(row, BmemoColumn::cycle));
-    const std::string& icon = row[BmemoColumn::icon];
+    if (!m_bmemoArray)
+        return;
+    const auto& row = *m_bmemoArray;
+    m_gongLiOrNongLi = row.cycle;
+    const std::string& icon = row.icon;
     // A photo picked before a birthday was chosen from the list stays for it, unless the
     // birthday has one of its own; then the picked file is nobody's.
     std::string unsaved = unsavedPhoto();
@@ -453,9 +441,9 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
         if (unsaved.empty())
             birthdayIconImageView->setImage({});
     }
-    textFieldTitle->setText(row[BmemoColumn::title]);
-    textFieldshouji->setText(shownText(row[BmemoColumn::phone_num]));
-    textViewContent->setText(row[BmemoColumn::content]);
+    textFieldTitle->setText(row.title);
+    textFieldshouji->setText(shownText(row.phoneNum));
+    textViewContent->setText(row.content);
     auto start = qk::Date(double(m_lDisItemKey));
     SetTime(start, start);
     moveMarker();
@@ -537,8 +525,7 @@ void QKDiaryEditViewController::SetTime(qk::Date start, qk::Date endDate)
     m_endTmpDate = endDate;
     labelGLDate->setText(RecordTexts::solarLine(start));
     labelnongli->setText(RecordTexts::lunarLine(start));
-    std::string lead
-        = m_bmemoArray.empty() ? labeljinrutix->text() : YearlyRecord::reminderTextOfRow(m_bmemoArray, start);
+    std::string lead = m_bmemoArray ? YearlyRecord::reminderTextOfRow(*m_bmemoArray, start) : labeljinrutix->text();
     labeljinrutix->setText(RecordTexts::reminderText(m_getBackContent, lead, start));
 }
 
@@ -550,8 +537,8 @@ void QKDiaryEditViewController::pressButtonDone()
         notice("称呼为空请输入");
         return;
     }
-    bool withRow = !m_bmemoArray.empty();
-    long key = withRow ? columnSeconds(m_bmemoArray, BmemoColumn::createtime) : wholeSeconds(now());
+    bool withRow = m_bmemoArray.has_value();
+    long key = withRow ? long(m_bmemoArray->createSecond) : wholeSeconds(now());
     if (!SaveData(key)) {
         // What was typed stays on the form for another try.
         notice("保存失败");
@@ -604,7 +591,7 @@ void QKDiaryEditViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int
 {
     if (sheet.tag() != kDeleteSheetTag || buttonIndex != 0)
         return;
-    std::string icon = m_bmemoArray.size() > BmemoColumn::icon ? m_bmemoArray[BmemoColumn::icon] : std::string();
+    std::string icon = m_bmemoArray ? m_bmemoArray->icon : std::string();
     if (!YearlyRecord::remove(m_lItemKey, icon).saved()) {
         // The record is still there: the card stays and says so.
         notice("删除失败");
@@ -1048,7 +1035,7 @@ void QKDiaryEditViewController::turnNextViewForShengRiAndJiNianRi()
 {
     SMSBlessingViewControllerArguments arguments;
     arguments.smsCategory = 0;
-    std::string phone = m_bmemoArray.size() > BmemoColumn::phone_num ? m_bmemoArray[BmemoColumn::phone_num] : "";
+    std::string phone = m_bmemoArray ? m_bmemoArray->phoneNum : std::string();
     if (!phone.empty() && phone != "(null)") {
         arguments.birthdayYN = false;
         arguments.recipientPeople = { phone };

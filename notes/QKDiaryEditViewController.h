@@ -68,7 +68,8 @@ public:
     // is the main screen. Pages that show records follow the store's change notification.
     void setOpener(std::weak_ptr<qk::ViewController> opener) { m_opener = std::move(opener); }
 
-    const QKGlobal::Row& bmemoArray() const { return m_bmemoArray; }
+    // The stored record shown or edited; empty for a new one.
+    const std::optional<BmemoRow>& bmemoArray() const { return m_bmemoArray; }
     MemoType nImportant() const { return m_nImportant; }
     MemoCycle gongLiOrNongLi() const { return m_gongLiOrNongLi; }
     int shengRiJiNianRiFlag() const { return m_shengRiJiNianRiFlag; }
@@ -100,8 +101,8 @@ public:
     void setGetBackContent(std::optional<std::string> content) override { m_getBackContent = content.value_or(""); }
     void setTiXingTmpDate(qk::Date date) override { m_TiXingTmpDate = date; }
 
-    // The birthday list hands over a birthday of 35 or more columns; a save then updates it.
-    void birthdayListReturn(const QKGlobal::Row& row);
+    // The birthday chosen from the birthday list; a save then updates it.
+    void birthdayListReturn(const BmemoRow& row);
     // The greeting button of the cards.
     void turnNextViewForShengRiAndJiNianRi();
 
@@ -229,7 +230,7 @@ private:
     std::string unsavedPhoto() const;
 
     PageFrame m_frame;
-    QKGlobal::Row m_bmemoArray;
+    std::optional<BmemoRow> m_bmemoArray;
     long m_lItemKey = 0;
     long m_lDisItemKey = 0;
     int m_shengri = 0;

@@ -24,11 +24,9 @@
 #include "userdata/YearlyRecord.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-namespace C = BmemoColumn;
 using Rule = CardWidthRule;
 
 constexpr double kNarrowWidth = 320;
@@ -91,10 +89,10 @@ qk::Rect adaptCardFrame(const qk::Rect& frame, CardWidthRule rule, double screen
 }
 
 std::shared_ptr<RecordCardViewController> RecordCardViewController::make(
-    const QKGlobal::Row& row, QKDiaryEditViewController& editor)
+    const BmemoRow& row, QKDiaryEditViewController& editor)
 {
     std::shared_ptr<RecordCardViewController> card;
-    switch (MemoType(std::atoi(row.size() > C::memo_type ? row[C::memo_type].c_str() : ""))) {
+    switch (row.memoType) {
     case MemoType::Birthday:
     case MemoType::ImportedBirthday:
         card = std::make_shared<BirthdayViewController>(row);
@@ -111,25 +109,14 @@ std::shared_ptr<RecordCardViewController> RecordCardViewController::make(
     return card;
 }
 
-RecordCardViewController::RecordCardViewController(QKGlobal::Row row)
+RecordCardViewController::RecordCardViewController(BmemoRow row)
     : m_bmemoArray(std::move(row))
 {
-    // The cards read the columns of a whole row; a shorter one reads as empty columns.
-    m_bmemoArray.resize(C::Count);
-}
-
-std::string RecordCardViewController::column(int index) const
-{
-    return m_bmemoArray[std::size_t(index)];
 }
 
 qk::Date RecordCardViewController::startOfRow() const
 {
-    long long time = std::atoll(column(C::time).c_str());
-    // A time that reads as 0 seconds leaves the key as the start.
-    if (time > -1000 && time < 1000)
-        return qk::Date(double(std::atoll(column(C::createtime).c_str()) / 1000));
-    return qk::Date(double(time / 1000));
+    return qk::Date(double(m_bmemoArray.startOrCreateSecond()));
 }
 
 std::string RecordCardViewController::yearsText(int years) const
@@ -242,22 +229,22 @@ void RecordCardViewController::viewDidLoad()
 
 void RecordCardViewController::fill()
 {
-    titleLabel->setText(column(C::title));
+    const auto& row = m_bmemoArray;
+    titleLabel->setText(row.title);
     if (phoneLabel)
-        phoneLabel->setText(shownText(column(C::phone_num)));
-    long long time = std::atoll(column(C::time).c_str());
-    qk::Date start(double(time / 1000));
+        phoneLabel->setText(shownText(row.phoneNum));
+    qk::Date start(double(row.startSecond));
     nianLingLabel->setText(yearsText(getNianLing(start)));
-    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(time / 1000)));
+    juJinLabel->setText(formatted("%d 天", getJuJinTianShu(row.startSecond)));
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
-    remarkTextView->setText(column(C::content));
+    remarkTextView->setText(row.content);
 }
 
 void RecordCardViewController::moveMarkerForLunar()
 {
-    if (std::atoi(column(C::cycle).c_str()) != int(MemoCycle::LunarYearly))
+    if (m_bmemoArray.cycle != MemoCycle::LunarYearly)
         return;
     // The marker goes beside the lunar line, as it sits beside the solar one.
     auto frame = pointImageView->frame();
@@ -372,16 +359,17 @@ void BirthdayViewController::fill()
     double radius = QKGlobal::isIPhone6Plus() ? 45 : 40;
     iconBirthdayImageView->setCornerRadius(radius);
     iconBirthdayImageView->setClipsToBounds(true);
-    if (!column(C::icon).empty())
-        iconBirthdayImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(column(C::icon))));
-    titleLabel->setText(column(C::title));
-    phoneLabel->setText(shownText(column(C::phone_num)));
-    remarkTextView->setText(shownText(column(C::content)));
-    if (std::atoi(column(C::memo_type).c_str()) == int(MemoType::ImportedBirthday)) {
+    const auto& row = m_bmemoArray;
+    if (!row.icon.empty())
+        iconBirthdayImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
+    titleLabel->setText(row.title);
+    phoneLabel->setText(shownText(row.phoneNum));
+    remarkTextView->setText(shownText(row.content));
+    if (row.memoType == MemoType::ImportedBirthday) {
         fillContactBirthday();
         return;
     }
-    long long birth = std::atoll(column(C::time).c_str()) / 1000;
+    std::int64_t birth = row.startSecond;
     int years = getNianLing(qk::Date(double(birth)));
     nianLingLabel->setText(yearsText(years));
     xuSuiLabel->setText(yearsText(years + 1));
@@ -389,16 +377,16 @@ void BirthdayViewController::fill()
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
-    shengXiaoLabel->setText(QKGlobal::GetFormatShu(std::atoi(column(C::nyear).c_str())));
-    showStarSign(std::atoi(column(C::smonth).c_str()) + 1, std::atoi(column(C::sdate).c_str()));
+    shengXiaoLabel->setText(QKGlobal::GetFormatShu(row.lunarStart.year));
+    showStarSign(row.start.month, row.start.day);
 }
 
 void BirthdayViewController::fillContactBirthday()
 {
-    // Imported rows keep their month 1-12 and the birth year (or 0) in lastTimeSet.
-    int month = std::atoi(column(C::smonth).c_str());
-    int day = std::atoi(column(C::sdate).c_str());
-    long long birthYear = std::atoll(column(C::lastTimeSet).c_str());
+    // Imported rows keep the birth year (or 0) in lastTimeSet.
+    int month = m_bmemoArray.start.month;
+    int day = m_bmemoArray.start.day;
+    std::int64_t birthYear = m_bmemoArray.lastTimeSet;
     if (birthYear <= 100) {
         gongLiLabel->setText(RecordCardRules::monthDayText(month, day));
         nongLiLabel->setHidden(true);
@@ -427,7 +415,7 @@ void BirthdayViewController::showStarSign(int month, int day)
 void BirthdayViewController::SetTime(qk::Date date, qk::Date endDate)
 {
     RecordCardViewController::SetTime(date, endDate);
-    if (std::atoi(column(C::memo_type).c_str()) == int(MemoType::ImportedBirthday))
+    if (m_bmemoArray.memoType == MemoType::ImportedBirthday)
         tiXingLabel->setText("全天");
 }
 

@@ -4,7 +4,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
-#include "userdata/QKGlobalDatabase.h"
+#include "userdata/BmemoRow.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,13 +41,13 @@ qk::Rect adaptCardFrame(const qk::Rect& frame, CardWidthRule rule, double screen
 class RecordCardViewController : public qk::ViewController {
 public:
     // The card of the row's kind (2 and 7 birthday, 3 anniversary, 4 own festival); null for
-    // another kind.
-    static std::shared_ptr<RecordCardViewController> make(const QKGlobal::Row& row, QKDiaryEditViewController& editor);
+    // another kind. A contact's birthday (7) is a row of systemBmemo, read as that table.
+    static std::shared_ptr<RecordCardViewController> make(const BmemoRow& row, QKDiaryEditViewController& editor);
 
     // init: keeps its own copy of the row.
-    explicit RecordCardViewController(QKGlobal::Row row);
+    explicit RecordCardViewController(BmemoRow row);
 
-    const QKGlobal::Row& bmemoArray() const { return m_bmemoArray; }
+    const BmemoRow& bmemoArray() const { return m_bmemoArray; }
     void setQkdiaryEditViewcontroller(std::weak_ptr<QKDiaryEditViewController> editor) { m_editor = std::move(editor); }
 
     // Fills the reminder line and the solar and lunar lines of the date.
@@ -112,13 +112,12 @@ protected:
         const std::shared_ptr<qk::View>& view, const std::string& name, const qk::Rect& frame, CardWidthRule rule);
     std::shared_ptr<qk::Label> valueLabel(const std::string& name, const qk::Rect& frame, CardWidthRule rule);
     void setViewFrame();
-    std::string column(int index) const;
     // The start of a row of kind 2, 3 or 4: its `time`, or its key when `time` reads 0.
     qk::Date startOfRow() const;
     void moveMarkerForLunar();
     std::string yearsText(int years) const;
 
-    QKGlobal::Row m_bmemoArray;
+    BmemoRow m_bmemoArray;
     std::weak_ptr<QKDiaryEditViewController> m_editor;
 
 private:

@@ -88,8 +88,13 @@ std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAt
 
 void ShowBirthdaysListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath path)
 {
-    if (auto editor = m_editor.lock())
-        editor->birthdayListReturn(m_birthdayArray[std::size_t(path.row)]);
+    if (auto editor = m_editor.lock()) {
+        // The list reads the columns up to country; the two after them are not the editor's.
+        auto columns = m_birthdayArray[std::size_t(path.row)];
+        columns.resize(BmemoColumn::Count);
+        if (auto row = BmemoRow::fromColumns(columns))
+            editor->birthdayListReturn(*row);
+    }
     pressBackPreView();
 }
 

@@ -279,12 +279,12 @@ int BmemoRow::startHour() const
 {
     if (hour >= 0)
         return hour;
-    return localFields(startSecond != 0 ? startSecond : createSecond).hour;
+    return localFields(startOrCreateSecond()).hour;
 }
 
 int BmemoRow::startMinute() const
 {
     if (minute >= 0)
         return minute;
-    return localFields(startSecond != 0 ? startSecond : createSecond).minute;
+    return localFields(startOrCreateSecond()).minute;
 }

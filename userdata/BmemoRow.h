@@ -176,6 +176,8 @@ struct BmemoRow {
     bool remindsAtStart() const;
     // The reminder differs from the start in month, day, hour or minute.
     bool remindsAhead() const;
+    // The start in seconds; the creation second for a row that keeps no `time`.
+    std::int64_t startOrCreateSecond() const { return startSecond != 0 ? startSecond : createSecond; }
     // The start's hour and minute, from `time` when the row keeps no reminder columns.
     int startHour() const;
     int startMinute() const;

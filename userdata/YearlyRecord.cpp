@@ -6,7 +6,6 @@
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Log.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,26 +16,9 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 constexpr std::string_view kCategory = "随记";
 
-std::optional<int> number(const std::string& text)
+// The local midnight of a decoded solar date; empty when it names no day.
+std::optional<qk::Date> midnightOf(qk::CivilDate date)
 {
-    int value = 0;
-    auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || rest != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// The local midnight of year, month (0-based, as stored) and day columns.
-std::optional<qk::Date> dayOfColumns(const QKGlobal::Row& row, int year, int month, int day)
-{
-    if (row.size() <= std::size_t(day))
-        return std::nullopt;
-    auto y = number(row[std::size_t(year)]);
-    auto m = number(row[std::size_t(month)]);
-    auto d = number(row[std::size_t(day)]);
-    if (!y || !m || !d)
-        return std::nullopt;
-    qk::CivilDate date { *y, *m + 1, *d };
     if (!date.isValid())
         return std::nullopt;
     return qk::dateFrom(date);
@@ -103,17 +85,17 @@ std::string getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date st
     return lead + " " + QKGlobal::FormatChineseTimeText(QKGlobal::getHour(startDate), QKGlobal::getMinute(startDate));
 }
 
-std::optional<qk::Date> startDayOfRow(const QKGlobal::Row& row)
+std::optional<qk::Date> startDayOfRow(const BmemoRow& row)
 {
-    return dayOfColumns(row, BmemoColumn::syear, BmemoColumn::smonth, BmemoColumn::sdate);
+    return midnightOf(row.start);
 }
 
-std::optional<qk::Date> reminderDayOfRow(const QKGlobal::Row& row)
+std::optional<qk::Date> reminderDayOfRow(const BmemoRow& row)
 {
-    return dayOfColumns(row, BmemoColumn::rsyear, BmemoColumn::rsmonth, BmemoColumn::rsdate);
+    return midnightOf(row.reminder);
 }
 
-std::string reminderTextOfRow(const QKGlobal::Row& row, qk::Date startDate)
+std::string reminderTextOfRow(const BmemoRow& row, qk::Date startDate)
 {
     auto startDay = startDayOfRow(row);
     auto reminderDay = reminderDayOfRow(row);

@@ -34,13 +34,12 @@ long dateTuiSuan(qk::Date a, qk::Date b);
 // when the two days lie further apart than three days.
 std::string getTiQianString(qk::Date startDay, qk::Date reminderDay, qk::Date startDate);
 
-// The local midnights of a stored row's start day and reminder day (solar columns, months 0-based);
-// empty for a row whose columns name no date.
-std::optional<qk::Date> startDayOfRow(const QKGlobal::Row& row);
-std::optional<qk::Date> reminderDayOfRow(const QKGlobal::Row& row);
-// The stored lead of a row read back at the time of day of `startDate`; empty as above, and for
-// a row too short to hold the dates.
-std::string reminderTextOfRow(const QKGlobal::Row& row, qk::Date startDate);
+// The local midnights of a stored row's start day and reminder day; empty for a row whose solar
+// dates name no day.
+std::optional<qk::Date> startDayOfRow(const BmemoRow& row);
+std::optional<qk::Date> reminderDayOfRow(const BmemoRow& row);
+// The stored lead of a row read back at the time of day of `startDate`; empty as above.
+std::string reminderTextOfRow(const BmemoRow& row, qk::Date startDate);
 
 // What the record editor holds when it saves.
 struct Input {

@@ -102,6 +102,55 @@ TEST(QKDiaryEditViewController, NewBirthdayEditedIntoAnOwnFestivalAndDeleted)
     EXPECT_FALSE(stage.shown());
 }
 
+TEST(QKDiaryEditViewController, AStoredRecordSavedWithoutEditsKeepsItsColumns)
+{
+    // Leads that cross a month or a year end: read back from the wrong month, the distance
+    // between start and reminder would change and the save would rewrite the lead.
+    struct Case {
+        MemoType kind;
+        MemoCycle cycle;
+        qk::Date start;
+        const char* lead;
+    };
+    const Case cases[] = {
+        { MemoType::Birthday, MemoCycle::Yearly, qk::dateFrom(1990, 3, 1, 8, 0), "提前一天" },
+        { MemoType::Anniversary, MemoCycle::LunarYearly, qk::dateFrom(2020, 1, 2, 7, 30), "提前三天" },
+        { MemoType::OwnFestival, MemoCycle::Yearly, qk::dateFrom(2024, 3, 1, 23, 59), "提前两天" },
+        { MemoType::Birthday, MemoCycle::LunarYearly, qk::dateFrom(2001, 12, 31, 0, 0), "当天" },
+    };
+    RecordStage stage;
+    std::int64_t key = 1700000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lead);
+        YearlyRecord::Input input;
+        input.createSecond = ++key;
+        input.kind = c.kind;
+        input.cycle = c.cycle;
+        input.start = c.start;
+        input.reminderText = c.lead;
+        input.title = "O'Neil";
+        input.content = "备注";
+        input.phone = "13800000000";
+        input.savedAt = c.start;
+        ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
+        auto stored = BmemoStore::find(key);
+        ASSERT_TRUE(stored);
+
+        auto editor = stage.open({ .arrayDataKey = long(key), .lDisItemKey = long(stored->startSecond) });
+        ASSERT_TRUE(editor && editor->card());
+        ASSERT_TRUE(stage.harness->tap("bianJiButtonPress"));
+        stage.harness->advance(1);
+        ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+        stage.harness->advance(1);
+
+        auto saved = BmemoStore::find(key);
+        ASSERT_TRUE(saved);
+        EXPECT_NE(saved->modifySecond, stored->modifySecond);
+        saved->modifySecond = stored->modifySecond;
+        EXPECT_EQ(*saved, *stored);
+    }
+}
+
 TEST(QKDiaryEditViewController, ATapOutsideTheInputsPutsTheKeyboardAway)
 {
     RecordStage stage;

@@ -160,14 +160,16 @@ TEST_F(YearlyRecordTest, LeadsAreReadBackFromTheDistanceOfTheStoredDays)
         ASSERT_TRUE(YearlyRecord::save(input, YearlyRecord::Save::New).saved());
         auto row = stored(input.createSecond);
         EXPECT_EQ(row[C::rsdate], std::to_string(c.rsdate)) << c.lead;
-        EXPECT_EQ(YearlyRecord::reminderTextOfRow(row, input.start),
+        EXPECT_EQ(YearlyRecord::reminderTextOfRow(*BmemoRow::fromColumns(row), input.start),
             c.readBack + " " + QKGlobal::GetCaptionByKey("QKDIARY_PM") + "9:05");
     }
 
     // A lead the editor cannot make reads as nothing.
     auto fourDays = YearlyRecord::getTiQianString(qk::dateFrom(2026, 5, 10), qk::dateFrom(2026, 5, 6), qk::Date());
     EXPECT_EQ(fourDays, "");
-    EXPECT_EQ(YearlyRecord::reminderTextOfRow({ "1", "2" }, qk::Date()), "");
+    // Nor does a row whose solar dates name no day (NULL columns read as 0).
+    auto noDates = *BmemoRow::fromColumns(QKGlobal::Row(BmemoColumn::Count));
+    EXPECT_EQ(YearlyRecord::reminderTextOfRow(noDates, qk::Date()), "");
 }
 
 TEST_F(YearlyRecordTest, WeekdaysAndDayDistances)
