@@ -24,36 +24,24 @@ bool between(std::int64_t value, std::int64_t low, std::int64_t high)
 
 } // namespace
 
-std::optional<StoredMemo> storedMemo(const QKGlobal::Row& columns)
+qk::Date storedStart(const BmemoRow& row)
 {
-    auto row = BmemoRow::fromColumns(columns);
-    if (!row)
-        return std::nullopt;
-    StoredMemo memo;
     // A `time` between -999 and 999 milliseconds is no time at all.
-    std::int64_t startSecond = row->startSecond != 0 ? row->startSecond : row->createSecond;
-    memo.start = qk::Date(static_cast<double>(startSecond));
-    memo.end = row->lastTimeSet != 0 ? qk::Date(static_cast<double>(row->lastTimeSet)) : memo.start;
-    memo.cycle = row->cycle;
-    memo.interval = row->interval.value_or(0);
-    memo.nImportant = static_cast<int>(row->memoType);
-    memo.reminder = reminderRowOf(*row);
-    memo.title = row->title;
-    memo.content = row->content;
-    memo.file = row->file;
-    memo.pictures = row->pictures;
-    memo.records = row->records;
-    return memo;
+    return qk::Date(static_cast<double>(row.startOrCreateSecond()));
 }
 
-std::optional<qk::Date> importedEventStart(const QKGlobal::Row& columns)
+qk::Date storedEnd(const BmemoRow& row)
 {
-    auto row = BmemoRow::fromColumns(columns, BmemoRow::Table::SystemBmemo);
-    if (!row || !row->start.isValid())
+    return row.lastTimeSet != 0 ? qk::Date(static_cast<double>(row.lastTimeSet)) : storedStart(row);
+}
+
+std::optional<qk::Date> importedEventStart(const BmemoRow& row)
+{
+    if (!row.start.isValid())
         return std::nullopt;
-    int hour = std::clamp(row->hour, 0, 23);
-    int minute = std::clamp(row->minute, 0, 59);
-    return QKGlobal::localDate(row->start.year, row->start.month, row->start.day, hour, minute, 0);
+    int hour = std::clamp(row.hour, 0, 23);
+    int minute = std::clamp(row.minute, 0, 59);
+    return QKGlobal::localDate(row.start.year, row.start.month, row.start.day, hour, minute, 0);
 }
 
 ReminderOffset reminderRowOf(const BmemoRow& row)

@@ -130,7 +130,7 @@ std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::initWithArrayDat
 {
     auto editor = std::make_shared<QKDiaryEditViewRurEdur>();
     editor->lItemKey = key;
-    editor->bmemoArray = BmemoStore::findRow(key);
+    editor->bmemoArray = BmemoStore::find(key);
     editor->m_mode = editor->bmemoArray ? Mode::StoredMemo : Mode::Missing;
     return editor;
 }
@@ -143,7 +143,7 @@ std::shared_ptr<QKDiaryEditViewRurEdur> QKDiaryEditViewRurEdur::initWithArraySys
     auto rows = QKGlobal::SelectVireCalendarBySql(
         "select * from systemBmemo where createtime/1000 =?1 and title =?2", BmemoColumn::Count, { key, title });
     if (!rows.empty())
-        editor->bmemoArray = std::move(rows.front());
+        editor->bmemoArray = BmemoRow::fromColumns(rows.front(), BmemoRow::Table::SystemBmemo);
     editor->m_mode = editor->bmemoArray ? Mode::ImportedEvent : Mode::Missing;
     return editor;
 }
@@ -479,10 +479,9 @@ void QKDiaryEditViewRurEdur::loadImportedEvent()
         item->setHidden(true);
     auto start = MemoEditorRules::importedEventStart(row).value_or(qk::Date(qk::now()));
     SetTime(start, start);
-    SetReplayData(std::atoi(row[BmemoColumn::cycle].c_str()));
-    textFieldTitle->setText(row[BmemoColumn::title]);
-    const auto& content = row[BmemoColumn::content];
-    textViewContent->setText(content == "(null)" ? "" : content);
+    SetReplayData(static_cast<int>(row.cycle));
+    textFieldTitle->setText(row.title);
+    textViewContent->setText(row.content == "(null)" ? "" : row.content);
     // Nothing of an imported event can be changed here.
     textFieldTitle->setEnabled(false);
     textViewContent->setEditable(false);
@@ -492,27 +491,26 @@ void QKDiaryEditViewRurEdur::loadImportedEvent()
 
 void QKDiaryEditViewRurEdur::loadStoredMemo()
 {
-    auto memo = MemoEditorRules::storedMemo(*bmemoArray);
-    if (!memo)
-        return;
+    const auto& memo = *bmemoArray;
     deleteFlag = 1;
-    tiQianTiXingFlag = static_cast<int>(memo->reminder);
+    tiQianTiXingFlag = static_cast<int>(MemoEditorRules::reminderRowOf(memo));
     rurEdurFlag = 1;
-    cycle = static_cast<int>(memo->cycle);
-    interval = memo->interval;
-    fenleiLabel->setText(memo->file);
-    imgPrePaths = memo->pictures;
-    tempFilesArray = memo->records;
-    nImportant = memo->nImportant;
-    SetTime(memo->start, memo->end);
+    cycle = static_cast<int>(memo.cycle);
+    interval = memo.interval.value_or(0);
+    fenleiLabel->setText(memo.file);
+    imgPrePaths = memo.pictures;
+    tempFilesArray = memo.records;
+    nImportant = static_cast<int>(memo.memoType);
+    auto end = MemoEditorRules::storedEnd(memo);
+    SetTime(MemoEditorRules::storedStart(memo), end);
     SetIsImportant(nImportant);
     SetReplayData(cycle);
     // The stored end is the end of the series: the rule only bounds an end chosen after it, so
     // reopening and saving a weekly memo must not make it repeat for ever.
-    endTmpDate = memo->end;
+    endTmpDate = end;
     imageXTXHint->setHidden(true);
-    textFieldTitle->setText(memo->title);
-    textViewContent->setText(memo->content);
+    textFieldTitle->setText(memo.title);
+    textViewContent->setText(memo.content);
     layoutContentForLoadedText();
     for (const auto& name : imgPrePaths) {
         auto image = qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(name));
@@ -524,7 +522,7 @@ void QKDiaryEditViewRurEdur::loadStoredMemo()
     scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
     btnHideKeyBoard->setHidden(true);
     toolbarForBag->setHidden(true);
-    LabelContent->setHidden(!memo->content.empty());
+    LabelContent->setHidden(!memo.content.empty());
 }
 
 void QKDiaryEditViewRurEdur::loadNewMemo()
@@ -832,10 +830,8 @@ void QKDiaryEditViewRurEdur::SetReminderData(int row)
 
 void QKDiaryEditViewRurEdur::setTiXingTiQian()
 {
-    if (!bmemoArray)
-        return;
-    if (auto row = BmemoRow::fromColumns(*bmemoArray))
-        tiQianTiXingFlag = static_cast<int>(MemoEditorRules::reminderRowOf(*row));
+    if (bmemoArray)
+        tiQianTiXingFlag = static_cast<int>(MemoEditorRules::reminderRowOf(*bmemoArray));
 }
 
 void QKDiaryEditViewRurEdur::setTapFlag(int flag)

@@ -183,7 +183,8 @@ public:
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
 
     // State, read by the pickers and by tests.
-    std::optional<QKGlobal::Row> bmemoArray;
+    // The stored memo, or the imported event read from systemBmemo; empty for a new memo.
+    std::optional<BmemoRow> bmemoArray;
     std::int64_t lItemKey = 0;
     std::int64_t lDisItemKey = 0;
     qk::Date startTmpDate;

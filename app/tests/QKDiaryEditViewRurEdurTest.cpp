@@ -202,6 +202,72 @@ TEST(QKDiaryEditViewRurEdur, AStoredMemoOpenedFromTheAlarmIsUpdatedInPlaceAndDel
     EXPECT_EQ(topAlert(), nullptr);
 }
 
+TEST(QKDiaryEditViewRurEdur, AStoredMemoSavedWithoutEditsKeepsItsColumns)
+{
+    EditorStage stage;
+    auto photo = qk::Image::render({ 64, 48 }, 1, [](qk::GraphicsContext&) {});
+    ASSERT_TRUE(qk::files::write(QKGlobal::GetDemainDocFilePath("1779230000.jpg"), photo.encodeJPEG(0.5)));
+    // Reminders over a month end and over midnight, a series end, every-N intervals, no reminder,
+    // importance, a category, a picture and a recording: each is read back into the editor's
+    // fields and written again from them.
+    struct Case {
+        const char* title;
+        qk::Date start;
+        qk::Date end;
+        ReminderOffset reminder;
+        MemoCycle cycle;
+        int interval;
+        MemoType type;
+        std::vector<std::string> pictures;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        { "提前一天跨月", QKGlobal::localDate(2026, 3, 1, 9, 0), QKGlobal::localDate(2026, 3, 1, 9, 0),
+            ReminderOffset::Day1, MemoCycle::Once, 0, MemoType::ImportantMemo, {}, {} },
+        { "每三天到月底", QKGlobal::localDate(2026, 5, 21, 1, 0), QKGlobal::localDate(2026, 5, 31, 1, 0),
+            ReminderOffset::Hours2, MemoCycle::EveryNDays, 3, MemoType::Memo, { "1779230000.jpg" }, { "r.caf" } },
+        { "连续几天不提醒", QKGlobal::localDate(2026, 5, 22, 8, 0), QKGlobal::localDate(2026, 5, 25, 20, 0),
+            ReminderOffset::None, MemoCycle::Daily, 0, MemoType::Memo, {}, {} },
+        { "农历每年", QKGlobal::localDate(2026, 6, 1, 23, 59), QKGlobal::localDate(2026, 6, 1, 23, 59),
+            ReminderOffset::Minutes30, MemoCycle::LunarYearly, 0, MemoType::ImportantMemo, {}, {} },
+        { "每两周", QKGlobal::localDate(2026, 12, 31, 0, 5), QKGlobal::localDate(2027, 2, 1, 0, 5),
+            ReminderOffset::Minutes10, MemoCycle::EveryNWeeks, 2, MemoType::Memo, {}, { "a.caf", "b.caf" } },
+    };
+    std::int64_t key = 1'779'000'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        MemoInput input;
+        input.createSecond = key += 60;
+        input.start = c.start;
+        input.end = c.end;
+        input.reminder = c.reminder;
+        input.cycle = c.cycle;
+        input.interval = c.interval;
+        input.memoType = c.type;
+        input.title = c.title;
+        input.content = "内容";
+        input.file = "工作";
+        input.pictures = c.pictures;
+        input.records = c.records;
+        input.savedAt = QKGlobal::localDate(2026, 1, 1);
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+        auto stored = EditorStage::onlyRow(c.title);
+        ASSERT_TRUE(stored);
+
+        auto editor = stage.openStored(*stored);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->mode(), QKDiaryEditViewRurEdur::Mode::StoredMemo);
+        stage.tap("btnDone");
+        EXPECT_FALSE(stage.editorShown());
+
+        auto saved = EditorStage::onlyRow(c.title);
+        ASSERT_TRUE(saved);
+        EXPECT_NE(saved->modifySecond, stored->modifySecond);
+        saved->modifySecond = stored->modifySecond;
+        EXPECT_EQ(*saved, *stored);
+    }
+}
+
 TEST(QKDiaryEditViewRurEdur, AnImportedEventIsReadOnly)
 {
     EditorStage stage;

@@ -31,31 +31,48 @@ protected:
     qk::SandboxGuard m_sandbox { qk::SandboxGuard::Options { qk::builtBundle(), "Asia/Shanghai" } };
 };
 
-TEST_F(MemoEditorRulesTest, AStoredRowReadsBackWhatWasSaved)
+TEST_F(MemoEditorRulesTest, AStoredRowOpensWithTheSpanAndReminderItWasSavedWith)
 {
     auto start = QKGlobal::localDate(2026, 3, 1, 9, 0);
     auto end = QKGlobal::localDate(2026, 3, 3, 18, 0);
-    auto memo = MemoEditorRules::storedMemo(savedRow(start, end, ReminderOffset::Minutes30, MemoCycle::Daily));
+    auto memo = BmemoRow::fromColumns(savedRow(start, end, ReminderOffset::Minutes30, MemoCycle::Daily));
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->start, start);
-    EXPECT_EQ(memo->end, end);
+    EXPECT_EQ(MemoEditorRules::storedStart(*memo), start);
+    EXPECT_EQ(MemoEditorRules::storedEnd(*memo), end);
     EXPECT_EQ(memo->cycle, MemoCycle::Daily);
-    EXPECT_EQ(memo->reminder, ReminderOffset::Minutes30);
-    EXPECT_EQ(memo->title, "it's");
-    EXPECT_EQ(memo->pictures, (std::vector<std::string> { "a.jpg", "b.jpg" }));
-    EXPECT_EQ(memo->records, (std::vector<std::string> { "r.caf" }));
+    EXPECT_EQ(MemoEditorRules::reminderRowOf(*memo), ReminderOffset::Minutes30);
 
     // No time: the start is the creation second; no lastTimeSet: the end is the start.
     auto row = savedRow(start, start, ReminderOffset::AtStart);
     row[BmemoColumn::time] = "0";
     row[BmemoColumn::lastTimeSet] = "0";
-    memo = MemoEditorRules::storedMemo(row);
+    memo = BmemoRow::fromColumns(row);
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->start, qk::Date(1'779'000'000));
-    EXPECT_EQ(memo->end, memo->start);
+    EXPECT_EQ(MemoEditorRules::storedStart(*memo), qk::Date(1'779'000'000));
+    EXPECT_EQ(MemoEditorRules::storedEnd(*memo), MemoEditorRules::storedStart(*memo));
 
     row.pop_back();
-    EXPECT_FALSE(MemoEditorRules::storedMemo(row));
+    EXPECT_FALSE(BmemoRow::fromColumns(row));
+}
+
+TEST_F(MemoEditorRulesTest, AnImportedEventStartsOnItsOwnMonthAndTime)
+{
+    // systemBmemo keeps months 1-12 and times in seconds; read as bmemo, the event would move a
+    // month on.
+    auto row = QKGlobal::Row(BmemoColumn::Count, "0");
+    row[BmemoColumn::syear] = "2026";
+    row[BmemoColumn::smonth] = "12";
+    row[BmemoColumn::sdate] = "31";
+    row[BmemoColumn::hour] = "23";
+    row[BmemoColumn::minute] = "75";
+    auto event = BmemoRow::fromColumns(row, BmemoRow::Table::SystemBmemo);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(MemoEditorRules::importedEventStart(*event), QKGlobal::localDate(2026, 12, 31, 23, 59));
+
+    row[BmemoColumn::smonth] = "13";
+    event = BmemoRow::fromColumns(row, BmemoRow::Table::SystemBmemo);
+    ASSERT_TRUE(event);
+    EXPECT_FALSE(MemoEditorRules::importedEventStart(*event));
 }
 
 TEST_F(MemoEditorRulesTest, TheReminderRowComesBackFromTheStoredColumns)
