@@ -149,6 +149,8 @@ TEST(QKDiaryEditViewController, AStoredRecordSavedWithoutEditsKeepsItsColumns)
         saved->modifySecond = stored->modifySecond;
         EXPECT_EQ(*saved, *stored);
     }
+    // The last save's notice fades out before the stage goes.
+    stage.harness->advance(2);
 }
 
 TEST(QKDiaryEditViewController, ATapOutsideTheInputsPutsTheKeyboardAway)
