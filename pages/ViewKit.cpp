@@ -32,9 +32,15 @@ std::shared_ptr<qk::ImageView> picture(
 std::shared_ptr<qk::Button> button(
     qk::View& parent, const std::string& action, const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed)
 {
-    auto made = parent.add<qk::Button>(frame);
-    made->setName(action);
+    auto made = button(parent, action, frame);
     onTap(*made, std::move(owner), std::move(pressed));
+    return made;
+}
+
+std::shared_ptr<qk::Button> button(qk::View& parent, const std::string& name, const qk::Rect& frame)
+{
+    auto made = parent.add<qk::Button>(frame);
+    made->setName(name);
     return made;
 }
 

@@ -31,6 +31,9 @@ std::shared_ptr<qk::ImageView> picture(
 // A button named after its action; `pressed` runs only while `owner`, the page, is alive.
 std::shared_ptr<qk::Button> button(
     qk::View& parent, const std::string& action, const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed);
+// A button named `name` with no action yet: one that only shows, or whose action is bound later
+// with onTap.
+std::shared_ptr<qk::Button> button(qk::View& parent, const std::string& name, const qk::Rect& frame);
 
 // Makes `button` call `action` when tapped, while `owner` is alive.
 void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action);
