@@ -1,8 +1,8 @@
 #pragma once
 
+#include "notes/NotesMonthGroups.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "notes/NotesMonthGroups.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>

@@ -54,9 +54,9 @@ FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
     if (row.size() <= BmemoColumn::cycle)
         return {};
     const std::string& pictures = row[BmemoColumn::pictures];
-    return shownOf({ row[BmemoColumn::title], row[BmemoColumn::content], qk::intValue(row[BmemoColumn::memo_type]) >= 1,
-                       startSecond(row), qk::intValue(row[BmemoColumn::cycle]) > 0,
-                       !pictures.empty() && pictures.front() != ';' },
+    return shownOf(
+        { row[BmemoColumn::title], row[BmemoColumn::content], qk::intValue(row[BmemoColumn::memo_type]) >= 1,
+            startSecond(row), qk::intValue(row[BmemoColumn::cycle]) > 0, !pictures.empty() && pictures.front() != ';' },
         now);
 }
 

@@ -169,7 +169,7 @@ TEST_F(DayPageDataTest, DayTextsActivitiesAndSaying)
     // The festival rows follow the day's festival list.
     auto spring = DayPageData::GetYJAllData({ 2014, 1, 31 }, DayPageData::SystemEvents::Hidden);
     ASSERT_FALSE(spring.festivalKeys.empty());
-    EXPECT_EQ(spring.rows.front(), (QKGlobal::Row { "JR", spring.festivalKeys.front() }));
+    EXPECT_EQ(spring.rows.front(), DayRow::festival(spring.festivalKeys.front()));
 }
 
 TEST_F(DayPageDataTest, InformationButtonsShowFrom89DaysBackToTomorrow)
@@ -197,8 +197,8 @@ TEST_F(DayPageDataTest, DailyMemosWhoseSeriesEndedAreLeftOutAndARefreshDropsEven
     CivilDate day { 2020, 5, 23 };
     std::vector<BmemoRow> stored { memoRow(1, MemoCycle::Daily, "ended"), memoRow(2, MemoCycle::Once, "once"),
         memoRow(3, MemoCycle::Daily, "ended too"), memoRow(4, MemoCycle::Daily, "running") };
-    DayMemoSource::setSource([&](CivilDate) { return stored; },
-        [](const BmemoRow& row, CivilDate) { return row.title == "running"; });
+    DayMemoSource::setSource(
+        [&](CivilDate) { return stored; }, [](const BmemoRow& row, CivilDate) { return row.title == "running"; });
     auto memos = DayPageData::memoRows(day);
     ASSERT_EQ(memos.size(), 2u);
     EXPECT_EQ(memos[0].title, "once");
