@@ -57,8 +57,7 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     }
     // The user's day marks and memo titles go over these texts; the memo days get their dots.
     QKGlobal::SetYJBSToArray(data.texts, year, month);
-    for (const auto& [day, mark] : QKGlobal::SetRUREDURToArray(data.texts, year, month, dayCount))
-        data.memoDays[std::stoi(day)] = mark;
+    data.memoDays = QKGlobal::memoDayMarks(data.texts, year, month, dayCount);
     data.dayOff.assign(dayCount, false);
     data.makeUpDay.assign(dayCount, false);
     for (int day = 1; day <= dayCount; ++day) {

@@ -534,13 +534,12 @@ double QKShowYJViewController::heightForString(const std::string& text, double f
 void QKShowYJViewController::getHistoryDateFromDataBase()
 {
     if (auto row = HistoryDataBase::historyRow(currentDate.month, currentDate.day))
-        yiJiTableDataSourceArray.insert(yiJiTableDataSourceArray.begin(), *row);
+        yiJiTableDataSourceArray.insert(yiJiTableDataSourceArray.begin(), DayRow::history(std::move(*row)));
 }
 
 void QKShowYJViewController::sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries)
 {
-    bool hasHistoryRow
-        = !yiJiTableDataSourceArray.empty() && yiJiTableDataSourceArray.front().size() == DayRows::kHistory;
+    bool hasHistoryRow = !yiJiTableDataSourceArray.empty() && yiJiTableDataSourceArray.front().isHistory();
     if (checkHistoryDataBaseExisitORDataIsNew(entries) && !hasHistoryRow)
         getHistoryDateFromDataBase();
     reloadList();
@@ -1018,16 +1017,17 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         cell->setMarked(true);
     if (std::size_t(path.row) >= yiJiTableDataSourceArray.size())
         return;
-    const QKGlobal::Row row = yiJiTableDataSourceArray[std::size_t(path.row)];
-    if (row.size() == DayRows::kFestival) {
-        std::string caption = QKGlobal::GetCaptionByKey(row[1]);
+    const DayRow row = yiJiTableDataSourceArray[std::size_t(path.row)];
+    if (row.isFestival()) {
+        const std::string key = row.text(1);
+        std::string caption = QKGlobal::GetCaptionByKey(key);
         int pageNumber = QKGlobal::retunJieRiIDWithName(caption);
         if (pageNumber == -1) {
             QKFestivalDescViewControllerArguments arguments;
             arguments.bISShowDarkInfo = true;
-            arguments.strKey = row[1];
+            arguments.strKey = key;
             auto descriptions = QKGlobal::GetJieRiDescaption();
-            arguments.dataAry = descriptions ? descriptions.get(row[1]) : qk::Plist();
+            arguments.dataAry = descriptions ? descriptions.get(key) : qk::Plist();
             open(PageRegistry::make("QKFestivalDescViewController", *this, arguments), Presentation::Push, 0);
         } else {
             QKNewsFromHtmlViewControllerArguments arguments;
@@ -1037,30 +1037,27 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         }
         return;
     }
-    if (row.size() == DayRows::kHistory) {
-        openHistoryPage(
-            yiJiTableDataSourceArray.front().size() == DayRows::kHistory ? yiJiTableDataSourceArray.front()[4] : row[4],
-            monthDay(shownDay()));
+    if (row.isHistory()) {
+        const DayRow& first = yiJiTableDataSourceArray.front();
+        openHistoryPage(first.isHistory() ? first.text(4) : row.text(4), monthDay(shownDay()));
         return;
     }
-    if (row.size() != DayRows::kMemo)
-        return;
-    long key = long(qk::intValue(row[DayRows::kCreatetime]) / 1000);
-    long itemKey = long(qk::intValue(row[DayRows::kTime]) / 1000);
-    int type = int(qk::intValue(row[DayRows::kMemoType]));
+    long key = long(row.editorKey());
+    long itemKey = long(row.editorItemKey());
+    int type = int(row.memo.memoType);
     std::shared_ptr<qk::ViewController> editor;
     if (type <= 1 || type == 6) {
         QKDiaryEditViewRurEdurArguments arguments;
         (type == 6 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 6)
-            arguments.arraySystemDataTitle = row[DayRows::kTitle];
+            arguments.arraySystemDataTitle = row.memo.title;
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewRurEdur", *this, arguments);
     } else {
         QKDiaryEditViewControllerArguments arguments;
         (type == 7 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 7)
-            arguments.arraySystemDataTitle = row[DayRows::kTitle];
+            arguments.arraySystemDataTitle = row.memo.title;
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewController", *this, arguments);
     }

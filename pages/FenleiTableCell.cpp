@@ -18,27 +18,59 @@ std::int64_t FenleiRow::startSecond(const QKGlobal::Row& row)
     return time != 0 ? time : qk::intValue(row[BmemoColumn::createtime]) / 1000;
 }
 
-FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
+namespace {
+
+// What the cell shows of a memo, whichever form it was read in.
+struct Listed {
+    const std::string& title;
+    const std::string& content;
+    bool important;
+    std::int64_t startSecond;
+    bool repeats;
+    bool pictured;
+};
+
+FenleiRow shownOf(const Listed& memo, std::int64_t now)
 {
     FenleiRow shown;
-    if (row.size() <= BmemoColumn::cycle)
-        return shown;
-    shown.title = row[BmemoColumn::title];
-    if (shown.title.empty()) {
-        const std::string& content = row[BmemoColumn::content];
-        shown.title = qk::utf8::length(content) > 3 ? qk::utf8::substring(content, 0, 3) : content;
-    }
-    shown.important = qk::intValue(row[BmemoColumn::memo_type]) >= 1;
-    auto start = qk::components(qk::Date(static_cast<double>(startSecond(row))));
+    shown.title = memo.title;
+    if (shown.title.empty())
+        shown.title = qk::utf8::length(memo.content) > 3 ? qk::utf8::substring(memo.content, 0, 3) : memo.content;
+    shown.important = memo.important;
+    auto start = qk::components(qk::Date(static_cast<double>(memo.startSecond)));
     shown.time = QKGlobal::FormatChineseTimeText(start.hour, start.minute) + " "
         + QKGlobal::FormatZhouText(QKGlobal::getWeekday(start.year, start.month, start.day));
     shown.date = QKGlobal::FormatGLMonthDayTextEx(start.month, start.day);
-    shown.repeatShown = qk::intValue(row[BmemoColumn::cycle]) > 0;
-    auto pictures = row[BmemoColumn::pictures];
-    shown.pictureShown = !pictures.empty() && pictures.front() != ';';
+    shown.repeatShown = memo.repeats;
+    shown.pictureShown = memo.pictured;
     shown.year = std::to_string(start.year);
     shown.yearShown = start.year < qk::components(qk::Date(static_cast<double>(now))).year;
     return shown;
+}
+
+} // namespace
+
+FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
+{
+    if (row.size() <= BmemoColumn::cycle)
+        return {};
+    const std::string& pictures = row[BmemoColumn::pictures];
+    return shownOf(
+        { row[BmemoColumn::title], row[BmemoColumn::content], qk::intValue(row[BmemoColumn::memo_type]) >= 1,
+            startSecond(row), qk::intValue(row[BmemoColumn::cycle]) > 0, !pictures.empty() && pictures.front() != ';' },
+        now);
+}
+
+FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
+{
+    return shownOf({ row.title, row.content, row.memoType >= MemoType::ImportantMemo, startSecond(row),
+                       row.cycle != MemoCycle::Once, !row.pictures.empty() },
+        now);
+}
+
+std::int64_t FenleiRow::startSecond(const BmemoRow& row)
+{
+    return row.startSecond != 0 ? row.startSecond : row.createSecond;
 }
 
 FenleiTableCell::FenleiTableCell(double screenWidth)
