@@ -59,12 +59,9 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     QKGlobal::SetYJBSToArray(data.texts, year, month);
     for (const auto& [day, mark] : QKGlobal::SetRUREDURToArray(data.texts, year, month, dayCount))
         data.memoDays[std::stoi(day)] = mark;
-    data.dayOff.assign(dayCount, false);
-    data.makeUpDay.assign(dayCount, false);
-    for (int day = 1; day <= dayCount; ++day) {
-        data.dayOff[day - 1] = QKGlobal::GetDayIsJiaQi(year, month, day);
-        data.makeUpDay[day - 1] = QKGlobal::GetDayIsJiaQiTx(year, month, day);
-    }
+    auto badges = QKGlobal::holidayBadgesOfMonth(year, month, dayCount);
+    data.dayOff = std::move(badges.dayOff);
+    data.makeUpDay = std::move(badges.makeUpDay);
     return data;
 }
 

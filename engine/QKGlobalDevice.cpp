@@ -70,10 +70,24 @@ DaySets daySetsOf(const qk::Plist& lists)
     return sets;
 }
 
-bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, int month, int day)
+// The days of one region's list; none for a region the list does not have.
+const std::unordered_set<std::int64_t>* daysOfRegion(const DaySets& sets, const std::string& regionKey)
 {
     auto found = sets.find(regionKey);
-    return found != sets.end() && found->second.contains(dayNumber(year, month, day));
+    return found != sets.end() ? &found->second : nullptr;
+}
+
+bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, int month, int day)
+{
+    const auto* days = daysOfRegion(sets, regionKey);
+    return days && days->contains(dayNumber(year, month, day));
+}
+
+// Make-up working days are shown only while mainland China's festivals are.
+bool showsMakeUpDays()
+{
+    auto shown = GetShowJRGJS();
+    return std::find(shown.begin(), shown.end(), "QKGJ_CN") != shown.end();
 }
 
 // One of the two lists, loaded once with its sets.
@@ -170,10 +184,26 @@ bool GetDayIsJiaQi(int year, int month, int day)
 
 bool GetDayIsJiaQiTx(int year, int month, int day)
 {
-    auto shown = GetShowJRGJS();
-    if (std::find(shown.begin(), shown.end(), "QKGJ_CN") == shown.end())
+    if (!showsMakeUpDays())
         return false;
     return setHoldsDay(loadedWorkingDays().workingDaySets, GetFirstGJJIAQI(), year, month, day);
+}
+
+MonthHolidayBadges holidayBadgesOfMonth(int year, int month, int dayCount)
+{
+    std::size_t count = std::size_t(std::max(dayCount, 0));
+    MonthHolidayBadges badges { std::vector<bool>(count), std::vector<bool>(count) };
+    std::string region = GetFirstGJJIAQI();
+    const auto* daysOff = daysOfRegion(loadedDaysOff().daysOffSets, region);
+    const auto* workingDays = showsMakeUpDays() ? daysOfRegion(loadedWorkingDays().workingDaySets, region) : nullptr;
+    if (!daysOff && !workingDays)
+        return badges;
+    std::int64_t first = dayNumber(year, month, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        badges.dayOff[i] = daysOff && daysOff->contains(first + std::int64_t(i));
+        badges.makeUpDay[i] = workingDays && workingDays->contains(first + std::int64_t(i));
+    }
+    return badges;
 }
 
 } // namespace QKGlobal
