@@ -249,7 +249,8 @@ const FestivalDictionary& InitXiaoHua()
 void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, int year, int month,
     int monthDayCount, int firstWeekIndex)
 {
-    qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    if (qk::verboseLogging())
+        qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
     auto shown = GetShowJRGJS();
     if (shown.empty())
         return;
