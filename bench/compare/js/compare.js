@@ -3,7 +3,8 @@
 // the same scattered days as bench/compare/ComparisonDates.h, timed with process.hrtime.
 // The library works out each day's year afresh, several milliseconds a day, so by default it is timed
 // over the first 2000 days of the order (an argument sets another count; 72684 visits every day).
-// Prints one JSON object: {"almanacDay": nanoseconds per day, "days": days timed}.
+// Prints one JSON object: {"almanacDay": wall nanoseconds per day, "almanacDayCpu": processor
+// nanoseconds per day, "days": days timed}.
 'use strict';
 const { Solar } = require('lunar-javascript');
 
@@ -59,19 +60,24 @@ function almanacDay(year, month, day) {
     return size;
 }
 
+// Wall time by process.hrtime, and the processor time the process spent, as Google Benchmark
+// reports both for our side.
 function timeDays(count, first) {
     let sink = 0;
+    const cpuStart = process.cpuUsage();
     const start = process.hrtime.bigint();
     for (let n = first; n < first + count; ++n) {
         const [year, month, day] = dayAt(n);
         sink += almanacDay(year, month, day);
     }
     const elapsed = process.hrtime.bigint() - start;
-    return { ns: Number(elapsed) / count, sink };
+    const cpu = process.cpuUsage(cpuStart);
+    return { ns: Number(elapsed) / count, cpuNs: ((cpu.user + cpu.system) * 1000) / count, sink };
 }
 
 const count = Math.min(Math.max(parseInt(process.argv[2] || '2000', 10) || 2000, 1), kDayCount);
 // A warm-up from the far end of the order lets the JIT settle before the timed days.
 timeDays(200, kDayCount - 200);
 const timed = timeDays(count, 0);
-process.stdout.write(JSON.stringify({ almanacDay: timed.ns, days: count, sink: timed.sink }) + '\n');
+process.stdout.write(
+    JSON.stringify({ almanacDay: timed.ns, almanacDayCpu: timed.cpuNs, days: count, sink: timed.sink }) + '\n');
