@@ -2,10 +2,10 @@
 
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalRows.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalRows.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/UserFestivals.h"

@@ -91,7 +91,8 @@ NLDates GetNLDates(int year, int month, int day, int dayCount)
         }
         result.keys.push_back(gridKey(*lunar));
         if (lunar->day == 1)
-            result.texts.push_back((lunar->hour ? names.leapMonthStarts : names.monthStarts)[std::size_t(lunar->month - 1)]);
+            result.texts.push_back(
+                (lunar->hour ? names.leapMonthStarts : names.monthStarts)[std::size_t(lunar->month - 1)]);
         else
             result.texts.push_back(names.days[std::size_t(lunar->day - 1)]);
         lunar->day += 1;

@@ -23,7 +23,7 @@ inline constexpr std::int64_t kStride = 40507;
 
 static_assert((std::chrono::sys_days { std::chrono::year { kLastYear } / 12 / 31 }
                   - std::chrono::sys_days { std::chrono::year { kFirstYear } / 1 / 1 })
-            .count()
+                  .count()
         + 1
     == kDayCount);
 static_assert(std::gcd(kStride, kDayCount) == 1);

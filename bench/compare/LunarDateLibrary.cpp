@@ -12,7 +12,10 @@
 namespace {
 
 struct LunarDateHandle {
-    LunarDateHandle() : date(lunar_date_new()) { }
+    LunarDateHandle()
+        : date(lunar_date_new())
+    {
+    }
     ~LunarDateHandle() { lunar_date_free(date); }
     LunarDateHandle(const LunarDateHandle&) = delete;
     LunarDateHandle& operator=(const LunarDateHandle&) = delete;
@@ -22,7 +25,8 @@ struct LunarDateHandle {
 int daysInMonth(int year, int month)
 {
     using namespace std::chrono;
-    return int(unsigned(year_month_day_last { std::chrono::year { year } / std::chrono::month(unsigned(month)) / last }.day()));
+    return int(unsigned(
+        year_month_day_last { std::chrono::year { year } / std::chrono::month(unsigned(month)) / last }.day()));
 }
 
 bool setSolar(benchmark::State& state, LunarDate* date, const comparison::Ymd& day)
