@@ -15,6 +15,7 @@
 #include "engine/QKGlobalStore.h"
 #include "pages/PageRegistry.h"
 #include "pages/SharePicture.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/CompassViewControllerArguments.h"
 #include "pages/arguments/QKSelectDateViewControllerArguments.h"
 #include "pages/arguments/QKVaRirShowViewControllerArguments.h"
@@ -142,11 +143,7 @@ void YJAlgorithmViewController::loadView()
     sevenLine = rule("sevenLine", frame.sevenLine);
 
     auto corner = [&](const char* name, const qk::Rect& rect) {
-        auto view = std::make_shared<qk::ImageView>(rect);
-        view->setName(name);
-        view->setImage(qk::Image::named(std::string(name) + ".png"));
-        root->addSubview(view);
-        return view;
+        return ViewKit::picture(*root, name, rect, (std::string(name) + ".png").c_str());
     };
     leftTopImage = corner("leftTopImage", frame.corners[0]);
     rightTopImage = corner("rightTopImage", frame.corners[1]);
@@ -154,14 +151,12 @@ void YJAlgorithmViewController::loadView()
     rightDownImage = corner("rightDownImage", frame.corners[3]);
 
     auto badge = [&](const char* name, const char* text, const qk::Rect& rect) {
-        auto button = std::make_shared<qk::Button>(rect);
-        button->setName(name);
+        auto button = ViewKit::button(*root, name, rect);
         button->setTitle(text);
         button->setTitleColor(qk::Color::white());
         button->setTitleFont(qk::Font::boldSystemFont(m_layout->font(14)));
         button->setBackgroundColor(kPageRed);
         button->setCornerRadius(rect.width() / 2);
-        root->addSubview(button);
         return button;
     };
     yiButton = badge("yiButton", "宜", frame.yiButton);

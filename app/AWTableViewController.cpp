@@ -6,6 +6,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -25,13 +26,6 @@ constexpr double navigationBarHeight = 44;
 double secondsSince1970()
 {
     return qk::now().time_since_epoch().count();
-}
-
-std::shared_ptr<qk::ImageView> pictureView(const Rect& frame, const std::string& name)
-{
-    auto view = std::make_shared<qk::ImageView>(frame);
-    view->setName(name);
-    return view;
 }
 
 } // namespace
@@ -89,48 +83,31 @@ void AWTableViewController::loadView()
     root->setName("AWTableViewControllerView");
     root->setBackgroundColor(qk::Color::white());
     root->setClipsToBounds(true);
-    imageView = pictureView(root->bounds(), "imageView");
+    imageView = ViewKit::picture(*root, "imageView", root->bounds());
     imageView->setContentMode(qk::ContentMode::AspectFill);
-    root->addSubview(imageView);
-    toumingimageView = pictureView(root->bounds(), "toumingimageView");
+    toumingimageView = ViewKit::picture(*root, "toumingimageView", root->bounds());
     toumingimageView->setBackgroundColor(qk::Color::white().withAlpha(0.3));
-    root->addSubview(toumingimageView);
-    imagesxTop = pictureView({ 0, 0, 320, 58 }, "imagesxTop");
-    root->addSubview(imagesxTop);
-    imagesxMiddle = pictureView({ 0, 58, 320, 442 }, "imagesxMiddle");
-    root->addSubview(imagesxMiddle);
-    imageviewyoumengtaitou = pictureView({ 0, 0, 320, 60 }, "imageviewyoumengtaitou");
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", { 0, 0, 320, 58 });
+    imagesxMiddle = ViewKit::picture(*root, "imagesxMiddle", { 0, 58, 320, 442 });
+    imageviewyoumengtaitou = ViewKit::picture(*root, "imageviewyoumengtaitou", { 0, 0, 320, 60 });
     imageviewyoumengtaitou->setBackgroundColor(AWCategories::hexColor("#5db620"));
-    root->addSubview(imageviewyoumengtaitou);
 
-    titleLabel = std::make_shared<qk::Label>(Rect { 88, 22, 144, 36 });
-    titleLabel->setName("titleLabel");
+    titleLabel = ViewKit::label(*root, "titleLabel", { 88, 22, 144, 36 }, qk::Font::systemFont(18), qk::Color::white());
     titleLabel->setText("精品推荐");
-    titleLabel->setFont(qk::Font::systemFont(18));
-    titleLabel->setTextColor(qk::Color::white());
     titleLabel->setTextAlignment(qk::TextAlignment::Center);
-    root->addSubview(titleLabel);
 
     // Six tab controls of an older wall with categories; the wall shows one list.
-    for (auto* tab : { &jingpin, &youxi, &jinpinButton, &tuijianButton, &tuijianLabel, &jingpinLabel }) {
-        *tab = std::make_shared<qk::View>(Rect { 0, 0, 1, 1 });
-        root->addSubview(*tab);
-    }
+    for (auto* tab : { &jingpin, &youxi, &jinpinButton, &tuijianButton, &tuijianLabel, &jingpinLabel })
+        *tab = root->add<qk::View>(Rect { 0, 0, 1, 1 });
 
-    auto backButton = [this](const Rect& frame, const std::string& name, const std::string& title) {
-        auto button = std::make_shared<qk::Button>(frame);
-        button->setName(name);
-        button->setTitle(title);
-        button->setTitleColor(qk::Color::white());
-        button->addTarget(
-            qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { back(); });
-        return button;
-    };
-    backbutton1 = backButton({ 5, 22, 50, 36 }, "backbutton1", "返回");
-    root->addSubview(backbutton1);
-    backbutton2 = backButton({ 276, 26, 28, 28 }, "backbutton2", "");
+    backbutton1
+        = ViewKit::button(*root, "backbutton1", { 5, 22, 50, 36 }, qk::Owner(weak_from_this()), [this] { back(); });
+    backbutton1->setTitle("返回");
+    backbutton1->setTitleColor(qk::Color::white());
+    backbutton2
+        = ViewKit::button(*root, "backbutton2", { 276, 26, 28, 28 }, qk::Owner(weak_from_this()), [this] { back(); });
+    backbutton2->setTitleColor(qk::Color::white());
     backbutton2->setImage(AWUtil::getUIImageFromAWBundleWithImageName("dm_NavBtn_close"));
-    root->addSubview(backbutton2);
     setView(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
@@ -48,15 +49,12 @@ void slideOut(qk::View& pageView, double duration, BackLayer layer, std::functio
     Presentations::revealOut(pageView, carrier, duration, std::move(ended));
 }
 
-std::shared_ptr<qk::Button> actionButton(const std::string& action, const std::string& title, const qk::Rect& frame,
-    qk::Owner owner, std::function<void()> pressed)
+std::shared_ptr<qk::Button> actionButton(qk::View& parent, const std::string& action, const std::string& title,
+    const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed)
 {
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(action);
+    auto button = ViewKit::button(parent, action, frame, std::move(owner), std::move(pressed));
     button->setTitle(title, qk::Normal);
     button->setTitleColor(qk::Color::white(), qk::Normal);
-    button->addTarget(
-        qk::ControlEvent::TouchUpInside, std::move(owner), [pressed = std::move(pressed)](qk::Control&) { pressed(); });
     return button;
 }
 

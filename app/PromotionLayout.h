@@ -34,9 +34,9 @@ AboutFrames aboutPageFrames(PageDevice device, qk::Size screen);
 enum class BackLayer { Superview, OwnView };
 void slideOut(qk::View& pageView, double duration, BackLayer layer, std::function<void()> ended);
 
-// A button of the pages' layouts, named after its action so that tests and scripts find it;
-// `pressed` runs while `owner` (the page) lives.
-std::shared_ptr<qk::Button> actionButton(const std::string& action, const std::string& title, const qk::Rect& frame,
-    qk::Owner owner, std::function<void()> pressed);
+// A button of the pages' layouts with a white title, added on top of `parent` and named after its
+// action so that tests and scripts find it; `pressed` runs while `owner` (the page) lives.
+std::shared_ptr<qk::Button> actionButton(qk::View& parent, const std::string& action, const std::string& title,
+    const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed);
 
 } // namespace PromotionLayout

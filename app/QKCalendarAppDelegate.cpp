@@ -32,6 +32,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NextFrame.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "userdata/DatabaseProvisioning.h"
@@ -278,8 +279,12 @@ void QKCalendarAppDelegate::willEnterForeground(qk::Application& application)
 
 void QKCalendarAppDelegate::didBecomeActive(qk::Application& application)
 {
-    SubsystemCalls::run(SubsystemCall::setReminderBmemoArray);
-    SubsystemCalls::run(SubsystemCall::setReminderTiQianBmemoArray);
+    // Nothing reads today's reminder lists before the alarm tick: the main screen is painted first,
+    // and their queries over the whole memo book come after it.
+    qk::afterNextFrame(qk::Owner(m_life), [] {
+        SubsystemCalls::run(SubsystemCall::setReminderBmemoArray);
+        SubsystemCalls::run(SubsystemCall::setReminderTiQianBmemoArray);
+    });
     if (m_mimaflag == 0) {
         showmima();
         m_mimaflag = 1;

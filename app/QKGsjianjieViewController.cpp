@@ -3,6 +3,7 @@
 #include "app/PromotionLayout.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -32,28 +33,19 @@ void QKGsjianjieViewController::loadView()
     auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
     root->setName("QKGsjianjieView");
     root->setClipsToBounds(true);
-    auto image = [&](const char* name) {
-        auto view = std::make_shared<qk::ImageView>(root->bounds());
-        view->setName(name);
-        root->addSubview(view);
-        return view;
-    };
-    beijing = image("beijing");
+    beijing = ViewKit::picture(*root, "beijing", root->bounds());
     beijing->setContentMode(qk::ContentMode::AspectFill);
-    touming = image("touming");
+    touming = ViewKit::picture(*root, "touming", root->bounds());
     touming->setBackgroundColor(qk::Color { 0, 0, 0, 0.3 });
-    imagesxMiddle = image("imagesxMiddle");
+    imagesxMiddle = ViewKit::picture(*root, "imagesxMiddle", root->bounds());
     imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.25 });
-    imagesxTop = image("imagesxTop");
-    imagesxTop->setImage(qk::Image::named("sx_top.png"));
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", root->bounds(), "sx_top.png");
 
-    auto title = std::make_shared<qk::Label>(qk::Rect { 60, 20, 200, 30 });
+    auto title = ViewKit::label(*root, "", { 60, 20, 200, 30 }, qk::Font::systemFont(17), qk::Color::white());
     title->setText("关于我们");
-    title->setTextColor(qk::Color::white());
     title->setTextAlignment(qk::TextAlignment::Center);
-    root->addSubview(title);
-    root->addSubview(PromotionLayout::actionButton(
-        "PressBack", "返回", { 5, 18, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); }));
+    PromotionLayout::actionButton(
+        *root, "PressBack", "返回", { 5, 18, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); });
 
     jianjieTextView = std::make_shared<qk::TextView>(qk::Rect { 20, 85, 280, 362 });
     jianjieTextView->setName("jianjieTextView");

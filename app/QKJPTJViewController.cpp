@@ -4,6 +4,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/ViewKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -20,15 +21,13 @@ void QKJPTJViewController::loadView()
     auto root = std::make_shared<qk::View>(bounds);
     root->setName("QKJPTJView");
     root->setBackgroundColor(qk::Color::rgb255(245, 238, 226));
-    root->addSubview(PromotionLayout::actionButton(
-        "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); }));
+    PromotionLayout::actionButton(
+        *root, "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); });
 
     // The picture shows four tiles in a 2 x 2 grid; each button covers one tile.
     qk::Rect picture { (bounds.width() - 300) / 2, 60, 300, 360 };
-    imageViewAd = std::make_shared<qk::ImageView>(picture);
-    imageViewAd->setName("imageViewAd");
+    imageViewAd = ViewKit::picture(*root, "imageViewAd", picture);
     imageViewAd->setContentMode(qk::ContentMode::ScaleToFill);
-    root->addSubview(imageViewAd);
     struct Tile {
         const char* action;
         double x, y;
@@ -39,9 +38,8 @@ void QKJPTJViewController::loadView()
              Tile { "PressLS", 24, 212, &QKJPTJViewController::PressLS },
              Tile { "PressJLYS", 160, 212, &QKJPTJViewController::PressJLYS } }) {
         auto pressed = tile.pressed;
-        root->addSubview(
-            PromotionLayout::actionButton(tile.action, "", { picture.x() + tile.x, picture.y() + tile.y, 116, 116 },
-                qk::Owner(weak_from_this()), [this, pressed] { (this->*pressed)(); }));
+        PromotionLayout::actionButton(*root, tile.action, "", { picture.x() + tile.x, picture.y() + tile.y, 116, 116 },
+            qk::Owner(weak_from_this()), [this, pressed] { (this->*pressed)(); });
     }
     setView(root);
 }

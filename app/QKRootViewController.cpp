@@ -12,6 +12,7 @@
 #include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
@@ -68,36 +69,12 @@ constexpr qk::Size kButtonSize { 48, 44 };
 
 const qk::Color kTitleColor = qk::Color::white();
 
-std::shared_ptr<qk::ImageView> picture(const char* name, Rect frame, const char* image)
+// A caption of the bottom bar, under its picture.
+std::shared_ptr<qk::Label> caption(qk::View& parent, const std::string& name, Rect frame)
 {
-    auto view = std::make_shared<qk::ImageView>(frame);
-    view->setName(name);
-    view->setImage(qk::Image::named(image));
-    view->setContentMode(qk::ContentMode::ScaleToFill);
-    return view;
-}
-
-std::shared_ptr<qk::Button> button(const char* name, Rect frame)
-{
-    auto control = std::make_shared<qk::Button>(frame);
-    control->setName(name);
-    return control;
-}
-
-std::shared_ptr<qk::Label> caption(const char* name, Rect frame)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setFont(qk::Font::systemFont(12));
-    label->setTextColor(kTitleColor);
+    auto label = ViewKit::label(parent, name, frame, qk::Font::systemFont(12), kTitleColor);
     label->setTextAlignment(qk::TextAlignment::Center);
     return label;
-}
-
-void onTouchUp(const std::shared_ptr<qk::Button>& control, qk::Owner owner, std::function<void()> action)
-{
-    control->addTarget(
-        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
 }
 
 Rect screenBounds()
@@ -141,22 +118,16 @@ void QKRootViewController::loadView()
     setView(root);
 
     double w = bounds.width(), h = bounds.height();
-    imageView = std::make_shared<qk::ImageView>(bounds);
-    imageView->setName("imageView");
+    imageView = ViewKit::picture(*root, "imageView", bounds);
     imageView->setContentMode(qk::ContentMode::AspectFill);
-    root->addSubview(imageView);
-    imagebeijing = std::make_shared<qk::ImageView>(bounds);
-    imagebeijing->setName("imagebeijing");
+    imagebeijing = ViewKit::picture(*root, "imagebeijing", bounds);
     imagebeijing->setContentMode(qk::ContentMode::AspectFill);
-    root->addSubview(imagebeijing);
 
     viewMiddle = std::make_shared<qk::View>(Rect { 0, 57, w, h - 103 });
     viewMiddle->setName("viewMiddle");
     root->addSubview(viewMiddle);
-    imagesxTop = picture("imagesxTop", { 0, 0, w, 58 }, "sx_top.png");
-    root->addSubview(imagesxTop);
-    imagesxButtom = picture("imagesxButtom", { 0, h - 45, w, 62 }, "sx_bottom.png");
-    root->addSubview(imagesxButtom);
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", { 0, 0, w, 58 }, "sx_top.png");
+    imagesxButtom = ViewKit::picture(*root, "imagesxButtom", { 0, h - 45, w, 62 }, "sx_bottom.png");
 
     tdCalendarView = TdCalendarView::initWithFrame({ 0, 8, w, h - 76 });
     tdCalendarView->setName("tdCalendarView");
@@ -174,25 +145,20 @@ void QKRootViewController::buildHeader(double w)
     auto& root = view();
     // The month title of the grid sits on this plate; the arrows mark the corners that turn the
     // month. Both only decorate: touches go through to the grid beneath.
-    imageTaiTou = picture("imageTaiTou", { w / 2 - 64, 28, 140, 32 }, "taitou.png");
-    root->addSubview(imageTaiTou);
-    btnTaiTou1 = button("btnTaiTou1", { 14, 29, 24, 24 });
+    imageTaiTou = ViewKit::picture(*root, "imageTaiTou", { w / 2 - 64, 28, 140, 32 }, "taitou.png");
+    btnTaiTou1 = ViewKit::button(*root, "btnTaiTou1", { 14, 29, 24, 24 });
     btnTaiTou1->setImage(qk::Image::named("taitou_left.png"));
     btnTaiTou1->setUserInteractionEnabled(false);
-    root->addSubview(btnTaiTou1);
-    btnTaiTou2 = button("btnTaiTou2", { w - 38, 29, 24, 24 });
+    btnTaiTou2 = ViewKit::button(*root, "btnTaiTou2", { w - 38, 29, 24, 24 });
     btnTaiTou2->setImage(qk::Image::named("taitou_right.png"));
     btnTaiTou2->setUserInteractionEnabled(false);
-    root->addSubview(btnTaiTou2);
 
     // The middle of the row under the title belongs to the grid's year line.
-    imageRurEdur = picture("imageRurEdur", { 4, 62, 44, 26 }, "today_plate.png");
-    root->addSubview(imageRurEdur);
-    btnToday = button("btnToday", { 4, 62, 44, 26 });
+    imageRurEdur = ViewKit::picture(*root, "imageRurEdur", { 4, 62, 44, 26 }, "today_plate.png");
+    btnToday = ViewKit::button(*root, "btnToday", { 4, 62, 44, 26 });
     btnToday->setTitleColor(kTitleColor);
     btnToday->setTitleFont(qk::Font::boldSystemFont(14));
     itemToday = std::make_shared<qk::BarButtonItem>(btnToday);
-    root->addSubview(btnToday);
 
     segedSelectedCtrl = std::make_shared<qk::SegmentedControl>(Rect { 52, 61, 70, 28 },
         std::vector<std::string> { QKGlobal::GetCaptionByKey("QKYJ_YJ"), QKGlobal::GetCaptionByKey("QKAPP_RUREDUR") });
@@ -202,14 +168,11 @@ void QKRootViewController::buildHeader(double w)
 
     // The grid draws the sexagenary year line under the month title; this clear button over it
     // opens the almanac page of today (placeYearLineButton).
-    btnYearLine = button("btnYearLine", {});
-    root->addSubview(btnYearLine);
+    btnYearLine = ViewKit::button(*root, "btnYearLine", {});
 
     // Drawn for a 320-point screen; wider screens move it right (setViewFrame).
-    AddImageView = picture("AddImageView", { 282, 60, 30, 30 }, "add_memo.png");
-    root->addSubview(AddImageView);
-    AddActrionButton = button("AddActrionButton", { 282, 60, 30, 30 });
-    root->addSubview(AddActrionButton);
+    AddImageView = ViewKit::picture(*root, "AddImageView", { 282, 60, 30, 30 }, "add_memo.png");
+    AddActrionButton = ViewKit::button(*root, "AddActrionButton", { 282, 60, 30, 30 });
 }
 
 void QKRootViewController::buildBottomBar(double h)
@@ -225,15 +188,12 @@ void QKRootViewController::buildBottomBar(double h)
     // The short screen keeps these frames; the others get theirs from setViewFrame.
     for (int group = Ruredur; group <= Shezhi; ++group) {
         std::string suffix = kNames[group];
-        *pictures[group] = picture(("image" + suffix).c_str(),
+        *pictures[group] = ViewKit::picture(*root, "image" + suffix,
             { kColumns320.picture[group], h - 39, kPictureSize.width, kPictureSize.height }, kIcons[group]);
         *captions[group] = caption(
-            ("lab" + suffix).c_str(), { kColumns320.caption[group], h - 21, kCaptionSize.width, kCaptionSize.height });
-        *buttons[group] = button(
-            ("btn" + suffix).c_str(), { kColumns320.button[group], h - 43, kButtonSize.width, kButtonSize.height });
-        root->addSubview(*pictures[group]);
-        root->addSubview(*captions[group]);
-        root->addSubview(*buttons[group]);
+            *root, "lab" + suffix, { kColumns320.caption[group], h - 21, kCaptionSize.width, kCaptionSize.height });
+        *buttons[group] = ViewKit::button(
+            *root, "btn" + suffix, { kColumns320.button[group], h - 43, kButtonSize.width, kButtonSize.height });
     }
 }
 
@@ -241,59 +201,50 @@ void QKRootViewController::buildEntries(double h)
 {
     auto& root = view();
     double w = root->bounds().width();
-    xiala = picture("xiala", { 20, h - 136, 213, 60 }, "xiala.png");
+    xiala = ViewKit::picture(*root, "xiala", { 20, h - 136, 213, 60 }, "xiala.png");
     // Under the grid: on a narrow screen the hint reaches under the search label at the grid's
     // lower right, which must stay readable while the hint is still shown.
     root->insertSubviewBelow(xiala, tdCalendarView.get());
 
     // The festival and holiday buttons sit under the grid's last row.
-    btnJR = button("btnJR", { 12, h - 74, 42, 26 });
-    root->addSubview(btnJR);
-    btnJiaR = button("btnJiaR", { 60, h - 74, 42, 26 });
-    root->addSubview(btnJiaR);
+    btnJR = ViewKit::button(*root, "btnJR", { 12, h - 74, 42, 26 });
+    btnJiaR = ViewKit::button(*root, "btnJiaR", { 60, h - 74, 42, 26 });
 
     // Where the search result's label shows; the search hides the strip before it comes back.
     nativeView = std::make_shared<qk::View>(Rect { w - 132, h - 104, 120, 39 });
     nativeView->setName("nativeView");
     nativeView->setClipsToBounds(true);
     nativeView->setHidden(true);
-    nativeImageView = std::make_shared<qk::ImageView>(Rect { 0, 0, 120, 39 });
-    nativeImageView->setName("nativeImageView");
+    nativeImageView = ViewKit::picture(*nativeView, "nativeImageView", { 0, 0, 120, 39 });
     nativeImageView->setContentMode(qk::ContentMode::AspectFill);
-    nativeView->addSubview(nativeImageView);
-    nativeButton = button("nativeButton", { 0, 0, 120, 39 });
-    nativeView->addSubview(nativeButton);
+    nativeButton = ViewKit::button(*nativeView, "nativeButton", { 0, 0, 120, 39 });
     root->addSubview(nativeView);
 
     douMengListView = std::make_shared<qk::View>(Rect { w - 80, 59, 32, 32 });
     douMengListView->setName("douMengListView");
     douMengListView->setHidden(true);
-    auto entryPicture = std::make_shared<qk::ImageView>(Rect { 0, 0, 32, 32 });
-    entryPicture->setTag(2001);
-    douMengListView->addSubview(entryPicture);
-    auto entryButton = button("jingpinButton", { 0, 0, 32, 32 });
-    onTouchUp(entryButton, qk::Owner(weak_from_this()), [this] { pressjingpin(); });
-    douMengListView->addSubview(entryButton);
+    ViewKit::picture(*douMengListView, "", { 0, 0, 32, 32 })->setTag(2001);
+    ViewKit::button(
+        *douMengListView, "jingpinButton", { 0, 0, 32, 32 }, qk::Owner(weak_from_this()), [this] { pressjingpin(); });
     root->addSubview(douMengListView);
-    hongsePointImageView = picture("hongsePointImageView", { w - 54, 57, 10, 10 }, "hongsedian.png");
+    hongsePointImageView = ViewKit::picture(*root, "hongsePointImageView", { w - 54, 57, 10, 10 }, "hongsedian.png");
     hongsePointImageView->setHidden(true);
-    root->addSubview(hongsePointImageView);
 }
 
 void QKRootViewController::bindActions()
 {
     segedSelectedCtrl->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
         [this](qk::Control& sender) { segmentAction(static_cast<qk::SegmentedControl&>(sender)); });
-    onTouchUp(btnToday, qk::Owner(weak_from_this()), [this] { buttonPressedTODAY(); });
-    onTouchUp(btnJR, qk::Owner(weak_from_this()), [this] { buttonPressedJR(); });
-    onTouchUp(btnJiaR, qk::Owner(weak_from_this()), [this] { buttonPressedBW(); });
-    onTouchUp(AddActrionButton, qk::Owner(weak_from_this()), [this] { buttonPressedADD(); });
-    onTouchUp(btnruredur, qk::Owner(weak_from_this()), [this] { OpenRuredur(); });
-    onTouchUp(btnhuangli, qk::Owner(weak_from_this()), [this] { pressweather(); });
-    onTouchUp(btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
-    onTouchUp(btnshezhi, qk::Owner(weak_from_this()), [this] { OpenSheZhi(); });
-    onTouchUp(nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
-    onTouchUp(btnYearLine, qk::Owner(weak_from_this()), [this] { presshuangli(); });
+    ViewKit::onTap(*btnToday, qk::Owner(weak_from_this()), [this] { buttonPressedTODAY(); });
+    ViewKit::onTap(*btnJR, qk::Owner(weak_from_this()), [this] { buttonPressedJR(); });
+    ViewKit::onTap(*btnJiaR, qk::Owner(weak_from_this()), [this] { buttonPressedBW(); });
+    ViewKit::onTap(*AddActrionButton, qk::Owner(weak_from_this()), [this] { buttonPressedADD(); });
+    ViewKit::onTap(*btnruredur, qk::Owner(weak_from_this()), [this] { OpenRuredur(); });
+    ViewKit::onTap(*btnhuangli, qk::Owner(weak_from_this()), [this] { pressweather(); });
+    ViewKit::onTap(*btntianqi, qk::Owner(weak_from_this()), [this] { presslishi(); });
+    ViewKit::onTap(*btnshezhi, qk::Owner(weak_from_this()), [this] { OpenSheZhi(); });
+    ViewKit::onTap(*nativeButton, qk::Owner(weak_from_this()), [this] { linkAction(); });
+    ViewKit::onTap(*btnYearLine, qk::Owner(weak_from_this()), [this] { presshuangli(); });
 }
 
 void QKRootViewController::placeYearLineButton()

@@ -1,6 +1,9 @@
 // A day's almanac row with its suitable and avoided activities decoded into words, over days
 // spread across the range: as the day page reads it from memory, beside it by two queries a
-// day, and the almanac page's whole computed day.
+// day, and the almanac page's whole computed day (over the days the library comparison gives
+// each side).
+#include "compare/ComparisonDates.h"
+
 #include "almanac/AlmanacActivities.h"
 #include "almanac/DayAlmanac.h"
 #include "almanac/PengzuTaboos.h"
@@ -87,16 +90,17 @@ void BM_DayAlmanacRow(benchmark::State& state)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
     PengzuTaboos taboos = PengzuTaboos::load(AlmanacScript::Simplified);
-    long long i = 0;
+    std::int64_t i = 0;
     for (auto _ : state) {
-        qk::CivilDate date = qk::addDays(DayAlmanac::kFirstDay, (i++ * 367) % 61000);
-        auto computed = DayAlmanac::compute(date, 10, AlmanacScript::Simplified, taboos);
-        auto* day = std::get_if<DayAlmanac>(&computed);
-        if (!day) {
+        const auto [year, month, day] = comparison::dayAt(i++);
+        auto computed = DayAlmanac::compute({ year, month, day }, 10, AlmanacScript::Simplified, taboos);
+        auto* almanac = std::get_if<DayAlmanac>(&computed);
+        if (!almanac) {
             state.SkipWithError("a day the almanac cannot compute");
             break;
         }
-        auto activities = AlmanacActivities::select(day->officerIndex, day->dayIndex, AlmanacScript::Simplified);
+        auto activities
+            = AlmanacActivities::select(almanac->officerIndex, almanac->dayIndex, AlmanacScript::Simplified);
         if (!activities) {
             state.SkipWithError("a day without its activities");
             break;

@@ -11,7 +11,9 @@
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/BmemoStore.h"
@@ -63,10 +65,16 @@ void LaunchToFirstFrame(benchmark::State& state, Book book)
         // The virtual clock never moves: no timer of the launch runs before the frame.
         auto harness = harnessFor(app, false);
         state.ResumeTiming();
-        harness->launch();
+        // As a host runs the program: the launch, then the main loop's first pass (the main-queue
+        // work the launch posted, then the paint). What waits for later passes or for the worker
+        // pool is not in the time.
+        qk::Application::shared().setDelegate(app = std::make_shared<QKCalendarAppDelegate>());
+        bool launched = qk::Application::shared().launch();
+        qk::RunLoop::main().pumpOnce();
         qk::Image frame = harness->screenshot();
         state.PauseTiming();
-        if (!frame) {
+        harness->advance(0);
+        if (!launched || !frame) {
             state.SkipWithError("no frame painted");
             break;
         }

@@ -1,4 +1,5 @@
 // Speed of the Gregorian-lunar conversion and of the month grid's lunar texts.
+#include "compare/ComparisonDates.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -22,6 +23,17 @@ void BM_GetNLDate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GetNLDate);
+
+// Every day of 1901-2099 in the scattered order the library comparison gives each side.
+void BM_GetNLDateScattered(benchmark::State& state)
+{
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        comparison::Ymd day = comparison::dayAt(n++);
+        benchmark::DoNotOptimize(QKGlobal::GetNLDate(day.year, day.month, day.day));
+    }
+}
+BENCHMARK(BM_GetNLDateScattered);
 
 void BM_GetGLDate(benchmark::State& state)
 {

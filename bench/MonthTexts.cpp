@@ -1,7 +1,9 @@
 // A month's grid texts as the program gathers them for a redraw: lunar days, festivals of the
 // chosen regions from the user database, nines and dog days, solar terms and the holiday badges,
-// for every month of 1901-2100 in turn, with the seed user database in place.
+// for every month of 1901-2099 in turn (the months the library comparison gives each side), with
+// the seed user database in place.
 #include "LaunchedSeed.h"
+#include "compare/ComparisonDates.h"
 
 #include "calendar/MonthTexts.h"
 #include "engine/QKGlobalDateHelpers.h"
@@ -41,12 +43,10 @@ struct SeededSandbox {
 void BM_MonthGridTexts(benchmark::State& state)
 {
     SeededSandbox sandbox;
-    int i = 0;
+    std::int64_t i = 0;
     for (auto _ : state) {
-        int year = 1901 + (i / 12) % 200;
-        int month = 1 + i % 12;
+        const auto [year, month, first] = comparison::monthAt(i++);
         benchmark::DoNotOptimize(MonthGrid::buildMonthData(year, month, QKGlobal::getMonthWeekday(year, month) % 7));
-        ++i;
     }
 }
 BENCHMARK(BM_MonthGridTexts)->Unit(benchmark::kMicrosecond);
@@ -56,22 +56,18 @@ BENCHMARK(BM_MonthGridTexts)->Unit(benchmark::kMicrosecond);
 void BM_MonthGridTextsOfTheEngine(benchmark::State& state)
 {
     SeededSandbox sandbox;
-    int i = 0;
+    std::int64_t i = 0;
     for (auto _ : state) {
-        int year = 1901 + (i / 12) % 200;
-        int month = 1 + i % 12;
+        const auto [year, month, first] = comparison::monthAt(i++);
         int dayCount = QKGlobal::getDayCountOfaMonth(month, year);
         auto lunar = QKGlobal::GetNLDates(year, month, 1, dayCount);
         QKGlobal::SetJiriToArray(
             lunar.keys, lunar.texts, year, month, dayCount, (QKGlobal::getMonthWeekday(year, month) + 6) % 7);
         for (const auto& [day, name] : QKGlobal::GetJIEQI(year, month))
             lunar.texts[std::size_t(day - 1)] = name + "0";
-        int marked = 0;
-        for (int day = 1; day <= dayCount; ++day)
-            marked += QKGlobal::GetDayIsJiaQi(year, month, day) + QKGlobal::GetDayIsJiaQiTx(year, month, day);
+        auto badges = QKGlobal::holidayBadgesOfMonth(year, month, dayCount);
         benchmark::DoNotOptimize(lunar);
-        benchmark::DoNotOptimize(marked);
-        ++i;
+        benchmark::DoNotOptimize(badges);
     }
 }
 BENCHMARK(BM_MonthGridTextsOfTheEngine)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
@@ -58,25 +59,16 @@ int BearBoyGirlViewController::resultForsearch(int row, int monthIndex)
 std::shared_ptr<qk::Label> BearBoyGirlViewController::makeLabel(
     const std::string& name, const std::string& text, const qk::Rect& frame)
 {
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
+    auto label = ViewKit::label(*m_frame.view, name, frame, qk::Font::systemFont(16), kDark);
     label->setText(text);
-    label->setFont(qk::Font::systemFont(16));
-    label->setTextColor(kDark);
-    label->setBackgroundColor(qk::Color::clear());
-    label->setUserInteractionEnabled(false);
-    m_frame.view->addSubview(label);
     return label;
 }
 
 std::shared_ptr<qk::Button> BearBoyGirlViewController::makeEntry(
     const std::string& name, int tag, const qk::Rect& frame)
 {
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(name);
+    auto button = ViewKit::button(*m_frame.view, name, frame, m_frame.owner, [this, tag] { buttonAction(tag); });
     button->setTag(tag);
-    button->addTarget(qk::ControlEvent::TouchUpInside, m_frame.owner, [this, tag](qk::Control&) { buttonAction(tag); });
-    m_frame.view->addSubview(button);
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Label.h"
@@ -69,13 +70,8 @@ void shengChenBaZiViewController::loadView()
     m_text->setHidden(true);
     double width = m_frame.view->bounds().width();
     auto line = [&](const std::string& name, double y, const qk::Font& font, const qk::Color& color) {
-        auto label = std::make_shared<qk::Label>(qk::Rect { 10, y, width - 20, 30 });
-        label->setName(name);
-        label->setFont(font);
-        label->setTextColor(color);
+        auto label = ViewKit::label(*m_frame.view, name, { 10, y, width - 20, 30 }, font, color);
         label->setTextAlignment(qk::TextAlignment::Center);
-        label->setBackgroundColor(qk::Color::clear());
-        m_frame.view->addSubview(label);
         return label;
     };
     wuxingLabel = line("wuxingLabel", baziLabel->frame().maxY() + 8, qk::Font::boldSystemFont(20), kDark);

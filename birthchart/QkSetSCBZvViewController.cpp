@@ -6,6 +6,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/MingZhongMingXiangArguments.h"
 #include "pages/arguments/QKMingLIViewControllerArguments.h"
 #include "pages/arguments/QKXingzuoxinggeViewControllerArguments.h"
@@ -94,27 +95,16 @@ std::shared_ptr<qk::View> QkSetSCBZvViewController::makePanel(const std::string&
 std::shared_ptr<qk::Label> QkSetSCBZvViewController::makeLabel(
     qk::View& panel, const std::string& name, const qk::Rect& frame, double size)
 {
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setFont(qk::Font::systemFont(size));
-    label->setTextColor(kDark);
-    label->setBackgroundColor(qk::Color::clear());
-    label->setUserInteractionEnabled(false);
-    panel.addSubview(label);
-    return label;
+    return ViewKit::label(panel, name, frame, qk::Font::systemFont(size), kDark);
 }
 
 void QkSetSCBZvViewController::makeButton(qk::View& panel, const std::string& name, const std::string& title,
     const qk::Rect& frame, std::function<void()> pressed)
 {
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(name);
+    auto button = ViewKit::button(panel, name, frame, m_frame.owner, std::move(pressed));
     button->setTitle(title);
     button->setTitleColor(kBlue);
     button->setTitleFont(qk::Font::systemFont(15));
-    button->addTarget(
-        qk::ControlEvent::TouchUpInside, m_frame.owner, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
-    panel.addSubview(button);
 }
 
 void QkSetSCBZvViewController::loadView()
@@ -147,10 +137,7 @@ void QkSetSCBZvViewController::loadView()
     viewOne = makePanel("viewOne", 8, 178);
     glLabel = makeLabel(*viewOne, "glLabel", { 10, 6, inner - 50, 24 });
     nlLabel = makeLabel(*viewOne, "nlLabel", { 10, 32, inner - 50, 24 });
-    imageduihao = std::make_shared<qk::ImageView>(qk::Image::named("duihao.png"));
-    imageduihao->setName("imageduihao");
-    imageduihao->setFrame({ inner - 36, 7, 22, 22 });
-    viewOne->addSubview(imageduihao);
+    imageduihao = ViewKit::picture(*viewOne, "imageduihao", { inner - 36, 7, 22, 22 }, "duihao.png");
     caption(*viewOne, "出生时间", 58);
     shichenUIlabel.push_back(makeLabel(*viewOne, "shichenUIlabel", { 84, 58, value, 24 }));
     caption(*viewOne, "年龄", 84);

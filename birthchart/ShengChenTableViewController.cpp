@@ -7,6 +7,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
@@ -46,20 +47,13 @@ ShengChenTableViewCell::ShengChenTableViewCell()
 {
     double width = qk::Screen::main().bounds().width();
     double shift = (width - 320) / 2;
-    auto label = [&](const std::string& name, const qk::Rect& frame, const qk::Font& font, const qk::Color& color) {
-        auto made = std::make_shared<qk::Label>(frame);
-        made->setName(name);
-        made->setFont(font);
-        made->setTextColor(color);
-        made->setBackgroundColor(qk::Color::clear());
-        contentView().addSubview(made);
-        return made;
-    };
-    upLabel = label("upLabel", { 0, 0, width, 0.5 }, qk::Font::systemFont(1), qk::Color::clear());
+    auto& content = contentView();
+    upLabel = ViewKit::label(content, "upLabel", { 0, 0, width, 0.5 }, qk::Font::systemFont(1), qk::Color::clear());
     upLabel->setBackgroundColor(qk::Color { 0.8, 0.8, 0.8, 1 });
-    titleLable = label("titleLable", { 15, 0, 110, 43 }, qk::Font::boldSystemFont(16), qk::Color { 0.2, 0.2, 0.2, 1 });
-    contentLable = label(
-        "contentLable", { shift + 118, 0, 196, 43 }, qk::Font::systemFont(13), qk::Color { 0.35, 0.35, 0.35, 1 });
+    titleLable = ViewKit::label(
+        content, "titleLable", { 15, 0, 110, 43 }, qk::Font::boldSystemFont(16), qk::Color { 0.2, 0.2, 0.2, 1 });
+    contentLable = ViewKit::label(content, "contentLable", { shift + 118, 0, 196, 43 }, qk::Font::systemFont(13),
+        qk::Color { 0.35, 0.35, 0.35, 1 });
     contentLable->setNumberOfLines(2);
     contentLable->setLineBreakMode(qk::LineBreak::CharWrap);
     setSelectionStyle(qk::TableViewCellSelectionStyle::None);

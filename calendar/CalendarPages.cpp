@@ -10,7 +10,7 @@
 #include "pages/arguments/QKSelectDateDetailViewControllerArguments.h"
 #include "pages/arguments/QKSelectDateViewControllerArguments.h"
 #include "pages/arguments/QKShowYJViewControllerArguments.h"
-#include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/MemoRules.h"
 #include "userdata/UserMemoIndex.h"
 
 void registerCalendarPages()
@@ -18,9 +18,7 @@ void registerCalendarPages()
     // The day's memos come from the memos the user-data library keeps in memory (and its index on
     // the start day of one-off memos), so that a day with many of them opens without a scan.
     DayMemoSource::setSource([](qk::CivilDate day) { return UserMemoIndex::ofDay(day.year, day.month, day.day); },
-        [](const QKGlobal::Row& row, qk::CivilDate day) {
-            return QKGlobal::getDateBool(row, day.year, day.month, day.day);
-        });
+        [](const BmemoRow& memo, qk::CivilDate day) { return MemoRules::notAfterEnd(memo, day); });
     PageRegistry::registerPage<QKShowYJViewControllerArguments>(
         "QKShowYJViewController", [](qk::ViewController& opener, const QKShowYJViewControllerArguments& arguments) {
             auto page = std::make_shared<QKShowYJViewController>();

@@ -24,14 +24,14 @@ void setSource(RowsOfDay rows, DateBool dateBool)
     dateBoolSource() = std::move(dateBool);
 }
 
-QKGlobal::Rows getYiJiRurEdur(qk::CivilDate day)
+std::vector<BmemoRow> getYiJiRurEdur(qk::CivilDate day)
 {
-    return rowsSource() ? rowsSource()(day) : QKGlobal::Rows {};
+    return rowsSource() ? rowsSource()(day) : std::vector<BmemoRow> {};
 }
 
-bool getDateBool(const QKGlobal::Row& row, qk::CivilDate day)
+bool getDateBool(const BmemoRow& memo, qk::CivilDate day)
 {
-    return dateBoolSource() ? dateBoolSource()(row, day) : true;
+    return dateBoolSource() ? dateBoolSource()(memo, day) : true;
 }
 
 } // namespace DayMemoSource

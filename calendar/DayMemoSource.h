@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/foundation/Dates.h"
-#include "userdata/QKGlobalDatabase.h"
+#include "userdata/BmemoRow.h"
+
+#include <vector>
 
 #include <functional>
 
@@ -10,15 +12,15 @@
 // does, days have no memo rows.
 namespace DayMemoSource {
 
-// The user's memo rows (37 bmemo columns as strings) that occur on the day.
-using RowsOfDay = std::function<QKGlobal::Rows(qk::CivilDate day)>;
-// YES while the row's daily series has not ended by its occurrence on the day.
-using DateBool = std::function<bool(const QKGlobal::Row& row, qk::CivilDate day)>;
+// The user's memos that occur on the day.
+using RowsOfDay = std::function<std::vector<BmemoRow>(qk::CivilDate day)>;
+// YES while the memo's daily series has not ended by its occurrence on the day.
+using DateBool = std::function<bool(const BmemoRow& memo, qk::CivilDate day)>;
 
 // Empty functions forget the source again (tests).
 void setSource(RowsOfDay rows, DateBool dateBool);
 
-QKGlobal::Rows getYiJiRurEdur(qk::CivilDate day);
-bool getDateBool(const QKGlobal::Row& row, qk::CivilDate day);
+std::vector<BmemoRow> getYiJiRurEdur(qk::CivilDate day);
+bool getDateBool(const BmemoRow& memo, qk::CivilDate day);
 
 } // namespace DayMemoSource

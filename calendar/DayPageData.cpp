@@ -50,50 +50,70 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
     data.rurEdurMArray = memoRows(day);
     data.festivalKeys = QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month));
     for (const auto& key : data.festivalKeys)
-        data.rows.push_back({ "JR", key });
-    data.rows.insert(data.rows.end(), data.rurEdurMArray.begin(), data.rurEdurMArray.end());
+        data.rows.push_back(DayRow::festival(key));
+    for (const auto& memo : data.rurEdurMArray)
+        data.rows.push_back(DayRow::of(memo));
     if (events == SystemEvents::Listed) {
-        auto imported = eventRows(day);
-        data.rows.insert(data.rows.end(), imported.begin(), imported.end());
+        auto events = eventRows(day);
+        data.rows.insert(data.rows.end(), events.begin(), events.end());
     }
     return data;
+}
+
+namespace {
+
+bool seriesEnded(const BmemoRow& memo, qk::CivilDate day)
+{
+    return memo.cycle == MemoCycle::Daily && !DayMemoSource::getDateBool(memo, day);
+}
+
+} // namespace
+
+std::vector<BmemoRow> DayPageData::getArray(std::vector<BmemoRow> memos, qk::CivilDate day)
+{
+    std::erase_if(memos, [day](const BmemoRow& memo) { return seriesEnded(memo, day); });
+    return memos;
 }
 
 QKGlobal::Rows DayPageData::getArray(QKGlobal::Rows rows, qk::CivilDate day)
 {
     std::erase_if(rows, [day](const QKGlobal::Row& row) {
-        return column(row, DayRows::kCycle) == "1" && !DayMemoSource::getDateBool(row, day);
+        auto memo = BmemoRow::fromColumns(row);
+        return memo && seriesEnded(*memo, day);
     });
     return rows;
 }
 
-QKGlobal::Rows DayPageData::memoRows(qk::CivilDate day)
+std::vector<BmemoRow> DayPageData::memoRows(qk::CivilDate day)
 {
     return getArray(DayMemoSource::getYiJiRurEdur(day), day);
 }
 
-QKGlobal::Rows DayPageData::refreshedRows(const QKGlobal::Rows& rows, qk::CivilDate day)
+std::vector<DayRow> DayPageData::refreshedRows(const std::vector<DayRow>& rows, qk::CivilDate day)
 {
-    QKGlobal::Rows kept;
+    std::vector<DayRow> kept;
     for (const auto& row : rows) {
-        if (row.size() <= 29)
+        if (!row.isMemo())
             kept.push_back(row);
     }
-    auto memos = memoRows(day);
-    kept.insert(kept.end(), memos.begin(), memos.end());
+    for (auto& memo : memoRows(day))
+        kept.push_back(DayRow::of(std::move(memo)));
     return kept;
 }
 
-QKGlobal::Rows DayPageData::eventRows(qk::CivilDate day)
+std::vector<DayRow> DayPageData::eventRows(qk::CivilDate day)
 {
-    QKGlobal::Rows rows;
+    std::vector<DayRow> events;
     for (int type : { 6, 7 }) {
         auto found = QKGlobal::SelectVireCalendarBySql(
             "select * from systemBmemo where syear=?1 and smonth=?2 and sdate=?3 and memo_type=" + std::to_string(type),
-            int(DayRows::kMemo), { std::int64_t(day.year), std::int64_t(day.month), std::int64_t(day.day) });
-        rows.insert(rows.end(), found.begin(), found.end());
+            int(BmemoColumn::Count), { std::int64_t(day.year), std::int64_t(day.month), std::int64_t(day.day) });
+        for (const auto& row : found) {
+            if (auto event = BmemoRow::fromColumns(row, BmemoRow::Table::SystemBmemo))
+                events.push_back(DayRow::of(std::move(*event), BmemoRow::Table::SystemBmemo));
+        }
     }
-    return rows;
+    return events;
 }
 
 bool DayPageData::showsInfoButtons(qk::CivilDate today, qk::CivilDate shown)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calendar/DayCycle.h"
+#include "calendar/DayPageData.h"
 #include "platform/graphics/Color.h"
-#include "userdata/QKGlobalDatabase.h"
 
 #include <optional>
 #include <string>
@@ -21,5 +21,5 @@ struct DayRowLook {
     std::optional<double> picture, cake, reminder, repeat; // x of the shown icons
     std::optional<std::string> time;
 
-    static DayRowLook lookOfRow(const QKGlobal::Row& row, double screenWidth, DayCycle::Script script);
+    static DayRowLook lookOfRow(const DayRow& row, double screenWidth, DayCycle::Script script);
 };

@@ -1,5 +1,6 @@
 #include "calendar/IDJPickerView.h"
 
+#include "pages/ViewKit.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
@@ -100,20 +101,14 @@ void IDJPickerView::build()
     orDefault(m_separatedLine, "date_wheel_seperated_line.png");
     orDefault(m_selectionCenter, "date_selection_center.png");
     double w = bounds().width();
-    auto background = std::make_shared<qk::ImageView>(bounds());
-    background->setImage(m_bg);
-    addSubview(background);
+    ViewKit::picture(*this, bounds(), m_bg);
 
     if (!readLayout())
         return;
 
     qk::Size left = m_wheelLeft.size(), right = m_wheelRight.size();
-    auto leftView = std::make_shared<qk::ImageView>(qk::Rect { 10, 10, left.width, left.height });
-    leftView->setImage(m_wheelLeft);
-    addSubview(leftView);
-    auto rightView = std::make_shared<qk::ImageView>(qk::Rect { w - 10 - right.width, 10, right.width, right.height });
-    rightView->setImage(m_wheelRight);
-    addSubview(rightView);
+    ViewKit::picture(*this, { 10, 10, left.width, left.height }, m_wheelLeft);
+    ViewKit::picture(*this, { w - 10 - right.width, 10, right.width, right.height }, m_wheelRight);
     m_wheelCenterView = std::make_shared<qk::ImageView>(
         qk::Rect { 10 + left.width, 10, w - 20 - left.width - right.width, m_wheelCenter.size().height });
     m_wheelCenterView->setName("wheelCenterView");
@@ -127,10 +122,8 @@ void IDJPickerView::build()
     double before = 0;
     for (std::size_t n = 0; n + 1 < m_scrollWidthProportion.size(); ++n) {
         before += std::trunc(m_scrollWidthProportion[n] * centre.width());
-        auto separator = std::make_shared<qk::ImageView>(
-            qk::Rect { centre.x() + before + line.width * double(n), 10, line.width, line.height });
-        separator->setImage(m_separatedLine);
-        addSubview(separator);
+        ViewKit::picture(
+            *this, { centre.x() + before + line.width * double(n), 10, line.width, line.height }, m_separatedLine);
     }
 
     m_scrolls.resize(m_scrollWidthProportion.size());
@@ -141,12 +134,9 @@ void IDJPickerView::build()
     double bandY = centre.height() / m_cellCountInVisible * m_selectionPosition + 10;
     double bandLeft = centre.x(), bandRight = centre.maxX();
     auto band = [&](const qk::Image& image, double x, double width, const char* name) {
-        auto view = std::make_shared<qk::ImageView>(qk::Rect { x, bandY, width, rowHeight() });
-        view->setName(name);
+        auto view = ViewKit::picture(*this, name, { x, bandY, width, rowHeight() });
         view->setImage(image);
         view->setAlpha(0.5);
-        view->setUserInteractionEnabled(false);
-        addSubview(view);
     };
     if (m_selectionLeft) {
         band(m_selectionLeft, centre.x(), m_selectionLeft.size().width, "selectionLeft");

@@ -57,14 +57,10 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     }
     // The user's day marks and memo titles go over these texts; the memo days get their dots.
     QKGlobal::SetYJBSToArray(data.texts, year, month);
-    for (const auto& [day, mark] : QKGlobal::SetRUREDURToArray(data.texts, year, month, dayCount))
-        data.memoDays[std::stoi(day)] = mark;
-    data.dayOff.assign(dayCount, false);
-    data.makeUpDay.assign(dayCount, false);
-    for (int day = 1; day <= dayCount; ++day) {
-        data.dayOff[day - 1] = QKGlobal::GetDayIsJiaQi(year, month, day);
-        data.makeUpDay[day - 1] = QKGlobal::GetDayIsJiaQiTx(year, month, day);
-    }
+    data.memoDays = QKGlobal::memoDayMarks(data.texts, year, month, dayCount);
+    auto badges = QKGlobal::holidayBadgesOfMonth(year, month, dayCount);
+    data.dayOff = std::move(badges.dayOff);
+    data.makeUpDay = std::move(badges.makeUpDay);
     return data;
 }
 

@@ -20,6 +20,7 @@
 #include "pages/PageClosed.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
@@ -73,27 +74,11 @@ constexpr const char* kStorePage = "https://apps.example.com/app/qkcalendar";
 const qk::Color kInk = qk::Color::rgb255(51, 51, 51);
 const qk::Color kRed = qk::Color::rgb255(200, 40, 40);
 
-std::shared_ptr<qk::Label> label(const std::string& name, double fontSize, const qk::Color& color = kInk)
+// The page's texts: the system font in ink unless another colour is given; applyLayout sizes
+// them per device.
+ViewKit::TextStyle inked(double fontSize, const qk::Color& colour = kInk)
 {
-    auto view = std::make_shared<qk::Label>(qk::Rect {});
-    view->setName(name);
-    view->setFont(qk::Font::systemFont(fontSize));
-    view->setTextColor(color);
-    view->setBackgroundColor(qk::Color::clear());
-    return view;
-}
-
-std::shared_ptr<qk::Button> button(
-    const std::string& name, const std::string& title, qk::Owner owner, std::function<void()> action)
-{
-    auto view = std::make_shared<qk::Button>(qk::Rect {});
-    view->setName(name);
-    view->setTitle(title);
-    view->setTitleColor(qk::Color::white());
-    view->setTitleFont(qk::Font::systemFont(15));
-    view->addTarget(
-        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
-    return view;
+    return { qk::Font::systemFont(fontSize), colour };
 }
 
 qk::CivilDate today()
@@ -130,18 +115,12 @@ void QKShowYJViewController::loadView()
     root->setName("QKShowYJViewController");
     root->setClipsToBounds(true);
     root->setBackgroundColor(qk::Color::rgb255(40, 62, 92));
-    auto picture = [&](const char* name) {
-        auto view = std::make_shared<qk::ImageView>(root->bounds());
-        view->setName(name);
-        view->setContentMode(qk::ContentMode::AspectFill);
-        root->addSubview(view);
-        return view;
-    };
-    imageView = picture("imageView");
-    imagebeijing = picture("imagebeijing");
-    imagesxTop = picture("imagesxTop");
-    imagesxTop->setImage(qk::Image::named("sx_top.png"));
-    imagesxMiddle = picture("imagesxMiddle");
+    imageView = ViewKit::picture(*root, "imageView", root->bounds());
+    imagebeijing = ViewKit::picture(*root, "imagebeijing", root->bounds());
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", root->bounds(), "sx_top.png");
+    imagesxMiddle = ViewKit::picture(*root, "imagesxMiddle", root->bounds());
+    for (const auto& band : { imageView, imagebeijing, imagesxTop, imagesxMiddle })
+        band->setContentMode(qk::ContentMode::AspectFill);
 
     transformView = std::make_shared<qk::ScrollView>(root->bounds());
     transformView->setName("transformView");
@@ -160,72 +139,50 @@ void QKShowYJViewController::loadView()
     buildList();
     buildBottomBar();
 
-    viewImageView = std::make_shared<qk::ImageView>(root->bounds());
-    viewImageView->setName("viewImageView");
+    viewImageView = ViewKit::picture(*root, "viewImageView", root->bounds());
     viewImageView->setHidden(true);
-    viewImageView->setUserInteractionEnabled(false);
-    root->addSubview(viewImageView);
 }
 
 void QKShowYJViewController::buildHeader()
 {
+    qk::Owner owner(weak_from_this());
     // Pictures behind the activity lines and the history area; tap areas under everything else.
-    imageyi = std::make_shared<qk::ImageView>(qk::Rect {});
-    imageji = std::make_shared<qk::ImageView>(qk::Rect {});
-    imageji->setName("imageji");
-    imagelishi = std::make_shared<qk::ImageView>(qk::Rect {});
-    for (const auto& view : { imageyi, imageji, imagelishi })
-        transformView->addSubview(view);
-    btnxiaohuadatubiao = std::make_shared<qk::Button>(qk::Rect {});
-    btnxiaohuadatubiao->setName("btnxiaohuadatubiao");
-    btnxiaohuadatubiao->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-        [this](qk::Control&) { PressButtonXiaoHuajint(); });
-    transformView->addSubview(btnxiaohuadatubiao);
+    imageyi = ViewKit::picture(*transformView, qk::Rect {});
+    imageji = ViewKit::picture(*transformView, "imageji", {});
+    imagelishi = ViewKit::picture(*transformView, qk::Rect {});
+    btnxiaohuadatubiao
+        = ViewKit::button(*transformView, "btnxiaohuadatubiao", {}, owner, [this] { PressButtonXiaoHuajint(); });
 
     qkShowYJDateView = std::make_shared<QKShowYJDateView>(qk::Rect {});
     qkShowYJDateView->setName("qkShowYJDateView");
     transformView->addSubview(qkShowYJDateView);
-    labelGLDate = label("labelGLDate", 16);
-    dayLabel = label("dayLabel", 60, kRed);
-    dayLabel->setTextAlignment(qk::TextAlignment::Center);
-    labelWeek = label("labelWeek", 14);
-    labelJQ = label("labelJQ", 13, qk::Color::rgb255(30, 120, 200));
-    jujin = label("jujin", 13);
-    jujin->setTextAlignment(qk::TextAlignment::Right);
-    dailyWordsLabel = label("dailyWordsLabel", 12, qk::Color::rgb255(110, 110, 110));
-    for (const auto& view : { labelGLDate, dayLabel, labelWeek, labelJQ, jujin, dailyWordsLabel })
-        qkShowYJDateView->addSubview(view);
-    fenXiangbtn = std::make_shared<qk::Button>(qk::Rect {});
-    fenXiangbtn->setName("fenXiangbtn");
+    auto& dateView = *qkShowYJDateView;
+    labelGLDate = ViewKit::label(dateView, "labelGLDate", {}, inked(16));
+    dayLabel = ViewKit::label(dateView, "dayLabel", {}, { qk::Font::systemFont(60), kRed, qk::TextAlignment::Center });
+    labelWeek = ViewKit::label(dateView, "labelWeek", {}, inked(14));
+    labelJQ = ViewKit::label(dateView, "labelJQ", {}, inked(13, qk::Color::rgb255(30, 120, 200)));
+    jujin = ViewKit::label(dateView, "jujin", {}, { qk::Font::systemFont(13), kInk, qk::TextAlignment::Right });
+    dailyWordsLabel = ViewKit::label(dateView, "dailyWordsLabel", {}, inked(12, qk::Color::rgb255(110, 110, 110)));
+    fenXiangbtn = ViewKit::button(dateView, "fenXiangbtn", {}, owner, [this] { testSNSActionSheet(); });
     fenXiangbtn->setImage(qk::Image::named("yj_fenxiang.png"));
-    fenXiangbtn->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { testSNSActionSheet(); });
-    qkShowYJDateView->addSubview(fenXiangbtn);
 
     // The buttons of the day's first three festivals and the "more" button; the page keeps them
     // hidden.
-    auto hiddenButton = [&](const char* name, std::function<void()> action) {
-        auto view = button(name, "", qk::Owner(weak_from_this()), std::move(action));
+    labelJR = ViewKit::button(dateView, "labelJR", {}, owner, [] {});
+    btnShowJRSM = ViewKit::button(dateView, "btnShowJRSM", {}, owner, [this] { PressButtonJRSM(); });
+    labelJRFL = ViewKit::button(dateView, "labelJRFL", {}, owner, [] {});
+    btnShowJRSMFL = ViewKit::button(dateView, "btnShowJRSMFL", {}, owner, [this] { PressButtonJRSMFL(); });
+    btnJrFFL = ViewKit::button(dateView, "btnJrFFL", {}, owner, [] {});
+    btnShowJRSMFFL = ViewKit::button(dateView, "btnShowJRSMFFL", {}, owner, [this] { PressButtonJRSMFFL(); });
+    labelGengduo = ViewKit::button(dateView, "labelGengduo", {}, owner, [this] { PressButtonGengduo(); });
+    labelJieRiDW = ViewKit::label(dateView, "labelJieRiDW", {}, inked(12));
+    for (const std::shared_ptr<qk::View>& view : std::initializer_list<std::shared_ptr<qk::View>> {
+             labelJR, btnShowJRSM, labelJRFL, btnShowJRSMFL, btnJrFFL, btnShowJRSMFFL, labelGengduo, labelJieRiDW })
         view->setHidden(true);
-        qkShowYJDateView->addSubview(view);
-        return view;
-    };
-    labelJR = hiddenButton("labelJR", [] {});
-    btnShowJRSM = hiddenButton("btnShowJRSM", [this] { PressButtonJRSM(); });
-    labelJRFL = hiddenButton("labelJRFL", [] {});
-    btnShowJRSMFL = hiddenButton("btnShowJRSMFL", [this] { PressButtonJRSMFL(); });
-    btnJrFFL = hiddenButton("btnJrFFL", [] {});
-    btnShowJRSMFFL = hiddenButton("btnShowJRSMFFL", [this] { PressButtonJRSMFFL(); });
-    labelGengduo = hiddenButton("labelGengduo", [this] { PressButtonGengduo(); });
-    labelJieRiDW = label("labelJieRiDW", 12);
-    labelJieRiDW->setHidden(true);
-    qkShowYJDateView->addSubview(labelJieRiDW);
-    imagegengduo = std::make_shared<qk::ImageView>(qk::Rect {});
-    qkShowYJDateView->addSubview(imagegengduo);
+    imagegengduo = ViewKit::picture(dateView, qk::Rect {});
 
-    grayLineLabel1 = label("grayLineLabel1", 10);
+    grayLineLabel1 = ViewKit::label(*transformView, "grayLineLabel1", {}, inked(10));
     grayLineLabel1->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
-    transformView->addSubview(grayLineLabel1);
 }
 
 void QKShowYJViewController::buildActivityPanel()
@@ -233,22 +190,20 @@ void QKShowYJViewController::buildActivityPanel()
     yiJiShowView = std::make_shared<qk::View>(qk::Rect {});
     yiJiShowView->setName("yiJiShowView");
     transformView->addSubview(yiJiShowView);
-    labelNLDate = label("labelNLDate", 14, kRed);
-    labelTGDate = label("labelTGDate", 12);
-    labelTGDate->setTextAlignment(qk::TextAlignment::Right);
-    labelYHint = label("labelYHint", 17, qk::Color::rgb255(20, 150, 60));
-    labelJHint = label("labelJHint", 17, kRed);
-    yLabel = label("yLabel", 13);
-    jLabel = label("jLabel", 13);
-    xiangXiLabel = label("xiangXiLabel", 12, qk::Color::rgb255(30, 120, 200));
-    xiangXiLabel->setTextAlignment(qk::TextAlignment::Right);
-    grayLineLabel = label("grayLineLabel", 10);
+    auto& panel = *yiJiShowView;
+    labelNLDate = ViewKit::label(panel, "labelNLDate", {}, inked(14, kRed));
+    labelTGDate
+        = ViewKit::label(panel, "labelTGDate", {}, { qk::Font::systemFont(12), kInk, qk::TextAlignment::Right });
+    labelYHint = ViewKit::label(panel, "labelYHint", {}, inked(17, qk::Color::rgb255(20, 150, 60)));
+    labelJHint = ViewKit::label(panel, "labelJHint", {}, inked(17, kRed));
+    yLabel = ViewKit::label(panel, "yLabel", {}, inked(13));
+    jLabel = ViewKit::label(panel, "jLabel", {}, inked(13));
+    xiangXiLabel = ViewKit::label(panel, "xiangXiLabel", {},
+        { qk::Font::systemFont(12), qk::Color::rgb255(30, 120, 200), qk::TextAlignment::Right });
+    grayLineLabel = ViewKit::label(panel, "grayLineLabel", {}, inked(10));
     grayLineLabel->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
-    labelTJBS = label("labelTJBS", 12, kRed);
-    btnTJBS = button("btnTJBS", "", qk::Owner(weak_from_this()), [this] { PressButtonTJBS(); });
-    for (const std::shared_ptr<qk::View>& view : std::initializer_list<std::shared_ptr<qk::View>> { labelNLDate,
-             labelTGDate, labelYHint, labelJHint, yLabel, jLabel, xiangXiLabel, grayLineLabel, labelTJBS, btnTJBS })
-        yiJiShowView->addSubview(view);
+    labelTJBS = ViewKit::label(panel, "labelTJBS", {}, inked(12, kRed));
+    btnTJBS = ViewKit::button(panel, "btnTJBS", {}, qk::Owner(weak_from_this()), [this] { PressButtonTJBS(); });
 
     yView = std::make_shared<QKShowYJYView>(qk::Rect {});
     yView->setName("yView");
@@ -273,15 +228,15 @@ void QKShowYJViewController::buildBottomBar()
     bottomBar->setName("bottomBar");
     bottomBar->setBackgroundColor(qk::Color { 0, 0, 0, 0.25 });
     view()->addSubview(bottomBar);
-    btnReturn = button("PressButtonReturn", "返回", qk::Owner(weak_from_this()), [this] { PressButtonReturn(); });
-    btnxiaohua = button("btnxiaohua", "资讯", qk::Owner(weak_from_this()), [this] { PressButtonXiaoHuajint(); });
-    AddImageView = std::make_shared<qk::ImageView>(qk::Rect {});
-    AddImageView->setImage(qk::Image::named("add_memo.png"));
+    qk::Owner owner(weak_from_this());
+    auto& bar = *bottomBar;
+    btnReturn = ViewKit::button(
+        bar, "PressButtonReturn", {}, "返回", inked(15, qk::Color::white()), owner, [this] { PressButtonReturn(); });
+    btnxiaohua = ViewKit::button(
+        bar, "btnxiaohua", {}, "资讯", inked(15, qk::Color::white()), owner, [this] { PressButtonXiaoHuajint(); });
+    AddImageView = ViewKit::picture(bar, qk::Rect {}, qk::Image::named("add_memo.png"));
     AddImageView->setContentMode(qk::ContentMode::Center);
-    AddButton = button("AddButton", "", qk::Owner(weak_from_this()), [this] { PressButtonInfo(); });
-    for (const std::shared_ptr<qk::View>& view :
-        std::initializer_list<std::shared_ptr<qk::View>> { btnReturn, btnxiaohua, AddImageView, AddButton })
-        bottomBar->addSubview(view);
+    AddButton = ViewKit::button(bar, "AddButton", {}, owner, [this] { PressButtonInfo(); });
 }
 
 void QKShowYJViewController::applyLayout()
@@ -579,13 +534,12 @@ double QKShowYJViewController::heightForString(const std::string& text, double f
 void QKShowYJViewController::getHistoryDateFromDataBase()
 {
     if (auto row = HistoryDataBase::historyRow(currentDate.month, currentDate.day))
-        yiJiTableDataSourceArray.insert(yiJiTableDataSourceArray.begin(), *row);
+        yiJiTableDataSourceArray.insert(yiJiTableDataSourceArray.begin(), DayRow::history(std::move(*row)));
 }
 
 void QKShowYJViewController::sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries)
 {
-    bool hasHistoryRow
-        = !yiJiTableDataSourceArray.empty() && yiJiTableDataSourceArray.front().size() == DayRows::kHistory;
+    bool hasHistoryRow = !yiJiTableDataSourceArray.empty() && yiJiTableDataSourceArray.front().isHistory();
     if (checkHistoryDataBaseExisitORDataIsNew(entries) && !hasHistoryRow)
         getHistoryDateFromDataBase();
     reloadList();
@@ -1063,16 +1017,17 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         cell->setMarked(true);
     if (std::size_t(path.row) >= yiJiTableDataSourceArray.size())
         return;
-    const QKGlobal::Row row = yiJiTableDataSourceArray[std::size_t(path.row)];
-    if (row.size() == DayRows::kFestival) {
-        std::string caption = QKGlobal::GetCaptionByKey(row[1]);
+    const DayRow row = yiJiTableDataSourceArray[std::size_t(path.row)];
+    if (row.isFestival()) {
+        const std::string key = row.text(1);
+        std::string caption = QKGlobal::GetCaptionByKey(key);
         int pageNumber = QKGlobal::retunJieRiIDWithName(caption);
         if (pageNumber == -1) {
             QKFestivalDescViewControllerArguments arguments;
             arguments.bISShowDarkInfo = true;
-            arguments.strKey = row[1];
+            arguments.strKey = key;
             auto descriptions = QKGlobal::GetJieRiDescaption();
-            arguments.dataAry = descriptions ? descriptions.get(row[1]) : qk::Plist();
+            arguments.dataAry = descriptions ? descriptions.get(key) : qk::Plist();
             open(PageRegistry::make("QKFestivalDescViewController", *this, arguments), Presentation::Push, 0);
         } else {
             QKNewsFromHtmlViewControllerArguments arguments;
@@ -1082,30 +1037,27 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         }
         return;
     }
-    if (row.size() == DayRows::kHistory) {
-        openHistoryPage(
-            yiJiTableDataSourceArray.front().size() == DayRows::kHistory ? yiJiTableDataSourceArray.front()[4] : row[4],
-            monthDay(shownDay()));
+    if (row.isHistory()) {
+        const DayRow& first = yiJiTableDataSourceArray.front();
+        openHistoryPage(first.isHistory() ? first.text(4) : row.text(4), monthDay(shownDay()));
         return;
     }
-    if (row.size() != DayRows::kMemo)
-        return;
-    long key = long(qk::intValue(row[DayRows::kCreatetime]) / 1000);
-    long itemKey = long(qk::intValue(row[DayRows::kTime]) / 1000);
-    int type = int(qk::intValue(row[DayRows::kMemoType]));
+    long key = long(row.editorKey());
+    long itemKey = long(row.editorItemKey());
+    int type = int(row.memo.memoType);
     std::shared_ptr<qk::ViewController> editor;
     if (type <= 1 || type == 6) {
         QKDiaryEditViewRurEdurArguments arguments;
         (type == 6 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 6)
-            arguments.arraySystemDataTitle = row[DayRows::kTitle];
+            arguments.arraySystemDataTitle = row.memo.title;
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewRurEdur", *this, arguments);
     } else {
         QKDiaryEditViewControllerArguments arguments;
         (type == 7 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 7)
-            arguments.arraySystemDataTitle = row[DayRows::kTitle];
+            arguments.arraySystemDataTitle = row.memo.title;
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewController", *this, arguments);
     }

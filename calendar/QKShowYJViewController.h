@@ -115,8 +115,8 @@ public:
     bool bFirstYJ = false;
     bool bIsAddTag = true;
     int nSelectIndex = 0;
-    QKGlobal::Rows yiJiTableDataSourceArray;
-    QKGlobal::Rows rurEdurMArray;
+    std::vector<DayRow> yiJiTableDataSourceArray;
+    std::vector<BmemoRow> rurEdurMArray;
     const DayPageData& data() const { return m_data; }
     const std::shared_ptr<GetHtmlHistroy>& getHtmlHistoryObj() const { return m_getHtmlHistoryObj; }
 

@@ -5,6 +5,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -32,42 +33,20 @@ void SelectDatePage::loadView()
     auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
     root->setName(m_names.view);
     root->setClipsToBounds(true);
-    auto image = [&](const char* name) {
-        auto view = std::make_shared<qk::ImageView>(root->bounds());
-        view->setName(name);
-        root->addSubview(view);
-        return view;
-    };
-    imageView = image("imageView");
+    qk::Rect whole = root->bounds();
+    imageView = ViewKit::picture(*root, "imageView", whole);
     imageView->setContentMode(qk::ContentMode::AspectFill);
-    beijing = image("beijing");
-    imagesxMiddle = image("imagesxMiddle");
+    beijing = ViewKit::picture(*root, "beijing", whole);
+    imagesxMiddle = ViewKit::picture(*root, "imagesxMiddle", whole);
     imagesxMiddle->setBackgroundColor(qk::Color { 1, 1, 1, 0.12 });
-    imagesxTop = image("imagesxTop");
-    imagesxTop->setImage(qk::Image::named("sx_top.png"));
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", whole, "sx_top.png");
 
-    m_titleLabel = std::make_shared<qk::Label>(qk::Rect { 60, 20, 200, 34 });
-    m_titleLabel->setName(m_names.titleLabel);
-    m_titleLabel->setTextColor(qk::Color::white());
-    m_titleLabel->setTextAlignment(qk::TextAlignment::Center);
-    m_titleLabel->setFont(qk::Font::boldSystemFont(18));
-    root->addSubview(m_titleLabel);
-
-    m_backButton = std::make_shared<qk::Button>(qk::Rect { 4, 20, 44, 34 });
-    m_backButton->setName(m_names.backButton);
+    const ViewKit::TextStyle white { qk::Font::boldSystemFont(18), qk::Color::white(), qk::TextAlignment::Center };
+    m_titleLabel = ViewKit::label(*root, m_names.titleLabel, { 60, 20, 200, 34 }, white);
+    qk::Owner owner(weak_from_this());
+    m_backButton = ViewKit::button(*root, m_names.backButton, { 4, 20, 44, 34 }, owner, [this] { backPressed(); });
     m_backButton->setImage(qk::Image::named("taitou_left.png"));
-    m_backButton->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { backPressed(); });
-    root->addSubview(m_backButton);
-
-    auto info = std::make_shared<qk::Button>(qk::Rect { 272, 20, 44, 34 });
-    info->setName("PressButtonInfo");
-    info->setTitle("?");
-    info->setTitleColor(qk::Color::white());
-    info->setTitleFont(qk::Font::boldSystemFont(18));
-    info->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressButtonInfo(); });
-    root->addSubview(info);
+    ViewKit::button(*root, "PressButtonInfo", { 272, 20, 44, 34 }, "?", white, owner, [this] { PressButtonInfo(); });
 
     tView = std::make_shared<qk::TableView>(qk::Rect { 0, 62, 320, 418 });
     tView->setName("tView");

@@ -7,6 +7,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/Sexagenary.h"
 #include "pages/TdCalendarViewRoot.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
@@ -95,12 +96,8 @@ void TdCalendarView::initCalView()
 
     MonthGrid::Layout geometry = layout();
     auto makeBadge = [this](const Rect& frame, const qk::Image& image) {
-        auto view = std::make_shared<qk::ImageView>(frame);
-        view->setImage(image);
-        view->setContentMode(qk::ContentMode::ScaleToFill);
+        auto view = ViewKit::picture(*this, frame, image);
         view->setHidden(true);
-        view->setUserInteractionEnabled(false);
-        addSubview(view);
         return view;
     };
     for (int position = 0; position < 42; ++position)

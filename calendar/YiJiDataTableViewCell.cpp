@@ -1,6 +1,7 @@
 #include "calendar/YiJiDataTableViewCell.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
@@ -29,22 +30,14 @@ YiJiDataTableViewCell::YiJiDataTableViewCell(double width)
 
     colorView = std::make_shared<qk::View>(qk::Rect { 0, 8, 4, kRowHeight - 16 });
     content.addSubview(colorView);
-    titleLabel = std::make_shared<qk::Label>(qk::Rect { DayRowLook::kTextX, 0, 185, kRowHeight });
-    titleLabel->setName("titleLabel");
-    titleLabel->setFont(qk::Font::systemFont(15));
-    titleLabel->setTextColor(qk::Color::rgb255(51, 51, 51));
-    content.addSubview(titleLabel);
-    auto icon = [&](const char* picture) {
-        auto view = std::make_shared<qk::ImageView>(
-            qk::Rect { DayRowLook::kPictureX, (kRowHeight - kIconSize) / 2, kIconSize, kIconSize });
-        view->setImage(qk::Image::named(picture));
-        content.addSubview(view);
-        return view;
-    };
-    imgImageView = icon("yj_tupian.png");
-    danGaoImageView = icon("yj_dangao.png");
-    txImageView = icon("yj_tixing.png");
-    cfImageView = icon("yj_chongfu.png");
+    titleLabel = ViewKit::label(content, "titleLabel", { DayRowLook::kTextX, 0, 185, kRowHeight },
+        qk::Font::systemFont(15), qk::Color::rgb255(51, 51, 51));
+    // The marks start in one place; apply() moves each to its column or hides it.
+    qk::Rect mark { DayRowLook::kPictureX, (kRowHeight - kIconSize) / 2, kIconSize, kIconSize };
+    imgImageView = ViewKit::picture(content, mark, qk::Image::named("yj_tupian.png"));
+    danGaoImageView = ViewKit::picture(content, mark, qk::Image::named("yj_dangao.png"));
+    txImageView = ViewKit::picture(content, mark, qk::Image::named("yj_tixing.png"));
+    cfImageView = ViewKit::picture(content, mark, qk::Image::named("yj_chongfu.png"));
     timeLabel = std::make_shared<qk::Label>(qk::Rect { DayRowLook::kTimeX, 0, DayRowLook::kTimeWidth, kRowHeight });
     timeLabel->setFont(qk::Font::systemFont(12));
     timeLabel->setTextColor(qk::Color::rgb255(120, 120, 120));

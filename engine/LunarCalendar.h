@@ -24,7 +24,8 @@ struct LunarYear {
     // Month in sequence (1-based) holding the day `offset` days after the new year.
     constexpr int monthAt(int offset) const
     {
-        int month = 1;
+        // No month is longer than 30 days, so the day lies in month offset / 30 + 1 or a later one.
+        int month = offset / 30 + 1 < monthCount ? offset / 30 + 1 : monthCount;
         while (month < monthCount && offset >= monthStart[std::size_t(month)])
             ++month;
         return month;

@@ -11,14 +11,15 @@
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace QKGlobal {
 
 namespace {
 
-// Days of a holiday region's list, as day numbers, for look-ups that do not walk the list.
-using DaySets = std::unordered_map<std::string, std::unordered_set<std::int64_t>>;
+// Days of a holiday region's list, as day numbers in ascending order without repeats: a day is
+// found by a binary search, and a month's days lie side by side.
+using DaySets = std::unordered_map<std::string, std::vector<std::int64_t>>;
 
 struct HolidayLists {
     std::once_flag daysOffLoaded;
@@ -53,7 +54,7 @@ DaySets daySetsOf(const qk::Plist& lists)
 {
     DaySets sets;
     for (const auto& [region, days] : lists.entries()) {
-        auto& set = sets[region];
+        auto& numbers = sets[region];
         for (const auto& entry : days.items()) {
             const std::string& text = entry.string();
             if (text.size() < 5 || text[0] == '0' || text.size() > 8
@@ -64,16 +65,32 @@ DaySets daySetsOf(const qk::Plist& lists)
             int day = std::atoi(text.substr(text.size() - 2).c_str());
             std::chrono::year_month_day date { std::chrono::year(year) / month / day };
             if (date.ok())
-                set.insert(dayNumber(year, month, day));
+                numbers.push_back(dayNumber(year, month, day));
         }
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     }
     return sets;
 }
 
-bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, int month, int day)
+// The days of one region's list; none for a region the list does not have.
+const std::vector<std::int64_t>* daysOfRegion(const DaySets& sets, const std::string& regionKey)
 {
     auto found = sets.find(regionKey);
-    return found != sets.end() && found->second.contains(dayNumber(year, month, day));
+    return found != sets.end() ? &found->second : nullptr;
+}
+
+bool setHoldsDay(const DaySets& sets, const std::string& regionKey, int year, int month, int day)
+{
+    const auto* days = daysOfRegion(sets, regionKey);
+    return days && std::binary_search(days->begin(), days->end(), dayNumber(year, month, day));
+}
+
+// Make-up working days are shown only while mainland China's festivals are.
+bool showsMakeUpDays()
+{
+    auto shown = GetShowJRGJS();
+    return std::find(shown.begin(), shown.end(), "QKGJ_CN") != shown.end();
 }
 
 // One of the two lists, loaded once with its sets.
@@ -170,10 +187,29 @@ bool GetDayIsJiaQi(int year, int month, int day)
 
 bool GetDayIsJiaQiTx(int year, int month, int day)
 {
-    auto shown = GetShowJRGJS();
-    if (std::find(shown.begin(), shown.end(), "QKGJ_CN") == shown.end())
+    if (!showsMakeUpDays())
         return false;
     return setHoldsDay(loadedWorkingDays().workingDaySets, GetFirstGJJIAQI(), year, month, day);
+}
+
+MonthHolidayBadges holidayBadgesOfMonth(int year, int month, int dayCount)
+{
+    std::size_t count = std::size_t(std::max(dayCount, 0));
+    MonthHolidayBadges badges { std::vector<bool>(count), std::vector<bool>(count) };
+    std::string region = GetFirstGJJIAQI();
+    const auto* daysOff = daysOfRegion(loadedDaysOff().daysOffSets, region);
+    const auto* workingDays = showsMakeUpDays() ? daysOfRegion(loadedWorkingDays().workingDaySets, region) : nullptr;
+    std::int64_t first = dayNumber(year, month, 1);
+    auto mark = [&](const std::vector<std::int64_t>* days, std::vector<bool>& marks) {
+        if (!days)
+            return;
+        for (auto it = std::lower_bound(days->begin(), days->end(), first);
+             it != days->end() && *it < first + std::int64_t(count); ++it)
+            marks[std::size_t(*it - first)] = true;
+    };
+    mark(daysOff, badges.dayOff);
+    mark(workingDays, badges.makeUpDay);
+    return badges;
 }
 
 } // namespace QKGlobal

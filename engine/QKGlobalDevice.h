@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <string>
+#include <vector>
 
 // Device classes that choose the screens' layouts, shared layout constants, and the public days
 // off and make-up working days that the month grid marks.
@@ -30,5 +31,13 @@ qk::Plist GetGlobalJiaQiTxList();
 bool GetDayIsJiaQi(int year, int month, int day);
 // A make-up working day of that region; only while mainland China's festivals are shown.
 bool GetDayIsJiaQiTx(int year, int month, int day);
+
+// The two badges for every day of a month (index day - 1), as the two calls above answer them day
+// by day, with the settings read once for the month.
+struct MonthHolidayBadges {
+    std::vector<bool> dayOff;
+    std::vector<bool> makeUpDay;
+};
+MonthHolidayBadges holidayBadgesOfMonth(int year, int month, int dayCount);
 
 } // namespace QKGlobal

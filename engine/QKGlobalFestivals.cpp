@@ -2,10 +2,10 @@
 
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalCaptions.h"
-#include "engine/QKGlobalRows.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalRows.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/UserFestivals.h"
@@ -249,7 +249,8 @@ const FestivalDictionary& InitXiaoHua()
 void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::string>& texts, int year, int month,
     int monthDayCount, int firstWeekIndex)
 {
-    qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
+    if (qk::verboseLogging())
+        qk::NSLogVerbose("firstWeekIndex=" + std::to_string(firstWeekIndex));
     auto shown = GetShowJRGJS();
     if (shown.empty())
         return;
@@ -273,28 +274,52 @@ void SetJiriToArray(const std::vector<std::string>& lunarKeys, std::vector<std::
 
     // Sunday-first weekday of the 1st.
     int firstDayOfWeek = (firstWeekIndex + 1) % 7 + 1;
+    // The lunar month and day of each day of an ordinary lunar month; a leap month's keys start
+    // with "+" and match no row.
+    struct LunarDay {
+        int month, day, solarDay;
+    };
+    std::vector<LunarDay> lunarDays;
+    lunarDays.reserve(std::min(lunarKeys.size(), std::size_t(std::max(monthDayCount, 0))));
+    for (int k = 1; k <= monthDayCount && std::size_t(k) <= lunarKeys.size(); ++k) {
+        const std::string& key = lunarKeys[std::size_t(k - 1)];
+        if (key.size() == 4 && key[0] != '+')
+            lunarDays.push_back({ (key[0] - '0') * 10 + (key[1] - '0'), (key[2] - '0') * 10 + (key[3] - '0'), k });
+    }
+    const bool traditional = GetJTType() != 0;
     for (const UserFestival* row : found.rows) {
         // A yearly festival shows from the year it was founded.
         if (row->hasYear && !row->fixedDate && row->syear > year)
             continue;
-        std::string name = shownName(row->title) + "1";
-        for (int k = 1; k <= monthDayCount; ++k) {
-            if (row->fixedDate) {
-                if (row->syear == year && row->smonth == month - 1 && row->sdate == k)
-                    writeAt(texts, k, name);
-                continue;
+        // Each day gets the last matching row, so a row writes its name on every day it matches;
+        // the name is put together only for a row that matches a day.
+        std::string name;
+        auto write = [&](int day) {
+            if (day < 1 || day > monthDayCount)
+                return;
+            if (name.empty())
+                name = (traditional ? shownName(row->title) : row->title) + "1";
+            writeAt(texts, day, name);
+        };
+        if (row->fixedDate) {
+            if (row->syear == year && row->smonth == month - 1)
+                write(row->sdate);
+            continue;
+        }
+        if (row->smonth == month - 1) {
+            write(row->sdate);
+            // The weekday rule names a day of the week `weekOfMonth`, the weeks counted from the 1st.
+            int week = row->weekOfMonth;
+            if (week >= 1 && week <= (monthDayCount - 1) / 7 + 1) {
+                for (int k = 7 * (week - 1) + 1; k <= 7 * week; ++k) {
+                    if (row->dayOfWeek == (firstDayOfWeek - 1 + k - 1) % 7 + 1)
+                        write(k);
+                }
             }
-            if (row->smonth == month - 1 && row->sdate == k)
-                writeAt(texts, k, name);
-            int dayOfWeekOfK = (firstDayOfWeek - 1 + k - 1) % 7 + 1;
-            if (row->smonth == month - 1 && row->dayOfWeek == dayOfWeekOfK && row->weekOfMonth == (k - 1) / 7 + 1)
-                writeAt(texts, k, name);
-            if (std::size_t(k) <= lunarKeys.size()) {
-                const std::string& key = lunarKeys[std::size_t(k - 1)];
-                if (key.size() == 4 && key[0] != '+' && row->nmonth == (key[0] - '0') * 10 + (key[1] - '0')
-                    && row->ndate == (key[2] - '0') * 10 + (key[3] - '0'))
-                    writeAt(texts, k, name);
-            }
+        }
+        for (const LunarDay& lunar : lunarDays) {
+            if (row->nmonth == lunar.month && row->ndate == lunar.day)
+                write(lunar.solarDay);
         }
     }
     qk::NSLogVerbose("节日遍历完成");

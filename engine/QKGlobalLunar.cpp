@@ -55,17 +55,18 @@ std::optional<DateComponents> lunarToSolar(const LunarCalendar::Year& lunar, int
 std::optional<DateComponents> GetNLDate(int year, int month, int day)
 {
     auto date = solarDay(year, month, day);
-    if (!date || *date > kLastDay)
+    if (!date || *date < LunarCalendar::firstDay() || *date > kLastDay)
         return std::nullopt;
-    auto lunarYear = LunarCalendar::yearOf(*date);
-    if (!lunarYear)
-        return std::nullopt;
-    const LunarCalendar::Year& lunar = LunarCalendar::year(*lunarYear);
+    // A day past the end of its month rolls over within its year, and the new year falls in January
+    // or February: the lunar year is the given year or the one before, with no calendar split of
+    // the day count.
+    int lunarYear = *date < LunarCalendar::year(year).newYear ? year - 1 : year;
+    const LunarCalendar::Year& lunar = LunarCalendar::year(lunarYear);
     int offset = int((*date - lunar.newYear).count());
     int sequence = lunar.monthAt(offset);
     bool leap = lunar.leapMonth && sequence == lunar.leapMonth + 1;
     DateComponents result;
-    result.year = *lunarYear;
+    result.year = lunarYear;
     result.month = lunar.leapMonth && sequence > lunar.leapMonth ? sequence - 1 : sequence;
     result.day = offset - lunar.monthStart[std::size_t(sequence - 1)] + 1;
     result.hour = leap ? 1 : 0;

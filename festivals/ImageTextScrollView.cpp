@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "festivals/FestivalDescription.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -56,15 +57,6 @@ double heightAtWidth(const qk::Image& image, double width)
     return width * image.size().height / image.size().width;
 }
 
-std::shared_ptr<qk::Label> lineLabel(const qk::Rect& frame, const std::string& name, const std::string& text)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setBackgroundColor(qk::Color::clear());
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
 ImageTextScrollView::ImageTextScrollView(const qk::Rect& frame)
@@ -104,11 +96,9 @@ double ImageTextScrollView::placePicture(const std::string& pictureName)
     double pictureWidth = screenWidth() - 20;
     qk::Image shipped = shippedPicture(pictureName);
     double height = heightAtWidth(shipped, pictureWidth);
-    m_titleImageView = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, pictureWidth, height });
-    m_titleImageView->setName("titleImageView");
+    m_titleImageView = ViewKit::picture(*this, "titleImageView", { 0, 0, pictureWidth, height });
     m_titleImageView->setContentMode(qk::ContentMode::AspectFit);
     m_titleImageView->setCenter({ width / 2, height / 2 - 2 });
-    addSubview(m_titleImageView);
     if (pictureName == kNoPicture) {
         m_titleImageView->setImage(shipped);
         return height - 2;
@@ -157,29 +147,27 @@ void ImageTextScrollView::build(const std::string& pictureName, const std::strin
         offset = placePicture(pictureName);
 
     if (qk::utf8::length(title) > 1) {
-        titleNameLable = lineLabel({ 20, offset, screen, 30 }, "titleNameLable", title);
-        addSubview(titleNameLable);
+        titleNameLable = ViewKit::label(
+            *this, "titleNameLable", { 20, offset, screen, 30 }, qk::Font::systemFont(17), qk::Color::black());
+        titleNameLable->setText(title);
         offset += 30;
     } else {
         offset += 10;
     }
 
     if (!heading.empty()) {
-        EnglishiNameLabe = lineLabel({ 10, offset, screen, 30 }, "EnglishiNameLabe", heading);
-        EnglishiNameLabe->setTextColor(qk::Color::rgb255(60, 59, 59));
-        EnglishiNameLabe->setFont(qk::Font::named("Helvetica-Bold", largest ? 19 : 18));
-        addSubview(EnglishiNameLabe);
+        EnglishiNameLabe = ViewKit::label(*this, "EnglishiNameLabe", { 10, offset, screen, 30 },
+            qk::Font::named("Helvetica-Bold", largest ? 19 : 18), qk::Color::rgb255(60, 59, 59));
+        EnglishiNameLabe->setText(heading);
         offset += 30;
 
-        topBarImage = std::make_shared<qk::ImageView>(qk::Rect { 11, offset + 5, screen - 28, 1 });
+        topBarImage = ViewKit::picture(*this, "", { 11, offset + 5, screen - 28, 1 });
         topBarImage->setBackgroundColor(qk::Color::rgb255(207, 205, 205));
-        addSubview(topBarImage);
         if (!startDate.empty()) {
             auto dateLabel = [&](const qk::Rect& frame, const std::string& name, const std::string& text) {
-                auto label = lineLabel(frame, name, text);
-                label->setFont(qk::Font::systemFont(13));
-                label->setTextColor(qk::Color::rgb255(127, 124, 124));
-                addSubview(label);
+                auto label
+                    = ViewKit::label(*this, name, frame, qk::Font::systemFont(13), qk::Color::rgb255(127, 124, 124));
+                label->setText(text);
                 return label;
             };
             startHistoryLabel = dateLabel(

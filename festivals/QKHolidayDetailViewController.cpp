@@ -5,7 +5,9 @@
 #include "festivals/FestivalListing.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
+#include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -37,42 +39,31 @@ void QKHolidayDetailViewController::loadView()
     qk::Rect content = m_frame.content();
 
     double y = content.y() + 10;
+    // The labels keep the platform's plain look.
+    const qk::Font plain = qk::Font::systemFont(17);
     auto row = [&](const std::string& name, const std::string& captionKey, std::shared_ptr<qk::Label>& value) {
-        auto caption = std::make_shared<qk::Label>(qk::Rect { 10, y, 80, 30 });
-        caption->setName(name + ".caption");
+        auto caption = ViewKit::label(root, name + ".caption", { 10, y, 80, 30 }, plain, qk::Color::black());
         caption->setText(QKGlobal::GetCaptionByKey(captionKey));
-        value = std::make_shared<qk::Label>(qk::Rect { 95, y, width - 105, 30 });
-        value->setName(name);
-        auto separator = std::make_shared<qk::View>(qk::Rect { 10, y + kRowHeight - 10, width - 20, 1 });
+        value = ViewKit::label(root, name, { 95, y, width - 105, 30 }, plain, qk::Color::black());
+        auto separator = root.add<qk::View>(qk::Rect { 10, y + kRowHeight - 10, width - 20, 1 });
         separator->setBackgroundColor(qk::Color::gray());
-        for (const auto& view : std::initializer_list<std::shared_ptr<qk::View>> { caption, value, separator })
-            root.addSubview(view);
         y += kRowHeight;
         return std::vector<std::shared_ptr<qk::View>> { caption, value, separator };
     };
-    lblName = std::make_shared<qk::Label>(qk::Rect { 10, y, width - 20, 30 });
-    lblName->setName("lblName");
-    root.addSubview(lblName);
+    lblName = ViewKit::label(root, "lblName", { 10, y, width - 20, 30 }, plain, qk::Color::black());
     y += 40;
     row("lblRegion", "QKGJ_QY", lblRegion);
     row("lblPeriod", "QKAPP_JiaQi", lblPeriod);
     row("lblDays", "QKAPP_TianShu", lblDays);
     m_makeUpRow = row("lblMakeUp", "QKAPP_TiaoXiu", lblMakeUp);
 
-    auto descriptionCaption = std::make_shared<qk::Label>(qk::Rect { 10, y, 120, 30 });
-    descriptionCaption->setName("lblDescription");
+    auto descriptionCaption = ViewKit::label(root, "lblDescription", { 10, y, 120, 30 }, plain, qk::Color::black());
     descriptionCaption->setText(QKGlobal::GetCaptionByKey("QKAPP_JRSMing"));
-    root.addSubview(descriptionCaption);
-    btnDescription = std::make_shared<qk::Button>(qk::Rect { width - 130, y, 60, 30 });
-    btnDescription->setName("PressDescription");
+    btnDescription
+        = ViewKit::button(root, "PressDescription", { width - 130, y, 60, 30 }, owner, [this] { PressDescription(); });
     btnDescription->setTitle(QKGlobal::GetCaptionByKey("QKAPP_JRSMing"));
-    btnDescription->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { PressDescription(); });
-    root.addSubview(btnDescription);
-    btnInfo = std::make_shared<qk::Button>(qk::Rect { width - 65, y, 55, 30 });
-    btnInfo->setName("PressButtonInfo");
+    btnInfo = ViewKit::button(root, "PressButtonInfo", { width - 65, y, 55, 30 }, owner, [this] { PressButtonInfo(); });
     btnInfo->setTitle("索引");
-    btnInfo->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { PressButtonInfo(); });
-    root.addSubview(btnInfo);
     m_belowMakeUp = { descriptionCaption, btnDescription, btnInfo };
     setView(m_frame.view);
 }

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "pages/SharePicture.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -85,14 +86,12 @@ void QKNewsFromHtmlViewController::loadView()
         historyView->setName("historyView");
         historyView->setHidden(true);
         auto stripButton = [&](int tag, double y) {
-            auto button = std::make_shared<qk::Button>(qk::Rect { 20, y, width - 40, 25 });
+            auto button
+                = ViewKit::button(*historyView, tag == 101 ? "moreTodayOfHistory.previous" : "moreTodayOfHistory.next",
+                    { 20, y, width - 40, 25 }, qk::Owner(weak_from_this()), [this, tag] { moreTodayOfHistory(tag); });
             button->setTag(tag);
-            button->setName(tag == 101 ? "moreTodayOfHistory.previous" : "moreTodayOfHistory.next");
             button->setTitleColor(qk::Color::gray(), qk::Normal);
             button->setTitleFont(qk::Font::systemFont(15));
-            button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-                [this, tag](qk::Control&) { moreTodayOfHistory(tag); });
-            historyView->addSubview(button);
             return button;
         };
         previousButton = stripButton(101, 5);

@@ -1,6 +1,7 @@
 #include "fortune/FortuneViews.h"
 
 #include "engine/QKGlobalTheme.h"
+#include "pages/ViewKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -21,18 +22,11 @@ TitleButton titleButton(qk::View& bar, const std::string& name, qk::Owner owner,
 {
     double W = qk::Screen::main().bounds().width();
     TitleButton title;
-    title.button = std::make_shared<qk::Button>(qk::Rect { (W - 160) / 2, 24, 160, 32 });
-    title.button->setName(name);
-    title.button->addTarget(
-        qk::ControlEvent::TouchUpInside, std::move(owner), [pressed = std::move(pressed)](qk::Control&) { pressed(); });
-    bar.addSubview(title.button);
-    title.label = std::make_shared<qk::Label>(title.button->bounds());
-    title.label->setName("titleLabel");
-    title.label->setTextColor(qk::Color::white());
-    title.label->setFont(qk::Font::boldSystemFont(18));
+    title.button = ViewKit::button(bar, name, { (W - 160) / 2, 24, 160, 32 }, std::move(owner), std::move(pressed));
+    title.label = ViewKit::label(
+        *title.button, "titleLabel", title.button->bounds(), qk::Font::boldSystemFont(18), qk::Color::white());
     title.label->setTextAlignment(qk::TextAlignment::Center);
     title.label->setUserInteractionEnabled(false);
-    title.button->addSubview(title.label);
     return title;
 }
 

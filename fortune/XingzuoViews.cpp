@@ -73,10 +73,7 @@ Section Section::add(qk::View& parent, const std::string& lineName, const std::s
     auto& [line, caption, picture, text] = section;
     line = addLabel(parent, lineName, { 6, 0, 300, 1 });
     line->setBackgroundColor(kRed);
-    picture = std::make_shared<qk::ImageView>(qk::Image::named("红色标签.png"));
-    picture->setName(pictureName);
-    picture->setFrame({ 6, 0, 54, 20 });
-    parent.addSubview(picture);
+    picture = ViewKit::picture(parent, pictureName, { 6, 0, 54, 20 }, "红色标签.png");
     caption = addLabel(parent, captionName, { 6, 0, 54, 20 }, 12);
     caption->setTextColor(qk::Color::white());
     caption->setTextAlignment(qk::TextAlignment::Center);

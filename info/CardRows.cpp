@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "info/MoviesTableViewCell.h"
 #include "info/WebImageLoading.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -32,37 +33,32 @@ std::shared_ptr<qk::TableViewCell> cell(const std::string& reuseIdentifier, cons
     return made;
 }
 
+// The cards' labels and buttons are found by their tags, most of them unnamed.
 std::shared_ptr<qk::Label> label(qk::View& parent, const qk::Rect& frame, int tag, const std::string& text,
     const qk::Font& font, const qk::Color& color)
 {
-    auto made = std::make_shared<qk::Label>(frame);
+    auto made = ViewKit::label(parent, "", frame, font, color);
     made->setTag(tag);
     made->setText(text);
-    made->setFont(font);
-    made->setTextColor(color);
-    parent.addSubview(made);
     return made;
 }
 
 std::shared_ptr<qk::Button> button(
     qk::View& parent, const qk::Rect& frame, int tag, const std::string& name, Action action)
 {
-    auto made = std::make_shared<qk::Button>(frame);
-    made->setTag(tag);
-    made->setName(name);
-    made->setBackgroundColor(qk::Color::clear());
-    made->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = std::move(action)](qk::Control&) {
+    auto made = ViewKit::button(parent, name, frame, qk::Owner(), [action = std::move(action)] {
         if (action)
             action();
     });
-    parent.addSubview(made);
+    made->setTag(tag);
     return made;
 }
 
 std::shared_ptr<qk::Button> senderButton(
     qk::View& parent, const qk::Rect& frame, int tag, const std::string& name, SenderAction action)
 {
-    auto made = button(parent, frame, tag, name, {});
+    auto made = ViewKit::button(parent, name, frame);
+    made->setTag(tag);
     made->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(), [action = std::move(action)](qk::Control& sender) {
         if (action)
             action(static_cast<qk::Button&>(sender));
@@ -75,12 +71,10 @@ std::shared_ptr<qk::Button> senderButton(
 std::shared_ptr<qk::ImageView> picture(qk::View& parent, const qk::Rect& frame, int tag, const std::string& url,
     const char* placeholder, std::optional<qk::Size> canvas = {})
 {
-    auto view = std::make_shared<qk::ImageView>();
-    view->setFrame(frame);
+    auto view = ViewKit::picture(parent, "", frame);
     view->setTag(tag);
     view->setContentMode(qk::ContentMode::AspectFill);
     view->setClipsToBounds(true);
-    parent.addSubview(view);
     qk::Image shownFirst = placeholder ? qk::Image::named(placeholder) : qk::Image();
     if (canvas)
         sd_setImageWithURLFromFrame(*view, url, shownFirst, *canvas);
@@ -91,27 +85,21 @@ std::shared_ptr<qk::ImageView> picture(qk::View& parent, const qk::Rect& frame, 
 
 void separator(qk::View& parent, const qk::Rect& frame, const std::string& name = {})
 {
-    auto line = std::make_shared<qk::Label>(frame);
+    auto line = parent.add<qk::Label>(frame);
     line->setName(name);
     line->setBackgroundColor(separatorColor());
-    parent.addSubview(line);
 }
 
 void moreIcon(qk::View& parent, const Layout& layout)
 {
-    auto icon = std::make_shared<qk::ImageView>(qk::Image::named("更多新闻.png"));
-    icon->setFrame({ layout.screenWidth - 35, 13, 21, 18 });
-    parent.addSubview(icon);
+    ViewKit::picture(parent, "", { layout.screenWidth - 35, 13, 21, 18 }, "更多新闻.png");
 }
 
 // The header line of a card: its picture and its name.
 void header(qk::View& parent, const std::string& icon, const std::string& title, int titleTag = 102)
 {
-    if (!icon.empty()) {
-        auto image = std::make_shared<qk::ImageView>(qk::Image::named(icon));
-        image->setFrame({ 14, 13, 18, 18 });
-        parent.addSubview(image);
-    }
+    if (!icon.empty())
+        ViewKit::picture(parent, "", { 14, 13, 18, 18 }, icon.c_str());
     label(parent, { icon.empty() ? 16.0 : 38.0, 11, 120, 22 }, titleTag, title, qk::Font::boldSystemFont(15),
         titleColor());
 }
@@ -294,10 +282,7 @@ std::shared_ptr<qk::TableViewCell> xingZuo(const Layout& layout, const qk::Plist
         int count = std::clamp(int(qk::intValue(text(card, 2 + std::size_t(i)))), 0, 5);
         double startX = i % 2 == 0 ? 60 : 212 + shift;
         for (int s = 0; s < count; ++s) {
-            auto star = std::make_shared<qk::ImageView>(qk::Image::named("红星.png"));
-            star->setFrame({ startX + 13 * s, y + 3, 13, 14 });
-            star->setName("star" + std::to_string(i + 1));
-            content.addSubview(star);
+            ViewKit::picture(content, "star" + std::to_string(i + 1), { startX + 13 * s, y + 3, 13, 14 }, "红星.png");
         }
     }
     label(content, { 16, 108, 140, 22 }, 110, "幸运颜色：" + text(card, 6), qk::Font::systemFont(14), bodyColor())

@@ -4,6 +4,7 @@
 #include "info/RecipeDays.h"
 #include "info/WebImageLoading.h"
 #include "pages/PageRegistry.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -13,38 +14,20 @@
 
 namespace {
 
-template <typename T> std::shared_ptr<T> place(qk::View& parent, std::shared_ptr<T> view)
+// A cover picture: filled and clipped, on a light grey until it comes.
+std::shared_ptr<qk::ImageView> cover(qk::View& parent, const qk::Rect& frame, const char* name)
 {
-    parent.addSubview(view);
-    return view;
-}
-
-std::shared_ptr<qk::Label> text(
-    qk::View& parent, const qk::Rect& frame, const char* name, qk::Font font, qk::Color colour, int lines)
-{
-    auto label = place(parent, std::make_shared<qk::Label>(frame));
-    label->setName(name);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setNumberOfLines(lines);
-    return label;
-}
-
-std::shared_ptr<qk::ImageView> picture(qk::View& parent, const qk::Rect& frame, const char* name)
-{
-    auto view = place(parent, std::make_shared<qk::ImageView>());
-    view->setFrame(frame);
-    view->setName(name);
+    auto view = ViewKit::picture(parent, name, frame);
     view->setContentMode(qk::ContentMode::AspectFill);
     view->setClipsToBounds(true);
     view->setBackgroundColor(qk::Color::rgb255(240, 240, 240));
     return view;
 }
 
+// A clear button over the row or a part of it; its action is bound when the cell is first dequeued.
 std::shared_ptr<qk::Button> invisibleButton(qk::View& parent, const qk::Rect& frame, const char* name)
 {
-    auto button = place(parent, std::make_shared<qk::Button>(frame));
-    button->setName(name);
+    auto button = ViewKit::button(parent, name, frame);
     button->setTitleColor(qk::Color::clear());
     return button;
 }
@@ -52,7 +35,7 @@ std::shared_ptr<qk::Button> invisibleButton(qk::View& parent, const qk::Rect& fr
 std::shared_ptr<qk::View> separator(qk::View& parent, double y, double width)
 {
     // A third of a point on the 414-point phone, half a point elsewhere.
-    auto line = place(parent, std::make_shared<qk::View>(qk::Rect { 10, y, width - 20, CardRows::hairline() }));
+    auto line = parent.add<qk::View>(qk::Rect { 10, y, width - 20, CardRows::hairline() });
     line->setName("lineLabel");
     line->setBackgroundColor(qk::Color::rgb255(228, 228, 228));
     return line;
@@ -67,16 +50,14 @@ std::shared_ptr<qk::View> dayListHeader(double width, int section, const std::st
     header->setName("header" + std::to_string(section));
     header->setBackgroundColor(qk::Color::white());
     auto hairline = [&](double y) {
-        auto line = place(*header, std::make_shared<qk::View>(qk::Rect { 0, y, width, 0.5 }));
+        auto line = header->add<qk::View>(qk::Rect { 0, y, width, 0.5 });
         line->setBackgroundColor(qk::Color::rgb255(236, 235, 235));
     };
     if (section == 0)
         hairline(0);
     hairline(kHeight - 0.5);
-    auto label = place(*header, std::make_shared<qk::Label>(qk::Rect { 0, 0, width, kHeight }));
-    label->setText(text);
-    label->setTextColor(qk::Color::rgb255(72, 72, 72));
-    label->setFont(qk::Font::systemFont(15));
+    ViewKit::label(*header, "", { 0, 0, width, kHeight }, qk::Font::systemFont(15), qk::Color::rgb255(72, 72, 72))
+        ->setText(text);
     return header;
 }
 
@@ -102,11 +83,12 @@ std::shared_ptr<ShowHistoryListTableViewCell> ShowHistoryListTableViewCell::make
     cell->setFrame({ 0, 0, width, kHeight });
     auto& content = cell->contentView();
     // The 350 × 262 picture at a quarter of its size.
-    cell->HistoryImageView = picture(content, { 10, 16, 88, 66 }, "HistoryImageView");
-    cell->titleLabel = text(content, { 108, 12, width - 118, 22 }, "titleLabel", qk::Font::boldSystemFont(15),
-        qk::Color::rgb255(54, 53, 53), 1);
-    cell->contentLabel = text(content, { 108, 38, width - 118, 50 }, "contentLabel", qk::Font::systemFont(13),
-        qk::Color::rgb255(112, 111, 111), 3);
+    cell->HistoryImageView = cover(content, { 10, 16, 88, 66 }, "HistoryImageView");
+    cell->titleLabel = ViewKit::label(
+        content, "titleLabel", { 108, 12, width - 118, 22 }, qk::Font::boldSystemFont(15), CardRows::titleColor());
+    cell->contentLabel = ViewKit::label(
+        content, "contentLabel", { 108, 38, width - 118, 50 }, qk::Font::systemFont(13), CardRows::bodyColor());
+    cell->contentLabel->setNumberOfLines(3);
     cell->touchHistoryBtn = invisibleButton(content, { 0, 0, width, kHeight }, "touchHistoryBtn");
     cell->lineLabel = separator(content, kHeight - 1, width);
     return cell;
@@ -124,16 +106,15 @@ std::shared_ptr<HaoDouDetailTableViewCell> HaoDouDetailTableViewCell::make(doubl
     cell->setFrame({ 0, 0, width, kHeight });
     auto& content = cell->contentView();
     // The 176 × 240 cover at a little over half its size.
-    cell->haoDouImageView = picture(content, { 10, 10, 92, 125 }, "haoDouImageView");
-    cell->titleLabel = text(content, { 114, 14, width - 124, 24 }, "titleLabel", qk::Font::boldSystemFont(16),
-        qk::Color::rgb255(54, 53, 53), 1);
-    cell->contentLabel = text(content, { 114, 44, width - 124, 54 }, "contentLabel", qk::Font::systemFont(13),
-        qk::Color::rgb255(112, 111, 111), 3);
+    cell->haoDouImageView = cover(content, { 10, 10, 92, 125 }, "haoDouImageView");
+    cell->titleLabel = ViewKit::label(
+        content, "titleLabel", { 114, 14, width - 124, 24 }, qk::Font::boldSystemFont(16), CardRows::titleColor());
+    cell->contentLabel = ViewKit::label(
+        content, "contentLabel", { 114, 44, width - 124, 54 }, qk::Font::systemFont(13), CardRows::bodyColor());
+    cell->contentLabel->setNumberOfLines(3);
     cell->touchHaoDouBtn = invisibleButton(content, { 0, 0, width, kHeight }, "touchHaoDouBtn");
     // Over the row's button, so that a tap on the heart does not open the recipe.
-    cell->shouCangBtn = place(content, std::make_shared<qk::Button>(qk::Rect { width - 50, kHeight - 46, 40, 40 }));
-    cell->shouCangBtn->setName("shouCangBtn");
-    cell->shouCangBtn->setTitleColor(qk::Color::clear());
+    cell->shouCangBtn = invisibleButton(content, { width - 50, kHeight - 46, 40, 40 }, "shouCangBtn");
     cell->lineLabel = separator(content, kHeight - 1, width);
     return cell;
 }

@@ -5,6 +5,7 @@
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -27,13 +28,10 @@ const qk::Color kLine = qk::Color::rgb255(215, 212, 215);
 
 std::shared_ptr<qk::Label> addLabel(qk::TableViewCell& cell, const std::string& text, double x)
 {
-    auto label = std::make_shared<qk::Label>(qk::Rect { x, 10, 150, 30 });
-    label->setName("tabName");
+    auto label
+        = ViewKit::label(cell, "tabName", { x, 10, 150, 30 }, qk::Font::systemFont(16), qk::Color::rgb255(51, 51, 51));
     label->setTag(kNameTag);
     label->setText(text);
-    label->setFont(qk::Font::systemFont(16));
-    label->setTextColor(qk::Color::rgb255(51, 51, 51));
-    cell.addSubview(label);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -10,17 +11,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "userdata/QKGlobalDatabase.h"
-
-namespace {
-
-template <typename T, typename... Arguments> std::shared_ptr<T> place(qk::View& parent, Arguments&&... arguments)
-{
-    auto view = std::make_shared<T>(std::forward<Arguments>(arguments)...);
-    parent.addSubview(view);
-    return view;
-}
-
-} // namespace
 
 std::shared_ptr<WebHistoryViewController> WebHistoryViewController::initWithString(std::string dataString)
 {
@@ -54,27 +44,24 @@ void WebHistoryViewController::loadView()
     auto page = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 480 });
     page->setName("WebHistoryViewController");
     page->setBackgroundColor(qk::Color::white());
-    topStatusLabel = place<qk::View>(*page, qk::Rect { 0, 0, 320, 20 });
+    topStatusLabel = page->add<qk::View>(qk::Rect { 0, 0, 320, 20 });
     topStatusLabel->setName("topStatusLabel");
     topStatusLabel->setBackgroundColor(qk::Color::rgb255(45, 45, 45));
-    historyWebView = place<qk::WebView>(*page, qk::Rect { 0, 20, 320, 420 });
+    historyWebView = page->add<qk::WebView>(qk::Rect { 0, 20, 320, 420 });
     historyWebView->setName("historyWebView");
-    downImage = place<qk::ImageView>(*page, qk::Rect { 0, 441, 320, 40 });
-    downImage->setName("downImage");
+    downImage = ViewKit::picture(*page, "downImage", { 0, 441, 320, 40 });
     downImage->setBackgroundColor(qk::Color::rgb255(45, 45, 45));
     auto barButton
         = [&](const char* name, const char* picture, qk::Rect frame, void (WebHistoryViewController::*action)()) {
-              auto button = place<qk::Button>(*page, frame);
-              button->setName(name);
+              auto button = ViewKit::button(
+                  *page, name, frame, qk::Owner(weak_from_this()), [this, action] { (this->*action)(); });
               button->setImage(qk::Image::named(picture));
-              button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-                  [this, action](qk::Control&) { (this->*action)(); });
               return button;
           };
     refreshButton
         = barButton("refreshButton", "shuaxin.png", { 0, 443, 39, 35 }, &WebHistoryViewController::refreshActton);
     backButton = barButton("backButton", "memo_back.png", { 278, 443, 39, 35 }, &WebHistoryViewController::backActton);
-    webIndicator = place<qk::ActivityIndicatorView>(*page, qk::ActivityIndicatorStyle::Gray);
+    webIndicator = page->add<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::Gray);
     webIndicator->setName("webIndicator");
     webIndicator->setHidesWhenStopped(false);
     webIndicator->setHidden(true);

@@ -1,6 +1,7 @@
 #include "info/newsWithoutNoImageTableViewCell.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -20,26 +21,20 @@ newsWithoutNoImageTableViewCell::newsWithoutNoImageTableViewCell(std::string reu
     setSelectionStyle(qk::TableViewCellSelectionStyle::None);
     setBackgroundColor(qk::Color::white());
     contentView().setBackgroundColor(qk::Color::white());
-    auto add = [this](auto view, const char* name) {
-        view->setName(name);
-        contentView().addSubview(view);
-        return view;
-    };
-    title = add(std::make_shared<qk::Label>(qk::Rect { textX, 8, 310 - textX, 22 }), "title");
-    title->setFont(qk::Font::boldSystemFont(15));
-    title->setTextColor(qk::Color::rgb255(54, 53, 53));
+    auto& contentArea = contentView();
+    title = ViewKit::label(contentArea, "title", { textX, 8, 310 - textX, 22 }, qk::Font::boldSystemFont(15),
+        qk::Color::rgb255(54, 53, 53));
     title->setLineBreakMode(qk::LineBreak::TruncateTail);
-    content = add(std::make_shared<qk::Label>(qk::Rect { textX, 32, 310 - textX, kContentHeight }), "content");
-    content->setFont(qk::Font::systemFont(13));
-    content->setTextColor(qk::Color::rgb255(112, 111, 111));
+    content = ViewKit::label(contentArea, "content", { textX, 32, 310 - textX, kContentHeight },
+        qk::Font::systemFont(13), qk::Color::rgb255(112, 111, 111));
     content->setTextAlignment(qk::TextAlignment::Left);
     content->setNumberOfLines(3);
     content->setLineBreakMode(qk::LineBreak::TruncateTail);
     // The packed text in the title is data for the tap, never shown.
-    button = add(std::make_shared<qk::Button>(qk::Rect { 0, 0, 320, kHeight }), "button");
+    button = ViewKit::button(contentArea, "button", { 0, 0, 320, kHeight });
     button->setTitleColor(qk::Color::clear());
-    button->setBackgroundColor(qk::Color::clear());
-    lineLabel = add(std::make_shared<qk::Label>(qk::Rect { 10, kHeight - 1, 300, 1 }), "lineLabel");
+    lineLabel = contentArea.add<qk::Label>(qk::Rect { 10, kHeight - 1, 300, 1 });
+    lineLabel->setName("lineLabel");
     lineLabel->setBackgroundColor(qk::Color::rgb255(220, 220, 220));
     awakeFromNib();
 }

@@ -20,6 +20,7 @@
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/ImagesBrowserViewControllerArguments.h"
 #include "pages/arguments/PlayViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
@@ -88,24 +89,10 @@ std::int64_t nowSecond()
     return static_cast<std::int64_t>(std::floor(qk::Date(qk::now()).timeIntervalSince1970()));
 }
 
-std::shared_ptr<qk::Label> label(const std::string& name, double fontSize, const qk::Color& color = kInk)
+// The editor's texts: the system font in ink unless another colour is given.
+ViewKit::TextStyle inked(double fontSize, const qk::Color& colour = kInk)
 {
-    auto view = std::make_shared<qk::Label>(qk::Rect {});
-    view->setName(name);
-    view->setFont(qk::Font::systemFont(fontSize));
-    view->setTextColor(color);
-    view->setBackgroundColor(qk::Color::clear());
-    return view;
-}
-
-std::shared_ptr<qk::ImageView> picture(const std::string& name, const std::string& image)
-{
-    auto view = std::make_shared<qk::ImageView>(qk::Rect {});
-    view->setName(name);
-    if (!image.empty())
-        view->setImage(qk::Image::named(image));
-    view->setUserInteractionEnabled(false);
-    return view;
+    return { qk::Font::systemFont(fontSize), colour };
 }
 
 // A recording name handed over by the recorder: a plain file name of the recordings folder.
@@ -180,16 +167,14 @@ void QKDiaryEditViewRurEdur::loadView()
     root->setName("QKDiaryEditViewRurEdur");
     root->setClipsToBounds(true);
     root->setBackgroundColor(qk::Color::rgb255(40, 62, 92));
-    imageView = picture("imageView", "");
+    imageView = ViewKit::picture(*root, "imageView", {});
     imageView->setContentMode(qk::ContentMode::AspectFill);
-    imageViewyoudi = picture("imageViewyoudi", "");
+    imageViewyoudi = ViewKit::picture(*root, "imageViewyoudi", {});
     imageViewyoudi->setHidden(true);
-    imagesxTop = picture("imagesxTop", "sx_top.png");
-    imagesxMiddle = picture("imagesxMiddle", "");
+    imagesxTop = ViewKit::picture(*root, "imagesxTop", {}, "sx_top.png");
+    imagesxMiddle = ViewKit::picture(*root, "imagesxMiddle", {});
     imagesxMiddle->setBackgroundColor(qk::Color::white().withAlpha(0.85));
-    imagesxButtom = picture("imagesxButtom", "sx_bottom.png");
-    for (const auto& band : { imageView, imageViewyoudi, imagesxTop, imagesxMiddle, imagesxButtom })
-        root->addSubview(band);
+    imagesxButtom = ViewKit::picture(*root, "imagesxButtom", {}, "sx_bottom.png");
     setView(root);
     buildContent(*root);
     buildHeader(*root);
@@ -199,43 +184,24 @@ void QKDiaryEditViewRurEdur::loadView()
 void QKDiaryEditViewRurEdur::buildHeader(qk::View& root)
 {
     qk::Owner owner(weak_from_this());
-    btnBack = std::make_shared<qk::Button>(qk::Rect { 4, 20, 50, 38 });
-    btnBack->setName("btnBack");
+    btnBack = ViewKit::button(
+        root, "btnBack", { 4, 20, 50, 38 }, owner, [this] { buttonPressedBack(BackSender::BackControl); });
     btnBack->setTag(kBackControlTag);
     btnBack->setImage(qk::Image::named("memo_back.png"));
-    btnBack->addTarget(
-        qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedBack(BackSender::BackControl); });
-    root.addSubview(btnBack);
 
-    labelGLDate = label("labelGLDate", 15, qk::Color::white());
-    labelGLDate->setFrame({ 66, 21, 120, 19 });
-    labelWeek = label("labelWeek", 15, qk::Color::white());
-    labelWeek->setFrame({ 186, 21, 44, 19 });
-    labelTimeText = label("labelTimeText", 12, qk::Color::white());
-    labelTimeText->setFrame({ 66, 40, 170, 16 });
-    xialajiantou = picture("xialajiantou", "memo_jiantou.png");
-    xialajiantou->setFrame({ 234, 30, 12, 8 });
-    btnSelectDate = std::make_shared<qk::Button>(qk::Rect { 62, 20, 190, 38 });
-    btnSelectDate->setName("btnSelectDate");
-    btnSelectDate->addTarget(
-        qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedSelectDate(); });
-    for (const std::shared_ptr<qk::View>& item :
-        std::initializer_list<std::shared_ptr<qk::View>> { labelGLDate, labelWeek, labelTimeText, xialajiantou })
-        root.addSubview(item);
-    root.addSubview(btnSelectDate);
+    const qk::Color white = qk::Color::white();
+    labelGLDate = ViewKit::label(root, "labelGLDate", { 66, 21, 120, 19 }, inked(15, white));
+    labelWeek = ViewKit::label(root, "labelWeek", { 186, 21, 44, 19 }, inked(15, white));
+    labelTimeText = ViewKit::label(root, "labelTimeText", { 66, 40, 170, 16 }, inked(12, white));
+    xialajiantou = ViewKit::picture(root, "xialajiantou", { 234, 30, 12, 8 }, "memo_jiantou.png");
+    btnSelectDate
+        = ViewKit::button(root, "btnSelectDate", { 62, 20, 190, 38 }, owner, [this] { buttonPressedSelectDate(); });
 
-    btnDoneImageView = picture("btnDoneImageView", "");
-    btnDoneImageView->setFrame({ 258, 24, 58, 30 });
-    labelxinwancheng = label("labelxinwancheng", 16, qk::Color::white());
-    labelxinwancheng->setFrame({ 258, 24, 58, 30 });
-    labelxinwancheng->setTextAlignment(qk::TextAlignment::Center);
-    btnDone = std::make_shared<qk::Button>(qk::Rect { 256, 20, 64, 38 });
-    btnDone->setName("btnDone");
+    btnDoneImageView = ViewKit::picture(root, "btnDoneImageView", { 258, 24, 58, 30 });
+    labelxinwancheng = ViewKit::label(
+        root, "labelxinwancheng", { 258, 24, 58, 30 }, { qk::Font::systemFont(16), white, qk::TextAlignment::Center });
+    btnDone = ViewKit::button(root, "btnDone", { 256, 20, 64, 38 }, owner, [this] { buttonPressedDone(); });
     btnDone->addTarget(qk::ControlEvent::TouchDown, owner, [this](qk::Control&) { buttonPressedDoneDown(); });
-    btnDone->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedDone(); });
-    root.addSubview(btnDoneImageView);
-    root.addSubview(labelxinwancheng);
-    root.addSubview(btnDone);
 }
 
 void QKDiaryEditViewRurEdur::buildContent(qk::View& root)
@@ -245,50 +211,38 @@ void QKDiaryEditViewRurEdur::buildContent(qk::View& root)
     scrollImageView->setName("scrollImageView");
     scrollImageView->setAlwaysBounceVertical(true);
     root.addSubview(scrollImageView);
+    auto& scroll = *scrollImageView;
 
-    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 10, 0, width - 130, 32 });
-    textFieldTitle->setName("textFieldTitle");
-    textFieldTitle->setFont(qk::Font::boldSystemFont(16));
-    textFieldTitle->setTextColor(kInk);
-    textFieldTitle->setDelegate(this);
-    textFieldTitle->setReturnKeyType(qk::ReturnKeyType::Done);
-    labelxiaheng = label("labelxiaheng", 1);
-    labelxiaheng->setFrame({ 10, 31, width - 20, 1 });
-    labelxiaheng->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
-
-    qk::Owner owner(weak_from_this());
-    fenleiLabel = label("fenleiLabel", 13, qk::Color::rgb255(90, 110, 160));
-    fenleiLabel->setFrame({ width - 118, 6, 70, 20 });
-    fenleiLabel->setTextAlignment(qk::TextAlignment::Right);
-    fenleiLabel->setNumberOfLines(1);
-    fenleiLabel->setLineBreakMode(qk::LineBreak::WordWrap);
-    fenleiLabel->setText("默认");
-    btnFenlei = std::make_shared<qk::Button>(qk::Rect { width - 118, 2, 70, 28 });
-    btnFenlei->setName("btnFenlei");
-
-    imageZYFlag = picture("imageZYFlag", "zyimpx.png");
-    imageZYFlag->setFrame({ width - 34, 10, 12, 12 });
-    imagePLFlag = picture("imagePLFlag", "ptimpx.png");
-    imagePLFlag->setFrame({ width - 34, 10, 12, 12 });
-    btnzhongyao = std::make_shared<qk::Button>(qk::Rect { width - 45, 2, 40, 28 });
-    btnzhongyao->setName("btnzhongyao");
-    btnzhongyao->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { buttonPressedImportant(); });
-
-    textViewContent = std::make_shared<qk::TextView>(qk::Rect { 3, 32, width - 6, kEmptyContentHeight });
+    textViewContent = scroll.add<qk::TextView>(qk::Rect { 3, 32, width - 6, kEmptyContentHeight });
     textViewContent->setName("textViewContent");
     textViewContent->setFont(qk::Font::systemFont(15));
     textViewContent->setTextColor(kInk);
     textViewContent->setScrollEnabled(false);
     textViewContent->setDelegate(this);
     textViewContent->setReturnKeyType(qk::ReturnKeyType::Done);
-    LabelContent = label("LabelContent", 15, kPlaceholderGrey);
-    LabelContent->setFrame({ 11, 40, 200, 20 });
-    LabelContent->setUserInteractionEnabled(false);
+    LabelContent = ViewKit::label(scroll, "LabelContent", { 11, 40, 200, 20 }, inked(15, kPlaceholderGrey));
 
-    for (const std::shared_ptr<qk::View>& item :
-        std::initializer_list<std::shared_ptr<qk::View>> { textViewContent, LabelContent, textFieldTitle, labelxiaheng,
-            fenleiLabel, btnFenlei, imageZYFlag, imagePLFlag, btnzhongyao })
-        scrollImageView->addSubview(item);
+    textFieldTitle = scroll.add<qk::TextField>(qk::Rect { 10, 0, width - 130, 32 });
+    textFieldTitle->setName("textFieldTitle");
+    textFieldTitle->setFont(qk::Font::boldSystemFont(16));
+    textFieldTitle->setTextColor(kInk);
+    textFieldTitle->setDelegate(this);
+    textFieldTitle->setReturnKeyType(qk::ReturnKeyType::Done);
+    labelxiaheng = ViewKit::label(scroll, "labelxiaheng", { 10, 31, width - 20, 1 }, inked(1));
+    labelxiaheng->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
+
+    qk::Owner owner(weak_from_this());
+    fenleiLabel = ViewKit::label(scroll, "fenleiLabel", { width - 118, 6, 70, 20 },
+        { qk::Font::systemFont(13), qk::Color::rgb255(90, 110, 160), qk::TextAlignment::Right });
+    fenleiLabel->setLineBreakMode(qk::LineBreak::WordWrap);
+    fenleiLabel->setText("默认");
+    btnFenlei = scroll.add<qk::Button>(qk::Rect { width - 118, 2, 70, 28 });
+    btnFenlei->setName("btnFenlei");
+
+    imageZYFlag = ViewKit::picture(scroll, "imageZYFlag", { width - 34, 10, 12, 12 }, "zyimpx.png");
+    imagePLFlag = ViewKit::picture(scroll, "imagePLFlag", { width - 34, 10, 12, 12 }, "ptimpx.png");
+    btnzhongyao = ViewKit::button(
+        scroll, "btnzhongyao", { width - 45, 2, 40, 28 }, owner, [this] { buttonPressedImportant(); });
 }
 
 void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
@@ -300,30 +254,22 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
     buttomToolView->setName("buttomToolView");
     buttomToolView->setBackgroundColor(qk::Color::rgb255(245, 245, 245));
     root.addSubview(buttomToolView);
+    auto& tools = *buttomToolView;
     double slot = width / 5;
-    auto toolButton
-        = [&](int index, const std::string& name, const std::string& image, std::shared_ptr<qk::Label>& caption,
-              const std::string& captionName, std::function<void()> action) {
-              auto icon = picture(name + "Icon", image);
-              icon->setFrame({ slot * index + (slot - 20) / 2, 3, 20, 20 });
-              if (captionName.empty()) {
-                  icon->setFrame({ slot * index + (slot - 22) / 2, 9, 22, 22 });
-              } else {
-                  caption = label(captionName, 11);
-                  caption->setFrame({ slot * index, 24, slot, 14 });
-                  caption->setTextAlignment(qk::TextAlignment::Center);
-                  buttomToolView->addSubview(caption);
-              }
-              buttomToolView->addSubview(icon);
-              auto button = std::make_shared<qk::Button>(qk::Rect { slot * index, 0, slot, kToolBarHeight });
-              button->setName(name);
-              button->addTarget(qk::ControlEvent::TouchUpInside, owner, [action = std::move(action)](qk::Control&) {
-                  if (action)
-                      action();
-              });
-              buttomToolView->addSubview(button);
-              return std::pair { button, icon };
-          };
+    // A slot of the tool bar: the icon over its caption, under a button across the whole slot.
+    auto toolButton = [&](int index, const std::string& name, const char* image, std::shared_ptr<qk::Label>& caption,
+                          const std::string& captionName, std::function<void()> action) {
+        std::shared_ptr<qk::ImageView> icon;
+        if (captionName.empty()) {
+            icon = ViewKit::picture(tools, name + "Icon", { slot * index + (slot - 22) / 2, 9, 22, 22 }, image);
+        } else {
+            caption = ViewKit::label(tools, captionName, { slot * index, 24, slot, 14 },
+                { qk::Font::systemFont(11), kInk, qk::TextAlignment::Center });
+            icon = ViewKit::picture(tools, name + "Icon", { slot * index + (slot - 20) / 2, 3, 20, 20 }, image);
+        }
+        auto button = ViewKit::button(tools, name, { slot * index, 0, slot, kToolBarHeight }, owner, std::move(action));
+        return std::pair { button, icon };
+    };
     std::shared_ptr<qk::ImageView> reminderIcon;
     std::tie(btnlxing, reminderIcon)
         = toolButton(0, "btnlxing", "yj_tixing.png", labeltixing, "labeltixing", [this] { buttonPressedRemainder(); });
@@ -336,13 +282,10 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
         = toolButton(3, "btnAlbum", "yj_tupian.png", labelAlbum, "labelAlbum", [this] { buttonPressAlbum(); }).first;
     std::shared_ptr<qk::Label> none;
     btnMore = toolButton(4, "btnMore", "memo_more.png", none, "", [this] { ClickMoreButton(); }).first;
-    imageXTXHint = picture("imageXTXHint", "hongsedian.png");
-    imageXTXHint->setFrame({ slot / 2 + 8, 3, 8, 8 });
-    buttomToolView->addSubview(imageXTXHint);
+    imageXTXHint = ViewKit::picture(tools, "imageXTXHint", { slot / 2 + 8, 3, 8, 8 }, "hongsedian.png");
 
-    gengduobeijing = picture("gengduobeijing", "");
+    gengduobeijing = ViewKit::picture(root, "gengduobeijing", {});
     gengduobeijing->setHidden(true);
-    root.addSubview(gengduobeijing);
 
     // The pop-up tool panel over the more button.
     rightToolView = std::make_shared<qk::View>(qk::Rect { width - 100, height - kToolBarHeight - 220, 90, 214 });
@@ -350,18 +293,10 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
     rightToolView->setBackgroundColor(qk::Color::black().withAlpha(0.75));
     rightToolView->setCornerRadius(6);
     rightToolView->setHidden(true);
+    const ViewKit::TextStyle white { qk::Font::systemFont(15), qk::Color::white() };
     auto panelButton = [&](int index, const std::string& name, const std::string& title, std::function<void()> action) {
-        auto button = std::make_shared<qk::Button>(qk::Rect { 0, 4.0 + index * 42, 90, 40 });
-        button->setName(name);
-        button->setTitle(title);
-        button->setTitleColor(qk::Color::white());
-        button->setTitleFont(qk::Font::systemFont(15));
-        button->addTarget(qk::ControlEvent::TouchUpInside, owner, [action = std::move(action)](qk::Control&) {
-            if (action)
-                action();
-        });
-        rightToolView->addSubview(button);
-        return button;
+        return ViewKit::button(
+            *rightToolView, name, { 0, 4.0 + index * 42, 90, 40 }, title, white, owner, std::move(action));
     };
     FenLeiMenuBtn = panelButton(0, "FenLeiMenuBtn", "分类", [this] { fenleiPressed(); });
     luyinButton = panelButton(1, "luyinButton", "录音", [this] { luyinButtonPressed(); });
@@ -370,34 +305,27 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
     btnDelete = panelButton(4, "btnDelete", "", [this] { buttonPressedTrash(); });
     root.addSubview(rightToolView);
 
-    btnHideKeyBoard = std::make_shared<qk::Button>(qk::Rect { width - 50, 0, 46, 26 });
-    btnHideKeyBoard->setName("btnHideKeyBoard");
-    btnHideKeyBoard->setTitle("收起");
-    btnHideKeyBoard->setTitleColor(qk::Color::white());
-    btnHideKeyBoard->setTitleFont(qk::Font::systemFont(13));
+    btnHideKeyBoard = ViewKit::button(root, "btnHideKeyBoard", { width - 50, 0, 46, 26 }, "收起",
+        { qk::Font::systemFont(13), qk::Color::white() }, owner, [this] { HideKeyBoard(); });
     btnHideKeyBoard->setBackgroundColor(qk::Color::black().withAlpha(0.5));
     btnHideKeyBoard->setCornerRadius(4);
     btnHideKeyBoard->setHidden(true);
-    btnHideKeyBoard->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { HideKeyBoard(); });
-    root.addSubview(btnHideKeyBoard);
 
     // Parts of the layout that the editor keeps hidden: the second keyboard button, the bag bar,
     // the trash and the more menu's overlay.
-    btnHide = std::make_shared<qk::Button>(qk::Rect {});
+    btnHide = root.add<qk::Button>(qk::Rect {});
     btnHide->setName("btnHide");
-    toolbarForBag = std::make_shared<qk::View>(qk::Rect {});
+    toolbarForBag = root.add<qk::View>(qk::Rect {});
     toolbarForBag->setName("toolbarForBag");
-    btntrash = std::make_shared<qk::Button>(qk::Rect {});
+    btntrash = root.add<qk::Button>(qk::Rect {});
     btntrash->setName("btntrash");
-    imgtrash = picture("imgtrash", "");
-    touMingHuiSeiView = std::make_shared<qk::View>(root.bounds());
+    imgtrash = ViewKit::picture(root, "imgtrash", {});
+    touMingHuiSeiView = root.add<qk::View>(root.bounds());
     touMingHuiSeiView->setName("touMingHuiSeiView");
     touMingHuiSeiView->setBackgroundColor(qk::Color::black().withAlpha(0.4));
     for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> {
-             btnHide, toolbarForBag, btntrash, imgtrash, touMingHuiSeiView }) {
+             btnHide, toolbarForBag, btntrash, imgtrash, touMingHuiSeiView })
         item->setHidden(true);
-        root.addSubview(item);
-    }
 }
 
 void QKDiaryEditViewRurEdur::viewDidLoad()

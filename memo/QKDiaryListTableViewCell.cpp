@@ -1,6 +1,7 @@
 #include "memo/QKDiaryListTableViewCell.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "pages/ViewKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
@@ -9,27 +10,6 @@
 namespace {
 
 constexpr double kWidth = 310;
-
-std::shared_ptr<qk::Label> addLabel(
-    qk::View& content, const char* name, const qk::Rect& frame, double size, const qk::Color& color)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setFont(qk::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setBackgroundColor(qk::Color::clear());
-    content.addSubview(label);
-    return label;
-}
-
-std::shared_ptr<qk::ImageView> addMark(qk::View& content, const char* name, const char* picture, double x)
-{
-    auto mark = std::make_shared<qk::ImageView>(qk::Rect { x, 35, 14, 14 });
-    mark->setName(name);
-    mark->setImage(qk::Image::named(picture));
-    content.addSubview(mark);
-    return mark;
-}
 
 } // namespace
 
@@ -43,23 +23,27 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     imageViewBackGround->setBackgroundColor(qk::Color { 1, 1, 1, 0.8 });
     content.addSubview(imageViewBackGround);
     const qk::Color dark = qk::Color::rgb255(60, 60, 60);
-    labelDate = addLabel(content, "labelDate", { 10, 3, 64, 17 }, 13, dark);
-    labelWeek = addLabel(content, "labelWeek", { 10, 19, 64, 15 }, 11, qk::Color::gray());
-    labelTime = addLabel(content, "labelTime", { 10, 34, 72, 15 }, 11, qk::Color::gray());
-    labelTitle = addLabel(content, "labelTitle", { 84, 5, 166, 22 }, 15, qk::Color::rgb255(199, 60, 22));
-    labelContent = addLabel(content, "labelContent", { 84, 30, 110, 18 }, 11, qk::Color::gray());
-    labelShiJianCha = addLabel(content, "labelShiJianCha", { 252, 8, 50, 28 }, 22, qk::Color::rgb255(199, 60, 22));
-    labelShiJianCha->setTextAlignment(qk::TextAlignment::Center);
-    labelTian = addLabel(content, "labelTian", { 252, 34, 50, 14 }, 10, qk::Color::gray());
-    labelTian->setTextAlignment(qk::TextAlignment::Center);
-    imageViewTP = addMark(content, "imageViewTP", "yj_tupian.png", 196);
-    imageViewCF = addMark(content, "imageViewCF", "yj_chongfu.png", 210);
-    imageViewTX = addMark(content, "imageViewTX", "yj_tixing.png", 224);
-    imageViewSR = addMark(content, "imageViewSR", "yj_dangao.png", 238);
+    const qk::Color red = qk::Color::rgb255(199, 60, 22);
+    const qk::Color grey = qk::Color::gray();
+    auto font = qk::Font::systemFont;
+    labelDate = ViewKit::label(content, "labelDate", { 10, 3, 64, 17 }, { font(13), dark });
+    labelWeek = ViewKit::label(content, "labelWeek", { 10, 19, 64, 15 }, { font(11), grey });
+    labelTime = ViewKit::label(content, "labelTime", { 10, 34, 72, 15 }, { font(11), grey });
+    labelTitle = ViewKit::label(content, "labelTitle", { 84, 5, 166, 22 }, { font(15), red });
+    labelContent = ViewKit::label(content, "labelContent", { 84, 30, 110, 18 }, { font(11), grey });
+    labelShiJianCha
+        = ViewKit::label(content, "labelShiJianCha", { 252, 8, 50, 28 }, { font(22), red, qk::TextAlignment::Center });
+    labelTian
+        = ViewKit::label(content, "labelTian", { 252, 34, 50, 14 }, { font(10), grey, qk::TextAlignment::Center });
+    // The marks of a memo with pictures, a repeat, a reminder and a birthday, in a row.
+    imageViewTP = ViewKit::picture(content, "imageViewTP", { 196, 35, 14, 14 }, "yj_tupian.png");
+    imageViewCF = ViewKit::picture(content, "imageViewCF", { 210, 35, 14, 14 }, "yj_chongfu.png");
+    imageViewTX = ViewKit::picture(content, "imageViewTX", { 224, 35, 14, 14 }, "yj_tixing.png");
+    imageViewSR = ViewKit::picture(content, "imageViewSR", { 238, 35, 14, 14 }, "yj_dangao.png");
     selectionMark = std::make_shared<qk::View>(qk::Rect { 0, 0, 3, 54 });
     selectionMark->setName("selectionMark");
     selectionMark->setTag(113);
-    selectionMark->setBackgroundColor(qk::Color::rgb255(199, 60, 22));
+    selectionMark->setBackgroundColor(red);
     selectionMark->setHidden(true);
     content.addSubview(selectionMark);
     awakeFromNib();

@@ -12,6 +12,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
@@ -92,17 +93,11 @@ void QKDiaryListViewController::loadView()
     // The caption strip over the rows: the caption, the countdown and past tabs, and delete.
     auto strip = std::make_shared<qk::View>(qk::Rect { 0, 0, 310, 36 });
     strip->setName("captionStrip");
-    labelTitleHint = std::make_shared<qk::Label>(qk::Rect { 6, 4, 120, 28 });
-    labelTitleHint->setName("labelTitleHint");
-    labelTitleHint->setTextColor(qk::Color::white());
-    labelTitleHint->setFont(qk::Font::boldSystemFont(16));
-    strip->addSubview(labelTitleHint);
+    labelTitleHint
+        = ViewKit::label(*strip, "labelTitleHint", { 6, 4, 120, 28 }, qk::Font::boldSystemFont(16), qk::Color::white());
     auto tab = [&](const char* name, const char* pictureName, double x, std::shared_ptr<qk::ImageView>& picture,
                    std::function<void()> pressed) {
-        picture = std::make_shared<qk::ImageView>(qk::Rect { x, 5, 54, 26 });
-        picture->setName(pictureName);
-        picture->setImage(qk::Image::named("doneq.png"));
-        strip->addSubview(picture);
+        picture = ViewKit::picture(*strip, pictureName, { x, 5, 54, 26 }, "doneq.png");
         auto button = frame.addButton(*strip, name, { x, 5, 54, 26 }, std::move(pressed));
         button->setTitleFont(qk::Font::systemFont(13));
         return button;

@@ -6,6 +6,7 @@
 #include "engine/QKGlobalFiles.h"
 #include "memo/MemoPickerFrame.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/QKDiaryRemindReplayViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
@@ -28,16 +29,6 @@ constexpr const char* kRuleKeys[] = { "QKDIARY_NONE", "QKDIARY_MT", "QKDIARY_MZ"
 constexpr const char* kNever = "永不";
 constexpr double kTableY = 92;
 constexpr double kRowHeight = 40;
-
-std::shared_ptr<qk::Label> label(const std::string& name, const qk::Rect& frame, double size)
-{
-    auto view = std::make_shared<qk::Label>(frame);
-    view->setName(name);
-    view->setFont(qk::Font::systemFont(size));
-    view->setTextColor(qk::Color::rgb255(51, 51, 51));
-    view->setBackgroundColor(qk::Color::clear());
-    return view;
-}
 
 std::string endText(qk::Date date)
 {
@@ -99,9 +90,10 @@ void QKDiaryRemindReplayViewController::viewDidLoad()
     double width = bounds.width();
     qk::Owner owner(weak_from_this());
     chongfuShow = true;
-    labelDate = label("labelDate", { 10, 62, width - 20, 26 }, 15);
-    labelDate->setTextColor(qk::Color::white());
-    view()->addSubview(labelDate);
+    auto& root = *view();
+    const qk::Color ink = qk::Color::rgb255(51, 51, 51);
+    labelDate
+        = ViewKit::label(root, "labelDate", { 10, 62, width - 20, 26 }, qk::Font::systemFont(15), qk::Color::white());
 
     tView = std::make_shared<qk::TableView>(qk::Rect { 10, kTableY, width - 20, 8 * kRowHeight });
     tView->setName("tView");
@@ -109,29 +101,20 @@ void QKDiaryRemindReplayViewController::viewDidLoad()
     tView->setBackgroundColor(qk::Color::clear());
     tView->setDataSource(this);
     tView->setDelegate(this);
-    view()->addSubview(tView);
+    root.addSubview(tView);
     double everyNY = kTableY + kEveryNRow * kRowHeight;
-    tian = label("tian", { width - 110, everyNY, 50, kRowHeight }, 16);
-    tian->setTextAlignment(qk::TextAlignment::Right);
-    zhou = label("zhou", { width - 56, everyNY, 40, kRowHeight }, 16);
-    tian->setUserInteractionEnabled(false);
-    zhou->setUserInteractionEnabled(false);
-    view()->addSubview(tian);
-    view()->addSubview(zhou);
+    tian = ViewKit::label(root, "tian", { width - 110, everyNY, 50, kRowHeight },
+        { qk::Font::systemFont(16), ink, qk::TextAlignment::Right });
+    zhou = ViewKit::label(root, "zhou", { width - 56, everyNY, 40, kRowHeight }, qk::Font::systemFont(16), ink);
 
     double endY = kTableY + 8 * kRowHeight + 8;
-    chongfuTitle = label("chongfuTitle", { 14, endY, 100, 32 }, 16);
+    chongfuTitle
+        = ViewKit::label(root, "chongfuTitle", { 14, endY, 100, 32 }, qk::Font::systemFont(16), qk::Color::white());
     chongfuTitle->setText("结束重复");
-    chongfuTitle->setTextColor(qk::Color::white());
-    endTimeLabel = label("endTimeLabel", { width - 210, endY, 196, 32 }, 15);
-    endTimeLabel->setTextAlignment(qk::TextAlignment::Right);
-    endTimeLabel->setTextColor(qk::Color::white());
-    selectEndTimeButton = std::make_shared<qk::Button>(qk::Rect { width - 210, endY, 196, 32 });
-    selectEndTimeButton->setName("selectEndTimeButton");
-    selectEndTimeButton->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { selectEndTime(); });
-    for (const std::shared_ptr<qk::View>& item :
-        std::initializer_list<std::shared_ptr<qk::View>> { chongfuTitle, endTimeLabel, selectEndTimeButton })
-        view()->addSubview(item);
+    endTimeLabel = ViewKit::label(root, "endTimeLabel", { width - 210, endY, 196, 32 },
+        { qk::Font::systemFont(15), qk::Color::white(), qk::TextAlignment::Right });
+    selectEndTimeButton = ViewKit::button(
+        root, "selectEndTimeButton", { width - 210, endY, 196, 32 }, owner, [this] { selectEndTime(); });
 
     bool small = bounds.height() <= 480;
     selectdateToolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, small ? 280.0 : bounds.height() - 200, width, 44 });

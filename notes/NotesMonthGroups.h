@@ -1,5 +1,6 @@
 #pragma once
 
+#include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
@@ -8,13 +9,24 @@
 
 // The notes list's rows: the user's started memos (country 0, types 0 and 1, dated `now` or
 // earlier) in groups by the month of their start, newest month first and newest memo first
-// within it, 35 columns each.
+// within it.
 namespace NotesMonthGroups {
 
-std::vector<QKGlobal::Rows> read(std::int64_t now);
+// A memo of the list, decoded once as it is read. Its createtime stays as stored: rows made
+// within one second differ only there, and a delete names them by it.
+struct Note {
+    std::string createtime;
+    BmemoRow row;
+    friend bool operator==(const Note&, const Note&) = default;
+};
+using Group = std::vector<Note>;
+
+std::vector<Group> read(std::int64_t now);
+// The groups as rows of 35 texts, the columns from createtime to country.
+std::vector<QKGlobal::Rows> columnsOf(const std::vector<Group>& groups);
 // "本月" for a group of the current month, else "2014年3月".
-std::string headerText(const QKGlobal::Row& firstRow, std::int64_t now);
-// The started important memos, newest first.
+std::string headerText(const Note& first, std::int64_t now);
+// The started important memos, newest first, 35 columns each.
 QKGlobal::Rows importantMemos(std::int64_t now);
 
 } // namespace NotesMonthGroups

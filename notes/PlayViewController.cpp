@@ -3,6 +3,7 @@
 #include "notes/RecordAndPlay.h"
 #include "notes/VoiceMemoFiles.h"
 #include "pages/KeyboardHiding.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -29,18 +30,13 @@ void PlayViewController::loadView()
     m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();
-    auto label = [&](const std::string& name, const qk::Rect& frame, double size) {
-        auto made = std::make_shared<qk::Label>(frame);
-        made->setName(name);
-        made->setFont(qk::Font::systemFont(size));
-        made->setTextAlignment(qk::TextAlignment::Center);
-        root.addSubview(made);
-        return made;
+    auto centred = [](double size) {
+        return ViewKit::TextStyle { qk::Font::systemFont(size), qk::Color::black(), qk::TextAlignment::Center };
     };
-    recordNameLabel = label("recordNameLabel", { 10, 80, width - 20, 30 }, 17);
-    bofangLabel = label("bofangLabel", { 10, 120, width - 20, 30 }, 15);
-    currentTimeLabel = label("currentTimeLabel", { 10, 160, width / 2 - 15, 40 }, 28);
-    durationLabel = label("durationLabel", { width / 2 + 5, 160, width / 2 - 15, 40 }, 28);
+    recordNameLabel = ViewKit::label(root, "recordNameLabel", { 10, 80, width - 20, 30 }, centred(17));
+    bofangLabel = ViewKit::label(root, "bofangLabel", { 10, 120, width - 20, 30 }, centred(15));
+    currentTimeLabel = ViewKit::label(root, "currentTimeLabel", { 10, 160, width / 2 - 15, 40 }, centred(28));
+    durationLabel = ViewKit::label(root, "durationLabel", { width / 2 + 5, 160, width / 2 - 15, 40 }, centred(28));
 
     activityIndicatorView = std::make_shared<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::WhiteLarge);
     activityIndicatorView->setFrame({ 139, 225, 37, 37 });

@@ -95,24 +95,23 @@ int tabOfKind(MemoType kind)
     }
 }
 
-std::shared_ptr<qk::Label> caption(const std::string& name, const qk::Rect& frame, const std::string& text)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setText(text);
-    label->setFont(qk::Font::systemFont(15));
-    return label;
-}
+// The form's captions and values.
+const ViewKit::TextStyle kFormText { qk::Font::systemFont(15), qk::Color::black() };
 
-std::shared_ptr<qk::ImageView> rowPicture(const std::string& name, const qk::Rect& frame)
+// A picture as the white rounded box behind a row's value.
+std::shared_ptr<qk::ImageView> rowBox(std::shared_ptr<qk::ImageView> picture)
 {
-    auto picture = std::make_shared<qk::ImageView>(frame);
-    picture->setName(name);
     picture->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
     picture->setCornerRadius(4);
     picture->setBorderWidth(0.5);
     picture->setBorderColor(qk::Color::lightGray());
     return picture;
+}
+
+std::shared_ptr<qk::Label> captioned(std::shared_ptr<qk::Label> label, const std::string& text)
+{
+    label->setText(text);
+    return label;
 }
 
 } // namespace
@@ -159,11 +158,9 @@ void QKDiaryEditViewController::loadView()
         = m_frame.addBarButton("showBirthDayList", "列表", { width - 110, 22, 50, 30 }, [this] { showBirthDayList(); });
     saveDataButton
         = m_frame.addBarButton("pressButtonDone", "", { width - 55, 22, 50, 30 }, [this] { pressButtonDone(); });
-    finishLabel = caption("finishLabel", { width - 55, 22, 50, 30 }, "完成");
-    finishLabel->setTextColor(qk::Color::white());
-    finishLabel->setTextAlignment(qk::TextAlignment::Center);
-    finishLabel->setUserInteractionEnabled(false);
-    m_frame.view->addSubview(finishLabel);
+    finishLabel = ViewKit::label(*m_frame.view, "finishLabel", { width - 55, 22, 50, 30 },
+        { kFormText.font, qk::Color::white(), qk::TextAlignment::Center });
+    finishLabel->setText("完成");
     bianJiButton = m_frame.addBarButton(
         "bianJiButtonPress", "编辑", { width - 110, 22, 50, 30 }, [this] { bianJiButtonPress(); });
     shanChuButton = m_frame.addBarButton(
@@ -207,88 +204,73 @@ void QKDiaryEditViewController::buildForm()
 
     // The 320-point form sits in the middle of wider screens.
     double dx = (bounds.width() - 320) / 2;
-    auto place = [&](std::vector<Placed>& row, std::shared_ptr<qk::View> view) {
-        row.push_back({ view, view->frame().y() });
-        view->setFrame({ view->frame().x() + dx, view->frame().y(), view->frame().width(), view->frame().height() });
-        scrollImageView->addSubview(view);
+    auto place = [&](std::vector<Placed>& row, std::initializer_list<std::shared_ptr<qk::View>> views) {
+        for (const auto& view : views) {
+            row.push_back({ view, view->frame().y() });
+            view->setFrame(
+                { view->frame().x() + dx, view->frame().y(), view->frame().width(), view->frame().height() });
+        }
     };
+    auto& form = *scrollImageView;
 
     // Photo.
-    iconLabel = caption("iconLabel", { 10, 27, 70, 30 }, "照片");
-    birthdayIconImageView = std::make_shared<qk::ImageView>(qk::Rect { 100, 2, 80, 80 });
-    birthdayIconImageView->setName("birthdayIconImageView");
+    iconLabel = captioned(ViewKit::label(form, "iconLabel", { 10, 27, 70, 30 }, kFormText), "照片");
+    birthdayIconImageView = ViewKit::picture(form, "birthdayIconImageView", { 100, 2, 80, 80 });
     birthdayIconImageView->setBackgroundColor(qk::Color::lightGray());
     birthdayIconImageView->setContentMode(qk::ContentMode::AspectFill);
     birthdayIconImageView->setCornerRadius(40);
     birthdayIconImageView->setClipsToBounds(true);
-    chooseIconButton = std::make_shared<qk::Button>(qk::Rect { 200, 27, 100, 30 });
-    chooseIconButton->setName("chooseImageAsIcon");
+    chooseIconButton = ViewKit::button(
+        form, "chooseImageAsIcon", { 200, 27, 100, 30 }, m_frame.owner, [this] { chooseImageAsIcon(); });
     chooseIconButton->setTitle("选择照片");
     chooseIconButton->setTitleColor(kOtherTab);
-    ViewKit::onTap(*chooseIconButton, m_frame.owner, [this] { chooseImageAsIcon(); });
-    for (const auto& view :
-        std::initializer_list<std::shared_ptr<qk::View>> { iconLabel, birthdayIconImageView, chooseIconButton })
-        place(m_photoRow, view);
+    place(m_photoRow, { iconLabel, birthdayIconImageView, chooseIconButton });
 
     // Name.
-    titleLabel = caption("titleLabel", { 10, 92, 70, 30 }, "称呼");
-    titleImageView = rowPicture("titleImageView", { 85, 89, 225, 36 });
-    textFieldTitle = std::make_shared<qk::TextField>(qk::Rect { 90, 92, 165, 30 });
+    titleLabel = captioned(ViewKit::label(form, "titleLabel", { 10, 92, 70, 30 }, kFormText), "称呼");
+    titleImageView = rowBox(ViewKit::picture(form, "titleImageView", { 85, 89, 225, 36 }));
+    textFieldTitle = form.add<qk::TextField>(qk::Rect { 90, 92, 165, 30 });
     textFieldTitle->setName("textFieldTitle");
-    auto addressBook = std::make_shared<qk::Button>(qk::Rect { 255, 92, 55, 30 });
-    addressBook->setName("selectFromAddressBook");
-    addressBook->setTitle("通讯录");
-    addressBook->setTitleColor(kOtherTab);
-    addressBook->setTitleFont(qk::Font::systemFont(13));
-    ViewKit::onTap(*addressBook, m_frame.owner, [this] { selectFromAddressBook(); });
-    for (const auto& view :
-        std::initializer_list<std::shared_ptr<qk::View>> { titleLabel, titleImageView, textFieldTitle, addressBook })
-        place(m_belowPhoto, view);
+    auto addressBook = ViewKit::button(form, "selectFromAddressBook", { 255, 92, 55, 30 }, "通讯录",
+        { qk::Font::systemFont(13), kOtherTab }, m_frame.owner, [this] { selectFromAddressBook(); });
+    place(m_belowPhoto, { titleLabel, titleImageView, textFieldTitle, addressBook });
 
     // Phone.
-    phoneLable = caption("phoneLable", { 10, 137, 70, 30 }, "电话");
-    phoneImageView = rowPicture("phoneImageView", { 85, 134, 225, 36 });
-    textFieldshouji = std::make_shared<qk::TextField>(qk::Rect { 90, 137, 215, 30 });
+    phoneLable = captioned(ViewKit::label(form, "phoneLable", { 10, 137, 70, 30 }, kFormText), "电话");
+    phoneImageView = rowBox(ViewKit::picture(form, "phoneImageView", { 85, 134, 225, 36 }));
+    textFieldshouji = form.add<qk::TextField>(qk::Rect { 90, 137, 215, 30 });
     textFieldshouji->setName("textFieldshouji");
     textFieldshouji->setKeyboardType(qk::KeyboardType::PhonePad);
-    for (const auto& view :
-        std::initializer_list<std::shared_ptr<qk::View>> { phoneLable, phoneImageView, textFieldshouji })
-        place(m_phoneRow, view);
+    place(m_phoneRow, { phoneLable, phoneImageView, textFieldshouji });
 
     // Date: the solar and the lunar line, the marker beside the one the repeat follows.
-    gNDateLabel = caption("gNDateLabel", { 10, 182, 90, 30 }, "日期");
-    dateImageViwe = rowPicture("dateImageViwe", { 85, 210, 225, 84 });
-    labelGLDate = caption("labelGLDate", { 110, 216, 195, 30 }, "");
-    btngongli = std::make_shared<qk::Button>(qk::Rect { 85, 213, 225, 36 });
-    btngongli->setName("buttonPressedshengrigongli");
-    ViewKit::onTap(*btngongli, m_frame.owner, [this] { buttonPressedshengrigongli(); });
-    labelnongli = caption("labelnongli", { 110, 256, 195, 30 }, "");
-    btnnongli = std::make_shared<qk::Button>(qk::Rect { 85, 253, 225, 36 });
-    btnnongli->setName("Pressnongli");
-    ViewKit::onTap(*btnnongli, m_frame.owner, [this] { Pressnongli(); });
-    selectPoint = std::make_shared<qk::ImageView>(qk::Rect { 92, 224, 14, 14 });
-    selectPoint->setName("selectPoint");
+    gNDateLabel = captioned(ViewKit::label(form, "gNDateLabel", { 10, 182, 90, 30 }, kFormText), "日期");
+    dateImageViwe = rowBox(ViewKit::picture(form, "dateImageViwe", { 85, 210, 225, 84 }));
+    labelGLDate = ViewKit::label(form, "labelGLDate", { 110, 216, 195, 30 }, kFormText);
+    labelnongli = ViewKit::label(form, "labelnongli", { 110, 256, 195, 30 }, kFormText);
+    btngongli = ViewKit::button(form, "buttonPressedshengrigongli", { 85, 213, 225, 36 }, m_frame.owner,
+        [this] { buttonPressedshengrigongli(); });
+    btnnongli = ViewKit::button(form, "Pressnongli", { 85, 253, 225, 36 }, m_frame.owner, [this] { Pressnongli(); });
+    selectPoint = ViewKit::picture(form, "selectPoint", { 92, 224, 14, 14 });
     selectPoint->setBackgroundColor(kChosenTab);
     selectPoint->setCornerRadius(7);
 
     // Reminder.
-    tiXingDateLabel = caption("tiXingDateLabel", { 10, 306, 70, 30 }, "提醒");
-    tiXingImageView = rowPicture("tiXingImageView", { 85, 303, 225, 36 });
-    labeljinrutix = caption("labeljinrutix", { 92, 306, 213, 30 }, "");
-    tiXingButton = std::make_shared<qk::Button>(qk::Rect { 85, 303, 225, 36 });
-    tiXingButton->setName("buttonPressedSelectDate");
-    ViewKit::onTap(*tiXingButton, m_frame.owner, [this] { buttonPressedSelectDate(); });
+    tiXingDateLabel = captioned(ViewKit::label(form, "tiXingDateLabel", { 10, 306, 70, 30 }, kFormText), "提醒");
+    tiXingImageView = rowBox(ViewKit::picture(form, "tiXingImageView", { 85, 303, 225, 36 }));
+    labeljinrutix = ViewKit::label(form, "labeljinrutix", { 92, 306, 213, 30 }, kFormText);
+    tiXingButton = ViewKit::button(
+        form, "buttonPressedSelectDate", { 85, 303, 225, 36 }, m_frame.owner, [this] { buttonPressedSelectDate(); });
 
     // Remark.
-    remarkLabel = caption("remarkLabel", { 10, 354, 70, 30 }, "备注");
-    remarkImageView = rowPicture("remarkImageView", { 85, 351, 225, 110 });
-    textViewContent = std::make_shared<qk::TextView>(qk::Rect { 88, 354, 219, 104 });
+    remarkLabel = captioned(ViewKit::label(form, "remarkLabel", { 10, 354, 70, 30 }, kFormText), "备注");
+    remarkImageView = rowBox(ViewKit::picture(form, "remarkImageView", { 85, 351, 225, 110 }));
+    textViewContent = form.add<qk::TextView>(qk::Rect { 88, 354, 219, 104 });
     textViewContent->setName("textViewContent");
     textViewContent->setDelegate(this);
-    for (const auto& view : std::initializer_list<std::shared_ptr<qk::View>> { gNDateLabel, dateImageViwe, labelGLDate,
-             labelnongli, btngongli, btnnongli, selectPoint, tiXingDateLabel, tiXingImageView, labeljinrutix,
-             tiXingButton, remarkLabel, remarkImageView, textViewContent })
-        place(m_belowPhone, view);
+    place(m_belowPhone,
+        { gNDateLabel, dateImageViwe, labelGLDate, labelnongli, btngongli, btnnongli, selectPoint, tiXingDateLabel,
+            tiXingImageView, labeljinrutix, tiXingButton, remarkLabel, remarkImageView, textViewContent });
 }
 
 void QKDiaryEditViewController::viewDidLoad()

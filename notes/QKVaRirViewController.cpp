@@ -122,7 +122,7 @@ void QKVaRirViewController::setViewFrame()
 void QKVaRirViewController::viewDidLoad()
 {
     setViewFrame();
-    m_bmemoArray = getBmemoDictionary();
+    m_bmemoArray = readGroups();
     // Memos written anywhere show at once.
     qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
         [this](const qk::Notification&) { ReflashData(); });
@@ -133,7 +133,7 @@ void QKVaRirViewController::viewDidLoad()
 
 // The rows.
 
-std::vector<QKGlobal::Rows> QKVaRirViewController::getBmemoDictionary()
+std::vector<NotesMonthGroups::Group> QKVaRirViewController::readGroups()
 {
     auto groups = NotesMonthGroups::read(now());
     m_flagArray.clear();
@@ -142,9 +142,14 @@ std::vector<QKGlobal::Rows> QKVaRirViewController::getBmemoDictionary()
     return groups;
 }
 
+std::vector<QKGlobal::Rows> QKVaRirViewController::getBmemoDictionary()
+{
+    return NotesMonthGroups::columnsOf(readGroups());
+}
+
 void QKVaRirViewController::ReflashData()
 {
-    m_bmemoArray = getBmemoDictionary();
+    m_bmemoArray = readGroups();
     if (youView)
         youView->reloadData();
 }
@@ -189,7 +194,7 @@ std::shared_ptr<qk::TableViewCell> QKVaRirViewController::cellForRowAtIndexPath(
         cell = std::make_shared<FenleiTableCell>(qk::Screen::main().bounds().width());
     if (numberOfRowsInSection(table, indexPath.section) <= indexPath.row)
         return cell;
-    cell->show(FenleiRow::of(m_bmemoArray[std::size_t(indexPath.section)][std::size_t(indexPath.row)], now()));
+    cell->show(FenleiRow::of(m_bmemoArray[std::size_t(indexPath.section)][std::size_t(indexPath.row)].row, now()));
     if (m_deleteFlag == 1) {
         bool chosen = m_flagArray[std::size_t(indexPath.section)][std::size_t(indexPath.row)] == "1";
         cell->setSelection(chosen ? FenleiTableCell::Selection::Chosen : FenleiTableCell::Selection::NotChosen);
@@ -213,7 +218,11 @@ void QKVaRirViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::In
                 flag == "1" ? FenleiTableCell::Selection::Chosen : FenleiTableCell::Selection::NotChosen);
         return;
     }
-    auto editor = MemoEditorOpening::make(*this, m_bmemoArray[section][row], MemoEditorOpening::Imported::AsStored);
+    // The editor opener takes the stored texts.
+    const auto& note = m_bmemoArray[section][row];
+    auto columns = note.row.columns();
+    columns[BmemoColumn::createtime] = note.createtime;
+    auto editor = MemoEditorOpening::make(*this, columns, MemoEditorOpening::Imported::AsStored);
     MemoEditorOpening::slideIn(*view(), editor, m_covering);
     cancelAction();
 }
@@ -291,7 +300,7 @@ void QKVaRirViewController::deleteSelected()
     for (std::size_t section = 0; section < m_flagArray.size() && section < m_bmemoArray.size(); ++section) {
         for (std::size_t row = 0; row < m_flagArray[section].size(); ++row) {
             if (m_flagArray[section][row] == "1")
-                chosen.push_back(m_bmemoArray[section][row][BmemoColumn::createtime]);
+                chosen.push_back(m_bmemoArray[section][row].createtime);
         }
     }
     auto outcome = MemoCategories::deleteMemos(chosen);

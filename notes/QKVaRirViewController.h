@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notes/NotesMonthGroups.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/QKGlobalDatabase.h"
@@ -28,7 +29,8 @@ public:
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
 
     void ReflashData();
-    // Reads the month groups and sets every selection flag to "0".
+    // Reads the month groups and sets every selection flag to "0"; the list keeps them decoded,
+    // this answers them as rows of 35 texts.
     std::vector<QKGlobal::Rows> getBmemoDictionary();
 
     // Actions.
@@ -42,7 +44,7 @@ public:
     void deleteSelected(); // delete:
     void PressBack();
 
-    const std::vector<QKGlobal::Rows>& bmemoArray() const { return m_bmemoArray; }
+    const std::vector<NotesMonthGroups::Group>& bmemoArray() const { return m_bmemoArray; }
     const std::vector<std::vector<std::string>>& flagArray() const { return m_flagArray; }
     int deleteFlag() const { return m_deleteFlag; }
 
@@ -72,10 +74,11 @@ private:
     std::int64_t now() const;
     void setViewFrame();
     void push(std::shared_ptr<qk::ViewController> page);
+    std::vector<NotesMonthGroups::Group> readGroups();
 
     std::weak_ptr<qk::ViewController> m_rootcontroller;
     std::shared_ptr<const qk::Clock> m_clock;
-    std::vector<QKGlobal::Rows> m_bmemoArray;
+    std::vector<NotesMonthGroups::Group> m_bmemoArray;
     std::vector<std::vector<std::string>> m_flagArray;
     int m_deleteFlag = 0;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
 #include "pages/PageFrame.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Button.h"
@@ -86,12 +87,9 @@ std::shared_ptr<qk::TableViewCell> QkSettingFileManagerViewcontroller::cellForRo
     content.addSubview(line);
     double right = table.bounds().width();
     auto action = [&](int tag, const char* name, const qk::Rect& frame) {
-        auto button = std::make_shared<qk::Button>(frame);
+        auto button
+            = ViewKit::button(content, name, frame, qk::Owner(weak_from_this()), [this, tag] { clickAction(tag); });
         button->setTag(tag);
-        button->setName(name);
-        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this, tag](qk::Control&) { clickAction(tag); });
-        content.addSubview(button);
     };
     switch (indexPath.row) {
     case 0:

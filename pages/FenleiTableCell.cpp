@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -17,53 +18,60 @@ std::int64_t FenleiRow::startSecond(const QKGlobal::Row& row)
     return time != 0 ? time : qk::intValue(row[BmemoColumn::createtime]) / 1000;
 }
 
-FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
+namespace {
+
+// What the cell shows of a memo, whichever form it was read in.
+struct Listed {
+    const std::string& title;
+    const std::string& content;
+    bool important;
+    std::int64_t startSecond;
+    bool repeats;
+    bool pictured;
+};
+
+FenleiRow shownOf(const Listed& memo, std::int64_t now)
 {
     FenleiRow shown;
-    if (row.size() <= BmemoColumn::cycle)
-        return shown;
-    shown.title = row[BmemoColumn::title];
-    if (shown.title.empty()) {
-        const std::string& content = row[BmemoColumn::content];
-        shown.title = qk::utf8::length(content) > 3 ? qk::utf8::substring(content, 0, 3) : content;
-    }
-    shown.important = qk::intValue(row[BmemoColumn::memo_type]) >= 1;
-    auto start = qk::components(qk::Date(static_cast<double>(startSecond(row))));
+    shown.title = memo.title;
+    if (shown.title.empty())
+        shown.title = qk::utf8::length(memo.content) > 3 ? qk::utf8::substring(memo.content, 0, 3) : memo.content;
+    shown.important = memo.important;
+    auto start = qk::components(qk::Date(static_cast<double>(memo.startSecond)));
     shown.time = QKGlobal::FormatChineseTimeText(start.hour, start.minute) + " "
         + QKGlobal::FormatZhouText(QKGlobal::getWeekday(start.year, start.month, start.day));
     shown.date = QKGlobal::FormatGLMonthDayTextEx(start.month, start.day);
-    shown.repeatShown = qk::intValue(row[BmemoColumn::cycle]) > 0;
-    auto pictures = row[BmemoColumn::pictures];
-    shown.pictureShown = !pictures.empty() && pictures.front() != ';';
+    shown.repeatShown = memo.repeats;
+    shown.pictureShown = memo.pictured;
     shown.year = std::to_string(start.year);
     shown.yearShown = start.year < qk::components(qk::Date(static_cast<double>(now))).year;
     return shown;
 }
 
-namespace {
-
-std::shared_ptr<qk::Label> addLabel(qk::View& content, int tag, const qk::Rect& frame, double size)
-{
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setTag(tag);
-    label->setName("tag" + std::to_string(tag));
-    label->setFont(qk::Font::systemFont(size));
-    label->setBackgroundColor(qk::Color::clear());
-    content.addSubview(label);
-    return label;
-}
-
-std::shared_ptr<qk::ImageView> addMark(qk::View& content, int tag, const qk::Rect& frame, const char* image)
-{
-    auto mark = std::make_shared<qk::ImageView>(frame);
-    mark->setTag(tag);
-    mark->setName("tag" + std::to_string(tag));
-    mark->setImage(qk::Image::named(image));
-    content.addSubview(mark);
-    return mark;
-}
-
 } // namespace
+
+FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
+{
+    if (row.size() <= BmemoColumn::cycle)
+        return {};
+    const std::string& pictures = row[BmemoColumn::pictures];
+    return shownOf(
+        { row[BmemoColumn::title], row[BmemoColumn::content], qk::intValue(row[BmemoColumn::memo_type]) >= 1,
+            startSecond(row), qk::intValue(row[BmemoColumn::cycle]) > 0, !pictures.empty() && pictures.front() != ';' },
+        now);
+}
+
+FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
+{
+    return shownOf({ row.title, row.content, row.memoType >= MemoType::ImportantMemo, startSecond(row),
+                       row.cycle != MemoCycle::Once, !row.pictures.empty() },
+        now);
+}
+
+std::int64_t FenleiRow::startSecond(const BmemoRow& row)
+{
+    return row.startSecond != 0 ? row.startSecond : row.createSecond;
+}
 
 FenleiTableCell::FenleiTableCell(double screenWidth)
     : qk::TableViewCell(qk::TableViewCellStyle::Default, kIdentifier)
@@ -73,15 +81,22 @@ FenleiTableCell::FenleiTableCell(double screenWidth)
     auto& content = contentView();
     // Positions on a 320-point screen; everything right of the title keeps to the right edge.
     // The date and the time have room for their longest texts, "12月31日" and "下午10:00 周四".
-    addLabel(content, 1, { 20, 8, 92 + wider, 34 }, 16);
-    addMark(content, 4, { 112 + wider, 18, 14, 14 }, "yj_tixing.png")->setHidden(true);
-    addMark(content, 5, { 132 + wider, 18, 14, 14 }, "yj_chongfu.png");
-    addMark(content, 6, { 152 + wider, 18, 14, 14 }, "yj_tupian.png");
-    addLabel(content, 3, { 168 + wider, 8, 56, 34 }, 12)->setTextColor(qk::Color::rgb255(60, 60, 60));
-    addLabel(content, 2, { 224 + wider, 8, 86, 34 }, 11)->setTextColor(qk::Color::rgb255(60, 60, 60));
-    addLabel(content, 7, { 262 + wider, 30, 44, 16 }, 10)->setTextColor(qk::Color::gray());
-    addMark(content, 8, { 0, 0, 1, 1 }, "cf.png")->setHidden(true);
-    addMark(content, 9, { 2, 17, 16, 16 }, "cf.png")->setHidden(true);
+    // The list finds each part by its tag, tests by the name "tag<N>".
+    auto tagged = [](auto view, int tag) {
+        view->setTag(tag);
+        return view;
+    };
+    const qk::Color dark = qk::Color::rgb255(60, 60, 60);
+    tagged(ViewKit::label(content, "tag1", { 20, 8, 92 + wider, 34 }, qk::Font::systemFont(16), qk::Color::black()), 1);
+    tagged(ViewKit::picture(content, "tag4", { 112 + wider, 18, 14, 14 }, "yj_tixing.png"), 4)->setHidden(true);
+    tagged(ViewKit::picture(content, "tag5", { 132 + wider, 18, 14, 14 }, "yj_chongfu.png"), 5);
+    tagged(ViewKit::picture(content, "tag6", { 152 + wider, 18, 14, 14 }, "yj_tupian.png"), 6);
+    tagged(ViewKit::label(content, "tag3", { 168 + wider, 8, 56, 34 }, qk::Font::systemFont(12), dark), 3);
+    tagged(ViewKit::label(content, "tag2", { 224 + wider, 8, 86, 34 }, qk::Font::systemFont(11), dark), 2);
+    tagged(
+        ViewKit::label(content, "tag7", { 262 + wider, 30, 44, 16 }, qk::Font::systemFont(10), qk::Color::gray()), 7);
+    tagged(ViewKit::picture(content, "tag8", { 0, 0, 1, 1 }, "cf.png"), 8)->setHidden(true);
+    tagged(ViewKit::picture(content, "tag9", { 2, 17, 16, 16 }, "cf.png"), 9)->setHidden(true);
     auto line = std::make_shared<qk::View>(qk::Rect { 20, 48, 2 * screenWidth - 320, 0.5 });
     line->setBackgroundColor(qk::Color::rgb255(206, 206, 206));
     content.addSubview(line);

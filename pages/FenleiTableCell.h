@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+struct BmemoRow;
+
 namespace qk {
 class ImageView;
 } // namespace qk
 
 // What one memo row of the notes list and of the memo search shows, decided from the row's
-// 35 (or more) columns before anything is drawn.
+// 35 (or more) columns, or from the decoded memo, before anything is drawn.
 struct FenleiRow {
     std::string title; // the title, else the content cut to its first three characters
     bool important = false; // the title in red
@@ -25,8 +27,10 @@ struct FenleiRow {
 
     // `now` in whole seconds; the year is compared with now's.
     static FenleiRow of(const QKGlobal::Row& row, std::int64_t now);
+    static FenleiRow of(const BmemoRow& row, std::int64_t now);
     // The start of a listed memo: `time` when it is not 0, else `createtime`, in whole seconds.
     static std::int64_t startSecond(const QKGlobal::Row& row);
+    static std::int64_t startSecond(const BmemoRow& row);
 };
 
 // The memo row cell of the notes list and the memo search, its parts found by tag: 1 title,

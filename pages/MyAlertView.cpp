@@ -1,5 +1,6 @@
 #include "pages/MyAlertView.h"
 
+#include "pages/ViewKit.h"
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
@@ -23,17 +24,17 @@ qk::Size measure(const std::string& text, double fontSize, double width)
     return qk::TextLayout::measure(text, qk::Font::systemFont(fontSize), width, qk::LineBreak::WordWrap);
 }
 
-std::shared_ptr<qk::Label> makeTextLabel(const std::string& text, double fontSize)
+// The title and the message: white, centred, on as many lines as they need.
+ViewKit::TextStyle alertText(double fontSize)
 {
-    auto label = std::make_shared<qk::Label>();
-    label->setText(text);
-    label->setTextColor(qk::Color::white());
-    label->setFont(qk::Font::systemFont(fontSize));
-    label->setTextAlignment(qk::TextAlignment::Center);
-    label->setBackgroundColor(qk::Color::clear());
-    label->setNumberOfLines(0);
-    label->setLineBreakMode(qk::LineBreak::WordWrap);
-    return label;
+    return { qk::Font::systemFont(fontSize), qk::Color::white(), qk::TextAlignment::Center };
+}
+
+void wrapLines(qk::Label& label, const std::string& text)
+{
+    label.setText(text);
+    label.setNumberOfLines(0);
+    label.setLineBreakMode(qk::LineBreak::WordWrap);
 }
 
 } // namespace
@@ -90,24 +91,18 @@ void MyAlertView::build(const std::string& title, const std::string& message, do
     MyAlertLayout layout = MyAlertLayout::make(measure(title, kTitleFontSize, width - 20),
         measure(message, kMessageFontSize, width - 20), width, buttons.size());
 
-    m_title = makeTextLabel(title, kTitleFontSize);
-    m_title->setName("MyAlertViewTitle");
-    m_title->setFrame(layout.titleFrame);
-    m_box->addSubview(m_title);
-    m_message = makeTextLabel(message, kMessageFontSize);
-    m_message->setName("MyAlertViewMessage");
-    m_message->setFrame(layout.messageFrame);
-    m_box->addSubview(m_message);
+    m_title = ViewKit::label(*m_box, "MyAlertViewTitle", layout.titleFrame, alertText(kTitleFontSize));
+    wrapLines(*m_title, title);
+    m_message = ViewKit::label(*m_box, "MyAlertViewMessage", layout.messageFrame, alertText(kMessageFontSize));
+    wrapLines(*m_message, message);
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        auto button = std::make_shared<qk::Button>(layout.buttonFrames[i]);
+        int tag = int(i) + 1;
+        auto button = ViewKit::button(*m_box, "MyAlertViewButton" + std::to_string(tag), layout.buttonFrames[i],
+            qk::Owner(weak_from_this()), [this, tag] { buttonPressed(tag); });
         button->setBackgroundImage(buttonimage, qk::Normal);
         button->setTitle(buttons[i], qk::Normal);
-        button->setTag(int(i) + 1);
-        button->setName("MyAlertViewButton" + std::to_string(i + 1));
-        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this](qk::Control& sender) { buttonPressed(sender.tag()); });
-        m_box->addSubview(button);
+        button->setTag(tag);
         m_buttons.push_back(button);
     }
 

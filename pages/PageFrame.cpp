@@ -26,6 +26,11 @@ std::shared_ptr<qk::Button> barButton(PageFrame& frame, PageFrame::BarButton but
 
 const qk::Color kRedBar { 0.72, 0.09, 0.09, 0.92 };
 
+ViewKit::TextStyle titleText()
+{
+    return { qk::Font::boldSystemFont(18), qk::Color::white(), qk::TextAlignment::Center };
+}
+
 PageFrame buildWithRedBar(PageFrame::Options options, qk::Owner owner)
 {
     PageFrame frame;
@@ -57,10 +62,8 @@ PageFrame::RedBar PageFrame::redBar(const std::string& backName, qk::Owner owner
     bar.view = std::make_shared<qk::View>(qk::Rect { 0, 0, 320, 58 });
     bar.view->setName("headView");
     bar.view->setBackgroundColor(kRedBar);
-    bar.back = ViewKit::button(*bar.view, backName, { 5, 24, 50, 30 }, std::move(owner), std::move(back));
-    bar.back->setTitle("返回");
-    bar.back->setTitleColor(qk::Color::white());
-    bar.back->setTitleFont(qk::Font::systemFont(16));
+    bar.back = ViewKit::button(*bar.view, backName, { 5, 24, 50, 30 }, "返回",
+        { qk::Font::systemFont(16), qk::Color::white() }, std::move(owner), std::move(back));
     return bar;
 }
 
@@ -71,11 +74,7 @@ void PageFrame::setTitle(const std::string& title)
         return;
     }
     double W = headView->bounds().width();
-    titleLabel = headView->add<qk::Label>(qk::Rect { (W - 200) / 2, 24, 200, 32 });
-    titleLabel->setName("titleLabel");
-    titleLabel->setFont(qk::Font::boldSystemFont(18));
-    titleLabel->setTextColor(qk::Color::white());
-    titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    titleLabel = ViewKit::label(*headView, "titleLabel", { (W - 200) / 2, 24, 200, 32 }, titleText());
     titleLabel->setText(title);
 }
 
@@ -103,12 +102,8 @@ PageFrame PageFrame::build(Options options, qk::Owner owner)
     }
     frame.imagesxTop = frame.addPicture("imagesxTop", { 0, 0, bounds.width(), options.barHeight }, "sx_top.png");
 
-    frame.titleLabel
-        = frame.view->add<qk::Label>(qk::Rect { 60, options.titleTop, bounds.width() - 120, options.titleHeight });
-    frame.titleLabel->setName("titleLabel");
-    frame.titleLabel->setTextColor(qk::Color::white());
-    frame.titleLabel->setFont(qk::Font::boldSystemFont(18));
-    frame.titleLabel->setTextAlignment(qk::TextAlignment::Center);
+    frame.titleLabel = ViewKit::label(
+        *frame.view, "titleLabel", { 60, options.titleTop, bounds.width() - 120, options.titleHeight }, titleText());
     frame.titleLabel->setText(options.title);
 
     if (options.back) {

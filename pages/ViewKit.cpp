@@ -19,6 +19,14 @@ std::shared_ptr<qk::Label> label(
     return made;
 }
 
+std::shared_ptr<qk::Label> label(
+    qk::View& parent, const std::string& name, const qk::Rect& frame, const TextStyle& style)
+{
+    auto made = label(parent, name, frame, style.font, style.colour);
+    made->setTextAlignment(style.alignment);
+    return made;
+}
+
 std::shared_ptr<qk::ImageView> picture(
     qk::View& parent, const std::string& name, const qk::Rect& frame, const char* image)
 {
@@ -29,19 +37,45 @@ std::shared_ptr<qk::ImageView> picture(
     return made;
 }
 
+std::shared_ptr<qk::ImageView> picture(qk::View& parent, const qk::Rect& frame, const qk::Image& image)
+{
+    auto made = parent.add<qk::ImageView>(frame);
+    made->setImage(image);
+    return made;
+}
+
 std::shared_ptr<qk::Button> button(
     qk::View& parent, const std::string& action, const qk::Rect& frame, qk::Owner owner, std::function<void()> pressed)
 {
-    auto made = parent.add<qk::Button>(frame);
-    made->setName(action);
+    auto made = button(parent, action, frame);
     onTap(*made, std::move(owner), std::move(pressed));
+    return made;
+}
+
+std::shared_ptr<qk::Button> button(qk::View& parent, const std::string& name, const qk::Rect& frame)
+{
+    auto made = parent.add<qk::Button>(frame);
+    made->setName(name);
+    return made;
+}
+
+std::shared_ptr<qk::Button> button(qk::View& parent, const std::string& action, const qk::Rect& frame,
+    const std::string& title, const TextStyle& style, qk::Owner owner, std::function<void()> pressed)
+{
+    auto made = button(parent, action, frame, std::move(owner), std::move(pressed));
+    made->setTitle(title);
+    made->setTitleColor(style.colour);
+    made->setTitleFont(style.font);
     return made;
 }
 
 void onTap(qk::Button& button, qk::Owner owner, std::function<void()> action)
 {
-    button.addTarget(
-        qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) { action(); });
+    // A button made before its page knows what it does (an empty action) does nothing when tapped.
+    button.addTarget(qk::ControlEvent::TouchUpInside, std::move(owner), [action = std::move(action)](qk::Control&) {
+        if (action)
+            action();
+    });
 }
 
 } // namespace ViewKit

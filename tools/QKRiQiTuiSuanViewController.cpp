@@ -9,6 +9,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/ExNongLiViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -52,12 +53,8 @@ QKRiQiTuiSuanViewController::~QKRiQiTuiSuanViewController()
 std::shared_ptr<qk::Button> QKRiQiTuiSuanViewController::makeButton(
     const std::string& name, const qk::Rect& frame, std::function<void()> pressed)
 {
-    auto button = std::make_shared<qk::Button>(frame);
-    button->setName(name);
+    auto button = ViewKit::button(*m_frame.view, name, frame, m_frame.owner, std::move(pressed));
     button->setTitleColor(kDark);
-    button->addTarget(
-        qk::ControlEvent::TouchUpInside, m_frame.owner, [pressed = std::move(pressed)](qk::Control&) { pressed(); });
-    m_frame.view->addSubview(button);
     return button;
 }
 
@@ -92,11 +89,9 @@ void QKRiQiTuiSuanViewController::loadView()
     btnSelectCount->setBackgroundColor(kBlue);
     btnSelectCount->setCornerRadius(5);
 
-    chaxunImageview = std::make_shared<qk::ImageView>(qk::Rect { left, 280, 280, 48 });
-    chaxunImageview->setName("chaxunImageview");
+    chaxunImageview = ViewKit::picture(*m_frame.view, "chaxunImageview", { left, 280, 280, 48 });
     chaxunImageview->setBackgroundColor(qk::Color::white());
     chaxunImageview->setCornerRadius(5);
-    m_frame.view->addSubview(chaxunImageview);
     textButton = makeButton("textButton", { left, 280, 280, 48 }, [] {});
     textButton->setTitleFont(qk::Font::boldSystemFont(16));
     textButton->setTitleColor(kBlue);
@@ -265,33 +260,22 @@ void QKRiQiTuiSuanViewController::makeMovingControls()
 {
     double width = m_frame.view->bounds().width();
     double left = (width - 280) / 2;
-    auto picture = [this](const char* name, const char* image, const qk::Rect& frame) {
-        auto view = std::make_shared<qk::ImageView>(frame);
-        view->setName(name);
-        view->setImage(qk::Image::named(image));
-        m_frame.view->addSubview(view);
-        return view;
-    };
-    auto label = [this](const char* name, const std::string& text, const qk::Rect& frame) {
-        auto view = std::make_shared<qk::Label>(frame);
-        view->setName(name);
+    auto& page = *m_frame.view;
+    auto label = [&page](const char* name, const std::string& text, const qk::Rect& frame) {
+        auto view = ViewKit::label(page, name, frame, qk::Font::systemFont(16), kDark);
         view->setText(text);
-        view->setFont(qk::Font::systemFont(16));
-        view->setTextColor(kDark);
-        view->setBackgroundColor(qk::Color::clear());
-        m_frame.view->addSubview(view);
         return view;
     };
     double y = 170;
-    frontImageView = picture("frontImageView", "白色点.png", { left + 4, y + 8, 18, 18 });
+    frontImageView = ViewKit::picture(page, "frontImageView", { left + 4, y + 8, 18, 18 }, "白色点.png");
     forButton = makeButton("forButton", { left, y, 80, 34 }, [this] { frontOREnd(41); });
     forButton->setTag(41);
     frontLabel = label("frontLabel", "向前", { left + 28, y + 5, 50, 24 });
-    backImageView = picture("backImageView", "蓝色点.png", { left + 88, y + 8, 18, 18 });
+    backImageView = ViewKit::picture(page, "backImageView", { left + 88, y + 8, 18, 18 }, "蓝色点.png");
     backButton = makeButton("backButton", { left + 84, y, 80, 34 }, [this] { frontOREnd(42); });
     backButton->setTag(42);
     backLabel = label("backLabel", "向后", { left + 112, y + 5, 50, 24 });
-    numtextImageView = picture("numtextImageView", "灰色框.png", { left + 180, y, 100, 34 });
+    numtextImageView = ViewKit::picture(page, "numtextImageView", { left + 180, y, 100, 34 }, "灰色框.png");
     numTextField = std::make_shared<qk::TextField>(qk::Rect { left + 188, y + 2, 86, 30 });
     numTextField->setName("numTextField");
     numTextField->setText("1");

@@ -8,6 +8,7 @@
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
 #include "pages/arguments/QKSetXXViewControllerArguments.h"
@@ -129,11 +130,8 @@ void QKToolsViewController::buildEntries()
         m_frame.view->addSubview(row);
     }
     auto badge = [this](const char* name, int tag) {
-        auto dot = std::make_shared<qk::ImageView>(qk::Image::named("hongsedian.png"));
-        dot->setName(name);
-        dot->setFrame({ 0, 0, kBadge, kBadge });
-        m_frame.view->viewWithTag(tag)->superview()->addSubview(dot);
-        return dot;
+        return ViewKit::picture(
+            *m_frame.view->viewWithTag(tag)->superview(), name, { 0, 0, kBadge, kBadge }, "hongsedian.png");
     };
     yunShiDotImageView = badge("yunShiDotImageView", 106);
     redDotImageView = badge("redDotImageView", 116);

@@ -342,7 +342,7 @@ bool getDateBool(const Row& row, int year, int month, int day)
     return !parsed || MemoRules::notAfterEnd(*parsed, { year, month, day });
 }
 
-std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount)
+std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int month, int monthDayCount)
 {
     qk::NSLogVerbose("进入备忘");
     auto shown = shownTitles();
@@ -381,10 +381,16 @@ std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, in
         }
     }
 
-    std::map<std::string, int> marks;
-    for (const auto& [day, mark] : MemoMonthMarks::apply(texts, entries, shown))
-        marks[std::to_string(day)] = mark;
+    auto marks = MemoMonthMarks::apply(texts, entries, shown);
     qk::NSLogVerbose("备忘遍历完成");
+    return marks;
+}
+
+std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount)
+{
+    std::map<std::string, int> marks;
+    for (const auto& [day, mark] : memoDayMarks(texts, year, month, monthDayCount))
+        marks[std::to_string(day)] = mark;
     return marks;
 }
 

@@ -312,9 +312,9 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
     return found;
 }
 
-QKGlobal::Rows UserMemoIndex::ofDay(int year, int month, int day)
+std::vector<BmemoRow> UserMemoIndex::ofDay(int year, int month, int day)
 {
-    QKGlobal::Rows found;
+    std::vector<BmemoRow> found;
     auto index = current();
     if (!index)
         return found;
@@ -325,11 +325,11 @@ QKGlobal::Rows UserMemoIndex::ofDay(int year, int month, int day)
         if (!hasDayTest(memo->row.cycle) || !MemoRules::occursOn(memo->row, tested))
             continue;
         for (; once != oneOff.end() && earlier(*once, *memo); ++once)
-            found.push_back(std::move(once->columns));
-        found.push_back(memo->columns);
+            found.push_back(std::move(once->row));
+        found.push_back(memo->row);
     }
     for (; once != oneOff.end(); ++once)
-        found.push_back(std::move(once->columns));
+        found.push_back(std::move(once->row));
     return found;
 }
 

@@ -31,7 +31,7 @@ public:
     static MonthRows ofMonth(int year, int month);
 
     // The memos that occur on the day by their rules, in the order of their creation.
-    static QKGlobal::Rows ofDay(int year, int month, int day);
+    static std::vector<BmemoRow> ofDay(int year, int month, int day);
 
     // A one-off memo of the user's own kinds (below 5) as the memo list reads it.
     struct OneOff {

@@ -1,6 +1,7 @@
 #include "weather/QKSetXXViewController.h"
 
 #include "engine/QKGlobalCaptions.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,15 +22,12 @@ void QKSetXXViewController::loadView()
     imagesxMiddle = m_frame.imagesxMiddle;
     qk::Rect content = m_frame.content();
     auto addButton = [&](const char* name, const char* title, int tag, double y) {
-        auto button = std::make_shared<qk::Button>(qk::Rect { 20, y, content.width() - 40, 44 });
-        button->setName(name);
+        auto button = ViewKit::button(*m_frame.view, name, { 20, y, content.width() - 40, 44 },
+            qk::Owner(weak_from_this()), [this, tag] { cityAction(tag); });
         button->setTag(tag);
         button->setTitle(title, qk::Normal);
         button->setTitleColor(qk::Color::black(), qk::Normal);
         button->setBackgroundColor(qk::Color { 1, 1, 1, 0.9 });
-        button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [this, tag](qk::Control&) { cityAction(tag); });
-        m_frame.view->addSubview(button);
         return button;
     };
     cityButton = addButton("cityAction.city", "车辆限行", 1, content.y() + 20);

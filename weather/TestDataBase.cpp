@@ -6,6 +6,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "pages/MyAlertView.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
@@ -86,31 +87,19 @@ void TestDataBase::buildLayout()
 {
     auto& root = *view();
     qk::Rect bounds = root.bounds();
-    backgroundImageView = std::make_shared<qk::ImageView>(bounds);
-    backgroundImageView->setName("backgroundImageView");
+    backgroundImageView = ViewKit::picture(root, "backgroundImageView", bounds);
     backgroundImageView->setContentMode(qk::ContentMode::AspectFill);
     backgroundImageView->setImage(QKGlobal::setBackGroundImageView());
-    root.addSubview(backgroundImageView);
     backgroundImageView2 = backgroundImageView;
-    headerImageView = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, bounds.width(), 58 });
-    headerImageView->setName("headerImageView");
-    headerImageView->setImage(qk::Image::named("sx_top.png"));
-    root.addSubview(headerImageView);
-    auto title = std::make_shared<qk::Label>(qk::Rect { 60, 22, bounds.width() - 120, 30 });
-    title->setName("titleLabel");
+    headerImageView = ViewKit::picture(root, "headerImageView", { 0, 0, bounds.width(), 58 }, "sx_top.png");
+    auto title = ViewKit::label(
+        root, "titleLabel", { 60, 22, bounds.width() - 120, 30 }, qk::Font::boldSystemFont(18), qk::Color::white());
     title->setText("城市管理");
-    title->setTextColor(qk::Color::white());
-    title->setFont(qk::Font::boldSystemFont(18));
     title->setTextAlignment(qk::TextAlignment::Center);
-    root.addSubview(title);
     auto button = [&](const char* name, const char* text, qk::Rect frame, std::function<void()> action) {
-        auto made = std::make_shared<qk::Button>(frame);
-        made->setName(name);
+        auto made = ViewKit::button(root, name, frame, qk::Owner(weak_from_this()), std::move(action));
         made->setTitle(text, qk::Normal);
         made->setTitleColor(qk::Color::white(), qk::Normal);
-        made->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
-            [action = std::move(action)](qk::Control&) { action(); });
-        root.addSubview(made);
         return made;
     };
     button("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });

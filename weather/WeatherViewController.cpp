@@ -6,6 +6,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
+#include "pages/ViewKit.h"
 #include "pages/arguments/AWTableViewControllerArguments.h"
 #include "pages/arguments/TestDataBaseArguments.h"
 #include "platform/foundation/Clock.h"
@@ -63,13 +64,10 @@ double wordX(int column, bool day)
     return (day ? dayX : nightX)[std::size_t(column - 1)];
 }
 
-std::shared_ptr<qk::Label> makeLabel(const std::string& name, const qk::Rect& frame, double size)
+// The page's words: white and centred, in the system font of `size`.
+std::shared_ptr<qk::Label> makeLabel(qk::View& parent, const std::string& name, const qk::Rect& frame, double size)
 {
-    auto label = std::make_shared<qk::Label>(frame);
-    label->setName(name);
-    label->setBackgroundColor(qk::Color::clear());
-    label->setTextColor(qk::Color::white());
-    label->setFont(qk::Font::systemFont(size));
+    auto label = ViewKit::label(parent, name, frame, qk::Font::systemFont(size), qk::Color::white());
     label->setTextAlignment(qk::TextAlignment::Center);
     return label;
 }
@@ -94,21 +92,15 @@ void WeatherViewController::loadView()
     double width = qk::Screen::main().bounds().width();
     auto root = std::make_shared<qk::View>(qk::Rect { 0, 0, width, QKWeatherDateView::kHeight + kPanelHeight });
     root->setName("WeatherView");
-    imagediwen = std::make_shared<qk::ImageView>(root->bounds());
-    imagediwen->setName("imagediwen");
-    root->addSubview(imagediwen);
-    imagetaitou = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, width, 58 });
-    imagetaitou->setName("imagetaitou");
-    root->addSubview(imagetaitou);
+    imagediwen = ViewKit::picture(*root, "imagediwen", root->bounds());
+    imagetaitou = ViewKit::picture(*root, "imagetaitou", { 0, 0, width, 58 });
     m_qkweatherdateview = std::make_shared<QKWeatherDateView>(qk::Rect { 0, 0, 320, QKWeatherDateView::kHeight });
     m_qkweatherdateview->setName("qkweatherdateview");
     root->addSubview(m_qkweatherdateview);
-    lineLabel = makeLabel("lineLabel", { 0, 0, 320, 1 }, 10);
+    lineLabel = makeLabel(*root, "lineLabel", { 0, 0, 320, 1 }, 10);
     lineLabel->setBackgroundColor(qk::Color { 1, 1, 1, 0.5 });
-    root->addSubview(lineLabel);
-    city = makeLabel("city", { 0, QKWeatherDateView::kHeight, 320, 1 }, 10);
+    city = makeLabel(*root, "city", { 0, QKWeatherDateView::kHeight, 320, 1 }, 10);
     city->setBackgroundColor(qk::Color { 1, 1, 1, 0.5 });
-    root->addSubview(city);
     setView(root);
     buildCells();
     buildIndexPanel(QKWeatherDateView::kHeight + 1);
@@ -120,42 +112,28 @@ void WeatherViewController::buildCells()
     static const std::array<const char*, 3> firstCaptions { "昨天", "今天", "明天" };
     for (int column = 1; column <= 10; ++column) {
         double captionX = column == 1 ? 2 : ForecastChart({}, 320).weekCaptionX(column);
-        auto week = makeLabel("week" + std::to_string(column), { captionX, 8, kCaptionWidth, 18 }, 13);
+        auto week = makeLabel(strip, "week" + std::to_string(column), { captionX, 8, kCaptionWidth, 18 }, 13);
         if (column <= 3)
             week->setText(firstCaptions[std::size_t(column - 1)]);
-        auto date = makeLabel("day" + std::to_string(column),
+        auto date = makeLabel(strip, "day" + std::to_string(column),
             { column == 1 ? 2 : ForecastChart({}, 320).dateCaptionX(column), 26, kCaptionWidth, 16 }, 11);
         weekLabels[std::size_t(column - 1)] = week;
         dayLabels[std::size_t(column - 1)] = date;
-        strip.addSubview(week);
-        strip.addSubview(date);
         const auto& cells = kColumns[std::size_t(column - 1)];
-        auto dayWord
-            = makeLabel("img_title" + std::to_string(cells.dayWord), { wordX(column, true), 50, kWordWidth, 20 }, 12);
-        auto nightWord = makeLabel(
-            "img_title" + std::to_string(cells.nightWord), { wordX(column, false), 360, kWordWidth, 20 }, 12);
-        img_title[std::size_t(cells.dayWord - 1)] = dayWord;
-        img_title[std::size_t(cells.nightWord - 1)] = nightWord;
-        strip.addSubview(dayWord);
-        strip.addSubview(nightWord);
+        img_title[std::size_t(cells.dayWord - 1)] = makeLabel(
+            strip, "img_title" + std::to_string(cells.dayWord), { wordX(column, true), 50, kWordWidth, 20 }, 12);
+        img_title[std::size_t(cells.nightWord - 1)] = makeLabel(
+            strip, "img_title" + std::to_string(cells.nightWord), { wordX(column, false), 360, kWordWidth, 20 }, 12);
         for (int number : { cells.dayWord, cells.nightWord }) {
-            auto picture = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, 30, 27 });
-            picture->setName("imagetianqi" + std::to_string(number));
+            auto picture = ViewKit::picture(strip, "imagetianqi" + std::to_string(number), { 0, 0, 30, 27 });
             picture->setContentMode(qk::ContentMode::AspectFit);
             imagetianqi[std::size_t(number - 1)] = picture;
-            strip.addSubview(picture);
         }
-        for (int number : { cells.high, cells.low }) {
-            auto label = makeLabel("temp" + std::to_string(number), { 0, 0, 42, 30 }, 14);
-            temp[std::size_t(number - 1)] = label;
-            strip.addSubview(label);
-        }
+        for (int number : { cells.high, cells.low })
+            temp[std::size_t(number - 1)] = makeLabel(strip, "temp" + std::to_string(number), { 0, 0, 42, 30 }, 14);
     }
-    imagewushuju = std::make_shared<qk::ImageView>(qk::Rect { 100, 185, 120, 40 });
-    imagewushuju->setName("imagewushuju");
-    imagewushuju->setImage(qk::Image::named("无数据.png"));
+    imagewushuju = ViewKit::picture(strip, "imagewushuju", { 100, 185, 120, 40 }, "无数据.png");
     imagewushuju->setHidden(true);
-    strip.addSubview(imagewushuju);
 }
 
 void WeatherViewController::buildIndexPanel(double top)
@@ -196,20 +174,14 @@ void WeatherViewController::buildIndexPanel(double top)
     } };
     for (const auto& cell : cells) {
         auto& heng = *hengViews[cell.heng];
-        *cell.icon = std::make_shared<qk::ImageView>(qk::Rect { 8, 12, 33, 30 });
-        (*cell.icon)->setName(cell.iconName);
-        (*cell.icon)->setImage(qk::Image::named(std::string(cell.picture) + ".png"));
-        heng.addSubview(*cell.icon);
-        *cell.label = makeLabel(cell.labelName, { 45, 12, 102, 30 }, 12);
+        *cell.icon
+            = ViewKit::picture(heng, cell.iconName, { 8, 12, 33, 30 }, (std::string(cell.picture) + ".png").c_str());
+        *cell.label = makeLabel(heng, cell.labelName, { 45, 12, 102, 30 }, 12);
         (*cell.label)->setTextAlignment(qk::TextAlignment::Left);
         (*cell.label)->setNumberOfLines(2);
-        heng.addSubview(*cell.label);
     }
-    jingPingButton = std::make_shared<qk::Button>(hengViews[3]->bounds());
-    jingPingButton->setName("pressjingpin");
-    jingPingButton->addTarget(
-        qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { pressjingpin(); });
-    hengViews[3]->addSubview(jingPingButton);
+    jingPingButton = ViewKit::button(
+        *hengViews[3], "pressjingpin", hengViews[3]->bounds(), qk::Owner(weak_from_this()), [this] { pressjingpin(); });
 }
 
 void WeatherViewController::setViewFrame()

@@ -65,7 +65,7 @@ TEST(DayPageFlow, FromAGridDayThroughSwipesThePickerAndAFestivalRow)
         ASSERT_TRUE(stage.waitFor([&] { return !page->getHtmlHistoryObj()->isLoading(); }));
         stage.harness->advance(0.5);
         ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
-        EXPECT_EQ(page->yiJiTableDataSourceArray.front().front(), "History");
+        EXPECT_TRUE(page->yiJiTableDataSourceArray.front().isHistory());
         stage.harness->saveScreenshot(prefix + "1-opened");
 
         qk::Rect screen = qk::Screen::main().bounds();
@@ -98,7 +98,7 @@ TEST(DayPageFlow, FromAGridDayThroughSwipesThePickerAndAFestivalRow)
         // The first festival row opens the festival's page; back on the day page afterwards.
         std::size_t festivalRow = 0;
         while (festivalRow < page->yiJiTableDataSourceArray.size()
-            && page->yiJiTableDataSourceArray[festivalRow].size() != 2)
+            && !page->yiJiTableDataSourceArray[festivalRow].isFestival())
             ++festivalRow;
         ASSERT_LT(festivalRow, page->yiJiTableDataSourceArray.size());
         stage.opened.clear();
@@ -160,8 +160,8 @@ TEST(DayPageFlow, AHistoryRowWhosePageTheServerLacksSaysSoInsteadOfOpeningAnEmpt
     ASSERT_TRUE(stage.waitFor([&] { return !page->getHtmlHistoryObj()->isLoading(); }));
     stage.harness->advance(0.5);
     ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
-    ASSERT_EQ(page->yiJiTableDataSourceArray.front().front(), "History");
-    const std::string name = page->yiJiTableDataSourceArray.front()[4];
+    ASSERT_TRUE(page->yiJiTableDataSourceArray.front().isHistory());
+    const std::string name = page->yiJiTableDataSourceArray.front().text(4);
     EXPECT_EQ(name, "sample0523");
 
     auto tapHistoryRow = [&] {

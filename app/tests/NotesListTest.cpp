@@ -86,6 +86,12 @@ TEST(QKVaRirViewController, StartedMemosByMonthNewestFirst)
     EXPECT_EQ(rowTitle(table, { 0, 1 }), "abc");
     EXPECT_EQ(rowTitle(table, { 1, 0 }), "十月");
     stage.harness->saveScreenshot("notes-list");
+    // The list keeps its memos decoded; its named reader still answers the stored 35 texts.
+    auto groups = list->getBmemoDictionary();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1],
+        QKGlobal::SelectVireCalendarBySql(
+            "select * from bmemo where createtime/1000=?1", 35, { std::int64_t(1779000004) }));
 
     // A row opens in the memo editor.
     stage.harness->tapRow(table, { 1, 0 });

@@ -38,8 +38,8 @@ public:
         opener = std::make_shared<qk::ViewController>();
         window->setRootViewController(opener);
         window->makeKeyAndVisible();
-        opener->view()->addSubview(
-            PromotionLayout::actionButton("openerButton", "设置", { 100, 200, 100, 40 }, {}, [this] { ++openerTaps; }));
+        PromotionLayout::actionButton(
+            *opener->view(), "openerButton", "设置", { 100, 200, 100, 40 }, {}, [this] { ++openerTaps; });
         return true;
     }
     void open(std::shared_ptr<qk::ViewController> opened)

@@ -12,6 +12,7 @@
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -280,6 +282,24 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(qk::files::exists(qk::files::join(
         qk::Sandbox::appGroupContainer("group.quillfen.QKCanlendarRurEdurExtension"), "Library/Caches/vazodezad.db")));
     EXPECT_TRUE(qk::UserDefaults::standard().objectForKey("updateBaseFlag"));
+}
+
+// As a host runs the program: the main loop's first pass paints the main screen before today's
+// reminder lists are read; they are there on the pass after it.
+TEST(QKCalendarAppDelegate, TodaysReminderListsAreReadAfterTheFirstFrame)
+{
+    DelegateStage stage({});
+    auto& application = qk::Application::shared();
+    application.setDelegate(stage.app = std::make_shared<QKCalendarAppDelegate>());
+    ASSERT_TRUE(application.launch());
+    auto listsRead = [&] {
+        return std::pair { stage.callCount(SubsystemCall::setReminderBmemoArray),
+            stage.callCount(SubsystemCall::setReminderTiQianBmemoArray) };
+    };
+    qk::RunLoop::main().pumpOnce(); // the pass that paints the first frame
+    EXPECT_EQ(listsRead(), std::pair(0, 0));
+    qk::RunLoop::main().pumpOnce();
+    EXPECT_EQ(listsRead(), std::pair(1, 1));
 }
 
 TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)

@@ -31,7 +31,7 @@ TEST(DayMemoWiring, TheDayPageReadsTheMemoQueries)
         auto rows = DayPageData::memoRows(day);
         EXPECT_EQ(rows.size(), c.rows) << c.day;
         if (!rows.empty())
-            EXPECT_EQ(rows[0][DayRows::kTitle], "三天");
+            EXPECT_EQ(rows[0].title, "三天");
     }
     DayMemoSource::setSource({}, {});
     PageRegistry::forgetAll();

@@ -169,7 +169,7 @@ TEST_F(DayPageDataTest, DayTextsActivitiesAndSaying)
     // The festival rows follow the day's festival list.
     auto spring = DayPageData::GetYJAllData({ 2014, 1, 31 }, DayPageData::SystemEvents::Hidden);
     ASSERT_FALSE(spring.festivalKeys.empty());
-    EXPECT_EQ(spring.rows.front(), (QKGlobal::Row { "JR", spring.festivalKeys.front() }));
+    EXPECT_EQ(spring.rows.front(), DayRow::festival(spring.festivalKeys.front()));
 }
 
 TEST_F(DayPageDataTest, InformationButtonsShowFrom89DaysBackToTomorrow)
@@ -183,40 +183,48 @@ TEST_F(DayPageDataTest, InformationButtonsShowFrom89DaysBackToTomorrow)
         EXPECT_EQ(DayPageData::showsInfoButtons(today, qk::addDays(today, c.offset)), c.shows) << c.offset;
 }
 
-QKGlobal::Row memoRow(const std::string& createtime, const std::string& cycle, const std::string& title)
+BmemoRow memoRow(std::int64_t createSecond, MemoCycle cycle, const std::string& title)
 {
-    QKGlobal::Row row(37);
-    row[DayRows::kCreatetime] = createtime;
-    row[DayRows::kMemoType] = "0";
-    row[DayRows::kTitle] = title;
-    row[DayRows::kCycle] = cycle;
+    BmemoRow row;
+    row.createSecond = createSecond;
+    row.title = title;
+    row.cycle = cycle;
     return row;
 }
 
 TEST_F(DayPageDataTest, DailyMemosWhoseSeriesEndedAreLeftOutAndARefreshDropsEvents)
 {
     CivilDate day { 2020, 5, 23 };
+    std::vector<BmemoRow> stored { memoRow(1, MemoCycle::Daily, "ended"), memoRow(2, MemoCycle::Once, "once"),
+        memoRow(3, MemoCycle::Daily, "ended too"), memoRow(4, MemoCycle::Daily, "running") };
     DayMemoSource::setSource(
-        [](CivilDate) {
-            return QKGlobal::Rows { memoRow("1", "1", "ended"), memoRow("2", "0", "once"),
-                memoRow("3", "1", "ended too"), memoRow("4", "1", "running") };
-        },
-        [](const QKGlobal::Row& row, CivilDate) { return row[DayRows::kTitle] == "running"; });
+        [&](CivilDate) { return stored; }, [](const BmemoRow& row, CivilDate) { return row.title == "running"; });
     auto memos = DayPageData::memoRows(day);
     ASSERT_EQ(memos.size(), 2u);
-    EXPECT_EQ(memos[0][DayRows::kTitle], "once");
-    EXPECT_EQ(memos[1][DayRows::kTitle], "running");
+    EXPECT_EQ(memos[0].title, "once");
+    EXPECT_EQ(memos[1].title, "running");
 
-    QKGlobal::Rows shown { { "History", "t", "p", "1", "u" }, { "JR", "QKJR_1" }, memoRow("9", "0", "old") };
-    QKGlobal::Row event = memoRow("8", "0", "event");
-    event[DayRows::kMemoType] = "6";
-    shown.push_back(event);
+    // The rows of 37 texts go through the same filter; a row that is no memo row stays.
+    QKGlobal::Rows texts { { "JR", "QKJR_1" } };
+    for (const auto& row : stored)
+        texts.push_back(row.columns());
+    auto filtered = DayPageData::getArray(texts, day);
+    ASSERT_EQ(filtered.size(), 3u);
+    EXPECT_EQ(filtered[0], texts[0]);
+    EXPECT_EQ(filtered[1], texts[2]);
+    EXPECT_EQ(filtered[2], texts[4]);
+
+    std::vector<DayRow> shown { DayRow::history({ "History", "t", "p", "1", "u" }), DayRow::festival("QKJR_1"),
+        DayRow::of(memoRow(9, MemoCycle::Once, "old")) };
+    BmemoRow event = memoRow(8, MemoCycle::Once, "event");
+    event.memoType = MemoType::ImportedEvent;
+    shown.push_back(DayRow::of(event, BmemoRow::Table::SystemBmemo));
     auto refreshed = DayPageData::refreshedRows(shown, day);
     ASSERT_EQ(refreshed.size(), 4u);
-    EXPECT_EQ(refreshed[0][0], "History");
-    EXPECT_EQ(refreshed[1][0], "JR");
-    EXPECT_EQ(refreshed[2][DayRows::kTitle], "once");
-    EXPECT_EQ(refreshed[3][DayRows::kTitle], "running");
+    EXPECT_TRUE(refreshed[0].isHistory());
+    EXPECT_TRUE(refreshed[1].isFestival());
+    EXPECT_EQ(refreshed[2].memo.title, "once");
+    EXPECT_EQ(refreshed[3].memo.title, "running");
 }
 
 TEST_F(DayPageDataTest, ImportedEventsAreListedOnlyWhileTheImportIsOn)
@@ -232,9 +240,12 @@ TEST_F(DayPageDataTest, ImportedEventsAreListedOnlyWhileTheImportIsOn)
     auto listed = DayPageData::GetYJAllData({ 2020, 5, 23 }, DayPageData::SystemEvents::Listed);
     ASSERT_EQ(listed.rows.size(), hidden.rows.size() + 2);
     // Events first, then birthdays.
-    EXPECT_EQ(listed.rows[listed.rows.size() - 2][DayRows::kTitle], "Meeting");
-    EXPECT_EQ(listed.rows.back()[DayRows::kTitle], "Ann");
-    EXPECT_EQ(listed.rows.back().size(), DayRows::kMemo);
+    EXPECT_EQ(listed.rows[listed.rows.size() - 2].memo.title, "Meeting");
+    EXPECT_EQ(listed.rows[listed.rows.size() - 2].memo.hour, 9);
+    EXPECT_EQ(listed.rows.back().memo.title, "Ann");
+    EXPECT_EQ(listed.rows.back().memo.memoType, MemoType::ImportedBirthday);
+    // Imported rows keep seconds: their editors find them by that value divided by 1000.
+    EXPECT_EQ(listed.rows.back().editorKey(), 1);
 }
 
 } // namespace

@@ -26,24 +26,28 @@ using qk::CivilDate;
 
 namespace {
 
-QKGlobal::Row memo(int type, const std::string& title)
+BmemoRow memo(int type, const std::string& title)
 {
-    QKGlobal::Row row(37, "0");
-    row[DayRows::kCreatetime] = "1590200000000";
-    row[DayRows::kTime] = "1590195900000"; // 2020-05-23 09:05 in Beijing
-    row[DayRows::kMemoType] = std::to_string(type);
-    row[DayRows::kTitle] = title;
-    row[DayRows::kContent] = "the content";
-    row[DayRows::kPictures] = "";
+    BmemoRow row;
+    row.createSecond = 1590200000;
+    row.startSecond = 1590195900; // 2020-05-23 09:05 in Beijing
+    row.memoType = MemoType(type);
+    row.title = title;
+    row.content = "the content";
     return row;
+}
+
+DayRowLook lookOf(const BmemoRow& row, double width, DayCycle::Script script = DayCycle::Script::Simplified)
+{
+    return DayRowLook::lookOfRow(DayRow::of(row), width, script);
 }
 
 TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
 {
     auto birthday = memo(2, "Ann");
-    birthday[DayRows::kRemindType] = "1";
-    birthday[DayRows::kCycle] = "4";
-    auto look = DayRowLook::lookOfRow(birthday, 375, DayCycle::Script::Simplified);
+    birthday.remindType = 1;
+    birthday.cycle = MemoCycle::Yearly;
+    auto look = lookOf(birthday, 375);
     EXPECT_EQ(look.text, "Ann生日");
     EXPECT_EQ(look.picture, std::nullopt);
     EXPECT_EQ(look.cake, 260 + 55.0);
@@ -51,9 +55,9 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
     EXPECT_EQ(look.repeat, 222 + 55.0);
 
     auto pictured = memo(0, "");
-    pictured[DayRows::kPictures] = "a.jpg;b.jpg";
-    pictured[DayRows::kRemindType] = "2";
-    look = DayRowLook::lookOfRow(pictured, 320, DayCycle::Script::Simplified);
+    pictured.pictures = { "a.jpg", "b.jpg" };
+    pictured.remindType = 2;
+    look = lookOf(pictured, 320);
     EXPECT_EQ(look.text, "the content");
     EXPECT_EQ(look.picture, 260.0);
     EXPECT_EQ(look.reminder, 241.0);
@@ -62,21 +66,22 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
     EXPECT_EQ(look.strip, qk::Color::rgb255(1, 251, 91));
 
     auto imported = memo(7, "Bo");
-    look = DayRowLook::lookOfRow(imported, 320, DayCycle::Script::Simplified);
+    look = lookOf(imported, 320);
     EXPECT_EQ(look.text, "Bo生日");
     EXPECT_EQ(look.cake, 260.0);
     EXPECT_EQ(look.time, "全天");
 
     auto event = memo(6, "Meeting");
-    event[DayRows::kHour] = "9";
-    event[DayRows::kMinute] = "5";
-    EXPECT_EQ(DayRowLook::lookOfRow(event, 320, DayCycle::Script::Simplified).time, "09:05");
-    EXPECT_EQ(DayRowLook::lookOfRow(memo(3, "Wedding"), 320, DayCycle::Script::Traditional).text, "Wedding紀念日");
+    event.hour = 9;
+    event.minute = 5;
+    EXPECT_EQ(lookOf(event, 320).time, "09:05");
+    EXPECT_EQ(lookOf(memo(3, "Wedding"), 320, DayCycle::Script::Traditional).text, "Wedding紀念日");
 
-    auto festival = DayRowLook::lookOfRow({ "JR", "NO_SUCH_CAPTION" }, 320, DayCycle::Script::Simplified);
+    auto festival = DayRowLook::lookOfRow(DayRow::festival("NO_SUCH_CAPTION"), 320, DayCycle::Script::Simplified);
     EXPECT_EQ(festival.text, "");
     EXPECT_EQ(festival.textWidth, 290.0);
-    auto history = DayRowLook::lookOfRow({ "History", "T", "p", "1", "u" }, 414, DayCycle::Script::Simplified);
+    auto history
+        = DayRowLook::lookOfRow(DayRow::history({ "History", "T", "p", "1", "u" }), 414, DayCycle::Script::Simplified);
     EXPECT_EQ(history.strip, qk::Color::rgb255(251, 167, 30));
     EXPECT_EQ(history.textWidth, 384.0);
 }
@@ -179,12 +184,12 @@ TEST_F(DayPageTest, HistoryRowOnlyOnTheLargerClassesAndFromAFreshTable)
     qk::UserDefaults::standard().setObject("HistoryOfTodayHtml", qk::Plist("0"));
     qk::UserDefaults::standard().setObject("YearHistorys", qk::Plist("23"));
     launch({ 2020, 5, 23 }, qk::DeviceClass::Phone35);
-    EXPECT_TRUE(page->yiJiTableDataSourceArray.empty() || page->yiJiTableDataSourceArray.front().front() != "History");
+    EXPECT_TRUE(page->yiJiTableDataSourceArray.empty() || !page->yiJiTableDataSourceArray.front().isHistory());
     EXPECT_FALSE(page->getHtmlHistoryObj());
 
     launch({ 2020, 5, 23 }, qk::DeviceClass::Phone55);
     ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
-    EXPECT_EQ(page->yiJiTableDataSourceArray.front(), (QKGlobal::Row { "History", "Stored entry", "", "1", "p1" }));
+    EXPECT_EQ(page->yiJiTableDataSourceArray.front(), DayRow::history({ "History", "Stored entry", "", "1", "p1" }));
     EXPECT_TRUE(server.server().requests().empty());
     harness->saveScreenshot("day-page-414x736");
 
@@ -206,9 +211,9 @@ TEST_F(DayPageTest, AnAnswerArrivingAfterAMoveAddsTheRowOfTheDayShownThen)
     harness->advance(1);
     ASSERT_TRUE(qk::testing::pumpUntil([&] { return !page->getHtmlHistoryObj()->isLoading(); }));
     ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
-    EXPECT_EQ(page->yiJiTableDataSourceArray.front()[1], "May 24");
+    EXPECT_EQ(page->yiJiTableDataSourceArray.front().text(1), "May 24");
     EXPECT_EQ(std::count_if(page->yiJiTableDataSourceArray.begin(), page->yiJiTableDataSourceArray.end(),
-                  [](const auto& row) { return row.size() == DayRows::kHistory; }),
+                  [](const auto& row) { return row.isHistory(); }),
         1);
 }
 
@@ -217,12 +222,12 @@ TEST_F(DayPageTest, MemoRowsOpenTheirEditorsAndARefreshDropsEvents)
     record<QKDiaryEditViewRurEdurArguments>("QKDiaryEditViewRurEdur");
     record<QKDiaryEditViewControllerArguments>("QKDiaryEditViewController");
     auto birthday = memo(2, "Ann");
-    birthday[DayRows::kCreatetime] = "1590100000000";
+    birthday.createSecond = 1590100000;
     DayMemoSource::setSource(
         [&](CivilDate) {
-            return QKGlobal::Rows { memo(0, "Call"), birthday };
+            return std::vector<BmemoRow> { memo(0, "Call"), birthday };
         },
-        [](const QKGlobal::Row&, CivilDate) { return true; });
+        [](const BmemoRow&, CivilDate) { return true; });
     ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("create table systemBmemo as select * from bmemo where 0"));
     ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("insert into systemBmemo (createtime, time, memo_type, title, syear, "
                                                   "smonth, sdate, hour, minute) values (1590000000, 0, 6, 'Meet''s', "
@@ -233,8 +238,8 @@ TEST_F(DayPageTest, MemoRowsOpenTheirEditorsAndARefreshDropsEvents)
     auto& rows = page->yiJiTableDataSourceArray;
     ASSERT_GE(rows.size(), 3u);
     std::size_t first = rows.size() - 3;
-    EXPECT_EQ(rows[first][DayRows::kTitle], "Call");
-    EXPECT_EQ(rows.back()[DayRows::kTitle], "Meet's");
+    EXPECT_EQ(rows[first].memo.title, "Call");
+    EXPECT_EQ(rows.back().memo.title, "Meet's");
 
     for (std::size_t i = first; i < rows.size(); ++i)
         page->didSelectRowAtIndexPath(*page->riziTableView, { 0, int(i) });
@@ -264,7 +269,7 @@ TEST_F(DayPageTest, FestivalRowsOpenTheirPages)
     launch({ 2020, 10, 1 });
     const auto& rows = page->yiJiTableDataSourceArray;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].size() == DayRows::kFestival)
+        if (rows[i].isFestival())
             page->didSelectRowAtIndexPath(*page->riziTableView, { 0, int(i) });
     }
     harness->advance(1);

@@ -68,21 +68,44 @@ TEST(QKGlobalDevice, SystemVersionAndModelNames)
 
 TEST_F(FestivalRegionsTest, DaysOffAndWorkingDaysOfTheHolidayRegion)
 {
+    // A month's badges are what the day-by-day calls answer under the settings of the moment.
+    auto expectMonthAsDays = [] {
+        struct Month {
+            int year, month, dayCount;
+        };
+        for (const Month m : { Month { 2015, 2, 28 }, Month { 2015, 10, 31 }, Month { 2015, 3, 31 } }) {
+            auto badges = holidayBadgesOfMonth(m.year, m.month, m.dayCount);
+            ASSERT_EQ(badges.dayOff.size(), std::size_t(m.dayCount));
+            ASSERT_EQ(badges.makeUpDay.size(), std::size_t(m.dayCount));
+            for (int day = 1; day <= m.dayCount; ++day) {
+                EXPECT_EQ(badges.dayOff[std::size_t(day - 1)], GetDayIsJiaQi(m.year, m.month, day))
+                    << m.year << "-" << m.month << "-" << day;
+                EXPECT_EQ(badges.makeUpDay[std::size_t(day - 1)], GetDayIsJiaQiTx(m.year, m.month, day))
+                    << m.year << "-" << m.month << "-" << day;
+            }
+        }
+    };
+
     show({ 0 });
     SetQKSettingsValue("QKSettings_RLJRXSYX", qk::Plist(0));
     EXPECT_TRUE(GetDayIsJiaQi(2015, 2, 19));
     EXPECT_FALSE(GetDayIsJiaQi(2015, 3, 19));
     EXPECT_TRUE(GetDayIsJiaQiTx(2015, 2, 15));
     EXPECT_FALSE(GetDayIsJiaQiTx(2015, 2, 19));
+    EXPECT_TRUE(holidayBadgesOfMonth(2015, 2, 28).dayOff[18]);
+    EXPECT_TRUE(holidayBadgesOfMonth(2015, 2, 28).makeUpDay[14]);
+    expectMonthAsDays();
 
     // Without the mainland's festivals shown, working days are not marked; days off still are.
     show({ 3 });
     EXPECT_FALSE(GetDayIsJiaQiTx(2015, 2, 15));
     EXPECT_TRUE(GetDayIsJiaQi(2015, 2, 19));
+    expectMonthAsDays();
 
     // A holiday setting outside the holiday index marks nothing.
     show({ 0 });
     SetQKSettingsValue("QKSettings_RLJRXSYX", qk::Plist(11));
     EXPECT_FALSE(GetDayIsJiaQi(2015, 2, 19));
     EXPECT_FALSE(GetDayIsJiaQiTx(2015, 2, 15));
+    expectMonthAsDays();
 }

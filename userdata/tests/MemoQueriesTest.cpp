@@ -165,10 +165,10 @@ TEST_F(MemoQueriesTest, DayFromMemoryIsTheDayQueryWithItsEndTestInItsOrder)
     for (int month = 1; month <= 12; ++month) {
         int count = QKGlobal::getDayCountOfaMonth(month, 2026);
         for (int day = 1; day <= count; ++day) {
-            QKGlobal::Rows expected;
+            std::vector<BmemoRow> expected;
             for (auto& row : QKGlobal::getYiJiRurEdur(2026, month, day)) {
                 if (QKGlobal::getDateBool(row, 2026, month, day))
-                    expected.push_back(row);
+                    expected.push_back(*BmemoRow::fromColumns(row));
             }
             ASSERT_EQ(UserMemoIndex::ofDay(2026, month, day), expected) << "2026-" << month << "-" << day;
             daysWithMemos += !expected.empty();
@@ -371,10 +371,17 @@ TEST(MemoMonthMarksOfAMonth, TitlesAndMarksFromMemosAndImportedEntries)
             shown.insert(shown.size(), qk::Plist(value));
         QKGlobal::SetQKSettingsValue("QKDIARY_RLSHBS", shown);
         std::vector<std::string> texts(31, "festival1");
-        auto marks = QKGlobal::SetRUREDURToArray(texts, 2026, 5, 31);
+        auto marks = QKGlobal::memoDayMarks(texts, 2026, 5, 31);
         EXPECT_EQ(texts[c.day - 1], c.text) << c.day;
-        auto mark = marks.find(std::to_string(c.day));
+        auto mark = marks.find(c.day);
         EXPECT_EQ(mark == marks.end() ? std::nullopt : std::optional(mark->second), c.mark) << c.day;
+        // The string-keyed edge writes the same texts and carries the same marks.
+        std::vector<std::string> edgeTexts(31, "festival1");
+        std::map<std::string, int> keyed;
+        for (const auto& [day, value] : marks)
+            keyed[std::to_string(day)] = value;
+        EXPECT_EQ(QKGlobal::SetRUREDURToArray(edgeTexts, 2026, 5, 31), keyed) << c.day;
+        EXPECT_EQ(edgeTexts, texts) << c.day;
     }
     QKGlobal::setIsSystemCalNum(0);
     QKGlobal::ResetGlobalDictionaries();
@@ -481,8 +488,8 @@ namespace {
 std::vector<std::string> dayTitles(int year, int month, int day)
 {
     std::vector<std::string> found;
-    for (const auto& row : UserMemoIndex::ofDay(year, month, day))
-        found.push_back(row[C::title]);
+    for (const auto& memo : UserMemoIndex::ofDay(year, month, day))
+        found.push_back(memo.title);
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NextFrame.h"
 #include "platform/ui/Screen.h"
 #include "testing/VirtualClock.h"
 
@@ -51,6 +53,26 @@ TEST(Application, LifeCycleStepsHappenOnceAndInOrder)
             "open QKCalendarRurEdurExtension://ExtensionTouch" }));
     EXPECT_EQ(application.state(), Application::State::Active);
     application.reset();
+}
+
+// Work put off until after the next frame runs on the pass after the one that paints it, and not
+// at all once its owner is gone.
+TEST(Application, WorkAfterTheNextFrameRunsOnThePassAfterItsPaint)
+{
+    qk::testing::VirtualClockGuard clock;
+    RunLoop& loop = RunLoop::main();
+    loop.discardPending();
+    std::vector<std::string> steps;
+    loop.setPaintHook([&] { steps.push_back("paint"); });
+    auto owner = std::make_shared<int>(0);
+    auto gone = std::make_shared<int>(0);
+    afterNextFrame(Owner(owner), [&] { steps.push_back("work"); });
+    afterNextFrame(Owner(gone), [&] { steps.push_back("work of a gone owner"); });
+    gone.reset();
+    for (int pass = 0; pass < 3; ++pass)
+        loop.pumpOnce();
+    loop.setPaintHook({});
+    EXPECT_EQ(steps, (std::vector<std::string> { "paint", "work", "paint", "paint" }));
 }
 
 TEST(Screen, DeviceClassesHaveTheirSizesAndScales)
