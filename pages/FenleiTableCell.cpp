@@ -63,14 +63,9 @@ FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
 
 FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
 {
-    return shownOf({ row.title, row.content, row.memoType >= MemoType::ImportantMemo, startSecond(row),
+    return shownOf({ row.title, row.content, row.memoType >= MemoType::ImportantMemo, row.startOrCreateSecond(),
                        row.cycle != MemoCycle::Once, !row.pictures.empty() },
         now);
-}
-
-std::int64_t FenleiRow::startSecond(const BmemoRow& row)
-{
-    return row.startSecond != 0 ? row.startSecond : row.createSecond;
 }
 
 FenleiTableCell::FenleiTableCell(double screenWidth)

@@ -30,7 +30,6 @@ struct FenleiRow {
     static FenleiRow of(const BmemoRow& row, std::int64_t now);
     // The start of a listed memo: `time` when it is not 0, else `createtime`, in whole seconds.
     static std::int64_t startSecond(const QKGlobal::Row& row);
-    static std::int64_t startSecond(const BmemoRow& row);
 };
 
 // The memo row cell of the notes list and the memo search, its parts found by tag: 1 title,

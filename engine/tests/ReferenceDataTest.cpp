@@ -1,6 +1,7 @@
 #include "engine/ReferenceData.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "testing/RunSql.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,7 @@ using namespace QKGlobal;
 
 namespace {
 
-void runSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
+using qk::testing::runSql;
 
 bool openUnder(const std::string& folder)
 {

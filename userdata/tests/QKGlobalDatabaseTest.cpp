@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/RunSql.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
@@ -22,15 +23,7 @@ using namespace QKGlobal;
 
 namespace {
 
-void runSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
+using qk::testing::runSql;
 
 std::vector<std::string> openFilesUnder(const std::string& folder)
 {
