@@ -241,9 +241,11 @@ TEST(XingzuoFlow, LeavingWaitsForTheCardsFileAndAHubClosedBeforeItRunsNothing)
         ASSERT_TRUE(page);
         navigation.pushViewController(page, qk::Animated::No);
         run.settle();
+        // The answer is held long enough that the checks right after the tap run before it lands,
+        // also on a busy machine; settling waits for it.
         run.stage.server.setFixture("/Constellation/aries/1.txt",
             { .body = dayFile("5", "0", 3, 1, "红色"),
-                .delay = then == Then::Answer ? std::chrono::milliseconds(300) : std::chrono::minutes(1) });
+                .delay = then == Then::Answer ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(60000) });
 
         ASSERT_TRUE(run.tap("PressBackk"));
         EXPECT_EQ(run.top(), page.get());
