@@ -245,7 +245,7 @@ TEST(XingzuoFlow, LeavingWaitsForTheCardsFileAndAHubClosedBeforeItRunsNothing)
         // also on a busy machine; settling waits for it.
         run.stage.server.setFixture("/Constellation/aries/1.txt",
             { .body = dayFile("5", "0", 3, 1, "红色"),
-                .delay = then == Then::Answer ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(60000) });
+                .delay = then == Then::Answer ? std::chrono::milliseconds(4000) : std::chrono::milliseconds(60000) });
 
         ASSERT_TRUE(run.tap("PressBackk"));
         EXPECT_EQ(run.top(), page.get());
