@@ -162,6 +162,21 @@ void ScrollView::moveTo(Point offset)
     if (m_delegate)
         m_delegate->scrollViewDidScroll(*this);
     contentOffsetDidChange();
+    tellNestedScrollViews();
+}
+
+void ScrollView::tellNestedScrollViews()
+{
+    // Depth first over the subtree; a nested scroll view hears of it before its own descendants.
+    // The subviews are copied: a table answering may add and remove cells.
+    std::vector<std::shared_ptr<View>> pending(subviews().rbegin(), subviews().rend());
+    while (!pending.empty()) {
+        auto view = std::move(pending.back());
+        pending.pop_back();
+        if (auto* scroll = dynamic_cast<ScrollView*>(view.get()))
+            scroll->enclosingScrollViewDidScroll();
+        pending.insert(pending.end(), view->subviews().rbegin(), view->subviews().rend());
+    }
 }
 
 bool ScrollView::scrollWheel(Point delta)
@@ -188,6 +203,7 @@ bool ScrollView::scrollWheel(Point delta)
 void ScrollView::boundsSizeDidChange()
 {
     contentOffsetDidChange();
+    tellNestedScrollViews();
 }
 
 void ScrollView::handlePan(PanGestureRecognizer& pan)

@@ -95,6 +95,8 @@ public:
 protected:
     // Called after every change of the offset, before the delegate hears of it.
     virtual void contentOffsetDidChange() { }
+    // A scroll view around this one moved or resized what of this view is seen.
+    virtual void enclosingScrollViewDidScroll() { }
     // Whether the finger may start scrolling now; a table holding a row by its grip says no.
     virtual bool panShouldBegin() const { return true; }
     // The finger has left; before the delegate hears of it.
@@ -114,6 +116,8 @@ private:
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
     void moveTo(Point offset);
+    // Tells the scroll views nested inside this one that what they show has changed.
+    void tellNestedScrollViews();
     void animateTo(Point target, double duration, Settle settle);
     void stopAnimation();
 

@@ -232,6 +232,35 @@ void TableView::didMoveToWindow()
         reloadData();
 }
 
+void TableView::didMoveToSuperview()
+{
+    if (m_loaded)
+        layoutVisible();
+}
+
+void TableView::enclosingScrollViewDidScroll()
+{
+    if (m_loaded)
+        layoutVisible();
+}
+
+Rect TableView::visibleContentRect() const
+{
+    // Only along the rows: a page slid in from the side or a pager's neighbour page still has its
+    // rows ready when it comes into sight, as no scroll tells it when a transition moves it.
+    Rect visible = bounds();
+    for (View* v = superview(); v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll)
+            continue;
+        Rect shown = scroll->convertRectTo(scroll->bounds(), this);
+        double top = std::max(visible.minY(), shown.minY());
+        double bottom = std::min(visible.maxY(), shown.maxY());
+        visible = { visible.x(), top, visible.width(), std::max(0.0, bottom - top) };
+    }
+    return visible;
+}
+
 void TableView::contentOffsetDidChange()
 {
     if (!m_loaded)
@@ -377,15 +406,16 @@ void TableView::layoutVisible()
         return;
     m_laying = true;
     Rect visible = bounds();
+    Rect inSight = visibleContentRect();
     std::set<IndexPath> needed;
-    for (int s = 0; s < numberOfSections(); ++s) {
+    for (int s = 0; s < numberOfSections() && inSight.height() > 0; ++s) {
         const Section& section = m_sections[std::size_t(s)];
-        if (section.end <= visible.minY() || section.headerY >= visible.maxY())
+        if (section.end <= inSight.minY() || section.headerY >= inSight.maxY())
             continue;
-        auto first = std::upper_bound(section.rowY.begin(), section.rowY.end(), visible.minY());
+        auto first = std::upper_bound(section.rowY.begin(), section.rowY.end(), inSight.minY());
         std::size_t row = first == section.rowY.begin() ? 0 : std::size_t(first - section.rowY.begin()) - 1;
-        for (; row < section.rowY.size() && section.rowY[row] < visible.maxY(); ++row)
-            if (section.rowY[row] + section.rowHeight[row] > visible.minY() && section.rowHeight[row] > 0)
+        for (; row < section.rowY.size() && section.rowY[row] < inSight.maxY(); ++row)
+            if (section.rowY[row] + section.rowHeight[row] > inSight.minY() && section.rowHeight[row] > 0)
                 needed.insert({ s, int(row) });
     }
     for (auto& [path, cell] : std::map(m_visible)) {
@@ -408,8 +438,8 @@ void TableView::layoutVisible()
             m_tableDelegate->willDisplayCell(*this, *cell, path);
     }
     for (int s = 0; s < numberOfSections(); ++s) {
-        layoutSupplementary(s, true, visible);
-        layoutSupplementary(s, false, visible);
+        layoutSupplementary(s, true, inSight);
+        layoutSupplementary(s, false, inSight);
     }
     for (auto& [key, view] : m_supplementary)
         bringSubviewToFront(view.get());
@@ -430,7 +460,8 @@ void TableView::layoutSupplementary(int section, bool header, const Rect& visibl
     Rect rect = header ? pinnedHeaderRect(section) : Rect { 0, s.footerY, visible.width(), s.footerHeight };
     std::pair<int, bool> key { section, header };
     auto it = m_supplementary.find(key);
-    bool inSight = rect.height() > 0 && rect.maxY() > visible.minY() && rect.minY() < visible.maxY();
+    bool inSight
+        = rect.height() > 0 && visible.height() > 0 && rect.maxY() > visible.minY() && rect.minY() < visible.maxY();
     if (!inSight) {
         if (it != m_supplementary.end()) {
             auto view = it->second;
@@ -599,6 +630,15 @@ void TableView::scrollToRowAtIndexPath(IndexPath indexPath, TableViewScrollPosit
     }
     y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset({ contentOffset().x, y }, animated);
+    if (maximumContentOffset().y > minimumContentOffset().y)
+        return;
+    // A table whose rows all fit in its bounds (one laid out at full height inside a page that
+    // scrolls) shows the row by scrolling the nearest scroll view around it.
+    for (View* v = superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+            scroll->scrollRectToVisible(convertRectTo(row, scroll), animated);
+            return;
+        }
 }
 
 void TableView::selectRowAtIndexPath(

@@ -167,6 +167,8 @@ protected:
     bool panShouldBegin() const override { return !m_reorder; }
     void dragWillEnd() override;
     void didMoveToWindow() override;
+    void didMoveToSuperview() override;
+    void enclosingScrollViewDidScroll() override;
 
 private:
     struct Section {
@@ -183,6 +185,9 @@ private:
 
     void computeGeometry();
     void layoutVisible();
+    // The part of the bounds (in content coordinates) that the scroll views around the table leave
+    // in sight, along the rows' axis; empty when they show none of it.
+    Rect visibleContentRect() const;
     std::shared_ptr<TableViewCell> buildCell(IndexPath indexPath);
     void configureCell(TableViewCell& cell, IndexPath indexPath);
     void recycle(std::shared_ptr<TableViewCell> cell);

@@ -560,3 +560,68 @@ TEST(TableView, ScrollsARowToTheTopMiddleOrBottom)
     stage.table->scrollToRowAtIndexPath({ 0, 99 }, TableViewScrollPosition::Top, Animated::No);
     EXPECT_EQ(stage.table->contentOffset().y, 100 * 44 - 440); // not past the end
 }
+
+TEST(TableView, ATableAtFullHeightInsideAScrollingPageBuildsOnlyTheRowsThePageShows)
+{
+    // A page that scrolls holds, below a 100-point header and inside a plain column view, a table
+    // as tall as its 80 rows that does not scroll itself.
+    Stage stage;
+    struct TintedRows : Rows {
+        using Rows::Rows;
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath path) override
+        {
+            auto cell = Rows::cellForRowAtIndexPath(table, path);
+            cell->setBackgroundColor(Color::red());
+            return cell;
+        }
+    } rows(80);
+    auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 568 });
+    page->setBackgroundColor(Color::blue());
+    page->setContentSize({ 320, 100 + 80 * 44 });
+    auto column = page->add<View>(Rect { 0, 100, 320, 80 * 44 });
+    auto table = std::make_shared<TableView>(Rect { 0, 0, 320, 80 * 44 });
+    table->setScrollEnabled(false);
+    table->setBackgroundColor(Color::clear());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    column->addSubview(table);
+    stage.window->addSubview(page);
+
+    // The rows the page shows, all built and painted; no others built.
+    auto expectShownRows = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        double top = page->contentOffset().y - 100;
+        int first = std::max(0, int(top / 44)), last = std::min(79, int((top + 568 - 1e-9) / 44));
+        std::vector<IndexPath> expected;
+        for (int row = first; row <= last; ++row)
+            expected.push_back({ 0, row });
+        EXPECT_EQ(table->indexPathsForVisibleRows(), expected);
+        std::size_t cells = 0;
+        for (auto& sub : table->subviews())
+            cells += dynamic_cast<TableViewCell*>(sub.get()) != nullptr;
+        EXPECT_EQ(cells, expected.size());
+        Image frame = stage.window->paint(1);
+        Point middle = table->convertPointTo({ 200, table->rectForRowAtIndexPath({ 0, last }).midY() }, nullptr);
+        if (middle.y < 568)
+            EXPECT_EQ(frame.pixel(int(middle.x), int(middle.y)), Color::red());
+    };
+    expectShownRows("at the top");
+    for (double offset : { 2000.0, page->maximumContentOffset().y, 1234.0 }) {
+        page->setContentOffset({ 0, offset });
+        expectShownRows("scrolled by code to " + std::to_string(offset));
+    }
+    stage.drag({ 160, 500 }, { 160, 200 }, 6, 0.1);
+    stage.clock.advance(2);
+    expectShownRows("dragged");
+
+    // Scrolling the table to a row it holds but the page does not show scrolls the page; a tap
+    // there selects the row.
+    page->setContentOffset({ 0, 0 });
+    table->scrollToRowAtIndexPath({ 0, 70 }, TableViewScrollPosition::Middle, Animated::No);
+    expectShownRows("scrolled to row 70");
+    ASSERT_NE(table->cellForRowAtIndexPath({ 0, 70 }), nullptr);
+    rows.log.clear();
+    Rect row = table->rectForRowAtIndexPath({ 0, 70 });
+    stage.tap(table->convertPointTo({ 100, row.midY() }, nullptr));
+    EXPECT_EQ(rows.log, std::vector<std::string> { "select 0.70" });
+}
