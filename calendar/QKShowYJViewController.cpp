@@ -468,6 +468,7 @@ void QKShowYJViewController::reloadList()
     double bottom = riziTableView->frame().maxY();
     transformView->setContentSize({ transformView->frame().width(),
         DayPageLayout::contentHeight(m_device, bottom, transformView->frame().height()) });
+    m_markedRow.reset();
     riziTableView->reloadData();
 }
 
@@ -996,7 +997,7 @@ std::shared_ptr<qk::TableViewCell> QKShowYJViewController::cellForRowAtIndexPath
         cell = std::make_shared<YiJiDataTableViewCell>(width);
     const auto& row = yiJiTableDataSourceArray.at(std::size_t(path.row));
     cell->apply(DayRowLook::lookOfRow(row, width, m_data.script), path.row == 0);
-    cell->setMarked(false);
+    cell->setMarked(m_markedRow == path.row);
     return cell;
 }
 
@@ -1005,6 +1006,7 @@ std::optional<qk::IndexPath> QKShowYJViewController::willSelectRowAtIndexPath(qk
     if (auto* old = dynamic_cast<YiJiDataTableViewCell*>(table.cellForRowAtIndexPath({ 0, nSelectIndex })))
         old->setMarked(false);
     nSelectIndex = path.row;
+    m_markedRow = path.row;
     if (auto* cell = dynamic_cast<YiJiDataTableViewCell*>(table.cellForRowAtIndexPath(path)))
         cell->setMarked(true);
     return path;
@@ -1013,6 +1015,7 @@ std::optional<qk::IndexPath> QKShowYJViewController::willSelectRowAtIndexPath(qk
 void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath path)
 {
     nSelectIndex = path.row;
+    m_markedRow = path.row;
     if (auto* cell = dynamic_cast<YiJiDataTableViewCell*>(table.cellForRowAtIndexPath(path)))
         cell->setMarked(true);
     if (std::size_t(path.row) >= yiJiTableDataSourceArray.size())

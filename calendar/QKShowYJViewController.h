@@ -187,5 +187,7 @@ private:
     std::uint64_t m_historyPageCheck = 0; // the request asking whether a history page exists
     qk::Point gestureStartPoint;
     bool bIsActioned = false;
+    // The row tapped since the list was last loaded; its cell keeps the marker when built again.
+    std::optional<int> m_markedRow;
     std::vector<std::shared_ptr<qk::ViewController>> m_coveringPages;
 };

@@ -392,3 +392,54 @@ TEST_F(DayPageTest, ActivityLinesStayInsideTheScreenAfterManyMoves)
 }
 
 } // namespace
+
+TEST_F(DayPageTest, ABusyDaysListBuildsTheRowsThePageShowsAndOpensARowScrolledOutOfSight)
+{
+    record<QKDiaryEditViewRurEdurArguments>("QKDiaryEditViewRurEdur");
+    std::vector<BmemoRow> memos;
+    for (int i = 0; i < 40; ++i) {
+        memos.push_back(memo(0, "Memo " + std::to_string(i)));
+        memos.back().createSecond += i;
+    }
+    DayMemoSource::setSource([&](CivilDate) { return memos; }, [](const BmemoRow&, CivilDate) { return true; });
+    launch({ 2020, 5, 23 }, qk::DeviceClass::Phone4);
+    auto& table = *page->riziTableView;
+    auto& scroller = *page->transformView;
+    ASSERT_GE(table.numberOfRowsInSection(0), 40);
+    auto rowsInSight = [&] {
+        std::vector<qk::IndexPath> paths;
+        qk::Rect shown = scroller.bounds();
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            qk::Rect rect = table.convertRectTo(table.rectForRowAtIndexPath({ 0, row }), &scroller);
+            if (rect.maxY() > shown.minY() && rect.minY() < shown.maxY())
+                paths.push_back({ 0, row });
+        }
+        return paths;
+    };
+    auto marked = [&](int row) {
+        auto* cell = table.cellForRowAtIndexPath({ 0, row });
+        return cell && !cell->viewWithTag(YiJiDataTableViewCell::kSelectionMarkerTag)->isHidden();
+    };
+    EXPECT_EQ(table.indexPathsForVisibleRows(), rowsInSight());
+    EXPECT_LT(table.visibleCells().size(), 20u);
+
+    scroller.setContentOffset(scroller.maximumContentOffset());
+    harness->advance(0.1);
+    EXPECT_EQ(table.indexPathsForVisibleRows(), rowsInSight());
+    EXPECT_NE(table.cellForRowAtIndexPath({ 0, table.numberOfRowsInSection(0) - 1 }), nullptr);
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 0 }), nullptr);
+
+    // The first memo's row, out of sight above: the page scrolls to it and the tap opens its editor.
+    int first = 0;
+    while (!page->yiJiTableDataSourceArray[std::size_t(first)].memo.title.starts_with("Memo"))
+        ++first;
+    harness->tapRow(table, { 0, first });
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].name, "QKDiaryEditViewRurEdur");
+    EXPECT_TRUE(marked(first));
+    // Its cell, gone with a scroll and built again, keeps the marker.
+    scroller.setContentOffset(scroller.maximumContentOffset());
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, first }), nullptr);
+    scroller.setContentOffset({ 0, 0 });
+    EXPECT_TRUE(marked(first));
+}
