@@ -95,9 +95,15 @@ bool chooseLevel(const std::string& level)
     qk::Plist levels = readCopyingWhenMissing();
     if (levels.type() != qk::Plist::Type::Dictionary)
         return false;
-    for (const auto& [name, alpha] : kLevels)
-        levels.set(name, qk::Plist(level == name ? "1" : "0"));
-    return writePaneLevels(levels);
+    // The pages that show the default background choose the clear level on every visit; a
+    // file that already says so is not written again.
+    bool chosen = true;
+    for (const auto& [name, alpha] : kLevels) {
+        qk::Plist wanted(level == name ? "1" : "0");
+        chosen = chosen && levels.contains(name) && levels.get(name) == wanted;
+        levels.set(name, wanted);
+    }
+    return chosen || writePaneLevels(levels);
 }
 
 } // namespace PaneLevels

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,14 @@ TEST(PaneLevels, ChoosingALevelWritesAllFiveAndKeepsTheTheme)
     stored = qk::Plist::readFile(path);
     EXPECT_EQ(chosenLevel(stored), "全透");
     EXPECT_EQ(stored.get(kTheme).string(), "1");
+    // The level already chosen is not written again; another one is.
+    auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, longAgo);
+    QKGlobal::setClearTheme();
+    EXPECT_EQ(std::filesystem::last_write_time(path), longAgo);
+    ASSERT_TRUE(chooseLevel("微透"));
+    EXPECT_NE(std::filesystem::last_write_time(path), longAgo);
+    EXPECT_EQ(chosenLevel(qk::Plist::readFile(path)), "微透");
     EXPECT_EQ(chosenLevel(levels({ { "微透", "1" }, { "不透", "1" } })), "不透");
     EXPECT_EQ(chosenLevel(levels({ { "Theme", "1" } })), std::nullopt);
     QKGlobal::ResetGlobalDictionaries();

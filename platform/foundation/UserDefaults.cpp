@@ -223,6 +223,10 @@ void UserDefaults::setObject(const std::string& key, Plist value)
 {
     std::lock_guard lock(m_mutex);
     load();
+    // Setting what is already there writes nothing: a page that records its choice on every
+    // visit costs no write of the whole file.
+    if (m_values.contains(key) ? m_values.get(key) == value : value.isNull())
+        return;
     if (value.isNull())
         m_values.remove(key);
     else

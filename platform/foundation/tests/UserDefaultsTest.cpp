@@ -52,6 +52,23 @@ TEST_F(UserDefaultsTest, ChangesAreOnDiskAfterTheLoopPassWithoutSynchronize)
     EXPECT_TRUE(defaults.objectForKey("absent").isNull());
 }
 
+TEST_F(UserDefaultsTest, SettingWhatIsStoredAlreadyWritesNothing)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    defaults.setObject("list", Plist::array({ "a", 1 }));
+    RunLoop::main().pumpOnce();
+    ASSERT_TRUE(files::exists(path));
+    files::remove(path);
+    defaults.setObject("list", Plist::array({ "a", 1 }));
+    defaults.setObject("absent", Plist());
+    RunLoop::main().pumpOnce();
+    EXPECT_FALSE(files::exists(path));
+    defaults.setObject("list", Plist::array({ "a", "1" })); // a string is not the number
+    RunLoop::main().pumpOnce();
+    EXPECT_EQ(Plist::readFile(path).get("list"), Plist::array({ "a", "1" }));
+}
+
 TEST_F(UserDefaultsTest, SynchronizeSeesWhatAnotherWriterStored)
 {
     UserDefaults& suite = UserDefaults::suite(widgetGroup);
