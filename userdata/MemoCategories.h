@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
@@ -43,9 +44,9 @@ bool isTaken(const std::string& name);
 // "全部" and "随记" keep their names and cannot be deleted.
 bool isFixed(const std::string& name);
 
-// The started memos (dated `now` or earlier, types 0 and 1) of each category, 35 columns each,
-// newest first; for "全部" those of every category.
-std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now);
+// The started memos (dated `now` or earlier, types 0 and 1) of each category, newest first; for
+// "全部" those of every category.
+std::vector<std::vector<BmemoRow>> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now);
 
 // A category's cover: <name>.jpg for an empty imageName ("全部.jpg" for all memos), else
 // imageName, looked up in Documents, then among the application's pictures; else the default

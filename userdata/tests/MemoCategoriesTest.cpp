@@ -81,7 +81,7 @@ TEST_F(MemoCategoriesTest, TheListStartsWithAllAndCountsStartedMemos)
     auto memos = getBmemoDictionary(categories, 1589000000 + 100);
     EXPECT_EQ(memos[0].size(), 6u);
     EXPECT_EQ(memos[2].size(), 2u);
-    EXPECT_EQ(memos[0][0].size(), 35u);
+    EXPECT_EQ(memos[2][0].file, "学习");
     // A memo starts counting once its time has come.
     EXPECT_EQ(getBmemoDictionary(categories, 1589000003)[0].size(), 3u);
 }
