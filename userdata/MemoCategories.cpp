@@ -212,7 +212,6 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
         categories.set(to, keys);
     });
     BmemoStore::rowsChanged();
-    announce();
     return Outcome::Done;
 }
 
@@ -247,7 +246,6 @@ Outcome remove(const std::string& name)
     removeFiles(owned);
     editPlist([&](qk::Plist& categories) { categories.remove(name); });
     BmemoStore::rowsChanged();
-    announce();
     return Outcome::Done;
 }
 

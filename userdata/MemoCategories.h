@@ -19,8 +19,10 @@ inline constexpr const char* kAll = "全部"; // every memo; has no row
 inline constexpr const char* kDefault = "随记"; // new memos' category
 inline constexpr const char* kNewCover = "新增默认插图.jpg";
 
-// Posted on the default notification centre after every change of the categories that landed (a
-// new, renamed or removed category, a new cover); a change of memos also posts the store's own.
+// Posted on the default notification centre after every change that landed of the categories
+// alone (a new category, a new cover). A change that moves or removes memos too (renaming or
+// removing a category) is announced once, by the store's kDidChangeNotification: whoever shows
+// categories listens to it as well, for their memo counts, and hears each change once.
 inline constexpr const char* kDidChangeNotification = "MemoCategoriesDidChange";
 
 // Documents/<name>; when no file is there (or one that cannot be read, which is kept aside),
