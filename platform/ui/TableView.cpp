@@ -234,7 +234,8 @@ void TableView::didMoveToWindow()
 
 void TableView::didMoveToSuperview()
 {
-    if (m_loaded)
+    // Taken off its superview, the table builds nothing: its owner may be on its way out.
+    if (m_loaded && superview())
         layoutVisible();
 }
 
