@@ -1,10 +1,13 @@
 #include "memo/SearchResults.h"
 
 #include "userdata/BmemoRow.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/DatabaseFile.h"
 #include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
+
+#include <iterator>
 
 namespace {
 
@@ -34,12 +37,13 @@ SQLiteDatabase::Value storedValue(sqlite3_stmt* statement, int column)
 
 } // namespace
 
-SearchResults::SearchResults(QKGlobal::Rows rows)
-    : m_rows(std::move(rows))
+SearchResults::SearchResults(std::vector<BmemoRow> memos)
 {
+    m_memos.assign(std::make_move_iterator(memos.begin()), std::make_move_iterator(memos.end()));
+    m_read.assign(m_memos.size(), true);
 }
 
-SearchResults SearchResults::find(const std::string& text, std::int64_t now, int fieldCount)
+SearchResults SearchResults::find(const std::string& text, std::int64_t now)
 {
     // The text is bound, so a quote in it is searched for like any other character, and escaped,
     // so that "%" and "_" find only themselves.
@@ -47,7 +51,6 @@ SearchResults SearchResults::find(const std::string& text, std::int64_t now, int
                                    "time/1000 <=?1 and (title like ?2 escape '\\' or content like ?2 escape '\\') and "
         + onceEach() + " order by time desc, rowid";
     SearchResults results;
-    results.m_fieldCount = fieldCount;
     auto read
         = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
               .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
@@ -58,20 +61,34 @@ SearchResults SearchResults::find(const std::string& text, std::int64_t now, int
               });
     if (!read)
         results.m_found.clear();
-    results.m_rows.resize(results.m_found.size());
+    results.m_memos.resize(results.m_found.size());
     results.m_read.resize(results.m_found.size());
     return results;
 }
 
-const QKGlobal::Row& SearchResults::operator[](std::size_t index) const
+const BmemoRow* SearchResults::operator[](std::size_t index) const
 {
-    if (m_found.empty() || m_read[index])
-        return m_rows[index];
-    const Found& found = m_found[index];
-    // The createtime too: a rowid freed by a deletion and taken by another memo is not that row.
-    auto rows = QKGlobal::SelectVireCalendarBySql(
-        "select * from bmemo where rowid=?1 and createtime is ?2", m_fieldCount, { found.rowid, found.createtime });
-    m_rows[index] = rows.empty() ? QKGlobal::Row(std::size_t(m_fieldCount)) : std::move(rows.front());
-    m_read[index] = true;
-    return m_rows[index];
+    if (index >= m_memos.size())
+        return nullptr;
+    if (!m_read[index]) {
+        const Found& found = m_found[index];
+        // The createtime too: a rowid freed by a deletion and taken by another memo is not that row.
+        auto rows = BmemoStore::findWhere("rowid=?1 and createtime is ?2", { found.rowid, found.createtime });
+        if (!rows.empty())
+            m_memos[index] = std::move(rows.front());
+        m_read[index] = true;
+    }
+    return m_memos[index] ? &*m_memos[index] : nullptr;
+}
+
+SearchResults SearchResults::readAgain() const
+{
+    std::vector<BmemoRow> memos;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (const BmemoRow* memo = (*this)[i]) {
+            if (auto stored = BmemoStore::find(memo->createSecond))
+                memos.push_back(std::move(*stored));
+        }
+    }
+    return SearchResults(std::move(memos));
 }

@@ -8,7 +8,6 @@
 #include "pages/WholeSeconds.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
@@ -20,12 +19,6 @@
 #include "userdata/BmemoStore.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr int kSearchFields = 35;
-
-} // namespace
 
 SearchViewController::~SearchViewController()
 {
@@ -42,14 +35,16 @@ std::int64_t SearchViewController::now() const
     return wholeSecondsNow(m_clock);
 }
 
-QKGlobal::Rows SearchViewController::search(const std::string& text, std::int64_t now)
+std::vector<BmemoRow> SearchViewController::search(const std::string& text, std::int64_t now)
 {
-    auto found = SearchResults::find(text, now, kSearchFields);
-    QKGlobal::Rows rows;
-    rows.reserve(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i)
-        rows.push_back(found[i]);
-    return rows;
+    auto found = SearchResults::find(text, now);
+    std::vector<BmemoRow> memos;
+    memos.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (const BmemoRow* memo = found[i])
+            memos.push_back(*memo);
+    }
+    return memos;
 }
 
 // Building the views.
@@ -158,7 +153,7 @@ void SearchViewController::chageTextFiled()
 
 void SearchViewController::runSearch()
 {
-    m_txtArray = SearchResults::find(m_txtStr, now(), kSearchFields);
+    m_txtArray = SearchResults::find(m_txtStr, now());
     if (txtTableView)
         txtTableView->reloadData();
 }
@@ -170,17 +165,9 @@ void SearchViewController::reloadTableviewData()
         runSearch();
         return;
     }
-    // A handed-over list keeps its rows, each read again: an edited memo shows its change and a
+    // A handed-over list keeps its memos, each read again: an edited memo shows its change and a
     // deleted one leaves.
-    QKGlobal::Rows rows;
-    for (std::size_t i = 0; i < m_txtArray.size(); ++i) {
-        const auto& row = m_txtArray[i];
-        if (row.empty())
-            continue;
-        if (auto stored = BmemoStore::findRow(qk::intValue(row.front()) / 1000))
-            rows.push_back(std::move(*stored));
-    }
-    m_txtArray = SearchResults(std::move(rows));
+    m_txtArray = m_txtArray.readAgain();
     if (txtTableView)
         txtTableView->reloadData();
 }
@@ -210,18 +197,19 @@ std::shared_ptr<qk::TableViewCell> SearchViewController::cellForRowAtIndexPath(
         table.dequeueReusableCellWithIdentifier(FenleiTableCell::kIdentifier));
     if (!cell)
         cell = std::make_shared<FenleiTableCell>(qk::Screen::main().bounds().width());
-    if (indexPath.row < int(m_txtArray.size()))
-        cell->show(FenleiRow::of(m_txtArray[std::size_t(indexPath.row)], now()));
+    // A memo deleted since the search, before the page heard of it, shows an empty row.
+    const BmemoRow* memo = m_txtArray[std::size_t(indexPath.row)];
+    cell->show(memo ? FenleiRow::of(*memo, now()) : FenleiRow {});
     return cell;
 }
 
 void SearchViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
 {
     txtFieldView->resignFirstResponder();
-    if (indexPath.row >= int(m_txtArray.size()))
+    const BmemoRow* memo = m_txtArray[std::size_t(indexPath.row)];
+    if (!memo)
         return;
-    auto editor
-        = MemoEditorOpening::make(*this, m_txtArray[std::size_t(indexPath.row)], MemoEditorOpening::Imported::AsStored);
+    auto editor = MemoEditorOpening::make(*this, memo->columns(), MemoEditorOpening::Imported::AsStored);
     if (!editor.page)
         return;
     MemoEditorOpening::slideIn(*view(), editor, m_covering);

@@ -4,11 +4,11 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
-#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qk {
 class Button;
@@ -17,7 +17,7 @@ class Label;
 } // namespace qk
 
 // Finds the user's started memos by the words of their title or content as the text changes, or
-// lists the memo rows its opener hands over under a title. A row opens in its editor.
+// lists the memos its opener hands over under a title. A row opens in its editor.
 class SearchViewController : public qk::ViewController,
                              public qk::TableViewDataSource,
                              public qk::TableViewDelegate,
@@ -29,7 +29,7 @@ public:
     int viewFlag() const { return m_viewFlag; }
     void setViewFlag(int flag) { m_viewFlag = flag; }
     const SearchResults& txtArray() const { return m_txtArray; }
-    void setTxtArray(QKGlobal::Rows rows) { m_txtArray = SearchResults(std::move(rows)); }
+    void setTxtArray(std::vector<BmemoRow> memos) { m_txtArray = SearchResults(std::move(memos)); }
     const std::string& txtStr() const { return m_txtStr; }
     const std::string& titleStr() const { return m_titleStr; }
     void setTitleStr(std::string title) { m_titleStr = std::move(title); }
@@ -45,7 +45,7 @@ public:
 
     // The started memos (country 0, types 0 and 1, dated now or earlier) whose title or content
     // holds the text, newest first; every one of them for an empty text (see SearchResults).
-    static QKGlobal::Rows search(const std::string& text, std::int64_t now);
+    static std::vector<BmemoRow> search(const std::string& text, std::int64_t now);
 
     int numberOfRowsInSection(qk::TableView&, int) override { return int(m_txtArray.size()); }
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 50; }

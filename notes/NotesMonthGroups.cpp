@@ -1,6 +1,7 @@
 #include "notes/NotesMonthGroups.h"
 
 #include "platform/foundation/Dates.h"
+#include "userdata/BmemoStore.h"
 
 namespace NotesMonthGroups {
 
@@ -58,11 +59,9 @@ std::string headerText(const Note& first, std::int64_t now)
     return std::to_string(year) + "年" + std::to_string(month) + "月";
 }
 
-QKGlobal::Rows importantMemos(std::int64_t now)
+std::vector<BmemoRow> importantMemos(std::int64_t now)
 {
-    return QKGlobal::SelectVireCalendarBySql(
-        "select * from bmemo where country=0 and memo_type=1 and time/1000 <=?1 order by time desc;", kNoteFields,
-        { now });
+    return BmemoStore::findWhere("country=0 and memo_type=1 and time/1000 <=?1 order by time desc;", { now });
 }
 
 } // namespace NotesMonthGroups

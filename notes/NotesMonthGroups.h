@@ -26,7 +26,7 @@ std::vector<Group> read(std::int64_t now);
 std::vector<QKGlobal::Rows> columnsOf(const std::vector<Group>& groups);
 // "本月" for a group of the current month, else "2014年3月".
 std::string headerText(const Note& first, std::int64_t now);
-// The started important memos, newest first, 35 columns each.
-QKGlobal::Rows importantMemos(std::int64_t now);
+// The started important memos, newest first.
+std::vector<BmemoRow> importantMemos(std::int64_t now);
 
 } // namespace NotesMonthGroups

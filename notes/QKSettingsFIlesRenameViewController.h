@@ -49,7 +49,7 @@ public:
     void operationAction(int index);
 
     const std::vector<MemoCategories::Category>& typeArray() const { return m_typeArray; }
-    const std::vector<QKGlobal::Rows>& allInfoArray() const { return m_allInfoArray; }
+    const std::vector<std::vector<BmemoRow>>& allInfoArray() const { return m_allInfoArray; }
 
     int numberOfRowsInSection(qk::TableView&, int) override { return int((m_typeArray.size() + 1) / 2); }
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 160; }
@@ -74,6 +74,6 @@ private:
     std::weak_ptr<qk::ViewController> m_varirView;
     std::shared_ptr<const qk::Clock> m_clock;
     std::vector<MemoCategories::Category> m_typeArray;
-    std::vector<QKGlobal::Rows> m_allInfoArray;
+    std::vector<std::vector<BmemoRow>> m_allInfoArray;
     std::shared_ptr<qk::AlertView> m_alert;
 };

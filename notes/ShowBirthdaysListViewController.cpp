@@ -9,12 +9,9 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "userdata/BmemoRow.h"
-
-#include <cstdlib>
+#include "userdata/BmemoStore.h"
 
 namespace {
-constexpr int kListColumns = 35;
 constexpr double kPhotoSide = 55;
 } // namespace
 
@@ -62,7 +59,7 @@ void ShowBirthdaysListViewController::loadView()
 
 void ShowBirthdaysListViewController::viewDidLoad()
 {
-    m_birthdayArray = QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type == 2", kListColumns);
+    m_birthdayArray = BmemoStore::findWhere("memo_type == 2");
     BirthdayTableView->setDataSource(this);
     BirthdayTableView->setDelegate(this);
     BirthdayTableView->reloadData();
@@ -76,25 +73,19 @@ std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAt
     if (!cell)
         cell = std::make_shared<BirthdaysTableViewCell>();
     cell->iconImageView->setImage({});
-    const auto& row = m_birthdayArray[std::size_t(path.row)];
-    if (!row[BmemoColumn::icon].empty())
-        cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row[BmemoColumn::icon])));
-    cell->titleLabel->setText(row[BmemoColumn::title]);
-    long long birth = std::atoll(row[BmemoColumn::time].c_str()) / 1000;
-    int years = getNianLing(qk::Date(double(birth)));
+    const BmemoRow& row = m_birthdayArray[std::size_t(path.row)];
+    if (!row.icon.empty())
+        cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
+    cell->titleLabel->setText(row.title);
+    int years = getNianLing(qk::Date(double(row.startSecond)));
     cell->yearsLabel->setText(std::to_string(years) + " 岁");
     return cell;
 }
 
 void ShowBirthdaysListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath path)
 {
-    if (auto editor = m_editor.lock()) {
-        // The list reads the columns up to country; the two after them are not the editor's.
-        auto columns = m_birthdayArray[std::size_t(path.row)];
-        columns.resize(BmemoColumn::Count);
-        if (auto row = BmemoRow::fromColumns(columns))
-            editor->birthdayListReturn(*row);
-    }
+    if (auto editor = m_editor.lock(); editor && path.row >= 0 && std::size_t(path.row) < m_birthdayArray.size())
+        editor->birthdayListReturn(m_birthdayArray[std::size_t(path.row)]);
     pressBackPreView();
 }
 

@@ -4,9 +4,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
-#include "userdata/QKGlobalDatabase.h"
+#include "userdata/BmemoRow.h"
 
 #include <memory>
+#include <vector>
 
 namespace qk {
 class ImageView;
@@ -36,8 +37,8 @@ public:
     static constexpr double kRowHeight = 72;
 
     void setQkdiaryeditViewController(std::weak_ptr<QKDiaryEditViewController> editor) { m_editor = std::move(editor); }
-    // Rows of 35 columns, createtime to country.
-    const QKGlobal::Rows& birthdayArray() const { return m_birthdayArray; }
+    // The stored birthdays.
+    const std::vector<BmemoRow>& birthdayArray() const { return m_birthdayArray; }
 
     void pressBackPreView();
     // Completed years up to today.
@@ -55,6 +56,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QKGlobal::Rows m_birthdayArray;
+    std::vector<BmemoRow> m_birthdayArray;
     std::weak_ptr<QKDiaryEditViewController> m_editor;
 };

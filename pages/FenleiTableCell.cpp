@@ -10,62 +10,23 @@
 #include "platform/ui/Label.h"
 #include "userdata/BmemoRow.h"
 
-std::int64_t FenleiRow::startSecond(const QKGlobal::Row& row)
-{
-    if (row.size() <= BmemoColumn::time)
-        return 0;
-    std::int64_t time = qk::intValue(row[BmemoColumn::time]) / 1000;
-    return time != 0 ? time : qk::intValue(row[BmemoColumn::createtime]) / 1000;
-}
-
-namespace {
-
-// What the cell shows of a memo, whichever form it was read in.
-struct Listed {
-    const std::string& title;
-    const std::string& content;
-    bool important;
-    std::int64_t startSecond;
-    bool repeats;
-    bool pictured;
-};
-
-FenleiRow shownOf(const Listed& memo, std::int64_t now)
+FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
 {
     FenleiRow shown;
-    shown.title = memo.title;
+    shown.title = row.title;
     if (shown.title.empty())
-        shown.title = qk::utf8::length(memo.content) > 3 ? qk::utf8::substring(memo.content, 0, 3) : memo.content;
-    shown.important = memo.important;
-    auto start = qk::components(qk::Date(static_cast<double>(memo.startSecond)));
+        shown.title = qk::utf8::length(row.content) > 3 ? qk::utf8::substring(row.content, 0, 3) : row.content;
+    shown.important = row.memoType >= MemoType::ImportantMemo;
+    // A memo that keeps no start is listed at its creation.
+    auto start = qk::components(qk::Date(static_cast<double>(row.startOrCreateSecond())));
     shown.time = QKGlobal::FormatChineseTimeText(start.hour, start.minute) + " "
         + QKGlobal::FormatZhouText(QKGlobal::getWeekday(start.year, start.month, start.day));
     shown.date = QKGlobal::FormatGLMonthDayTextEx(start.month, start.day);
-    shown.repeatShown = memo.repeats;
-    shown.pictureShown = memo.pictured;
+    shown.repeatShown = row.cycle != MemoCycle::Once;
+    shown.pictureShown = !row.pictures.empty();
     shown.year = std::to_string(start.year);
     shown.yearShown = start.year < qk::components(qk::Date(static_cast<double>(now))).year;
     return shown;
-}
-
-} // namespace
-
-FenleiRow FenleiRow::of(const QKGlobal::Row& row, std::int64_t now)
-{
-    if (row.size() <= BmemoColumn::cycle)
-        return {};
-    const std::string& pictures = row[BmemoColumn::pictures];
-    return shownOf(
-        { row[BmemoColumn::title], row[BmemoColumn::content], qk::intValue(row[BmemoColumn::memo_type]) >= 1,
-            startSecond(row), qk::intValue(row[BmemoColumn::cycle]) > 0, !pictures.empty() && pictures.front() != ';' },
-        now);
-}
-
-FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
-{
-    return shownOf({ row.title, row.content, row.memoType >= MemoType::ImportantMemo, row.startOrCreateSecond(),
-                       row.cycle != MemoCycle::Once, !row.pictures.empty() },
-        now);
 }
 
 FenleiTableCell::FenleiTableCell(double screenWidth)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/TableViewCell.h"
-#include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +12,8 @@ namespace qk {
 class ImageView;
 } // namespace qk
 
-// What one memo row of the notes list and of the memo search shows, decided from the row's
-// 35 (or more) columns, or from the decoded memo, before anything is drawn.
+// What one memo row of the notes list and of the memo search shows, decided from the memo before
+// anything is drawn.
 struct FenleiRow {
     std::string title; // the title, else the content cut to its first three characters
     bool important = false; // the title in red
@@ -26,10 +25,7 @@ struct FenleiRow {
     bool yearShown = false;
 
     // `now` in whole seconds; the year is compared with now's.
-    static FenleiRow of(const QKGlobal::Row& row, std::int64_t now);
     static FenleiRow of(const BmemoRow& row, std::int64_t now);
-    // The start of a listed memo: `time` when it is not 0, else `createtime`, in whole seconds.
-    static std::int64_t startSecond(const QKGlobal::Row& row);
 };
 
 // The memo row cell of the notes list and the memo search, its parts found by tag: 1 title,

@@ -184,6 +184,17 @@ std::optional<BmemoRow> find(std::int64_t createSecond)
     return BmemoRow::fromColumns(*row);
 }
 
+std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters)
+{
+    std::vector<BmemoRow> found;
+    for (const auto& columns :
+        QKGlobal::SelectVireCalendarBySql("select * from bmemo where " + condition, BmemoColumn::Count, parameters)) {
+        if (auto row = BmemoRow::fromColumns(columns))
+            found.push_back(std::move(*row));
+    }
+    return found;
+}
+
 void rowsChanged()
 {
     changed();

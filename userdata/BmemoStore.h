@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Writes and reads single memo rows of bmemo through the gateway, every value bound. After each
 // change that landed, today's reminder lists are rebuilt, the widget's copy of the database is
@@ -45,6 +46,9 @@ Result remove(std::int64_t createSecond);
 // The row whose createtime/1000 is the second, all 37 columns; empty when there is none.
 std::optional<QKGlobal::Row> findRow(std::int64_t createSecond);
 std::optional<BmemoRow> find(std::int64_t createSecond);
+// The rows of bmemo that `condition` picks (what follows "where", its values bound as ?1, ?2 …),
+// decoded, in the order the statement gives; empty when the read fails (the gateway logs why).
+std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters = {});
 
 // Posted on the default notification centre after every change of bmemo that landed, once the
 // reminder lists and the widget's copy follow it: pages that show memos listen to it instead of

@@ -1,5 +1,7 @@
 #include "userdata/DatabaseFile.h"
 
+#include "userdata/FileChangeWatch.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,10 +143,15 @@ void DatabaseFile::dropStale()
 
 std::optional<DatabaseFile::Version> DatabaseFile::version()
 {
+    std::lock_guard guard(m_headerLock);
+    if (m_seen && FileChangeWatch::unchangedSince(m_path))
+        return m_seen;
+    m_seen.reset();
+    // Armed before looking: whatever happens to the file from here on makes the next call look again.
+    bool watched = !m_path.empty() && FileChangeWatch::arm(m_path);
     struct stat status { };
     if (m_path.empty() || ::stat(m_path.c_str(), &status) != 0)
         return std::nullopt;
-    std::lock_guard guard(m_headerLock);
     if (m_header < 0 || m_headerInode != static_cast<std::uint64_t>(status.st_ino)) {
         if (m_header >= 0)
             ::close(m_header);
@@ -157,9 +164,12 @@ std::optional<DatabaseFile::Version> DatabaseFile::version()
     unsigned char counter[4] {};
     if (::pread(m_header, counter, sizeof counter, 24) != static_cast<ssize_t>(sizeof counter))
         return std::nullopt;
-    return Version { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+    Version version { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
         static_cast<std::int64_t>(status.st_size),
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
         std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8
             | std::uint32_t(counter[3]) };
+    if (watched)
+        m_seen = version;
+    return version;
 }

@@ -44,8 +44,9 @@ public:
 
     // What the file holds at one moment, cheap enough to ask before every look-up into rows kept
     // in memory: SQLite raises the change counter in the file's header at every commit, whichever
-    // connection or process makes it, and a file replaced on disk has another inode. Two system
-    // calls and no lock.
+    // connection or process makes it, and a file replaced on disk has another inode. The file is
+    // looked at again only once something happened to it (FileChangeWatch); until then asking
+    // costs one read of the kernel's queue of notes.
     struct Version {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
@@ -88,4 +89,5 @@ private:
     std::mutex m_headerLock;
     int m_header = -1;
     std::uint64_t m_headerInode = 0;
+    std::optional<Version> m_seen; // the last version read, while the file is watched
 };

@@ -16,7 +16,6 @@ namespace MemoCategories {
 
 namespace {
 
-constexpr int kNoteFields = 35;
 constexpr const char* kPlist = "classification.plist";
 
 // Keeps classification.plist with the categories; a missing or unreadable file is left alone.
@@ -107,18 +106,16 @@ bool isFixed(const std::string& name)
     return name == kAll || name == kDefault;
 }
 
-std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now)
+std::vector<std::vector<BmemoRow>> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now)
 {
-    std::vector<QKGlobal::Rows> memos;
+    std::vector<std::vector<BmemoRow>> memos;
     for (const auto& category : categories) {
         if (category.name == kAll) {
-            memos.push_back(QKGlobal::SelectVireCalendarBySql(
-                "select * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 order by time desc;",
-                kNoteFields, { now }));
+            memos.push_back(
+                BmemoStore::findWhere("country=0 and memo_type<2 and time/1000 <=?1 order by time desc;", { now }));
         } else {
-            memos.push_back(QKGlobal::SelectVireCalendarBySql(
-                "select * from bmemo where file = ?1 and memo_type<2 and time/1000 <=?2 order by time desc;",
-                kNoteFields, { category.name, now }));
+            memos.push_back(BmemoStore::findWhere(
+                "file = ?1 and memo_type<2 and time/1000 <=?2 order by time desc;", { category.name, now }));
         }
     }
     return memos;
@@ -215,7 +212,6 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
         categories.set(to, keys);
     });
     BmemoStore::rowsChanged();
-    announce();
     return Outcome::Done;
 }
 
@@ -250,7 +246,6 @@ Outcome remove(const std::string& name)
     removeFiles(owned);
     editPlist([&](qk::Plist& categories) { categories.remove(name); });
     BmemoStore::rowsChanged();
-    announce();
     return Outcome::Done;
 }
 

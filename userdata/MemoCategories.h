@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
@@ -18,8 +19,10 @@ inline constexpr const char* kAll = "全部"; // every memo; has no row
 inline constexpr const char* kDefault = "随记"; // new memos' category
 inline constexpr const char* kNewCover = "新增默认插图.jpg";
 
-// Posted on the default notification centre after every change of the categories that landed (a
-// new, renamed or removed category, a new cover); a change of memos also posts the store's own.
+// Posted on the default notification centre after every change that landed of the categories
+// alone (a new category, a new cover). A change that moves or removes memos too (renaming or
+// removing a category) is announced once, by the store's kDidChangeNotification: whoever shows
+// categories listens to it as well, for their memo counts, and hears each change once.
 inline constexpr const char* kDidChangeNotification = "MemoCategoriesDidChange";
 
 // Documents/<name>; when no file is there (or one that cannot be read, which is kept aside),
@@ -43,9 +46,9 @@ bool isTaken(const std::string& name);
 // "全部" and "随记" keep their names and cannot be deleted.
 bool isFixed(const std::string& name);
 
-// The started memos (dated `now` or earlier, types 0 and 1) of each category, 35 columns each,
-// newest first; for "全部" those of every category.
-std::vector<QKGlobal::Rows> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now);
+// The started memos (dated `now` or earlier, types 0 and 1) of each category, newest first; for
+// "全部" those of every category.
+std::vector<std::vector<BmemoRow>> getBmemoDictionary(const std::vector<Category>& categories, std::int64_t now);
 
 // A category's cover: <name>.jpg for an empty imageName ("全部.jpg" for all memos), else
 // imageName, looked up in Documents, then among the application's pictures; else the default

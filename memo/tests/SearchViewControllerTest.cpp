@@ -19,11 +19,11 @@ std::int64_t at(int y, int m, int d, int h, int min)
     return memotest::secondsAt(y, m, d, h, min);
 }
 
-std::vector<std::string> titles(const QKGlobal::Rows& rows)
+std::vector<std::string> titles(const std::vector<BmemoRow>& memos)
 {
     std::vector<std::string> shown;
-    for (const auto& row : rows)
-        shown.push_back(FenleiRow::of(row, at(2026, 5, 23, 10, 0)).title);
+    for (const auto& memo : memos)
+        shown.push_back(FenleiRow::of(memo, at(2026, 5, 23, 10, 0)).title);
     return shown;
 }
 
@@ -80,7 +80,7 @@ TEST(SearchViewController, FindsStartedMemosByTheirWordsNewestFirst)
 // The search keeps which rows it found and reads each when shown: its rows are those of the one
 // statement that reads them all, in its order, also for memos of the same time (listed in the
 // order of the table) and for rows alike in every column (listed once), and a row deleted since
-// reads empty.
+// reads as no memo.
 TEST(SearchViewController, FoundRowsAreThoseOfTheWholeStatementReadWhenShown)
 {
     MemoPageStage stage;
@@ -93,20 +93,23 @@ TEST(SearchViewController, FoundRowsAreThoseOfTheWholeStatementReadWhenShown)
     const std::int64_t now = at(2026, 5, 23, 10, 0);
     for (const char* text : { "", "会", "同时", "无键", "%" }) {
         SCOPED_TRACE(text);
-        auto whole = QKGlobal::SelectVireCalendarBySql(
-            "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 escape "
-            "'\\' or content like ?2 escape '\\') order by time desc;",
-            35, { now, SQLiteDatabase::containsPattern(text) });
+        std::vector<BmemoRow> whole;
+        for (const auto& columns : QKGlobal::SelectVireCalendarBySql(
+                 "select distinct * from bmemo where country=0 and memo_type<2 and time/1000 <=?1 and (title like ?2 "
+                 "escape '\\' or content like ?2 escape '\\') order by time desc;",
+                 BmemoColumn::Count, { now, SQLiteDatabase::containsPattern(text) }))
+            whole.push_back(BmemoRow::fromColumns(columns).value());
         EXPECT_EQ(SearchViewController::search(text, now), whole);
     }
     EXPECT_EQ(SearchViewController::search("无键", now).size(), 1u);
 
-    auto found = SearchResults::find("同时", now, 35);
+    auto found = SearchResults::find("同时", now);
     ASSERT_EQ(found.size(), 3u);
     ASSERT_TRUE(BmemoStore::remove(1779000009).saved());
-    EXPECT_EQ(found[0][BmemoColumn::createtime], "1779000010000");
-    EXPECT_EQ(found[1][BmemoColumn::createtime], "1779000008000");
-    EXPECT_EQ(found[2], QKGlobal::Row(35));
+    ASSERT_TRUE(found[0] && found[1]);
+    EXPECT_EQ(found[0]->createSecond, 1779000010);
+    EXPECT_EQ(found[1]->createSecond, 1779000008);
+    EXPECT_EQ(found[2], nullptr);
 }
 
 TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlierYears)
@@ -114,7 +117,7 @@ TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlie
     MemoPageStage stage;
     const std::int64_t now = at(2026, 5, 23, 10, 0);
     auto row = [](const std::string& title, const std::string& content, qk::Date start, MemoType type, MemoCycle cycle,
-                   const std::string& pictures) {
+                   std::vector<std::string> pictures) {
         MemoInput input;
         input.createSecond = 1779000000;
         input.start = input.end = start;
@@ -122,13 +125,16 @@ TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlie
         input.content = content;
         input.memoType = type;
         input.cycle = cycle;
+        input.pictures = std::move(pictures);
         input.savedAt = start;
-        auto columns = BmemoRow::derive(input).columns();
-        columns[BmemoColumn::pictures] = pictures;
-        return columns;
+        return BmemoRow::derive(input);
     };
+    // A row that keeps no start (time 0) is listed at its creation: Monday 18 May 2026, 6:40.
+    auto noStart = row("无时", "", dateAt(2026, 5, 20, 9, 0), MemoType::Memo, MemoCycle::Once, {});
+    noStart.startSecond = 0;
+    noStart.createSecond = at(2026, 5, 18, 6, 40);
     struct Case {
-        QKGlobal::Row row;
+        BmemoRow row;
         std::string title;
         bool important;
         std::string time;
@@ -138,12 +144,13 @@ TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlie
         bool year;
     };
     const Case cases[] = {
-        { row("", "abcd", dateAt(2026, 5, 20, 9, 5), MemoType::Memo, MemoCycle::Once, ""), "abc", false,
+        { row("", "abcd", dateAt(2026, 5, 20, 9, 5), MemoType::Memo, MemoCycle::Once, {}), "abc", false,
             "上午9:05 周三", "5月20日", false, false, false },
-        { row("", "ab", dateAt(2026, 5, 20, 14, 0), MemoType::Memo, MemoCycle::Daily, "1.jpg;"), "ab", false,
+        { row("", "ab", dateAt(2026, 5, 20, 14, 0), MemoType::Memo, MemoCycle::Daily, { "1.jpg" }), "ab", false,
             "下午2:00 周三", "5月20日", true, true, false },
-        { row("周会", "", dateAt(2025, 11, 3, 9, 0), MemoType::ImportantMemo, MemoCycle::Once, ";"), "周会", true,
+        { row("周会", "", dateAt(2025, 11, 3, 9, 0), MemoType::ImportantMemo, MemoCycle::Once, {}), "周会", true,
             "上午9:00 周一", "11月3日", false, false, true },
+        { noStart, "无时", false, "上午6:40 周一", "5月18日", false, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -196,6 +203,37 @@ TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
     EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 1);
 }
 
+// A memo deleted after the search found it, before it was shown and by a writer the page does not
+// hear, lists as an empty row that opens nothing.
+TEST(SearchViewController, AMemoGoneSinceTheSearchShowsEmptyAndOpensNothing)
+{
+    MemoPageStage stage;
+    addMemos();
+    // More than a screen of rows; the oldest, listed last, is not read until it is shown.
+    for (int day = 1; day <= 20; ++day)
+        MemoPageStage::addMemo({ .title = "月会" + std::to_string(day),
+            .start = dateAt(2025, 1, day, 9, 0),
+            .createSecond = 1778000000 + day });
+    auto page = stage.push<SearchViewController>("SearchViewController", SearchViewControllerArguments {});
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(stage.harness->tap("txtFieldView"));
+    stage.harness->type("会");
+    stage.harness->advance(0.5);
+    auto& table = *page->txtTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), 22);
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase("delete from bmemo where createtime=1778000001000"));
+
+    auto cell = std::dynamic_pointer_cast<FenleiTableCell>(page->cellForRowAtIndexPath(table, { 0, 21 }));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(dynamic_cast<qk::Label*>(cell->part(1))->text(), "");
+    EXPECT_EQ(dynamic_cast<qk::Label*>(cell->part(3))->text(), "");
+    EXPECT_TRUE(cell->part(7)->isHidden());
+    page->didSelectRowAtIndexPath(table, { 0, 20 });
+    EXPECT_EQ(stage.opened.size(), 1u);
+    page->didSelectRowAtIndexPath(table, { 0, 21 });
+    EXPECT_EQ(stage.opened.size(), 1u);
+}
+
 TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)
 {
     MemoPageStage stage;
@@ -203,8 +241,7 @@ TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)
     SearchViewControllerArguments arguments;
     arguments.viewFlag = 2;
     arguments.titleStr = "重要记事";
-    arguments.txtArray = QKGlobal::SelectVireCalendarBySql(
-        "select * from bmemo where country=0 and memo_type=1 order by time desc;", 35);
+    arguments.txtArray = BmemoStore::findWhere("country=0 and memo_type=1 order by time desc");
     auto page = stage.push<SearchViewController>("SearchViewController", arguments);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->titleLabel->text(), "重要记事");
@@ -228,7 +265,8 @@ TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)
     ASSERT_TRUE(BmemoStore::update(BmemoRow::derive(input)).saved());
     page->reloadTableviewData();
     ASSERT_EQ(page->txtArray().size(), 1u);
-    EXPECT_EQ(page->txtArray()[0][BmemoColumn::title], "周会改");
+    ASSERT_TRUE(page->txtArray()[0]);
+    EXPECT_EQ(page->txtArray()[0]->title, "周会改");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/BmemoRow.h"
+
 #include <string>
 #include <vector>
 
@@ -7,8 +9,8 @@
 struct SearchViewControllerArguments {
     // setViewFlag: 2 lists txtArray under titleStr; any other value (the openers use 1) searches.
     int viewFlag = 1;
-    // setTxtArray: bmemo rows of at least 35 columns, in the order to list.
-    std::vector<std::vector<std::string>> txtArray;
+    // setTxtArray: the memos to list, in their order.
+    std::vector<BmemoRow> txtArray;
     // setTitleStr: the page title in list mode.
     std::string titleStr;
 };

@@ -81,7 +81,7 @@ TEST_F(MemoCategoriesTest, TheListStartsWithAllAndCountsStartedMemos)
     auto memos = getBmemoDictionary(categories, 1589000000 + 100);
     EXPECT_EQ(memos[0].size(), 6u);
     EXPECT_EQ(memos[2].size(), 2u);
-    EXPECT_EQ(memos[0][0].size(), 35u);
+    EXPECT_EQ(memos[2][0].file, "学习");
     // A memo starts counting once its time has come.
     EXPECT_EQ(getBmemoDictionary(categories, 1589000003)[0].size(), 3u);
 }
@@ -199,15 +199,20 @@ TEST(MemoCategoryNames, NamesThatLeaveTheDocumentsAreRefused)
 
 namespace {
 
-// Every change that landed is announced once; a refused one, or one that changes nothing, is not.
-TEST_F(MemoCategoriesTest, EachLandedChangeAnnouncesItself)
+// Every change that landed is announced once, also to a listener of both notifications (the
+// category grid reloads once per change); a refused one, or one that changes nothing, is not.
+TEST_F(MemoCategoriesTest, EachLandedChangeAnnouncesItselfOnce)
 {
     int categories = 0;
     int memos = 0;
+    int either = 0;
     auto token = std::make_shared<int>();
     auto& center = qk::NotificationCenter::defaultCenter();
     center.addObserver(token, kDidChangeNotification, [&](const qk::Notification&) { ++categories; });
     center.addObserver(token, BmemoStore::kDidChangeNotification, [&](const qk::Notification&) { ++memos; });
+    auto grid = std::make_shared<int>();
+    for (const char* name : { kDidChangeNotification, BmemoStore::kDidChangeNotification })
+        center.addObserver(grid, name, [&](const qk::Notification&) { ++either; });
     struct Case {
         const char* name;
         std::function<Outcome()> write;
@@ -217,18 +222,19 @@ TEST_F(MemoCategoriesTest, EachLandedChangeAnnouncesItself)
         { "create", [] { return create("旅行"); }, Outcome::Done, 1, 0 },
         { "create taken", [] { return create("旅行"); }, Outcome::Taken, 0, 0 },
         { "cover", [] { return setCover("旅行"); }, Outcome::Done, 1, 0 },
-        { "rename", [] { return rename("学习", "功课", false); }, Outcome::Done, 1, 1 },
+        { "rename", [] { return rename("学习", "功课", false); }, Outcome::Done, 0, 1 },
         { "rename fixed", [] { return rename("随记", "别的", false); }, Outcome::Fixed, 0, 0 },
-        { "remove", [] { return MemoCategories::remove("功课"); }, Outcome::Done, 1, 1 },
+        { "remove", [] { return MemoCategories::remove("功课"); }, Outcome::Done, 0, 1 },
         { "delete memos", [] { return deleteMemos({ "1589000001000" }); }, Outcome::Done, 0, 1 },
         { "delete nothing", [] { return deleteMemos({}); }, Outcome::Empty, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        categories = memos = 0;
+        categories = memos = either = 0;
         EXPECT_EQ(c.write(), c.outcome);
         EXPECT_EQ(categories, c.categories);
         EXPECT_EQ(memos, c.memos);
+        EXPECT_EQ(either, c.outcome == Outcome::Done ? 1 : 0);
     }
 }
 
