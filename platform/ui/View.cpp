@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/RecordedPictures.h"
 #include "platform/ui/AnimationRuns.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -45,13 +46,14 @@ bool sameGrid(const cairo_matrix_t& a, const cairo_matrix_t& b)
 }
 
 // Paints the recording through its raster when the context only scales and moves, which is how
-// every screen paints; false when it does not (a turned or stretched view), so the caller
-// replays the recording instead.
+// every screen paints, and the recording's pictures land pixel for pixel; false when not (a
+// turned or stretched view, a picture resampled), so the caller replays the recording instead.
 bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
 {
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
-    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx <= 0 || ctm.yy <= 0)
+    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx <= 0 || ctm.yy <= 0
+        || !RecordedPictures::landPixelForPixel(recording, ctm.xx, ctm.yy))
         return false;
     double left = ctm.xx * bounds.minX() + ctm.x0, right = ctm.xx * bounds.maxX() + ctm.x0;
     double top = ctm.yy * bounds.minY() + ctm.y0, bottom = ctm.yy * bounds.maxY() + ctm.y0;

@@ -44,12 +44,12 @@ protected:
         context.fillRect({ 1.25, 1.25, rect.width() / 2, rect.height() / 2 });
         context.setFillColor(ink);
         context.drawText("历 8", { 4.5, 5.5 }, Font::systemFont(9));
-        // A small picture stretched over a box that is no whole number of its pixels.
-        static const Image picture = Image::render({ 7, 5 }, 1, [](GraphicsContext& small) {
+        // A picture of two pixels a point: pixel for pixel at scale 2, resampled at 3.
+        static const Image picture = Image::render({ 7, 5 }, 2, [](GraphicsContext& small) {
             small.setFillColor(Color::green());
             small.fillEllipseInRect({ 0, 0, 7, 5 });
         });
-        context.drawImage(picture, { 12.3, 8.1, 9.7, 6.6 });
+        context.drawImage(picture, { 12.25, 8.5, 7, 5 });
     }
 };
 
