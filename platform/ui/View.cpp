@@ -46,8 +46,9 @@ bool sameGrid(const cairo_matrix_t& a, const cairo_matrix_t& b)
 }
 
 // Paints the recording through its raster when the context only scales and moves, which is how
-// every screen paints, and the recording's pictures land pixel for pixel; false when not (a
-// turned or stretched view, a picture resampled), so the caller replays the recording instead.
+// every screen paints, and the recording comes out alike wherever it is rasterised; false when
+// not (a turned or stretched view, a picture resampled, a stroke), so the caller replays the
+// recording instead.
 bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
 {
     cairo_matrix_t ctm;

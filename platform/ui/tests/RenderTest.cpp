@@ -26,20 +26,24 @@ protected:
     }
 };
 
-// Thin antialiased strokes, a half-covering fill and text: drawings whose pixels depend on
-// where they fall on the pixel grid.
+// Text, a half-covering box and a small picture: drawings whose pixels depend on where they fall
+// on the pixel grid. With `curves`, also thin strokes and an ellipse, which are painted from the
+// recording each time.
 class FineView : public View {
 public:
     using View::View;
     Color ink = Color::blue();
+    bool curves = false;
 
 protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override
     {
-        context.setStrokeColor(ink);
-        context.setLineWidth(0.7);
-        context.strokeLine({ 3.3, 0 }, { 3.3, rect.height() });
-        context.strokeEllipseInRect(rect.insetBy(2.2, 2.2));
+        if (curves) {
+            context.setStrokeColor(ink);
+            context.setLineWidth(0.7);
+            context.strokeLine({ 3.3, 0 }, { 3.3, rect.height() });
+            context.strokeEllipseInRect(rect.insetBy(2.2, 2.2));
+        }
         context.setFillColor(Color { 1, 0, 0, 0.5 });
         context.fillRect({ 1.25, 1.25, rect.width() / 2, rect.height() / 2 });
         context.setFillColor(ink);
@@ -69,13 +73,14 @@ struct FineStage {
     Window window { { 0, 0, 60, 40 } };
     std::shared_ptr<FineView> fine;
 
-    explicit FineStage(const Rect& frame)
+    explicit FineStage(const Rect& frame, bool curves = false)
     {
         window.setBackgroundColor(Color::white());
         auto wash = std::make_shared<View>(Rect { 0, 0, 30, 40 });
         wash->setBackgroundColor(Color { 0, 0.5, 0, 0.3 });
         window.addSubview(wash);
         fine = std::make_shared<FineView>(frame);
+        fine->curves = curves;
         window.addSubview(fine);
     }
 };
@@ -192,18 +197,20 @@ TEST(Render, AViewRepaintedAfterAChangeMatchesOneDrawnThereAfresh)
             true },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.change);
-        FineStage changed(start);
-        changed.window.paint(2);
-        c.apply(*changed.fine);
-        Image after = changed.window.paint(c.scale);
+        for (bool curves : { false, true }) {
+            SCOPED_TRACE(std::string(c.change) + (curves ? ", with curves" : ""));
+            FineStage changed(start, curves);
+            changed.window.paint(2);
+            c.apply(*changed.fine);
+            Image after = changed.window.paint(c.scale);
 
-        FineStage fresh(c.frame);
-        fresh.fine->ink = c.ink;
-        if (c.turned)
-            fresh.fine->setTransform(AffineTransform::rotation(0.3));
-        Image expected = fresh.window.paint(c.scale);
-        EXPECT_TRUE(samePixels(after, expected));
+            FineStage fresh(c.frame, curves);
+            fresh.fine->ink = c.ink;
+            if (c.turned)
+                fresh.fine->setTransform(AffineTransform::rotation(0.3));
+            Image expected = fresh.window.paint(c.scale);
+            EXPECT_TRUE(samePixels(after, expected));
+        }
     }
 }
 
