@@ -209,7 +209,7 @@ void SearchViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath
     const BmemoRow* memo = m_txtArray[std::size_t(indexPath.row)];
     if (!memo)
         return;
-    auto editor = MemoEditorOpening::make(*this, memo->columns(), MemoEditorOpening::Imported::AsStored);
+    auto editor = MemoEditorOpening::make(*this, *memo, BmemoRow::Table::Bmemo, MemoEditorOpening::Imported::AsStored);
     if (!editor.page)
         return;
     MemoEditorOpening::slideIn(*view(), editor, m_covering);

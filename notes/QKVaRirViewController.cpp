@@ -218,11 +218,8 @@ void QKVaRirViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::In
                 flag == "1" ? FenleiTableCell::Selection::Chosen : FenleiTableCell::Selection::NotChosen);
         return;
     }
-    // The editor opener takes the stored texts.
-    const auto& note = m_bmemoArray[section][row];
-    auto columns = note.row.columns();
-    columns[BmemoColumn::createtime] = note.createtime;
-    auto editor = MemoEditorOpening::make(*this, columns, MemoEditorOpening::Imported::AsStored);
+    auto editor = MemoEditorOpening::make(
+        *this, m_bmemoArray[section][row].row, BmemoRow::Table::Bmemo, MemoEditorOpening::Imported::AsStored);
     MemoEditorOpening::slideIn(*view(), editor, m_covering);
     cancelAction();
 }

@@ -13,20 +13,19 @@
 
 namespace MemoEditorOpening {
 
-Editor make(qk::ViewController& opener, const QKGlobal::Row& row, Imported imported)
+Editor make(qk::ViewController& opener, const BmemoRow& memo, BmemoRow::Table table, Imported imported)
 {
-    if (row.size() <= BmemoColumn::title)
-        return {};
-    // Whole seconds of the 64-bit millisecond columns (seconds already for imported rows, whose
-    // editors compare createtime/1000 the same way).
-    std::int64_t key = qk::intValue(row[BmemoColumn::createtime]) / 1000;
-    std::int64_t itemKey = qk::intValue(row[BmemoColumn::time]) / 1000;
-    int type = int(qk::intValue(row[BmemoColumn::memo_type]));
+    // The editors take whole seconds of the 64-bit millisecond columns; an imported row keeps
+    // seconds already, and its editors compare them divided by 1000 the same way.
+    bool imports = table == BmemoRow::Table::SystemBmemo;
+    std::int64_t key = imports ? memo.createSecond / 1000 : memo.createSecond;
+    std::int64_t itemKey = imports ? memo.startSecond / 1000 : memo.startSecond;
+    int type = int(memo.memoType);
     bool byTitle = imported == Imported::Open && (type == 6 || type == 7);
     auto make = [&]<typename Arguments>(Arguments arguments, const char* page) {
         (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (byTitle)
-            arguments.arraySystemDataTitle = row[BmemoColumn::title];
+            arguments.arraySystemDataTitle = memo.title;
         arguments.lDisItemKey = itemKey;
         return PageRegistry::make(page, opener, arguments);
     };
