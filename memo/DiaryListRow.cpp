@@ -58,7 +58,7 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     BmemoRow festival;
     if (entry.isFestival())
         festival = BmemoRow::fromColumns(DiaryListRows::festivalRow(entry.festivalKey)).value_or(BmemoRow {});
-    const BmemoRow& row = entry.isFestival() ? festival : entry.row;
+    const BmemoRow& row = entry.isFestival() ? festival : entry.row();
     qk::Date today(static_cast<double>(now));
     qk::Date occurrence(static_cast<double>(key.second));
     auto type = static_cast<int>(row.memoType);

@@ -42,6 +42,12 @@ bool isLunar(MemoCycle cycle)
 
 } // namespace
 
+const BmemoRow& DiaryEntry::row() const
+{
+    static const BmemoRow none;
+    return memo ? *memo : none;
+}
+
 MemoNextOccurrence::MemoNextOccurrence(std::shared_ptr<const qk::Clock> clock)
     : m_clock(std::move(clock))
 {
@@ -105,9 +111,10 @@ std::optional<std::int64_t> MemoNextOccurrence::nextOccurrence(const Series& ser
 namespace {
 
 // Lists the row at its next occurrence, if it has one. `id` tells apart the entries of a second.
-void addEntry(DiaryEntries& entries, std::string id, const BmemoRow& row, BmemoRow::Table table, std::int64_t now)
+void addEntry(
+    DiaryEntries& entries, std::string id, std::shared_ptr<const BmemoRow> row, BmemoRow::Table table, std::int64_t now)
 {
-    auto occurrence = MemoNextOccurrence::nextOccurrence(MemoNextOccurrence::Series::of(row, table), now);
+    auto occurrence = MemoNextOccurrence::nextOccurrence(MemoNextOccurrence::Series::of(*row, table), now);
     if (!occurrence)
         return;
     bool imported = table == BmemoRow::Table::SystemBmemo;
@@ -115,7 +122,7 @@ void addEntry(DiaryEntries& entries, std::string id, const BmemoRow& row, BmemoR
     key.second = *occurrence;
     key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
     key.id = std::move(id);
-    entries[std::move(key)] = DiaryEntry { row, table, {} };
+    entries[std::move(key)] = DiaryEntry { std::move(row), table, {} };
 }
 
 } // namespace
@@ -129,13 +136,14 @@ DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
     DiaryEntries entries;
     auto ahead = UserMemoIndex::oneOffStartingAfter(seconds);
     for (const auto& memo : ahead.memos)
-        addEntry(entries, memo->createtime, memo->row, BmemoRow::Table::Bmemo, seconds);
+        addEntry(entries, memo->createtime, { memo, &memo->row }, BmemoRow::Table::Bmemo, seconds);
     auto kept = UserMemoIndex::kept();
     if (kept.memos) {
         for (const auto& memo : *kept.memos) {
             const std::string& type = memo->columns[BmemoColumn::memo_type];
             if (!type.empty() && qk::intValue(type) < 5)
-                addEntry(entries, memo->columns[BmemoColumn::createtime], memo->row, BmemoRow::Table::Bmemo, seconds);
+                addEntry(entries, memo->columns[BmemoColumn::createtime], { memo, &memo->row }, BmemoRow::Table::Bmemo,
+                    seconds);
         }
     }
     qk::NSLog("结束查询");
@@ -160,8 +168,8 @@ DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
             continue;
         const QKGlobal::Row& earliest = rows.front();
         if (auto row = BmemoRow::fromColumns(earliest, BmemoRow::Table::SystemBmemo))
-            addEntry(entries, earliest[BmemoColumn::createtime] + "\n" + earliest[BmemoColumn::title], *row,
-                BmemoRow::Table::SystemBmemo, seconds);
+            addEntry(entries, earliest[BmemoColumn::createtime] + "\n" + earliest[BmemoColumn::title],
+                std::make_shared<const BmemoRow>(std::move(*row)), BmemoRow::Table::SystemBmemo, seconds);
     }
     qk::NSLog("结束查询");
     return entries;

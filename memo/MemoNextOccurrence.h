@@ -27,11 +27,14 @@ struct DiaryEntryKey {
 
 // What an entry shows: a memo row, or in the festival overlay a festival caption key.
 struct DiaryEntry {
-    BmemoRow row;
+    // Shared with the memos kept in memory: a list of thousands copies no rows.
+    std::shared_ptr<const BmemoRow> memo;
     BmemoRow::Table table = BmemoRow::Table::Bmemo; // where the row lives
     std::string festivalKey;
 
     bool isFestival() const { return !festivalKey.empty(); }
+    // The memo row; an empty row for a festival.
+    const BmemoRow& row() const;
 };
 
 using DiaryEntries = std::map<DiaryEntryKey, DiaryEntry>;

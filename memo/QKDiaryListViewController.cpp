@@ -462,7 +462,7 @@ void QKDiaryListViewController::didSelectRowAtIndexPath(qk::TableView&, qk::Inde
             navigation->pushViewController(page, qk::Animated::Yes);
         return;
     }
-    auto editor = MemoEditorOpening::make(*this, entry->row, entry->table, MemoEditorOpening::Imported::Open);
+    auto editor = MemoEditorOpening::make(*this, entry->row(), entry->table, MemoEditorOpening::Imported::Open);
     if (!editor.page)
         return;
     followEditor(editor.page);

@@ -92,15 +92,28 @@ std::shared_ptr<const OneOff> oneOffOf(const Memo& memo)
     return std::make_shared<const OneOff>(OneOff { memo.columns[BmemoColumn::createtime], memo.row });
 }
 
+std::shared_ptr<const OneOff> oneOffOf(Memo&& memo)
+{
+    return std::make_shared<const OneOff>(
+        OneOff { std::move(memo.columns[BmemoColumn::createtime]), std::move(memo.row) });
+}
+
+// Hands each row the query finds that reads as a memo to `each`, one at a time.
+qk::Result<qk::Done> eachMemo(SQLiteDatabase& database, const std::string& sql,
+    const QKGlobal::SqlParameters& parameters, const std::function<void(Memo&&)>& each)
+{
+    return database.eachRow(sql, parameters, [&](sqlite3_stmt* statement) {
+        auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
+        if (auto row = BmemoRow::fromColumns(columns))
+            each({ std::move(columns), std::move(*row) });
+    });
+}
+
 qk::Result<std::vector<Memo>> readMemos(
     SQLiteDatabase& database, const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     std::vector<Memo> memos;
-    auto read = database.eachRow(sql, parameters, [&](sqlite3_stmt* statement) {
-        auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
-        if (auto row = BmemoRow::fromColumns(columns))
-            memos.push_back({ std::move(columns), std::move(*row) });
-    });
+    auto read = eachMemo(database, sql, parameters, [&](Memo&& memo) { memos.push_back(std::move(memo)); });
     if (!read)
         return read.error();
     return memos;
@@ -176,13 +189,21 @@ std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second
     // From the start of the day (UTC), so the day's later asks find it.
     ahead->after = second - ((second % 86400) + 86400) % 86400;
     // The range before the exact test lets SQLite find the rows through the index by rule and
-    // start time; it holds every time that divides to a later second.
-    for (Memo& memo : readMemos("select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and "
-                                "country=0 and memo_type<5 order by time",
-             { ahead->after })) {
-        if (ofOwnKind(memo))
-            ahead->memos.push_back(oneOffOf(memo));
-    }
+    // start time; it holds every time that divides to a later second. Each row is kept as it
+    // is read: the memo list's first visit reads thousands.
+    auto read
+        = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+              .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                  return eachMemo(database,
+                      "select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and country=0 and "
+                      "memo_type<5 order by time",
+                      { ahead->after }, [&](Memo&& memo) {
+                          if (ofOwnKind(memo))
+                              ahead->memos.push_back(oneOffOf(std::move(memo)));
+                      });
+              });
+    if (!read)
+        ahead->memos.clear(); // as a read that failed before its first row
     std::lock_guard guard(index.lock);
     index.ahead = ahead;
     return ahead;

@@ -157,7 +157,7 @@ TEST(StoreChangeFlow, AMemoChangedThroughTheStoreAloneShowsOnEveryOpenPage)
             { { "memo list",
                   [&](const std::string& title) {
                       return countTitled(
-                          list->FutureDic(), title, [](const auto& entry) { return entry.second.row.title; });
+                          list->FutureDic(), title, [](const auto& entry) { return entry.second.row().title; });
                   } },
                 { "notes list", [&](const std::string& title) {
                      std::size_t count = 0;

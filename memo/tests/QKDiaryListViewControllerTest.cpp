@@ -73,7 +73,7 @@ DiaryEntry entryOf(const QKGlobal::Row& row)
 {
     bool imported = row[BmemoColumn::memo_type] == "6" || row[BmemoColumn::memo_type] == "7";
     auto table = imported ? BmemoRow::Table::SystemBmemo : BmemoRow::Table::Bmemo;
-    return { BmemoRow::fromColumns(row, table).value(), table, {} };
+    return { std::make_shared<const BmemoRow>(BmemoRow::fromColumns(row, table).value()), table, {} };
 }
 
 TEST(DiaryListRow, WhatEachKindOfEntryShows)

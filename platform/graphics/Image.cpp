@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
@@ -10,12 +11,75 @@
 #include <iterator>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace qk {
 
 namespace {
+
+// Pictures drawn by render() come one after another at one size (the screen's frames). When
+// nobody holds such a picture any more its pixels wait here for the next one of that size,
+// instead of going back to the system and being asked for again.
+constexpr int kMinSparePixels = 256 * 256;
+constexpr std::size_t kMaxSpares = 2;
+struct Spares {
+    std::mutex mutex;
+    std::vector<cairo_surface_t*> surfaces;
+
+    ~Spares()
+    {
+        for (cairo_surface_t* surface : surfaces)
+            cairo_surface_destroy(surface);
+        gone = true;
+    }
+    // Pictures let go of while the program ends, after this, are simply freed.
+    static inline bool gone = false;
+};
+Spares s_spares;
+
+void keepOrDestroy(cairo_surface_t* surface)
+{
+    bool keep = cairo_surface_get_reference_count(surface) == 1 && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
+        && cairo_image_surface_get_width(surface) * cairo_image_surface_get_height(surface) >= kMinSparePixels;
+    if (keep && !Spares::gone) {
+        std::lock_guard lock(s_spares.mutex);
+        if (s_spares.surfaces.size() < kMaxSpares) {
+            s_spares.surfaces.push_back(surface);
+            return;
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
+// A transparent ARGB picture of the size: a spare one cleared, or a new one.
+cairo_surface_t* transparentSurface(int width, int height)
+{
+    if (width * height >= kMinSparePixels && !Spares::gone) {
+        cairo_surface_t* spare = nullptr;
+        {
+            std::lock_guard lock(s_spares.mutex);
+            auto found
+                = std::find_if(s_spares.surfaces.begin(), s_spares.surfaces.end(), [&](cairo_surface_t* surface) {
+                      return cairo_image_surface_get_width(surface) == width
+                          && cairo_image_surface_get_height(surface) == height;
+                  });
+            if (found != s_spares.surfaces.end()) {
+                spare = *found;
+                s_spares.surfaces.erase(found);
+            }
+        }
+        if (spare) {
+            cairo_t* cr = cairo_create(spare);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            return spare;
+        }
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
 
 struct JpegError {
     jpeg_error_mgr manager;
@@ -242,7 +306,7 @@ Image Image::render(Size size, double scale, const std::function<void(GraphicsCo
 {
     int w = std::max(1, int(std::ceil(size.width * scale - 1e-6)));
     int h = std::max(1, int(std::ceil(size.height * scale - 1e-6)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* surface = transparentSurface(w, h);
     {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
@@ -252,8 +316,13 @@ Image Image::render(Size size, double scale, const std::function<void(GraphicsCo
             draw(context);
     }
     cairo_surface_flush(surface);
-    Image image = fromSurface(surface, scale);
-    cairo_surface_destroy(surface);
+    Image image;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return image;
+    }
+    image.m_surface = std::shared_ptr<cairo_surface_t>(surface, keepOrDestroy);
+    image.m_scale = scale;
     return image;
 }
 

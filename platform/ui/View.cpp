@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/RecordedPictures.h"
 #include "platform/ui/AnimationRuns.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -10,8 +11,91 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace qk {
+
+namespace {
+
+// A view's recorded drawing, turned into pixels on the grid of the surface it was last painted
+// on. Replaying a recording onto a surface that already holds pixels makes cairo draw it into a
+// new scratch picture and blend that in, every paint; the raster is that scratch picture, kept
+// while the drawing and its place on the pixel grid stay the same, so an unchanged view costs
+// one blend. Kept as user data of the recording, so it goes when the view draws again.
+struct Raster {
+    cairo_surface_t* surface = nullptr;
+    cairo_matrix_t grid {}; // bounds coordinates → raster pixels
+    int width = 0;
+    int height = 0;
+
+    ~Raster()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+const cairo_user_data_key_t kRasterKey {};
+
+// Larger drawings (a long text in a scroll view) are replayed each paint rather than kept.
+constexpr double kMaxRasterPixels = 4'000'000;
+
+bool sameGrid(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yy == b.yy && a.xy == b.xy && a.yx == b.yx && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+// Paints the recording through its raster when the context only scales and moves, which is how
+// every screen paints, and the recording comes out alike wherever it is rasterised; false when
+// not (a turned or stretched view, a picture resampled, a stroke), so the caller replays the
+// recording instead.
+bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
+{
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx <= 0 || ctm.yy <= 0
+        || !RecordedPictures::landPixelForPixel(recording, ctm.xx, ctm.yy))
+        return false;
+    double left = ctm.xx * bounds.minX() + ctm.x0, right = ctm.xx * bounds.maxX() + ctm.x0;
+    double top = ctm.yy * bounds.minY() + ctm.y0, bottom = ctm.yy * bounds.maxY() + ctm.y0;
+    double originX = std::floor(left), originY = std::floor(top);
+    int width = int(std::ceil(right) - originX), height = int(std::ceil(bottom) - originY);
+    if (width <= 0 || height <= 0 || double(width) * height > kMaxRasterPixels)
+        return false;
+    // The raster's pixels are the target's, moved by whole pixels: the same samples as the
+    // scratch picture cairo would draw.
+    cairo_matrix_t grid = ctm;
+    grid.x0 -= originX;
+    grid.y0 -= originY;
+    auto* raster = static_cast<Raster*>(cairo_surface_get_user_data(recording, &kRasterKey));
+    if (!raster || raster->width != width || raster->height != height || !sameGrid(raster->grid, grid)) {
+        auto made = std::make_unique<Raster>();
+        made->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        made->grid = grid;
+        made->width = width;
+        made->height = height;
+        cairo_t* drawing = cairo_create(made->surface);
+        cairo_set_matrix(drawing, &grid);
+        cairo_set_source_surface(drawing, recording, 0, 0);
+        cairo_paint(drawing);
+        cairo_destroy(drawing);
+        cairo_surface_flush(made->surface);
+        if (cairo_surface_status(made->surface) != CAIRO_STATUS_SUCCESS)
+            return false;
+        raster = made.get();
+        if (cairo_surface_set_user_data(
+                recording, &kRasterKey, made.get(), [](void* kept) { delete static_cast<Raster*>(kept); })
+            != CAIRO_STATUS_SUCCESS)
+            return false;
+        made.release();
+    }
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster->surface, originX, originY);
+    cairo_paint(cr);
+    return true;
+}
+
+} // namespace
 
 View::View() = default;
 
@@ -520,7 +604,12 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
     cairo_save(cr);
     cairo_rectangle(cr, m_bounds.x(), m_bounds.y(), values.size.width, values.size.height);
     cairo_clip(cr);
-    if (values.size != m_bounds.size && m_bounds.width() > 0 && m_bounds.height() > 0) {
+    bool stretched = values.size != m_bounds.size;
+    if (!stretched && paintRaster(cr, m_contents.get(), m_bounds)) {
+        cairo_restore(cr);
+        return;
+    }
+    if (stretched && m_bounds.width() > 0 && m_bounds.height() > 0) {
         // During a size animation the content stretches, as the platform's layers do.
         cairo_translate(cr, m_bounds.x(), m_bounds.y());
         cairo_scale(cr, values.size.width / m_bounds.width(), values.size.height / m_bounds.height());

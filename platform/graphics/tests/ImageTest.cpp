@@ -206,3 +206,27 @@ TEST(Image, SizesNoSurfaceCanHoldAreAnErrorValue)
         EXPECT_FALSE(Image::fromData(c.bytes)) << c.name;
     }
 }
+
+// Pictures of one size drawn one after another may share pixels once nobody holds the earlier
+// one: a new picture still starts clear, and one still held keeps its own.
+TEST(Image, PicturesOfOneSizeStartClearAndKeepTheirOwnPixels)
+{
+    auto filled = [](const Color& color) {
+        return Image::render({ 300, 280 }, 1, [&](GraphicsContext& context) {
+            context.setFillColor(color);
+            context.fillRect({ 0, 0, 300, 280 });
+        });
+    };
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ(filled(Color::red()).pixel(150, 140), Color::red());
+    Image blank = Image::render({ 300, 280 }, 1, nullptr);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 150, 140 }, { 299, 279 } })
+        EXPECT_EQ(blank.pixel(x, y), Color::clear());
+
+    Image held = filled(Color::red());
+    Image copy = held;
+    held = {};
+    for (int round = 0; round < 4; ++round)
+        EXPECT_EQ(filled(Color::blue()).pixel(150, 140), Color::blue());
+    EXPECT_EQ(copy.pixel(150, 140), Color::red());
+}

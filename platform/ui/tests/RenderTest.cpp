@@ -1,7 +1,9 @@
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qk;
@@ -21,6 +23,65 @@ protected:
         context.fillEllipseInRect(rect);
         // Drawing past the bounds is cut off, as a view's backing store would be.
         context.fillRect({ rect.maxX(), 0, 50, 50 });
+    }
+};
+
+// Text, a half-covering box and a small picture: drawings whose pixels depend on where they fall
+// on the pixel grid. With `curves`, also thin strokes and an ellipse, which are painted from the
+// recording each time.
+class FineView : public View {
+public:
+    using View::View;
+    Color ink = Color::blue();
+    bool curves = false;
+
+protected:
+    void drawRect(GraphicsContext& context, const Rect& rect) override
+    {
+        if (curves) {
+            context.setStrokeColor(ink);
+            context.setLineWidth(0.7);
+            context.strokeLine({ 3.3, 0 }, { 3.3, rect.height() });
+            context.strokeEllipseInRect(rect.insetBy(2.2, 2.2));
+        }
+        context.setFillColor(Color { 1, 0, 0, 0.5 });
+        context.fillRect({ 1.25, 1.25, rect.width() / 2, rect.height() / 2 });
+        context.setFillColor(ink);
+        context.drawText("历 8", { 4.5, 5.5 }, Font::systemFont(9));
+        // A picture of two pixels a point: pixel for pixel at scale 2, resampled at 3.
+        static const Image picture = Image::render({ 7, 5 }, 2, [](GraphicsContext& small) {
+            small.setFillColor(Color::green());
+            small.fillEllipseInRect({ 0, 0, 7, 5 });
+        });
+        context.drawImage(picture, { 12.25, 8.5, 7, 5 });
+    }
+};
+
+bool samePixels(const Image& a, const Image& b)
+{
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return false;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// A window over a backdrop half covered by a translucent wash, with one FineView at `frame`.
+struct FineStage {
+    Window window { { 0, 0, 60, 40 } };
+    std::shared_ptr<FineView> fine;
+
+    explicit FineStage(const Rect& frame, bool curves = false)
+    {
+        window.setBackgroundColor(Color::white());
+        auto wash = std::make_shared<View>(Rect { 0, 0, 30, 40 });
+        wash->setBackgroundColor(Color { 0, 0.5, 0, 0.3 });
+        window.addSubview(wash);
+        fine = std::make_shared<FineView>(frame);
+        fine->curves = curves;
+        window.addSubview(fine);
     }
 };
 
@@ -98,4 +159,71 @@ TEST(Render, SnapshotsShowASubtreeAtTheScreensScale)
     EXPECT_EQ(image.pixelHeight(), 20);
     EXPECT_TRUE(near(image.pixel(5, 5), Color::yellow()));
     EXPECT_TRUE(near(image.pixel(35, 5), Color::black()));
+}
+
+// An unchanged view is painted from the pixels it was last drawn to; a move by a part of a pixel,
+// another scale, a new drawing or a turn must each give what a view drawn there afresh gives.
+TEST(Render, AViewRepaintedAfterAChangeMatchesOneDrawnThereAfresh)
+{
+    const Rect start { 10.25, 6.5, 24, 18 };
+    struct Case {
+        const char* change;
+        std::function<void(FineView&)> apply;
+        Rect frame; // where the fresh view stands
+        double scale;
+        Color ink;
+        bool turned;
+    };
+    const Case cases[] = {
+        { "unchanged", [](FineView&) {}, start, 2, Color::blue(), false },
+        { "moved by whole pixels",
+            [](FineView& v) {
+                v.setCenter(v.center() + Point { 3, 1 });
+            },
+            start.offsetBy(3, 1), 2, Color::blue(), false },
+        { "moved by a quarter pixel",
+            [](FineView& v) {
+                v.setCenter(v.center() + Point { 0.125, 0.375 });
+            },
+            start.offsetBy(0.125, 0.375), 2, Color::blue(), false },
+        { "painted at another scale", [](FineView&) {}, start, 3, Color::blue(), false },
+        { "drawn again in another ink",
+            [](FineView& v) {
+                v.ink = Color::red();
+                v.setNeedsDisplay();
+            },
+            start, 2, Color::red(), false },
+        { "turned", [](FineView& v) { v.setTransform(AffineTransform::rotation(0.3)); }, start, 2, Color::blue(),
+            true },
+    };
+    for (const auto& c : cases) {
+        for (bool curves : { false, true }) {
+            SCOPED_TRACE(std::string(c.change) + (curves ? ", with curves" : ""));
+            FineStage changed(start, curves);
+            changed.window.paint(2);
+            c.apply(*changed.fine);
+            Image after = changed.window.paint(c.scale);
+
+            FineStage fresh(c.frame, curves);
+            fresh.fine->ink = c.ink;
+            if (c.turned)
+                fresh.fine->setTransform(AffineTransform::rotation(0.3));
+            Image expected = fresh.window.paint(c.scale);
+            EXPECT_TRUE(samePixels(after, expected));
+        }
+    }
+}
+
+// A frame handed out stays as it was while its holder keeps it, however often the window
+// paints again.
+TEST(Render, AFrameKeptByItsHolderNeverChanges)
+{
+    Window window({ 0, 0, 300, 300 });
+    window.setBackgroundColor(Color::white());
+    Image kept = window.paint(1);
+    for (const Color& color : { Color::red(), Color::green(), Color::blue() }) {
+        window.setBackgroundColor(color);
+        EXPECT_TRUE(near(window.paint(1).pixel(150, 150), color));
+    }
+    EXPECT_TRUE(near(kept.pixel(150, 150), Color::white()));
 }
