@@ -10,11 +10,11 @@
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/ServiceURLs.h"
 #include "testing/LocalContentServer.h"
+#include "testing/RunSql.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -28,16 +28,6 @@ inline constexpr const char* kWeatherRows = "CREATE TABLE Weather (WeatherID TEX
                                             " ('101020100', '上海', '上海', '101020100', '0'),"
                                             " ('101220305', '芜湖县', '安徽', '', '2'),"
                                             " ('101280101', '广州', '广东', '', '3');";
-
-inline void runSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // Status bar types for the network codes the readers ask for (1 fast, 2 middle, 3 slow, 0 none).
 inline int statusBarTypeFor(int code)
@@ -58,7 +48,7 @@ class WeatherSandbox {
 public:
     WeatherSandbox()
     {
-        runSql(qk::files::join(sandbox.bundle(), "data.sqlite3"), kWeatherRows);
+        qk::testing::runSql(qk::files::join(sandbox.bundle(), "data.sqlite3"), kWeatherRows);
         QKGlobal::ResetGlobalDictionaries();
         server.useAsContentServer();
         qk::ServiceURLs::setBase(qk::Service::Weather, server.url("/outside/weather"));
