@@ -119,12 +119,21 @@ qk::Result<std::vector<Memo>> readMemos(
     return memos;
 }
 
+// The same on the user database; false when it cannot be read.
+bool eachMemo(const std::string& sql, const QKGlobal::SqlParameters& parameters, const std::function<void(Memo&&)>& each)
+{
+    return bool(QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
+                        [&](SQLiteDatabase& database) { return eachMemo(database, sql, parameters, each); }));
+}
+
+// The memos the query finds; none when the user database cannot be read.
 std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
-    auto read = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-                    .withConnection<std::vector<Memo>>(SQLiteDatabase::Access::ReadWrite,
-                        [&](SQLiteDatabase& database) { return readMemos(database, sql, parameters); });
-    return read ? std::move(read.value()) : std::vector<Memo> {};
+    std::vector<Memo> memos;
+    if (!eachMemo(sql, parameters, [&](Memo&& memo) { memos.push_back(std::move(memo)); }))
+        return {};
+    return memos;
 }
 
 qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
@@ -191,17 +200,12 @@ std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second
     // The range before the exact test lets SQLite find the rows through the index by rule and
     // start time; it holds every time that divides to a later second. Each row is kept as it
     // is read: the memo list's first visit reads thousands.
-    auto read
-        = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-              .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
-                  return eachMemo(database,
-                      "select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and country=0 and "
-                      "memo_type<5 order by time",
-                      { ahead->after }, [&](Memo&& memo) {
-                          if (ofOwnKind(memo))
-                              ahead->memos.push_back(oneOffOf(std::move(memo)));
-                      });
-              });
+    bool read = eachMemo("select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and country=0 and "
+                         "memo_type<5 order by time",
+        { ahead->after }, [&](Memo&& memo) {
+            if (ofOwnKind(memo))
+                ahead->memos.push_back(oneOffOf(std::move(memo)));
+        });
     if (!read)
         ahead->memos.clear(); // as a read that failed before its first row
     std::lock_guard guard(index.lock);
