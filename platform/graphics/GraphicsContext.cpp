@@ -36,11 +36,18 @@ PictureScales* scalesOf(cairo_surface_t* recording)
     return scales;
 }
 
+// The recording the context draws into; null when it draws into pixels.
+cairo_surface_t* recordingOf(cairo_t* cr)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    return cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_RECORDING ? target : nullptr;
+}
+
 // Notes a shape drawn into the context when it records.
 void noteShape(cairo_t* cr)
 {
-    if (cairo_surface_t* target = cairo_get_target(cr); cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_RECORDING)
-        if (auto* scales = scalesOf(target))
+    if (cairo_surface_t* recording = recordingOf(cr))
+        if (auto* scales = scalesOf(recording))
             scales->shapes = true;
 }
 
@@ -309,11 +316,10 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
     cairo_clip(m_cr);
     cairo_translate(m_cr, rect.x(), rect.y());
     cairo_scale(m_cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-    if (cairo_surface_t* target = cairo_get_target(m_cr);
-        cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_RECORDING) {
+    if (cairo_surface_t* recording = recordingOf(m_cr)) {
         cairo_matrix_t placed;
         cairo_get_matrix(m_cr, &placed);
-        RecordedPictures::note(target, placed.xx, placed.yy, placed.xy != 0 || placed.yx != 0);
+        RecordedPictures::note(recording, placed.xx, placed.yy, placed.xy != 0 || placed.yx != 0);
     }
     cairo_set_source_surface(m_cr, image.surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
