@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <regex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -72,19 +73,30 @@ constexpr const char* kDefaultLastTimeSet = "update bmemo set lastTimeSet = 0 wh
 // title or region is not touched.
 void markFestivalFirstYears()
 {
+    // Each update passes over the whole table, and after the first launch every row has its year:
+    // one read of the rows still without one leaves out the updates that would change nothing.
+    std::set<std::pair<long long, std::string>> undated;
+    for (auto& row : QKGlobal::SelectVireCalendarBySql(
+             "select distinct country, title from bmemo where memo_type=5 and cycle<>0 and syear is null", 2))
+        undated.emplace(qk::intValue(row[0]), std::move(row[1]));
+    if (undated.empty())
+        return;
     qk::Plist captions = QKGlobal::GetGlobalDictJTCaptionAgain();
     std::vector<DBManager::Statement> statements;
     for (const auto& entry : QKGlobal::FestivalTables::firstYears()) {
         const auto* region = QKGlobal::FestivalTables::region(entry.region);
-        auto code = region ? QKGlobal::FestivalRegionCode(region->rowRegionKey) : std::nullopt;
+        if (!region)
+            continue;
+        auto code = QKGlobal::FestivalRegionCode(region->rowRegionKey);
         std::string title = captions.get(std::string(entry.key)).string();
-        if (!code || title.empty())
+        if (!code || title.empty() || !undated.contains({ *code, title }))
             continue;
         statements.push_back({ "update bmemo set syear=?1 where memo_type=5 and cycle<>0 and syear is null and "
                                "country=?2 and title=?3",
             { std::int64_t { entry.year }, std::int64_t { *code }, title } });
     }
-    DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+    if (!statements.empty())
+        DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
 }
 
 // The upgrades' statements, each checked before it alters: an "alter table T add C" whose column
