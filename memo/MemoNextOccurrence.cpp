@@ -9,6 +9,7 @@
 #include "userdata/MemoRules.h"
 #include "userdata/UserMemoIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -120,29 +122,77 @@ struct Candidates {
     std::optional<std::int64_t> second; // only when the first is today
 };
 
+// The days from one day on as the searches step through them: a list searches thousands of
+// series from the same day, and each day's weekday and lunar date are worked out once for all of
+// them (on each thread, so that no search waits for another).
+class DaysFrom {
+public:
+    static DaysFrom& of(qk::CivilDate first)
+    {
+        thread_local std::optional<DaysFrom> days;
+        if (!days || days->m_first != first)
+            days.emplace(first);
+        return *days;
+    }
+
+    explicit DaysFrom(qk::CivilDate first)
+        : m_first(first)
+    {
+    }
+
+    const MemoRules::Day& at(std::size_t offset)
+    {
+        while (m_days.size() <= offset) {
+            Known& next = m_days.emplace_back();
+            next.day.date = m_days.size() == 1 ? m_first : qk::addDays(m_days[m_days.size() - 2].day.date, 1);
+            next.day.weekday = qk::weekdaySundayFirst(next.day.date);
+        }
+        return m_days[offset].day;
+    }
+    // The day at the offset with its lunar date; null past the lunar table.
+    const MemoRules::Day* withLunar(std::size_t offset)
+    {
+        at(offset);
+        Known& known = m_days[offset];
+        if (known.lunar == Lunar::NotAsked) {
+            auto lunar = QKGlobal::GetNLDate(known.day.date.year, known.day.date.month, known.day.date.day);
+            known.lunar = lunar ? Lunar::Known : Lunar::None;
+            if (lunar)
+                known.day.lunar = { lunar->year, lunar->month, lunar->day };
+        }
+        return known.lunar == Lunar::Known ? &known.day : nullptr;
+    }
+
+private:
+    enum class Lunar { NotAsked, Known, None };
+    struct Known {
+        MemoRules::Day day;
+        Lunar lunar = Lunar::NotAsked;
+    };
+    qk::CivilDate m_first;
+    std::vector<Known> m_days;
+};
+
 Candidates searchCandidates(const MemoNextOccurrence::Series& series, qk::CivilDate today)
 {
     auto cycle = static_cast<MemoCycle>(series.cycle);
     auto start = qk::components(qk::Date(static_cast<double>(series.start)));
     BmemoRow record = ruleRecord(series, start);
     Candidates found;
-    MemoRules::Day day;
-    day.date = today;
-    day.weekday = qk::weekdaySundayFirst(day.date);
-    for (long long offset = 0; offset <= kSearchDays;
-         ++offset, day.date = qk::addDays(day.date, 1), day.weekday = day.weekday % 7 + 1) {
-        if (!mayOccurOn(record, day.date, day.weekday))
+    DaysFrom& days = DaysFrom::of(today);
+    for (std::size_t offset = 0; offset <= std::size_t(kSearchDays); ++offset) {
+        const MemoRules::Day* day = &days.at(offset);
+        if (!mayOccurOn(record, day->date, day->weekday))
             continue;
         if (isLunar(cycle)) {
-            auto lunar = QKGlobal::GetNLDate(day.date.year, day.date.month, day.date.day);
-            if (!lunar)
+            day = days.withLunar(offset);
+            if (!day)
                 return found; // past the lunar table
-            day.lunar = { lunar->year, lunar->month, lunar->day };
         }
-        if (!MemoRules::occursOn(record, day))
+        if (!MemoRules::occursOn(record, *day))
             continue;
         auto occurrence
-            = wholeSeconds(qk::dateFrom(day.date.year, day.date.month, day.date.day, start.hour, start.minute));
+            = wholeSeconds(qk::dateFrom(day->date.year, day->date.month, day->date.day, start.hour, start.minute));
         if (found.first) {
             found.second = occurrence;
             return found;
@@ -227,19 +277,81 @@ std::optional<std::int64_t> MemoNextOccurrence::nextOccurrence(const Series& ser
 
 namespace {
 
-// Lists the row at its next occurrence, if it has one. `id` tells apart the entries of a second.
+// Lists the row at its occurrence. `id` tells apart the entries of a second.
+void listAt(DiaryEntries& entries, std::string id, std::shared_ptr<const BmemoRow> row, BmemoRow::Table table,
+    std::int64_t occurrence)
+{
+    bool imported = table == BmemoRow::Table::SystemBmemo;
+    DiaryEntryKey key;
+    key.second = occurrence;
+    key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
+    key.id = std::move(id);
+    entries[std::move(key)] = DiaryEntry { std::move(row), table, {} };
+}
+
+// Lists the row at its next occurrence, if it has one.
 void addEntry(
     DiaryEntries& entries, std::string id, std::shared_ptr<const BmemoRow> row, BmemoRow::Table table, std::int64_t now)
 {
     auto occurrence = MemoNextOccurrence::nextOccurrence(MemoNextOccurrence::Series::of(*row, table), now);
-    if (!occurrence)
-        return;
-    bool imported = table == BmemoRow::Table::SystemBmemo;
-    DiaryEntryKey key;
-    key.second = *occurrence;
-    key.source = imported ? DiaryEntryKey::Source::ImportedEvent : DiaryEntryKey::Source::Record;
-    key.id = std::move(id);
-    entries[std::move(key)] = DiaryEntry { std::move(row), table, {} };
+    if (occurrence)
+        listAt(entries, std::move(id), std::move(row), table, *occurrence);
+}
+
+bool notPast(std::int64_t second, std::optional<std::int64_t> through)
+{
+    return !through || second <= *through;
+}
+
+// The user's records at their next occurrences; with a count, about that many of the first ones.
+struct Records {
+    DiaryEntries entries;
+    std::optional<std::int64_t> through;
+};
+
+Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
+{
+    if (count)
+        count = std::max<std::size_t>(*count, 1);
+    // The records of the user (kinds below 5) but the one-off ones already started: the one-off
+    // ones still ahead are read from the file, as far as the count asks, and every other one is
+    // kept in memory and placed at its next occurrence first, so that the cut-off takes the
+    // earliest of both.
+    auto ahead = UserMemoIndex::oneOffStartingAfter(seconds, count);
+    auto kept = UserMemoIndex::kept();
+    struct Next {
+        std::int64_t second;
+        const std::shared_ptr<const UserMemoIndex::Memo>* memo;
+    };
+    std::vector<Next> repeating;
+    if (kept.memos) {
+        repeating.reserve(kept.memos->size());
+        for (const auto& memo : *kept.memos) {
+            const std::string& type = memo->columns[BmemoColumn::memo_type];
+            if (type.empty() || qk::intValue(type) >= 5)
+                continue;
+            auto series = MemoNextOccurrence::Series::of(memo->row, BmemoRow::Table::Bmemo);
+            if (auto next = MemoNextOccurrence::nextOccurrence(series, seconds))
+                repeating.push_back({ *next, &memo });
+        }
+    }
+    Records found { {}, ahead.through };
+    if (count && repeating.size() > *count) {
+        auto last = repeating.begin() + std::ptrdiff_t(*count - 1);
+        std::nth_element(
+            repeating.begin(), last, repeating.end(), [](const Next& a, const Next& b) { return a.second < b.second; });
+        found.through = found.through ? std::min(*found.through, last->second) : last->second;
+    }
+    for (const auto& memo : ahead.memos) {
+        if (notPast(memo->row.startSecond, found.through))
+            addEntry(found.entries, memo->createtime, { memo, &memo->row }, BmemoRow::Table::Bmemo, seconds);
+    }
+    for (const Next& next : repeating) {
+        if (notPast(next.second, found.through))
+            listAt(found.entries, (*next.memo)->columns[BmemoColumn::createtime], { *next.memo, &(*next.memo)->row },
+                BmemoRow::Table::Bmemo, next.second);
+    }
+    return found;
 }
 
 } // namespace
@@ -247,24 +359,9 @@ void addEntry(
 DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
 {
     qk::NSLog("开始查询");
-    std::int64_t seconds = now();
-    // The records of the user (kinds below 5) but the one-off ones already started, all kept in
-    // memory: the one-off ones still ahead and every other one.
-    DiaryEntries entries;
-    auto ahead = UserMemoIndex::oneOffStartingAfter(seconds);
-    for (const auto& memo : ahead.memos)
-        addEntry(entries, memo->createtime, { memo, &memo->row }, BmemoRow::Table::Bmemo, seconds);
-    auto kept = UserMemoIndex::kept();
-    if (kept.memos) {
-        for (const auto& memo : *kept.memos) {
-            const std::string& type = memo->columns[BmemoColumn::memo_type];
-            if (!type.empty() && qk::intValue(type) < 5)
-                addEntry(entries, memo->columns[BmemoColumn::createtime], { memo, &memo->row }, BmemoRow::Table::Bmemo,
-                    seconds);
-        }
-    }
+    auto records = readRecords(now(), std::nullopt);
     qk::NSLog("结束查询");
-    return entries;
+    return std::move(records.entries);
 }
 
 DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
@@ -294,10 +391,27 @@ DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
 
 MemoNextOccurrence::Keys MemoNextOccurrence::SetKeysArray(bool withImportedEvents) const
 {
+    return readKeys(withImportedEvents, std::nullopt);
+}
+
+MemoNextOccurrence::Keys MemoNextOccurrence::firstKeys(bool withImportedEvents, std::size_t count) const
+{
+    return readKeys(withImportedEvents, count);
+}
+
+MemoNextOccurrence::Keys MemoNextOccurrence::readKeys(bool withImportedEvents, std::optional<std::size_t> count) const
+{
+    qk::NSLog("开始查询");
+    auto records = readRecords(now(), count);
+    qk::NSLog("结束查询");
     Keys keys;
-    keys.FutureDic = getBmemoDictionary();
-    if (withImportedEvents)
-        keys.FutureDic.merge(getSystemBmemoDictionary());
+    keys.FutureDic = std::move(records.entries);
+    keys.through = records.through;
+    if (withImportedEvents) {
+        auto events = getSystemBmemoDictionary();
+        std::erase_if(events, [&](const auto& entry) { return !notPast(entry.first.second, keys.through); });
+        keys.FutureDic.merge(std::move(events));
+    }
     keys.FutureArray = keysOf(keys.FutureDic);
     return keys;
 }

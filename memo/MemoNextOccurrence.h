@@ -74,8 +74,15 @@ public:
     struct Keys {
         DiaryEntries FutureDic;
         std::vector<DiaryEntryKey> FutureArray;
+        // A list read in part holds every entry up to this second and none after it; empty when
+        // it holds them all.
+        std::optional<std::int64_t> through;
     };
     Keys SetKeysArray(bool withImportedEvents) const;
+    // The first entries of SetKeysArray, in its order: about `count` of them, more where several
+    // share the last second. A list shows its first screen from them and reads more as it is
+    // scrolled; the one-off memos further ahead stay unread.
+    Keys firstKeys(bool withImportedEvents, std::size_t count) const;
 
     // The festivals of today and the next 29 days, each at the current time of day on its day,
     // one second apart within a day.
@@ -84,5 +91,7 @@ public:
     static std::vector<DiaryEntryKey> keysOf(const DiaryEntries& entries);
 
 private:
+    Keys readKeys(bool withImportedEvents, std::optional<std::size_t> count) const;
+
     std::shared_ptr<const qk::Clock> m_clock;
 };

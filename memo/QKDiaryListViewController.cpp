@@ -35,6 +35,12 @@
 namespace {
 
 constexpr int kDeleteSheetTag = 3;
+// Entries read for the first screen, and how much more each further read takes: a screen shows
+// about ten, so the book is read as the list is scrolled towards its end.
+constexpr std::size_t kFirstEntries = 40;
+constexpr std::size_t kFurtherFactor = 4;
+// How close to the last entry read a shown row asks for more.
+constexpr int kReadAhead = 20;
 
 void setTitles(qk::Button& button, const std::string& title)
 {
@@ -161,8 +167,10 @@ void QKDiaryListViewController::viewDidLoad()
     // main queue together, so no table call sees the dictionary of one load with the keys of another.
     bool withImportedEvents = QKGlobal::isSystemCalNum() == 1;
     auto occurrences = m_occurrences;
+    m_entriesRead = kFirstEntries;
     qk::dispatchGlobal(
-        weak_from_this(), [occurrences, withImportedEvents] { return occurrences.SetKeysArray(withImportedEvents); },
+        weak_from_this(),
+        [occurrences, withImportedEvents] { return occurrences.firstKeys(withImportedEvents, kFirstEntries); },
         [this](MemoNextOccurrence::Keys keys) {
             install(std::move(keys));
             applyCaptions();
@@ -191,15 +199,48 @@ void QKDiaryListViewController::applyCaptions()
 
 // The entries.
 
+MemoNextOccurrence::Keys QKDiaryListViewController::readKeys() const
+{
+    bool withImportedEvents = QKGlobal::isSystemCalNum() == 1;
+    return m_entriesRead ? m_occurrences.firstKeys(withImportedEvents, *m_entriesRead)
+                         : m_occurrences.SetKeysArray(withImportedEvents);
+}
+
 void QKDiaryListViewController::install(MemoNextOccurrence::Keys keys)
 {
     m_FutureDic = std::move(keys.FutureDic);
     m_FutureArray = std::move(keys.FutureArray);
+    m_through = keys.through;
+    if (!m_through)
+        m_entriesRead.reset();
+}
+
+void QKDiaryListViewController::askFurtherNear(int section)
+{
+    if (!m_through || m_readingFurther || int(shownKeys().size()) - section - 1 >= kReadAhead)
+        return;
+    // Not while the table asks for its cells: on the main loop's next pass.
+    m_readingFurther = true;
+    qk::dispatchMain(qk::Owner(weak_from_this()), [this] {
+        m_readingFurther = false;
+        readFurther();
+        listView->reloadData();
+    });
+}
+
+void QKDiaryListViewController::readFurther()
+{
+    if (!m_through || !m_entriesRead)
+        return;
+    m_entriesRead = *m_entriesRead * kFurtherFactor;
+    install(readKeys());
+    if (m_bIsImportant)
+        SetFutureData();
 }
 
 void QKDiaryListViewController::RefreshData()
 {
-    install(m_occurrences.SetKeysArray(QKGlobal::isSystemCalNum() == 1));
+    install(readKeys());
     m_bIsImportant = false;
     if (impImageView)
         impImageView->setImage(qk::Image::named("ptimpd.png"));
@@ -207,7 +248,7 @@ void QKDiaryListViewController::RefreshData()
 
 void QKDiaryListViewController::reloadAfterStoreChange()
 {
-    install(m_occurrences.SetKeysArray(QKGlobal::isSystemCalNum() == 1));
+    install(readKeys());
     // The overlay stays as the user left it, over the new entries.
     if (m_bIsImportant)
         SetFutureData();
@@ -266,8 +307,11 @@ void QKDiaryListViewController::SetFutureData()
 {
     // Built at each switch-on, so the overlay never shows the entries of an earlier load.
     m_FutureTempDic = m_FutureDic;
-    for (const auto& [key, entry] : m_jieRiDic)
-        m_FutureTempDic[key] = entry;
+    // Festivals past what the list has read would stand before entries not read yet.
+    for (const auto& [key, entry] : m_jieRiDic) {
+        if (!m_through || key.second <= *m_through)
+            m_FutureTempDic[key] = entry;
+    }
     m_FutureTempArray = MemoNextOccurrence::keysOf(m_FutureTempDic);
 }
 
@@ -314,8 +358,10 @@ void QKDiaryListViewController::SetoffSet(std::int64_t seconds)
     nSelectIndex = past ? -1 : 0;
     if (!listView)
         return;
+    // The list stands at the first entry from that instant on, read as far as that.
+    while (m_through && m_entriesRead && (shownKeys().empty() || shownKeys().back().second < seconds))
+        readFurther();
     listView->reloadData();
-    // The list stands at the first entry from that instant on.
     const auto& keys = shownKeys();
     auto first
         = std::find_if(keys.begin(), keys.end(), [&](const DiaryEntryKey& key) { return key.second >= seconds; });
@@ -414,6 +460,7 @@ std::shared_ptr<qk::TableViewCell> QKDiaryListViewController::cellForRowAtIndexP
     const auto* entry = entryOfSection(indexPath.section);
     if (key && entry)
         cell->show(DiaryListRow::of(*key, *entry, m_occurrences.now()));
+    askFurtherNear(indexPath.section);
     cell->selectionMark->setHidden(indexPath.section != nSelectSection || indexPath.row != nSelectIndex);
     return cell;
 }

@@ -101,7 +101,12 @@ protected:
 private:
     void setViewFrame();
     void applyCaptions();
+    // The entries as far as the list has read them (all of them once it has read to the end).
+    MemoNextOccurrence::Keys readKeys() const;
     void install(MemoNextOccurrence::Keys keys);
+    // Reads further when the row shown is close to the last entry read.
+    void askFurtherNear(int section);
+    void readFurther();
     // Reads the entries again and redraws, keeping the overlay on when it is.
     void reloadAfterStoreChange();
     // Follows what an editor this list opened does after Done.
@@ -121,6 +126,11 @@ private:
     bool m_bIsImportant = false;
     bool m_bHistory = false;
     bool m_bIsShowDetail = false;
+    // How many entries the list reads (the first ones; all when empty), and the last second they
+    // reach while there are more: a book of thousands is read as the list is scrolled.
+    std::optional<std::size_t> m_entriesRead;
+    std::optional<std::int64_t> m_through;
+    bool m_readingFurther = false;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
     std::shared_ptr<qk::ActionSheet> m_deleteSheet;
 };

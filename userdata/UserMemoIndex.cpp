@@ -20,9 +20,11 @@ using Memo = UserMemoIndex::Memo;
 using OneOff = UserMemoIndex::OneOff;
 using MemoList = std::vector<std::shared_ptr<const Memo>>;
 
-// The one-off memos of the user's own kinds starting after `after`, in the order of their start.
+// The one-off memos of the user's own kinds starting after `after`, in the order of their start:
+// every one that starts no later than `through`, all of them when it is empty.
 struct AheadRows {
     std::int64_t after = 0;
+    std::optional<std::int64_t> through;
     std::vector<std::shared_ptr<const OneOff>> memos;
 };
 
@@ -217,28 +219,81 @@ std::shared_ptr<const MemoList> oneOffOfMonth(const Index& index, int year, int 
     return at->second;
 }
 
-// What lies ahead of the second, kept in the index once read.
-std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second)
+std::vector<std::shared_ptr<const OneOff>>::const_iterator firstAfter(const AheadRows& rows, std::int64_t second)
+{
+    return std::partition_point(
+        rows.memos.begin(), rows.memos.end(), [second](const auto& memo) { return memo->row.startSecond <= second; });
+}
+
+// Whether the rows answer an ask after the second: they are all of them, or more than the limit.
+bool serves(const AheadRows& rows, std::int64_t second, std::optional<std::size_t> limit)
+{
+    if (rows.after > second || second - rows.after >= kAheadServes)
+        return false;
+    if (!rows.through)
+        return true;
+    return limit && std::size_t(rows.memos.end() - firstAfter(rows, second)) > *limit;
+}
+
+// The first `limit` rows (all without) starting after `after`; null when the file cannot be read.
+std::shared_ptr<AheadRows> readAhead(std::int64_t after, std::optional<std::size_t> limit)
+{
+    auto ahead = std::make_shared<AheadRows>();
+    ahead->after = after;
+    std::size_t stepped = 0;
+    // The range before the exact test lets SQLite find the rows through the index by rule and
+    // start time; it holds every time that divides to a later second. Each row is kept as it
+    // is read: the memo list's first visit may read thousands. Without a limit SQLite takes -1
+    // as none.
+    auto read = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                        return database.eachRow(
+                            "select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and "
+                            "country=0 and memo_type<5 order by time limit ?2",
+                            { after, limit ? std::int64_t(*limit) : std::int64_t(-1) }, [&](sqlite3_stmt* statement) {
+                                ++stepped;
+                                auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
+                                auto row = BmemoRow::fromColumns(columns);
+                                if (!row)
+                                    return;
+                                Memo memo { std::move(columns), std::move(*row) };
+                                if (ofOwnKind(memo))
+                                    ahead->memos.push_back(oneOffOf(std::move(memo)));
+                            });
+                    });
+    if (!read)
+        return nullptr;
+    if (limit && stepped >= *limit) {
+        // Rows not read may start in the second of the last one read: that second is left out.
+        ahead->through = ahead->memos.empty() ? after : ahead->memos.back()->row.startSecond - 1;
+        std::erase_if(ahead->memos, [&](const auto& memo) { return memo->row.startSecond > *ahead->through; });
+    }
+    return ahead;
+}
+
+// What lies ahead of the second, kept in the index once read: all of it, or with a limit more
+// than that many rows.
+std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second, std::optional<std::size_t> limit)
 {
     {
         std::lock_guard guard(index.lock);
-        if (index.ahead && index.ahead->after <= second && second - index.ahead->after < kAheadServes)
+        if (index.ahead && serves(*index.ahead, second, limit))
             return index.ahead;
     }
-    auto ahead = std::make_shared<AheadRows>();
     // From the start of the day (UTC), so the day's later asks find it.
-    ahead->after = second - ((second % 86400) + 86400) % 86400;
-    // The range before the exact test lets SQLite find the rows through the index by rule and
-    // start time; it holds every time that divides to a later second. Each row is kept as it
-    // is read: the memo list's first visit reads thousands.
-    bool read = eachMemo("select * from bmemo where cycle=0 and time>?1*1000-1000 and time/1000>?1 and country=0 and "
-                         "memo_type<5 order by time",
-        { ahead->after }, [&](Memo&& memo) {
-            if (ofOwnKind(memo))
-                ahead->memos.push_back(oneOffOf(std::move(memo)));
-        });
-    if (!read)
-        ahead->memos.clear(); // as a read that failed before its first row
+    std::int64_t after = second - ((second % 86400) + 86400) % 86400;
+    std::shared_ptr<AheadRows> ahead;
+    // The day's earlier rows count in the limit too: a read that falls short reads more.
+    for (auto want = limit ? std::optional(*limit * 2 + 1) : std::nullopt;; *want *= 4) {
+        ahead = readAhead(after, want);
+        if (!ahead) {
+            ahead = std::make_shared<AheadRows>(); // as a read that failed before its first row
+            ahead->after = after;
+            break;
+        }
+        if (serves(*ahead, second, limit))
+            break;
+    }
     std::lock_guard guard(index.lock);
     index.ahead = ahead;
     return ahead;
@@ -300,7 +355,10 @@ std::shared_ptr<const Index> withRowChanged(const Index& before, std::int64_t cr
             list->insert(at, memo);
             month->second = std::move(list);
         }
-        if (after->ahead && row.startSecond > after->ahead->after && ofOwnKind(*memo)) {
+        // Past what a limited read holds, the row waits for the next read.
+        bool held = after->ahead && row.startSecond > after->ahead->after
+            && (!after->ahead->through || row.startSecond <= *after->ahead->through);
+        if (held && ofOwnKind(*memo)) {
             if (!ahead)
                 ahead = std::make_shared<AheadRows>(*after->ahead);
             auto oneOff = oneOffOf(*memo);
@@ -514,16 +572,25 @@ std::vector<BmemoRow> UserMemoIndex::ofDay(int year, int month, int day)
     return found;
 }
 
-UserMemoIndex::Ahead UserMemoIndex::oneOffStartingAfter(std::int64_t second)
+UserMemoIndex::Ahead UserMemoIndex::oneOffStartingAfter(std::int64_t second, std::optional<std::size_t> limit)
 {
     Ahead found;
     auto index = current();
     if (!index)
         return found;
-    auto ahead = aheadOf(*index, second);
-    auto first = std::partition_point(ahead->memos.begin(), ahead->memos.end(),
-        [second](const auto& memo) { return memo->row.startSecond <= second; });
-    found.memos = { first, ahead->memos.end() };
+    if (limit)
+        limit = std::max<std::size_t>(*limit, 1);
+    auto ahead = aheadOf(*index, second, limit);
+    auto first = firstAfter(*ahead, second);
+    auto end = ahead->memos.end();
+    found.through = ahead->through;
+    if (limit && std::size_t(end - first) > *limit) {
+        // The rows kept past the limit hold every one of the last second's.
+        std::int64_t last = first[std::ptrdiff_t(*limit) - 1]->row.startSecond;
+        end = std::partition_point(first, end, [last](const auto& memo) { return memo->row.startSecond <= last; });
+        found.through = last;
+    }
+    found.memos = { first, end };
     found.keep = std::make_shared<std::pair<std::shared_ptr<const Index>, std::shared_ptr<const AheadRows>>>(
         std::move(index), std::move(ahead));
     return found;

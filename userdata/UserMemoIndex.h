@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,12 +49,14 @@ public:
         BmemoRow row;
     };
     // The one-off memos of the user's own kinds starting after the second, in the order of their
-    // start.
+    // start: all of them, or with a limit the first ones, about that many, and every one that
+    // starts no later than `through` (a list that shows only its first screen reads no more).
     struct Ahead {
         std::shared_ptr<const void> keep; // holds the rows below while the index is read again
         std::span<const std::shared_ptr<const OneOff>> memos;
+        std::optional<std::int64_t> through; // empty: these are all of them
     };
-    static Ahead oneOffStartingAfter(std::int64_t second);
+    static Ahead oneOffStartingAfter(std::int64_t second, std::optional<std::size_t> limit = std::nullopt);
 
     // The memos kept in memory, every one but the one-off ones, in the order of their creation.
     struct Kept {

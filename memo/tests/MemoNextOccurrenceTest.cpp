@@ -244,6 +244,100 @@ TEST_F(MemoListEntriesTest, EachChangeOfTheStoreShowsInTheNextLoad)
     EXPECT_TRUE(listed(loader.SetKeysArray(false)).empty());
 }
 
+// The first entries of a book are the whole list's up to their cut-off, in its order, and at
+// least as many as asked while there are more; reading on with larger counts ends in the whole
+// list. Books: empty, only repeating, only one-off, mixed, and entries sharing the second where a
+// read stops.
+TEST_F(MemoListEntriesTest, TheFirstEntriesAreTheWholeListUpToWhereTheyStop)
+{
+    setNow(memotest::timeAt(2026, 5, 23, 10, 0));
+    using Memo = memotest::ReminderTest::Memo;
+    auto once = [](const char* title, qk::Date start, std::int64_t createSecond) {
+        return Memo { .title = title, .start = start, .createSecond = createSecond };
+    };
+    auto repeating = [](const char* title, qk::Date start, MemoCycle cycle, std::int64_t createSecond) {
+        return Memo { .title = title, .start = start, .cycle = cycle, .createSecond = createSecond };
+    };
+    const std::vector<Memo> repeatingOnes {
+        repeating("每天", dateAt(2026, 5, 1, 8, 0), MemoCycle::Daily, 1779000001),
+        repeating("每周", dateAt(2026, 5, 4, 9, 0), MemoCycle::Weekly, 1779000002),
+        repeating("每月", dateAt(2026, 1, 28, 9, 0), MemoCycle::Monthly, 1779000003),
+        repeating("每年", dateAt(2020, 7, 1, 9, 0), MemoCycle::Yearly, 1779000004),
+        repeating("农历", dateAt(2020, 9, 1, 9, 0), MemoCycle::LunarYearly, 1779000005),
+        repeating("三天", dateAt(2026, 5, 20, 7, 30), MemoCycle::EveryNDays, 1779000006),
+        repeating("生日", dateAt(2000, 5, 23, 9, 0), MemoCycle::Yearly, 1779000007),
+    };
+    std::vector<Memo> oneOffs { once("已过", dateAt(2026, 5, 23, 9, 0), 1779000100) };
+    for (int day = 0; day < 9; ++day)
+        oneOffs.push_back(once(
+            ("一次" + std::to_string(day)).c_str(), dateAt(2026, 5, 23 + day * 3, 12 + day % 3, 0), 1779000101 + day));
+    std::vector<Memo> mixed = repeatingOnes;
+    mixed.insert(mixed.end(), oneOffs.begin(), oneOffs.end());
+    // Four one-off memos and a daily one share 24 May 08:00, where a read of two or three stops.
+    std::vector<Memo> sharing { once("早", dateAt(2026, 5, 23, 20, 0), 1779000200),
+        repeating("晨跑", dateAt(2026, 5, 1, 8, 0), MemoCycle::Daily, 1779000201) };
+    for (int index = 0; index < 4; ++index)
+        sharing.push_back(
+            once(("同时" + std::to_string(index)).c_str(), dateAt(2026, 5, 24, 8, 0), 1779000210 + index));
+    sharing.push_back(once("晚", dateAt(2026, 5, 30, 8, 0), 1779000220));
+
+    struct Book {
+        const char* name;
+        std::vector<Memo> memos;
+    };
+    const std::vector<Book> books { { "empty", {} }, { "only repeating", repeatingOnes }, { "only one-off", oneOffs },
+        { "mixed", mixed }, { "sharing the second of the cut-off", sharing } };
+    MemoNextOccurrence loader;
+    for (const Book& book : books) {
+        SCOPED_TRACE(book.name);
+        for (const Memo& memo : book.memos)
+            addMemo(memo);
+        for (std::size_t count : { 1, 2, 3, 4, 6, 40 }) {
+            SCOPED_TRACE(count);
+            // Read in part first, so that the whole read finds what the part kept.
+            auto part = loader.firstKeys(false, count);
+            auto whole = loader.SetKeysArray(false);
+            ASSERT_FALSE(whole.through);
+            MemoNextOccurrence::Keys expected;
+            for (const auto& key : whole.FutureArray) {
+                if (!part.through || key.second <= *part.through)
+                    expected.FutureArray.push_back(key);
+            }
+            expected.FutureDic = whole.FutureDic;
+            EXPECT_EQ(listed(part), listed(expected));
+            EXPECT_EQ(part.FutureArray.size(), part.FutureDic.size());
+            if (part.through)
+                EXPECT_GE(part.FutureArray.size(), count);
+            else
+                EXPECT_EQ(part.FutureArray, whole.FutureArray);
+
+            // Reading on, as a list scrolled to its end does.
+            std::size_t further = count;
+            while (part.through) {
+                further *= 4;
+                part = loader.firstKeys(false, further);
+            }
+            EXPECT_EQ(listed(part), listed(whole));
+        }
+        for (const Memo& memo : book.memos)
+            ASSERT_TRUE(BmemoStore::remove(memo.createSecond).saved());
+    }
+
+    // Memos saved after a read in part: one before where it stopped shows at once, one after it
+    // shows once a read reaches it.
+    for (const Memo& memo : oneOffs)
+        addMemo(memo);
+    auto part = loader.firstKeys(false, 2);
+    ASSERT_TRUE(part.through);
+    addMemo(once("插入", dateAt(2026, 5, 23, 11, 0), 1779000300));
+    addMemo(once("远", dateAt(2027, 1, 1, 9, 0), 1779000301));
+    auto again = loader.firstKeys(false, 2);
+    ASSERT_FALSE(again.FutureArray.empty());
+    EXPECT_EQ(listed(again).front(), "2026-05-23 11:00:00 插入");
+    EXPECT_EQ(listed(loader.firstKeys(false, 400)), listed(loader.SetKeysArray(false)));
+    EXPECT_EQ(listed(loader.SetKeysArray(false)).back(), "2027-01-01 09:00:00 远");
+}
+
 TEST_F(MemoListEntriesTest, ImportedEventsJoinOnlyWhenTheirImportIsOn)
 {
     setNow(memotest::timeAt(2026, 5, 23, 10, 0));

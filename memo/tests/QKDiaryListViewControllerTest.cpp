@@ -379,6 +379,82 @@ TEST(QKDiaryListViewController, AMemoTitledLikeAFestivalKeepsItsOwnRowBesideTheF
     EXPECT_EQ(memos, 1);
 }
 
+// A long book is read as far as the first screen needs and further as the list is scrolled:
+// scrolled to its end, the list holds every entry of the whole book in its order. The overlay's
+// festivals stand among what is read, an instant far ahead is found, and a memo saved ahead of
+// where the reading stopped shows at once.
+TEST(QKDiaryListViewController, ALongListReadsItsFirstScreenAndTheRestAsItIsScrolled)
+{
+    MemoPageStage stage; // 2026-05-23 10:00
+    for (int index = 0; index < 150; ++index) {
+        auto day = qk::addDays({ 2026, 5, 24 }, index / 2);
+        MemoPageStage::addMemo({ .title = "备忘 " + std::to_string(index),
+            .start = dateAt(day.year, day.month, day.day, 9 + index % 2 * 6, 0),
+            .createSecond = 1779001000 + index });
+    }
+    MemoPageStage::addMemo({ .title = "周会",
+        .start = dateAt(2026, 5, 4, 9, 30),
+        .cycle = MemoCycle::Weekly,
+        .createSecond = 1779002000 });
+    MemoPageStage::addMemo(
+        { .title = "晨跑", .start = dateAt(2026, 5, 1, 9, 0), .cycle = MemoCycle::Daily, .createSecond = 1779002001 });
+    const auto whole = MemoNextOccurrence().SetKeysArray(false).FutureArray;
+    ASSERT_EQ(whole.size(), 152u);
+
+    auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    auto& table = *list->listView;
+    ASSERT_LT(list->FutureArray().size(), whole.size());
+    EXPECT_TRUE(std::equal(list->FutureArray().begin(), list->FutureArray().end(), whole.begin()));
+    EXPECT_EQ(std::size_t(table.numberOfSections()), list->FutureArray().size());
+
+    // The overlay stands among what is read: no festival after the last entry read.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    ASSERT_FALSE(list->FutureTempArray().empty());
+    EXPECT_LE(list->FutureTempArray().back().second, list->FutureArray().back().second);
+    std::size_t festivals = list->FutureTempArray().size() - list->FutureArray().size();
+
+    for (int scroll = 0; scroll < 20 && list->FutureArray().size() < whole.size(); ++scroll) {
+        table.scrollToRowAtIndexPath(
+            { table.numberOfSections() - 1, 0 }, qk::TableViewScrollPosition::Bottom, qk::Animated::No);
+        stage.harness->advance(0.1);
+    }
+    EXPECT_EQ(list->FutureArray(), whole);
+    EXPECT_GT(list->FutureTempArray().size() - list->FutureArray().size(), festivals);
+    std::size_t thirtyDays = 0;
+    for (int offset = 0; offset < 30; ++offset) {
+        auto day = qk::addDays({ 2026, 5, 23 }, offset);
+        thirtyDays
+            += QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month)).size();
+    }
+    EXPECT_EQ(list->FutureTempArray().size(), whole.size() + thirtyDays);
+    ASSERT_TRUE(stage.harness->tap("buttonPressedImportant"));
+    EXPECT_EQ(std::size_t(table.numberOfSections()), whole.size());
+
+    // A second visit reads its first screen again; an instant far ahead is read up to.
+    stage.host->navigation->popToRootViewController(qk::Animated::No);
+    list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    ASSERT_LT(list->FutureArray().size(), whole.size());
+    list->SetoffSet(at(2026, 7, 20, 12, 0));
+    auto first = std::find_if(
+        whole.begin(), whole.end(), [](const DiaryEntryKey& key) { return key.second >= at(2026, 7, 20, 12, 0); });
+    ASSERT_NE(first, whole.end());
+    ASSERT_GT(list->FutureArray().size(), std::size_t(first - whole.begin()));
+    EXPECT_EQ(list->FutureArray()[std::size_t(first - whole.begin())], *first);
+    EXPECT_NEAR(list->listView->contentOffset().y,
+        list->listView->rectForRowAtIndexPath({ int(first - whole.begin()), 0 }).y(), 1);
+
+    // Saved through the store alone, ahead of the first entry: at the top at once.
+    stage.host->navigation->popToRootViewController(qk::Animated::No);
+    list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+    ASSERT_TRUE(list);
+    MemoPageStage::addMemo({ .title = "体检", .start = dateAt(2026, 5, 23, 11, 0), .createSecond = 1779003000 });
+    ASSERT_FALSE(list->FutureArray().empty());
+    EXPECT_EQ(list->entryOfSection(0)->row().title, "体检");
+    EXPECT_LT(list->FutureArray().size(), whole.size());
+}
+
 TEST(QKDiaryListViewController, ImportedEntriesOpenTheirOwnEditors)
 {
     MemoPageStage stage;
