@@ -49,17 +49,21 @@ bool isLunar(MemoCycle cycle)
     return cycle == MemoCycle::LunarMonthly || cycle == MemoCycle::LunarYearly;
 }
 
-// The rule's own test on a solar day, without the start and end: what the day must pass before
-// the whole test is worth making. A search for a yearly day passes over hundreds of days.
-bool mayOccurOn(const BmemoRow& record, const qk::CivilDate& date, int weekday)
+// The rule's own test on a day, without the start and end: what the day must pass before the
+// whole test is worth making. A search for a yearly day passes over hundreds of days.
+bool mayOccurOn(const BmemoRow& record, const MemoRules::Day& day)
 {
     switch (record.cycle) {
     case MemoCycle::Weekly:
-        return weekday == record.dayOfWeek;
+        return day.weekday == record.dayOfWeek;
     case MemoCycle::Monthly:
-        return date.day == record.start.day;
+        return day.date.day == record.start.day;
     case MemoCycle::Yearly:
-        return date.month == record.start.month && date.day == record.start.day;
+        return day.date.month == record.start.month && day.date.day == record.start.day;
+    case MemoCycle::LunarMonthly:
+        return day.lunar.day == record.lunarStart.day;
+    case MemoCycle::LunarYearly:
+        return day.lunar.month == record.lunarStart.month && day.lunar.day == record.lunarStart.day;
     default:
         return true;
     }
@@ -181,15 +185,10 @@ Candidates searchCandidates(const MemoNextOccurrence::Series& series, qk::CivilD
     Candidates found;
     DaysFrom& days = DaysFrom::of(today);
     for (std::size_t offset = 0; offset <= std::size_t(kSearchDays); ++offset) {
-        const MemoRules::Day* day = &days.at(offset);
-        if (!mayOccurOn(record, day->date, day->weekday))
-            continue;
-        if (isLunar(cycle)) {
-            day = days.withLunar(offset);
-            if (!day)
-                return found; // past the lunar table
-        }
-        if (!MemoRules::occursOn(record, *day))
+        const MemoRules::Day* day = isLunar(cycle) ? days.withLunar(offset) : &days.at(offset);
+        if (!day)
+            return found; // past the lunar table
+        if (!mayOccurOn(record, *day) || !MemoRules::occursOn(record, *day))
             continue;
         auto occurrence
             = wholeSeconds(qk::dateFrom(day->date.year, day->date.month, day->date.day, start.hour, start.minute));
