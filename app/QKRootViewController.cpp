@@ -366,6 +366,7 @@ void QKRootViewController::viewDidLoad()
         makeAdWall();
         // The weather button is the main screen's own; its page then opens without decoding.
         SubsystemCalls::run(SubsystemCall::prepareWeatherPage);
+        SubsystemCalls::run(SubsystemCall::prepareMemoList);
         // The first frame's grid read its month by itself; the pages after it ask the whole book.
         UserMemoIndex::prepare();
     });

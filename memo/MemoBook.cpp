@@ -3,6 +3,7 @@
 #include "memo/AlbumImageViewController.h"
 #include "memo/ImagesBrowserViewController.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
+#include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
 #include "memo/QKDiaryRemindReplayViewController.h"
 #include "memo/QKDiarySelectDateViewController.h"
@@ -26,6 +27,7 @@ void registerMemoBook()
     SubsystemCalls::registerCall(SubsystemCall::setReminderBmemoArray, [] { QKGlobal::setReminderBmemoArray(); });
     SubsystemCalls::registerCall(
         SubsystemCall::setReminderTiQianBmemoArray, [] { QKGlobal::setReminderTiQianBmemoArray(); });
+    SubsystemCalls::registerCall(SubsystemCall::prepareMemoList, [] { QKDiaryListTableViewCell::preparePictures(); });
 
     // The memo editor.
     PageRegistry::registerPage<QKDiaryEditViewRurEdurArguments>(

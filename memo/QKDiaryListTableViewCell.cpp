@@ -2,14 +2,21 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "pages/ViewKit.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <array>
+
 namespace {
 
 constexpr double kWidth = 310;
+constexpr const char* kRedBar = "红色条.png";
+constexpr const char* kBlueBar = "蓝色条.png";
+// The marks of a memo with pictures, a repeat, a reminder and a birthday, in a row.
+constexpr std::array<const char*, 4> kMarks { "yj_tupian.png", "yj_chongfu.png", "yj_tixing.png", "yj_dangao.png" };
 
 } // namespace
 
@@ -35,11 +42,10 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
         = ViewKit::label(content, "labelShiJianCha", { 252, 8, 50, 28 }, { font(22), red, qk::TextAlignment::Center });
     labelTian
         = ViewKit::label(content, "labelTian", { 252, 34, 50, 14 }, { font(10), grey, qk::TextAlignment::Center });
-    // The marks of a memo with pictures, a repeat, a reminder and a birthday, in a row.
-    imageViewTP = ViewKit::picture(content, "imageViewTP", { 196, 35, 14, 14 }, "yj_tupian.png");
-    imageViewCF = ViewKit::picture(content, "imageViewCF", { 210, 35, 14, 14 }, "yj_chongfu.png");
-    imageViewTX = ViewKit::picture(content, "imageViewTX", { 224, 35, 14, 14 }, "yj_tixing.png");
-    imageViewSR = ViewKit::picture(content, "imageViewSR", { 238, 35, 14, 14 }, "yj_dangao.png");
+    imageViewTP = ViewKit::picture(content, "imageViewTP", { 196, 35, 14, 14 }, kMarks[0]);
+    imageViewCF = ViewKit::picture(content, "imageViewCF", { 210, 35, 14, 14 }, kMarks[1]);
+    imageViewTX = ViewKit::picture(content, "imageViewTX", { 224, 35, 14, 14 }, kMarks[2]);
+    imageViewSR = ViewKit::picture(content, "imageViewSR", { 238, 35, 14, 14 }, kMarks[3]);
     selectionMark = std::make_shared<qk::View>(qk::Rect { 0, 0, 3, 54 });
     selectionMark->setName("selectionMark");
     selectionMark->setTag(113);
@@ -47,6 +53,16 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     selectionMark->setHidden(true);
     content.addSubview(selectionMark);
     awakeFromNib();
+}
+
+void QKDiaryListTableViewCell::preparePictures()
+{
+    qk::dispatchGlobal([] {
+        for (const char* name : { kRedBar, kBlueBar })
+            qk::Image::named(name);
+        for (const char* name : kMarks)
+            qk::Image::named(name);
+    });
 }
 
 void QKDiaryListTableViewCell::awakeFromNib()
@@ -79,7 +95,7 @@ void QKDiaryListTableViewCell::show(const DiaryListRow& row)
     auto bar
         = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, frame().width(), QKGlobal::isIPhone6Plus() ? 60.0 : 54.0 });
     bar->setName(row.bar == DiaryListRow::Bar::Red ? "红色条" : "蓝色条");
-    bar->setImage(qk::Image::named(row.bar == DiaryListRow::Bar::Red ? "红色条.png" : "蓝色条.png"));
+    bar->setImage(qk::Image::named(row.bar == DiaryListRow::Bar::Red ? kRedBar : kBlueBar));
     setBackgroundView(bar);
     imageViewBackGround->setHidden(true);
 

@@ -18,6 +18,9 @@ public:
     static constexpr const char* kIdentifier = "QKDiaryListTableViewCell";
 
     QKDiaryListTableViewCell();
+    // Decodes on the worker pool the pictures of the rows, the costliest of the list's first
+    // visit to decode; the program asks it while the user looks at the main screen.
+    static void preparePictures();
 
     // What the list writes into the row.
     void show(const DiaryListRow& row);

@@ -15,6 +15,7 @@ enum class SubsystemCall {
     setYuJingGroundReminder, // refresh the weather warnings and schedule their notification
     setbackGroundReminder, // the memo book reschedules the festival and solar-term notices
     prepareWeatherPage, // the weather pages decode, off the main loop, the pictures their first visit shows
+    prepareMemoList, // the memo list decodes, off the main loop, the pictures its rows show
 };
 
 namespace SubsystemCalls {
