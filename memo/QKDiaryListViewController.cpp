@@ -171,8 +171,10 @@ void QKDiaryListViewController::viewDidLoad()
     qk::dispatchGlobal(
         weak_from_this(),
         [occurrences, withImportedEvents] { return occurrences.firstKeys(withImportedEvents, kFirstEntries); },
-        [this](MemoNextOccurrence::Keys keys) {
-            install(std::move(keys));
+        [this, read = m_reads](MemoNextOccurrence::Keys keys) {
+            // A read made on the main loop since then holds a later change of the book.
+            if (read == m_reads)
+                install(std::move(keys));
             applyCaptions();
             listView->setBackgroundColor(qk::Color::clear());
             listView->reloadData();
@@ -208,6 +210,7 @@ MemoNextOccurrence::Keys QKDiaryListViewController::readKeys() const
 
 void QKDiaryListViewController::install(MemoNextOccurrence::Keys keys)
 {
+    ++m_reads;
     m_FutureDic = std::move(keys.FutureDic);
     m_FutureArray = std::move(keys.FutureArray);
     m_through = keys.through;

@@ -131,6 +131,7 @@ private:
     std::optional<std::size_t> m_entriesRead;
     std::optional<std::int64_t> m_through;
     bool m_readingFurther = false;
+    int m_reads = 0; // entries installed so far
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
     std::shared_ptr<qk::ActionSheet> m_deleteSheet;
 };

@@ -6,6 +6,7 @@
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/tests/MemoPageStage.h"
 #include "pages/MemoEditorDone.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -254,6 +256,23 @@ TEST(QKDiaryListViewController, OneOffMemosAddedChangedOrDeletedElsewhereShowAtO
     auto again = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
     ASSERT_TRUE(again);
     EXPECT_EQ(shownTitles(*again), std::vector<std::string> { "5月30日 复查" });
+}
+
+// The first read runs on the worker pool; a memo saved before it lands is not lost by it.
+TEST(QKDiaryListViewController, AMemoSavedWhileTheFirstReadRunsStaysListed)
+{
+    MemoPageStage stage; // 2026-05-23 10:00
+    MemoPageStage::addMemo({ .title = "开会", .start = dateAt(2026, 5, 26, 15, 0), .createSecond = 1779000002 });
+    auto page = PageRegistry::make("QKDiaryListViewController", *stage.host->opener);
+    auto list = std::dynamic_pointer_cast<QKDiaryListViewController>(page);
+    ASSERT_TRUE(list);
+    stage.host->navigation->pushViewController(page, qk::Animated::No);
+    // The read has run; its entries wait on the main queue.
+    while (qk::globalJobsInFlight() > 0)
+        std::this_thread::yield();
+    MemoPageStage::addMemo({ .title = "体检", .start = dateAt(2026, 5, 24, 9, 0), .createSecond = 1779000003 });
+    stage.harness->advance(1);
+    EXPECT_EQ(shownTitles(*list), (std::vector<std::string> { "5月24日 体检", "5月26日 开会" }));
 }
 
 TEST(QKDiaryListViewController, TheFestivalOverlayWithNoMemosShowsThirtyDaysOfFestivals)
