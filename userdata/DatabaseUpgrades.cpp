@@ -73,8 +73,8 @@ constexpr const char* kDefaultLastTimeSet = "update bmemo set lastTimeSet = 0 wh
 // title or region is not touched.
 void markFestivalFirstYears()
 {
-    // Each update passes over the whole table, and after the first launch every row has its year:
-    // one read of the rows still without one leaves out the updates that would change nothing.
+    // Each update passes over the whole table, and after the first launch the rows it looks for
+    // have their year: one read of the rows without one leaves out the updates that find none.
     std::set<std::pair<long long, std::string>> undated;
     for (auto& row : QKGlobal::SelectVireCalendarBySql(
              "select distinct country, title from bmemo where memo_type=5 and cycle<>0 and syear is null", 2))
