@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/FileDigest.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
 
 #include <sqlite3.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -111,20 +114,25 @@ int query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>
     return code;
 }
 
+enum class Pages { Checked, KnownSound };
+
 // Reads the whole file once: its pages check out, and bmemo has every column the memo pages read
-// (those the launch's repair cannot add).
-State look(sqlite3* db, int& code)
+// (those the launch's repair cannot add). Pages known sound are not read again; the columns are
+// still asked, which also waits on a lock as the whole look does.
+State look(sqlite3* db, int& code, Pages pages)
 {
-    std::string check;
-    code = query(db, "pragma quick_check(1)", [&](sqlite3_stmt* statement) {
-        auto text = sqlite3_column_text(statement, 0);
-        check = text ? reinterpret_cast<const char*>(text) : "";
-    });
-    if (code != SQLITE_OK)
-        return fromCode(code);
-    if (check != "ok") {
-        qk::NSLog("用户数据库损坏: " + check);
-        return State::Damaged;
+    if (pages == Pages::Checked) {
+        std::string check;
+        code = query(db, "pragma quick_check(1)", [&](sqlite3_stmt* statement) {
+            auto text = sqlite3_column_text(statement, 0);
+            check = text ? reinterpret_cast<const char*>(text) : "";
+        });
+        if (code != SQLITE_OK)
+            return fromCode(code);
+        if (check != "ok") {
+            qk::NSLog("用户数据库损坏: " + check);
+            return State::Damaged;
+        }
     }
     std::vector<std::string> columns;
     code = query(db, "pragma table_info(bmemo)", [&](sqlite3_stmt* statement) {
@@ -143,6 +151,18 @@ State look(sqlite3* db, int& code)
     return State::Usable;
 }
 
+// The whole look reads every page of the file, at every launch. Its outcome follows from the
+// file's bytes alone, so a file that is byte for byte one a whole look found sound needs no other:
+// the SHA-256 of the bytes the last such look found sound is kept among the caches, under the
+// file's name. A journal beside the file may change its bytes at the first read, so then the
+// whole look runs.
+std::string recordPath(const std::string& path)
+{
+    if (qk::Sandbox::home().empty())
+        return {};
+    return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
+}
+
 } // namespace
 
 State probeOnce(const std::string& path)
@@ -156,11 +176,20 @@ State probeOnce(const std::string& path)
     if (!std::filesystem::is_regular_file(status))
         return State::Unreadable;
 
+    std::string record = recordPath(path);
+    std::optional<std::string> digest;
+    Pages pages = Pages::Checked;
+    if (!record.empty() && !hasSideFiles(path)) {
+        digest = qk::sha256HexOfFile(path);
+        if (digest && qk::files::read(record) == *digest)
+            pages = Pages::KnownSound;
+    }
+
     State state = State::Unreadable;
     for (int pass = 0; pass < 2; ++pass) {
         sqlite3* db = nullptr;
         int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        state = code == SQLITE_OK ? look(db, code) : fromCode(code);
+        state = code == SQLITE_OK ? look(db, code, pages) : fromCode(code);
         bool interrupted = code == SQLITE_READONLY_ROLLBACK;
         sqlite3_close(db);
         if (!interrupted)
@@ -170,6 +199,8 @@ State probeOnce(const std::string& path)
         // other file the journal is kept aside with it, never written into it.
         if (!hasDatabaseHeader(path))
             return State::Damaged;
+        pages = Pages::Checked;
+        digest.reset();
         if (pass == 0) {
             qk::NSLog("用户数据库有中断的写入，恢复");
             sqlite3* writer = nullptr;
@@ -178,6 +209,10 @@ State probeOnce(const std::string& path)
             sqlite3_close(writer);
         }
     }
+    // Recorded only when the bytes looked at are the ones hashed: no other writer came between.
+    if (state == State::Usable && pages == Pages::Checked && digest && !hasSideFiles(path)
+        && qk::sha256HexOfFile(path) == digest && qk::files::createDirectories(qk::Sandbox::caches()))
+        qk::files::writeAtomically(record, *digest);
     return state;
 }
 

@@ -19,6 +19,7 @@ enum class State {
 const char* describe(State state);
 
 // One look, without waiting for a lock: the whole file is read once and bmemo's columns checked.
+// A file byte for byte like the last one found sound is only hashed, not checked page by page.
 // A journal that a crash left beside a database is played back first, as SQLite does at a first
 // read; beside a file that is no database it is not, and the file counts as damaged.
 State probeOnce(const std::string& path);
