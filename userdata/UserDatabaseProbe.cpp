@@ -10,11 +10,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace UserDatabaseProbe {
@@ -163,6 +166,62 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
+// Writes the record for bytes of the file hashed a moment ago, when they are still the bytes there:
+// no journal beside the file, and hashed again, the same.
+void recordIfStill(const std::string& path, const std::string& record, const std::string& digest)
+{
+    if (!hasSideFiles(path) && qk::sha256HexOfFile(path) == digest && !hasSideFiles(path)
+        && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
+        qk::files::writeAtomically(record, digest);
+}
+
+// The file this process last found sound, as it stood on disk then. Between that look and the end
+// of the program, only SQLite's commits change it: another file put in its place (a restore, the
+// seed) has another inode and is looked at anew. So as the program ends, the record follows the
+// file as the program leaves it, and the next launch, finding those bytes, need not read every page.
+struct Followed {
+    std::string path;
+    std::string record;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+std::mutex& followedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<Followed>& followed()
+{
+    static std::optional<Followed> file;
+    return file;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> identityOf(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair { std::uint64_t(status.st_dev), std::uint64_t(status.st_ino) };
+}
+
+void follow(const std::string& path, const std::string& record, State state)
+{
+    auto identity = identityOf(path);
+    std::lock_guard lock(followedMutex());
+    // Made before the exit handler is registered, so that it is destroyed only after that has run.
+    auto& file = followed();
+    if (state != State::Usable || record.empty() || !identity) {
+        if (file && file->path == path)
+            file.reset();
+        return;
+    }
+    static bool registered = std::atexit([] { recordAsLeft(); }) == 0;
+    if (registered)
+        file = Followed { path, record, identity->first, identity->second };
+}
+
 } // namespace
 
 State probeOnce(const std::string& path)
@@ -210,9 +269,9 @@ State probeOnce(const std::string& path)
         }
     }
     // Recorded only when the bytes looked at are the ones hashed: no other writer came between.
-    if (state == State::Usable && pages == Pages::Checked && digest && !hasSideFiles(path)
-        && qk::sha256HexOfFile(path) == digest && qk::files::createDirectories(qk::Sandbox::caches()))
-        qk::files::writeAtomically(record, *digest);
+    if (state == State::Usable && pages == Pages::Checked && digest)
+        recordIfStill(path, record, *digest);
+    follow(path, record, state);
     return state;
 }
 
@@ -230,6 +289,20 @@ State probe(const std::string& path, const Patience& patience)
     if (waited.count() > 0)
         qk::NSLog(std::string("用户数据库等待 ") + std::to_string(waited.count()) + " ms: " + describe(state));
     return state;
+}
+
+void recordAsLeft()
+{
+    std::optional<Followed> file;
+    {
+        std::lock_guard lock(followedMutex());
+        file = followed();
+    }
+    if (!file || identityOf(file->path) != std::pair { file->device, file->inode } || hasSideFiles(file->path))
+        return;
+    auto digest = qk::sha256HexOfFile(file->path);
+    if (digest && qk::files::read(file->record) != *digest)
+        recordIfStill(file->path, file->record, *digest);
 }
 
 Wait setWait(Wait wait)

@@ -35,6 +35,11 @@ struct Patience {
 // Looks again while the file is locked, waiting `step` each time, until `budget` has been waited.
 State probe(const std::string& path, const Patience& patience = {});
 
+// As the program ends (registered by the first look that finds a file sound): the record of sound
+// bytes follows the file as the program leaves it, when it is still the file that look found
+// sound, with no journal beside it, and no look since found otherwise.
+void recordAsLeft();
+
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.
 Wait setWait(Wait wait);
 

@@ -1,4 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
+#include "platform/foundation/FileDigest.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
@@ -422,6 +423,55 @@ TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook
     ASSERT_TRUE(holder.holding());
     ASSERT_FALSE(UserDatabaseProbe::hasSideFiles(path()));
     EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Locked);
+}
+
+// As the program ends, the record follows the file as the program leaves it, so that the next
+// launch need not read every page again; but only the file the launch found sound, changed since
+// by commits alone.
+TEST_F(DatabaseProvisioningTest, AsTheProgramEndsTheRecordFollowsOnlyTheFileFoundSound)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    const std::string other = databaseWithManyMemos(documents("other.db"));
+    fixture::execute(other, "insert into bmemo(createtime, memo_type, title) values(1700000000000, 0, '别处')");
+    auto saveAMemo = [&] {
+        fixture::execute(path(), "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> since;
+        bool followed;
+    } cases[] = {
+        { "a memo saved", saveAMemo, true },
+        { "another file put in its place",
+            [&] { ASSERT_TRUE(qk::files::writeAtomically(path(), qk::files::read(other).value_or(""))); }, false },
+        { "a memo saved, and a journal left beside it",
+            [&] {
+                saveAMemo();
+                ASSERT_TRUE(qk::files::write(path() + "-journal", "journal"));
+            },
+            false },
+        { "a later look found a page damaged",
+            [&] {
+                std::string damaged = qk::files::read(path()).value_or("");
+                damaged.replace(damaged.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
+                ASSERT_TRUE(qk::files::write(path(), damaged));
+                ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Damaged);
+                ASSERT_TRUE(qk::files::write(path(), qk::files::read(other).value_or("")));
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        qk::files::remove(path() + "-journal");
+        databaseWithManyMemos(path());
+        ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+        c.since();
+        UserDatabaseProbe::recordAsLeft();
+        EXPECT_EQ(qk::files::read(record) == qk::sha256HexOfFile(path()), c.followed);
+    }
+    qk::files::remove(path() + "-journal");
 }
 
 TEST_F(DatabaseProvisioningTest, AnUnreadableDatabaseIsLeftAsItIs)
