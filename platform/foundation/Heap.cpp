@@ -33,12 +33,19 @@ void prepareHeap()
     auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // Through a volatile pointer: a compiler may drop a malloc that is freed unused.
     void* volatile grown = malloc(kHugePage);
+    auto start = reinterpret_cast<std::uintptr_t>(static_cast<void*>(grown));
     free(grown);
     auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    std::uintptr_t aligned = (before + kHugePage - 1) & ~(kHugePage - 1);
-    if (after <= aligned + kHugePage)
+    // From the freed block on, the heap is free space that only the header of its top chunk, below
+    // the block, describes.
+    std::uintptr_t aligned = (start + 64 + kHugePage - 1) & ~(kHugePage - 1);
+    if (!grown || after <= aligned + kHugePage)
         return; // the heap did not grow where it was (no brk heap): nothing to lay out
-    madvise(reinterpret_cast<void*>(aligned), (after - aligned) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    std::size_t length = (after - aligned) & ~(kHugePage - 1);
+    // The growth wrote a chunk header above the boundary; a small page left there would keep its
+    // two megabytes in small pages.
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_DONTNEED);
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
     // The part below the first huge-page boundary is filled in one call rather than a fault a page.
     std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     std::uintptr_t from = before & ~(page - 1);
