@@ -8,6 +8,7 @@
 #include "memo/QKGlobalReminders.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/Heap.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
@@ -118,6 +119,7 @@ void registerSubsystems()
 
 int main(int argc, char** argv)
 {
+    qk::prepareHeap();
     std::vector<std::string> arguments = qk::ServiceURLs::configure(argc, argv);
     if (!arguments.empty())
         arguments.erase(arguments.begin());

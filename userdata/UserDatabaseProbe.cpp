@@ -2,16 +2,22 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/FileDigest.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace UserDatabaseProbe {
@@ -111,20 +117,25 @@ int query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>
     return code;
 }
 
+enum class Pages { Checked, KnownSound };
+
 // Reads the whole file once: its pages check out, and bmemo has every column the memo pages read
-// (those the launch's repair cannot add).
-State look(sqlite3* db, int& code)
+// (those the launch's repair cannot add). Pages known sound are not read again; the columns are
+// still asked, which also waits on a lock as the whole look does.
+State look(sqlite3* db, int& code, Pages pages)
 {
-    std::string check;
-    code = query(db, "pragma quick_check(1)", [&](sqlite3_stmt* statement) {
-        auto text = sqlite3_column_text(statement, 0);
-        check = text ? reinterpret_cast<const char*>(text) : "";
-    });
-    if (code != SQLITE_OK)
-        return fromCode(code);
-    if (check != "ok") {
-        qk::NSLog("用户数据库损坏: " + check);
-        return State::Damaged;
+    if (pages == Pages::Checked) {
+        std::string check;
+        code = query(db, "pragma quick_check(1)", [&](sqlite3_stmt* statement) {
+            auto text = sqlite3_column_text(statement, 0);
+            check = text ? reinterpret_cast<const char*>(text) : "";
+        });
+        if (code != SQLITE_OK)
+            return fromCode(code);
+        if (check != "ok") {
+            qk::NSLog("用户数据库损坏: " + check);
+            return State::Damaged;
+        }
     }
     std::vector<std::string> columns;
     code = query(db, "pragma table_info(bmemo)", [&](sqlite3_stmt* statement) {
@@ -143,6 +154,74 @@ State look(sqlite3* db, int& code)
     return State::Usable;
 }
 
+// The whole look reads every page of the file, at every launch. Its outcome follows from the
+// file's bytes alone, so a file that is byte for byte one a whole look found sound needs no other:
+// the SHA-256 of the bytes the last such look found sound is kept among the caches, under the
+// file's name. A journal beside the file may change its bytes at the first read, so then the
+// whole look runs.
+std::string recordPath(const std::string& path)
+{
+    if (qk::Sandbox::home().empty())
+        return {};
+    return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
+}
+
+// Writes the record for bytes of the file hashed a moment ago, when they are still the bytes there:
+// no journal beside the file, and hashed again, the same.
+void recordIfStill(const std::string& path, const std::string& record, const std::string& digest)
+{
+    if (!hasSideFiles(path) && qk::sha256HexOfFile(path) == digest && !hasSideFiles(path)
+        && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
+        qk::files::writeAtomically(record, digest);
+}
+
+// The file this process last found sound, as it stood on disk then. Between that look and the end
+// of the program, only SQLite's commits change it: another file put in its place (a restore, the
+// seed) has another inode and is looked at anew. So as the program ends, the record follows the
+// file as the program leaves it, and the next launch, finding those bytes, need not read every page.
+struct Followed {
+    std::string path;
+    std::string record;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+std::mutex& followedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<Followed>& followed()
+{
+    static std::optional<Followed> file;
+    return file;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> identityOf(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::pair { std::uint64_t(status.st_dev), std::uint64_t(status.st_ino) };
+}
+
+void follow(const std::string& path, const std::string& record, State state)
+{
+    auto identity = identityOf(path);
+    std::lock_guard lock(followedMutex());
+    // Made before the exit handler is registered, so that it is destroyed only after that has run.
+    auto& file = followed();
+    if (state != State::Usable || record.empty() || !identity) {
+        if (file && file->path == path)
+            file.reset();
+        return;
+    }
+    static bool registered = std::atexit([] { recordAsLeft(); }) == 0;
+    if (registered)
+        file = Followed { path, record, identity->first, identity->second };
+}
+
 } // namespace
 
 State probeOnce(const std::string& path)
@@ -156,11 +235,20 @@ State probeOnce(const std::string& path)
     if (!std::filesystem::is_regular_file(status))
         return State::Unreadable;
 
+    std::string record = recordPath(path);
+    std::optional<std::string> digest;
+    Pages pages = Pages::Checked;
+    if (!record.empty() && !hasSideFiles(path)) {
+        digest = qk::sha256HexOfFile(path);
+        if (digest && qk::files::read(record) == *digest)
+            pages = Pages::KnownSound;
+    }
+
     State state = State::Unreadable;
     for (int pass = 0; pass < 2; ++pass) {
         sqlite3* db = nullptr;
         int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        state = code == SQLITE_OK ? look(db, code) : fromCode(code);
+        state = code == SQLITE_OK ? look(db, code, pages) : fromCode(code);
         bool interrupted = code == SQLITE_READONLY_ROLLBACK;
         sqlite3_close(db);
         if (!interrupted)
@@ -170,6 +258,8 @@ State probeOnce(const std::string& path)
         // other file the journal is kept aside with it, never written into it.
         if (!hasDatabaseHeader(path))
             return State::Damaged;
+        pages = Pages::Checked;
+        digest.reset();
         if (pass == 0) {
             qk::NSLog("用户数据库有中断的写入，恢复");
             sqlite3* writer = nullptr;
@@ -178,6 +268,10 @@ State probeOnce(const std::string& path)
             sqlite3_close(writer);
         }
     }
+    // Recorded only when the bytes looked at are the ones hashed: no other writer came between.
+    if (state == State::Usable && pages == Pages::Checked && digest)
+        recordIfStill(path, record, *digest);
+    follow(path, record, state);
     return state;
 }
 
@@ -195,6 +289,20 @@ State probe(const std::string& path, const Patience& patience)
     if (waited.count() > 0)
         qk::NSLog(std::string("用户数据库等待 ") + std::to_string(waited.count()) + " ms: " + describe(state));
     return state;
+}
+
+void recordAsLeft()
+{
+    std::optional<Followed> file;
+    {
+        std::lock_guard lock(followedMutex());
+        file = followed();
+    }
+    if (!file || identityOf(file->path) != std::pair { file->device, file->inode } || hasSideFiles(file->path))
+        return;
+    auto digest = qk::sha256HexOfFile(file->path);
+    if (digest && qk::files::read(file->record) != *digest)
+        recordIfStill(file->path, file->record, *digest);
 }
 
 Wait setWait(Wait wait)

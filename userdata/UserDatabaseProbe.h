@@ -19,6 +19,7 @@ enum class State {
 const char* describe(State state);
 
 // One look, without waiting for a lock: the whole file is read once and bmemo's columns checked.
+// A file byte for byte like the last one found sound is only hashed, not checked page by page.
 // A journal that a crash left beside a database is played back first, as SQLite does at a first
 // read; beside a file that is no database it is not, and the file counts as damaged.
 State probeOnce(const std::string& path);
@@ -33,6 +34,11 @@ struct Patience {
 };
 // Looks again while the file is locked, waiting `step` each time, until `budget` has been waited.
 State probe(const std::string& path, const Patience& patience = {});
+
+// As the program ends (registered by the first look that finds a file sound): the record of sound
+// bytes follows the file as the program leaves it, when it is still the file that look found
+// sound, with no journal beside it, and no look since found otherwise.
+void recordAsLeft();
 
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.
 Wait setWait(Wait wait);

@@ -14,12 +14,17 @@ std::string md5Hex(std::string_view bytes)
         || !EVP_DigestUpdate(context.get(), bytes.data(), bytes.size())
         || !EVP_DigestFinal_ex(context.get(), digest, &length))
         return {};
+    return hexDigits(digest, length);
+}
+
+std::string hexDigits(const unsigned char* bytes, std::size_t count)
+{
     static constexpr char hex[] = "0123456789abcdef";
     std::string result;
-    result.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        result += hex[digest[i] >> 4];
-        result += hex[digest[i] & 0xF];
+    result.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        result += hex[bytes[i] >> 4];
+        result += hex[bytes[i] & 0xF];
     }
     return result;
 }

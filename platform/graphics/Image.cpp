@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
@@ -153,7 +154,10 @@ cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& problem)
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
-    info.out_color_space = JCS_RGB;
+    // Straight into the picture's rows: cairo keeps an RGB24 pixel as a native-endian word, which on
+    // a little-endian machine lies in memory as libjpeg-turbo's BGRA (whose A it sets opaque).
+    constexpr bool kStraightRows = std::endian::native == std::endian::little;
+    info.out_color_space = kStraightRows ? JCS_EXT_BGRA : JCS_RGB;
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width), int(info.output_height));
     unsigned char* pixels = cairo_image_surface_get_data(surface);
@@ -164,12 +168,16 @@ cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& problem)
         return nullptr;
     }
     int stride = cairo_image_surface_get_stride(surface);
-    row.resize(std::size_t(info.output_width) * 3);
+    if (!kStraightRows)
+        row.resize(std::size_t(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
-        unsigned char* rowPointer = row.data();
         unsigned y = info.output_scanline;
+        unsigned char* target = pixels + std::size_t(y) * std::size_t(stride);
+        unsigned char* rowPointer = kStraightRows ? target : row.data();
         jpeg_read_scanlines(&info, &rowPointer, 1);
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
+        if (kStraightRows)
+            continue;
+        auto* out = reinterpret_cast<std::uint32_t*>(target);
         for (unsigned x = 0; x < info.output_width; ++x)
             out[x] = 0xff000000u | (std::uint32_t(row[x * 3]) << 16) | (std::uint32_t(row[x * 3 + 1]) << 8)
                 | row[x * 3 + 2];

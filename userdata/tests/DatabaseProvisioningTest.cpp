@@ -1,4 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
+#include "platform/foundation/FileDigest.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
@@ -234,8 +235,9 @@ TEST_F(DatabaseProvisioningTest, ADamagedDatabaseIsKeptAsideUnderANameOfItsOwnAn
 // until released. The lock is real; only the launch's waiting for it runs on virtual time.
 class LockHolder {
 public:
-    LockHolder(const std::string& path, const char* begin)
-        : m_thread([this, path, begin] { hold(path, begin); })
+    enum class Writes { ARow, Nothing };
+    LockHolder(const std::string& path, const char* begin, Writes writes = Writes::ARow)
+        : m_thread([this, path, begin, writes] { hold(path, begin, writes); })
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_state != State::Starting; });
@@ -262,15 +264,16 @@ public:
 private:
     enum class State { Starting, Holding, Failed, Releasing, Released };
 
-    void hold(const std::string& path, const char* begin)
+    void hold(const std::string& path, const char* begin, Writes writes)
     {
         sqlite3* db = nullptr;
         bool held = sqlite3_open(path.c_str(), &db) == SQLITE_OK
             && sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
-            && sqlite3_exec(db,
-                   "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')", nullptr,
-                   nullptr, nullptr)
-                == SQLITE_OK;
+            && (writes == Writes::Nothing
+                || sqlite3_exec(db,
+                       "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '另一个连接')",
+                       nullptr, nullptr, nullptr)
+                    == SQLITE_OK);
         std::unique_lock lock(m_mutex);
         m_state = held ? State::Holding : State::Failed;
         m_changed.notify_all();
@@ -377,6 +380,98 @@ TEST_F(DatabaseProvisioningTest, ALaterLookSeesAPageDamagedSinceTheLaunchLooked)
     ASSERT_TRUE(qk::files::write(path(), damaged));
     std::filesystem::last_write_time(path(), written + std::chrono::seconds(1));
     EXPECT_FALSE(DatabaseProvisioning::hasUserDatabase());
+}
+
+// A launch reads every page of the user database only when its bytes are not those a whole look
+// last found sound; a file that changed in any way, or that another connection holds, is still
+// found as it is.
+TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string sound = qk::files::read(databaseWithManyMemos(path())).value_or("");
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+    ASSERT_TRUE(qk::files::exists(record));
+    const std::string vouched = qk::files::read(record).value_or("");
+
+    std::string damaged = sound;
+    damaged.replace(damaged.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
+    std::string withoutMemos = documents("other.db");
+    fixture::createUserDatabase(withoutMemos, fixture::Shape::Columns37);
+    fixture::execute(withoutMemos, "drop table bmemo");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        State found;
+    } cases[] = {
+        { "the same bytes", sound, State::Usable },
+        { "a page overwritten, the size kept", damaged, State::Damaged },
+        { "another database without the memo table", qk::files::read(withoutMemos).value_or(""), State::Damaged },
+        { "the sound bytes again, in a new file", sound, State::Usable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        ASSERT_TRUE(qk::files::write(path(), c.bytes));
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), c.found);
+        EXPECT_EQ(qk::files::read(record), vouched) << "only sound bytes are vouched for";
+    }
+
+    // Held by a writer that has not written yet: no journal tells of it, the bytes are the sound
+    // ones, and still the launch waits for the lock as before.
+    LockHolder holder(path(), "begin exclusive", LockHolder::Writes::Nothing);
+    ASSERT_TRUE(holder.holding());
+    ASSERT_FALSE(UserDatabaseProbe::hasSideFiles(path()));
+    EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Locked);
+}
+
+// As the program ends, the record follows the file as the program leaves it, so that the next
+// launch need not read every page again; but only the file the launch found sound, changed since
+// by commits alone.
+TEST_F(DatabaseProvisioningTest, AsTheProgramEndsTheRecordFollowsOnlyTheFileFoundSound)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    const std::string other = databaseWithManyMemos(documents("other.db"));
+    fixture::execute(other, "insert into bmemo(createtime, memo_type, title) values(1700000000000, 0, '别处')");
+    auto saveAMemo = [&] {
+        fixture::execute(path(), "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> since;
+        bool followed;
+    } cases[] = {
+        { "a memo saved", saveAMemo, true },
+        { "another file put in its place",
+            [&] { ASSERT_TRUE(qk::files::writeAtomically(path(), qk::files::read(other).value_or(""))); }, false },
+        { "a memo saved, and a journal left beside it",
+            [&] {
+                saveAMemo();
+                ASSERT_TRUE(qk::files::write(path() + "-journal", "journal"));
+            },
+            false },
+        { "a later look found a page damaged",
+            [&] {
+                std::string damaged = qk::files::read(path()).value_or("");
+                damaged.replace(damaged.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
+                ASSERT_TRUE(qk::files::write(path(), damaged));
+                ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Damaged);
+                ASSERT_TRUE(qk::files::write(path(), qk::files::read(other).value_or("")));
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        qk::files::remove(path() + "-journal");
+        databaseWithManyMemos(path());
+        ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+        c.since();
+        UserDatabaseProbe::recordAsLeft();
+        EXPECT_EQ(qk::files::read(record) == qk::sha256HexOfFile(path()), c.followed);
+    }
+    qk::files::remove(path() + "-journal");
 }
 
 TEST_F(DatabaseProvisioningTest, AnUnreadableDatabaseIsLeftAsItIs)
