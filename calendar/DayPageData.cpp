@@ -49,6 +49,7 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
 
     data.rurEdurMArray = memoRows(day);
     data.festivalKeys = QKGlobal::GetJrRi(day.year, day.month, day.day, QKGlobal::getMonthWeekday(day.year, day.month));
+    data.rows.reserve(data.festivalKeys.size() + data.rurEdurMArray.size());
     for (const auto& key : data.festivalKeys)
         data.rows.push_back(DayRow::festival(key));
     for (const auto& memo : data.rurEdurMArray)

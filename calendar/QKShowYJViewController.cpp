@@ -370,8 +370,9 @@ void QKShowYJViewController::GetYJAllData(bool)
     reloadDayMarks();
     reloadInfoButtons();
     reloadWeekText();
-    rurEdurMArray = m_data.rurEdurMArray;
-    yiJiTableDataSourceArray = m_data.rows;
+    // The page keeps its own lists of the day's rows; the data keeps the texts.
+    rurEdurMArray = std::move(m_data.rurEdurMArray);
+    yiJiTableDataSourceArray = std::move(m_data.rows);
     reloadHistory();
     reloadList();
 }

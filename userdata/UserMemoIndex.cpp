@@ -559,10 +559,15 @@ std::vector<BmemoRow> UserMemoIndex::ofDay(int year, int month, int day)
     auto oneOff = index->oneOffMonths.contains(monthKey(year, month)) ? oneOffMemos(year, month, day, day)
                                                                       : std::vector<Memo> {};
     auto tested = MemoRules::Day::of({ year, month, day });
-    auto once = oneOff.begin();
+    // A busy day holds a thousand memos or more: the rows are copied once, into room made for all.
+    std::vector<const Memo*> repeating;
     for (const auto& memo : index->memos) {
-        if (!hasDayTest(memo->row.cycle) || !MemoRules::occursOn(memo->row, tested))
-            continue;
+        if (hasDayTest(memo->row.cycle) && MemoRules::occursOn(memo->row, tested))
+            repeating.push_back(memo.get());
+    }
+    found.reserve(oneOff.size() + repeating.size());
+    auto once = oneOff.begin();
+    for (const Memo* memo : repeating) {
         for (; once != oneOff.end() && earlier(*once, *memo); ++once)
             found.push_back(std::move(once->row));
         found.push_back(memo->row);

@@ -34,6 +34,7 @@ struct Spares {
     std::mutex mutex;
     std::vector<cairo_surface_t*> surfaces; // the most recently let go last
     std::size_t bytes = 0;
+    std::vector<std::pair<int, int>> lentSizes; // of spares lent to smaller pictures
 
     ~Spares()
     {
@@ -46,9 +47,14 @@ struct Spares {
 };
 Spares s_spares;
 
+// A picture drawn on a spare's pixels holds the spare under this key; the spare waits again when
+// the picture goes.
+const cairo_user_data_key_t kLentKey {};
+
 void keepOrDestroy(cairo_surface_t* surface)
 {
     bool keep = cairo_surface_get_reference_count(surface) == 1 && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
+        && !cairo_surface_get_user_data(surface, &kLentKey)
         && cairo_image_surface_get_width(surface) * cairo_image_surface_get_height(surface) >= kMinSparePixels;
     if (keep && !Spares::gone) {
         std::lock_guard lock(s_spares.mutex);
@@ -66,30 +72,100 @@ void keepOrDestroy(cairo_surface_t* surface)
     cairo_surface_destroy(surface);
 }
 
-// A transparent ARGB picture of the size: a spare one cleared, or a new one.
-cairo_surface_t* transparentSurface(int width, int height)
+// The spare that serves a picture of the size, taken out of the waiting ones: one of that very
+// size, else the smallest whose pixels hold the picture and that the picture fills at least a
+// quarter of. So the screen's spare frame serves a page's snapshot taken for a slide (a picture
+// needed once in a while, which would otherwise cost fresh memory each time), while small
+// pictures leave it alone.
+cairo_surface_t* takeSpare(int width, int height)
+{
+    const std::size_t needed
+        = std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) * std::size_t(height);
+    std::lock_guard lock(s_spares.mutex);
+    auto best = s_spares.surfaces.end();
+    for (auto it = s_spares.surfaces.begin(); it != s_spares.surfaces.end(); ++it) {
+        cairo_surface_t* surface = *it;
+        if (cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height) {
+            best = it;
+            break;
+        }
+        const std::size_t bytes = bytesOf(surface);
+        if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && bytes >= needed && bytes <= 4 * needed
+            && (best == s_spares.surfaces.end() || bytes < bytesOf(*best)))
+            best = it;
+    }
+    if (best == s_spares.surfaces.end())
+        return nullptr;
+    cairo_surface_t* spare = *best;
+    s_spares.bytes -= bytesOf(spare);
+    s_spares.surfaces.erase(best);
+    return spare;
+}
+
+// A picture of the size on a spare's pixels; it holds the spare until it goes.
+cairo_surface_t* lentSurface(cairo_surface_t* spare, int width, int height)
+{
+    if (cairo_image_surface_get_width(spare) == width && cairo_image_surface_get_height(spare) == height)
+        return spare;
+    cairo_surface_t* lent = cairo_image_surface_create_for_data(cairo_image_surface_get_data(spare),
+        CAIRO_FORMAT_ARGB32, width, height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width));
+    const std::pair spareSize { cairo_image_surface_get_width(spare), cairo_image_surface_get_height(spare) };
+    auto giveBack = [](void* held) {
+        auto* lender = static_cast<cairo_surface_t*>(held);
+        if (!Spares::gone) {
+            std::lock_guard lock(s_spares.mutex);
+            auto& sizes = s_spares.lentSizes;
+            auto found = std::find(sizes.begin(), sizes.end(),
+                std::pair { cairo_image_surface_get_width(lender), cairo_image_surface_get_height(lender) });
+            if (found != sizes.end())
+                sizes.erase(found);
+        }
+        keepOrDestroy(lender);
+    };
+    if (cairo_surface_set_user_data(lent, &kLentKey, spare, giveBack) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(lent);
+        keepOrDestroy(spare);
+        return nullptr;
+    }
+    std::lock_guard lock(s_spares.mutex);
+    s_spares.lentSizes.push_back(spareSize);
+    return lent;
+}
+
+// The pixels of `replaced`, the picture the new one replaces, when nobody else holds them and
+// the spare of their size that would serve is lent out: drawing the screen's frames on two sets
+// of pixels in turn leaves one waiting between frames, and while a snapshot borrows that one the
+// frames are drawn on the other alone, instead of on fresh memory.
+cairo_surface_t* takeBack(std::shared_ptr<cairo_surface_t>& replaced, int width, int height)
+{
+    if (!replaced || replaced.use_count() != 1 || cairo_surface_get_reference_count(replaced.get()) != 1
+        || cairo_image_surface_get_width(replaced.get()) != width
+        || cairo_image_surface_get_height(replaced.get()) != height)
+        return nullptr;
+    {
+        std::lock_guard lock(s_spares.mutex);
+        const auto& sizes = s_spares.lentSizes;
+        if (std::find(sizes.begin(), sizes.end(), std::pair { width, height }) == sizes.end())
+            return nullptr;
+    }
+    cairo_surface_t* surface = cairo_surface_reference(replaced.get());
+    replaced.reset();
+    return surface;
+}
+
+// A transparent ARGB picture of the size: a spare one cleared, the replaced one's pixels
+// cleared, or a new one.
+cairo_surface_t* transparentSurface(int width, int height, std::shared_ptr<cairo_surface_t>& replaced)
 {
     if (width * height >= kMinSparePixels && !Spares::gone) {
-        cairo_surface_t* spare = nullptr;
-        {
-            std::lock_guard lock(s_spares.mutex);
-            auto found
-                = std::find_if(s_spares.surfaces.begin(), s_spares.surfaces.end(), [&](cairo_surface_t* surface) {
-                      return cairo_image_surface_get_width(surface) == width
-                          && cairo_image_surface_get_height(surface) == height;
-                  });
-            if (found != s_spares.surfaces.end()) {
-                spare = *found;
-                s_spares.bytes -= bytesOf(spare);
-                s_spares.surfaces.erase(found);
-            }
-        }
-        if (spare) {
-            cairo_t* cr = cairo_create(spare);
+        cairo_surface_t* spare = takeSpare(width, height);
+        cairo_surface_t* surface = spare ? lentSurface(spare, width, height) : takeBack(replaced, width, height);
+        if (surface) {
+            cairo_t* cr = cairo_create(surface);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
             cairo_paint(cr);
             cairo_destroy(cr);
-            return spare;
+            return surface;
         }
     }
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -327,9 +403,14 @@ Image Image::fromFile(const std::string& path)
 
 Image Image::render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
 {
+    return renderReplacing(Image(), size, scale, draw);
+}
+
+Image Image::renderReplacing(Image replaced, Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
+{
     int w = std::max(1, int(std::ceil(size.width * scale - 1e-6)));
     int h = std::max(1, int(std::ceil(size.height * scale - 1e-6)));
-    cairo_surface_t* surface = transparentSurface(w, h);
+    cairo_surface_t* surface = transparentSurface(w, h, replaced.m_surface);
     {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);

@@ -158,7 +158,9 @@ Image Window::paint(double scale)
     s_needsPaint = false;
     m_lastScale = scale;
     Rect box = bounds();
-    m_lastFrame = Image::render(box.size, scale, [&](GraphicsContext& context) {
+    // Frames are drawn on two sets of pixels in turn; while a snapshot (a page about to slide)
+    // borrows the one waiting, they are drawn on the last frame's own.
+    m_lastFrame = Image::renderReplacing(std::move(m_lastFrame), box.size, scale, [&](GraphicsContext& context) {
         // The screen behind every window is black.
         context.setFillColor(Color::black());
         context.fillRect(box);

@@ -4,6 +4,7 @@
 #include "platform/graphics/tests/ExifSegment.h"
 #include "testing/SandboxGuard.h"
 
+#include <cairo.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -261,4 +262,41 @@ TEST(Image, PicturesOfOneSizeStartClearAndKeepTheirOwnPixels)
     for (int round = 0; round < 4; ++round)
         EXPECT_EQ(filled(Color::blue()).pixel(150, 140), Color::blue());
     EXPECT_EQ(copy.pixel(150, 140), Color::red());
+}
+
+// A spare picture larger than the one asked for lends it its pixels (a page's snapshot drawn on the
+// screen's spare frame): the new picture starts clear however it is laid over the old pixels, the
+// lender serves no other picture while the borrower is held, and serves again once it goes.
+TEST(Image, APictureOnALargerSparesPixelsStartsClearAndKeepsThemWhileHeld)
+{
+    auto filled = [](Size size, const Color& color) {
+        return Image::render(size, 1, [&](GraphicsContext& context) {
+            context.setFillColor(color);
+            context.fillRect({ { 0, 0 }, size });
+        });
+    };
+    auto pixelsOf = [](const Image& image) { return cairo_image_surface_get_data(image.surface()); };
+    const Size large { 1003, 917 };
+    Image lender = filled(large, Color::red());
+    const unsigned char* lent = pixelsOf(lender);
+    lender = {};
+
+    // Narrower rows than the lender's: each starts at another place of the old pixels.
+    Image borrower = Image::render({ 997, 851 }, 1, [](GraphicsContext& context) {
+        context.setFillColor(Color::blue());
+        context.fillRect({ 0, 0, 10, 10 });
+    });
+    EXPECT_EQ(pixelsOf(borrower), lent);
+    for (auto [x, y] :
+        { std::pair { 5, 5 }, { 20, 0 }, { 996, 0 }, { 0, 1 }, { 996, 425 }, { 500, 850 }, { 996, 850 } })
+        EXPECT_EQ(borrower.pixel(x, y), x < 10 && y < 10 ? Color::blue() : Color::clear()) << x << "," << y;
+
+    Image other = filled(large, Color::green());
+    EXPECT_NE(pixelsOf(other), lent);
+    EXPECT_EQ(borrower.pixel(500, 425), Color::clear());
+
+    borrower = {};
+    Image again = filled(large, Color::green());
+    EXPECT_EQ(pixelsOf(again), lent);
+    EXPECT_EQ(again.pixel(1002, 916), Color::green());
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <cairo.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -379,6 +380,49 @@ TEST(Render, ASheetMostlyOutOfSightPaintsAsOneDrawnThereAfresh)
             EXPECT_TRUE(samePixels(after, expected)) << "after " << step << " moves";
         }
     }
+}
+
+// A page slides from a snapshot of itself taken between two frames: the snapshot is drawn on the
+// window's spare frame rather than on fresh memory, shows the page alone, and keeps its pixels
+// while the window goes on painting frames of the changed page over and beside it.
+TEST(Render, ASnapshotTakenBetweenFramesKeepsItsPixelsWhileFramesGoOn)
+{
+    auto pixelsOf = [](const Image& image) { return cairo_image_surface_get_data(image.surface()); };
+    Window window({ 0, 0, 320, 568 });
+    window.setBackgroundColor(Color::white());
+    auto page = std::make_shared<View>(Rect { 0, 58, 320, 510 });
+    page->setBackgroundColor(Color::red());
+    auto mark = std::make_shared<View>(Rect { 0, 0, 40, 40 });
+    mark->setBackgroundColor(Color::black());
+    page->addSubview(mark);
+    window.addSubview(page);
+    const unsigned char* spare = pixelsOf(window.paint(2));
+    window.setNeedsPaint();
+    const unsigned char* shown = pixelsOf(window.paint(2));
+    EXPECT_NE(shown, spare);
+
+    Image snapshot = page->snapshot(2);
+    EXPECT_EQ(pixelsOf(snapshot), spare);
+    page->setBackgroundColor(Color::blue());
+    mark->setHidden(true);
+    for (double x : { 0.0, 80.0, 160.0, 240.0 }) {
+        page->setFrame({ x, 58, 320, 510 });
+        Image frame = window.paint(2);
+        EXPECT_EQ(pixelsOf(frame), shown);
+        EXPECT_TRUE(near(frame.pixel(10, 2 * 58 + 10), x == 0 ? Color::blue() : Color::white())) << x;
+        EXPECT_TRUE(near(frame.pixel(int(2 * x) + 10, 2 * 58 + 10), Color::blue())) << x;
+    }
+    EXPECT_EQ(snapshot.pixelWidth(), 640);
+    EXPECT_EQ(snapshot.pixelHeight(), 1020);
+    EXPECT_TRUE(near(snapshot.pixel(10, 10), Color::black()));
+    for (auto [x, y] : { std::pair { 100, 10 }, { 639, 1019 }, { 320, 510 } })
+        EXPECT_TRUE(near(snapshot.pixel(x, y), Color::red())) << x << "," << y;
+
+    // Once the snapshot goes, the frames take turns on two sets of pixels again.
+    snapshot = {};
+    window.setNeedsPaint();
+    EXPECT_EQ(pixelsOf(window.paint(2)), spare);
+    EXPECT_TRUE(near(window.lastFrame().pixel(10, 2 * 58 + 10), Color::white()));
 }
 
 // Pixels kept from a view that went serve the next view of their size: nothing of the old
