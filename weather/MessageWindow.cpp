@@ -50,6 +50,12 @@ void MessageWindow::hidden()
     m_messageLabel->setHidden(true);
 }
 
+qk::View* MessageWindow::hitTest(qk::Point point)
+{
+    qk::View* hit = qk::Window::hitTest(point);
+    return hit == m_messageLabel.get() ? hit : nullptr;
+}
+
 void MessageWindow::touchesBegan(const qk::Touches& touches)
 {
     qk::Window::touchesBegan(touches);

@@ -13,7 +13,8 @@ struct Notification;
 
 // A strip above every other window that shows short notices, orange on black: each
 // "MessageSendNotification" (user info {"message": text}) shows its text and hides it again
-// 4.5 s later; a touch on the shown notice goes back to the one before it.
+// 4.5 s later; a touch on the shown notice goes back to the one before it. Elsewhere the strip
+// takes no touch: what lies beneath (a page's 保存 at the top right) answers as if it were not there.
 class MessageWindow : public qk::Window {
 public:
     static constexpr const char* notificationName = "MessageSendNotification";
@@ -25,6 +26,7 @@ public:
     void messageReceived(const qk::Notification& notification);
     void hidden();
     void touchesBegan(const qk::Touches& touches) override;
+    qk::View* hitTest(qk::Point point) override;
 
     const std::vector<std::string>& messageArray() const { return m_messageArray; }
     const std::shared_ptr<qk::Label>& messageLabel() const { return m_messageLabel; }

@@ -926,5 +926,8 @@ void QKWeatherViewController::changeAudioSessionWithPlayback(bool playback)
 
 void QKWeatherViewController::PressBack()
 {
-    Presentations::revealOut(*view(), view()->superview(), 0.4, {});
+    // Once out of sight the page leaves the main screen, so visits do not pile up hidden pages
+    // (each holds its full-screen pictures).
+    auto self = shared_from_this();
+    Presentations::revealOut(*view(), view()->superview(), 0.4, [self] { self->view()->removeFromSuperview(); });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "userdata/BmemoStore.h"
 #include "weather/DataBase.h"
 #include "weather/MessageWindow.h"
 #include "weather/PcmPlayer.h"
@@ -51,6 +52,7 @@ public:
         , stage({ .device = device })
     {
         registerWeatherPages();
+        registerMemoBook();
         qk::ServiceURLs::setBase(qk::Service::Weather, stage.server.url("/outside/weather"));
         qk::ServiceURLs::setBase(qk::Service::WarningFeed, stage.server.url("/outside/warning"));
         stage.server.addFile("/weather/101010100.txt", sample("/weather/101010100.txt"));
@@ -138,6 +140,8 @@ TEST(WeatherFlow, EveryVisitHasABackgroundAndADragToTheRightCloses)
         flow.dragRight();
         EXPECT_TRUE(page->view()->isHidden());
         EXPECT_EQ(flow.stage.harness->find("QKWeatherViewController"), nullptr);
+        // Gone from the main screen, not only hidden: visits do not pile up pages.
+        EXPECT_EQ(page->view()->superview(), nullptr);
 
         // An hour later, within the cache time: no answer, the cached page and its background.
         flow.relaunch("2020-05-23 11:00:00");
@@ -174,6 +178,22 @@ TEST(WeatherFlow, EveryVisitHasABackgroundAndADragToTheRightCloses)
         flow.stage.harness->saveScreenshot("weather-flow-3-server-down-" + sizeName(device));
         flow.dragRight();
         EXPECT_TRUE(page->view()->isHidden());
+
+        // The notice's strip lies over the top of the screen: a memo written next is saved by the
+        // editor's 保存 beneath it, at once and after the notice has gone.
+        for (double wait : { 0.0, 10.0 }) {
+            SCOPED_TRACE(wait);
+            flow.stage.harness->advance(wait);
+            ASSERT_TRUE(flow.stage.harness->tap("AddActrionButton"));
+            flow.stage.harness->advance(1);
+            ASSERT_NE(flow.stage.harness->find("QKDiaryEditViewRurEdur"), nullptr);
+            std::string text = "午饭" + std::to_string(int(wait));
+            flow.stage.harness->type(text);
+            ASSERT_TRUE(flow.stage.harness->tap("btnDone"));
+            flow.stage.harness->advance(1);
+            EXPECT_EQ(flow.stage.harness->find("QKDiaryEditViewRurEdur"), nullptr);
+            EXPECT_EQ(BmemoStore::findWhere("content=?1", { text }).size(), 1u);
+        }
     }
 }
 

@@ -190,7 +190,11 @@ void Window::sendTouch(TouchPhase phase, Point location)
         auto overlays = overlayWindows();
         for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
             Window* overlay = *it;
-            if (overlay != this && overlay->isUserInteractionEnabled() && overlay->frame().contains(location)) {
+            if (overlay == this || !overlay->isUserInteractionEnabled() || !overlay->frame().contains(location))
+                continue;
+            // A window whose views take no touch there lets it through to the windows beneath.
+            Point local { location.x - overlay->frame().x(), location.y - overlay->frame().y() };
+            if (overlay->hitTest(overlay->convertPointFrom(local, nullptr))) {
                 m_touchOverlay = overlay->weak_from_this();
                 break;
             }

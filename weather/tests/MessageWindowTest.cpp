@@ -1,6 +1,7 @@
 // The floating notice: what it shows, for how long, and what a touch on it does.
 #include "weather/MessageWindow.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "testing/SandboxGuard.h"
@@ -74,6 +75,29 @@ TEST_F(MessageWindowTest, TouchesOnTheNoticeGoBackAndThenDoNothing)
     clock.advance(5.0);
     touch(onLabel);
     EXPECT_EQ(notice->messageArray().size(), 1u);
+}
+
+// The strip covers the top of the screen: only the notice it shows takes a touch; everywhere
+// else, and while it shows nothing, the window beneath has it.
+TEST_F(MessageWindowTest, TouchesBesideTheShownNoticeReachTheWindowBeneath)
+{
+    auto button = std::make_shared<qk::Control>(qk::Rect { 256, 20, 64, 38 });
+    int pressed = 0;
+    button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(button), [&](qk::Control&) { ++pressed; });
+    key->addSubview(button);
+    const qk::Point underStrip { 288, 30 }, onLabel { 260, 10 };
+
+    touch(underStrip); // nothing shown yet
+    post("一");
+    touch(underStrip); // below the shown notice
+    EXPECT_EQ(pressed, 2);
+    EXPECT_TRUE(shows("一"));
+    touch(onLabel);
+    EXPECT_EQ(pressed, 2);
+    EXPECT_TRUE(notice->messageArray().empty());
+    clock.advance(5.0);
+    touch(underStrip);
+    EXPECT_EQ(pressed, 3);
 }
 
 } // namespace
