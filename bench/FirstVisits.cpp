@@ -12,6 +12,7 @@
 #include "LargeMemoBook.h"
 
 #include "testing/SandboxGuard.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
+// What the script types into a new memo before it taps 保存.
+constexpr const char* kSavedText = "午饭";
 
 // A step a user takes: the script lines it is made of, and the most processor time it may take
 // (0: not a step of the report, only what leads to the next one).
@@ -60,7 +63,7 @@ const std::vector<Step>& steps()
         // Today's cell opens its day page; the swipe goes over the date, above the memo rows.
         { "day page of a busy day", { "tap 160 340", "advance 1" }, kFirstVisit },
         { "next-day swipe", { "swipe 300 60 20 60 0.2", "advance 1" }, kLaterVisit },
-        { "", { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1", "type 午饭", "advance 1" } },
+        { "", { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1", std::string("type ") + kSavedText, "advance 1" } },
         { "tap 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
     };
     return list;
@@ -132,6 +135,17 @@ std::vector<double> readTimes(const std::string& path)
     return times;
 }
 
+// The memos of the home holding the text the script saves: one after a round, or its 保存 step
+// timed something other than a save.
+int savedMemos(const std::string& home)
+{
+    auto db = SQLiteDatabase::open(home + "/Documents/vazodezad.db", SQLiteDatabase::Access::ReadOnly);
+    if (!db)
+        return -1;
+    auto rows = db->select("select count(*) from bmemo where content=?1", 1, { std::string(kSavedText) });
+    return rows && !rows->empty() ? std::atoi(rows->front().front().c_str()) : -1;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -184,6 +198,11 @@ int main(int argc, char** argv)
             if (!ran || lines.size() != expected) {
                 std::cerr << "round " << round << " over " << homes()[h].name << " stopped after " << lines.size()
                           << " of " << expected << " lines (see " << home << "/Library/Logs/app.log)\n";
+                return 1;
+            }
+            if (int saved = savedMemos(home); saved != 1) {
+                std::cerr << "round " << round << " over " << homes()[h].name << " saved " << saved
+                          << " memos instead of one (see " << home << "/Library/Logs/app.log)\n";
                 return 1;
             }
             std::size_t at = 0;
