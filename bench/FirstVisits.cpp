@@ -63,7 +63,9 @@ const std::vector<Step>& steps()
         // Today's cell opens its day page; the swipe goes over the date, above the memo rows.
         { "day page of a busy day", { "tap 160 340", "advance 1" }, kFirstVisit },
         { "next-day swipe", { "swipe 300 60 20 60 0.2", "advance 1" }, kLaterVisit },
-        { "", { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1", std::string("type ") + kSavedText, "advance 1" } },
+        { "",
+            { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1",
+                std::string("type ") + kSavedText, "advance 1" } },
         { "tap 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
     };
     return list;
