@@ -49,26 +49,6 @@ bool isLunar(MemoCycle cycle)
     return cycle == MemoCycle::LunarMonthly || cycle == MemoCycle::LunarYearly;
 }
 
-// The rule's own test on a day, without the start and end: what the day must pass before the
-// whole test is worth making. A search for a yearly day passes over hundreds of days.
-bool mayOccurOn(const BmemoRow& record, const MemoRules::Day& day)
-{
-    switch (record.cycle) {
-    case MemoCycle::Weekly:
-        return day.weekday == record.dayOfWeek;
-    case MemoCycle::Monthly:
-        return day.date.day == record.start.day;
-    case MemoCycle::Yearly:
-        return day.date.month == record.start.month && day.date.day == record.start.day;
-    case MemoCycle::LunarMonthly:
-        return day.lunar.day == record.lunarStart.day;
-    case MemoCycle::LunarYearly:
-        return day.lunar.month == record.lunarStart.month && day.lunar.day == record.lunarStart.day;
-    default:
-        return true;
-    }
-}
-
 // The local day of the second: a list asks it of every series with the same second, in the
 // process's zone (TZ) of the moment.
 qk::CivilDate dayOf(std::int64_t second, std::string_view current)
@@ -188,7 +168,7 @@ Candidates searchCandidates(const MemoNextOccurrence::Series& series, qk::CivilD
         const MemoRules::Day* day = isLunar(cycle) ? days.withLunar(offset) : &days.at(offset);
         if (!day)
             return found; // past the lunar table
-        if (!mayOccurOn(record, *day) || !MemoRules::occursOn(record, *day))
+        if (!MemoRules::fallsOnRuleDay(record, record.cycle, *day) || !MemoRules::occursOn(record, *day))
             continue;
         auto occurrence
             = wholeSeconds(qk::dateFrom(day->date.year, day->date.month, day->date.day, start.hour, start.minute));

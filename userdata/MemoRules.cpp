@@ -24,6 +24,24 @@ bool notAfterEnd(const BmemoRow& row, qk::CivilDate day)
     return static_cast<std::int64_t>(std::floor(occurrence.timeIntervalSince1970())) <= row.lastTimeSet;
 }
 
+bool fallsOnRuleDay(const BmemoRow& row, MemoCycle rule, const Day& day)
+{
+    switch (rule) {
+    case MemoCycle::Weekly:
+        return day.weekday == row.dayOfWeek;
+    case MemoCycle::Monthly:
+        return day.date.day == row.start.day;
+    case MemoCycle::Yearly:
+        return day.date.month == row.start.month && day.date.day == row.start.day;
+    case MemoCycle::LunarMonthly:
+        return day.lunar.day == row.lunarStart.day;
+    case MemoCycle::LunarYearly:
+        return day.lunar.month == row.lunarStart.month && day.lunar.day == row.lunarStart.day;
+    default:
+        return true;
+    }
+}
+
 bool occursOn(const BmemoRow& row, MemoCycle rule, const Day& day)
 {
     if (day.date < row.start)
@@ -40,15 +58,11 @@ bool occursOn(const BmemoRow& row, MemoCycle rule, const Day& day)
     case MemoCycle::Daily:
         return true;
     case MemoCycle::Weekly:
-        return day.weekday == row.dayOfWeek;
     case MemoCycle::Monthly:
-        return day.date.day == row.start.day;
     case MemoCycle::Yearly:
-        return day.date.month == row.start.month && day.date.day == row.start.day;
     case MemoCycle::LunarMonthly:
-        return day.lunar.day == row.lunarStart.day;
     case MemoCycle::LunarYearly:
-        return day.lunar.month == row.lunarStart.month && day.lunar.day == row.lunarStart.day;
+        return fallsOnRuleDay(row, rule, day);
     case MemoCycle::EveryNDays:
         return every(interval);
     case MemoCycle::EveryNWeeks:

@@ -19,6 +19,10 @@ struct Day {
 // row's hour and minute, those of its start when it keeps no reminder.
 bool notAfterEnd(const BmemoRow& row, qk::CivilDate day);
 
+// The rule's own day test, without the start and end: the weekday, day of the month, month and
+// day, or lunar day it repeats on. Rules that repeat every day or by a count of days pass every day.
+bool fallsOnRuleDay(const BmemoRow& row, MemoCycle rule, const Day& day);
+
 // Whether the day is an occurrence of the row under the rule (normally the row's own). No rule
 // has occurrences before the row's start day; every rule but once also ends with the series.
 // Rules without a day test (nth weekday, unknown values) never occur.
