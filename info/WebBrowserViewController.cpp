@@ -11,6 +11,7 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Timer.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/RequestQueue.h"
@@ -232,6 +233,10 @@ bool WebBrowserViewController::shouldStartLoadWithRequest(
         return true;
     case LinkUse::HandToDevice:
         qk::Outbox::openURL(url);
+        // A page opened on such a link alone would be left blank behind the phone or mail page:
+        // it closes once the link is handed over.
+        if (webView.url().empty())
+            qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(0), [this] { back(); });
         return false;
     case LinkUse::Ignore:
         qk::NSLog("browser: not opening " + url.substr(0, 200));

@@ -308,4 +308,26 @@ TEST(WebBrowserFlow, AFailedPageCanBeTriedAgainAndOnlyWebLinksOpen)
     }
 }
 
+// A feed item that is only a phone number or a mail address goes to the phone or the mail page,
+// and the browser it opened closes again instead of standing empty.
+TEST(WebBrowserFlow, APhoneOrMailLinkLeavesNoEmptyPage)
+{
+    for (const std::string link : { "tel:10086", "mailto:reader@example.com" }) {
+        BrowserRun run(qk::DeviceClass::Phone47);
+        auto& server = run.stage.server;
+        server.addFile("outside/news/zaker/daily_hot_telecom.php",
+            R"({"data":{"list":[{"title":"样例新闻：城市公园开放","url":")" + link
+                + R"(","content":"<p>这是一条样例新闻的正文。</p>","thumbnail_pic_s":")" + server.url("/news/1.png")
+                + R"("}]}})");
+        ASSERT_TRUE(run.stage.launch());
+        auto* information = run.openInformation();
+        ASSERT_TRUE(information);
+        ASSERT_TRUE(run.tapInCard(*information, "4", "newsInfoDescription"));
+        run.settle();
+        run.stage.harness->advance(1);
+        EXPECT_EQ(qk::Outbox::openedURLs(), std::vector<std::string> { link });
+        EXPECT_EQ(run.top(), information) << link;
+    }
+}
+
 } // namespace

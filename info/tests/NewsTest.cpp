@@ -52,7 +52,10 @@ TEST(NewsText, CardAndListRules)
     };
     const Case cases[] = {
         { "　　今天<b>新闻</b>", "今天新闻", "今天新闻" },
-        { "<p>　　一<br/>二&#13;三</p><br/>", "一二&#13;三", "一二三" },
+        { "<p>　　一<br/>二&#13;三</p><br/>", "一二三", "一二三" },
+        // What the card showed as "&#13;" on the wider phones, and the other references.
+        { "　　甲&#13;&#10;乙&amp;丙&lt;丁&gt;&quot;戊&quot;&#x4E00;&#20108;", "甲乙&丙<丁>\"戊\"一二", "甲乙&丙<丁>\"戊\"一二" },
+        { "　　A&B &unknown; &#xZZ; &#55296; & ;", "A&B &unknown; &#xZZ; &#55296; & ;", "A&B &unknown; &#xZZ; &#55296; & ;" },
         { "a < b", "< b", "a < b" }, // a "<" without ">" stays
         { "<i>x</i>y<i>z", "z", "xyz" }, // every occurrence of a complete tag goes
         { "ab<i", "<i", "ab<i" },
