@@ -37,7 +37,8 @@ void BM_DayAlmanacRowByQuery(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         year_month_day date { first + std::chrono::days(i++ % days) };
-        char key[9];
+        // Room for any int year, so that the compiler sees no cut.
+        char key[32];
         std::snprintf(key, sizeof key, "%04d%02u%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
         auto day = QKGlobal::SelectDataBySql("select * from JYDATA where JYDATE=?1", 7, { std::string(key) });
         if (day.empty()) {

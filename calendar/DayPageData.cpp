@@ -55,8 +55,8 @@ DayPageData DayPageData::GetYJAllData(qk::CivilDate day, SystemEvents events)
     for (const auto& memo : data.rurEdurMArray)
         data.rows.push_back(DayRow::of(memo));
     if (events == SystemEvents::Listed) {
-        auto events = eventRows(day);
-        data.rows.insert(data.rows.end(), events.begin(), events.end());
+        auto eventsOfDay = eventRows(day);
+        data.rows.insert(data.rows.end(), eventsOfDay.begin(), eventsOfDay.end());
     }
     return data;
 }

@@ -82,11 +82,6 @@ FestivalDictionary dayKeys(std::string_view prefix, std::initializer_list<std::p
     return keys;
 }
 
-int field(const Row& row, std::size_t index)
-{
-    return index < row.size() ? std::atoi(row[index].c_str()) : 0;
-}
-
 std::string shownName(const std::string& title)
 {
     if (GetJTType() == 0)

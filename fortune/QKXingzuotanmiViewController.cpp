@@ -6,6 +6,7 @@
 #include "fortune/QKXingzuosupeiViewController.h"
 #include "fortune/QKXingzuoxinggeViewController.h"
 #include "fortune/QKXingzuozuijiaViewController.h"
+#include "pages/EmptyNote.h"
 #include "pages/PageFrame.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NetworkProbe.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -206,6 +208,7 @@ void QKXingzuotanmiViewController::LoadData()
     dayLook(1);
     todayArray.reset();
     tomorrowArray.reset();
+    setReadingShown(false);
     // Each load carries its number and sign; an answer for an earlier one is dropped.
     unsigned load = ++m_load;
     long sign = year;
@@ -219,6 +222,7 @@ void QKXingzuotanmiViewController::LoadData()
             auto record = body ? XingzuoFortune::parse(*body) : std::nullopt;
             if (!record) {
                 qk::NSLog("网络连接失败！");
+                showNoReading();
                 return;
             }
             qk::HTTPClient::shared().sendForText(
@@ -249,6 +253,26 @@ int QKXingzuotanmiViewController::starsShown(int tag) const
     return count;
 }
 
+void QKXingzuotanmiViewController::setReadingShown(bool shown)
+{
+    for (const auto& subview : scrollView->subviews()) {
+        if (subview->name().ends_with("Caption") || subview == lineLabelOne || subview == lineLabelTwo)
+            subview->setHidden(!shown);
+    }
+}
+
+void QKXingzuotanmiViewController::showNoReading()
+{
+    removeStars();
+    setReadingShown(false);
+    for (auto* label : { colorLabel.get(), numLabel.get(), helthLabel.get(), supeiLabel.get() })
+        label->setText("");
+    double W = qk::Screen::main().bounds().width();
+    auto why = EmptyNote::whyNothingArrived(qk::NetworkProbe::dataNetworkTypeFromStatusBar() != 0);
+    double bottom = XingzuoViews::placeReading(*contantText, EmptyNote::text(why), 11, 44, W - 31);
+    scrollView->setContentSize({ 320, bottom + 49 });
+}
+
 void QKXingzuotanmiViewController::refreshDate()
 {
     titleLabel->setText(strKey);
@@ -274,6 +298,7 @@ void QKXingzuotanmiViewController::refreshDate()
             scrollView->addSubview(star);
         }
     }
+    setReadingShown(true);
     colorLabel->setText(record.color);
     numLabel->setText(record.number);
     helthLabel->setText(record.helth);

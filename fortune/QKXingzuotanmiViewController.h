@@ -96,6 +96,11 @@ private:
     void layOut();
     void dayLook(int day);
     void removeStars();
+    // The captions and lines of a reading, hidden while there is none so that no caption stands
+    // without its value.
+    void setReadingShown(bool shown);
+    // What the page says where the day's reading could not be had.
+    void showNoReading();
     // Makes the page on first use and slides it in from the right.
     template <typename Page> void slideInPage(std::shared_ptr<Page>& page);
     // Redraws the information page's table and pops the hub.

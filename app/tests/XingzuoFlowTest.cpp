@@ -506,6 +506,11 @@ TEST(XingzuoFlow, WithTheServerDownTheHubNamesTheChosenSign)
     ASSERT_TRUE(hub);
     run.stage.harness->advance(1);
     EXPECT_EQ(hub->titleLabel->text(), "白羊座");
+    // It says why it has no reading, and shows no caption without its value.
+    EXPECT_EQ(hub->contantText->text(), "内容暂时无法加载，请稍后再试");
+    for (const char* caption : { "fortuneCaption", "loveCaption", "colorLabelCaption", "supeiLabelCaption" }) {
+        EXPECT_FALSE(run.stage.harness->find(caption)) << caption;
+    }
 }
 
 } // namespace

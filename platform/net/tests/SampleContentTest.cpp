@@ -79,8 +79,9 @@ TEST(SampleContentTest, EveryDayHasAJokeNamingItsBook)
     for (std::size_t day = 0; day < jokes.size(); ++day) {
         for (std::size_t later = day + 1; later < std::min(day + told, jokes.size()); ++later)
             EXPECT_NE(jokes[day], jokes[later]) << "days " << day << " and " << later;
-        if (day + told < jokes.size())
+        if (day + told < jokes.size()) {
             EXPECT_EQ(jokes[day], jokes[day + told]) << "day " << day;
+        }
     }
 }
 

@@ -243,8 +243,8 @@ TEST_F(DevicePages, AComposedMessageLandsInTheOutboxWithItsRecipients)
 TEST_F(DevicePages, AMailSheetCallsItsDelegateOnlyWhileItLives)
 {
     struct Listener : MailComposeDelegate {
-        explicit Listener(std::vector<MailComposeResult>& heard)
-            : heard(heard)
+        explicit Listener(std::vector<MailComposeResult>& results)
+            : heard(results)
         {
         }
         void didFinishWithResult(MailComposeController&, MailComposeResult result) override { heard.push_back(result); }

@@ -637,8 +637,9 @@ TEST(TableView, ATableAtFullHeightInsideAScrollingPageBuildsOnlyTheRowsThePageSh
         EXPECT_EQ(cells, expected.size());
         Image frame = stage.window->paint(1);
         Point middle = table->convertPointTo({ 200, table->rectForRowAtIndexPath({ 0, last }).midY() }, nullptr);
-        if (middle.y < 568)
+        if (middle.y < 568) {
             EXPECT_EQ(frame.pixel(int(middle.x), int(middle.y)), Color::red());
+        }
     };
     expectShownRows("at the top");
     for (double offset : { 2000.0, page->maximumContentOffset().y, 1234.0 }) {

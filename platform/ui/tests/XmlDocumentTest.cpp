@@ -101,8 +101,9 @@ TEST(XmlDocument, WhatIsNotWellFormedIsAnErrorValue)
             continue;
         }
         EXPECT_FALSE(document) << c.name;
-        if (!document)
+        if (!document) {
             EXPECT_FALSE(document.error().message.empty()) << c.name;
+        }
     }
 
     std::string deep;
