@@ -512,7 +512,12 @@ Plist Plist::readFile(const std::string& path)
     }
     std::optional<std::string> bytes = files::read(path);
     if (!bytes) {
-        logWarning("Property list: cannot read " + path);
+        // Most property lists are state that is simply not written yet; only a file that is there
+        // and cannot be read is worth a word on the terminal.
+        if (files::exists(path))
+            logWarning("Property list: cannot read " + path);
+        else
+            NSLog("Property list: no file " + path);
         return {};
     }
     std::string reason;

@@ -1,3 +1,4 @@
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListReader.h"
 #include "platform/foundation/Sandbox.h"
@@ -107,6 +108,17 @@ TEST_F(PropertyListTest, MalformedOrMissingFileGivesNullAndOneLogLine)
     std::size_t before = sandbox.logLines().size();
     EXPECT_TRUE(Plist::parse("garbage").isNull());
     EXPECT_EQ(sandbox.logLines().size(), before + 1);
+
+    // A file not written yet is the ordinary state of most lists: logged, but no warning on the
+    // terminal, which shows only what a person should look at.
+    setTerminalLog(TerminalLog::WarningsAndErrors);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Plist::readFile(files::join(Sandbox::documents(), "还没有.plist")).isNull());
+    Plist::readFile(files::join(Sandbox::documents(), "text.plist"));
+    std::string terminal = ::testing::internal::GetCapturedStderr();
+    setTerminalLog(TerminalLog::Everything);
+    EXPECT_EQ(terminal.find("还没有.plist"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("text.plist"), std::string::npos) << terminal;
 }
 
 TEST_F(PropertyListTest, WritingWhatCannotBeReadBackFailsAndLeavesTheFile)
