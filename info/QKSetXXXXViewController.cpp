@@ -198,8 +198,13 @@ void QKSetXXXXViewController::showHistoryMode()
     setTailNumbersHidden(false);
     if (std::string title = shortTitle(describedCity(0)); !title.empty())
         titleName->setText(title);
-    numText->setText(weekdayLines(m_weihao));
     qk::Plist rotas = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kRotasFile));
+    if (!CarLimitData::hasRules(rotas, cityKey())) {
+        // No tail numbers of another city's rota under this city's name.
+        showNoRules();
+        return;
+    }
+    numText->setText(weekdayLines(m_weihao));
     setHtmlXianXingValue(rotas.get(cityKey()));
 
     double W = view()->frame().width();
@@ -225,9 +230,23 @@ void QKSetXXXXViewController::showDownloadMode()
     } else {
         qk::NSLog("GetXianXingClass is not built yet");
     }
-    desText->setText(describedCity(1));
+    // While the download runs, and when it fails, the rules stored last time; without them the
+    // page says that none are known rather than stand empty.
+    qk::Plist stored = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kRotasFile));
+    std::string described = describedCity(1);
+    desText->setText(described.empty() ? std::string(CarLimitData::kNoRules) : described);
+    if (CarLimitData::hasRules(stored, cityKey()))
+        setHtmlXianXingValue(stored.get(cityKey()));
     placeDescription(47);
     textScrollView->setScrollEnabled(true);
+    textScrollView->setContentSize({ view()->frame().width(), desText->frame().maxY() + 40 });
+}
+
+void QKSetXXXXViewController::showNoRules()
+{
+    setTailNumbersHidden(true);
+    desText->setText(CarLimitData::kNoRules);
+    placeDescription(48);
     textScrollView->setContentSize({ view()->frame().width(), desText->frame().maxY() + 40 });
 }
 

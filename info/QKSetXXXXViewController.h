@@ -45,6 +45,8 @@ public:
 
     // The city key of a flag; empty past the list.
     std::string cityKey() const;
+    // Says that no rules are known for the city, in place of the rules and the tail numbers.
+    void showNoRules();
     // "时间：…\n\n范围：…\n\n" … for the members that have a text, labelled in the script `jtType`.
     static std::string rulesText(const qk::Plist& rules, int jtType);
     // "周一   限行尾号…" to "周五   限行尾号…": the rotation split into exactly five parts.

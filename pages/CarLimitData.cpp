@@ -12,6 +12,12 @@ Functions& registered()
 
 } // namespace
 
+bool hasRules(const qk::Plist& file, const std::string& cityKey)
+{
+    qk::Plist periods = file.get(cityKey).get("limit");
+    return periods.type() == qk::Plist::Type::Array && periods.size() > 0;
+}
+
 void registerFunctions(Functions functions)
 {
     registered() = std::move(functions);

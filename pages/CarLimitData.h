@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,13 @@ struct Functions {
     std::function<std::string(qk::CFGregorianDate)> BeiJingxianxingString;
     std::function<std::string(qk::CFGregorianDate)> TianjinxianxingString;
 };
+
+// What the card and the detail page say for a city whose rules were never received: a default
+// rota is no rule of that city.
+inline constexpr const char* kNoRules = "暂无该城市的限行规定";
+// Whether the stored rotas (CarXianXing.plist's dictionary) hold rules for the city: an entry
+// with at least one rota period.
+bool hasRules(const qk::Plist& file, const std::string& cityKey);
 
 // An empty set of functions forgets them again (tests).
 void registerFunctions(Functions functions);

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/CarLimitData.h"
 
 #include <cstdio>
 #include <vector>
@@ -106,23 +107,16 @@ std::string TianjinxianxingString(qk::CFGregorianDate date)
 
 std::string xianxingshow(qk::CFGregorianDate date)
 {
-    std::string rota;
-    switch (QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").integer()) {
-    case 1:
-        rota = BeiJingxianxingString(date);
-        break;
-    case 4:
-        rota = TianjinxianxingString(date);
-        break;
-    case 2:
-        rota = XianxingString("chengdu");
-        break;
-    case 3:
-        rota = XianxingString("hangzhou");
-        break;
-    default:
+    static constexpr const char* kCities[] = { "beijing", "chengdu", "hangzhou", "tianjin" };
+    auto city = QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").integer();
+    if (city < 1 || city > 4)
         return "   今日不限行";
-    }
+    qk::Plist file = storedFile();
+    if (!CarLimitData::hasRules(file, kCities[city - 1]))
+        return std::string("   ") + CarLimitData::kNoRules;
+    std::string rota = city == 1 ? rotaTextOn(file, "beijing", date)
+        : city == 4              ? rotaTextOn(file, "tianjin", date)
+                                 : rotaText(file, kCities[city - 1]);
     return lineFor(rota, qk::dayOfWeek(qk::absoluteTime(date)));
 }
 

@@ -180,25 +180,48 @@ TEST(CarLimitDetailFlow, APolicyRowShowsTheRulesOnceDownloaded)
         EXPECT_EQ(detail->desText->text().rfind("时间：样例：工作日 7:30-20:00\n\n", 0), 0u);
         ASSERT_TRUE(run.tap("back"));
 
-        // 杭州's answer is not JSON, 上海 has no file, and then the server is down: the page
-        // keeps its description (none ships) and nothing is stored.
+        // 杭州's answer is not JSON and 上海 has no file: no rules are known for them, and the page
+        // says so instead of standing empty.
         for (int row : { 2, 4 }) {
             run.stage.harness->tapRow(*cities, { row, 0 });
             detail = run.topAs<QKSetXXXXViewController>();
             ASSERT_TRUE(detail);
             run.settle();
-            EXPECT_EQ(detail->desText->text(), "");
+            EXPECT_EQ(detail->desText->text(), "暂无该城市的限行规定");
             ASSERT_TRUE(run.tap("back"));
         }
+        // With the server down, the rules received before.
         run.serverDown();
         run.stage.harness->tapRow(*cities, { 0, 0 });
         detail = run.topAs<QKSetXXXXViewController>();
         ASSERT_TRUE(detail);
         run.settle();
-        EXPECT_EQ(detail->desText->text(), "");
+        EXPECT_EQ(detail->desText->text(), kBeijingRules);
         run.screenshot("carlimit-detail-policy-server-down");
         ASSERT_TRUE(run.tap("back"));
         EXPECT_FALSE(run.topAs<QKSetXXXXViewController>());
+    }
+}
+
+// A city whose rules never came: the card and the page both say that none are known, and the page
+// shows no tail numbers of a rota that is not the city's.
+TEST(CarLimitDetailFlow, ACityWithoutRulesSaysSoOnTheCardAndThePage)
+{
+    for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone55 }) {
+        SCOPED_TRACE(int(device));
+        CarLimitRun run(device);
+        ASSERT_TRUE(run.stage.launch());
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", "3"); // 杭州: the sample has no rules for it
+        auto* information = run.openInformation();
+        ASSERT_TRUE(information);
+        EXPECT_EQ(information->cards().xianXingString(), "   暂无该城市的限行规定");
+        auto* detail = run.openFromCard(*information);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->cityKey(), "hangzhou");
+        EXPECT_EQ(detail->desText->text(), "暂无该城市的限行规定");
+        EXPECT_TRUE(detail->numText->isHidden());
+        expectStacked(*detail);
+        run.screenshot("carlimit-detail-no-rules");
     }
 }
 

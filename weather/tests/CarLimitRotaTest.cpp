@@ -52,18 +52,28 @@ protected:
     void TearDown() override { QKGlobal::ResetGlobalDictionaries(); }
 };
 
-TEST_F(CarLimit, TheDaysLineWithoutAStoredFileUsesTheDefaultRota)
+// A city whose rules never arrived gets no other city's default rota under its name: the line
+// says that no rules are known; once its rota is stored, the line follows it.
+TEST_F(CarLimit, TheDaysLineFollowsTheStoredRotaAndSaysWhenNoneIsKnown)
 {
+    for (const char* city : { "1", "2", "3", "4" }) {
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", city);
+        EXPECT_EQ(XianXingClass::xianxingshow(day(2026, 12, 9)), "   暂无该城市的限行规定") << city;
+    }
+    ASSERT_TRUE(fileWith("chengdu", { period("", "", "1，6") })
+            .writeFile(QKGlobal::GetDemainDocFilePath(XianXingClass::kFileName), qk::Plist::Atomically::Yes));
     QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", "2"); // 成都
     struct Case {
         int dayOfMonth; // December 2026: the 9th is a Wednesday
         const char* line;
     };
     for (Case c :
-        { Case { 9, "   今日限行尾号2，7 明日3，8" }, Case { 11, "   今日限行尾号4，9" }, Case { 12, "   今日不限行" },
-            Case { 13, "   明日限行尾号5，0" }, Case { 7, "   今日限行尾号5，0 明日1，6" } }) {
+        { Case { 9, "   今日限行尾号3，8 明日4，9" }, Case { 11, "   今日限行尾号5，0" }, Case { 12, "   今日不限行" },
+            Case { 13, "   明日限行尾号1，6" }, Case { 7, "   今日限行尾号1，6 明日2，7" } }) {
         EXPECT_EQ(XianXingClass::xianxingshow(day(2026, 12, c.dayOfMonth)), c.line) << c.dayOfMonth;
     }
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", "3"); // 杭州, still without rules
+    EXPECT_EQ(XianXingClass::xianxingshow(day(2026, 12, 9)), "   暂无该城市的限行规定");
     QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", "0");
     EXPECT_EQ(XianXingClass::xianxingshow(day(2026, 12, 9)), "   今日不限行");
 }
