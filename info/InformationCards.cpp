@@ -53,7 +53,6 @@ std::string InformationCards::cardName(const std::string& id) const
 
 void InformationCards::getAllSelectedInformation()
 {
-    m_moviesIndex = -1;
     m_moviesBool = false;
     m_tabOrderArray = TabTable::selectedRows();
     m_ziXunSelectedOrderArray = TabTable::workingOrder(m_tabOrderArray, m_isExistenceNetwork);
@@ -80,13 +79,8 @@ void InformationCards::getAllSelectedInformation()
         else if (m_hooks.startLoad)
             m_hooks.startLoad(id); // "4", "6", "9"
     }
-    if (m_moviesBool) {
-        auto found = std::find(m_ziXunSelectedOrderArray.begin(), m_ziXunSelectedOrderArray.end(), "7");
-        if (found != m_ziXunSelectedOrderArray.end()) {
-            m_moviesIndex = int(found - m_ziXunSelectedOrderArray.begin());
-            m_ziXunSelectedOrderArray.erase(found);
-        }
-    }
+    // The films card keeps its place before its first list comes, saying why it is empty, rather
+    // than appear from nowhere or never when the list does not come.
 }
 
 void InformationCards::updateTabTableView()
@@ -245,14 +239,7 @@ void InformationCards::loadMovies()
 
 void InformationCards::sendMovieValue(const qk::Plist& card)
 {
-    if (m_moviesBool) {
-        if (m_moviesIndex >= 0) {
-            auto at = std::min<std::size_t>(std::size_t(m_moviesIndex), m_ziXunSelectedOrderArray.size());
-            m_ziXunSelectedOrderArray.insert(m_ziXunSelectedOrderArray.begin() + long(at), "7");
-        }
-        m_moviesIndex = -1;
-        m_moviesBool = false;
-    }
+    m_moviesBool = false;
     setRow("7", card);
 }
 

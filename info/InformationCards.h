@@ -69,7 +69,6 @@ public:
     const QKGlobal::Rows& tabOrderArray() const { return m_tabOrderArray; }
     const std::vector<std::string>& ziXunSelectedOrderArray() const { return m_ziXunSelectedOrderArray; }
     bool moviesBool() const { return m_moviesBool; }
-    int moviesIndex() const { return m_moviesIndex; }
     // Shared with the star-sign hub, which rewrites row "5".
     const qk::Plist& informationDictionary() const { return m_informationDictionary; }
     qk::Plist row(const std::string& id) const { return m_informationDictionary.get(id); }
@@ -94,7 +93,6 @@ private:
     QKGlobal::Rows m_tabOrderArray;
     std::vector<std::string> m_ziXunSelectedOrderArray;
     bool m_moviesBool = false;
-    int m_moviesIndex = -1;
     qk::Plist m_informationDictionary = qk::Plist::dictionary();
     qk::Plist m_YouMoarray = qk::Plist::array();
     std::string m_xianXingString;

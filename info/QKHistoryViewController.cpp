@@ -297,7 +297,7 @@ double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::Inde
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
     if (id == "8")
-        return card.size() > 1 ? 220 : 0;
+        return card.size() > 1 ? 220 : 80; // no headlines: a row that says why
     if (card.isNull())
         return id == "6" || id == "9" ? 0 : 80; // an ad shows only once loaded; others an empty text row
     if (id == "4" || id == "5" || id == "6")
@@ -320,7 +320,8 @@ std::shared_ptr<qk::TableViewCell> QKHistoryViewController::cellForRowAtIndexPat
         return CardRows::historyPicture(layout, monthDay(), m_cards->imageUrlString(), actions());
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
-    if (card.isNull() && id != "6" && id != "9")
+    bool empty = card.isNull() || (id == "8" && card.size() <= 1);
+    if (empty && id != "6" && id != "9")
         return CardRows::emptyRow(layout, id, m_cards->cardName(id),
             EmptyNote::text(EmptyNote::whyNothingArrived(m_cards->isExistenceNetwork())));
     if (card.isNull())

@@ -82,13 +82,11 @@ TEST_F(InformationCardsTest, AFreshInstallSeedsTheTableAndOrdersTheCards)
 {
     struct Case {
         bool network;
-        Order order; // with movies held back: no MovieList.plist yet
-        int moviesIndex;
-        Order afterMovies;
+        Order order; // movies in their place although no MovieList.plist is there yet
     };
     const Case cases[] = {
-        { true, { "1", "2", "4", "6", "9", "5", "8" }, 5, { "1", "2", "4", "6", "9", "7", "5", "8" } },
-        { false, { "1", "2", "4", "5", "8" }, 3, { "1", "2", "4", "7", "5", "8" } },
+        { true, { "1", "2", "4", "6", "9", "7", "5", "8" } },
+        { false, { "1", "2", "4", "7", "5", "8" } },
     };
     for (const auto& c : cases) {
         if (!c.network)
@@ -98,11 +96,9 @@ TEST_F(InformationCardsTest, AFreshInstallSeedsTheTableAndOrdersTheCards)
         cards->getAllSelectedInformation();
         EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.order) << c.network;
         EXPECT_TRUE(cards->moviesBool());
-        EXPECT_EQ(cards->moviesIndex(), c.moviesIndex);
         cards->sendMovieValue(qk::Plist::array({ "7", qk::Plist::dictionary() }));
-        EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.afterMovies);
+        EXPECT_EQ(cards->ziXunSelectedOrderArray(), c.order);
         EXPECT_FALSE(cards->moviesBool());
-        EXPECT_EQ(cards->moviesIndex(), -1);
         EXPECT_EQ(cards->row("7").size(), 2u);
     }
     // Only the cards the page loads itself were asked of it, and the ads only with a network.
