@@ -179,12 +179,16 @@ std::optional<std::string> TodayViewController::weatherLineOf(const std::string&
         auto found = object.find(key);
         return found == object.end() ? std::string() : weatherText(*found);
     };
-    std::string conditions;
-    if (auto now = city.find("now"); now != city.end() && now->is_object())
+    std::string conditions, current;
+    if (auto now = city.find("now"); now != city.end() && now->is_object()) {
         conditions = field(*now, "text");
+        current = field(*now, "temperature");
+    }
     std::string low = field(today, "low"), high = field(today, "high");
-    // A day whose forecast lacks one of the two shows the one it has rather than an empty degree.
-    std::string temperatures = low.empty() || high.empty() ? (low.empty() ? high : low) + "℃" : low + "℃/" + high + "℃";
+    // A lone degree reads as the temperature now, so it is the one the weather page shows as now;
+    // only a forecast without a current reading shows the half of the day's range it has.
+    std::string lone = !current.empty() ? current : low.empty() ? high : low;
+    std::string temperatures = low.empty() || high.empty() ? lone + "℃" : low + "℃/" + high + "℃";
     return field(city, "city_name") + "  " + temperatures + "  " + conditions;
 }
 

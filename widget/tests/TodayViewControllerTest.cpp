@@ -122,7 +122,11 @@ TEST_F(TodayContentTest, TheDaysSayingElseNothing)
 TEST(TodayWeatherLine, ReadsTheFirstCityAndForecastDay)
 {
     EXPECT_EQ(TodayViewController::weatherLineOf(kBeijing), "北京  12℃/25℃  晴");
-    // The content server's sample leaves today's high out.
+    // The content server's sample leaves today's high out in the evening: one degree stands for the
+    // temperature now, the same the weather page shows, not the night's low.
+    EXPECT_EQ(TodayViewController::weatherLineOf(R"({"weather":[{"city_name":"北京","now":{"text":"晴","temperature":"17"},
+        "future":[{"high":null,"low":"14"}]}]})"),
+        "北京  17℃  晴");
     EXPECT_EQ(TodayViewController::weatherLineOf(
                   R"({"weather":[{"city_name":"北京","now":{"text":"晴"},"future":[{"high":null,"low":"14"}]}]})"),
         "北京  14℃  晴");
