@@ -375,6 +375,26 @@ TEST(InformationFlow, TheJokeCardShowsTheSampleJokeOfAnyDay)
     }
 }
 
+// Never online: the joke card shows the day's own joke, the one the content server would have
+// given, from the application's own list; the joke page opens it whole.
+TEST(InformationFlow, OfflineTheJokeCardShowsTheDaysOwnJoke)
+{
+    const std::string jokes = builtBundle() + "/../sample-content/humorous/";
+    for (const auto& [dateTime, monthDay] :
+        { std::pair { "2026-12-20 10:00:00", "1220" }, std::pair { "2027-03-05 10:00:00", "0305" } }) {
+        InformationRun run(qk::DeviceClass::Phone4, dateTime);
+        run.stage.server.server().stop();
+        std::string joke = qk::files::read(jokes + monthDay + ".txt").value_or("");
+        auto separator = joke.find("|||");
+        ASSERT_NE(separator, std::string::npos) << monthDay;
+        ASSERT_TRUE(run.stage.launch());
+        auto* information = run.openFromMainScreen();
+        ASSERT_TRUE(information);
+        EXPECT_EQ(information->cards().row("2").at(3).string(), "   " + joke.substr(0, separator)) << dateTime;
+        EXPECT_EQ(information->cards().YouMoarray().at(3).string(), joke.substr(separator + 3)) << dateTime;
+    }
+}
+
 // The first network has no ad: its slot takes no room, and every card after it is still in reach.
 TEST(InformationFlow, AFailingFirstAdLeavesEveryCardAfterItInReach)
 {

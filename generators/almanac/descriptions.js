@@ -10,8 +10,11 @@
 //         range of its dates 1901-2100 and the term's three pentads (七十二候, lunar-javascript's
 //         LunarUtil.WU_HOU);
 //       - the general solar-term entry and the mnemonic made of the terms' first characters;
-//       - the built-in history and joke keys, for which no source could be had: samples that say
-//         what they are (see samples.json);
+//       - the built-in joke of every day (XIAOHUA…): the content server's joke of that month and
+//         day, resources/sample-content/humorous/<MMdd>.txt, so that the card has the day's own
+//         joke when the server cannot be reached;
+//       - the built-in history keys, for which no source could be had: samples that say what they
+//         are (see samples.json);
 //   - resources/data/jieqi.tsv: each term's date range as a year-free text;
 //   - resources/data/explain.tsv: the first observance of the festivals kept from a founding year;
 //   - resources/data/pictureLocal.tsv: the pictures the bundle ships for description pages;
@@ -265,6 +268,7 @@ async function main() {
   for (const key of ['BHXYQLFZ', 'ZQXYFHFZ']) records[key] = [indexCaptions.get(key), '', '', textOf(key)];
   for (const key of texts.keys()) if (!records[key]) throw new Error(`festival-texts.tsv: ${key} names no record`);
   Object.assign(records, samples.records);
+  Object.assign(records, jokeRecords());
 
   const jrdescPath = path.join(resources, 'plists', 'jrdesc.json');
   const jrdesc = JSON.parse(fs.readFileSync(jrdescPath, 'utf8'));
@@ -280,6 +284,32 @@ async function main() {
   fs.writeFileSync(path.join(data, 'pictureLocal.tsv'), tsv(['pictureName'], samples.pictureLocal.map((name) => [name])));
   fs.writeFileSync(path.join(data, 'todayInHistory.tsv'),
     tsv(['date', 'picture', 'time', 'title', 'content'], samples.todayInHistory));
+}
+
+// The description list's key of a day, as the program spells it: the month and the day in pinyin
+// numbers ("XIAOHUA" + "shier" + "ershiwu"), two days under older spellings.
+function dayKey(prefix, month, day) {
+  const kept = { '1201': 'shierlingyi', '1031': 'shisanyi' };
+  const digits = ['', 'yi', 'er', 'san', 'si', 'wu', 'liu', 'qi', 'ba', 'jiu'];
+  const pinyin = (value) => (value >= 20 ? digits[Math.floor(value / 10)] : '') + (value >= 10 ? 'shi' : '') + digits[value % 10];
+  const mmdd = String(month).padStart(2, '0') + String(day).padStart(2, '0');
+  return prefix + (kept[mmdd] || pinyin(month) + pinyin(day));
+}
+
+// "title|||body" of every day of a leap year, as [title, '', '', body].
+function jokeRecords() {
+  const records = {};
+  const folder = path.join(resources, 'sample-content', 'humorous');
+  for (let date = new Date(Date.UTC(2024, 0, 1)); date.getUTCFullYear() === 2024; date.setUTCDate(date.getUTCDate() + 1)) {
+    const month = date.getUTCMonth() + 1;
+    const day = date.getUTCDate();
+    const file = String(month).padStart(2, '0') + String(day).padStart(2, '0') + '.txt';
+    const text = fs.readFileSync(path.join(folder, file), 'utf8');
+    const at = text.indexOf('|||');
+    if (at <= 0) throw new Error(`${file}: no "title|||body"`);
+    records[dayKey('XIAOHUA', month, day)] = [text.slice(0, at), '', '', text.slice(at + 3)];
+  }
+  return records;
 }
 
 main().catch((error) => {
