@@ -1,13 +1,16 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/net/HTTPClient.h"
 #include "testing/LocalContentServer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,15 +77,42 @@ TEST(SampleContentTest, EveryDayHasAJokeNamingItsBook)
         EXPECT_NE(joke->find("\n——《", separator), std::string::npos) << path;
         jokes.push_back(*joke);
     }
-    const std::size_t told = std::set<std::string>(jokes.begin(), jokes.end()).size();
-    EXPECT_EQ(told, jokes.size()) << "some joke is told on two days of the year";
-    for (std::size_t day = 0; day < jokes.size(); ++day) {
-        for (std::size_t later = day + 1; later < std::min(day + told, jokes.size()); ++later)
-            EXPECT_NE(jokes[day], jokes[later]) << "days " << day << " and " << later;
-        if (day + told < jokes.size()) {
-            EXPECT_EQ(jokes[day], jokes[day + told]) << "day " << day;
+    // Two copies of one joke may differ in their punctuation alone: they are compared by their words.
+    std::set<std::u32string> told;
+    for (const auto& joke : jokes) {
+        std::u32string words;
+        for (char32_t c : utf8::decode(joke.substr(joke.find("|||") + 3, joke.find("\n——《") - joke.find("|||") - 3))) {
+            if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'z' && std::isalpha(int(c))) || c >= 0x3400)
+                words += c;
+        }
+        told.insert(words);
+    }
+    EXPECT_EQ(told.size(), jokes.size()) << "some joke is told on two days of the year";
+
+    // The old prints' variant characters are shown in their standard forms: every character is one
+    // of the national standard set, but for the few rare ones that are the right ones.
+    const std::u32string rare = U"挦弇熯唗铏芉䏲皛㾗羑鞚㩀攽䛖";
+    iconv_t standard = iconv_open("GB2312", "UTF-8");
+    ASSERT_NE(standard, iconv_t(-1));
+    std::set<std::string> variants;
+    for (const auto& joke : jokes) {
+        for (char32_t c : utf8::decode(joke)) {
+            if (c < 0x3400 || (c >= 0xA000 && c < 0x20000) || rare.find(c) != std::u32string::npos)
+                continue;
+            std::string character = utf8::encode(std::u32string(1, c));
+            char out[8];
+            char* in = character.data();
+            char* to = out;
+            std::size_t inLeft = character.size(), outLeft = sizeof out;
+            if (iconv(standard, &in, &inLeft, &to, &outLeft) == std::size_t(-1))
+                variants.insert(character);
         }
     }
+    iconv_close(standard);
+    std::string shown;
+    for (const auto& variant : variants)
+        shown += variant;
+    EXPECT_TRUE(variants.empty()) << shown;
 }
 
 } // namespace
