@@ -4,6 +4,9 @@
 #include "InformationSteps.h"
 #include "MainScreenStage.h"
 #include "calendar/QKShowYJViewController.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalDateHelpers.h"
+#include "engine/QKGlobalYearFestivals.h"
 #include "calendar/TdCalendarView.h"
 #include "info/QKHistoryViewController.h"
 #include "info/TabTable.h"
@@ -22,7 +25,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "testing/SandboxGuard.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -393,6 +398,31 @@ TEST(InformationFlow, OfflineTheJokeCardShowsTheDaysOwnJoke)
         EXPECT_EQ(information->cards().row("2").at(3).string(), "   " + joke.substr(0, separator)) << dateTime;
         EXPECT_EQ(information->cards().YouMoarray().at(3).string(), joke.substr(separator + 3)) << dateTime;
     }
+}
+
+// The application's own joke of every day is the content server's joke of that day, so that the
+// two cannot drift apart. (20 to 29 October share their keys with 10 to 19 December.)
+TEST(InformationFlow, TheBuiltInJokesAreTheServersJokesOfEachDay)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { builtBundle(), "Asia/Shanghai" } };
+    const std::string jokes = builtBundle() + "/../sample-content/humorous/";
+    int compared = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= QKGlobal::getDayCountOfaMonth(month, 2024); ++day) {
+            if (month == 10 && day >= 20 && day <= 29)
+                continue;
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d%02d.txt", month, day);
+            std::string joke = qk::files::read(jokes + name).value_or("");
+            auto keys = QKGlobal::GetXiaoHua(2024, month, day);
+            ASSERT_EQ(keys.size(), 1u) << name;
+            qk::Plist record = QKGlobal::GetJieRiDescaption().get(keys.front());
+            ASSERT_EQ(record.size(), 4u) << name;
+            EXPECT_EQ(record.at(0).string() + "|||" + record.at(3).string(), joke) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 356);
 }
 
 // The first network has no ad: its slot takes no room, and every card after it is still in reach.
