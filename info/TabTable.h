@@ -1,6 +1,7 @@
 #pragma once
 
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +10,7 @@
 // Card IDs are texts "1" … "10"; "6" and "9" are the two ad rows, which have no row here.
 namespace TabTable {
 
-inline constexpr const char* kCreate = "CREATE TABLE TabTable(ID integer primary key,TabName varchar,"
-                                       "TabEnglishName varchar,TabOrder integer,Selected integer)";
+inline const std::string kCreate = UserDatabaseTables::createStatement(UserDatabaseTables::kTabTable);
 
 // Creates and seeds the table when it is missing, all in one transaction, so a failure leaves no
 // half-seeded table behind. False when it cannot be created.

@@ -234,6 +234,38 @@ qk::Error refused(const std::string& archive, const std::string& why)
     return qk::Error { why };
 }
 
+// What the archive's directory declares, before a byte is inflated: unpacking 2.5 GiB of zeros
+// only to find them too many took eleven seconds of the restore page.
+qk::Status checkDeclared(unzFile zip, const std::string& archive, const ExtractLimits& limits)
+{
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
+        return refused(archive, "a damaged directory");
+    if (global.number_entry > limits.maxEntries)
+        return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+    std::uint64_t declared = 0;
+    std::size_t entries = 0;
+    int step = unzGoToFirstFile(zip);
+    for (; step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        if (++entries > limits.maxEntries)
+            return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return refused(archive, "an unreadable entry");
+        if (info.uncompressed_size > limits.maxBytes - std::min(declared, limits.maxBytes))
+            return refused(archive, "it declares more than " + std::to_string(limits.maxBytes) + " unpacked bytes");
+        declared += info.uncompressed_size;
+        if (info.uncompressed_size > limits.ratioFrom
+            && info.uncompressed_size / std::max<std::uint64_t>(info.compressed_size, 1) >= limits.maxRatio)
+            return refused(archive,
+                "an entry declares " + std::to_string(info.uncompressed_size) + " bytes packed into "
+                    + std::to_string(info.compressed_size));
+    }
+    if (step != UNZ_END_OF_LIST_OF_FILE)
+        return refused(archive, "a damaged directory");
+    return qk::Done {};
+}
+
 // Unpacks every entry under `into`, checking names, counts and sizes as it goes.
 qk::Result<std::vector<std::string>> unpack(
     const std::string& archive, const std::string& into, const ExtractLimits& limits)
@@ -241,6 +273,8 @@ qk::Result<std::vector<std::string>> unpack(
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
     if (!zip)
         return refused(archive, "not a zip archive");
+    if (auto declared = checkDeclared(zip.get(), archive, limits); !declared)
+        return declared.error();
     std::vector<std::string> names;
     std::uint64_t unpacked = 0;
     std::unique_ptr<char[]> buffer(new char[kChunk]);

@@ -50,13 +50,20 @@ std::string failureMessage(const Result& result);
 // What a restore accepts of an archive from elsewhere.
 struct ExtractLimits {
     std::size_t maxEntries = 20000;
-    std::uint64_t maxBytes = std::uint64_t(2) << 30; // unpacked, counted as it is unpacked
+    std::uint64_t maxBytes = std::uint64_t(2) << 30; // unpacked: as declared, and counted as unpacked
+    // An entry that declares more than `ratioFrom` unpacked bytes may unpack to at most `maxRatio`
+    // times its packed size. What users keep (texts, databases, pictures, recordings) stays far
+    // below; long runs of one byte, which are what a zip bomb is made of, go up to a thousand.
+    std::uint64_t ratioFrom = std::uint64_t(16) << 20;
+    std::uint64_t maxRatio = 100;
 };
 
 // Unpacks `archive` into `folder`, replacing files of the same names, or refuses it whole and
 // writes nothing: a name that is absolute, has a drive letter, a ".." or an empty component; more
-// entries or more unpacked bytes than the limits; a damaged entry (CRC). Names are read with "\"
-// as "/". The relative names written, in archive order; an error saying why otherwise.
+// entries or more unpacked bytes than the limits, or an entry packed tighter than they allow,
+// all read from the archive's directory before anything is unpacked (and the bytes counted again
+// as they are unpacked, for a directory that lies); a damaged entry (CRC). Names are read with
+// "\" as "/". The relative names written, in archive order; an error saying why otherwise.
 qk::Result<std::vector<std::string>> extract(
     const std::string& archive, const std::string& folder, const ExtractLimits& limits = {});
 

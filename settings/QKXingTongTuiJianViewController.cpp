@@ -26,6 +26,7 @@
 #include "settings/QKThemeViewController.h"
 #include "settings/SettingsPageSkeleton.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -172,8 +173,7 @@ void QKXingTongTuiJianViewController::selectTabForArray()
     auto rows = QKGlobal::SelectVireCalendarBySql(
         "select count(*) as 'count' from sqlite_master where type ='table' and name ='ThemeTable'", 1);
     if (!rows.empty() && rows[0][0] == "0")
-        QKGlobal::SaveTovazodezadDataBase(
-            "CREATE TABLE ThemeTable(ID integer primary key autoincrement,imgeUrl varchar)");
+        QKGlobal::SaveTovazodezadDataBase(UserDatabaseTables::createStatement(UserDatabaseTables::kThemeTable));
 }
 
 void QKXingTongTuiJianViewController::sendValueFromJson(const std::optional<qk::Json>& value)

@@ -1,16 +1,24 @@
 #include "userdata/BmemoRow.h"
 
 #include "engine/QKGlobalLunar.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace BmemoColumn {
-const std::array<std::string_view, Count> names { "createtime", "time", "memo_type", "title", "content", "icon", "file",
-    "pictures", "records", "phone_num", "syear", "smonth", "sdate", "rsyear", "rsmonth", "rsdate", "nyear", "nmonth",
-    "ndate", "rnyear", "rnmonth", "rndate", "hour", "minute", "rhour", "rminute", "week_of_month", "day_of_week",
-    "rday_of_week", "weeks", "rweeks", "interval", "cycle", "remind_type", "country", "modifytime", "lastTimeSet" };
+static_assert(std::size(UserDatabaseTables::kMemoColumns) == Count);
+static_assert(UserDatabaseTables::kMemoColumns[createtime].name == "createtime");
+static_assert(UserDatabaseTables::kMemoColumns[rday_of_week].name == "rday_of_week");
+static_assert(UserDatabaseTables::kMemoColumns[lastTimeSet].name == "lastTimeSet");
+
+const std::array<std::string_view, Count> names = [] {
+    std::array<std::string_view, Count> columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = UserDatabaseTables::kMemoColumns[i].name;
+    return columns;
+}();
 
 std::string list()
 {

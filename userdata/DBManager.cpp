@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "userdata/DatabaseFile.h"
 #include "userdata/SQLiteDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <sqlite3.h>
 
@@ -99,9 +100,8 @@ bool createTable()
     if (isTableExist("message_table"))
         return true;
     qk::NSLog("no Medicine ");
-    auto created = QKGlobal::WriteStatement(QKGlobal::Database::User,
-        "CREATE TABLE \"message_table\" (\"message_id\" TEXT PRIMARY KEY  NOT NULL  "
-        "check(typeof(\"message_id\") = 'text') , \"att\" BLOB)");
+    auto created = QKGlobal::WriteStatement(
+        QKGlobal::Database::User, UserDatabaseTables::createStatement(UserDatabaseTables::kMessageTable));
     if (!created)
         qk::logError("message_table: " + created.error().message);
     return created.ok();
@@ -125,10 +125,12 @@ bool returnBoolForlastTimeSet(const std::string& query)
 
 const std::vector<std::string>& bmemoColumns()
 {
-    static const std::vector<std::string> columns { "createtime", "time", "memo_type", "title", "content", "icon",
-        "file", "pictures", "records", "phone_num", "syear", "smonth", "sdate", "rsyear", "rsmonth", "rsdate", "nyear",
-        "nmonth", "ndate", "rnyear", "rnmonth", "rndate", "hour", "minute", "rhour", "rminute", "week_of_month",
-        "day_of_week", "rday_of_week", "weeks", "rweeks", "interval", "cycle", "remind_type", "country" };
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < UserDatabaseTables::kRebuiltMemoColumns; ++i)
+            names.emplace_back(UserDatabaseTables::kMemoColumns[i].name);
+        return names;
+    }();
     return columns;
 }
 

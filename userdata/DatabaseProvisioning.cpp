@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/UserDatabaseProbe.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,12 +24,21 @@ namespace DatabaseProvisioning {
 
 namespace {
 
-constexpr const char* kInsert
-    = "INSERT INTO bmemo ( "
-      "createtime,\"time\",\"memo_type\",title,content,icon,file,pictures,records,\"phone_num\",syear,smonth,sdate,"
-      "rsyear,rsmonth,rsdate,nyear,nmonth,ndate,rnyear,rnmonth,rndate,hour,minute,rhour,rminute,\"week_of_month\","
-      "\"day_of_week\",\"rday_of_week\",weeks,rweeks,interval,cycle,\"remind_type\",country ) VALUES ( "
-      "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,NULL,?,?,?,? );";
+// A legacy record fills the 35 columns of the rebuilt table; weeks and rweeks stay NULL.
+const std::string& insertStatement()
+{
+    static const std::string sql = [] {
+        namespace tables = UserDatabaseTables;
+        std::string values;
+        for (std::size_t i = 0; i < tables::kRebuiltMemoColumns; ++i) {
+            std::string_view name = tables::kMemoColumns[i].name;
+            values += std::string(i == 0 ? "" : ",") + (name == "weeks" || name == "rweeks" ? "NULL" : "?");
+        }
+        return "INSERT INTO bmemo ( " + tables::columnList(tables::kBmemo, tables::kRebuiltMemoColumns) + " ) VALUES ( "
+            + values + " );";
+    }();
+    return sql;
+}
 
 constexpr const char* kAllCategories = "全部";
 constexpr const char* kNoCategory = "随记";
@@ -114,7 +124,7 @@ std::optional<DBManager::Statement> statementFor(const qk::Plist& record, const 
     When s = when(f.start);
     When r = when(f.start - f.lead);
     auto i = [](int v) { return QKGlobal::SqlValue(static_cast<std::int64_t>(v)); };
-    DBManager::Statement statement { kInsert,
+    DBManager::Statement statement { insertStatement(),
         { *key * 1000, f.start * 1000, i(f.memoType), record.at(1).string(), record.at(2).string(), std::string(),
             f.file, f.pictures, f.records, f.phone, i(s.year), i(s.month - 1), i(s.day), i(r.year), i(r.month - 1),
             i(r.day), i(s.lunarYear), i(s.lunarMonth), i(s.lunarDay), i(r.lunarYear), i(r.lunarMonth), i(r.lunarDay),

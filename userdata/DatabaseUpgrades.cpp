@@ -11,6 +11,7 @@
 #include "userdata/DBManager.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,28 +26,15 @@ namespace {
 
 constexpr const char* kProbe = "select * from bmemo where createtime = 2";
 
-// The 35 columns of the rebuilt table, as its statements name them.
-constexpr const char* kColumns35
-    = "createtime,[time],[memo_type] ,[title] ,[content] ,[icon] ,[file] ,[pictures] ,[records] ,[phone_num] "
-      ",[syear] ,[smonth] ,[sdate] ,[rsyear] ,[rsmonth] ,[rsdate] ,[nyear] ,[nmonth] ,[ndate] ,[rnyear] ,[rnmonth] "
-      ",[rndate] ,[hour] ,[minute] ,[rhour] ,[rminute] ,[week_of_month] ,[day_of_week] ,[rday_of_week] ,[weeks] "
-      ",[rweeks] ,[interval] ,[cycle] ,[remind_type] ,[country]";
-
 // The old lastTimeSet is carried over: it holds the end dates of repeating series. The two columns
 // are added before the rows are copied so that the copy can fill them in one step.
 std::vector<DBManager::Statement> rebuildStatements()
 {
-    std::string columns = kColumns35;
+    namespace tables = UserDatabaseTables;
+    std::string columns = tables::columnList(tables::kBmemo, tables::kRebuiltMemoColumns);
     return {
         { "ALTER TABLE bmemo RENAME TO bmemotemp;", {} },
-        { "CREATE TABLE bmemo (createtime long PRIMARY KEY,[time] long,[memo_type] integer,[title] varchar,[content] "
-          "varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] VARCHAR,[syear] "
-          "integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] INTEGER,[rsdate] INTEGER,[nyear] "
-          "integer,[nmonth] integer,[ndate] integer,[rnyear] INTEGER,[rnmonth] INTEGER,[rndate] INTEGER,[hour] "
-          "integer,[minute] integer,[rhour] INTEGER,[rminute] INTEGER,[week_of_month] integer,[day_of_week] "
-          "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] "
-          "integer,[remind_type] integer,[country] integer );",
-            {} },
+        { tables::createStatement(tables::kBmemo, tables::kRebuiltMemoColumns) + ";", {} },
         { "alter table bmemo add modifytime long;", {} },
         { "alter table bmemo add lastTimeSet long;", {} },
         { "INSERT INTO bmemo (" + columns + ",modifytime,lastTimeSet) SELECT " + columns
@@ -195,17 +183,12 @@ bool repairRestored()
 
 bool addMemoIndexes()
 {
-    static constexpr std::pair<const char*, const char*> kIndexes[] = {
-        { "bmemo_cycle_start", "bmemo(cycle, syear, smonth, sdate)" },
-        { "bmemo_cycle_reminder", "bmemo(cycle, rsyear, rsmonth, rsdate)" },
-        { "bmemo_cycle_time", "bmemo(cycle, time)" },
-    };
     std::vector<DBManager::Statement> statements;
-    for (auto [name, columns] : kIndexes) {
+    for (const auto& index : UserDatabaseTables::kIndexes) {
         if (QKGlobal::SelectVireCalendarBySql(
-                "select name from sqlite_master where type='index' and name=?1", 1, { std::string(name) })
+                "select name from sqlite_master where type='index' and name=?1", 1, { std::string(index.name) })
                 .empty())
-            statements.push_back({ std::string("CREATE INDEX IF NOT EXISTS ") + name + " ON " + columns + ";", {} });
+            statements.push_back({ UserDatabaseTables::createStatement(index) + ";", {} });
     }
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
 }

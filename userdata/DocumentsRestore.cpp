@@ -227,6 +227,7 @@ qk::Status prove(const std::string& unpacked)
         auto opened = SQLiteDatabase::open(database, SQLiteDatabase::Access::ReadOnly);
         if (!opened)
             return refuse("备份中的数据库无法打开，不能还原。");
+        UserDatabaseSchema::tolerateUnknownCollations(*opened);
         auto check = opened->select("PRAGMA integrity_check", 1);
         if (!check || check.value().empty() || check.value()[0][0] != "ok")
             return refuse("备份中的数据库已损坏，不能还原。");
@@ -243,6 +244,24 @@ qk::Status prove(const std::string& unpacked)
     return qk::Done {};
 }
 
+qk::Status rebuildDatabase(const Work& work)
+{
+    std::string database = qk::files::join(work.unpacked, kUserDatabase);
+    std::string rebuilt = qk::files::join(work.folder, kUserDatabase);
+    auto built = UserDatabaseSchema::rebuild(database, rebuilt);
+    if (!built) {
+        int code = built.error().code == UserDatabaseSchema::kRefused ? kBackupRefused : built.error().code;
+        return qk::Error { built.error().message, code };
+    }
+    // The backup's own file goes, and with it whatever journal it brought: played onto the new
+    // file, that would write the backup's pages back into it.
+    for (const char* sidecar : kSidecars)
+        qk::files::remove(database + sidecar);
+    if (!qk::files::remove(database) || !qk::files::move(rebuilt, database))
+        return qk::Error { "cannot put the rebuilt database in place" };
+    return qk::Done {};
+}
+
 void abandon(const Work& work)
 {
     qk::files::remove(work.folder);
@@ -251,6 +270,8 @@ void abandon(const Work& work)
 qk::Result<Installed> install(const Work& work, const Options& options)
 {
     auto proved = prove(work.unpacked);
+    if (proved)
+        proved = rebuildDatabase(work);
     if (!proved) {
         abandon(work);
         return qk::Error { proved.error() };

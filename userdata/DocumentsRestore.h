@@ -31,6 +31,12 @@ inline constexpr int kBackupRefused = 1;
 // .plist in it parses. Why not, for the user (code kBackupRefused).
 qk::Status prove(const std::string& unpacked);
 
+// Replaces the unpacked backup's vazodezad.db by a database built from the program's own schema
+// holding its rows (UserDatabaseSchema::rebuild), so that none of the backup's tables, keys,
+// indexes or pragmas reach the live file; the backup's journal files of it go too. Why not, for
+// the user (code kBackupRefused), when its rows do not fit.
+qk::Status rebuildDatabase(const Work& work);
+
 // The points a test may stop a restore at (to play a killed process or a failing step).
 enum class Step { Proved, Journaled, Renamed, Repaired };
 
@@ -50,7 +56,7 @@ struct Installed {
     std::vector<std::string> skipped;
 };
 
-// Proves the unpacked files and swaps them into Documents, then repairs the database; on any
+// Proves the unpacked files, rebuilds the database and swaps them into Documents, then repairs the database; on any
 // failure Documents is left exactly as it was. The work folder is gone afterwards either way.
 // Runs on any thread; the caller then lets go of what was loaded from the old files
 // (forgetLoaded) on the main thread.

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dates.h"
 #include "userdata/HistoryEntry.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <optional>
 #include <string>
@@ -12,8 +13,7 @@
 // refilled at most once per day of the month or when the script changes.
 namespace HistoryDataBase {
 
-inline constexpr const char* kCreate = "CREATE TABLE HistoryDataBase (ID integer PRIMARY KEY,dataTime varchar,title "
-                                       "text,content text,URL text, ImageTitle text, importantSign integer)";
+inline const std::string kCreate = UserDatabaseTables::createStatement(UserDatabaseTables::kHistoryDataBase);
 // User-defaults keys: the script of the last requested download, and the two-digit day of the
 // month on which the table was last refilled.
 inline constexpr const char* kScriptKey = "HistoryOfTodayHtml";

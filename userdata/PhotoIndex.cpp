@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,7 @@ bool selectTableExist()
         "select count(*) as 'count' from sqlite_master where type ='table' and name ='AlbumTable'", 1);
     if (!rows.empty() && qk::intValue(rows[0][0]) != 0)
         return true;
-    return QKGlobal::SaveTovazodezadDataBase(
-        "CREATE TABLE AlbumTable(ID integer primary key,imageUrl varchar,createTime long)");
+    return QKGlobal::SaveTovazodezadDataBase(UserDatabaseTables::createStatement(UserDatabaseTables::kAlbumTable));
 }
 
 bool getImagesFromIphoneAlbum()

@@ -1,6 +1,7 @@
 #include "userdata/ShengChenTable.h"
 
 #include "platform/foundation/Log.h"
+#include "userdata/UserDatabaseTables.h"
 
 namespace ShengChenTable {
 
@@ -12,9 +13,8 @@ bool ensureExists()
         qk::NSLog("ShengChenTable已经存在！");
         return true;
     }
-    bool made = QKGlobal::SaveTovazodezadDataBase(
-        "CREATE TABLE ShengChenTable (ID integer NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE,Name text,Year "
-        "integer,Month integer,Day integer,Hour integer,HourString text,GNFlag integer);");
+    bool made
+        = QKGlobal::SaveTovazodezadDataBase(UserDatabaseTables::createStatement(UserDatabaseTables::kShengChenTable));
     qk::NSLog(made ? "ShengChenTable创建成功！" : "ShengChenTable创建失败！");
     return made;
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,14 +20,7 @@ constexpr int kEventsPerBatch = 500;
 constexpr int kMemoTypeEvent = 6;
 constexpr int kMemoTypeBirthday = 7;
 
-constexpr const char* kCreateStatement
-    = "CREATE TABLE [systemBmemo] ([createtime] long,[time] long,[memo_type] integer,[title] varchar,[content] "
-      "varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] VARCHAR,[syear] "
-      "integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] INTEGER,[rsdate] INTEGER,[nyear] "
-      "integer,[nmonth] integer,[ndate] integer,[rnyear] INTEGER,[rnmonth] INTEGER,[rndate] INTEGER,[hour] "
-      "integer,[minute] integer,[rhour] INTEGER,[rminute] INTEGER,[week_of_month] integer,[day_of_week] "
-      "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] "
-      "integer,[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)";
+const std::string kCreateStatement = UserDatabaseTables::createStatement(UserDatabaseTables::kSystemBmemo);
 
 constexpr const char* kInsertHead
     = "insert into systemBmemo(createtime,time,memo_type,title,content, "
@@ -178,8 +172,7 @@ void getSystemData(Reading reading)
         qk::NSLog("系统日历无访问权限，保留上次导入的数据");
         // The pages that read the snapshot expect its table, which no import has made yet when
         // access was never given: an empty one says "no events" where a missing one is an error.
-        std::string createIfMissing = kCreateStatement;
-        createIfMissing.insert(std::string_view("CREATE TABLE").size(), " IF NOT EXISTS");
+        std::string createIfMissing = UserDatabaseTables::createIfMissingStatement(UserDatabaseTables::kSystemBmemo);
         if (!QKGlobal::SaveTovazodezadDataBaseInTransaction({ { createIfMissing, {} } }).committed)
             qk::logError("系统日历表新建失败");
         return;

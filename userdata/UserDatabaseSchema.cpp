@@ -1,74 +1,68 @@
 #include "userdata/UserDatabaseSchema.h"
 
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/SQLiteDatabase.h"
+#include "userdata/UserDatabaseTables.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <span>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace UserDatabaseSchema {
 
 namespace {
 
-struct Table {
-    std::string_view name;
-    std::span<const std::string_view> columns;
-};
+using UserDatabaseTables::Kind;
+using UserDatabaseTables::Table;
 
-// The memo columns, as bmemo and the imported calendar's systemBmemo have them.
-constexpr std::string_view kMemoColumns[] = { "createtime", "time", "memo_type", "title", "content", "icon", "file",
-    "pictures", "records", "phone_num", "syear", "smonth", "sdate", "rsyear", "rsmonth", "rsdate", "nyear", "nmonth",
-    "ndate", "rnyear", "rnmonth", "rndate", "hour", "minute", "rhour", "rminute", "week_of_month", "day_of_week",
-    "rday_of_week", "weeks", "rweeks", "interval", "cycle", "remind_type", "country", "modifytime", "lastTimeSet" };
-static_assert(std::size(kMemoColumns) == 37);
-constexpr std::string_view kFileColumns[] = { "filename", "imageName" };
-constexpr std::string_view kAlbumColumns[] = { "ID", "imageUrl", "createTime" };
-constexpr std::string_view kShengChenColumns[]
-    = { "ID", "Name", "Year", "Month", "Day", "Hour", "HourString", "GNFlag" };
-constexpr std::string_view kMessageColumns[] = { "message_id", "att" };
-constexpr std::string_view kHistoryColumns[]
-    = { "ID", "dataTime", "title", "content", "URL", "ImageTitle", "importantSign" };
-constexpr std::string_view kTabColumns[] = { "ID", "TabName", "TabEnglishName", "TabOrder", "Selected" };
-constexpr std::string_view kThemeColumns[] = { "ID", "imgeUrl" };
-constexpr std::string_view kSequenceColumns[] = { "name", "seq" };
-constexpr std::string_view kStatColumns[] = { "tbl", "idx", "stat" };
+// SQLite's own tables: keys of AUTOINCREMENT tables, statistics of the query planner.
+constexpr std::string_view kSqliteTables[] = { "sqlite_sequence", "sqlite_stat1" };
 
-// Every table any part of the program creates in the user database, and SQLite's own.
-constexpr Table kTables[] = {
-    { "bmemo", kMemoColumns }, { "systemBmemo", kMemoColumns }, { "file", kFileColumns },
-    { "AlbumTable", kAlbumColumns }, { "ShengChenTable", kShengChenColumns }, { "message_table", kMessageColumns },
-    { "HistoryDataBase", kHistoryColumns }, { "TabTable", kTabColumns }, { "ThemeTable", kThemeColumns },
-    { "sqlite_sequence", kSequenceColumns }, // AUTOINCREMENT keys
-    { "sqlite_stat1", kStatColumns }, // statistics of the query planner
-};
-
-constexpr std::array<std::string_view, 3> kIndexes { "bmemo_cycle_start", "bmemo_cycle_reminder", "bmemo_cycle_time" };
-
-std::string lower(std::string text)
+std::string lower(std::string_view text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
+    std::string lowered(text);
+    std::transform(
+        lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lowered;
 }
 
 // SQLite compares names without regard to ASCII case.
 bool sameName(std::string_view a, std::string_view b)
 {
-    return lower(std::string(a)) == lower(std::string(b));
+    return lower(a) == lower(b);
 }
 
-const Table* knownTable(const std::string& name)
+const Table* knownTable(std::string_view name)
 {
-    auto found = std::ranges::find_if(kTables, [&](const Table& table) { return sameName(table.name, name); });
-    return found == std::end(kTables) ? nullptr : &*found;
+    auto found = std::ranges::find_if(
+        UserDatabaseTables::kTables, [&](const Table& table) { return sameName(table.name, name); });
+    return found == std::end(UserDatabaseTables::kTables) ? nullptr : &*found;
+}
+
+bool sqliteTable(std::string_view name)
+{
+    return std::ranges::any_of(kSqliteTables, [&](std::string_view own) { return sameName(own, name); });
+}
+
+std::string quoted(std::string_view name)
+{
+    std::string text = "\"";
+    for (char c : name)
+        text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
 }
 
 qk::Error refused(const std::string& why)
 {
-    return qk::Error { "备份中的数据库" + why + "，不能还原。" };
+    return qk::Error { "备份中的数据库" + why + "，不能还原。", kRefused };
 }
 
 // A table of a known name holds only known columns, none of them computed, and no rule of its
@@ -76,7 +70,7 @@ qk::Error refused(const std::string& why)
 qk::Status admitTable(SQLiteDatabase& database, const Table& table, const std::string& name, const std::string& sql)
 {
     std::string text = lower(sql);
-    bool ownCheck = sameName(table.name, "message_table");
+    bool ownCheck = sameName(table.name, UserDatabaseTables::kMessageTable.name);
     if ((!ownCheck && text.find("check") != std::string::npos) || text.find("references") != std::string::npos
         || text.find("generated") != std::string::npos)
         return refused("的表 " + name + " 带有本程序不会建立的约束");
@@ -84,11 +78,233 @@ qk::Status admitTable(SQLiteDatabase& database, const Table& table, const std::s
     if (!columns)
         return refused("的表 " + name + " 无法读取");
     for (const auto& column : columns.value()) {
-        bool known = std::ranges::any_of(table.columns, [&](std::string_view c) { return sameName(c, column[0]); });
+        bool known = std::ranges::any_of(
+            table.columns, [&](const UserDatabaseTables::Column& c) { return sameName(c.name, column[0]); });
         if (!known || column[1] != "0")
             return refused("的表 " + name + " 有本程序不认识的列 " + column[0] + "（可能来自更新的版本）");
     }
     return qk::Done {};
+}
+
+int compareBytes(void*, int leftLength, const void* left, int rightLength, const void* right)
+{
+    int common = std::memcmp(left, right, std::size_t(std::min(leftLength, rightLength)));
+    return common != 0 ? common : leftLength - rightLength;
+}
+
+void supplyCollation(void*, sqlite3* db, int, const char* name)
+{
+    sqlite3_create_collation(db, name, SQLITE_UTF8, nullptr, compareBytes);
+}
+
+// The name the source database gives a table of ours, which may differ in case; none when it
+// has no such table.
+std::optional<std::string> sourceTable(SQLiteDatabase& source, std::string_view name)
+{
+    auto found = source.select(
+        "select name from sqlite_master where type='table' and name=?1 collate nocase", 1, { std::string(name) });
+    if (!found || found.value().empty())
+        return std::nullopt;
+    return found.value()[0][0];
+}
+
+std::string trimmed(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::optional<std::int64_t> wholeNumber(double value)
+{
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) >= 9.2e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+std::optional<std::int64_t> wholeNumber(const std::string& text)
+{
+    std::int64_t integer = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), integer);
+    if (error == std::errc() && end == text.data() + text.size())
+        return integer;
+    char* stop = nullptr;
+    double real = std::strtod(text.c_str(), &stop);
+    if (stop != text.c_str() + text.size())
+        return std::nullopt;
+    return wholeNumber(real);
+}
+
+// The built-in festival rows' start written as text: digits and a trailing "l".
+bool festivalTime(const std::string& text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    if (digits.size() < 2 || digits.back() != 'l')
+        return false;
+    digits.remove_suffix(1);
+    return std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Binds the value of `row`'s column `column` to the insert's parameter `index`, converted for
+// a column of `kind`; false when it cannot be converted without losing it.
+bool bindConverted(sqlite3_stmt* insert, int index, sqlite3_stmt* row, int column, Kind kind)
+{
+    int type = sqlite3_column_type(row, column);
+    if (type == SQLITE_NULL)
+        return sqlite3_bind_null(insert, index) == SQLITE_OK;
+    if (kind == Kind::Any)
+        return sqlite3_bind_value(insert, index, sqlite3_column_value(row, column)) == SQLITE_OK;
+    if (kind == Kind::Text) {
+        if (type == SQLITE_BLOB) {
+            const void* bytes = sqlite3_column_blob(row, column);
+            return sqlite3_bind_text(insert, index, bytes ? static_cast<const char*>(bytes) : "",
+                       sqlite3_column_bytes(row, column), SQLITE_TRANSIENT)
+                == SQLITE_OK;
+        }
+        // Numbers become texts by the column's affinity.
+        return sqlite3_bind_value(insert, index, sqlite3_column_value(row, column)) == SQLITE_OK;
+    }
+    std::optional<std::int64_t> number;
+    if (type == SQLITE_INTEGER) {
+        number = sqlite3_column_int64(row, column);
+    } else if (type == SQLITE_FLOAT) {
+        number = wholeNumber(sqlite3_column_double(row, column));
+    } else if (type == SQLITE_TEXT) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        std::string value = trimmed(text ? std::string_view(text, std::size_t(sqlite3_column_bytes(row, column))) : "");
+        if (value.empty())
+            return sqlite3_bind_null(insert, index) == SQLITE_OK;
+        if (kind == Kind::Time && festivalTime(value))
+            return sqlite3_bind_text(insert, index, value.c_str(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        number = wholeNumber(value);
+    }
+    return number && sqlite3_bind_int64(insert, index, *number) == SQLITE_OK;
+}
+
+std::string shown(sqlite3_stmt* row, int column)
+{
+    if (sqlite3_column_type(row, column) == SQLITE_BLOB)
+        return "（二进制数据）";
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    std::string value = text ? text : "";
+    return value.size() > 40 ? "" : "“" + value + "”";
+}
+
+struct Statement {
+    sqlite3_stmt* statement = nullptr;
+    ~Statement() { sqlite3_finalize(statement); }
+};
+
+// Copies the rows of the source's table `name` into the target's `table`: the columns both
+// have, converted; a column the source lacks as the upgrades would fill it.
+qk::Status copyRows(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, const Table& table)
+{
+    auto columns = source.select("select name from pragma_table_info(?1)", 1, { name });
+    if (!columns)
+        return refused("的表 " + name + " 无法读取");
+    std::string select, values;
+    std::vector<std::pair<int, Kind>> taken; // source column, kind, for each parameter
+    std::optional<int> createtime;
+    for (const auto& column : table.columns) {
+        auto found
+            = std::ranges::find_if(columns.value(), [&](const auto& row) { return sameName(row[0], column.name); });
+        if (!values.empty())
+            values += ',';
+        if (found != columns.value().end()) {
+            select += (select.empty() ? "" : ",") + quoted((*found)[0]);
+            taken.emplace_back(static_cast<int>(taken.size()), column.kind);
+            values += "?" + std::to_string(taken.size());
+            if (column.name == "createtime")
+                createtime = static_cast<int>(taken.size());
+        } else if (table.name == UserDatabaseTables::kBmemo.name && column.name == "modifytime" && createtime) {
+            values += "?" + std::to_string(*createtime);
+        } else if (table.name == UserDatabaseTables::kBmemo.name && column.name == "lastTimeSet") {
+            values += "0";
+        } else {
+            values += "NULL";
+        }
+    }
+    if (taken.empty())
+        return qk::Done {};
+    Statement insert;
+    std::string sql = "insert into " + quoted(table.name) + " (" + UserDatabaseTables::columnList(table) + ") values ("
+        + values + ")";
+    if (sqlite3_prepare_v2(target.handle(), sql.c_str(), -1, &insert.statement, nullptr) != SQLITE_OK)
+        return qk::Error { "cannot prepare " + sql + ": " + sqlite3_errmsg(target.handle()) };
+    qk::Status outcome = qk::Done {};
+    auto read = source.eachRowWhile("select " + select + " from " + quoted(name), {}, [&](sqlite3_stmt* row) {
+        sqlite3_reset(insert.statement);
+        sqlite3_clear_bindings(insert.statement);
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            auto [column, kind] = taken[i];
+            if (!bindConverted(insert.statement, static_cast<int>(i + 1), row, column, kind)) {
+                outcome = refused("的表 " + name + " 的列 " + sqlite3_column_name(row, column) + " 有无法转换的值"
+                    + shown(row, column));
+                return false;
+            }
+        }
+        if (sqlite3_step(insert.statement) != SQLITE_DONE) {
+            outcome = refused("的表 " + name + " 有本程序的表放不下的记录（" + sqlite3_errmsg(target.handle()) + "）");
+            return false;
+        }
+        return true;
+    });
+    if (!read)
+        return refused("的表 " + name + " 无法读取（" + read.error().message + "）");
+    return outcome;
+}
+
+// The last keys handed out by AUTOINCREMENT tables stay spent, as in the source.
+qk::Status copySequences(SQLiteDatabase& source, SQLiteDatabase& target)
+{
+    if (!sourceTable(source, "sqlite_sequence"))
+        return qk::Done {};
+    auto rows = source.select("select name, seq from sqlite_sequence", 2);
+    if (!rows)
+        return refused("无法读取");
+    auto made = target.select("select name from sqlite_master where type='table'", 1);
+    if (!made)
+        return made.error();
+    for (const auto& row : rows.value()) {
+        auto seq = wholeNumber(trimmed(row[1]));
+        auto table = knownTable(row[0]);
+        bool there = table && std::ranges::any_of(made.value(), [&](const auto& m) { return m[0] == table->name; });
+        if (!seq || !there || lower(table->key).find("autoincrement") == std::string::npos)
+            continue;
+        std::string name(table->name);
+        auto updated = target.execute("update sqlite_sequence set seq = max(seq, ?2) where name = ?1", { name, *seq });
+        if (updated && sqlite3_changes(target.handle()) == 0)
+            updated = target.execute("insert into sqlite_sequence(name, seq) values(?1, ?2)", { name, *seq });
+        if (!updated)
+            return updated.error();
+    }
+    return qk::Done {};
+}
+
+qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target)
+{
+    for (const auto& table : UserDatabaseTables::kTables) {
+        auto name = sourceTable(source, table.name);
+        // The seed's tables are always there; the others only once some page has made them.
+        bool seeded = table.name == UserDatabaseTables::kBmemo.name || table.name == UserDatabaseTables::kFile.name;
+        if (!name && !seeded)
+            continue;
+        if (auto created = target.execute(UserDatabaseTables::createStatement(table)); !created)
+            return created.error();
+        if (name) {
+            if (auto copied = copyRows(source, *name, target, table); !copied)
+                return copied;
+        }
+    }
+    for (const auto& index : UserDatabaseTables::kIndexes) {
+        if (auto created = target.execute(UserDatabaseTables::createStatement(index)); !created)
+            return created.error();
+    }
+    return copySequences(source, target);
 }
 
 } // namespace
@@ -106,6 +322,8 @@ qk::Status admit(SQLiteDatabase& database)
     for (const auto& object : objects.value()) {
         const std::string &type = object[0], &name = object[1], &table = object[2], &sql = object[3];
         if (type == "table") {
+            if (sqliteTable(name))
+                continue;
             const Table* known = knownTable(name);
             if (!known)
                 return refused("有本程序不会建立的表 " + name);
@@ -114,8 +332,9 @@ qk::Status admit(SQLiteDatabase& database)
         } else if (type == "index") {
             // SQLite's own indexes of keys and unique columns have no statement.
             bool own = sql.empty() && qk::hasPrefix(lower(name), "sqlite_autoindex_");
-            bool ours = std::ranges::any_of(kIndexes, [&](std::string_view index) { return sameName(index, name); });
-            if ((!own && !ours) || !knownTable(table))
+            bool ours = std::ranges::any_of(UserDatabaseTables::kIndexes,
+                [&](const UserDatabaseTables::Index& index) { return sameName(index.name, name); });
+            if ((!own && !ours) || !(knownTable(table) || sqliteTable(table)))
                 return refused("有本程序不会建立的索引 " + name);
         } else if (type == "trigger") {
             return refused("带有触发器 " + name);
@@ -126,6 +345,36 @@ qk::Status admit(SQLiteDatabase& database)
         }
     }
     return qk::Done {};
+}
+
+void tolerateUnknownCollations(SQLiteDatabase& database)
+{
+    sqlite3_collation_needed(database.handle(), nullptr, supplyCollation);
+}
+
+qk::Status rebuild(const std::string& from, const std::string& to)
+{
+    auto source = SQLiteDatabase::open(from, SQLiteDatabase::Access::ReadOnly);
+    if (!source)
+        return refused("无法打开");
+    tolerateUnknownCollations(*source);
+    auto removeTarget = [&] {
+        for (const char* suffix : { "", "-journal", "-wal", "-shm" })
+            qk::files::remove(to + suffix);
+    };
+    removeTarget();
+    auto target = SQLiteDatabase::open(to, SQLiteDatabase::Access::Create);
+    if (!target)
+        return qk::Error { "cannot create " + to };
+    qk::Status outcome = target->execute("BEGIN");
+    if (outcome)
+        outcome = fill(*source, *target);
+    if (outcome)
+        outcome = target->execute("COMMIT");
+    target.reset();
+    if (!outcome)
+        removeTarget();
+    return outcome;
 }
 
 } // namespace UserDatabaseSchema

@@ -2,19 +2,37 @@
 
 #include "platform/foundation/Result.h"
 
+#include <string>
+
 class SQLiteDatabase;
 
-// The shape of the user database as this program makes it: the tables it creates and their
-// columns, its indexes, and no triggers or views. A database from elsewhere (a restored backup) is
-// taken only when it has nothing else: a trigger could delete every memo written afterwards, and a
-// newer program's columns or schema version would be half understood.
+// The user database from elsewhere (a restored backup) against the shape this program makes
+// (UserDatabaseTables). A backup brings rows, never a schema: its tables, keys, constraints,
+// collations, indexes and pragmas could turn every later save away or hide the memos from the
+// program's queries. So a backup is first checked for things this program never makes, and then
+// its rows are copied into a database built afresh from the program's own description.
 namespace UserDatabaseSchema {
 
 // The schema version this program writes (PRAGMA user_version).
 inline constexpr int kUserVersion = 0;
 
+// The code of an error that refuses the database itself; its message says why, for the user.
+inline constexpr int kRefused = -1;
+
 // Whether `database` holds only objects this program makes; why not, as a sentence for the user.
-// Older shapes (fewer columns, a table not made yet) pass: the upgrades bring them up to date.
+// Older shapes (fewer columns, a table not made yet) pass: the copy fills in what they lack. A
+// trigger or view, a table or column of a newer program, or a newer schema version does not.
 qk::Status admit(SQLiteDatabase& database);
+
+// Lets `database` read a schema that names collations this program does not have: each compares
+// as bytes, so that the integrity check and the copy of its rows can run.
+void tolerateUnknownCollations(SQLiteDatabase& database);
+
+// Writes a new database at `to` (replacing any file there) with the program's tables and indexes,
+// holding the rows of `from`: the known columns of the known tables, missing columns filled as the
+// upgrades fill them. A value of the wrong type is converted where that loses nothing (a number
+// written as text, a whole real); otherwise, or when rows break the program's keys, nothing is
+// written and the error says why, for the user.
+qk::Status rebuild(const std::string& from, const std::string& to);
 
 } // namespace UserDatabaseSchema

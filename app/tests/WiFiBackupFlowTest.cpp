@@ -5,6 +5,7 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
+#include "memo/SearchResults.h"
 #include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
 #include "platform/net/ServiceURLs.h"
@@ -17,6 +18,8 @@
 #include "settings/SettingsRows.h"
 #include "settings/tests/ZipContents.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include "testing/FolderContents.h"
 #include "testing/RunSql.h"
@@ -322,6 +325,67 @@ TEST(WiFiBackupFlow, ARestoreKeepsWhatItCannotReplaceAndRefusesAForeignDatabase)
     ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
         "insert into bmemo(createtime,time,memo_type,title) values(1779000001000,1779000001000,0,'之后写的')"));
     EXPECT_EQ(memoTitles().size(), 2u);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// The month's cells as the grid decides them: day, second line and memo dot.
+std::vector<std::string> monthCells(const TdCalendarView& grid)
+{
+    std::vector<std::string> cells;
+    for (const auto& cell : grid.model().cells())
+        cells.push_back(std::to_string(cell.day) + " " + cell.text.text + (cell.memoDot ? " •" : ""));
+    return cells;
+}
+
+// A backup whose memo table names a collation this program lacks and has no rowid: restored as it
+// was, the grid lost its festivals and memo dots and the search found nothing. Through the page,
+// the restore brings the rows into the program's own table, and the memo saved afterwards is
+// stored, marked and found.
+TEST(WiFiBackupFlow, ARestoredDatabaseBringsItsRowsButNotItsSchema)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
+    MemoInput memo;
+    memo.createSecond = 1779000000;
+    memo.start = memo.end = qk::dateFrom(2026, 5, 17, 9, 0);
+    memo.title = "带伞";
+    memo.savedAt = memo.start;
+    ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+    auto& grid = *stage.root().tdCalendarView;
+    stage.harness->advance(1);
+    auto cellsBefore = monthCells(grid);
+    ASSERT_TRUE(grid.model().cell(17)->memoDot);
+
+    QKGlobal::CloseDataBase();
+    std::string database = qk::files::join(qk::Sandbox::tmp(), "backup.db");
+    ASSERT_TRUE(qk::files::copy(QKGlobal::UserDatabasePath(), database));
+    std::string hostile = UserDatabaseTables::createStatement(UserDatabaseTables::kBmemo);
+    hostile.replace(hostile.find("[title] varchar"), 15, "[title] varchar COLLATE NOCASE");
+    hostile.replace(0, std::string("CREATE TABLE [bmemo]").size(), "CREATE TABLE hostile");
+    qk::testing::runSql(database,
+        hostile + " WITHOUT ROWID; insert into hostile select " + BmemoColumn::list()
+            + " from bmemo; drop table bmemo; alter table hostile rename to bmemo; "
+              "create index bmemo_cycle_start on bmemo(title); PRAGMA writable_schema=1; "
+              "update sqlite_master set sql=replace(sql, 'NOCASE', 'qk_elsewhere') where tbl_name='bmemo';");
+    ASSERT_TRUE(BmemoStore::remove(1779000000).saved());
+
+    stage.openWiFiPage(2);
+    std::string archive = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(database) } }, false, "hostile.zip");
+    EXPECT_EQ(upload(stage, archive, "hostile.zip").status, 200);
+    std::string message = stage.answerAlert();
+    EXPECT_EQ(message, QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
+    EXPECT_EQ(memoTitles(), (std::vector<std::vector<std::string>> { { "带伞" } }));
+    stage.harness->advance(1);
+    EXPECT_EQ(monthCells(grid), cellsBefore);
+
+    memo.createSecond = 1779100000;
+    memo.content = "还原之后写的";
+    ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+    EXPECT_EQ(memoTitles(), (std::vector<std::vector<std::string>> { { "带伞" }, { "带伞" } }));
+    auto found = SearchResults::find("带伞", 1780000000);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->content + "|" + found[1]->content, "|还原之后写的");
     EXPECT_TRUE(leftovers().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "engine/FestivalTables.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,11 +43,10 @@ constexpr int kLastDatedId = 9999;
 constexpr int kFirstYear = 1901;
 constexpr int kLastYear = 2100;
 
-const char* const kColumns[] { "createtime", "time", "memo_type", "title", "content", "icon", "file", "pictures",
-    "records", "phone_num", "syear", "smonth", "sdate", "rsyear", "rsmonth", "rsdate", "nyear", "nmonth", "ndate",
-    "rnyear", "rnmonth", "rndate", "hour", "minute", "rhour", "rminute", "week_of_month", "day_of_week", "rday_of_week",
-    "weeks", "rweeks", "interval", "cycle", "remind_type", "country" };
-constexpr std::size_t kColumnCount = std::size(kColumns);
+// The built-in rows fill the columns of the rebuilt table; the upgrades' modifytime and
+// lastTimeSet are set by the seed's own statement.
+constexpr auto& kColumns = UserDatabaseTables::kMemoColumns;
+constexpr std::size_t kColumnCount = UserDatabaseTables::kRebuiltMemoColumns;
 
 struct Row {
     std::map<std::string, std::string> values;
@@ -147,10 +147,10 @@ public:
     {
         std::ostringstream out;
         for (std::size_t i = 0; i < kColumnCount; ++i)
-            out << kColumns[i] << (i + 1 < kColumnCount ? '\t' : '\n');
+            out << kColumns[i].name << (i + 1 < kColumnCount ? '\t' : '\n');
         for (const auto& row : m_rows) {
             for (std::size_t i = 0; i < kColumnCount; ++i) {
-                auto value = row.values.find(kColumns[i]);
+                auto value = row.values.find(std::string(kColumns[i].name));
                 out << (value == row.values.end() ? std::string("\\N") : value->second)
                     << (i + 1 < kColumnCount ? '\t' : '\n');
             }

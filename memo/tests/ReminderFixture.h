@@ -16,6 +16,7 @@
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,7 @@ inline std::int64_t secondsAt(int y, int m, int d, int h, int min, int s = 0)
 inline void createSystemBmemo()
 {
     EXPECT_TRUE(QKGlobal::SaveTovazodezadDataBase(
-        "CREATE TABLE IF NOT EXISTS systemBmemo ([createtime] long,[time] long,[memo_type] integer,[title] varchar,"
-        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] varchar,"
-        "[syear] integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] integer,[rsdate] integer,"
-        "[nyear] integer,[nmonth] integer,[ndate] integer,[rnyear] integer,[rnmonth] integer,[rndate] integer,"
-        "[hour] integer,[minute] integer,[rhour] integer,[rminute] integer,[week_of_month] integer,[day_of_week] "
-        "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] integer,"
-        "[remind_type] integer,[country] integer, modifytime long, lastTimeSet long)"));
+        UserDatabaseTables::createIfMissingStatement(UserDatabaseTables::kSystemBmemo)));
 }
 
 // Stands in for the main screen: notes the memo of the last alert.

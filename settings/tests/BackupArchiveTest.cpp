@@ -10,6 +10,8 @@
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <zip.h>
 
 #include <array>
@@ -257,6 +259,57 @@ TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("damaged"), std::string::npos);
     EXPECT_TRUE(qk::files::listDeep(folder).empty());
+}
+
+// A zip bomb is refused on what the archive's directory declares, before anything is inflated:
+// too many bytes in all, or an entry packed tighter than anything a user keeps. An entry whose
+// directory lies about its size is still stopped as it is unpacked.
+TEST_F(BackupArchiveTest, AZipBombIsRefusedOnWhatItDeclaresBeforeInflating)
+{
+    std::string zeros(3 << 20, '\0');
+    std::string text;
+    for (std::uint32_t state = 1; text.size() < zeros.size();) {
+        state = state * 1664525u + 1013904223u;
+        text += "0123456789abcdef"[state >> 28];
+    }
+    std::string lying = makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "lying.zip");
+    {
+        // The directory says the zeros are 100 bytes.
+        std::string bytes = *qk::files::read(lying);
+        auto central = bytes.rfind("PK\x01\x02");
+        ASSERT_NE(central, std::string::npos);
+        std::uint32_t small = 100;
+        std::memcpy(&bytes[central + 24], &small, 4);
+        ASSERT_TRUE(qk::files::write(lying, bytes));
+    }
+    struct Case {
+        const char* name;
+        std::string archive;
+        BackupArchive::ExtractLimits limits;
+        const char* said; // empty: accepted
+    } cases[] = {
+        { "more bytes than allowed", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }), { .maxBytes = 1 << 20 },
+            "declares more than 1048576 unpacked bytes" },
+        { "packed too tight", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }), { .ratioFrom = 1 << 20 },
+            "declares 3145728 bytes packed into" },
+        { "texts pack far less", makeZip({ { "ok.txt", "fine" }, { "text.txt", text } }), { .ratioFrom = 1 << 20 },
+            "" },
+        { "a lying directory", lying, { .maxBytes = 1 << 20 }, "zeros.bin" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = qk::files::join(qk::Sandbox::tmp(), std::string("into-") + c.name);
+        ASSERT_TRUE(qk::files::createDirectories(folder));
+        auto result = BackupArchive::extract(c.archive, folder, c.limits);
+        if (std::string(c.said).empty()) {
+            ASSERT_TRUE(result) << result.error();
+            EXPECT_EQ(qk::files::read(qk::files::join(folder, "text.txt")), text);
+            continue;
+        }
+        ASSERT_FALSE(result);
+        EXPECT_NE(result.error().message.find(c.said), std::string::npos) << result.error().message;
+        EXPECT_TRUE(qk::files::listDeep(folder).empty());
+    }
 }
 
 TEST_F(BackupArchiveTest, ARestoreReplacesFilesAndKeepsOthers)

@@ -3,11 +3,15 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/FolderContents.h"
+#include "testing/RunSql.h"
 #include "testing/SandboxTest.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserDatabaseTables.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +217,151 @@ TEST_F(DocumentsRestoreTest, ABackupDatabaseWithTheProgramsOwnTablesAndIndexesCo
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select Name from ShengChenTable"),
         (std::vector<std::vector<std::string>> { { "甲" } }));
+}
+
+std::string replaced(std::string text, const std::string& what, const std::string& with)
+{
+    auto at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+// A backup's memo table with rules of its own. Taken as it was, each of them broke the program
+// after the restore had said it succeeded: saves that deleted another memo or vanished, saves that
+// failed for ever, memos the grid and the search could no longer find. The restore takes the rows
+// into the program's own table, where every later save lands and the search finds it.
+TEST_F(DocumentsRestoreTest, ABackupsMemoTableBringsItsRowsButNoneOfItsRules)
+{
+    namespace tables = UserDatabaseTables;
+    const std::string ours = tables::createStatement(tables::kBmemo);
+    const std::string open = ours.substr(0, ours.size() - 1);
+    struct Case {
+        const char* name;
+        std::string create;
+        std::string after = {}; // run on the backup's file once its rows are in
+    } cases[] = {
+        { "every save replaces the memo of its type", open + ",UNIQUE(memo_type) ON CONFLICT REPLACE)" },
+        { "a save of a known title vanishes",
+            replaced(ours, "[title] varchar", "[title] varchar UNIQUE ON CONFLICT IGNORE") },
+        { "a collation the program lacks", replaced(ours, "[title] varchar", "[title] varchar COLLATE NOCASE"),
+            "CREATE INDEX bmemo_cycle_start ON bmemo(title); PRAGMA writable_schema=1; "
+            "UPDATE sqlite_master SET sql=replace(sql,'NOCASE','qk_elsewhere') WHERE name IN ('bmemo', "
+            "'bmemo_cycle_start');" },
+        { "columns that refuse the program's empty values",
+            replaced(ours, "[weeks] varchar", "[weeks] varchar NOT NULL") },
+        { "a unique index under the program's name", ours, "CREATE UNIQUE INDEX bmemo_cycle_start ON bmemo(title)" },
+        { "an expression index under the program's name", ours,
+            "CREATE INDEX bmemo_cycle_time ON bmemo(json(content))" },
+        { "a partial index under the program's name", ours,
+            "CREATE INDEX bmemo_cycle_reminder ON bmemo(cycle) WHERE json(content) IS NULL" },
+        { "no rowid", ours + " WITHOUT ROWID" },
+    };
+    const std::vector<std::vector<std::string>> restoredMemos { { "1400000000000", "0", "旧的" },
+        { "1400000100000", "1", "重要的" } };
+    std::vector<std::vector<std::string>> ourIndexes;
+    for (const auto& index : tables::kIndexes)
+        ourIndexes.push_back(
+            { std::string(index.name), "CREATE INDEX " + std::string(index.name) + " ON " + std::string(index.on) });
+    std::sort(ourIndexes.begin(), ourIndexes.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBack(documents, before);
+        QKGlobal::CloseDataBase();
+        auto work = DocumentsRestore::begin();
+        ASSERT_TRUE(work);
+        std::string backup = qk::files::join(work->unpacked, "vazodezad.db");
+        qk::testing::runSql(backup,
+            c.create + "; " + tables::createStatement(tables::kFile)
+                + "; insert into bmemo(createtime,time,memo_type,title,weeks,cycle,country,modifytime,lastTimeSet) "
+                  "values(1400000000000,1400000000000,0,'旧的','',0,0,1400000000000,0),"
+                  "(1400000100000,1400000100000,1,'重要的','',0,0,1400000100000,0);");
+        if (!c.after.empty())
+            qk::testing::runSql(backup, c.after);
+
+        auto installed = DocumentsRestore::install(*work, options());
+        ASSERT_TRUE(installed) << installed.error();
+        std::string database = QKGlobal::UserDatabasePath();
+        auto memos = [&] {
+            return fixture::query(
+                database, "select createtime, memo_type, title from bmemo where country=0 order by createtime");
+        };
+        EXPECT_EQ(memos(), restoredMemos);
+        EXPECT_EQ(fixture::query(database, "select sql from sqlite_master where name='bmemo'"),
+            (std::vector<std::vector<std::string>> { { ours } }));
+        EXPECT_EQ(fixture::query(database,
+                      "select name, sql from sqlite_master where type='index' and sql is not "
+                      "null order by name"),
+            ourIndexes);
+
+        MemoInput input;
+        input.createSecond = 1700000100;
+        input.start = input.end = qk::dateFrom(2023, 11, 1, 9, 0);
+        input.title = "旧的";
+        input.content = "又写了一条";
+        input.savedAt = input.start;
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+        auto stored = BmemoStore::find(input.createSecond);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->content, "又写了一条");
+        auto after = restoredMemos;
+        after.push_back({ "1700000100000", "0", "旧的" });
+        EXPECT_EQ(memos(), after);
+        // The search's own query: rows by rowid, titles compared.
+        EXPECT_EQ(fixture::query(database,
+                      "select createtime from bmemo where rowid in (select rowid from bmemo "
+                      "where title like '%旧的%') order by time desc, rowid"),
+            (std::vector<std::vector<std::string>> { { "1700000100000" }, { "1400000000000" } }));
+        EXPECT_TRUE(restoreFolders().empty());
+    }
+}
+
+// Older backups keep coming in, some with values of the wrong type: what converts without loss is
+// converted, and the columns the backup lacks are filled as the upgrades fill them; what does not
+// convert refuses the backup with the reason, and nothing changes.
+TEST_F(DocumentsRestoreTest, ValuesOfTheWrongTypeAreConvertedOrRefusedWithTheReason)
+{
+    auto memosBefore = fixture::query(QKGlobal::UserDatabasePath(), "select createtime, title from bmemo");
+    struct Case {
+        const char* values; // of createtime, time, memo_type, title, cycle, syear
+        std::vector<std::string> restored; // the same, as restored; empty when refused
+        const char* said = "";
+    } cases[] = {
+        { "'1400000000000', 1400000000000.0, '0', 123, 4.0, ' 2014 '",
+            { "1400000000000", "integer", "1400000000000", "0", "123", "text", "4", "2014", "1400000000000", "0" } },
+        { "1400000000000, '510508800000l', 0, x'e697a7e79a84', 0, ''",
+            { "1400000000000", "integer", "510508800000l", "0", "旧的", "text", "0", "NULL", "1400000000000", "0" } },
+        { "1400000000000, 1400000000000, 0, '旧的', 'yearly', 2014", {}, "列 cycle 有无法转换的值“yearly”" },
+        { "1400000000000, 1400000000000, 0.5, '旧的', 0, 2014", {}, "列 memo_type" },
+        { "1400000000000, x'00', 0, '旧的', 0, 2014", {}, "列 time 有无法转换的值（二进制数据）" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        putBack(documents, before);
+        QKGlobal::CloseDataBase();
+        auto work = unpackedBackup();
+        std::string backup = qk::files::join(work.unpacked, "vazodezad.db");
+        // Untyped columns keep what was written as it was written.
+        fixture::execute(backup, "drop table bmemo");
+        fixture::execute(backup, "create table bmemo (createtime primary key, time, memo_type, title, cycle, syear)");
+        fixture::execute(backup,
+            std::string("insert into bmemo(createtime,time,memo_type,title,cycle,syear) values(") + c.values + ")");
+        auto installed = DocumentsRestore::install(work, options());
+        std::string database = QKGlobal::UserDatabasePath();
+        if (c.restored.empty()) {
+            ASSERT_FALSE(installed);
+            EXPECT_EQ(installed.error().code, DocumentsRestore::kBackupRefused);
+            EXPECT_NE(installed.error().message.find(c.said), std::string::npos) << installed.error().message;
+            EXPECT_EQ(folderContents(documents), before);
+            EXPECT_EQ(fixture::query(database, "select createtime, title from bmemo"), memosBefore);
+        } else {
+            ASSERT_TRUE(installed) << installed.error();
+            EXPECT_EQ(fixture::query(database,
+                          "select createtime, typeof(createtime), time, memo_type, title, typeof(title), cycle, "
+                          "ifnull(syear, 'NULL'), modifytime, lastTimeSet from bmemo"),
+                (std::vector<std::vector<std::string>> { c.restored }));
+        }
+        EXPECT_TRUE(restoreFolders().empty());
+    }
 }
 
 // Where the backup has a file and Documents a folder of that name, or the other way round, the

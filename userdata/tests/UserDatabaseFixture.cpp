@@ -1,4 +1,5 @@
 #include "userdata/tests/UserDatabaseFixture.h"
+#include "userdata/UserDatabaseTables.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,8 @@ namespace fixture {
 
 namespace {
 
-constexpr const char* kCreate35
-    = "CREATE TABLE bmemo (createtime long PRIMARY KEY,[time] long,[memo_type] integer,[title] varchar,[content] "
-      "varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar,[phone_num] VARCHAR,[syear] "
-      "integer,[smonth] integer,[sdate] integer,[rsyear] integer,[rsmonth] INTEGER,[rsdate] INTEGER,[nyear] "
-      "integer,[nmonth] integer,[ndate] integer,[rnyear] INTEGER,[rnmonth] INTEGER,[rndate] INTEGER,[hour] "
-      "integer,[minute] integer,[rhour] INTEGER,[rminute] INTEGER,[week_of_month] integer,[day_of_week] "
-      "INTEGER,[rday_of_week] integer,[weeks] varchar,[rweeks] VARCHAR,[interval] INTEGER,[cycle] "
-      "integer,[remind_type] integer,[country] integer );";
+const std::string kCreate35
+    = UserDatabaseTables::createStatement(UserDatabaseTables::kBmemo, UserDatabaseTables::kRebuiltMemoColumns);
 
 struct Db {
     explicit Db(const std::string& path, int flags = SQLITE_OPEN_READWRITE)
