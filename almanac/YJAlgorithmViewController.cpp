@@ -112,7 +112,8 @@ void YJAlgorithmViewController::loadView()
 
     blackView = std::make_shared<qk::View>(qk::Rect { 0, 0, bounds.width(), 20 });
     blackView->setName("blackView");
-    blackView->setBackgroundColor(qk::Color::black());
+    // The strip under the status bar belongs to the red header: no black band above it.
+    blackView->setBackgroundColor(kPageRed);
     root->addSubview(blackView);
     backColor = std::make_shared<qk::Button>(qk::Rect { 0, 20, bounds.width(), 43 });
     backColor->setName("backColor");

@@ -10,6 +10,7 @@
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/PageClosed.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SubsystemCalls.h"
@@ -71,6 +72,9 @@ constexpr BarColumns kColumns414 { { 18, 134, 251, 367 }, { 18, 133, 251, 367 },
 constexpr qk::Size kPictureSize { 28, 25 };
 constexpr qk::Size kCaptionSize { 28, 21 };
 constexpr qk::Size kButtonSize { 48, 44 };
+// The pull-down hint's picture, whose dark box lies 9 points below its top.
+constexpr qk::Size kHintSize { 213, 60 };
+constexpr double kHintClearTop = 9;
 
 const qk::Color kTitleColor = qk::Color::white();
 // The one-colour controls over the grid's pale pictures (the dark colour theme): the dark green
@@ -267,8 +271,8 @@ void QKRootViewController::placeYearLineButton()
 
 void QKRootViewController::setViewFrame()
 {
-    Rect bounds = screenBounds();
-    double w = bounds.width(), h = bounds.height();
+    const PageLayout& layout = PageLayout::current();
+    double w = layout.width(), h = layout.height();
     std::array<std::shared_ptr<qk::ImageView>, 4> pictures { imageruredur, imagehuangli, imagetianqi, imageshezhi };
     std::array<std::shared_ptr<qk::Label>, 4> captions { labruredur, labhuangli, labtianqi, labshezhi };
     std::array<std::shared_ptr<qk::Button>, 4> buttons { btnruredur, btnhuangli, btntianqi, btnshezhi };
@@ -279,34 +283,32 @@ void QKRootViewController::setViewFrame()
             buttons[group]->setFrame({ columns.button[group], buttonY[group], kButtonSize.width, kButtonSize.height });
         }
     };
-    bool wide = QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus();
-    if (wide) {
-        view()->setFrame(bounds);
-        imageView->setFrame(bounds);
+    view()->setFrame(layout.bounds());
+    imageView->setFrame(layout.bounds());
+    imagesxTop->setFrame({ 0, 0, w, 58 });
+    switch (layout.device) {
+    case qk::DeviceClass::Phone47:
+    case qk::DeviceClass::Phone55:
         for (qk::View* shifted : std::array<qk::View*, 2> { AddImageView.get(), AddActrionButton.get() })
-            shifted->setFrame(shifted->frame().offsetBy(w - 320, 0));
-        imagesxTop->setFrame({ 0, 0, w, 58 });
+            shifted->setFrame(layout.fromRight({ 282, 60, 30, 30 }));
         viewMiddle->setFrame({ 0, 57, w, h - 103 });
         imagesxButtom->setFrame({ 0, h - 45, w, 62 });
         tdCalendarView->setFrame({ 0, 8, w, h - 76 });
-        placeBar(QKGlobal::isIPhone6() ? kColumns375 : kColumns414, h - 41, h - 18, { h - 43, h - 43, h - 43, h - 43 });
-    } else if (QKGlobal::isIPhone5()) {
-        imageView->setFrame(bounds);
+        placeBar(layout.device == qk::DeviceClass::Phone47 ? kColumns375 : kColumns414, h - 41, h - 18,
+            { h - 43, h - 43, h - 43, h - 43 });
+        break;
+    case qk::DeviceClass::Phone4:
         xiala->setFrame({ 20, 437, 213, 60 });
-        view()->setFrame({ 0, 0, 320, 568 });
-        imageView->setFrame(view()->frame());
-        imagesxTop->setFrame({ 0, 0, 320, 58 });
         viewMiddle->setFrame({ 0, 57, 320, 465 });
         imagesxButtom->setFrame({ 0, 523, 320, 62 });
         tdCalendarView->setFrame({ 0, 8, 320, 492 });
         placeBar(kColumns320, 527, 550, { 525, 521, 521, 523 });
-    } else {
-        imageView->setFrame(bounds);
-        view()->setFrame({ 0, 0, 320, 480 });
+        break;
+    case qk::DeviceClass::Phone35:
         tdCalendarView->setFrame({ 0, 8, 320, 482 });
-        imagesxTop->setFrame({ 0, 0, 320, 58 });
         viewMiddle->setFrame({ 0, 57, 320, 380 });
         imagesxButtom->setFrame({ 0, 438, 320, 62 });
+        break;
     }
     placeYearLineButton();
     placeGridFoot();
@@ -319,8 +321,6 @@ void QKRootViewController::placeGridFoot()
     const Rect grid = tdCalendarView->frame();
     bool sixRows = tdCalendarView->model().rowHeights().size() == 6;
     double besideSixthRow = std::ceil(grid.x() + 2 * grid.width() / 7) + 2;
-    Rect frame = xiala->frame();
-    xiala->setFrame({ sixRows ? besideSixthRow : 20, frame.y(), frame.width(), frame.height() });
     // On a short screen that row also reaches down to the festival and holiday buttons, which then
     // stand right of its days too.
     const auto& cells = tdCalendarView->model().cells();
@@ -328,6 +328,21 @@ void QKRootViewController::placeGridFoot()
     double buttonsX = sixRows && gridFoot > m_buttonsTop ? besideSixthRow : 12;
     btnJR->setFrame({ buttonsX, m_buttonsTop, btnJR->frame().width(), btnJR->frame().height() });
     btnJiaR->setFrame({ buttonsX + 48, m_buttonsTop, btnJiaR->frame().width(), btnJiaR->frame().height() });
+    Rect frame = xiala->frame();
+    if (!PageLayout::current().shortScreen) {
+        xiala->setFrame({ sixRows ? besideSixthRow : 20, frame.y(), kHintSize.width, kHintSize.height });
+        return;
+    }
+    // The short screen's fifth row reaches down to where the hint stands on the others: the hint
+    // goes below it, beside the festival and holiday buttons, and beside a sixth row's days it is
+    // drawn smaller to fit there.
+    double fifthRowFoot = grid.y() + tdCalendarView->model().layout(grid.width()).cellTop();
+    for (std::size_t row = 0; row < 5 && row < tdCalendarView->model().rowHeights().size(); ++row)
+        fifthRowFoot += tdCalendarView->model().rowHeights()[row];
+    double left = btnJiaR->frame().maxX() + 4;
+    double shrink = std::min(1.0, (grid.maxX() - left) / kHintSize.width);
+    xiala->setFrame(
+        { left, fifthRowFoot + 1 - kHintClearTop * shrink, kHintSize.width * shrink, kHintSize.height * shrink });
 }
 
 void QKRootViewController::gridReloaded()
@@ -868,7 +883,7 @@ void QKRootViewController::nativeAdLoaded(const qk::NativeAd& ad)
         if (auto view = target.lock(); view && result.image && result.image->bytes)
             view->setImage(qk::Image::fromData(*result.image->bytes));
     });
-    if (QKGlobal::isIPhone6Plus()) {
+    if (PageLayout::current().is(qk::DeviceClass::Phone55)) {
         Rect frame = nativeView->frame();
         nativeView->setFrame({ frame.x() - 10, frame.y() - 5, 130, 44 });
         nativeView->setCornerRadius(20);

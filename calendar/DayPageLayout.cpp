@@ -1,6 +1,6 @@
 #include "calendar/DayPageLayout.h"
 
-#include "engine/QKGlobalDevice.h"
+#include "pages/PageLayout.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/TextLayout.h"
 
@@ -8,12 +8,16 @@ namespace DayPageLayout {
 
 Device currentDevice()
 {
-    if (QKGlobal::isIPhone6Plus())
+    switch (PageLayout::current().device) {
+    case qk::DeviceClass::Phone55:
         return Device::FivePointFive;
-    if (QKGlobal::isIPhone6())
+    case qk::DeviceClass::Phone47:
         return Device::FourPointSeven;
-    if (QKGlobal::isIPhone5())
+    case qk::DeviceClass::Phone4:
         return Device::Four;
+    case qk::DeviceClass::Phone35:
+        break;
+    }
     return Device::ThreePointFive;
 }
 

@@ -22,6 +22,8 @@ int dayCountOfMonth(int year, int month);
 int firstWeekdayIndex(int year, int month);
 // Cell position 0-41 (row × 7 + column) of day `day` (1-based).
 int positionOfDay(int firstWeekday, int day, bool mondayFirst);
+// Where the grid's lines start, under the weekday names.
+inline constexpr double kGridTop = 105;
 // Week rows of a month: 5 or 6.
 int rowCount(int firstWeekday, int dayCount, bool mondayFirst);
 // The day under a tap at `point`; none for an empty cell or a point below the last row. Rows

@@ -311,6 +311,10 @@ HeaderDecision MonthGridModel::header(double frameWidth) const
     const bool big = in.settings.bigFont;
     double estimate = sw == 320 ? (big ? 9 : 8) : sw == 375 ? (big ? 8 : 7) : sw == 414 ? (big ? 7 : 6) : 11;
     double y = (big ? 90 : 92) - (sh < 500 ? 5 : 0);
+    // The names stand above the grid's top line, which the grid-lines setting draws.
+    const double lineTop = kGridTop - layout(frameWidth).gridLineLift();
+    const double nameHeight = qk::TextLayout::measure("日", Font::boldSystemFont(big ? 13 : 11)).height;
+    y = std::min(y, lineTop - 1 - nameHeight);
     double cw = frameWidth / 7;
     for (int k = 0; k < 7; ++k) {
         int weekday = in.settings.mondayFirst ? (k + 1) % 7 : k;

@@ -450,8 +450,6 @@ void QKShowYJViewController::reloadDayMarks()
 
 void QKShowYJViewController::reloadHistory()
 {
-    if (m_device == DayPageLayout::Device::ThreePointFive)
-        return;
     if (HistoryDataBase::isFresh()) {
         getHistoryDateFromDataBase();
         return;
@@ -580,6 +578,9 @@ void QKShowYJViewController::MoveNextDay()
 
 void QKShowYJViewController::moveTo(qk::CivilDate day, bool isPrev)
 {
+    // The page that slides out is the page as it was shown, before the panel folds for the
+    // next day's texts.
+    m_outgoing = transformView->snapshot();
     qk::Rect panel = yiJiShowView->frame();
     yiJiShowView->setFrame({ panel.x(), panel.y(), panel.width(), 60 });
     qk::Rect line = grayLineLabel->frame();
@@ -593,7 +594,8 @@ void QKShowYJViewController::moveTo(qk::CivilDate day, bool isPrev)
 
 void QKShowYJViewController::UpdateViewControls(bool, bool isPrev)
 {
-    qk::Image snapshot = transformView->snapshot();
+    qk::Image snapshot = m_outgoing ? std::move(*m_outgoing) : transformView->snapshot();
+    m_outgoing.reset();
     qk::performWithoutAnimation([&] {
         viewImageView->setImage(snapshot);
         viewImageView->setTransform({});

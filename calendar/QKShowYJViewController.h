@@ -3,6 +3,7 @@
 #include "calendar/DayPageData.h"
 #include "calendar/DayPageLayout.h"
 #include "platform/foundation/Dates.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -181,6 +182,8 @@ private:
 
     DayPageLayout::Device m_device = DayPageLayout::Device::Four;
     DayPageLayout::Frames m_frames;
+    // The page as shown before a move to another day, which slides out.
+    std::optional<qk::Image> m_outgoing;
     qk::Rect YiJiShowViewFrame;
     DayPageData m_data;
     std::shared_ptr<GetHtmlHistroy> m_getHtmlHistoryObj;

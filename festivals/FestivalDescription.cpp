@@ -60,14 +60,18 @@ Names namesOf(const qk::Plist& record)
         names.shownName = name.substr(0, bracket);
         names.festivalName = names.shownName;
         names.englishName = name.substr(bracket);
-        // A name whose bracket is never closed keeps the rest of the text as its heading.
+        // The English name stands under the title in the bar; the card is headed by the name
+        // its reader knows the festival by.
+        names.heading = names.shownName;
+        // A name whose bracket is never closed keeps the rest of the text.
         std::string inner = name.substr(bracket + 1);
-        names.heading = inner.substr(0, inner.find(')'));
+        names.shareHeading = inner.substr(0, inner.find(')'));
         return names;
     }
     names.shownName = record.size() == 6 ? field(record, 5) : name;
     names.festivalName = name;
     names.heading = name;
+    names.shareHeading = name;
     return names;
 }
 

@@ -27,7 +27,8 @@ struct Names {
     std::string shownName; // the page's name label
     std::string festivalName; // the start date and greeting look-ups
     std::string englishName; // with its brackets, or ""
-    std::string heading; // the scroller's heading: the English name without brackets, else field 0
+    std::string heading; // the scroller's heading: the name before the bracket, else field 0
+    std::string shareHeading; // after the name in a share: the English name without brackets, else field 0
 };
 Names namesOf(const qk::Plist& record);
 

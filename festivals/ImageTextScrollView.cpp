@@ -114,15 +114,26 @@ double ImageTextScrollView::placePicture(const std::string& pictureName)
             m_titleImageView->setImage(qk::Image::fromData(*cached->bytes));
         } else {
             std::weak_ptr<qk::ImageView> target = m_titleImageView;
-            cache.load(url, qk::Owner(target), [target](const qk::ImageCache::Result& result) {
-                if (auto shown = target.lock(); shown && result.image && result.image->bytes)
-                    shown->setImage(qk::Image::fromData(*result.image->bytes));
+            std::weak_ptr<qk::View> block = weak_from_this();
+            cache.load(url, qk::Owner(target), [target, block](const qk::ImageCache::Result& result) {
+                auto shown = target.lock();
+                if (!shown)
+                    return;
+                qk::Image picture
+                    = result.image && result.image->bytes ? qk::Image::fromData(*result.image->bytes) : qk::Image();
+                if (picture)
+                    shown->setImage(picture);
+                else if (auto self = std::static_pointer_cast<ImageTextScrollView>(block.lock()))
+                    self->dropPictureRoom();
             });
         }
     }
     height = heightAtWidth(m_titleImageView->image(), pictureWidth);
-    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() != 0 && height <= 0)
+    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() != 0 && height <= 0 && !m_pictureMissing) {
         height = reservedPictureHeight();
+        if (pictureName != kNoPictureNoRoom)
+            m_pictureRoom = height;
+    }
     m_titleImageView->setFrame({ 0, 0, pictureWidth, height });
     m_titleImageView->setCenter({ width / 2, height / 2 - 2 });
     if (height < 1)
@@ -202,6 +213,31 @@ void ImageTextScrollView::build(const std::string& pictureName, const std::strin
         offset += 5 + bodyHeight + 40;
     }
     setContentSize({ bounds().width(), offset });
+}
+
+void ImageTextScrollView::setHeightChanged(std::function<void(double)> changed)
+{
+    m_heightChanged = std::move(changed);
+}
+
+void ImageTextScrollView::dropPictureRoom()
+{
+    // No picture came for the room kept for it: what stands below moves up into it, rather than
+    // leave a blank above the heading.
+    m_pictureMissing = true;
+    double room = m_pictureRoom;
+    if (room <= 0)
+        return;
+    m_pictureRoom = 0;
+    m_titleImageView->setFrame({});
+    for (const auto& child : subviews())
+        if (child != m_titleImageView)
+            child->setFrame(child->frame().offsetBy(0, -room));
+    setContentSize({ contentSize().width, std::max(0.0, contentSize().height - room) });
+    qk::Rect box = frame();
+    setFrame({ box.x(), box.y(), box.width(), std::max(0.0, box.height() - room) });
+    if (m_heightChanged)
+        m_heightChanged(-room);
 }
 
 bool ImageTextScrollView::savePicturefromimage(const qk::Image& image, const std::string& path, const std::string& name)

@@ -4,6 +4,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ScrollView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ public:
     const std::string& filePath() const { return m_filePath; }
     void setFilePath(std::string path) { m_filePath = std::move(path); }
 
+    // Called with the change of the content height when the room kept for a picture that was
+    // on its way goes because none came.
+    void setHeightChanged(std::function<void(double)> changed);
+    // A picture room kept while a picture is on its way; 0 when none is kept.
+    double pictureRoom() const { return m_pictureRoom; }
+
     // The remote address of a picture name.
     static std::string pictureURL(const std::string& pictureName);
 
@@ -58,10 +65,14 @@ public:
 
 private:
     double placePicture(const std::string& pictureName);
+    void dropPictureRoom();
     void build(const std::string& pictureName, const std::string& title, const std::string& heading,
         const std::string& body, const std::string& startDate);
 
     std::shared_ptr<qk::ImageView> m_titleImageView;
     std::shared_ptr<qk::TextView> m_contestTextView;
     std::string m_filePath;
+    double m_pictureRoom = 0;
+    bool m_pictureMissing = false; // the picture's load ended without one
+    std::function<void(double)> m_heightChanged;
 };

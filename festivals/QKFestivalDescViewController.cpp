@@ -9,6 +9,7 @@
 #include "engine/QKGlobalYearFestivals.h"
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SharePicture.h"
@@ -75,7 +76,7 @@ void QKFestivalDescViewController::loadView()
     lblEnglishName->setName("lblEnglishName");
     lblEnglishName->setTextColor(qk::Color::white());
     // The observing regions: a thin line between the bar and the card.
-    lblShowGl = std::make_shared<qk::Label>(qk::Rect { 10, 57, width - 20, 11 });
+    lblShowGl = std::make_shared<qk::Label>(qk::Rect { 10, PageFrame::kBarHeight + 1, width - 20, 12 });
     lblShowGl->setName("lblShowGl");
     lblShowGl->setTextColor(qk::Color::rgb255(90, 90, 90));
     for (const auto& label : { lblEnglishName, lblShowGl }) {
@@ -98,10 +99,11 @@ void QKFestivalDescViewController::loadView()
     for (const auto& view : std::initializer_list<std::shared_ptr<qk::View>> { btnPre, btnNext, smsButton, smsImage })
         view->setHidden(true);
 
-    // The text scroller lies below the bar; the picture scroller sits on a white card inside it.
-    bool phone5 = QKGlobal::isIPhone5();
-    double top = (phone5 ? 53 : 48) + 20;
-    double height = qk::Screen::main().deviceClass() == qk::DeviceClass::Phone35 ? 420 : root.bounds().height() - 60;
+    // The text scroller lies below the bar and the region line, down to the foot of the page's
+    // pane; the picture scroller sits on a white card inside it.
+    const PageLayout& layout = PageLayout::current();
+    double top = PageFrame::kBarHeight + 15;
+    double height = layout.height() - PageFrame::kBottomMargin - top;
     textScrollView = std::make_shared<qk::ScrollView>(qk::Rect { 0, top, width, height });
     textScrollView->setName("textScrollView");
     textScrollView->setDelegate(this);
@@ -166,13 +168,29 @@ void QKFestivalDescViewController::buildContent()
     m_itScroView->setCornerRadius(8);
     m_itScroView->setClipsToBounds(true);
     textScrollView->addSubview(m_itScroView);
+    auto page = weak_from_this();
+    m_itScroView->setHeightChanged([this, page, phone5](double) {
+        if (page.expired() || !m_itScroView)
+            return;
+        qk::Rect box = m_itScroView->frame();
+        m_itScroView->setFrame(
+            { box.x(), box.y(), box.width(), m_itScroView->contentSize().height + (phone5 ? 5 : 0) });
+        placeCard(m_cardRoom);
+    });
+    m_cardRoom = (full ? 86 : 100) + (phone5 ? 15 : 0);
+    placeCard(m_cardRoom);
+}
 
-    double total = contentHeight + (full ? 86 : 100) + (phone5 ? 15 : 0);
+void QKFestivalDescViewController::placeCard(double room)
+{
+    double width = view()->bounds().width();
+    double total = m_itScroView->contentSize().height + room;
     double visible = textScrollView->bounds().height();
     // A joke or history page can always be pulled, however short its text.
     if (m_nextPageFlag > 100 && total < visible)
         total = visible + 10;
     textScrollView->setContentSize({ width, total });
+    // The card ends with the text, or at the foot of the scroller: never below the page's pane.
     imageViewbeijing->setFrame({ 3, 0, width - 6, std::max(total, visible) });
 }
 
@@ -398,7 +416,7 @@ void QKFestivalDescViewController::testSNSActionSheet()
         lblJRName->setText(name);
         heading = field(m_dataAry, 0);
     } else if (!FestivalDescription::isHistoryRecord(m_dataAry) && m_dataAry.size() >= 4) {
-        heading = FestivalDescription::namesOf(m_dataAry).heading;
+        heading = FestivalDescription::namesOf(m_dataAry).shareHeading;
     }
     std::string text = FestivalDescription::shareText(name, heading);
 

@@ -84,6 +84,8 @@ protected:
 
 private:
     void buildContent();
+    // Sizes the card and the scroller's content to the picture scroller, with `room` below it.
+    void placeCard(double room);
     void LoadData();
     void getHistroy();
     void ShowSMSButton(const std::string& name);
@@ -93,6 +95,7 @@ private:
     std::string startDate() const;
 
     PageFrame m_frame;
+    double m_cardRoom = 0;
     std::string m_strKey;
     qk::Plist m_dataAry;
     std::vector<std::string> m_keysArray;

@@ -88,6 +88,8 @@ void QKFestivalSearchViewController::loadView()
     segmentedControl
         = std::make_shared<qk::SegmentedControl>(qk::Rect { 0, height - kTabHeight, width, kTabHeight }, titles);
     segmentedControl->setName("segmentedControl");
+    // The unselected tabs' blue titles stay readable over any background picture.
+    segmentedControl->setBackgroundColor(qk::Color::white());
     segmentedControl->addTarget(
         qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()), [this](qk::Control&) { PressSegmentControl(); });
     root.addSubview(segmentedControl);

@@ -7,6 +7,7 @@ namespace DreamSearch {
 namespace {
 
 constexpr std::size_t kShownLength = 5;
+constexpr const char* kCut = "…";
 constexpr std::size_t kExactBelow = 4;
 
 // The statement's text with the value as a quoted literal, single quotes doubled.
@@ -52,16 +53,21 @@ std::string shownName(const std::string& name, int selectBtnPressedFlag)
         if (selectBtnPressedFlag == 1)
             shown = " " + shown;
     }
-    if (qk::utf8::length(shown) >= kShownLength) {
+    if (qk::utf8::length(shown) > kShownLength) {
+        // A longer name says that it goes on; the lookup takes the mark off again.
         shown = qk::utf8::substring(shown, 0, kShownLength);
         if (qk::hasSuffix(shown, "、"))
             shown.erase(shown.size() - std::string("、").size());
+        shown += kCut;
     }
     return shown;
 }
 
-std::string lookupName(const std::string& title, int selectDreamFlag)
+std::string lookupName(const std::string& shownTitle, int selectDreamFlag)
 {
+    std::string title = shownTitle;
+    if (qk::hasSuffix(title, kCut))
+        title.erase(title.size() - std::string_view(kCut).size());
     if (selectDreamFlag == 1)
         return kPregnant + title;
     if (qk::hasPrefix(title, " "))

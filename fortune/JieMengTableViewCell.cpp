@@ -14,7 +14,8 @@ JieMengTableViewCell::JieMengTableViewCell()
         button->setTag(i + 1);
         button->setTitleColor(qk::Color { 0.72, 0.09, 0.09, 1 });
         button->setTitleColor(qk::Color::white(), qk::Highlighted);
-        button->setTitleFont(qk::Font::systemFont(15));
+        // Six characters: five of a name and the mark of a longer one.
+        button->setTitleFont(qk::Font::systemFont(14));
         button->setBackgroundColor(qk::Color { 1, 1, 1, 0.75 });
         contentView().addSubview(button);
         m_buttons[std::size_t(i)] = button;

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
 #include "info/HotNewsCell.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
@@ -49,14 +50,14 @@ void HotNewsViewController::setViewFrame()
 {
     qk::Rect screen = qk::Screen::main().bounds();
     double W = screen.width(), H = screen.height();
-    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
+    if (PageLayout::current().wide) {
         m_frame.view->setFrame(screen);
         tview->setFrame({ 0, 58, W, H - 68 });
-        if (QKGlobal::isIPhone6Plus()) {
+        if (PageLayout::current().is(qk::DeviceClass::Phone55)) {
             qk::Rect line = titleLine->frame();
             titleLine->setFrame({ line.x(), line.y(), line.width(), 1.0 / 3 });
         }
-    } else if (QKGlobal::isIPhone5()) {
+    } else if (PageLayout::current().is(qk::DeviceClass::Phone4)) {
         m_frame.view->setFrame({ 0, 0, 320, 568 });
         tview->setFrame({ 0, 58, 320, 500 });
     } else {

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
 #include "info/newsListTableViewCell.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
@@ -81,10 +82,10 @@ void MJTableViewController::setViewFrame()
         qk::Rect f = view.frame();
         view.setFrame({ x, f.y(), f.width(), f.height() });
     };
-    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
+    if (PageLayout::current().wide) {
         m_frame.view->setFrame(screen);
         tview->setFrame({ 0, 58, W, H - 68 });
-        if (QKGlobal::isIPhone6Plus()) {
+        if (PageLayout::current().is(qk::DeviceClass::Phone55)) {
             moveX(*zakerBtn, zakerBtn->frame().x() + (W - 320));
             moveX(*backBtn, backBtn->frame().x() + (W - 320));
         } else {
@@ -92,7 +93,7 @@ void MJTableViewController::setViewFrame()
             moveX(*backBtn, W - 40);
         }
         moveX(*backBigBtn, W - 62);
-    } else if (QKGlobal::isIPhone5()) {
+    } else if (PageLayout::current().is(qk::DeviceClass::Phone4)) {
         m_frame.view->setFrame({ 0, 0, 320, 568 });
         tview->setFrame({ 0, 58, 320, 500 });
     } else {

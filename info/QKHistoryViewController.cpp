@@ -11,6 +11,7 @@
 #include "engine/QKGlobalTheme.h"
 #include "engine/QKGlobalYearFestivals.h"
 #include "pages/CarLimitData.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -116,9 +117,9 @@ void QKHistoryViewController::setViewFrame()
     qk::Rect bounds = qk::Screen::main().bounds();
     double W = bounds.width();
     double H = bounds.height();
-    qk::Rect frame = QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()
+    qk::Rect frame = PageLayout::current().wide
         ? qk::Rect { 5, 60, W - 10, H - 69 }
-        : qk::Rect { 5, 60, 310, QKGlobal::isIPhone5() ? 499.0 : 418.0 };
+        : qk::Rect { 5, 60, 310, PageLayout::current().is(qk::DeviceClass::Phone4) ? 499.0 : 418.0 };
     // Not over the frame's bottom strip.
     frame.size.height = std::min(frame.height(), H - PageFrame::kBottomMargin - frame.y());
     tableview->setFrame(frame);
@@ -293,7 +294,9 @@ double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::Inde
     double W = qk::Screen::main().bounds().width();
     auto picture = m_cards->historyPictureSection();
     if (picture && indexPath.section == *picture)
-        return QKGlobal::isIPhone6Plus() ? 186 : QKGlobal::isIPhone6() ? 169 : 145;
+        return PageLayout::current().is(qk::DeviceClass::Phone55) ? 186
+            : PageLayout::current().is(qk::DeviceClass::Phone47)  ? 169
+                                                                  : 145;
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
     if (id == "8")

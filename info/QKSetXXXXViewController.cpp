@@ -6,6 +6,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/CarLimitData.h"
+#include "pages/PageLayout.h"
 #include "pages/SwipeBack.h"
 #include "pages/TextViewHeight.h"
 #include "platform/foundation/Clock.h"
@@ -174,9 +175,9 @@ void QKSetXXXXViewController::setViewFrame()
     qk::Rect bounds = qk::Screen::main().bounds();
     double W = bounds.width();
     double H = bounds.height();
-    qk::Rect frame = QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus() ? qk::Rect { 0, 65, W, H - 55 }
-        : QKGlobal::isIPhone5()                                         ? qk::Rect { 0, 65, 320, 513 }
-                                                                        : qk::Rect { 0, 65, 320, 425 };
+    qk::Rect frame = PageLayout::current().wide             ? qk::Rect { 0, 65, W, H - 55 }
+        : PageLayout::current().is(qk::DeviceClass::Phone4) ? qk::Rect { 0, 65, 320, 513 }
+                                                            : qk::Rect { 0, 65, 320, 425 };
     // Not under the frame's bottom strip, where the last lines could not be read.
     frame.size.height = std::min(frame.height(), H - PageFrame::kBottomMargin - frame.y());
     textScrollView->setFrame(frame);

@@ -5,6 +5,7 @@
 #include "memo/MemoPickerFrame.h"
 #include "memo/MemoPictureFiles.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
+#include "pages/PageLayout.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -75,7 +76,7 @@ int AlbumImageViewController::numberOfRowsInSection(qk::TableView&, int)
 
 double AlbumImageViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath)
 {
-    return QKGlobal::isIPhone6Plus() ? 120 : 100;
+    return PageLayout::current().is(qk::DeviceClass::Phone55) ? 120 : 100;
 }
 
 std::shared_ptr<qk::TableViewCell> AlbumImageViewController::cellForRowAtIndexPath(

@@ -16,6 +16,7 @@
 #include "pages/DelegateSwitches.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/PageClosed.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
@@ -848,7 +849,7 @@ void QKDiaryEditViewRurEdur::buttonPressedRemainder()
 MemoEditorLayout::DeviceLayout QKDiaryEditViewRurEdur::deviceLayout() const
 {
     return MemoEditorLayout::layoutFor(
-        QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus(), QKGlobal::isIPhone5(), QKGlobal::isDeviceVersion());
+        PageLayout::current().wide, PageLayout::current().is(qk::DeviceClass::Phone4), QKGlobal::isDeviceVersion());
 }
 
 void QKDiaryEditViewRurEdur::setViewFrame()

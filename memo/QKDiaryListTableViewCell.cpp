@@ -1,6 +1,6 @@
 #include "memo/QKDiaryListTableViewCell.h"
 
-#include "engine/QKGlobalDevice.h"
+#include "pages/PageLayout.h"
 #include "pages/ViewKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Font.h"
@@ -12,6 +12,7 @@
 
 namespace {
 
+// The row of the 320-point list; the list is as wide as the screen less 10 points.
 constexpr double kWidth = 310;
 constexpr const char* kRedBar = "红色条.png";
 constexpr const char* kBlueBar = "蓝色条.png";
@@ -23,9 +24,10 @@ constexpr std::array<const char*, 4> kMarks { "yj_tupian.png", "yj_chongfu.png",
 QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     : qk::TableViewCell(qk::TableViewCellStyle::Default, kIdentifier)
 {
-    setFrame({ 0, 0, kWidth, QKGlobal::isIPhone6Plus() ? 60.0 : 54.0 });
+    const PageLayout& layout = PageLayout::current();
+    setFrame(layout.across({ 0, 0, kWidth, rowHeight() }));
     auto& content = contentView();
-    imageViewBackGround = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, kWidth, 54 });
+    imageViewBackGround = std::make_shared<qk::ImageView>(layout.across({ 0, 0, kWidth, 54 }));
     imageViewBackGround->setName("imageViewBackGround");
     imageViewBackGround->setBackgroundColor(qk::Color { 1, 1, 1, 0.8 });
     content.addSubview(imageViewBackGround);
@@ -33,19 +35,20 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     const qk::Color red = qk::Color::rgb255(199, 60, 22);
     const qk::Color grey = qk::Color::gray();
     auto font = qk::Font::systemFont;
+    // The texts widen with the screen; the countdown and the marks keep to the right edge.
     labelDate = ViewKit::label(content, "labelDate", { 10, 3, 64, 17 }, { font(13), dark });
     labelWeek = ViewKit::label(content, "labelWeek", { 10, 19, 64, 15 }, { font(11), grey });
     labelTime = ViewKit::label(content, "labelTime", { 10, 34, 72, 15 }, { font(11), grey });
-    labelTitle = ViewKit::label(content, "labelTitle", { 84, 5, 166, 22 }, { font(15), red });
-    labelContent = ViewKit::label(content, "labelContent", { 84, 30, 110, 18 }, { font(11), grey });
-    labelShiJianCha
-        = ViewKit::label(content, "labelShiJianCha", { 252, 8, 50, 28 }, { font(22), red, qk::TextAlignment::Center });
-    labelTian
-        = ViewKit::label(content, "labelTian", { 252, 34, 50, 14 }, { font(10), grey, qk::TextAlignment::Center });
-    imageViewTP = ViewKit::picture(content, "imageViewTP", { 196, 35, 14, 14 }, kMarks[0]);
-    imageViewCF = ViewKit::picture(content, "imageViewCF", { 210, 35, 14, 14 }, kMarks[1]);
-    imageViewTX = ViewKit::picture(content, "imageViewTX", { 224, 35, 14, 14 }, kMarks[2]);
-    imageViewSR = ViewKit::picture(content, "imageViewSR", { 238, 35, 14, 14 }, kMarks[3]);
+    labelTitle = ViewKit::label(content, "labelTitle", layout.across({ 84, 5, 166, 22 }), { font(15), red });
+    labelContent = ViewKit::label(content, "labelContent", layout.across({ 84, 30, 110, 18 }), { font(11), grey });
+    labelShiJianCha = ViewKit::label(
+        content, "labelShiJianCha", layout.fromRight({ 252, 8, 50, 28 }), { font(22), red, qk::TextAlignment::Center });
+    labelTian = ViewKit::label(
+        content, "labelTian", layout.fromRight({ 252, 34, 50, 14 }), { font(10), grey, qk::TextAlignment::Center });
+    imageViewTP = ViewKit::picture(content, "imageViewTP", layout.fromRight({ 196, 35, 14, 14 }), kMarks[0]);
+    imageViewCF = ViewKit::picture(content, "imageViewCF", layout.fromRight({ 210, 35, 14, 14 }), kMarks[1]);
+    imageViewTX = ViewKit::picture(content, "imageViewTX", layout.fromRight({ 224, 35, 14, 14 }), kMarks[2]);
+    imageViewSR = ViewKit::picture(content, "imageViewSR", layout.fromRight({ 238, 35, 14, 14 }), kMarks[3]);
     selectionMark = std::make_shared<qk::View>(qk::Rect { 0, 0, 3, 54 });
     selectionMark->setName("selectionMark");
     selectionMark->setTag(113);
@@ -53,6 +56,11 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     selectionMark->setHidden(true);
     content.addSubview(selectionMark);
     awakeFromNib();
+}
+
+double QKDiaryListTableViewCell::rowHeight()
+{
+    return PageLayout::current().device == qk::DeviceClass::Phone55 ? 60 : 54;
 }
 
 void QKDiaryListTableViewCell::preparePictures()
@@ -68,7 +76,8 @@ void QKDiaryListTableViewCell::preparePictures()
 void QKDiaryListTableViewCell::awakeFromNib()
 {
     // The larger screens give the three lines of the row a little more room.
-    double line = QKGlobal::isIPhone6Plus() ? 7 : QKGlobal::isIPhone6() ? 4 : 0;
+    const qk::DeviceClass device = PageLayout::current().device;
+    double line = device == qk::DeviceClass::Phone55 ? 7 : device == qk::DeviceClass::Phone47 ? 4 : 0;
     if (line == m_lineConstraint)
         return;
     double shift = line - m_lineConstraint;
@@ -92,8 +101,7 @@ void QKDiaryListTableViewCell::prepareForReuse()
 
 void QKDiaryListTableViewCell::show(const DiaryListRow& row)
 {
-    auto bar
-        = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, frame().width(), QKGlobal::isIPhone6Plus() ? 60.0 : 54.0 });
+    auto bar = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, frame().width(), rowHeight() });
     bar->setName(row.bar == DiaryListRow::Bar::Red ? "红色条" : "蓝色条");
     bar->setImage(qk::Image::named(row.bar == DiaryListRow::Bar::Red ? kRedBar : kBlueBar));
     setBackgroundView(bar);

@@ -21,6 +21,8 @@ public:
     // Decodes on the worker pool the pictures of the rows, the costliest of the list's first
     // visit to decode; the program asks it while the user looks at the main screen.
     static void preparePictures();
+    // The row's height on the screen's class.
+    static double rowHeight();
 
     // What the list writes into the row.
     void show(const DiaryListRow& row);

@@ -9,6 +9,7 @@
 #include "pages/MemoEditorOpening.h"
 #include "pages/PageClosed.h"
 #include "pages/PageFrame.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -119,32 +120,37 @@ void QKDiaryListViewController::loadView()
 
 void QKDiaryListViewController::setViewFrame()
 {
-    qk::Rect screen = qk::Screen::main().bounds();
-    double width = screen.width();
-    double height = screen.height();
+    const PageLayout& layout = PageLayout::current();
+    double width = layout.width();
+    double height = layout.height();
     bool modern = QKGlobal::isDeviceVersion() >= 7.0;
-    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
-        view()->setFrame(screen);
-        listView->setFrame({ 5, 65, 310, height - 82 });
-        double right = width - 320;
+    if (layout.wide) {
+        view()->setFrame(layout.bounds());
+        listView->setFrame({ 5, 65, width - 10, height - 82 });
         for (qk::View* moved : std::initializer_list<qk::View*> {
                  impImageView.get(), shouChangBtn.get(), AddImageView.get(), AddActionBtn.get() })
-            moved->setFrame(moved->frame().offsetBy(right, 0));
+            moved->setFrame(layout.fromRight(moved->frame()));
         for (qk::View* moved : std::initializer_list<qk::View*> { WeiLaiBtn.get(), VaRirBtn.get(), btnVaRir.get() })
-            moved->setFrame(moved->frame().offsetBy(right / 2, 0));
+            moved->setFrame(layout.centred(moved->frame()));
+        // The caption strip's tabs keep to the list's right edge.
+        for (qk::View* moved : std::initializer_list<qk::View*> {
+                 btnWL.get(), btnLS.get(), btnDelete.get(), imageviewWL.get(), imageviewLS.get(), imageviewSC.get() })
+            moved->setFrame(layout.fromRight(moved->frame()));
+        if (const auto& strip = listView->tableHeaderView())
+            strip->setFrame(layout.across(strip->frame()));
         imagesxTop->setFrame({ 0, 0, width, 58 });
-        imagesxMiddle->setFrame({ 0, 58, width, height - 28 });
+        imagesxMiddle->setFrame({ 0, 58, width, height - 58 });
         impImageViewbeijing->setHidden(true);
         return;
     }
-    bool fourInch = QKGlobal::isIPhone5();
-    double viewHeight = (fourInch ? 568 : 480) - (modern ? 0 : 20);
+    bool fourInch = !layout.shortScreen;
+    double viewHeight = height - (modern ? 0 : 20);
     view()->setFrame({ 0, 0, 320, viewHeight });
     double tableHeight = fourInch ? 486 : 398;
     if (modern) {
         listView->setFrame({ 5, fourInch ? 65.0 : 64.0, 310, tableHeight });
         imagesxTop->setFrame({ 0, 0, 320, 58 });
-        imagesxMiddle->setFrame({ 0, 58, 320, fourInch ? 540.0 : 442.0 });
+        imagesxMiddle->setFrame({ 0, 58, 320, height - 58 });
         impImageViewbeijing->setHidden(true);
     } else {
         listView->setFrame({ 5, fourInch ? 50.0 : 44.0, 310, tableHeight });
@@ -436,7 +442,7 @@ int QKDiaryListViewController::numberOfSectionsInTableView(qk::TableView&)
 
 double QKDiaryListViewController::heightForHeaderInSection(qk::TableView&, int)
 {
-    return QKGlobal::isIPhone6Plus() ? 3 : 2;
+    return PageLayout::current().device == qk::DeviceClass::Phone55 ? 3 : 2;
 }
 
 std::shared_ptr<qk::View> QKDiaryListViewController::viewForHeaderInSection(qk::TableView& table, int section)
@@ -449,7 +455,7 @@ std::shared_ptr<qk::View> QKDiaryListViewController::viewForHeaderInSection(qk::
 
 double QKDiaryListViewController::heightForRowAtIndexPath(qk::TableView&, qk::IndexPath)
 {
-    return QKGlobal::isIPhone6Plus() ? 60 : 54;
+    return QKDiaryListTableViewCell::rowHeight();
 }
 
 std::shared_ptr<qk::TableViewCell> QKDiaryListViewController::cellForRowAtIndexPath(

@@ -77,7 +77,8 @@ void QKDiarySetRemindViewController::viewDidLoad()
     tView->setDelegate(this);
     view()->addSubview(tView);
     m_hint->setText(QKGlobal::GetCaptionByKey("QKDIARY_TXTIME"));
-    defaultSwitch = std::make_shared<qk::Switch>(qk::Rect { 205 + (bounds.width() - 320), 5, 50, 25 });
+    // The switch ends where the rows' check marks do, at the right of the row on every screen.
+    defaultSwitch = std::make_shared<qk::Switch>(qk::Rect { bounds.width() - 70, 9, 50, 25 });
     defaultSwitch->setName("defaultSwitch");
     defaultSwitch->setOn(switchOn());
     defaultSwitch->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),

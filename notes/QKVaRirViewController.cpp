@@ -6,6 +6,7 @@
 #include "pages/FenleiTableCell.h"
 #include "pages/MemoEditorOpening.h"
 #include "pages/PageFrame.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -109,9 +110,9 @@ void QKVaRirViewController::setViewFrame()
 {
     qk::Rect screen = qk::Screen::main().bounds();
     view()->setFrame(screen);
-    bool large = QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6();
+    bool large = PageLayout::current().wide;
     bool modern = QKGlobal::isDeviceVersion() >= 7.0;
-    double height = large || QKGlobal::isIPhone5() ? screen.height() - 128 : 360;
+    double height = large || PageLayout::current().is(qk::DeviceClass::Phone4) ? screen.height() - 128 : 360;
     if (modern) {
         youView->setFrame({ 0, 65, screen.width(), height });
     } else {

@@ -10,6 +10,7 @@
 #include "notes/RecordCardRules.h"
 #include "notes/RecordTexts.h"
 #include "pages/PageFrame.h"
+#include "pages/PageLayout.h"
 #include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -82,7 +83,7 @@ qk::Rect adaptCardFrame(const qk::Rect& frame, CardWidthRule rule, double screen
     case Rule::MailButton:
         return moved(extra, 0);
     case Rule::Photo:
-        if (QKGlobal::isIPhone6Plus())
+        if (PageLayout::current().is(qk::DeviceClass::Phone55))
             return { frame.x() + extra / 2 - 5, frame.y() - 5, 90, 90 };
         return moved(extra / 2, 0);
     }
@@ -362,7 +363,7 @@ void BirthdayViewController::buildValues(double)
 
 void BirthdayViewController::fill()
 {
-    double radius = QKGlobal::isIPhone6Plus() ? 45 : 40;
+    double radius = PageLayout::current().is(qk::DeviceClass::Phone55) ? 45 : 40;
     iconBirthdayImageView->setCornerRadius(radius);
     iconBirthdayImageView->setClipsToBounds(true);
     const auto& row = m_bmemoArray;

@@ -6,9 +6,23 @@
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "userdata/BmemoRow.h"
+
+namespace {
+
+qk::Font titleFont()
+{
+    return qk::Font::systemFont(16);
+}
+qk::Font longTitleFont()
+{
+    return qk::Font::systemFont(13);
+}
+
+} // namespace
 
 FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
 {
@@ -43,7 +57,7 @@ FenleiTableCell::FenleiTableCell(double screenWidth)
         return view;
     };
     const qk::Color dark = qk::Color::rgb255(60, 60, 60);
-    tagged(ViewKit::label(content, "tag1", { 20, 8, 92 + wider, 34 }, qk::Font::systemFont(16), qk::Color::black()), 1);
+    tagged(ViewKit::label(content, "tag1", { 20, 8, 92 + wider, 34 }, titleFont(), qk::Color::black()), 1);
     tagged(ViewKit::picture(content, "tag4", { 112 + wider, 18, 14, 14 }, "yj_tixing.png"), 4)->setHidden(true);
     tagged(ViewKit::picture(content, "tag5", { 132 + wider, 18, 14, 14 }, "yj_chongfu.png"), 5);
     tagged(ViewKit::picture(content, "tag6", { 152 + wider, 18, 14, 14 }, "yj_tupian.png"), 6);
@@ -81,6 +95,20 @@ void FenleiTableCell::show(const FenleiRow& row)
     dynamic_cast<qk::Label*>(part(3))->setText(row.date);
     part(5)->setHidden(!row.repeatShown);
     part(6)->setHidden(!row.pictureShown);
+    // The title reaches up to the first mark shown, or the date; one too long for its line takes
+    // two lines of a smaller font, so that titles of one search that begin alike still differ.
+    double right = part(3)->frame().x();
+    for (int mark : { 4, 5, 6 })
+        if (!part(mark)->isHidden()) {
+            right = part(mark)->frame().x();
+            break;
+        }
+    const qk::Rect room { 20, 4, right - 2 - 20, 42 };
+    bool oneLine = qk::TextLayout::measure(row.title, titleFont()).width <= room.width();
+    title->setFont(oneLine ? titleFont() : longTitleFont());
+    title->setNumberOfLines(oneLine ? 1 : 2);
+    title->setLineBreakMode(oneLine ? qk::LineBreak::TruncateTail : qk::LineBreak::CharWrap);
+    title->setFrame(room);
     auto* year = dynamic_cast<qk::Label*>(part(7));
     year->setText(row.year);
     year->setHidden(!row.yearShown);

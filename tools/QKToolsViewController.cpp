@@ -5,6 +5,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalTheme.h"
 #include "pages/DelegateSwitches.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -176,10 +177,10 @@ void QKToolsViewController::setViewFrame()
     double width = screen.width(), height = screen.height();
     view()->setFrame(screen);
     double rowTop = kRowTop480, rowHeight = kRowHeight480, gap = 0;
-    if (QKGlobal::isIPhone6Plus() || QKGlobal::isIPhone6()) {
+    if (PageLayout::current().wide) {
         rowTop = kRowTop568, rowHeight = kRowHeight568;
         gap = (height - 568) / 4;
-    } else if (QKGlobal::isIPhone5()) {
+    } else if (PageLayout::current().is(qk::DeviceClass::Phone4)) {
         rowTop = kRowTop568, rowHeight = kRowHeight568;
     }
     // The settings buttons keep to the right edge; the rows widen with the screen and spread

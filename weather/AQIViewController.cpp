@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/PageFrame.h"
+#include "pages/PageLayout.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
@@ -114,7 +115,7 @@ void AQIViewController::setViewFrame()
     const double w = screen.width();
     const double h = screen.height();
     const bool seven = QKGlobal::isDeviceVersion() >= 7;
-    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+    if (PageLayout::current().wide) {
         for (const auto& fill : std::initializer_list<std::shared_ptr<qk::View>> { view(), imagebeijing, imageheise })
             fill->setFrame(screen);
         const double dx = (w - 320) / 2;
@@ -135,7 +136,7 @@ void AQIViewController::setViewFrame()
             moveBy(moved, dx, 20);
         return;
     }
-    if (QKGlobal::isIPhone5()) {
+    if (PageLayout::current().is(qk::DeviceClass::Phone4)) {
         imagebeijing->setFrame({ 0, 0, 320, 548 });
         imageheise->setFrame({ 0, 0, 320, 548 });
         imageviewchuanyizhinann->setFrame({ 18, 476, 290, 46 });
@@ -174,7 +175,7 @@ void AQIViewController::viewDidLoad()
         airqualityFT();
     else
         airquality();
-    if (QKGlobal::isIPhone5())
+    if (PageLayout::current().is(qk::DeviceClass::Phone4))
         view()->setFrame({ 0, 0, 320, 548 });
     if (auto background = WeatherLooks::chosenBackground())
         imagebeijing->setImage(background);
@@ -197,7 +198,7 @@ void AQIViewController::showBand(bool traditional)
     labelyou->setText("[" + band.word + "]");
     labelzhinan->setText(traditional ? band.adviceFT : band.advice);
     auto centre = AirQualityPage::pointerCentre(band.pointerX, qk::Screen::main().bounds().width(),
-        QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus(), QKGlobal::isDeviceVersion() >= 7);
+        PageLayout::current().wide, QKGlobal::isDeviceVersion() >= 7);
     imagezhishi->setCenter({ centre.x, centre.y });
 }
 

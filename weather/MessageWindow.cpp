@@ -15,7 +15,8 @@ std::shared_ptr<MessageWindow> MessageWindow::initWithFrame(const qk::Rect& fram
 
 MessageWindow::MessageWindow(const qk::Rect& frame)
     : qk::Window(frame)
-    , m_messageLabel(std::make_shared<qk::Label>(qk::Rect { 200, 0, 120, 20 }))
+    // The notice stands at the right end of the status strip, however wide the screen.
+    , m_messageLabel(std::make_shared<qk::Label>(qk::Rect { frame.width() - 120, 0, 120, 20 }))
 {
     setName("MessageWindow");
     setWindowLevel(levelAlert);

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
@@ -453,7 +454,7 @@ void QKWeatherViewController::downloadWeatherDataFailed(const qk::HTTPResult* re
         qk::NSLog("weather request failed: " + result->message);
     // Nothing more will arrive for this request.
     activityView->stopAnimating();
-    m_window = MessageWindow::initWithFrame({ 0, 0, 320, 40 });
+    m_window = MessageWindow::initWithFrame({ 0, 0, PageLayout::current().width(), 40 });
     m_window->makeVisible();
     qk::Plist info = qk::Plist::dictionary();
     info.set("message", qk::Plist(failureNotice(result)));

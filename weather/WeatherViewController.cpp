@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/DelegateSwitches.h"
+#include "pages/PageLayout.h"
 #include "pages/PageRegistry.h"
 #include "pages/Presentations.h"
 #include "pages/ViewKit.h"
@@ -188,7 +189,7 @@ void WeatherViewController::setViewFrame()
 {
     qk::Rect screen = qk::Screen::main().bounds();
     double w = screen.width();
-    if (!QKGlobal::isIPhone6() && !QKGlobal::isIPhone6Plus())
+    if (!PageLayout::current().wide)
         return;
     view()->setFrame({ view()->frame().x(), view()->frame().y(), w, view()->frame().height() });
     auto& panel = *m_zhiShuView;
@@ -201,7 +202,7 @@ void WeatherViewController::setViewFrame()
         separator->setFrame({ 0, frame.y(), w, frame.height() });
     }
     double right = (w - 320) / 2;
-    if (QKGlobal::isIPhone6()) {
+    if (PageLayout::current().is(qk::DeviceClass::Phone47)) {
         panel.setFrame({ f, panel.frame().y(), w, panel.frame().height() });
         for (std::size_t n : { 1u, 3u, 5u }) {
             auto frame = hengViews[n]->frame();

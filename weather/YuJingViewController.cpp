@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "pages/PageFrame.h"
+#include "pages/PageLayout.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/foundation/UserDefaults.h"
@@ -74,14 +75,14 @@ void YuJingViewController::loadView()
 void YuJingViewController::setViewFrame()
 {
     const Rect screen = qk::Screen::main().bounds();
-    if (QKGlobal::isIPhone5()) {
+    if (PageLayout::current().is(qk::DeviceClass::Phone4)) {
         imagebeijing->setFrame({ 0, 0, 320, 548 });
         imageheise->setFrame({ 0, 0, 320, 548 });
     }
     if (QKGlobal::isDeviceVersion() < 7)
         return;
     imageviewtaitou->setFrame({ 0, 0, screen.width(), 60 });
-    if (QKGlobal::isIPhone6() || QKGlobal::isIPhone6Plus()) {
+    if (PageLayout::current().wide) {
         for (const auto& fill : std::initializer_list<std::shared_ptr<qk::View>> { view(), imagebeijing, imageheise })
             fill->setFrame(screen);
         const double shift = (screen.width() - 320) / 2;
@@ -92,7 +93,7 @@ void YuJingViewController::setViewFrame()
         }
         return;
     }
-    const Rect page { 0, 0, 320, QKGlobal::isIPhone5() ? 568.0 : 480.0 };
+    const Rect page { 0, 0, 320, PageLayout::current().is(qk::DeviceClass::Phone4) ? 568.0 : 480.0 };
     for (const auto& fill : std::initializer_list<std::shared_ptr<qk::View>> { view(), imagebeijing, imageheise })
         fill->setFrame(page);
 }

@@ -110,6 +110,9 @@ TEST(AlmanacPageFlow, ALeapMonthDayOnEveryDeviceClassInBothScripts)
             auto* page = run.tapYearLine();
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(run.text(*page, "lunarDate"), traditional ? "閏六月初一 " : "闰六月初一 ");
+            // The strip under the status bar is the red header's, down from the top edge.
+            EXPECT_EQ(page->blackView->backgroundColor(), page->backColor->backgroundColor());
+            EXPECT_EQ(page->blackView->frame().maxY(), page->backColor->frame().y());
             std::string name = std::string("almanac-2025-07-25-") + (traditional ? "ft-" : "") + d.name;
             run.stage.harness->saveScreenshot(name);
             ASSERT_TRUE(run.stage.harness->tap("varirAction"));

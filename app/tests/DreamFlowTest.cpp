@@ -10,6 +10,7 @@
 #include "pages/Subsystems.h"
 #include "pages/arguments/MingZhongMingXiangArguments.h"
 #include "pages/arguments/QKMingLIViewControllerArguments.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -93,7 +94,7 @@ TEST(DreamFlow, ACategoryListsItsNamesAndANameOpensItsReading)
                 run.stage.harness->saveScreenshot("dream-categories-" + sizeName());
 
             // 动物类: the book's dragons, snakes, birds and beasts, three verses to a row, each cut
-            // to five characters.
+            // to five characters and a mark that the verse goes on.
             ASSERT_TRUE(run.tap("btn11"));
             EXPECT_EQ(dreams->selectDreamFlag, 2);
             EXPECT_FALSE(dreams->dreamTableView->isHidden());
@@ -103,7 +104,7 @@ TEST(DreamFlow, ACategoryListsItsNamesAndANameOpensItsReading)
             auto shown = run.shown(*dreams);
             ASSERT_GE(shown.size(), 3u);
             EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
-                (std::vector<std::string> { "乘龙入水有", "龙眠水中求", "龙当门者大" }));
+                (std::vector<std::string> { "乘龙入水有…", "龙眠水中求…", "龙当门者大…" }));
             if (visit == 0)
                 run.stage.harness->saveScreenshot("dream-list-" + sizeName());
 
@@ -150,6 +151,17 @@ TEST(DreamFlow, EveryCategoryListsVersesOfTheBook)
         auto shown = run.shown(*dreams);
         ASSERT_FALSE(shown.empty());
         EXPECT_NE(shown[0], "-");
+        // Every title shows whole in its button, the mark of a cut one too.
+        auto& table = *dreams->dreamTableView;
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            auto* cell = dynamic_cast<JieMengTableViewCell*>(table.cellForRowAtIndexPath({ 0, row }));
+            for (int tag = 1; tag <= 3 && cell; ++tag) {
+                const qk::Button& name = cell->button(tag);
+                if (!name.isHidden())
+                    EXPECT_LE(qk::TextLayout::measure(name.title(), name.titleFont()).width, name.bounds().width() - 4)
+                        << name.title();
+            }
+        }
         ASSERT_TRUE(run.tap("back"));
         EXPECT_FALSE(dreams->btns[0]->isHidden());
     }

@@ -160,6 +160,33 @@ TEST(MemoDatePicker, AnEndBeforeTheStartIsHandedBackAsTheStart)
     EXPECT_EQ(editor->getTapFlag(), 0);
 }
 
+// On every screen the list spans the width and the 设为默认 switch stands at the right of its
+// row, where the check marks of the rows above end.
+TEST(MemoLeadPicker, TheListAndItsSwitchSpanTheScreen)
+{
+    for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        SCOPED_TRACE(int(device));
+        EditorStage stage({ .device = device });
+        stage.addMemo();
+        stage.tap("btnlxing");
+        auto picker = shownPicker<QKDiarySetRemindViewController>(stage);
+        ASSERT_TRUE(picker);
+        const double width = qk::Screen::main().bounds().width();
+        EXPECT_EQ(picker->tView->frame().width(), width);
+        auto& table = *picker->tView;
+        table.scrollToRowAtIndexPath({ 1, 0 }, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+        stage.harness().advance(0.5);
+        auto* row = table.cellForRowAtIndexPath({ 1, 0 });
+        ASSERT_TRUE(row);
+        const qk::Rect shown = picker->defaultSwitch->convertRectTo(picker->defaultSwitch->bounds(), nullptr);
+        EXPECT_GE(shown.minX(), width - 80);
+        EXPECT_LE(shown.maxX(), width - 10);
+        const qk::Rect cell = row->convertRectTo(row->bounds(), nullptr);
+        EXPECT_EQ(cell.intersection(shown), shown);
+        stage.harness().saveScreenshot("memo-lead-picker-" + std::to_string(int(width)));
+    }
+}
+
 TEST(MemoLeadPicker, DoneStoresTheRowAndTheSwitchDecidesWhereTheNextOpeningStarts)
 {
     EditorStage stage;

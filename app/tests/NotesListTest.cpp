@@ -109,18 +109,26 @@ TEST(QKVaRirViewController, RowsShowTheirWholeDateAndTimeOnNarrowScreens)
         NotesStage::addNote("十点", dateAt(2026, 5, 21, 10, 0), 1779000001);
         NotesStage::addNote("晚上十点", dateAt(2026, 5, 22, 22, 0), 1779000002);
         NotesStage::addNote("年末", dateAt(2025, 12, 31, 22, 59), 1779000003);
+        // Titles of one kind that differ only at their end.
+        NotesStage::addNote("季度项目周会：讨论预算", dateAt(2026, 5, 20, 9, 0), 1779000004);
         auto list = stage.push<QKVaRirViewController>("QKVaRirViewController");
         ASSERT_TRUE(list);
         auto& table = *list->youView;
         stage.harness->saveScreenshot(std::string("notes-list-") + name);
         std::vector<std::string> times;
-        for (qk::IndexPath path : { qk::IndexPath { 0, 0 }, qk::IndexPath { 0, 1 }, qk::IndexPath { 1, 0 } }) {
+        for (qk::IndexPath path :
+            { qk::IndexPath { 0, 0 }, qk::IndexPath { 0, 1 }, qk::IndexPath { 0, 2 }, qk::IndexPath { 1, 0 } }) {
             auto* cell = dynamic_cast<FenleiTableCell*>(table.cellForRowAtIndexPath(path));
             ASSERT_TRUE(cell);
-            for (int tag : { 2, 3 }) {
+            for (int tag : { 1, 2, 3 }) {
                 auto* label = dynamic_cast<qk::Label*>(cell->part(tag));
                 EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*label)) << label->text() << " " << name;
             }
+            // The title keeps clear of the marks shown and of the date.
+            qk::Rect title = cell->part(1)->frame();
+            for (int tag : { 3, 5, 6 })
+                if (!cell->part(tag)->isHidden())
+                    EXPECT_FALSE(title.intersects(cell->part(tag)->frame())) << tag;
             times.push_back(dynamic_cast<qk::Label*>(cell->part(2))->text());
         }
         EXPECT_EQ(times[0], QKGlobal::GetCaptionByKey("QKDIARY_PM") + "10:00 周五");

@@ -175,6 +175,11 @@ TEST(MainScreenLayout, TheSwipeHintCoversNoDayOfTheMonth)
         { DeviceClass::Phone4, "2026-06-20 10:00:00", 0, 1, 0 },
         { DeviceClass::Phone4, "2026-07-20 10:00:00", 1, 0, 1 }, // August, Monday first
         { DeviceClass::Phone55, "2026-05-20 10:00:00", 0, 0, 1 }, // June: five rows again
+        // The short screen: its fifth row reaches down to where the hint stands on the others.
+        { DeviceClass::Phone35, "2026-06-20 10:00:00", 0, 0, 0 },
+        { DeviceClass::Phone35, "2026-06-20 10:00:00", 0, 1, 0 },
+        { DeviceClass::Phone35, "2026-05-20 10:00:00", 0, 0, 0 },
+        { DeviceClass::Phone35, "2026-07-20 10:00:00", 1, 1, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dateTime << " device " << int(c.device) << " monday " << c.mondayFirst
@@ -210,8 +215,52 @@ TEST(MainScreenLayout, TheSwipeHintCoversNoDayOfTheMonth)
             EXPECT_FALSE(covered(cell.lines.lower, cell.lowerOrigin, lineFont)) << cell.day;
         }
         EXPECT_LE(stage.named("xiala")->frame().maxX(), stage.rootView().bounds().width());
+        EXPECT_LE(stage.named("xiala")->frame().maxY(), stage.named("imagesxButtom")->frame().y());
+        for (const Rect& button : { covers[1], covers[2] })
+            EXPECT_FALSE(button.intersects(covers[0]));
         stage.harness->saveScreenshot("swipe-hint-" + std::string(c.dateTime).substr(0, 7) + "-"
-            + std::to_string(int(stage.rootView().bounds().width())) + "-" + std::to_string(c.turns));
+            + std::to_string(int(stage.rootView().bounds().width())) + "x"
+            + std::to_string(int(stage.rootView().bounds().height())) + "-" + std::to_string(c.turns));
+    }
+}
+
+// A window resized on the desktop paints the screen at the scale its size gives, fractional ones
+// included: the screen must show whole, its pictures too, as in a window opened at that scale,
+// and again after a visit to a page.
+TEST(MainScreenLayout, AResizedWindowShowsTheWholeScreenAtItsNewScale)
+{
+    struct Case {
+        const char* window;
+        double scale;
+    } cases[] = { { "1200x900", 900.0 / 568 }, { "400x1100", 400.0 / 320 }, { "1280x1704", 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        qk::Image resized, back;
+        {
+            MainScreenStage stage;
+            ASSERT_TRUE(stage.launch());
+            stage.app->window->paint(2);
+            resized = stage.app->window->paint(c.scale);
+            ASSERT_TRUE(stage.harness->tap("btnshezhi"));
+            stage.harness->advance(1);
+            stage.app->navigation->popViewController(qk::Animated::No);
+            stage.harness->advance(1);
+            back = stage.app->window->paint(c.scale);
+        }
+        MainScreenStage fresh;
+        ASSERT_TRUE(fresh.launch());
+        qk::Image expected = fresh.app->window->paint(c.scale);
+        for (const auto& [name, image] : { std::pair { "resized", &resized }, { "after a page", &back } }) {
+            ASSERT_EQ(image->pixelWidth(), expected.pixelWidth()) << name;
+            ASSERT_EQ(image->pixelHeight(), expected.pixelHeight()) << name;
+            double difference = 0;
+            for (int y = 0; y < expected.pixelHeight(); ++y)
+                for (int x = 0; x < expected.pixelWidth(); ++x) {
+                    qk::Color a = image->pixel(x, y), b = expected.pixel(x, y);
+                    difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                }
+            EXPECT_LT(difference / (expected.pixelWidth() * expected.pixelHeight() * 3), 0.002) << name;
+        }
     }
 }
 

@@ -175,6 +175,11 @@ TEST(WeatherFlow, EveryVisitHasABackgroundAndADragToTheRightCloses)
         EXPECT_EQ(page->qing->text(), "晴");
         ASSERT_TRUE(page->window());
         EXPECT_EQ(page->window()->messageLabel()->text(), "! 无网络");
+        // The notice stands at the right end of the screen's top strip, whatever its width.
+        const qk::Rect notice
+            = page->window()->messageLabel()->convertRectTo(page->window()->messageLabel()->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(notice.maxX(), qk::Screen::main().bounds().width());
+        EXPECT_DOUBLE_EQ(page->window()->frame().width(), qk::Screen::main().bounds().width());
         flow.stage.harness->saveScreenshot("weather-flow-3-server-down-" + sizeName(device));
         flow.dragRight();
         EXPECT_TRUE(page->view()->isHidden());

@@ -283,6 +283,39 @@ TEST(MonthGridModel, HeaderTextsKeepClearOfEachOther)
     EXPECT_EQ(MonthGridModel::decide(in).header(320).triangle[0], (qk::Point { 221, 32 }));
 }
 
+// The weekday names stand above the grid's top line (drawn with the grid-lines setting), which
+// must not cut through them, nor the year line stand on them.
+TEST(MonthGridModel, WeekdayNamesStandAboveTheGridsTopLine)
+{
+    gridtest::BundleSandbox sandbox;
+    for (qk::Size screen :
+        { qk::Size { 320, 480 }, qk::Size { 320, 568 }, qk::Size { 375, 667 }, qk::Size { 414, 736 } }) {
+        for (bool big : { false, true }) {
+            SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << (big ? " big" : ""));
+            MonthGridModel::Inputs in;
+            in.year = 2020;
+            in.month = 5;
+            in.screenWidth = screen.width;
+            in.screenHeight = screen.height;
+            in.settings.bigFont = big;
+            in.settings.layoutFlag = 1; // the grid lines shown
+            in.captions.yearLine = "庚子年(鼠年)";
+            in.captions.weekdays = { "日", "一", "二", "三", "四", "五", "六" };
+            MonthGridModel model = MonthGridModel::decide(in);
+            HeaderDecision header = model.header(screen.width);
+            const double line = kGridTop - model.layout(screen.width).gridLineLift();
+            const double yearLineFoot = header.yearLineOrigin.y
+                + qk::TextLayout::measure(header.yearLine, qk::Font::boldSystemFont(12)).height;
+            for (std::size_t k = 0; k < 7; ++k) {
+                double foot = header.weekdayOrigins[k].y
+                    + qk::TextLayout::measure(header.weekdays[k], qk::Font::boldSystemFont(big ? 13 : 11)).height;
+                EXPECT_LE(foot, line) << header.weekdays[k];
+                EXPECT_GE(header.weekdayOrigins[k].y, yearLineFoot) << header.weekdays[k];
+            }
+        }
+    }
+}
+
 // Memo marks: a day with memos gets a drawn dot (yellow for an important one, white otherwise);
 // the important-memo picture shows only where no dot is drawn, and a search hit has neither.
 TEST(MonthGridModel, MemoMarks)

@@ -115,6 +115,28 @@ TEST_F(DayPageTest, MovesStopAtTheEndsOfTheTables)
     }
 }
 
+// The page that slides out when the day changes is the page as it was shown: nothing of the
+// folding of the panel for the next day's texts (a grey line under the 宜 row) shows on it.
+TEST_F(DayPageTest, TheOutgoingPageOfADayMoveIsThePageAsShown)
+{
+    for (bool forwards : { true, false }) {
+        SCOPED_TRACE(forwards ? "next day" : "day before");
+        launch({ 2020, 5, 23 });
+        harness->screenshot();
+        qk::Image shown = page->transformView->snapshot();
+        forwards ? page->MoveNextDay() : page->MovePreDay();
+        const qk::Image& outgoing = page->viewImageView->image();
+        ASSERT_EQ(outgoing.pixelWidth(), shown.pixelWidth());
+        ASSERT_EQ(outgoing.pixelHeight(), shown.pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < shown.pixelHeight(); ++y)
+            for (int x = 0; x < shown.pixelWidth(); ++x)
+                differing += outgoing.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        harness->advance(1);
+    }
+}
+
 TEST_F(DayPageTest, MovesAreCivilDaysInEveryTimeZone)
 {
     // A day without midnight: Samoa skipped 2011-12-30.
@@ -178,22 +200,23 @@ TEST_F(DayPageTest, InformationButtonsFollowTheNinetyDayRule)
     }
 }
 
-TEST_F(DayPageTest, HistoryRowOnlyOnTheLargerClassesAndFromAFreshTable)
+TEST_F(DayPageTest, HistoryRowOnEveryClassFromAFreshTable)
 {
     ASSERT_TRUE(
         HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew({ { 1, "0523", "Stored entry", "", "p1", "", 0 } }));
     // Refilled on the 23rd of a month in the simplified script; the clock reads 2020-05-23.
     qk::UserDefaults::standard().setObject("HistoryOfTodayHtml", qk::Plist("0"));
     qk::UserDefaults::standard().setObject("YearHistorys", qk::Plist("23"));
-    launch({ 2020, 5, 23 }, qk::DeviceClass::Phone35);
-    EXPECT_TRUE(page->yiJiTableDataSourceArray.empty() || !page->yiJiTableDataSourceArray.front().isHistory());
-    EXPECT_FALSE(page->getHtmlHistoryObj());
-
-    launch({ 2020, 5, 23 }, qk::DeviceClass::Phone55);
-    ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
-    EXPECT_EQ(page->yiJiTableDataSourceArray.front(), DayRow::history({ "History", "Stored entry", "", "1", "p1" }));
-    EXPECT_TRUE(server.server().requests().empty());
-    harness->saveScreenshot("day-page-414x736");
+    for (auto [device, name] :
+        { std::pair { qk::DeviceClass::Phone35, "320x480" }, { qk::DeviceClass::Phone55, "414x736" } }) {
+        SCOPED_TRACE(name);
+        launch({ 2020, 5, 23 }, device);
+        ASSERT_FALSE(page->yiJiTableDataSourceArray.empty());
+        EXPECT_EQ(
+            page->yiJiTableDataSourceArray.front(), DayRow::history({ "History", "Stored entry", "", "1", "p1" }));
+        EXPECT_TRUE(server.server().requests().empty());
+        harness->saveScreenshot(std::string("day-page-") + name);
+    }
 
     // Switched to the traditional script, the page asks again although the day is the same.
     useScript(1);

@@ -73,18 +73,19 @@ TEST(FestivalDescription, NamesSplitAtTheBracket)
     };
     for (const auto& c : {
              Case { record({ "春节(Spring Festival)", "", "", "x" }),
-                 { "春节", "春节", "(Spring Festival)", "Spring Festival" } },
-             Case { record({ "国庆节", "", "", "x" }), { "国庆节", "国庆节", "", "国庆节" } },
+                 { "春节", "春节", "(Spring Festival)", "春节", "Spring Festival" } },
+             Case { record({ "国庆节", "", "", "x" }), { "国庆节", "国庆节", "", "国庆节", "国庆节" } },
              // Six strings without a bracket show the display name but look up field 0.
-             Case { record({ "冬至节", "", "", "x", "无图", "冬至" }), { "冬至", "冬至节", "", "冬至节" } },
-             // A bracket that is never closed keeps the rest as the heading.
-             Case { record({ "元旦(New Year", "", "", "x" }), { "元旦", "元旦", "(New Year", "New Year" } },
+             Case { record({ "冬至节", "", "", "x", "无图", "冬至" }), { "冬至", "冬至节", "", "冬至节", "冬至节" } },
+             // A bracket that is never closed keeps the rest as the English name.
+             Case { record({ "元旦(New Year", "", "", "x" }), { "元旦", "元旦", "(New Year", "元旦", "New Year" } },
          }) {
         Names names = namesOf(c.record);
         EXPECT_EQ(names.shownName, c.expected.shownName);
         EXPECT_EQ(names.festivalName, c.expected.festivalName);
         EXPECT_EQ(names.englishName, c.expected.englishName);
         EXPECT_EQ(names.heading, c.expected.heading);
+        EXPECT_EQ(names.shareHeading, c.expected.shareHeading);
     }
 }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::string rowText(qk::TableView& table, qk::IndexPath path)
@@ -95,6 +97,17 @@ TEST(QKFestivalSearchViewController, TabsListRegionsTermsGlossaryAndPicture)
     ASSERT_TRUE(page);
     auto& table = *page->tView;
     EXPECT_EQ(page->segmentedControl->selectedSegmentIndex(), 1);
+    // The unselected tabs' titles (in the tint) stand out from what lies under them: the control's
+    // own white, never the background picture.
+    auto luminance = [](const qk::Color& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const qk::Color under = page->segmentedControl->backgroundColor();
+    EXPECT_EQ(under.a, 1);
+    double lighter = std::max(luminance(under), luminance(page->segmentedControl->tintColor()));
+    double darker = std::min(luminance(under), luminance(page->segmentedControl->tintColor()));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 3.0);
     EXPECT_EQ(page->labelBarTitle->text(), QKGlobal::GetCaptionByKey("QKAPP_JRSMing"));
     EXPECT_EQ(table.numberOfRowsInSection(0), 10);
     EXPECT_EQ(rowText(table, { 0, 3 }), QKGlobal::GetCaptionByKey("QKGJ_XJP"));

@@ -37,7 +37,8 @@ struct OpenedPage {
 
 class FestivalStage {
 public:
-    explicit FestivalStage(std::string dateTime = "2026-02-17 10:00:00")
+    explicit FestivalStage(
+        std::string dateTime = "2026-02-17 10:00:00", qk::DeviceClass device = qk::DeviceClass::Phone4)
         : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle(), "Asia/Shanghai" })
     {
         qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
@@ -49,6 +50,7 @@ public:
         standIn<PageRegistry::NoArguments>("QKFestivalSearchViewController");
         qk::testing::AppHarness::Options options;
         options.dateTime = std::move(dateTime);
+        options.device = device;
         harness = std::make_unique<qk::testing::AppHarness>(
             [this] { return host = std::make_shared<FestivalHost>(); }, options);
         EXPECT_TRUE(harness->launch());

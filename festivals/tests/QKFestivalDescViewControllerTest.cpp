@@ -6,6 +6,7 @@
 #include "festivals/FestivalDescription.h"
 #include "festivals/ImageTextScrollView.h"
 #include "festivals/tests/FestivalPageStage.h"
+#include "pages/PageFrame.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
 #include "testing/LocalContentServer.h"
 
@@ -35,10 +37,10 @@ std::string labelText(const std::shared_ptr<qk::Label>& label)
 // The description page over a fixture content server, on 2026-02-17.
 class DescStage {
 public:
-    DescStage()
+    explicit DescStage(qk::DeviceClass device = qk::DeviceClass::Phone4)
     {
         server.useAsContentServer();
-        stage = std::make_unique<FestivalStage>();
+        stage = std::make_unique<FestivalStage>("2026-02-17 10:00:00", device);
         // The stage stands in for the description page; this test shows the real one.
         PageRegistry::forgetAll();
         registerFestivalPages();
@@ -87,7 +89,8 @@ TEST(QKFestivalDescViewController, FestivalWithItsStartDateAndRegions)
     const auto& scroller = page->itScroView();
     ASSERT_TRUE(scroller);
     EXPECT_EQ(labelText(page->lblEnglishName), "(National Day)");
-    EXPECT_EQ(labelText(scroller->EnglishiNameLabe), "National Day");
+    // The card is headed by the Chinese name; the English one stands under the bar's title.
+    EXPECT_EQ(labelText(scroller->EnglishiNameLabe), "国庆节");
     EXPECT_EQ(labelText(scroller->startHistoryLabel), "1949年10月01日");
     // 2026-02-17 lies before the 77th anniversary.
     EXPECT_EQ(labelText(scroller->juJinYearsLabel), "76周年");
@@ -95,6 +98,35 @@ TEST(QKFestivalDescViewController, FestivalWithItsStartDateAndRegions)
     EXPECT_TRUE(qk::hasPrefix(scroller->contestTextView()->text(), QKGlobal::GetCaptionByKey("QKAPP_Time")));
     EXPECT_GT(page->textScrollView->contentSize().height, scroller->contentSize().height);
     desc.stage->harness->saveScreenshot("festival-description-national-day");
+}
+
+// On every screen the region line lies below the bar, and the card between it and the foot of
+// the page's pane; a picture that never comes leaves no blank above the heading.
+TEST(QKFestivalDescViewController, TheCardLiesBetweenTheRegionLineAndThePanesFoot)
+{
+    for (auto [device, name] :
+        { std::pair { qk::DeviceClass::Phone35, "320x480" }, { qk::DeviceClass::Phone4, "320x568" },
+            { qk::DeviceClass::Phone47, "375x667" }, { qk::DeviceClass::Phone55, "414x736" } }) {
+        SCOPED_TRACE(name);
+        DescStage desc(device);
+        auto page = desc.open(DescStage::festival("ZGGQJNationalDay"));
+        ASSERT_TRUE(page);
+        desc.stage->harness->advance(2);
+        const double height = qk::Screen::main().bounds().height();
+        const qk::Rect regions = page->lblShowGl->frame(), scroller = page->textScrollView->frame();
+        EXPECT_GE(regions.y(), PageFrame::kBarHeight);
+        EXPECT_LE(regions.maxY(), scroller.y());
+        EXPECT_LE(scroller.maxY(), height - PageFrame::kBottomMargin);
+        const double content = std::max(page->textScrollView->contentSize().height, scroller.height());
+        EXPECT_LE(page->imageViewbeijing->frame().maxY(), content);
+        const auto& card = page->itScroView();
+        ASSERT_TRUE(card && card->EnglishiNameLabe);
+        EXPECT_EQ(card->EnglishiNameLabe->text(), "国庆节");
+        EXPECT_FALSE(card->titleImageView()->image());
+        EXPECT_LT(card->EnglishiNameLabe->frame().y(), 40);
+        EXPECT_LE(card->frame().maxY(), page->textScrollView->contentSize().height);
+        desc.stage->harness->saveScreenshot(std::string("festival-description-") + name);
+    }
 }
 
 // In traditional script the names differ from the keys of the start-date tables.

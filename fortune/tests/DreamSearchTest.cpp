@@ -18,13 +18,14 @@ TEST(DreamSearch, ShownNames)
         const char* shown;
     };
     const Case cases[] = {
-        { "梦见老鼠、猫", 0, "梦见老鼠" }, // cut to five, then the trailing 、 goes
+        { "梦见老鼠、猫", 0, "梦见老鼠…" }, // cut to five, the trailing 、 goes, and the cut shows
         { "梦见蛇咬人", 0, "梦见蛇咬人" }, // five characters stay
+        { "乘龙上天大主贵", 0, "乘龙上天大…" },
         { "梦见蛇", 0, "梦见蛇" },
         { "孕妇梦见蛇", 1, " 蛇" }, // a typed search marks the pregnant-woman variant with a space
         { "孕妇梦见鱼", 0, "鱼" },
-        { "孕妇梦见自己在河边钓鱼", 0, "自己在河边" },
-        { "孕妇梦见自己在河边钓鱼", 1, " 自己在河" },
+        { "孕妇梦见自己在河边钓鱼", 0, "自己在河边…" },
+        { "孕妇梦见自己在河边钓鱼", 1, " 自己在河…" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DreamSearch::shownName(c.name, c.typedSearch), c.shown) << c.name;
@@ -44,6 +45,8 @@ TEST(DreamSearch, ATappedTitleLooksUpItsNameExactlyOrByContaining)
         { "自己在河边", 1, "Select * From Dream Where DreamName  = ?1", "孕妇梦见自己在河边" },
         { "梦见蛇", 2, "Select * From Dream Where DreamName  = ?1", "梦见蛇" }, // three characters: exact
         { "梦见老鼠", 2, "Select * From Dream Where DreamName  like ?1", "%梦见老鼠%" },
+        { "乘龙上天大…", 2, "Select * From Dream Where DreamName  like ?1", "%乘龙上天大%" },
+        { " 自己在河…", 0, "Select * From Dream Where DreamName  like ?1", "%孕妇梦见自己在河%" },
     };
     for (const auto& c : cases) {
         auto statement = DreamSearch::description(DreamSearch::lookupName(c.title, c.category), c.category);

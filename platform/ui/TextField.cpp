@@ -8,6 +8,12 @@
 
 namespace qk {
 
+namespace {
+
+constexpr double kCaretWidth = 2;
+
+} // namespace
+
 bool keyboardAccepts(KeyboardType type, const std::string& text)
 {
     switch (type) {
@@ -240,6 +246,12 @@ Rect TextField::textBox() const
 double TextField::textLeft(const Rect& box) const
 {
     double width = m_text.empty() ? 0 : TextLayout::measure(m_text, m_font).width;
+    if (isFirstResponder() && width > box.width() - kCaretWidth) {
+        // A text longer than the field moves left while it is edited, far enough for the caret
+        // to show at the field's right edge.
+        double caret = TextLayout(m_text, m_font).caretRect(m_caret).x();
+        return box.x() - std::max(0.0, caret + kCaretWidth - box.width());
+    }
     switch (m_alignment) {
     case TextAlignment::Center:
         return box.x() + (box.width() - width) / 2;
@@ -271,17 +283,26 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
     bool empty = m_text.empty();
     const std::string& shown = empty ? m_placeholder : m_text;
     Rect box = textBox();
+    double left = textLeft(box);
     if (!shown.empty()) {
         context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
-        context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
+        if (left < box.x()) {
+            context.save();
+            context.clipToRect(box);
+            context.drawText(shown, { left, box.y(), box.maxX() - left, box.height() }, m_font, LineBreak::Clip,
+                TextAlignment::Left);
+            context.restore();
+        } else {
+            context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
+        }
     }
     if (isFirstResponder()) {
-        double x = textLeft(box) + (empty ? 0 : TextLayout(m_text, m_font).caretRect(m_caret).x());
+        double x = left + (empty ? 0 : TextLayout(m_text, m_font).caretRect(m_caret).x());
         if (empty && m_alignment == TextAlignment::Right)
-            x = box.maxX() - 2;
-        x = std::clamp(x, box.x(), std::max(box.x(), box.maxX() - 2));
+            x = box.maxX() - kCaretWidth;
+        x = std::clamp(x, box.x(), std::max(box.x(), box.maxX() - kCaretWidth));
         context.setFillColor(Color::rgb255(0, 122, 255));
-        context.fillRect({ x, box.y(), 2, box.height() });
+        context.fillRect({ x, box.y(), kCaretWidth, box.height() });
     }
 }
 

@@ -684,7 +684,9 @@ void View::renderLayer(GraphicsContext& context, const PresentationValues& value
 void View::renderContents(GraphicsContext& context, const PresentationValues& values)
 {
     if (paintsPictureStraight(*this, context.cairo(), values)) {
-        m_needsDisplay = false;
+        // Nothing is recorded: at a scale or place where the picture is resampled (a resized
+        // window) the view must draw again.
+        m_needsDisplay = true;
         m_contents.reset();
         context.save();
         context.clipToRect(m_bounds);

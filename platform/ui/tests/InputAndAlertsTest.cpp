@@ -1,4 +1,5 @@
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -89,6 +90,37 @@ TEST(TextField, TakesTypedTextAndBringsTheKeyboardUpAndDown)
         (std::vector<std::string> { "KeyboardWillShowNotification 216 y=352", "KeyboardDidShowNotification 216 y=352",
             "changed", "changed", "changed", "KeyboardWillHideNotification 216 y=568",
             "KeyboardDidHideNotification 216 y=568" }));
+}
+
+// A text longer than its field moves left while it is edited, so that the end being typed and
+// the caret show; a tap then places the caret where the text shows, and Home brings its start
+// back.
+TEST(TextField, ALongTextScrollsToItsCaretWhileEdited)
+{
+    Stage stage;
+    auto field = std::make_shared<TextField>(Rect { 10, 80, 120, 30 });
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
+    stage.window->addSubview(field);
+    stage.tap(stage.centreOf(field.get()));
+    ASSERT_TRUE(field->isEditing());
+    const std::string text = "一二三四五六七八九十甲乙丙丁";
+    Application::shared().typeText(text);
+    const std::size_t length = utf8::length(text);
+    ASSERT_EQ(field->caretPosition(), length);
+
+    // Typed to its end: the last characters show at the right edge, and a tap near that edge
+    // finds them.
+    stage.window->paint(2);
+    stage.tap(field->convertPointTo({ field->bounds().width() - 10, 15 }, nullptr));
+    EXPECT_GE(field->caretPosition(), length - 1);
+    // A tap near the left edge finds a character of the shown part, well after the start.
+    stage.tap(field->convertPointTo({ 9, 15 }, nullptr));
+    EXPECT_GE(field->caretPosition(), 4u);
+    // Home: the start shows again, the left edge finds the first character.
+    Application::shared().pressKey(Key::Home);
+    EXPECT_EQ(field->caretPosition(), 0u);
+    stage.tap(field->convertPointTo({ 9, 15 }, nullptr));
+    EXPECT_EQ(field->caretPosition(), 0u);
 }
 
 TEST(TextField, RefusalsAndNumberPadsAndMovingBetweenFields)

@@ -453,3 +453,35 @@ TEST(Render, ANewDrawingShowsNothingOfWhatWentBefore)
     picture->setImage({});
     EXPECT_TRUE(near(window.paint(2).pixel(60, 50), Color::white()));
 }
+
+// A resized window paints at another scale, fractional ones included: every view must show as
+// in a window painted at that scale from the start, also a picture that the scale before had
+// painted straight from its pixels, and again after the window goes back to its first scale.
+TEST(Render, AWindowPaintedAtAnotherScaleShowsEveryViewAsAFreshOne)
+{
+    auto stage = [] {
+        auto window = std::make_shared<Window>(Rect { 0, 0, 64, 48 });
+        window->setBackgroundColor(Color::white());
+        auto picture = std::make_shared<ImageView>(Rect { 2, 2, 20, 10 });
+        picture->setImage(pictureOf(Color::green()));
+        window->addSubview(picture);
+        window->addSubview(std::make_shared<FineView>(Rect { 4, 16, 40, 24 }));
+        return window;
+    };
+    struct Case {
+        double first, then;
+    } cases[] = {
+        { 2, 900.0 / 568 }, // a 320 x 568 screen in a window of 1200 x 900
+        { 2, 1.25 },
+        { 2, 3 },
+        { 1, 2 },
+        { 1.5, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.then));
+        auto resized = stage();
+        resized->paint(c.first);
+        EXPECT_TRUE(samePixels(resized->paint(c.then), stage()->paint(c.then)));
+        EXPECT_TRUE(samePixels(resized->paint(c.first), stage()->paint(c.first)));
+    }
+}
