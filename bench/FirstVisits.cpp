@@ -35,6 +35,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -136,9 +137,12 @@ struct Run {
     double peakMiB = 0;
 };
 
+enum class Heap { Prepared, Plain };
+
 // Runs the program headless over the home, without a shell between, its terminal discarded; its
-// step times go to `times` when given.
-Run runProgram(const std::string& home, const std::string& script, const std::string& times)
+// step times go to `times` when given. With the plain heap the program leaves malloc's set-up as
+// the C library makes it (qk::prepareHeap).
+Run runProgram(const std::string& home, const std::string& script, const std::string& times, Heap heap = Heap::Prepared)
 {
     std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(),
         "--date", kDate, "--script", script };
@@ -157,6 +161,14 @@ Run runProgram(const std::string& home, const std::string& script, const std::st
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("QK_HEAP="))
+            environment.push_back(*variable);
+    std::string plain = "QK_HEAP=plain";
+    if (heap == Heap::Plain)
+        environment.push_back(plain.data());
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -164,7 +176,7 @@ Run runProgram(const std::string& home, const std::string& script, const std::st
     Run run;
     pid_t pid = 0;
     run.startedAt = monotonicMilliseconds();
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
         return run;
@@ -238,6 +250,11 @@ struct Figures {
     std::vector<double> wall, processor;
 };
 
+// Launches alone: to the first frame, and the peak resident memory of the process.
+struct Launches : Figures {
+    std::vector<double> peak;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,7 +291,9 @@ int main(int argc, char** argv)
     std::ofstream(launchScript) << "launch\nadvance 3\n";
     std::string loadBefore = loadAverage();
     std::vector<std::vector<Figures>> figures(homes().size(), std::vector<Figures>(steps().size()));
-    std::vector<std::vector<double>> launchPeak(homes().size()), roundPeak(homes().size());
+    std::vector<std::vector<double>> roundPeak(homes().size());
+    // A launch alone, over each heap: [home][heap]
+    std::vector<std::vector<Launches>> alone(homes().size(), std::vector<Launches>(2));
     for (std::size_t h = 0; h < homes().size(); ++h) {
         std::string prepared = root + "/home" + std::to_string(h);
         std::cerr << "preparing the home with " << homes()[h].name << "\n";
@@ -286,13 +305,23 @@ int main(int argc, char** argv)
             std::string home = root + "/round";
             fs::remove_all(home);
             fs::copy(prepared, home, fs::copy_options::recursive);
-            Run launched = runProgram(home, launchScript, {});
-            if (!launched.ok) {
-                std::cerr << "a launch over " << homes()[h].name << " failed (see " << home
-                          << "/Library/Logs/app.log)\n";
-                return 1;
+            for (Heap heap : { Heap::Prepared, Heap::Plain }) {
+                std::string file = root + "/launch-times.txt";
+                fs::remove(file);
+                Run launched = runProgram(home, launchScript, file, heap);
+                auto lines = readTimes(file);
+                if (!launched.ok || lines.empty()) {
+                    std::cerr << "a launch over " << homes()[h].name << " failed (see " << home
+                              << "/Library/Logs/app.log)\n";
+                    return 1;
+                }
+                auto& figures = alone[h][heap == Heap::Plain];
+                figures.wall.push_back(lines.front().end - launched.startedAt);
+                figures.processor.push_back(lines.front().processor);
+                figures.peak.push_back(launched.peakMiB);
+                fs::remove_all(home);
+                fs::copy(prepared, home, fs::copy_options::recursive);
             }
-            launchPeak[h].push_back(launched.peakMiB);
             fs::remove_all(home);
             fs::copy(prepared, home, fs::copy_options::recursive);
             std::string file = root + "/times.txt";
@@ -353,7 +382,7 @@ int main(int argc, char** argv)
     bool memoryMet = true;
     std::cout << std::setw(32) << "peak RSS of a launch, MiB";
     for (std::size_t h = 0; h < homes().size(); ++h) {
-        double peak = *std::max_element(launchPeak[h].begin(), launchPeak[h].end());
+        double peak = *std::max_element(alone[h][0].peak.begin(), alone[h][0].peak.end());
         memoryMet = memoryMet && peak < kPeakMemoryMiB;
         std::cout << std::setw(18) << fixed(peak);
     }
@@ -362,6 +391,19 @@ int main(int argc, char** argv)
     for (std::size_t h = 0; h < homes().size(); ++h)
         std::cout << std::setw(18) << fixed(*std::max_element(roundPeak[h].begin(), roundPeak[h].end()));
     std::cout << "\n" << (missed ? std::to_string(missed) + " goals MISSED" : std::string("every goal met")) << "\n";
+    // What the heap's set-up buys and costs: launches alone, with it and with the C library's heap.
+    std::cout << "\nlaunches alone (launch, 3 s), qk::prepareHeap() against the plain heap (QK_HEAP=plain):\n";
+    for (int plain = 0; plain < 2; ++plain) {
+        std::string heap = plain ? "plain" : "prepared";
+        std::cout << std::setw(32) << ("exec -> first frame, " + heap);
+        for (std::size_t h = 0; h < homes().size(); ++h)
+            std::cout << std::setw(18)
+                      << (fixed(median(alone[h][plain].wall)) + " / " + fixed(median(alone[h][plain].processor)));
+        std::cout << "\n" << std::setw(32) << ("peak RSS MiB, " + heap);
+        for (std::size_t h = 0; h < homes().size(); ++h)
+            std::cout << std::setw(18) << fixed(median(alone[h][plain].peak));
+        std::cout << "\n";
+    }
     fs::remove_all(root);
     return missed ? 1 : 0;
 }
