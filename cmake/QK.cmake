@@ -56,3 +56,28 @@ function(qk_pkg name)
     pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
   endif()
 endfunction()
+
+# A library that the program opens itself the first time it calls into it
+# (platform/foundation/SharedLibrary.h) rather than at every start: `target` compiles against the
+# pkg-config module's headers and flags without linking the library, and gets the name the loader
+# knows the library by, read from the library of this machine, as QK_SONAME_<DEFINE>.
+#   qk_opened_later(<target> <pkg-config module> <library, as in lib<library>.so> <DEFINE>)
+function(qk_opened_later target module library define)
+  qk_pkg(${define} ${module})
+  target_include_directories(${target} SYSTEM PUBLIC
+    $<TARGET_PROPERTY:PkgConfig::${define},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:PkgConfig::${define},INTERFACE_COMPILE_OPTIONS>)
+  get_target_property(files PkgConfig::${define} INTERFACE_LINK_LIBRARIES)
+  list(FILTER files INCLUDE REGEX "/lib${library}\\.so$")
+  if(NOT files)
+    message(FATAL_ERROR "no lib${library}.so in the pkg-config module ${module}")
+  endif()
+  list(GET files 0 file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" found "${dump}")
+  if(failed OR NOT found)
+    message(FATAL_ERROR "cannot read the SONAME of ${file}")
+  endif()
+  target_compile_definitions(${target} PUBLIC QK_SONAME_${define}="${CMAKE_MATCH_1}")
+  target_link_libraries(${target} PUBLIC ${CMAKE_DL_LIBS})
+endfunction()
