@@ -57,20 +57,33 @@ function(qk_pkg name)
   endif()
 endfunction()
 
-# A library that the program opens itself the first time it calls into it
-# (platform/foundation/SharedLibrary.h) rather than at every start: `target` compiles against the
-# pkg-config module's headers and flags without linking the library, and gets the name the loader
-# knows the library by, read from the library of this machine, as QK_SONAME_<DEFINE>.
-#   qk_opened_later(<target> <pkg-config module> <library, as in lib<library>.so> <DEFINE>)
-function(qk_opened_later target module library define)
-  qk_pkg(${define} ${module})
-  target_include_directories(${target} SYSTEM PUBLIC
-    $<TARGET_PROPERTY:PkgConfig::${define},INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:PkgConfig::${define},INTERFACE_COMPILE_OPTIONS>)
-  get_target_property(files PkgConfig::${define} INTERFACE_LINK_LIBRARIES)
+# Libraries that the program opens itself the first time it calls into them
+# (platform/foundation/SharedLibrary.h) rather than the loader at every start.
+#   qk_headers(<NAME>): the target qk_headers_<NAME>, the headers and compile flags of the
+#     pkg-config import PkgConfig::<NAME> without its libraries; it stands in DEPS where the import
+#     would, so what links the library compiles as it would with the library linked.
+#   qk_soname(<target> <NAME> <library, as in lib<library>.so> <DEFINE>): the name the loader knows
+#     that library by, read from this machine's library, as QK_SONAME_<DEFINE> for <target>'s own
+#     sources.
+function(qk_headers name)
+  if(TARGET qk_headers_${name})
+    return()
+  endif()
+  add_library(qk_headers_${name} INTERFACE IMPORTED GLOBAL)
+  foreach(property INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(value PkgConfig::${name} ${property})
+    if(value)
+      set_target_properties(qk_headers_${name} PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+  set_property(TARGET qk_headers_${name} PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})
+endfunction()
+
+function(qk_soname target name library define)
+  get_target_property(files PkgConfig::${name} INTERFACE_LINK_LIBRARIES)
   list(FILTER files INCLUDE REGEX "/lib${library}\\.so$")
   if(NOT files)
-    message(FATAL_ERROR "no lib${library}.so in the pkg-config module ${module}")
+    message(FATAL_ERROR "no lib${library}.so in PkgConfig::${name}")
   endif()
   list(GET files 0 file)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
@@ -78,6 +91,5 @@ function(qk_opened_later target module library define)
   if(failed OR NOT found)
     message(FATAL_ERROR "cannot read the SONAME of ${file}")
   endif()
-  target_compile_definitions(${target} PUBLIC QK_SONAME_${define}="${CMAKE_MATCH_1}")
-  target_link_libraries(${target} PUBLIC ${CMAKE_DL_LIBS})
+  target_compile_definitions(${target} PRIVATE QK_SONAME_${define}="${CMAKE_MATCH_1}")
 endfunction()

@@ -11,6 +11,7 @@ namespace qk {
 inline constinit SharedLibrary microHttpdLibrary { QK_SONAME_MHD };
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_add_response_header);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_create_response_from_buffer);
+QK_LAZY_FUNCTION(microHttpdLibrary, MHD_create_response_from_fd_at_offset64);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_destroy_response);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_get_connection_info);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_get_connection_values);
