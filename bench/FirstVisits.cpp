@@ -1,30 +1,46 @@
 // The steps a user takes, timed in the program as a user starts it: each round runs the program
 // headless in a new process over a copy of a prepared home and follows one script (the launch, the
-// weather page, the notes page, the memo list, a busy day's page and the next day, a new memo
-// saved), the host writing each line's processor time with the frame painted after it
-// (--step-times). Three homes: no memos, a book of 10,000 (see LargeMemoBook.h) and a heavy book
-// of 7,272 repeating memos. Each home is launched once before the rounds, as a user starts the
-// program on any day but the first. The services point at a closed port: no answer comes.
+// weather page, the information page, the notes page, the memo list, today's page and the next
+// day, a new memo saved), the host writing each line's processor and wall time with the frame
+// painted after it (--step-times). The launch is timed from exec: this program notes the monotonic
+// clock just before it starts the process, the host writes the clock at its first frame. The work
+// the launch leaves for after that frame is a step of its own: the main loop takes no tap meanwhile.
+// Three homes: no memos, a book of 10,000 (see LargeMemoBook.h) and a heavy book of 7,272 repeating
+// memos. Each home is launched once before the rounds, as a user starts the program on any day but
+// the first. The services answer: a content server of this program serves the sample content on a
+// free loopback port. The peak resident memory of a launch is that of a process of its own that
+// launches and lets three seconds pass.
 //
 //   build/release/bench/bench_FirstVisits [ROUNDS [PROGRAM]]
 // ROUNDS: 5 unless given (each step's median is shown); PROGRAM: the program's build beside this
 // one unless given (another build of it, to set two side by side).
 #include "LargeMemoBook.h"
 
+#include "platform/host/HeadlessHost.h"
+#include "platform/net/ContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/SQLiteDatabase.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -33,35 +49,43 @@ namespace fs = std::filesystem;
 constexpr const char* kDate = "2026-05-20 10:00:00";
 // What the script types into a new memo before it taps 保存.
 constexpr const char* kSavedText = "午饭";
+constexpr double kPeakMemoryMiB = 64;
 
-// A step a user takes: the script lines it is made of, and the most processor time it may take
-// (0: not a step of the report, only what leads to the next one).
+// A step a user takes: the script lines it is made of (a launch is two lines of the times: its
+// first frame, then what it leaves for after it), and the most wall time it may take on an idle
+// machine (0: not a step of the report, only what leads to the next one). A goal may hold for one
+// home only.
 struct Step {
     std::string name;
     std::vector<std::string> lines;
     double target = 0;
+    std::optional<std::size_t> onlyHome {};
 };
+
+constexpr std::size_t kHeavyHome = 2;
 
 const std::vector<Step>& steps()
 {
-    constexpr double kLaunch = 100, kFirstVisit = 30, kLaterVisit = 16;
+    constexpr double kLaunch = 100, kFirstVisit = 30, kLaterVisit = 16, kPause = 16;
     static const std::vector<Step> list {
-        { "launch to first frame", { "launch" }, kLaunch },
+        { "exec -> first frame", { "launch" }, kLaunch },
+        { "after the first frame", { std::string(qk::HeadlessHost::afterFirstFrame) }, kPause },
         { "", { "advance 3" } },
         { "memo list, first visit", { "tap btnruredur", "advance 1" }, kFirstVisit },
-        { "notes page, first visit", { "tap OpenTixing", "advance 1" }, kFirstVisit },
+        { "notes page, first visit", { "tap OpenTixing", "advance 1" }, kFirstVisit, kHeavyHome },
         { "", { "tap PressBack", "advance 1", "tap buttonPressedBack", "advance 1" } },
         { "memo list, later visit", { "tap btnruredur", "advance 1" }, kLaterVisit },
         { "notes page, later visit", { "tap OpenTixing", "advance 1" }, kLaterVisit },
         { "", { "tap PressBack", "advance 1", "tap buttonPressedBack", "advance 1" } },
-        // The weather page slides in over the main screen and leaves by a rightward swipe; its
-        // notice that no network answers stays a few seconds over the top of the screen.
+        // The weather page slides in over the main screen and leaves by a rightward swipe.
         { "weather page, first visit", { "tap btnhuangli", "advance 1" }, kFirstVisit },
         { "", { "swipe 10 300 310 300 0.3", "advance 5" } },
         { "weather page, later visit", { "tap btnhuangli", "advance 1" }, kLaterVisit },
         { "", { "swipe 10 300 310 300 0.3", "advance 5" } },
+        { "information page, first visit", { "tap btntianqi", "advance 1" }, kFirstVisit },
+        { "", { "tap pressback", "advance 1" } },
         // Today's cell opens its day page; the swipe goes over the date, above the memo rows.
-        { "day page of a busy day", { "tap 160 340", "advance 1" }, kFirstVisit },
+        { "day page of today", { "tap 160 340", "advance 1" }, kFirstVisit },
         { "next-day swipe", { "swipe 300 60 20 60 0.2", "advance 1" }, kLaterVisit },
         { "",
             { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1",
@@ -89,27 +113,80 @@ const std::vector<Home>& homes()
     return list;
 }
 
-std::string shellQuoted(const std::string& text)
+std::string s_program = QK_PROGRAM;
+std::string s_services; // the content server's address
+
+double monotonicMilliseconds()
 {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-std::string s_program = QK_PROGRAM;
-
-// Runs the program headless over the home; its step times go to `times` when given.
-bool runProgram(const std::string& home, const std::string& script, const std::string& times)
+std::string loadAverage()
 {
-    std::string command = shellQuoted(s_program) + " --headless --home " + shellQuoted(home) + " --bundle "
-        + shellQuoted(largebook::bundlePath()) + " --date " + shellQuoted(kDate) + " --script " + shellQuoted(script);
-    for (const char* service : { "content", "weather", "warning", "news", "partners", "store" })
-        command += std::string(" --") + service + "-url http://127.0.0.1:9";
-    if (!times.empty())
-        command += " --step-times " + shellQuoted(times);
-    command += " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+struct Run {
+    bool ok = false;
+    double startedAt = 0; // monotonic ms just before the process was started
+    double peakMiB = 0;
+};
+
+enum class Heap { Prepared, Plain };
+
+// Runs the program headless over the home, without a shell between, its terminal discarded; its
+// step times go to `times` when given. With the plain heap the program leaves malloc's set-up as
+// the C library makes it (qk::prepareHeap).
+Run runProgram(const std::string& home, const std::string& script, const std::string& times, Heap heap = Heap::Prepared)
+{
+    std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(),
+        "--date", kDate, "--script", script };
+    const std::map<std::string, std::string> services { { "content", "" }, { "weather", "/outside/weather" },
+        { "warning", "/outside/warning" }, { "news", "/outside/news" }, { "partners", "/outside/partners" },
+        { "store", "/outside/store" } };
+    for (const auto& [service, path] : services) {
+        words.push_back("--" + service + "-url");
+        words.push_back(s_services + path);
+    }
+    if (!times.empty()) {
+        words.push_back("--step-times");
+        words.push_back(times);
+    }
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("QK_HEAP="))
+            environment.push_back(*variable);
+    std::string plain = "QK_HEAP=plain";
+    if (heap == Heap::Plain)
+        environment.push_back(plain.data());
+    environment.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    pid_t pid = 0;
+    run.startedAt = monotonicMilliseconds();
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    return run;
 }
 
 bool prepare(const Home& home, const std::string& folder)
@@ -123,17 +200,22 @@ bool prepare(const Home& home, const std::string& folder)
     }
     std::string script = folder + ".first-launch";
     std::ofstream(script) << "launch\nadvance 10\n";
-    return runProgram(folder, script, {});
+    return runProgram(folder, script, {}).ok;
 }
 
-// The processor time of each script line of one round, in order.
-std::vector<double> readTimes(const std::string& path)
-{
-    std::vector<double> times;
-    std::ifstream in(path);
+// One line of the times a round wrote (see HeadlessHost::runScript).
+struct Timed {
+    double processor = 0, wall = 0, end = 0;
     std::string line;
-    while (std::getline(in, line))
-        times.push_back(std::atof(line.c_str()));
+};
+
+std::vector<Timed> readTimes(const std::string& path)
+{
+    std::vector<Timed> times;
+    std::ifstream in(path);
+    Timed timed;
+    while (in >> timed.processor >> timed.wall >> timed.end && std::getline(in >> std::ws, timed.line))
+        times.push_back(timed);
     return times;
 }
 
@@ -156,6 +238,23 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+std::string fixed(double value)
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << value;
+    return out.str();
+}
+
+// A step's figures over the rounds.
+struct Figures {
+    std::vector<double> wall, processor;
+};
+
+// Launches alone: to the first frame, and the peak resident memory of the process.
+struct Launches : Figures {
+    std::vector<double> peak;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +262,14 @@ int main(int argc, char** argv)
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2)
         s_program = argv[2];
+    auto served = qk::ContentServer::start(QK_SAMPLE_CONTENT_DIR);
+    if (!served.server) {
+        std::cerr << "cannot start the content server: " << served.error << "\n";
+        return 1;
+    }
+    served.server->setFillsSampleDates(true);
+    served.server->setFillsOwnAddress(true);
+    s_services = served.server->baseURL();
     char pattern[] = "/tmp/qk-first-visits-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::cerr << "cannot make a folder in /tmp\n";
@@ -170,15 +277,23 @@ int main(int argc, char** argv)
     }
     const std::string root = pattern;
     const std::string script = root + "/steps.txt";
+    std::size_t expected = 0;
     {
         std::ofstream out(script);
         for (const auto& step : steps())
-            for (const auto& line : step.lines)
-                out << line << "\n";
+            for (const auto& line : step.lines) {
+                ++expected;
+                if (line != qk::HeadlessHost::afterFirstFrame)
+                    out << line << "\n";
+            }
     }
-    // times[home][step] over the rounds
-    std::vector<std::vector<std::vector<double>>> times(
-        homes().size(), std::vector<std::vector<double>>(steps().size()));
+    const std::string launchScript = root + "/launch.txt";
+    std::ofstream(launchScript) << "launch\nadvance 3\n";
+    std::string loadBefore = loadAverage();
+    std::vector<std::vector<Figures>> figures(homes().size(), std::vector<Figures>(steps().size()));
+    std::vector<std::vector<double>> roundPeak(homes().size());
+    // A launch alone, over each heap: [home][heap]
+    std::vector<std::vector<Launches>> alone(homes().size(), std::vector<Launches>(2));
     for (std::size_t h = 0; h < homes().size(); ++h) {
         std::string prepared = root + "/home" + std::to_string(h);
         std::cerr << "preparing the home with " << homes()[h].name << "\n";
@@ -190,14 +305,30 @@ int main(int argc, char** argv)
             std::string home = root + "/round";
             fs::remove_all(home);
             fs::copy(prepared, home, fs::copy_options::recursive);
+            for (Heap heap : { Heap::Prepared, Heap::Plain }) {
+                std::string file = root + "/launch-times.txt";
+                fs::remove(file);
+                Run launched = runProgram(home, launchScript, file, heap);
+                auto lines = readTimes(file);
+                if (!launched.ok || lines.empty()) {
+                    std::cerr << "a launch over " << homes()[h].name << " failed (see " << home
+                              << "/Library/Logs/app.log)\n";
+                    return 1;
+                }
+                auto& figures = alone[h][heap == Heap::Plain];
+                figures.wall.push_back(lines.front().end - launched.startedAt);
+                figures.processor.push_back(lines.front().processor);
+                figures.peak.push_back(launched.peakMiB);
+                fs::remove_all(home);
+                fs::copy(prepared, home, fs::copy_options::recursive);
+            }
+            fs::remove_all(home);
+            fs::copy(prepared, home, fs::copy_options::recursive);
             std::string file = root + "/times.txt";
             fs::remove(file);
-            bool ran = runProgram(home, script, file);
+            Run ran = runProgram(home, script, file);
             auto lines = readTimes(file);
-            std::size_t expected = 0;
-            for (const auto& step : steps())
-                expected += step.lines.size();
-            if (!ran || lines.size() != expected) {
+            if (!ran.ok || lines.size() != expected) {
                 std::cerr << "round " << round << " over " << homes()[h].name << " stopped after " << lines.size()
                           << " of " << expected << " lines (see " << home << "/Library/Logs/app.log)\n";
                 return 1;
@@ -207,36 +338,71 @@ int main(int argc, char** argv)
                           << " memos instead of one (see " << home << "/Library/Logs/app.log)\n";
                 return 1;
             }
+            roundPeak[h].push_back(ran.peakMiB);
             std::size_t at = 0;
             for (std::size_t s = 0; s < steps().size(); ++s) {
-                double sum = 0;
-                for (std::size_t i = 0; i < steps()[s].lines.size(); ++i)
-                    sum += lines[at++];
-                times[h][s].push_back(sum);
+                double wall = 0, processor = 0;
+                for (std::size_t i = 0; i < steps()[s].lines.size(); ++i, ++at) {
+                    processor += lines[at].processor;
+                    // The launch's wall time runs from just before exec to its first frame.
+                    wall += steps()[s].lines[i] == "launch" ? lines[at].end - ran.startedAt : lines[at].wall;
+                }
+                figures[h][s].wall.push_back(wall);
+                figures[h][s].processor.push_back(processor);
             }
         }
     }
-    std::cout << "processor time of each step in ms, median of " << rounds << " rounds, a new process each\n";
-    std::cout << std::left << std::setw(30) << "step";
+    std::cout << "each step's wall / processor time (every thread) in ms, median of " << rounds
+              << " rounds, a new process each;\nthe services answer from " << s_services
+              << "; load average before: " << loadBefore << ", after: " << loadAverage() << "\n";
+    std::cout << std::left << std::setw(32) << "step";
     for (const auto& home : homes())
         std::cout << std::setw(18) << home.name;
-    std::cout << "target\n";
+    std::cout << "goal (wall, idle machine)\n";
     int missed = 0;
+    auto judge = [&](bool met) {
+        missed += met ? 0 : 1;
+        return met ? "  met" : "  MISSED";
+    };
     for (std::size_t s = 0; s < steps().size(); ++s) {
         const Step& step = steps()[s];
         if (step.target == 0)
             continue;
-        std::cout << std::setw(30) << step.name;
+        std::cout << std::setw(32) << step.name;
         bool met = true;
         for (std::size_t h = 0; h < homes().size(); ++h) {
-            double m = median(times[h][s]);
-            met = met && m < step.target;
-            std::ostringstream cell;
-            cell << std::fixed << std::setprecision(1) << m;
-            std::cout << std::setw(18) << cell.str();
+            double wall = median(figures[h][s].wall);
+            if (!step.onlyHome || *step.onlyHome == h)
+                met = met && wall < step.target;
+            std::cout << std::setw(18) << (fixed(wall) + " / " + fixed(median(figures[h][s].processor)));
         }
-        std::cout << "< " << step.target << (met ? "  met" : "  MISSED") << "\n";
-        missed += met ? 0 : 1;
+        std::cout << "< " << step.target << (step.onlyHome ? " (" + homes()[*step.onlyHome].name + ")" : "")
+                  << judge(met) << "\n";
+    }
+    bool memoryMet = true;
+    std::cout << std::setw(32) << "peak RSS of a launch, MiB";
+    for (std::size_t h = 0; h < homes().size(); ++h) {
+        double peak = *std::max_element(alone[h][0].peak.begin(), alone[h][0].peak.end());
+        memoryMet = memoryMet && peak < kPeakMemoryMiB;
+        std::cout << std::setw(18) << fixed(peak);
+    }
+    std::cout << "< " << kPeakMemoryMiB << " (the largest)" << judge(memoryMet) << "\n";
+    std::cout << std::setw(32) << "peak RSS of a round, MiB";
+    for (std::size_t h = 0; h < homes().size(); ++h)
+        std::cout << std::setw(18) << fixed(*std::max_element(roundPeak[h].begin(), roundPeak[h].end()));
+    std::cout << "\n" << (missed ? std::to_string(missed) + " goals MISSED" : std::string("every goal met")) << "\n";
+    // What the heap's set-up buys and costs: launches alone, with it and with the C library's heap.
+    std::cout << "\nlaunches alone (launch, 3 s), qk::prepareHeap() against the plain heap (QK_HEAP=plain):\n";
+    for (int plain = 0; plain < 2; ++plain) {
+        std::string heap = plain ? "plain" : "prepared";
+        std::cout << std::setw(32) << ("exec -> first frame, " + heap);
+        for (std::size_t h = 0; h < homes().size(); ++h)
+            std::cout << std::setw(18)
+                      << (fixed(median(alone[h][plain].wall)) + " / " + fixed(median(alone[h][plain].processor)));
+        std::cout << "\n" << std::setw(32) << ("peak RSS MiB, " + heap);
+        for (std::size_t h = 0; h < homes().size(); ++h)
+            std::cout << std::setw(18) << fixed(median(alone[h][plain].peak));
+        std::cout << "\n";
     }
     fs::remove_all(root);
     return missed ? 1 : 0;

@@ -56,3 +56,40 @@ function(qk_pkg name)
     pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
   endif()
 endfunction()
+
+# Libraries that the program opens itself the first time it calls into them
+# (platform/foundation/SharedLibrary.h) rather than the loader at every start.
+#   qk_headers(<NAME>): the target qk_headers_<NAME>, the headers and compile flags of the
+#     pkg-config import PkgConfig::<NAME> without its libraries; it stands in DEPS where the import
+#     would, so what links the library compiles as it would with the library linked.
+#   qk_soname(<target> <NAME> <library, as in lib<library>.so> <DEFINE>): the name the loader knows
+#     that library by, read from this machine's library, as QK_SONAME_<DEFINE> for <target>'s own
+#     sources.
+function(qk_headers name)
+  if(TARGET qk_headers_${name})
+    return()
+  endif()
+  add_library(qk_headers_${name} INTERFACE IMPORTED GLOBAL)
+  foreach(property INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(value PkgConfig::${name} ${property})
+    if(value)
+      set_target_properties(qk_headers_${name} PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+  set_property(TARGET qk_headers_${name} PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})
+endfunction()
+
+function(qk_soname target name library define)
+  get_target_property(files PkgConfig::${name} INTERFACE_LINK_LIBRARIES)
+  list(FILTER files INCLUDE REGEX "/lib${library}\\.so$")
+  if(NOT files)
+    message(FATAL_ERROR "no lib${library}.so in PkgConfig::${name}")
+  endif()
+  list(GET files 0 file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME[ \t]+([^ \t\r\n]+)" found "${dump}")
+  if(failed OR NOT found)
+    message(FATAL_ERROR "cannot read the SONAME of ${file}")
+  endif()
+  target_compile_definitions(${target} PRIVATE QK_SONAME_${define}="${CMAKE_MATCH_1}")
+endfunction()

@@ -1,5 +1,6 @@
 #include "platform/device/AudioRecorder.h"
 
+#include "platform/device/DeviceLibraries.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 

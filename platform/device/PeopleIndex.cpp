@@ -1,36 +1,49 @@
 #include "platform/device/PeopleIndex.h"
 
 #include "platform/device/DeviceFiles.h"
+#include "platform/device/DeviceLibraries.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
+#include <string>
 
 namespace qk {
 
 namespace {
 
-// Han characters to pinyin without tone marks; one transliterator for the process.
+// Han characters to pinyin without tone marks; one transliterator for the process. Through ICU's
+// C interface, which the program opens by name when the people picker first sorts.
 std::string toLatin(std::string_view text)
 {
     static std::mutex mutex;
-    static std::unique_ptr<icu::Transliterator> transliterator = [] {
+    static UTransliterator* transliterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(
-            icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(t) : nullptr;
+        UTransliterator* t = utrans_openU(u"Han-Latin; Latin-ASCII", -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+        return U_SUCCESS(status) ? t : nullptr;
     }();
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-    {
+    // A Han character becomes a syllable of up to six letters and a space.
+    std::u16string unicode(text.size() * 8 + 16, u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(
+        unicode.data(), int32_t(unicode.size()), &length, text.data(), int32_t(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    if (transliterator) {
         std::lock_guard lock(mutex);
-        if (transliterator)
-            transliterator->transliterate(unicode);
+        int32_t limit = length;
+        utrans_transUChars(transliterator, unicode.data(), &length, int32_t(unicode.size()), 0, &limit, &status);
+        if (U_FAILURE(status))
+            return std::string(text);
     }
-    std::string latin;
-    unicode.toUTF8String(latin);
+    std::string latin(std::size_t(length) * 3, '\0');
+    int32_t bytes = 0;
+    u_strToUTF8(latin.data(), int32_t(latin.size()), &bytes, unicode.data(), length, &status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    latin.resize(std::size_t(bytes));
     return latin;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/device/SoundBuffer.h"
 
+#include "platform/device/DeviceLibraries.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <algorithm>

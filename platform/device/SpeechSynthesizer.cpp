@@ -1,5 +1,6 @@
 #include "platform/device/SpeechSynthesizer.h"
 
+#include "platform/device/DeviceLibraries.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -37,6 +38,8 @@ int collect(short* samples, int count, espeak_EVENT*)
 Result<int> engine()
 {
     static Result<int> started = []() -> Result<int> {
+        if (!espeakLibrary.load())
+            return Error { "espeak-ng: " + espeakLibrary.error() };
         espeak_ng_InitializePath(nullptr);
         espeak_ng_ERROR_CONTEXT context = nullptr;
         espeak_ng_STATUS status = espeak_ng_Initialize(&context);

@@ -1,6 +1,7 @@
 #include "platform/device/SystemCalendarStore.h"
 
 #include "platform/device/DeviceFiles.h"
+#include "platform/device/DeviceLibraries.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"

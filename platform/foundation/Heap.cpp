@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ void prepareHeap()
     // The sanitizers bring their own allocator.
     return;
 #else
+    // The first-visits benchmark sets a launch with the plain heap beside one with this.
+    if (const char* heap = std::getenv("QK_HEAP"); heap && std::string_view(heap) == "plain")
+        return;
     // Every first touch of a fresh page of memory is a fault of its own, and a fault is dear (under a
     // hypervisor several times the cost of clearing the page). A launch touches tens of megabytes:
     // the pictures, the frame, the fonts, the database pages. So the heap is laid out once, large,

@@ -7,6 +7,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 
+#include "platform/host/SdlLibrary.h"
+
 #include <SDL.h>
 #include <cairo.h>
 #include <cmath>
@@ -111,6 +113,10 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         clock = std::make_shared<ShiftedClock>(*start - clock->now());
     auto previous = Clock::install(clock);
 
+    if (!sdlLibrary.load()) {
+        std::cerr << "cannot open a display: " << sdlLibrary.error() << "\n";
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "cannot open a display: " << SDL_GetError() << "\n";
         return 1;

@@ -3,6 +3,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 
+#include "platform/host/SdlLibrary.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>

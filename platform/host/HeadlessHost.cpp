@@ -14,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <istream>
 #include <optional>
@@ -283,11 +284,21 @@ std::string HeadlessHost::dump() const
 
 namespace {
 
-double processorMilliseconds()
+double milliseconds(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double processorMilliseconds()
+{
+    return milliseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double monotonicMilliseconds()
+{
+    return milliseconds(CLOCK_MONOTONIC);
 }
 
 } // namespace
@@ -308,16 +319,20 @@ bool HeadlessHost::runScriptLines(std::istream& script, std::ostream& out, std::
 {
     std::string line;
     int number = 0;
-    double started = 0;
-    bool carried = false; // the line's time began when the line before it was timed
-    // A line's processor time (of every thread) ends with the frame a screen would show after it,
-    // painted into memory.
-    auto timed = [&] {
+    double started = 0, startedWall = 0;
+    // A line's time (processor time of every thread, and wall time) ends with the frame a screen
+    // would show after it, painted into memory. The monotonic clock at its end lets a caller that
+    // noted the clock before it started this process time the launch from exec.
+    auto timed = [&](std::string_view label) {
         if (!times)
             return;
         if (Window* w = window())
             w->paint(m_options.scale);
-        *times << processorMilliseconds() - started << '\t' << line << std::endl;
+        double now = monotonicMilliseconds();
+        *times << std::fixed << std::setprecision(3) << processorMilliseconds() - started << '\t' << now - startedWall
+               << '\t' << now << '\t' << label << std::endl;
+        started = processorMilliseconds();
+        startedWall = monotonicMilliseconds();
     };
     while (std::getline(script, line)) {
         ++number;
@@ -333,22 +348,22 @@ bool HeadlessHost::runScriptLines(std::istream& script, std::ostream& out, std::
             return false;
         };
         std::istringstream args(rest);
-        if (!carried)
-            started = processorMilliseconds();
-        carried = false;
+        started = processorMilliseconds();
+        startedWall = monotonicMilliseconds();
         if (command == "launch") {
-            // The launch's time ends with its first frame; what it leaves for the passes after
-            // that counts to the next line.
+            // The launch's processor time counts from exec (the loader, static set-up, main) and
+            // ends with its first frame; what it leaves for the main loop's passes after that
+            // frame is a line of its own, the pause a user sees before the first tap is taken.
             bool framed = false;
             auto firstFrame = [&] {
-                timed();
+                started = 0;
+                timed(line);
                 framed = true;
-                started = processorMilliseconds();
             };
             if (!(times ? launch(firstFrame) : launch()))
                 return fail("launch failed");
             if (framed) {
-                carried = true;
+                timed(afterFirstFrame);
                 continue;
             }
         } else if (command == "tap") {
@@ -418,7 +433,7 @@ bool HeadlessHost::runScriptLines(std::istream& script, std::ostream& out, std::
         } else {
             return fail("unknown command " + command);
         }
-        timed();
+        timed(line);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qk {
 
@@ -76,6 +77,10 @@ public:
     // line ran, 1 at a bad line, 2 when the file cannot be read ("<program>: cannot read the
     // script FILE" on standard error).
     int runScriptFile(const std::string& path, const std::string& program);
+    // With --step-times, a line a time: processor ms, wall ms, the monotonic clock's ms at its end,
+    // the script line. The launch's processor time counts from exec; the work the launch leaves
+    // for after its first frame follows it as a line of its own with this text.
+    static constexpr std::string_view afterFirstFrame = "(after the first frame)";
 
 private:
     // Runs the script; with `times`, each line's processor time goes there (see --step-times).

@@ -127,7 +127,7 @@ std::string HostOptions::usage()
            "  --scale N           pixels per point of windows and screenshots (default 2)\n"
            "  --headless          run without a window even when there is a display\n"
            "  --script FILE       run a headless script (\"-\": standard input); implies --headless\n"
-           "  --step-times FILE   script: paint after each line and write its processor time (ms) here\n"
+           "  --step-times FILE   script: paint after each line and write its processor and wall time (ms) here\n"
            "  --screenshot FILE   window: write its picture here, then quit\n"
            "  --quit-after SECONDS  window: quit (after the screenshot) this long after the launch\n"
            "  --open-url URL      hand the application this link once it has launched (as a widget does)\n"

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 
+#include "platform/host/SdlLibrary.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +70,9 @@ bool SdlAudioSink::open()
     std::string failure;
     {
         StderrToLog quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!sdlLibrary.load()) {
+            failure = "no sound: " + sdlLibrary.error();
+        } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = std::string("no sound: ") + SDL_GetError();
         } else {
             SDL_AudioSpec wanted {};

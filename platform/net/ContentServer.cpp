@@ -3,6 +3,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
+#include "platform/net/MicroHttpdLibrary.h"
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>

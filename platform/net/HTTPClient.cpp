@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/TextDecoding.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ void initCurlOnce()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-// libcurl's global set-up belongs to the program's start, while one thread runs: made on a worker
-// (a program whose first fetch is a blocking one there), OpenSSL's start-up state would belong to
-// that thread and be lost with it.
-[[maybe_unused]] const bool s_curlReady = (initCurlOnce(), true);
 
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
@@ -188,9 +184,32 @@ HTTPClient::HTTPClient()
 {
     // Answers are posted to the main loop, so that loop must outlive the transfer thread.
     RunLoop::main();
-    initCurlOnce();
-    m_multi = curl_multi_init();
-    m_thread = std::thread([this] { serve(); });
+    // libcurl is opened and set up on the transfer thread, which lives as long as the client: the
+    // launch goes on meanwhile, and requests sent before it is ready wait in the queue. Its global
+    // set-up belongs to a thread that lasts: made on a worker (a program whose first fetch is a
+    // blocking one there), OpenSSL's start-up state would belong to that thread and be lost with it.
+    m_thread = std::thread([this] {
+        initCurlOnce();
+        {
+            std::lock_guard lock(m_mutex);
+            m_multi = curl_multi_init();
+        }
+        m_libraryReady.notify_all();
+        serve();
+    });
+}
+
+void HTTPClient::awaitLibrary()
+{
+    std::unique_lock lock(m_mutex);
+    m_libraryReady.wait(lock, [this] { return m_multi != nullptr; });
+}
+
+void HTTPClient::wakeTransfers()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 HTTPClient::~HTTPClient()
@@ -205,9 +224,9 @@ HTTPClient::~HTTPClient()
         if (entry.timeout)
             entry.timeout->invalidate();
     }
-    curl_multi_wakeup(m_multi);
+    wakeTransfers();
     m_thread.join();
-    curl_multi_cleanup(m_multi);
+    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
@@ -234,7 +253,7 @@ HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Complet
         m_waiting.emplace(id, std::move(entry));
         m_incoming.emplace_back(id, std::move(request));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    wakeTransfers();
     return id;
 }
 
@@ -256,9 +275,11 @@ void HTTPClient::cancel(RequestID id)
 
 void HTTPClient::cancelTransfer(RequestID id)
 {
-    std::lock_guard lock(m_mutex);
-    m_cancelled.push_back(id);
-    curl_multi_wakeup(m_multi);
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled.push_back(id);
+    }
+    wakeTransfers();
 }
 
 void HTTPClient::finish(RequestID id, HTTPResult result)
@@ -382,7 +403,7 @@ HTTPClient::RequestID HTTPClient::sendForText(
 
 HTTPResult HTTPClient::fetch(HTTPRequest request)
 {
-    initCurlOnce();
+    shared().awaitLibrary();
     auto timeout = request.timeout;
     Transfer transfer(std::move(request));
     if (timeout > Seconds::zero()) {

@@ -71,6 +71,10 @@ private:
     };
 
     void serve();
+    // Until the transfer thread has opened and set up libcurl.
+    void awaitLibrary();
+    // Wakes the transfer thread to look at the queue (once it runs its loop).
+    void wakeTransfers();
     void startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming);
     void dropTransfer(RequestID id);
     void cancelTransfer(RequestID id);
@@ -89,6 +93,7 @@ private:
     std::vector<RequestID> m_cancelled;
     std::map<RequestID, Waiting> m_waiting;
     std::condition_variable m_answerPosted;
+    std::condition_variable m_libraryReady;
     // Owned by the transfer thread.
     std::map<RequestID, std::unique_ptr<Transfer>> m_transfers;
 };

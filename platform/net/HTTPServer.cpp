@@ -4,6 +4,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/net/ContentServer.h"
 
+#include "platform/net/MicroHttpdLibrary.h"
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>

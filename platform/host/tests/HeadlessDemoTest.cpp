@@ -3,6 +3,7 @@
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -211,19 +212,40 @@ TEST(HeadlessScript, StepTimesListEachLineThatRanWithItsFrame)
     HeadlessHost host(*options, [] { return std::make_shared<demo::DemoDelegate>(); });
     std::istringstream script("launch\n# a comment\n\ntap tapMe\nadvance 0.5\ntap nowhere\nadvance 1\n");
     std::ostringstream out;
+    auto clock = [](clockid_t id) {
+        timespec now {};
+        clock_gettime(id, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    double processorBefore = clock(CLOCK_PROCESS_CPUTIME_ID), monotonicBefore = clock(CLOCK_MONOTONIC);
     EXPECT_FALSE(host.runScript(script, out));
+    double monotonicAfter = clock(CLOCK_MONOTONIC);
+    struct Line {
+        double processor, wall, end;
+        std::string text;
+    };
+    std::vector<Line> lines;
     std::ifstream file(sandbox.home() + "/t.txt");
-    std::vector<std::pair<double, std::string>> lines;
-    double ms;
-    std::string text;
-    while (file >> ms && std::getline(file >> std::ws, text))
-        lines.emplace_back(ms, text);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].second, "launch");
-    EXPECT_EQ(lines[1].second, "tap tapMe");
-    EXPECT_EQ(lines[2].second, "advance 0.5");
-    for (const auto& [time, line] : lines)
-        EXPECT_GE(time, 0) << line;
+    Line read;
+    while (file >> read.processor >> read.wall >> read.end && std::getline(file >> std::ws, read.text))
+        lines.push_back(read);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].text, "launch");
+    EXPECT_EQ(lines[1].text, HeadlessHost::afterFirstFrame);
+    EXPECT_EQ(lines[2].text, "tap tapMe");
+    EXPECT_EQ(lines[3].text, "advance 0.5");
+    // The launch's processor time counts from the process's start, not from its own line.
+    EXPECT_GE(lines[0].processor, processorBefore);
+    double end = monotonicBefore;
+    for (const auto& line : lines) {
+        EXPECT_GE(line.processor, 0) << line.text;
+        EXPECT_GE(line.wall, 0) << line.text;
+        // The lines end one after the other on the monotonic clock, each no earlier than its wall time allows.
+        EXPECT_GE(line.end, end) << line.text;
+        EXPECT_LE(line.end, monotonicAfter) << line.text;
+        end = line.end;
+    }
+    EXPECT_GE(lines[3].end - lines[3].wall, lines[2].end - 0.001);
     // The frame after the last line that ran is painted already.
     ASSERT_TRUE(host.window());
     EXPECT_FALSE(Window::needsPaint());
