@@ -120,7 +120,13 @@ void registerSubsystems()
 int main(int argc, char** argv)
 {
     qk::prepareHeap();
-    std::vector<std::string> arguments = qk::ServiceURLs::configure(argc, argv);
+    std::string urlError;
+    auto configured = qk::ServiceURLs::configure(argc, argv, urlError);
+    if (!configured) {
+        std::cerr << "qkcalendarEx: " << urlError << " (see --help)\n";
+        return 2;
+    }
+    std::vector<std::string> arguments = std::move(*configured);
     if (!arguments.empty())
         arguments.erase(arguments.begin());
     std::string error;

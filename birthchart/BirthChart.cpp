@@ -458,6 +458,7 @@ std::optional<Chart> AllLabelInfo(qk::CivilDate solar, int hour, qk::CivilDate t
     c.ageLabel = ahead ? "尚未出生" : "周岁 " + std::to_string(c.age);
     c.nominalAgeLabel = ahead ? "" : "虚岁 " + std::to_string(c.nominalAge);
     c.daysLabel = DateCalculations::daysSinceText(c.daysLived);
+    c.daysCaption = ahead ? "距出生" : "已度过";
 
     c.baziLabel = chartText(solar, script);
     Characters plain;

@@ -110,6 +110,7 @@ struct Chart {
     std::string ageLabel; // "周岁 30", or "尚未出生" for a birth still ahead
     std::string nominalAgeLabel; // "虚岁 31", or "" for a birth still ahead
     std::string daysLabel; // "11000 天", or "还有 30 天" until a birth still ahead
+    std::string daysCaption; // what stands before daysLabel: "已度过", or "距出生" for a birth still ahead
     std::string baziLabel; // the chart text
     std::string shenChenBaZiLabel; // the chart text without its first 年, 月 and 日
     std::string shichenLabel; // the hour pillar text

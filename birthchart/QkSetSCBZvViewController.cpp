@@ -131,6 +131,7 @@ void QkSetSCBZvViewController::loadView()
         auto label = makeLabel(panel, "", { 10, y, 70, 24 }, 15);
         label->setText(text);
         label->setTextColor(kCaption);
+        return label;
     };
 
     // Birth dates, time, ages and animal.
@@ -143,7 +144,8 @@ void QkSetSCBZvViewController::loadView()
     caption(*viewOne, "年龄", 84);
     nianlLabel = makeLabel(*viewOne, "nianlLabel", { 84, 84, 80, 24 });
     xulLabel = makeLabel(*viewOne, "xulLabel", { 170, 84, inner - 176, 24 });
-    caption(*viewOne, "已度过", 110);
+    daysCaption = caption(*viewOne, "已度过", 110);
+    daysCaption->setName("daysCaption");
     daysLabel = makeLabel(*viewOne, "daysLabel", { 84, 110, value, 24 });
     caption(*viewOne, "生肖", 136);
     shengxiaoLabel = makeLabel(*viewOne, "shengxiaoLabel", { 84, 136, 60, 24 });
@@ -275,6 +277,7 @@ void QkSetSCBZvViewController::setUp()
     nianlLabel->setText(chart->ageLabel);
     xulLabel->setText(chart->nominalAgeLabel);
     daysLabel->setText(chart->daysLabel);
+    daysCaption->setText(chart->daysCaption);
     shengxiaoLabel->setText(chart->shengxiao);
     baziLabel->setText(chart->baziLabel);
     shenChenBaZiLabel->setText(chart->shenChenBaZiLabel);

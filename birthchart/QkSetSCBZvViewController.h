@@ -78,6 +78,7 @@ public:
     std::shared_ptr<qk::Label> glLabel, nlLabel, nianlLabel, xulLabel, daysLabel, shengxiaoLabel, baziLabel,
         shenChenBaZiLabel, shichenLabel, shengChenShiChenLable, mingxiangLabel, mingZhongLabel, labeltiandeguiren,
         xingzuoshow, xingxiushow;
+    std::shared_ptr<qk::Label> daysCaption; // "已度过", or "距出生" before a birth still ahead
     std::vector<std::shared_ptr<qk::Label>> shichenUIlabel;
     std::shared_ptr<qk::ImageView> imageduihao;
     std::shared_ptr<qk::View> topView, mainview, viewOne, viewTwo, viewThree;

@@ -44,6 +44,15 @@ struct LinePlacement {
 
 // The smallest size a long name's lines step down to before its end is cut.
 constexpr double kSmallestLineFont = 9;
+// How far a two-line name may rise towards the day number to clear the row below.
+constexpr double kLongestLift = 5;
+
+// The bottom of what a line of text shows, below its origin: the layout's height less the room
+// it keeps under the glyphs.
+double inkBottom(const std::string& text, double fontSize)
+{
+    return qk::TextLayout::measure(text, Font::systemFont(fontSize)).height - 2;
+}
 
 struct WrappedLines {
     SecondLines lines;
@@ -189,6 +198,22 @@ CellDecision MonthGridModel::decideCell(int day, const Layout& geometry) const
             = { keepInCell(cell.rect, upperX, cell.lines.upper, lineFont), cell.rect.y() + placement.upperY };
         cell.lowerOrigin = { keepInCell(cell.rect, estimateX(cell.lines.lower), cell.lines.lower, lineFont),
             cell.rect.y() + placement.lowerY };
+        // On short rows a name's second line would reach the memo dot of the day below: the lines
+        // rise a little, then draw closer and smaller, until they clear it.
+        if (cell.lines.lower.empty())
+            return;
+        double clear = geometry.memoDotFrame(cell.position + 7).y() - 1;
+        double over = cell.lowerOrigin.y + inkBottom(cell.lines.lower, cell.lineFontSize) - clear;
+        if (over <= 0)
+            return;
+        double lift = std::min(over, kLongestLift);
+        cell.upperOrigin.y -= lift;
+        cell.lowerOrigin.y -= lift;
+        while (cell.lineFontSize > kSmallestLineFont
+            && cell.lowerOrigin.y + inkBottom(cell.lines.lower, cell.lineFontSize) > clear) {
+            cell.lineFontSize -= 0.5;
+            cell.lowerOrigin.y -= 0.5;
+        }
     };
     const LinePlacement normal { lineTop, lineTop + 12, false, true, false };
     const LinePlacement measured { lineTop, lineTop + 12, true, true, false };

@@ -464,7 +464,9 @@ void QKShowYJViewController::reloadList()
 {
     double rows = double(yiJiTableDataSourceArray.size());
     qk::Rect panel = yiJiShowView->frame();
-    riziTableView->setFrame({ 0, panel.y() + panel.height() + 15, m_frames.transformView.width(), rows * 50 + 10 });
+    // As tall as its rows: a taller table would leave a busy day's page scrolling on into white.
+    riziTableView->setFrame(
+        { 0, panel.y() + panel.height() + 15, m_frames.transformView.width(), rows * kListRowHeight + 10 });
     riziTableView->setScrollEnabled(false);
     double bottom = riziTableView->frame().maxY();
     transformView->setContentSize({ transformView->frame().width(),

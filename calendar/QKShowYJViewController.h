@@ -105,7 +105,8 @@ public:
     // The list.
     int numberOfRowsInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 44; }
+    static constexpr double kListRowHeight = 44;
+    double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return kListRowHeight; }
     std::optional<qk::IndexPath> willSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;

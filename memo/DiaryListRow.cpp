@@ -86,7 +86,11 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     case 3: {
         qk::Date start(static_cast<double>(row.startSecond));
         int age = DiaryListRows::getNianLing(start, today) + (onToday ? 0 : 1);
-        shown.title = title + "  " + std::to_string(age) + (type == 2 ? "岁生日" : "周年纪念日");
+        // A birth or an event still ahead has no years to count yet: no "0岁生日".
+        if (age >= 1)
+            shown.title = title + "  " + std::to_string(age) + (type == 2 ? "岁生日" : "周年纪念日");
+        else
+            shown.title = title + (type == 2 ? "的生日" : "纪念日");
         shown.birthdayMarkShown = true;
         break;
     }

@@ -900,6 +900,14 @@ void QKDiaryEditViewRurEdur::moveToolBar(double y)
     placeHideKeyBoardButton();
 }
 
+void QKDiaryEditViewRurEdur::showHideKeyBoardButton()
+{
+    // 收起 puts the on-screen keyboard away: while a desktop's keyboard types there is none to put
+    // away (one that is coming shows it from keyboardWasShown).
+    auto& keyboard = qk::Keyboard::shared();
+    btnHideKeyBoard->setHidden(!keyboard.isVisible() && keyboard.hasPhysicalKeyboard());
+}
+
 void QKDiaryEditViewRurEdur::placeHideKeyBoardButton()
 {
     auto frame = btnHideKeyBoard->frame();
@@ -972,7 +980,7 @@ void QKDiaryEditViewRurEdur::setTextViewEditStatus()
         scrollImageView->setFrame(scroll);
     }
     fTextViewHeight = textViewContent->frame().height();
-    btnHideKeyBoard->setHidden(false);
+    showHideKeyBoardButton();
 }
 
 void QKDiaryEditViewRurEdur::HideKeyBoard()
@@ -1101,14 +1109,14 @@ bool QKDiaryEditViewRurEdur::textFieldShouldBeginEditing(qk::TextField&)
 {
     hideRightToolView();
     textNum = 1;
-    btnHideKeyBoard->setHidden(false);
+    showHideKeyBoardButton();
     return true;
 }
 
 bool QKDiaryEditViewRurEdur::textFieldShouldReturn(qk::TextField&)
 {
     textViewContent->becomeFirstResponder();
-    btnHideKeyBoard->setHidden(false);
+    showHideKeyBoardButton();
     btnHide->setHidden(true);
     return false;
 }

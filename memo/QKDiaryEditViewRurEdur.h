@@ -262,6 +262,7 @@ private:
     void layoutContentForLoadedText();
     void moveToolBar(double y);
     void placeHideKeyBoardButton();
+    void showHideKeyBoardButton();
     void alertFailure(const std::string& message);
     void openPicker(const std::shared_ptr<qk::ViewController>& picker);
     void openPickerPrelude();

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "memo/MemoListDeletion.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/MemoEditorOpening.h"
@@ -18,6 +19,7 @@
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/MemoCategories.h"
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
@@ -381,12 +384,17 @@ void QKDiaryListViewController::SetoffSet(std::int64_t seconds)
 
 // Edit mode.
 
+void QKDiaryListViewController::setEditMode(bool editing)
+{
+    listView->setEditing(editing, qk::Animated::Yes);
+    imageviewSC->setImage(qk::Image::named(editing ? "dones.png" : "doneq.png"));
+    setTitles(*btnDelete, QKGlobal::GetCaptionByKey(editing ? "QKAPP_DONE" : "QKAPP_DELETE"));
+}
+
 void QKDiaryListViewController::buttonPressedTrash()
 {
     if (listView->isEditing()) {
-        listView->setEditing(false, qk::Animated::Yes);
-        imageviewSC->setImage(qk::Image::named("doneq.png"));
-        setTitles(*btnDelete, QKGlobal::GetCaptionByKey("QKAPP_DELETE"));
+        setEditMode(false);
         return;
     }
     m_deleteSheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(),
@@ -400,11 +408,69 @@ void QKDiaryListViewController::buttonPressedTrash()
 
 void QKDiaryListViewController::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
 {
-    if (sheet.tag() != kDeleteSheetTag || buttonIndex != sheet.firstOtherButtonIndex())
+    if (sheet.tag() != kDeleteSheetTag || buttonIndex == sheet.cancelButtonIndex())
         return;
-    listView->setEditing(true, qk::Animated::Yes);
-    imageviewSC->setImage(qk::Image::named("dones.png"));
-    setTitles(*btnDelete, QKGlobal::GetCaptionByKey("QKAPP_DONE"));
+    int choice = buttonIndex - sheet.firstOtherButtonIndex();
+    if (choice == 0)
+        setEditMode(true);
+    else if (choice == 1 || choice == 2)
+        confirmDeletion(choice);
+}
+
+void QKDiaryListViewController::confirmDeletion(int choice)
+{
+    auto which = choice == 2 ? MemoListDeletion::Which::All : MemoListDeletion::Which::Expired;
+    m_pendingDeletion = MemoListDeletion::chosen(which, m_occurrences.now());
+    std::string cancel = QKGlobal::GetCaptionByKey("QKApp_Cancel");
+    if (m_pendingDeletion.empty()) {
+        m_deleteConfirmation = std::make_shared<qk::AlertView>(MemoListDeletion::title(which),
+            MemoListDeletion::nothingToDelete(which), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
+    } else {
+        m_deleteConfirmation = std::make_shared<qk::AlertView>(MemoListDeletion::title(which),
+            MemoListDeletion::question(which, m_pendingDeletion.size()), weakAs<qk::AlertViewDelegate>(), cancel,
+            std::vector<std::string> { QKGlobal::GetCaptionByKey("QKAPP_DELETE") });
+    }
+    m_deleteConfirmation->setName("deleteMemosConfirmation");
+    m_deleteConfirmation->show();
+}
+
+void QKDiaryListViewController::clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex)
+{
+    if (&alert != m_deleteConfirmation.get() || buttonIndex == alert.cancelButtonIndex())
+        return;
+    auto chosen = std::move(m_pendingDeletion);
+    m_pendingDeletion.clear();
+    deleteMemos(chosen);
+}
+
+void QKDiaryListViewController::deleteMemos(const std::vector<std::string>& createtimes)
+{
+    if (MemoCategories::deleteMemos(createtimes) == MemoCategories::Outcome::Failed) {
+        qk::logError("删除备忘失败");
+        // Nothing went: the list stays as it is.
+        auto failed = std::make_shared<qk::AlertView>(
+            "删除失败", "备忘没有删除，请稍后再试。", nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
+        failed->setName("deleteFailed");
+        failed->show();
+        return;
+    }
+    qk::NSLog("删除备忘 " + std::to_string(createtimes.size()) + " 条");
+}
+
+bool QKDiaryListViewController::canEditRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
+{
+    const auto* entry = entryOfSection(indexPath.section);
+    return entry && !entry->isFestival() && entry->table == BmemoRow::Table::Bmemo
+        && static_cast<int>(entry->row().memoType) <= static_cast<int>(MemoType::ImportantMemo);
+}
+
+void QKDiaryListViewController::commitEditingStyle(
+    qk::TableView& table, qk::TableViewCellEditingStyle style, qk::IndexPath indexPath)
+{
+    const auto* key = keyOfSection(indexPath.section);
+    if (style != qk::TableViewCellEditingStyle::Delete || !key || !canEditRowAtIndexPath(table, indexPath))
+        return;
+    deleteMemos({ key->id });
 }
 
 // Leaving and opening.

@@ -23,7 +23,8 @@ class Label;
 class QKDiaryListViewController : public qk::ViewController,
                                   public qk::TableViewDataSource,
                                   public qk::TableViewDelegate,
-                                  public qk::ActionSheetDelegate {
+                                  public qk::ActionSheetDelegate,
+                                  public qk::AlertViewDelegate {
 public:
     QKDiaryListViewController() = default;
     ~QKDiaryListViewController() override;
@@ -47,6 +48,8 @@ public:
     void buttonPressedTrash();
     void buttonPressedImportant();
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
+    // The confirmation of a delete from the sheet.
+    void clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex) override;
 
     // The table.
     int numberOfSectionsInTableView(qk::TableView&) override;
@@ -57,6 +60,11 @@ public:
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
     std::optional<qk::IndexPath> willSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    // In edit mode the user's memos offer their delete control; birthdays, anniversaries,
+    // festivals and imported events are deleted where they are edited.
+    bool canEditRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    void commitEditingStyle(
+        qk::TableView& table, qk::TableViewCellEditingStyle style, qk::IndexPath indexPath) override;
 
     // The entries: the list's own, and the merged ones of the festival overlay.
     const DiaryEntries& FutureDic() const { return m_FutureDic; }
@@ -134,4 +142,13 @@ private:
     int m_reads = 0; // entries installed so far
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
     std::shared_ptr<qk::ActionSheet> m_deleteSheet;
+    // The memos a confirmation on screen would delete, and the confirmation.
+    std::vector<std::string> m_pendingDeletion;
+    std::shared_ptr<qk::AlertView> m_deleteConfirmation;
+
+    // Deletes the memos in one transaction and says so when it fails; the list, the grid and the
+    // widget follow the store's announcement.
+    void deleteMemos(const std::vector<std::string>& createtimes);
+    void confirmDeletion(int which);
+    void setEditMode(bool editing);
 };

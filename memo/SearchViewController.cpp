@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/EmptyNote.h"
 #include "pages/FenleiTableCell.h"
 #include "pages/MemoEditorOpening.h"
 #include "pages/PageFrame.h"
@@ -138,6 +139,7 @@ void SearchViewController::viewDidLoad()
     // A memo saved or deleted anywhere, also in an editor opened from this page, shows at once.
     qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
         [this](const qk::Notification&) { reloadTableviewData(); });
+    showEmptyNote();
 }
 
 void SearchViewController::viewDidAppear(qk::Animated)
@@ -165,6 +167,29 @@ void SearchViewController::runSearch()
     m_txtArray = SearchResults::find(m_txtStr, now());
     if (txtTableView)
         txtTableView->reloadData();
+    showEmptyNote();
+}
+
+void SearchViewController::showEmptyNote()
+{
+    if (!txtTableView)
+        return;
+    // A search that finds nothing says so, instead of leaving the page blank; an untouched field
+    // has searched for nothing yet.
+    std::string text;
+    if (m_txtArray.empty()) {
+        if (m_viewFlag == 2)
+            text = "暂无记事";
+        else if (!m_txtStr.empty())
+            text = "没有找到含“" + m_txtStr + "”的记事";
+    }
+    qk::Rect table = txtTableView->frame();
+    qk::Rect line { table.x() + 10, table.y() + 40, table.width() - 20, 24 };
+    if (!emptyLabel)
+        emptyLabel = EmptyNote::add(*view(), "emptyLabel", line, text);
+    emptyLabel->setFrame(line);
+    emptyLabel->setText(text);
+    emptyLabel->setHidden(text.empty());
 }
 
 void SearchViewController::reloadTableviewData()
@@ -179,6 +204,7 @@ void SearchViewController::reloadTableviewData()
     m_txtArray = m_txtArray.readAgain();
     if (txtTableView)
         txtTableView->reloadData();
+    showEmptyNote();
 }
 
 void SearchViewController::backPress()

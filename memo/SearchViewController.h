@@ -63,6 +63,8 @@ public:
     std::shared_ptr<qk::ImageView> searchImage;
     std::shared_ptr<qk::ImageView> searchLittleImage;
     std::shared_ptr<qk::Button> backButton;
+    // "没有找到含“…”的记事" when a search finds nothing.
+    std::shared_ptr<qk::Label> emptyLabel;
 
 protected:
     void loadView() override;
@@ -72,6 +74,7 @@ protected:
 private:
     std::int64_t now() const;
     void runSearch();
+    void showEmptyNote();
 
     int m_viewFlag = 1;
     bool m_fieldOffered = false; // once: coming back from a found memo keeps the keyboard away

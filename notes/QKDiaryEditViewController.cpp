@@ -25,6 +25,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -519,7 +520,7 @@ void QKDiaryEditViewController::SetTime(qk::Date start, qk::Date endDate)
 
 void QKDiaryEditViewController::pressButtonDone()
 {
-    if (textFieldTitle->text().empty()) {
+    if (qk::isBlankText(textFieldTitle->text())) {
         notice("称呼为空请输入");
         return;
     }
@@ -628,7 +629,7 @@ void QKDiaryEditViewController::keyboardWasShown()
 {
     if (datePickerShown())
         closePickers();
-    hideKeyBoardButton->setHidden(false);
+    showHideKeyBoardButton();
     m_keyBoardShow = true;
 }
 
@@ -720,13 +721,13 @@ void QKDiaryEditViewController::buttonPressedshengrigongli()
 {
     m_gongLiOrNongLi = MemoCycle::Yearly;
     moveMarker();
-    hideKeyBoardButton->setHidden(false);
     for (const auto& picker : std::initializer_list<std::shared_ptr<qk::View>> {
              selectdateToolbar, selectdatePickerview, selectdateToolbarr, selectdatePickervieww }) {
         if (picker)
             picker->setHidden(true);
     }
     ShowDatePickerVieww();
+    showHideKeyBoardButton();
     qk::endEditing(*view());
 }
 
@@ -766,7 +767,7 @@ void QKDiaryEditViewController::Pressnongli()
     ShowDatePickerVieww();
     toolbarItemDonePressed();
     ShowDatePickerViewww();
-    hideKeyBoardButton->setHidden(false);
+    showHideKeyBoardButton();
 }
 
 void QKDiaryEditViewController::ShowDatePickerViewww()
@@ -1008,7 +1009,15 @@ void QKDiaryEditViewController::keyboardWillBeHidden()
     }
     m_keyBoardHeight = 0;
     m_keyBoardShow = false;
-    hideKeyBoardButton->setHidden(true);
+    // A picker opened as the keyboard goes still has 收起 to close it.
+    hideKeyBoardButton->setHidden(!datePickerShown());
+}
+
+void QKDiaryEditViewController::showHideKeyBoardButton()
+{
+    // 收起 closes the on-screen keyboard or a picker: with neither up (a desktop's keyboard types
+    // without the on-screen one) there is nothing for it to close.
+    hideKeyBoardButton->setHidden(!qk::Keyboard::shared().isVisible() && !datePickerShown());
 }
 
 void QKDiaryEditViewController::showBirthDayList()

@@ -148,6 +148,7 @@ public:
     // Keyboard.
     void keyboardWasShown();
     void keyboardWillBeHidden();
+    void showHideKeyBoardButton();
 
     // The delete confirmation.
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +33,13 @@ zip_fileinfo entryInfo(const std::string& path)
     auto modified = qk::files::modificationTime(path);
     if (!modified)
         return info;
-    std::time_t seconds = std::time_t(*modified);
+    // The file system stamps files by the wall clock, the program lives by its own (a virtual one
+    // under --date and in tests): a file keeps its age, counted back from the program's now, and
+    // none is newer than the backup itself.
+    double wallNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    double programNow = qk::now().time_since_epoch().count();
+    double age = std::max(0.0, wallNow - *modified);
+    std::time_t seconds = std::time_t(std::floor(programNow - age));
     std::tm local {};
     if (!localtime_r(&seconds, &local))
         return info;

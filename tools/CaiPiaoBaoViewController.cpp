@@ -70,6 +70,8 @@ void CaiPiaoBaoViewController::viewDidLoad()
     double step = width / 4;
     backBtn = addBarButton("backBtn", "关闭", (step - 64) / 2, &CaiPiaoBaoViewController::back);
     goBackButton = addBarButton("goBack", "后退", step + (step - 64) / 2, &CaiPiaoBaoViewController::goBack);
+    // It steps back in the web page's history; Escape closes the page (关闭).
+    goBackButton->setLeavesThePage(false);
     goForwardButton
         = addBarButton("goForward", "前进", 2 * step + (step - 64) / 2, &CaiPiaoBaoViewController::goForward);
     refreshBtn

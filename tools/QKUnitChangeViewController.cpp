@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalTheme.h"
+#include "pages/MyAlertView.h"
 #include "pages/Presentations.h"
 #include "pages/SwipeBack.h"
 #include "platform/graphics/Font.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -154,8 +156,25 @@ void QKUnitChangeViewController::textFieldTouch(qk::TextField& sender)
 void QKUnitChangeViewController::unitChange(int tag)
 {
     auto fields = texts();
-    UnitConversion::unitChange(m_quantity, tag, fields);
+    refuse(UnitConversion::unitChange(m_quantity, tag, fields));
     show(fields);
+}
+
+void QKUnitChangeViewController::refuse(UnitConversion::Refusal refusal)
+{
+    std::string message = UnitConversion::refusalText(refusal);
+    auto* window = qk::Window::keyWindow();
+    if (message.empty() || !window)
+        return;
+    if (auto shown = m_refusal.lock())
+        shown->removeFromSuperview();
+    auto notice = MyAlertView::initBackGroundImage(qk::Image(), nullptr, "无法换算", message,
+        std::min(250.0, window->bounds().width() - 40), std::nullopt, qk::Image());
+    notice->setName("refusalNotice");
+    auto frame = notice->frame();
+    notice->setFrame({ (window->bounds().width() - frame.width()) / 2, frame.y(), frame.width(), frame.height() });
+    window->addSubview(notice);
+    m_refusal = notice;
 }
 
 void QKUnitChangeViewController::textFiledReturnEditing(qk::TextField& sender)
@@ -164,7 +183,7 @@ void QKUnitChangeViewController::textFiledReturnEditing(qk::TextField& sender)
         return;
     m_converting = true;
     auto fields = texts();
-    UnitConversion::textFiledReturnEditing(m_quantity, sender.tag(), fields);
+    refuse(UnitConversion::textFiledReturnEditing(m_quantity, sender.tag(), fields));
     show(fields);
     if (sender.isEditing())
         sender.resignFirstResponder();

@@ -16,6 +16,8 @@ class ScrollView;
 class View;
 } // namespace qk
 
+class MyAlertView;
+
 // A converter page: one row per unit (caption, highlight picture, text field), built from its
 // quantity's table. Ending an edit of a field fills every other field (UnitConversion).
 class QKUnitChangeViewController : public qk::ViewController, private qk::TextFieldDelegate {
@@ -55,6 +57,8 @@ private:
 
     UnitConversion::Fields texts() const;
     void show(const UnitConversion::Fields& fields);
+    // Tells the user why a field's text was not converted (nothing for Refusal::None).
+    void refuse(UnitConversion::Refusal refusal);
 
     UnitConversion::Quantity m_quantity;
     PageFrame m_frame;
@@ -62,6 +66,7 @@ private:
     std::map<int, std::shared_ptr<qk::ImageView>> m_highlights;
     std::map<int, std::shared_ptr<qk::Label>> m_labels;
     bool m_converting = false;
+    std::weak_ptr<MyAlertView> m_refusal;
 };
 
 // The six pages by the names the hub opens them under.

@@ -133,37 +133,72 @@ double r4(double value)
     return std::floor(value * 10000 + 0.5) / 10000;
 }
 
-double readNumber(std::string_view text)
+std::string refusalText(Refusal refusal)
 {
-    // Only a plain decimal number counts: no "inf", "nan" or hexadecimal forms.
+    switch (refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NotANumber:
+        return "请输入一个数";
+    case Refusal::TooManyDigits:
+        return "最多可换算 " + std::to_string(kSignificantDigits) + " 位有效数字";
+    case Refusal::OutOfRange:
+        return "这个数太大，无法换算";
+    }
+    return "";
+}
+
+Reading readNumber(std::string_view text)
+{
+    // Only one plain decimal number counts: no "inf", "nan" or hexadecimal forms, nothing after it.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    std::size_t start = at;
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;
-    bool digits = false;
+    int significant = 0, pendingZeros = 0;
+    bool digits = false, leading = true;
+    auto digit = [&](char c) {
+        digits = true;
+        if (c == '0') {
+            if (!leading)
+                ++pendingZeros;
+            return;
+        }
+        leading = false;
+        significant += pendingZeros + 1;
+        pendingZeros = 0;
+    };
     while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-        ++at, digits = true;
+        digit(text[at++]);
     if (at < text.size() && text[at] == '.') {
         ++at;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-            ++at, digits = true;
+            digit(text[at++]);
     }
     if (!digits)
-        return 0;
+        return { 0, Refusal::NotANumber };
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        std::size_t mark = at++;
+        ++at;
         if (at < text.size() && (text[at] == '-' || text[at] == '+'))
             ++at;
         bool exponent = false;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9')
             ++at, exponent = true;
         if (!exponent)
-            at = mark;
+            return { 0, Refusal::NotANumber };
     }
-    double value = std::strtod(std::string(text.substr(start, at - start)).c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    if (at != text.size())
+        return { 0, Refusal::NotANumber };
+    if (significant > kSignificantDigits)
+        return { 0, Refusal::TooManyDigits };
+    double value = std::strtod(std::string(text).c_str(), nullptr);
+    if (!std::isfinite(value))
+        return { 0, Refusal::OutOfRange };
+    return { value, Refusal::None };
 }
 
 std::string formatF(double value)
@@ -196,7 +231,26 @@ std::string changeDouble(std::string_view text)
 
 std::string numberText(double value)
 {
-    return changeDouble(formatF(value));
+    if (value == 0)
+        return "0"; // no "-0" from a small negative value rounded away
+    double size = std::fabs(value);
+    if (size >= 1e15) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*e", kSignificantDigits - 1, value);
+        std::string written(text);
+        auto mark = written.find('e');
+        std::string mantissa = changeDouble(written.substr(0, mark));
+        // changeDouble stops after six zeros; a mantissa can carry more.
+        while (mantissa.find('.') != std::string::npos && (mantissa.back() == '0' || mantissa.back() == '.'))
+            mantissa.pop_back();
+        return mantissa + written.substr(mark);
+    }
+    int whole = size < 1 ? 1 : int(std::floor(std::log10(size))) + 1;
+    int decimals = std::clamp(kSignificantDigits - whole, 0, 6);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string written = changeDouble(text);
+    return written == "-0" ? "0" : written;
 }
 
 namespace {
@@ -210,8 +264,12 @@ double convert(const Unit& from, const Unit& to, double value)
 
 // Every field of the page from `value` in the unit `source`, in fill order and the pivot last.
 // The value is carried at full precision; only what a field shows is rounded.
-void fillFrom(const Table& page, const Unit& source, double value, Fields& fields)
+Refusal fillFrom(const Table& page, const Unit& source, double value, Fields& fields)
 {
+    for (const Unit& unit : page.units) {
+        if (!std::isfinite(convert(source, unit, value) * 10000))
+            return Refusal::OutOfRange;
+    }
     for (std::size_t i = 1; i < page.units.size(); ++i) {
         const Unit& unit = page.units[i];
         double shown = convert(source, unit, value);
@@ -219,36 +277,47 @@ void fillFrom(const Table& page, const Unit& source, double value, Fields& field
     }
     const Unit& pivot = page.units.front();
     fields[pivot.tag] = numberText(r4(convert(source, pivot, value)));
+    return Refusal::None;
 }
 
 } // namespace
 
-void unitChange(Quantity quantity, int tag, Fields& fields)
+Refusal unitChange(Quantity quantity, int tag, Fields& fields)
 {
     const Table& page = table(quantity);
-    if (const Unit* unit = unitOf(page, tag))
-        fillFrom(page, *unit, readNumber(fields[tag]), fields);
+    const Unit* unit = unitOf(page, tag);
+    if (!unit)
+        return Refusal::None;
+    Reading reading = readNumber(fields[tag]);
+    if (reading.refusal != Refusal::None)
+        return reading.refusal;
+    return fillFrom(page, *unit, reading.value, fields);
 }
 
-void textFiledReturnEditing(Quantity quantity, int tag, Fields& fields)
+Refusal textFiledReturnEditing(Quantity quantity, int tag, Fields& fields)
 {
     const Table& page = table(quantity);
     if (!unitOf(page, tag) || fields[tag].empty())
-        return;
+        return Refusal::None;
     std::string typed = fields[tag];
     if (quantity == Quantity::Temperature) {
-        double value = readNumber(typed);
+        Reading reading = readNumber(typed);
+        if (reading.refusal != Refusal::None)
+            return reading.refusal;
+        double value = reading.value;
+        double other = tag == 11 ? (value * 9) / 5 + 32 : ((value - 32) * 5) / 9;
+        if (!std::isfinite(other * 10000))
+            return Refusal::OutOfRange;
         fields[tag] = changeDouble(typed);
-        if (tag == 11)
-            fields[12] = numberText(r4((value * 9) / 5 + 32));
-        else
-            fields[11] = numberText(r4(((value - 32) * 5) / 9));
-        return;
+        fields[tag == 11 ? 12 : 11] = numberText(r4(other));
+        return Refusal::None;
     }
     bool squareMetre = quantity == Quantity::Area && tag == 11;
     std::string kept = changeDouble(typed);
-    unitChange(quantity, tag, fields);
+    if (Refusal refusal = unitChange(quantity, tag, fields); refusal != Refusal::None)
+        return refusal;
     fields[tag] = squareMetre ? changeDouble(fields[tag]) : kept;
+    return Refusal::None;
 }
 
 } // namespace UnitConversion

@@ -37,25 +37,47 @@ struct Table {
 const Table& table(Quantity quantity);
 const std::vector<Table>& tables();
 
+// A double holds 15 significant decimal digits whatever its size: a number typed with more, or a
+// result written with more, would show digits the sums never had.
+constexpr int kSignificantDigits = 15;
+
+// Why a field's text was not converted.
+enum class Refusal {
+    None,
+    NotANumber, // anything but one decimal number: "1.2.3", "-", ".", "2.5km"
+    TooManyDigits, // more significant digits than kSignificantDigits
+    OutOfRange, // the number, or one of its conversions, beyond what a double holds
+};
+
+// What a page tells the user about a refused text, or "" for none.
+std::string refusalText(Refusal refusal);
+
 // r4(v) = floor(v × 10000 + 0.5) ÷ 10000.
 double r4(double value);
-// The leading decimal number of a text; 0 for a text that does not start with one.
-double readNumber(std::string_view text);
+
+struct Reading {
+    double value = 0;
+    Refusal refusal = Refusal::None;
+};
+// The one decimal number a text holds (spaces around it allowed, an exponent too, as the results
+// of large values are written), or why it holds none.
+Reading readNumber(std::string_view text);
 // "%f" of a value.
 std::string formatF(double value);
 // Trailing zeros of a number text cut, at most six, and a point left last: "12.000000" → "12".
 std::string changeDouble(std::string_view text);
-// changeDouble of "%f".
+// A result as a field shows it: at most kSignificantDigits digits, fixed-point below 10^15 (with
+// at most six decimals, trimmed), else with an exponent: "2.589988110336e+21".
 std::string numberText(double value);
 
 using Fields = std::map<int, std::string>;
 
 // The end of an edit of the field `tag`: every other field in its own unit; the edited field keeps
 // its trimmed text (the square-metre field shows its value with four decimals instead). An empty
-// text or an unknown tag changes nothing.
-void textFiledReturnEditing(Quantity quantity, int tag, Fields& fields);
+// text or an unknown tag changes nothing; a refused text changes nothing and says why.
+Refusal textFiledReturnEditing(Quantity quantity, int tag, Fields& fields);
 // A unit's handler (the pivot method for the pivot): every field from its field's number, the
-// pivot last.
-void unitChange(Quantity quantity, int tag, Fields& fields);
+// pivot last; a refused text changes nothing and says why.
+Refusal unitChange(Quantity quantity, int tag, Fields& fields);
 
 } // namespace UnitConversion

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace MemoCategories {
 
@@ -253,28 +254,38 @@ Outcome deleteMemos(const std::vector<std::string>& createtimes)
 {
     if (createtimes.empty())
         return Outcome::Empty;
-    std::string list;
-    QKGlobal::SqlParameters values;
-    for (const auto& createtime : createtimes) {
-        list += (list.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
-        values.push_back(std::int64_t(qk::intValue(createtime)));
+    // A whole memo book may go at once: the keys go in groups that stay under SQLite's limit of
+    // bound values, every group's delete in the one transaction.
+    constexpr std::size_t kPerStatement = 500;
+    std::vector<QKGlobal::SqlStatement> deletes;
+    OwnedFiles owned;
+    for (std::size_t first = 0; first < createtimes.size(); first += kPerStatement) {
+        std::string list;
+        QKGlobal::SqlParameters values;
+        for (std::size_t i = first; i < std::min(createtimes.size(), first + kPerStatement); ++i) {
+            list += (list.empty() ? "?" : ",?") + std::to_string(values.size() + 1);
+            values.push_back(std::int64_t(qk::intValue(createtimes[i])));
+        }
+        auto files = ownedFiles(QKGlobal::SelectVireCalendarBySql(
+            "select pictures, records from bmemo where createtime in (" + list + ")", 2, values));
+        owned.pictures.insert(owned.pictures.end(), files.pictures.begin(), files.pictures.end());
+        owned.records.insert(owned.records.end(), files.records.begin(), files.records.end());
+        deletes.push_back({ "DELETE FROM bmemo WHERE createtime in (" + list + ");", std::move(values) });
     }
-    auto owned = ownedFiles(QKGlobal::SelectVireCalendarBySql(
-        "select pictures, records from bmemo where createtime in (" + list + ")", 2, values));
-    if (!QKGlobal::SaveTovazodezadDataBase("DELETE FROM bmemo WHERE createtime in (" + list + ");", values))
+    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction(deletes).committed)
         return Outcome::Failed;
     removeFiles(owned);
     // The category lists name memos by their key, in milliseconds or in seconds.
-    std::vector<std::string> gone;
+    std::set<std::string> gone;
     for (const auto& createtime : createtimes) {
-        gone.push_back(createtime);
-        gone.push_back(std::to_string(qk::intValue(createtime) / 1000));
+        gone.insert(createtime);
+        gone.insert(std::to_string(qk::intValue(createtime) / 1000));
     }
     editPlist([&](qk::Plist& categories) {
         for (const auto& name : categories.keys()) {
             auto kept = qk::Plist::array();
             for (const auto& key : categories.get(name).items()) {
-                if (std::find(gone.begin(), gone.end(), key.string()) == gone.end())
+                if (!gone.contains(key.string()))
                     kept.append(key);
             }
             categories.set(name, kept);

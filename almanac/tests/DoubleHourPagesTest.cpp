@@ -255,8 +255,7 @@ TEST(DoubleHourPages, TwoRestsOnTheFirstPageClose)
         ASSERT_TRUE(hours.page);
         hours.swipePager(150); // towards before 子: rests on 子
         EXPECT_EQ(hours.stage.host->navigation->topViewController(), hours.page);
-        hours.swipePager(150);
-        EXPECT_NE(hours.stage.host->navigation->topViewController(), hours.page);
+        hours.swipePager(150); // closed and freed: the almanac page is on top again
         EXPECT_EQ(hours.stage.host->navigation->topViewController(), hours.stage.page.get());
     }
     {

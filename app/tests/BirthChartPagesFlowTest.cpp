@@ -249,6 +249,7 @@ TEST(BirthChartPagesFlow, ALunarRecordFromTheInputPageAndDeletingTheLastRow)
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->glLabel->text(), "公历 2023年3月26日");
     EXPECT_EQ(chart->imageduihao->center().y, chart->nlLabel->frame().midY());
+    const std::string solarShown = chart->glLabel->text();
     run.save("Lun");
     run.back();
 
@@ -260,9 +261,16 @@ TEST(BirthChartPagesFlow, ALunarRecordFromTheInputPageAndDeletingTheLastRow)
     EXPECT_EQ(saved->MutableArray[0], "农历 2023年二月初五 ");
     run.stage.harness->tapRow(*saved->shengChenTable, { 0, 0 });
     run.stage.harness->advance(1);
+    // A new chart of the record over the list (the first chart is gone: what it showed is compared,
+    // not where it lived).
     auto* reopened = run.chart();
     ASSERT_TRUE(reopened);
-    EXPECT_NE(reopened, chart);
+    EXPECT_EQ(run.stage.app->navigation->viewControllers().size() >= 2
+            ? run.stage.app->navigation->viewControllers().end()[-2].get()
+            : nullptr,
+        saved);
+    EXPECT_EQ(reopened->glLabel->text(), solarShown);
+    EXPECT_EQ(reopened->nlLabel->text().find("闰"), std::string::npos) << reopened->nlLabel->text();
     EXPECT_EQ(reopened->duihao, 1);
     EXPECT_EQ(reopened->imageduihao->center().y, reopened->nlLabel->frame().midY());
     run.back();

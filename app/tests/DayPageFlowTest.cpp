@@ -1,5 +1,6 @@
 // The day page reached the way a user reaches it: a tap on a day of the month grid, then swipes,
 // the date picker and a festival row.
+#include "DailyMemo.h"
 #include "MainScreenStage.h"
 #include "calendar/QKShowYJDateView.h"
 #include "calendar/QKShowYJViewController.h"
@@ -37,6 +38,35 @@ QKShowYJViewController* dayPage(MainScreenStage& stage)
 std::tuple<int, int, int> shown(QKShowYJViewController& page)
 {
     return { page.currentDate.year, page.currentDate.month, page.currentDate.day };
+}
+
+// A busy day: the page scrolls to the end of its last memo and a margin, not on into white.
+TEST(DayPageFlow, ABusyDayScrollsNoFurtherThanItsLastMemo)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2020-05-23 10:00:00" });
+        registerCalendarPages();
+        for (int i = 0; i < 80; ++i)
+            addDailyMemo("忙碌 " + std::to_string(i), qk::dateFrom(2020, 5, 1, 6, 0), 1589000000 + i);
+        ASSERT_TRUE(stage.launch());
+        stage.app->window->paint();
+        auto& grid = *stage.root().tdCalendarView;
+        stage.harness->tap(grid.convertPointTo({ grid.frame().width() / 2, 105 + 90 }, nullptr));
+        stage.harness->advance(1);
+        auto* page = dayPage(stage);
+        ASSERT_NE(page, nullptr);
+        auto& list = *page->riziTableView;
+        int rows = list.numberOfRowsInSection(0);
+        ASSERT_GE(rows, 80);
+        double lastRowEnd = list.frame().y() + list.rectForRowAtIndexPath({ 0, rows - 1 }).maxY();
+        double end = page->transformView->contentSize().height;
+        EXPECT_GE(end, lastRowEnd);
+        EXPECT_LE(end - lastRowEnd, 100) << "white after the last memo";
+        page->transformView->setContentOffset({ 0, end - page->transformView->bounds().height() });
+        stage.harness->advance(0.5);
+        stage.harness->saveScreenshot(
+            std::string("day-page-busy-end-") + (device == qk::DeviceClass::Phone4 ? "320" : "414"));
+    }
 }
 
 TEST(DayPageFlow, FromAGridDayThroughSwipesThePickerAndAFestivalRow)

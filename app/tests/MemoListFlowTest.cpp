@@ -2,18 +2,23 @@
 // bar, then a row, the editor, and back.
 #include "DailyMemo.h"
 #include "MainScreenStage.h"
+#include "calendar/TdCalendarView.h"
 #include "engine/PaneLevels.h"
 #include "memo/QKDiaryListTableViewCell.h"
 #include "memo/QKDiaryListViewController.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace mainscreen;
 
@@ -121,4 +126,144 @@ TEST(MemoListFlow, ASwipeFinishedAfterTheListClosedRunsNothing)
     stage.harness->advance(1);
     EXPECT_EQ(stage.app->navigation->topViewController(), stage.app->root.get());
     EXPECT_EQ(stage.app->navigation->viewControllers().size(), 1u);
+}
+
+namespace {
+
+std::int64_t addMemo(
+    const std::string& title, MemoType type, MemoCycle cycle, qk::Date start, std::int64_t createSecond)
+{
+    MemoInput input;
+    input.createSecond = createSecond;
+    input.start = input.end = start;
+    input.cycle = cycle;
+    input.memoType = type;
+    input.title = title;
+    input.savedAt = start;
+    auto saved = BmemoStore::insert(BmemoRow::derive(input));
+    EXPECT_TRUE(saved.saved());
+    return saved.createSecond;
+}
+
+// The titles of the rows in bmemo of the user's memo kinds, in the file and in the widget's copy.
+std::vector<std::string> memoTitles(const std::string& path)
+{
+    std::vector<std::string> titles;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "select title from bmemo where country = 0 order by title", -1, &statement, nullptr)
+            == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            titles.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return titles;
+}
+
+} // namespace
+
+// The delete sheet of the list, from the memo button: each choice does what it says, the two
+// that take many memos only after a confirmation that names how many; the list, the month grid
+// and the widget's copy follow.
+TEST(MemoListFlow, TheDeleteSheetDeletesOneTheExpiredOrAllMemosAfterConfirming)
+{
+    MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00" });
+    registerMemoBook();
+    ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
+    addDailyMemo("晨跑", at(2026, 5, 1, 8, 0), 1779000001);
+    addMemo("旧会", MemoType::Memo, MemoCycle::Once, at(2026, 5, 2, 9, 0), 1779000002);
+    addMemo("开过的会", MemoType::ImportantMemo, MemoCycle::Once, at(2026, 5, 23, 8, 0), 1779000003);
+    addMemo("体检", MemoType::Memo, MemoCycle::Once, at(2026, 5, 26, 9, 0), 1779000004);
+    addMemo("小明", MemoType::Birthday, MemoCycle::Yearly, at(2000, 6, 2, 9, 0), 1779000005);
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.harness->tap("btnruredur"));
+    stage.harness->advance(1);
+    auto list = std::dynamic_pointer_cast<QKDiaryListViewController>(
+        stage.app->navigation->topViewController()->shared_from_this());
+    ASSERT_TRUE(list);
+    const std::string database = QKGlobal::UserDatabasePath();
+    const std::string widgetCopy = QKGlobal::ShareDatabasePath();
+    auto choose = [&](const char* choice) {
+        EXPECT_TRUE(stage.harness->tap("buttonPressedTrash"));
+        stage.harness->advance(0.5);
+        EXPECT_TRUE(stage.harness->tap(choice)) << choice;
+        stage.harness->advance(0.5);
+    };
+    auto confirmation = [&]() -> qk::AlertView* {
+        auto alerts = qk::AlertView::visibleAlerts();
+        return alerts.empty() ? nullptr : alerts.front();
+    };
+
+    // Expired: the memos whose time is over, not the daily one nor the birthday.
+    choose("删除过期备忘");
+    auto* asked = confirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->message(), "将删除2 条过期备忘及其图片和录音，删除后不能恢复。");
+    stage.harness->saveScreenshot("memo-list-delete-expired");
+    ASSERT_TRUE(stage.harness->tap("删除"));
+    stage.harness->advance(1);
+    EXPECT_EQ(memoTitles(database), (std::vector<std::string> { "体检", "小明", "晨跑" }));
+    EXPECT_EQ(memoTitles(widgetCopy), memoTitles(database));
+    EXPECT_EQ(list->listView->numberOfSections(), 3);
+
+    // One: the memos' rows offer their delete control, the birthday's does not.
+    choose("单条删除");
+    ASSERT_TRUE(list->listView->isEditing());
+    int controls = 0;
+    qk::TableViewCell* checkUp = nullptr;
+    for (int section = 0; section < list->listView->numberOfSections(); ++section) {
+        auto* cell = list->listView->cellForRowAtIndexPath({ section, 0 });
+        ASSERT_TRUE(cell);
+        bool offered = cell->viewNamed("deleteControl") != nullptr;
+        controls += offered;
+        if (offered && list->entryOfSection(section)->row().title == "体检")
+            checkUp = cell;
+    }
+    EXPECT_EQ(controls, 2);
+    ASSERT_TRUE(checkUp);
+    stage.harness->saveScreenshot("memo-list-delete-one");
+    auto* control = checkUp->viewNamed("deleteControl");
+    stage.harness->tap(control->convertPointTo(control->bounds().center(), nullptr));
+    stage.harness->advance(0.5);
+    auto* button = checkUp->viewNamed("deleteConfirmation");
+    ASSERT_TRUE(button);
+    stage.harness->tap(button->convertPointTo(button->bounds().center(), nullptr));
+    stage.harness->advance(1);
+    EXPECT_EQ(memoTitles(database), (std::vector<std::string> { "小明", "晨跑" }));
+    EXPECT_EQ(memoTitles(widgetCopy), memoTitles(database));
+    ASSERT_TRUE(stage.harness->tap("buttonPressedTrash")); // 完成
+    stage.harness->advance(0.5);
+    EXPECT_FALSE(list->listView->isEditing());
+
+    // All: cancelled first, then confirmed; the birthday stays.
+    choose("删除全部备忘");
+    asked = confirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->message(), "将删除全部 1 条备忘及其图片和录音，删除后不能恢复。");
+    ASSERT_TRUE(stage.harness->tap("取消"));
+    stage.harness->advance(1);
+    EXPECT_EQ(memoTitles(database), (std::vector<std::string> { "小明", "晨跑" }));
+    choose("删除全部备忘");
+    ASSERT_TRUE(stage.harness->tap("删除"));
+    stage.harness->advance(1);
+    EXPECT_EQ(memoTitles(database), std::vector<std::string> { "小明" });
+    EXPECT_EQ(memoTitles(widgetCopy), memoTitles(database));
+    EXPECT_EQ(rows(*list).size(), 1u);
+
+    // Nothing left to delete says so.
+    choose("删除过期备忘");
+    asked = confirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->message(), "没有过期的备忘");
+    EXPECT_EQ(asked->numberOfButtons(), 1);
+    stage.harness->press(qk::Key::Escape);
+    stage.harness->advance(1);
+    EXPECT_FALSE(confirmation());
+
+    // The grid no longer marks the daily memo's days.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedBack"));
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.root().tdCalendarView->monthData().memoDays.count(24), 0u);
 }

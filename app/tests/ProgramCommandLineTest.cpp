@@ -96,6 +96,9 @@ TEST(ProgramCommandLine, HelpListsTheOptionsAndBadWordsAreNamedInOneLine)
         { "--time-zone Asia", "Asia" }, // a folder of zones, not a zone
         { "--device 640x960", "640x960" },
         { "--home", "--home" },
+        { "--content-url", "--content-url" },
+        { "--content-url notaurl", "notaurl" },
+        { "--weather-url=notaurl", "--weather-url" },
         { "--script " + shellQuoted(folder + "/no-such-script.txt"), "no-such-script.txt" },
         // Days that never were, and days the month grid cannot show.
         { "--date 2026-02-30", "2026-02-30" },

@@ -483,6 +483,30 @@ TEST(QKDiaryEditViewRurEdur, TheKeyboardMovesTheToolBarAndTheScrollAreaMakesRoom
     }
 }
 
+// Typed on a desktop's keyboard there is no on-screen keyboard for 收起 to put away: the title
+// and its return into the content show no 收起 over the tool bar.
+TEST(QKDiaryEditViewRurEdur, HideKeyboardStaysAwayWithoutTheOnScreenKeyboard)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    ASSERT_TRUE(editor);
+    stage.typeInto("textFieldTitle", "标题");
+    EXPECT_TRUE(qk::Keyboard::shared().isVisible());
+    EXPECT_FALSE(editor->btnHideKeyBoard->isHidden()) << "with the on-screen keyboard up";
+    qk::Keyboard::shared().physicalKeyboardTyped();
+    stage.harness().advance(1);
+    EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+    EXPECT_TRUE(editor->btnHideKeyBoard->isHidden());
+    stage.typeInto("textFieldTitle", "二");
+    EXPECT_TRUE(editor->btnHideKeyBoard->isHidden());
+    stage.harness().press(qk::Key::Return);
+    stage.harness().advance(1);
+    EXPECT_TRUE(editor->textViewContent->isFirstResponder());
+    EXPECT_TRUE(editor->btnHideKeyBoard->isHidden());
+    stage.harness().saveScreenshot("memo-editor-desktop-keyboard");
+    qk::Keyboard::shared().reset();
+}
+
 TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses)
 {
     EditorStage stage({ .device = qk::DeviceClass::Phone47 });

@@ -236,6 +236,7 @@ TEST_F(BirthChartTest, WholeChart)
 
     EXPECT_EQ(later->ageLabel, "周岁 25");
     EXPECT_EQ(later->nominalAgeLabel, "虚岁 26");
+    EXPECT_EQ(later->daysCaption, "已度过");
 
     // A birth after today has no age yet: the days until it.
     auto ahead = AllLabelInfo({ 2027, 12, 12 }, 10, { 2026, 12, 12 }, Script::Simplified);
@@ -245,6 +246,7 @@ TEST_F(BirthChartTest, WholeChart)
     EXPECT_EQ(ahead->ageLabel, "尚未出生");
     EXPECT_EQ(ahead->nominalAgeLabel, "");
     EXPECT_EQ(ahead->daysLabel, "还有 365 天");
+    EXPECT_EQ(ahead->daysCaption, "距出生"); // not "已度过" in front of the days still to come
 
     EXPECT_FALSE(AllLabelInfo({ 2001, 2, 29 }, 0, { 2026, 12, 12 }, Script::Simplified));
     EXPECT_FALSE(AllLabelInfo({ 2001, 2, 1 }, 24, { 2026, 12, 12 }, Script::Simplified));

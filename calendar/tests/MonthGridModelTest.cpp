@@ -250,6 +250,44 @@ TEST(MonthGridModel, LinesStayInsideTheirCells)
     }
 }
 
+// A name in two lines stays clear of the memo dot of the day below it, also on the short rows of
+// the 3.5-inch screen, and its lines keep clear of the day number above them.
+TEST(MonthGridModel, TwoLineNamesKeepClearOfTheRowBelow)
+{
+    gridtest::BundleSandbox sandbox;
+    struct Screen {
+        double width, height;
+    } screens[] = { { 320, 480 }, { 320, 568 }, { 375, 667 }, { 414, 736 } };
+    for (auto screen : screens) {
+        for (bool big : { false, true }) {
+            for (int layoutFlag : { 0, 1 }) {
+                SCOPED_TRACE(testing::Message()
+                    << screen.width << "x" << screen.height << (big ? " big" : "") << " layout " << layoutFlag);
+                MonthGridModel::Inputs in;
+                in.year = 2026;
+                in.month = 3;
+                in.today = { 2026, 1, 1 };
+                in.screenWidth = screen.width;
+                in.screenHeight = screen.height;
+                in.settings.bigFont = big;
+                in.settings.layoutFlag = layoutFlag;
+                for (int day = 1; day <= 31; ++day)
+                    in.data.texts.push_back("国际劳动妇女节1");
+                MonthGridModel model = MonthGridModel::decide(in);
+                Layout geometry = model.layout(screen.width);
+                for (const auto& cell : model.cells()) {
+                    ASSERT_FALSE(cell.lines.lower.empty()) << cell.day;
+                    double bottom = cell.lowerOrigin.y
+                        + qk::TextLayout::measure(cell.lines.lower, qk::Font::systemFont(cell.lineFontSize)).height - 2;
+                    EXPECT_LE(bottom, geometry.memoDotFrame(cell.position + 7).y()) << cell.day;
+                    EXPECT_GE(cell.upperOrigin.y, cell.numberOrigin.y + 22) << cell.day;
+                    EXPECT_GE(cell.lowerOrigin.y - cell.upperOrigin.y, cell.lineFontSize) << cell.day;
+                }
+            }
+        }
+    }
+}
+
 // The header of a narrow screen: the triangle keeps clear of a two-digit month's "月", and the
 // year line keeps clear of the main screen's 宜忌/记事 control (which ends at x = 122).
 TEST(MonthGridModel, HeaderTextsKeepClearOfEachOther)

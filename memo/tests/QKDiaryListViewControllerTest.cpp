@@ -99,6 +99,13 @@ TEST(DiaryListRow, WhatEachKindOfEntryShows)
             "小红  26岁生日", "10", "上午9:00", DiaryListRow::Bar::Red, true },
         { "anniversary tomorrow", rowOf(MemoType::Anniversary, dateAt(2016, 5, 24, 9, 0), "婚礼"),
             at(2026, 5, 24, 9, 0), "婚礼  10周年纪念日", "1", "上午9:00", DiaryListRow::Bar::Red, true },
+        // A birth and an event still ahead: no count of years.
+        { "birth still ahead", rowOf(MemoType::Birthday, dateAt(2026, 11, 9, 9, 0), "小宝"), at(2026, 11, 9, 9, 0),
+            "小宝的生日", "170", "上午9:00", DiaryListRow::Bar::Red, true },
+        { "birth two years ahead", rowOf(MemoType::Birthday, dateAt(2028, 6, 2, 9, 0), "二宝"), at(2028, 6, 2, 9, 0),
+            "二宝的生日", "741", "上午9:00", DiaryListRow::Bar::Red, true },
+        { "anniversary still ahead", rowOf(MemoType::Anniversary, dateAt(2026, 6, 2, 9, 0), "婚礼"),
+            at(2026, 6, 2, 9, 0), "婚礼纪念日", "10", "上午9:00", DiaryListRow::Bar::Red, true },
         { "imported birthday without a year", importedBirthday("张三", 6, 2, 0), at(2026, 6, 2, 0, 0), "张三的生日",
             "10", "   全天", DiaryListRow::Bar::Red, true },
         { "imported birthday of 1990", importedBirthday("李四", 6, 2, 1990), at(2026, 6, 2, 0, 0), "李四  36岁生日",

@@ -3,6 +3,7 @@
 #include "memo/tests/MemoPageStage.h"
 #include "pages/FenleiTableCell.h"
 #include "pages/arguments/SearchViewControllerArguments.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
@@ -177,13 +178,26 @@ TEST(SearchViewController, SearchesAsTheTextChangesAndOpensRowsInTheirEditors)
     stage.harness->advance(1);
     EXPECT_TRUE(page->titleLabel->isHidden());
     EXPECT_TRUE(page->txtTableView->numberOfRowsInSection(0) == 0);
+    auto saysNothingFound = [&] {
+        auto* note = stage.harness->find<qk::Label>("emptyLabel");
+        return note && !note->isHidden() && note->superview() ? note->text() : std::string();
+    };
+    EXPECT_EQ(saysNothingFound(), "") << "nothing searched yet";
 
-    // Ready for typing without a tap.
+    // Ready for typing without a tap. A word no memo holds says so.
     EXPECT_TRUE(page->txtFieldView->isFirstResponder());
+    stage.harness->type("无此词");
+    stage.harness->advance(0.5);
+    EXPECT_EQ(page->txtTableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(saysNothingFound(), "没有找到含“无此词”的记事");
+    stage.harness->saveScreenshot("memo-search-nothing");
+    page->txtFieldView->setText("");
+    qk::NotificationCenter::defaultCenter().post(qk::TextField::textDidChangeNotification, page->txtFieldView.get());
     stage.harness->type("会");
     stage.harness->advance(0.5);
     EXPECT_EQ(page->txtStr(), "会");
     ASSERT_EQ(page->txtTableView->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(saysNothingFound(), "");
     stage.harness->saveScreenshot("memo-search");
 
     stage.harness->tapRow(*page->txtTableView, { 0, 1 });

@@ -168,6 +168,45 @@ TEST(QKDiaryEditViewController, ATapOutsideTheInputsPutsTheKeyboardAway)
     EXPECT_EQ(editor->textFieldTitle->text(), "张三");
 }
 
+// 收起 in the header shows while the on-screen keyboard or a date picker is up, and only then:
+// typed on a desktop's keyboard, a name field has no on-screen keyboard to put away.
+TEST(QKDiaryEditViewController, HideKeyboardShowsOnlyWithTheKeyboardOrAPickerUp)
+{
+    RecordStage stage;
+    auto editor = stage.open({ .shengri = 1 });
+    ASSERT_TRUE(editor);
+    auto shown = [&] { return !editor->hideKeyBoardButton->isHidden(); };
+    EXPECT_FALSE(shown());
+    stage.typeInto("textFieldTitle", "张三");
+    EXPECT_TRUE(qk::Keyboard::shared().isVisible());
+    EXPECT_TRUE(shown());
+    // The solar picker while the keyboard goes away: 收起 stays for the picker.
+    ASSERT_TRUE(stage.harness->tap("buttonPressedshengrigongli"));
+    stage.harness->advance(1);
+    EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+    EXPECT_TRUE(shown());
+    ASSERT_TRUE(stage.harness->tap("hideKeyBoard"));
+    stage.harness->advance(1);
+    EXPECT_FALSE(shown());
+
+    // A desktop's keyboard types: no on-screen keyboard, no 收起.
+    qk::Keyboard::shared().physicalKeyboardTyped();
+    for (const char* field : { "textFieldTitle", "textFieldshouji" }) {
+        SCOPED_TRACE(field);
+        stage.typeInto(field, "1");
+        EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+        EXPECT_FALSE(shown());
+    }
+    ASSERT_TRUE(stage.harness->tap("Pressnongli"));
+    stage.harness->advance(1);
+    EXPECT_TRUE(shown()) << "the lunar wheels are up";
+    ASSERT_TRUE(stage.harness->tap("hideKeyBoard"));
+    stage.harness->advance(1);
+    EXPECT_FALSE(shown());
+    stage.harness->saveScreenshot("record-editor-desktop-keyboard");
+    qk::Keyboard::shared().reset();
+}
+
 TEST(QKDiaryEditViewController, KindsShowTheirRowsAndMarkers)
 {
     RecordStage stage;
@@ -196,14 +235,19 @@ TEST(QKDiaryEditViewController, KindsShowTheirRowsAndMarkers)
         EXPECT_EQ(editor->selectPoint->frame().y(), c.marker) << c.tab;
     }
 
-    // An empty name is refused with a notice; the editor stays.
-    ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
-    stage.harness->advance(0.2);
-    auto* notice = stage.harness->find<MyAlertView>("notice");
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->messageLabel()->text(), "称呼为空请输入");
-    EXPECT_TRUE(records().empty());
-    EXPECT_TRUE(stage.shown());
+    // An empty name, or one nobody can see, is refused with a notice; the editor stays.
+    for (const char* name : { "", "   ", "\u3000", "\u200b", "\u200b \u200d\ufeff" }) {
+        SCOPED_TRACE(name);
+        editor->textFieldTitle->setText(name);
+        ASSERT_TRUE(stage.harness->tap("pressButtonDone"));
+        stage.harness->advance(0.2);
+        auto* notice = stage.harness->find<MyAlertView>("notice");
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->messageLabel()->text(), "称呼为空请输入");
+        EXPECT_TRUE(records().empty());
+        EXPECT_TRUE(stage.shown());
+        stage.harness->advance(2); // the notice fades away
+    }
 }
 
 TEST(QKDiaryEditViewController, AFailedSaveKeepsTheEditorAndTheTable)

@@ -246,6 +246,17 @@ std::string trim(std::string_view text)
     return std::string(text.substr(byteBegin, byteEnd - byteBegin));
 }
 
+bool isBlankText(std::string_view text)
+{
+    for (char32_t c : utf8::decode(text)) {
+        bool invisible
+            = c == 0xAD || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+        if (!isBlank(c) && !invisible)
+            return false;
+    }
+    return true;
+}
+
 std::optional<long> boundedInteger(double value, long lowest, long highest)
 {
     if (!std::isfinite(value) || value < double(lowest) || value > double(highest))

@@ -29,6 +29,9 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 bool hasPrefix(std::string_view text, std::string_view prefix);
 bool hasSuffix(std::string_view text, std::string_view suffix);
 std::string trim(std::string_view text);
+// Nothing a reader can see: only white space and invisible format characters (zero-width space
+// and joiners, word joiner, byte order mark, soft hyphen), or nothing at all.
+bool isBlankText(std::string_view text);
 // intValue of a text: leading blanks, optional sign, digits; anything else stops; no digits gives 0.
 long long intValue(std::string_view text);
 // A figure from outside (a file, the network) kept only when it lies within [lowest, highest]:

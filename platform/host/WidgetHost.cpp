@@ -135,7 +135,13 @@ Result<WidgetHostDelegate::Maker> loadWidgetPlugIn(const std::string& path)
 
 int runWidgetHost(int argc, char** argv)
 {
-    std::vector<std::string> arguments = ServiceURLs::configure(argc, argv);
+    std::string urlError;
+    auto configured = ServiceURLs::configure(argc, argv, urlError);
+    if (!configured) {
+        std::cerr << "widget host: " << urlError << " (see --help)\n";
+        return 2;
+    }
+    std::vector<std::string> arguments = std::move(*configured);
     if (!arguments.empty())
         arguments.erase(arguments.begin());
     std::string plugIn = environment("QK_WIDGET_PLUGIN");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 
@@ -98,11 +99,62 @@ std::vector<std::string> options()
     return given;
 }
 
-std::vector<std::string> configure(int argc, const char* const* argv)
+bool isServiceURL(std::string_view url)
 {
+    auto lower = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return result;
+    };
+    std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return false;
+    std::string scheme = lower(url.substr(0, schemeEnd));
+    if (scheme != "http" && scheme != "https")
+        return false;
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+            return false;
+    }
+    std::string_view rest = url.substr(schemeEnd + 3);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        auto close = host.find(']');
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        std::string_view after = host.substr(close + 1);
+        if (!after.empty() && !after.starts_with(':'))
+            return false;
+        host = host.substr(0, close + 1);
+    } else if (auto colon = host.find(':'); colon != std::string_view::npos) {
+        std::string_view port = host.substr(colon + 1);
+        host = host.substr(0, colon);
+        if (port.empty() || port.size() > 5
+            || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })
+            || std::stoi(std::string(port)) > 65535)
+            return false;
+    }
+    return !host.empty();
+}
+
+std::optional<std::vector<std::string>> configure(int argc, const char* const* argv, std::string& error)
+{
+    auto take = [&](const Known& entry, std::string_view value, const std::string& from) {
+        if (!isServiceURL(value)) {
+            error = from + " needs an http or https URL, not \"" + std::string(value) + "\"";
+            return false;
+        }
+        setBase(entry.service, std::string(value));
+        return true;
+    };
     for (auto& entry : known) {
-        if (const char* value = std::getenv(std::string(entry.environment).c_str()); value && *value)
-            setBase(entry.service, value);
+        std::string variable(entry.environment);
+        if (const char* value = std::getenv(variable.c_str()); value && *value && !take(entry, value, variable))
+            return std::nullopt;
     }
     std::vector<std::string> rest;
     for (int i = 0; i < argc; ++i) {
@@ -110,11 +162,17 @@ std::vector<std::string> configure(int argc, const char* const* argv)
         bool matched = false;
         for (auto& entry : known) {
             auto option = "--" + std::string(entry.name) + "-url";
-            if (argument == option && i + 1 < argc) {
-                setBase(entry.service, argv[++i]);
+            if (argument == option) {
+                if (i + 1 >= argc) {
+                    error = option + " needs a value";
+                    return std::nullopt;
+                }
+                if (!take(entry, argv[++i], option))
+                    return std::nullopt;
                 matched = true;
             } else if (argument.starts_with(option + "=")) {
-                setBase(entry.service, std::string(argument.substr(option.size() + 1)));
+                if (!take(entry, argument.substr(option.size() + 1), option))
+                    return std::nullopt;
                 matched = true;
             }
             if (matched)

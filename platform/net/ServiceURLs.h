@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,11 @@ std::string usage();
 // The options ("--content-url=URL" …) of the services set away from their defaults, so a program
 // that starts another hands it the servers it was given.
 std::vector<std::string> options();
-// Reads the environment, then the options; returns the arguments that are not service options.
-std::vector<std::string> configure(int argc, const char* const* argv);
+// Reads the environment, then the options; returns the arguments that are not service options, or
+// nothing with `error` saying which option or variable has no value or no http(s) URL.
+std::optional<std::vector<std::string>> configure(int argc, const char* const* argv, std::string& error);
+// An absolute http or https URL with a host, and no blanks or control characters.
+bool isServiceURL(std::string_view url);
 // Back to the defaults.
 void reset();
 

@@ -279,6 +279,15 @@ void ActionSheet::showInView(View& view)
     window->addSubview(shared_from_this());
 }
 
+bool ActionSheet::keyDown(Key key)
+{
+    if (!isVisible())
+        return false;
+    if (key == Key::Escape && m_cancelButtonIndex >= 0)
+        tapped(m_cancelButtonIndex);
+    return true;
+}
+
 void ActionSheet::tapped(int index)
 {
     auto self = shared_from_this();

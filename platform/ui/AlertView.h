@@ -103,6 +103,9 @@ public:
     void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
 
     std::string className() const override { return "ActionSheet"; }
+    // A desktop's keys: Escape presses the cancel button when there is one. The sheet stands over
+    // the whole window, so no key reaches what lies behind it.
+    bool keyDown(Key key) override;
 
 protected:
     std::string dumpDetails() const override;

@@ -32,6 +32,10 @@ public:
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // A control named or titled like a way back that leads somewhere else (a web page's history
+    // back) says so, so that Escape does not press it to leave the page.
+    bool leavesThePage() const { return m_leavesThePage; }
+    void setLeavesThePage(bool leaves) { m_leavesThePage = leaves; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool isHighlighted() const { return m_highlighted; }
@@ -62,6 +66,7 @@ private:
     };
     std::vector<Target> m_targets;
     bool m_enabled = true;
+    bool m_leavesThePage = true;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_tracking = false;

@@ -95,6 +95,12 @@ std::string styleValue(const std::string& style, const std::string& property)
 }
 
 constexpr std::size_t kDeepestStyle = 16;
+// Pango lays out one paragraph, and one layout of many lines, in time that grows with the square
+// of its size: a long run of text goes into blocks of about this many bytes, or lines, each laid
+// out alone, cut at a line break where there is one and else at a blank.
+constexpr std::size_t kBlockBytes = 4096;
+constexpr std::size_t kBlockLines = 64;
+constexpr std::size_t kLongestBlockBytes = 4 * kBlockBytes;
 
 const double kHeadingSizes[] = { 32, 24, 19, 16, 13, 11 };
 const double kFontSizes[] = { 10, 13, 16, 18, 24, 32, 48 };
@@ -113,7 +119,24 @@ public:
             visit(child, style);
     }
 
-    void flush(const Style& style)
+    // Ends the block here when it has grown long, the next one following it without a gap: at
+    // a line break (`atBreak`, which the cut takes the place of), else only once it is very long.
+    // Never inside a link, whose bytes the block counts from its start.
+    bool cutIfLong(const Style& style, bool atBreak)
+    {
+        if (m_inLink > 0 || style.pre)
+            return false;
+        bool longEnough = atBreak ? (m_plain.size() >= kBlockBytes || m_lines >= kBlockLines)
+                                  : m_plain.size() >= kLongestBlockBytes;
+        if (!longEnough)
+            return false;
+        flush(style, Gap::None);
+        return true;
+    }
+
+    enum class Gap { Paragraph, None };
+
+    void flush(const Style& style, Gap gap = Gap::Paragraph)
     {
         // Trailing blanks and line breaks make no line of their own.
         while (!m_plain.empty() && !m_markup.empty() && (m_plain.back() == ' ' || m_plain.back() == '\n')
@@ -130,11 +153,14 @@ public:
             block.plain = m_plain;
             block.alignment = style.alignment;
             block.links = m_links;
+            if (gap == Gap::None)
+                block.spaceAfter = 0;
             m_blocks.push_back(std::move(block));
         }
         m_markup = reopenings();
         m_plain.clear();
         m_links.clear();
+        m_lines = 0;
     }
 
 private:
@@ -158,7 +184,8 @@ private:
             return;
         }
         if (name == "br") {
-            appendRaw("\n", "\n");
+            if (!cutIfLong(style, true))
+                appendRaw("\n", "\n");
             return;
         }
         if (name == "img") {
@@ -206,8 +233,11 @@ private:
         std::size_t linkStart = m_plain.size();
         if (name == "li")
             appendRaw("• ", "• ");
+        bool link = name == "a";
+        m_inLink += link;
         walk(node->children, style);
-        if (name == "a" && !attribute(node, "href").empty() && m_plain.size() > linkStart)
+        m_inLink -= link;
+        if (link && !attribute(node, "href").empty() && m_plain.size() > linkStart)
             m_links.push_back({ linkStart, m_plain.size(), attribute(node, "href") });
         if (opened) {
             m_markup += "</span>";
@@ -274,8 +304,16 @@ private:
             // Runs of blanks collapse into one, and none starts a line.
             bool atLineStart = (text.empty() && (m_plain.empty() || m_plain.back() == '\n' || m_plain.back() == ' '))
                 || (!text.empty() && text.back() == ' ');
-            if (!atLineStart)
-                text += ' ';
+            if (atLineStart)
+                continue;
+            // A very long run of text is cut at a blank, which the cut takes the place of.
+            if (m_plain.size() + text.size() >= kLongestBlockBytes && m_inLink == 0) {
+                appendRaw(text, escape(text));
+                text.clear();
+                if (cutIfLong(style, false))
+                    continue;
+            }
+            text += ' ';
         }
         appendRaw(text, escape(text));
     }
@@ -284,6 +322,7 @@ private:
     {
         m_plain += plain;
         m_markup += markup;
+        m_lines += std::size_t(std::count(plain.begin(), plain.end(), '\n'));
     }
 
     std::string closings() const
@@ -307,6 +346,8 @@ private:
     std::string m_plain;
     std::vector<HtmlDocument::Link> m_links;
     std::vector<std::string> m_open;
+    std::size_t m_lines = 0; // line breaks in the block so far
+    int m_inLink = 0;
 };
 
 struct LayoutDeleter {

@@ -50,7 +50,8 @@ bool saysBack(const Control& control)
 bool isBackControl(View& view)
 {
     auto* control = dynamic_cast<Control*>(&view);
-    return control && control->isEnabled() && control->isUserInteractionEnabled() && saysBack(*control);
+    return control && control->isEnabled() && control->isUserInteractionEnabled() && control->leavesThePage()
+        && saysBack(*control);
 }
 
 bool hasBackSwipe(View& view)
@@ -274,6 +275,11 @@ bool Window::sendKey(Key key)
         alerts.front()->keyDown(key);
         return true;
     }
+    // So does a sheet of choices in front: Escape is its cancel button, not the page's way back.
+    auto isSheet = [](View& view) { return dynamic_cast<ActionSheet*>(&view) != nullptr; };
+    for (Window* window : windowsFrontToBack(*this))
+        if (View* sheet = frontmost(*window, isSheet))
+            return sheet->keyDown(key);
     if (Responder* editing = Responder::firstResponder(); editing && editing->keyDown(key))
         return true;
     if (key == Key::Escape) {

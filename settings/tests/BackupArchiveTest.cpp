@@ -104,6 +104,37 @@ TEST_F(BackupArchiveTest, TheDownloadPageDatesTheArchiveByTheProgramsClock)
     EXPECT_NE(page.find("2020-05-23 09:41:07 +0800)"), std::string::npos) << page;
 }
 
+// The archive's entries are dated by the program's clock too: a file keeps its age, counted back
+// from the program's now, whatever the machine's wall clock says.
+TEST_F(BackupArchiveTest, EntriesAreDatedByTheProgramsClock)
+{
+    qk::TimeZoneGuard zone("Asia/Shanghai");
+    qk::testing::VirtualClockGuard clock(qk::dateFrom(2020, 5, 23, 9, 41, 7).timePoint());
+    put("QKSettings.plist", "<plist/>");
+    put("RecordFiles/a.caf", "caf bytes");
+    auto written = BackupArchive::ZipFiles(qk::Sandbox::documents());
+    ASSERT_TRUE(written.complete());
+    unzFile archive = unzOpen64(written.archive.c_str());
+    ASSERT_TRUE(archive);
+    int entries = 0;
+    for (int at = unzGoToFirstFile(archive); at == UNZ_OK; at = unzGoToNextFile(archive), ++entries) {
+        char name[256];
+        unz_file_info64 info {};
+        ASSERT_EQ(unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        const tm_unz& date = info.tmu_date;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(date.tm_year, 2020u);
+        EXPECT_EQ(date.tm_mon, 4u); // May, counted from 0
+        EXPECT_EQ(date.tm_mday, 23u);
+        // Written a moment ago in real time: no later than the program's now.
+        EXPECT_EQ(date.tm_hour, 9u);
+        EXPECT_GE(date.tm_min * 60 + date.tm_sec, 40u * 60);
+        EXPECT_LE(date.tm_min * 60 + date.tm_sec, 41u * 60 + 7);
+    }
+    unzClose(archive);
+    EXPECT_EQ(entries, 3);
+}
+
 TEST_F(BackupArchiveTest, AnUnreadableFileMakesTheBackupIncompleteAndIsNamed)
 {
     put("vazodezad.db", "db");

@@ -95,22 +95,91 @@ TEST(UnitConversion, EditsFillEveryFieldWithTheDefinedFactors)
     }
 }
 
-TEST(UnitConversion, EmptyAndUnknownEditsChangeNothingAndWordsCountAsZero)
+TEST(UnitConversion, EmptyAndUnknownEditsChangeNothing)
 {
     Fields fields { { 11, "" }, { 12, "7" } };
-    textFiledReturnEditing(Quantity::Length, 11, fields);
+    EXPECT_EQ(textFiledReturnEditing(Quantity::Length, 11, fields), Refusal::None);
     EXPECT_EQ(fields[12], "7");
     textFiledReturnEditing(Quantity::Length, 99, fields);
     EXPECT_EQ(fields[12], "7");
-    auto words = edited(Quantity::Length, 17, "abc");
-    EXPECT_EQ(words[17], "abc");
-    EXPECT_EQ(words[11], "0");
-    // No "inf" or "nan" gets through as a number.
-    EXPECT_EQ(readNumber("inf"), 0);
-    EXPECT_EQ(readNumber("nan"), 0);
-    EXPECT_EQ(readNumber("1e999"), 0);
-    EXPECT_EQ(readNumber("2.5km"), 2.5);
-    EXPECT_EQ(readNumber("-.5"), -0.5);
+}
+
+TEST(UnitConversion, AFieldHoldsOneNumberOrTheEditIsRefusedAndChangesNothing)
+{
+    struct Case {
+        Quantity quantity;
+        const char* text;
+        Refusal refusal;
+    } cases[] = {
+        { Quantity::Length, "1.2.3", Refusal::NotANumber },
+        { Quantity::Length, "-", Refusal::NotANumber },
+        { Quantity::Length, ".", Refusal::NotANumber },
+        { Quantity::Length, "+.", Refusal::NotANumber },
+        { Quantity::Length, "abc", Refusal::NotANumber },
+        { Quantity::Length, "2.5km", Refusal::NotANumber },
+        { Quantity::Length, "1e", Refusal::NotANumber },
+        { Quantity::Length, "inf", Refusal::NotANumber },
+        { Quantity::Length, "nan", Refusal::NotANumber },
+        { Quantity::Length, "0x10", Refusal::NotANumber },
+        { Quantity::Temperature, "1.2.3", Refusal::NotANumber },
+        { Quantity::Temperature, "-", Refusal::NotANumber },
+        // Forty digits: a double keeps fifteen of them.
+        { Quantity::Length, "1234567890123456789012345678901234567890", Refusal::TooManyDigits },
+        { Quantity::Length, "0.1234567890123456", Refusal::TooManyDigits },
+        { Quantity::Temperature, "1234567890123456", Refusal::TooManyDigits },
+        { Quantity::Length, "1e999", Refusal::OutOfRange },
+        // A number a double holds whose conversion it does not: 10^307 T in B.
+        { Quantity::DataSize, "1e307", Refusal::OutOfRange },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fields fields;
+        for (const auto& unit : table(c.quantity).units)
+            fields[unit.tag] = "7";
+        fields[12] = c.text;
+        EXPECT_EQ(textFiledReturnEditing(c.quantity, 12, fields), c.refusal);
+        EXPECT_EQ(fields[12], c.text); // left as typed, for the user to mend
+        EXPECT_EQ(fields[11], "7");
+        EXPECT_FALSE(refusalText(c.refusal).empty());
+    }
+    EXPECT_EQ(readNumber(" -.5 ").value, -0.5);
+    EXPECT_EQ(readNumber("-.5").refusal, Refusal::None);
+    EXPECT_EQ(readNumber("1.5e3").value, 1500);
+    // Zeros around the digits carry nothing the sums could lose.
+    EXPECT_EQ(readNumber("000123456789012345.000000").refusal, Refusal::None);
+    EXPECT_EQ(readNumber("1000000000000000000000").value, 1e21);
+}
+
+TEST(UnitConversion, ResultsShowNoMoreDigitsThanTheSumsHold)
+{
+    struct Case {
+        Quantity quantity;
+        const char* typedInto;
+        const char* text;
+        const char* checked;
+        const char* expected;
+    } cases[] = {
+        // 999999999999999 square miles in square metres: 2.589988110336e21, not 22 digits of noise.
+        { Quantity::Area, "textfieldPingFangYingLi", "999999999999999", "textfieldPingFangMi", "2.589988110336e+21" },
+        { Quantity::DataSize, "textfieldT", "1000000", "textfieldB", "1.099511627776e+18" },
+        { Quantity::DataSize, "textfieldM", "123456789012345", "textfieldK", "1.26419751948641e+17" },
+        { Quantity::Length, "textfieldGongLi", "123456789012.345", "textfieldMi", "123456789012345" },
+        { Quantity::Length, "textfieldMi", "123456789012.345", "textfieldNiMi", "12345678901234.5" },
+        { Quantity::Length, "textfieldMi", "1e21", "textfieldGongLi", "1e+18" },
+        { Quantity::Length, "textfieldMi", "-1e21", "textfieldGongLi", "-1e+18" },
+        { Quantity::Length, "textfieldMi", "-0.00001", "textfieldGongLi", "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto fields = edited(c.quantity, tagOf(c.quantity, c.typedInto), c.text);
+        EXPECT_EQ(fields[tagOf(c.quantity, c.checked)], c.expected);
+        for (const auto& [tag, text] : fields) {
+            std::size_t digits = 0;
+            for (char ch : text.substr(0, text.find('e')))
+                digits += ch >= '0' && ch <= '9';
+            EXPECT_LE(digits, 18u) << text; // the width of a field
+        }
+    }
 }
 
 TEST(UnitConversion, ChangeDoubleTrimsAtMostSixZeros)
@@ -123,7 +192,8 @@ TEST(UnitConversion, ChangeDoubleTrimsAtMostSixZeros)
     for (const auto& c : cases)
         EXPECT_EQ(changeDouble(c.text), c.trimmed) << c.text;
     EXPECT_EQ(r4(-17.77777), -17.7778);
-    EXPECT_EQ(numberText(1e15), "1000000000000000");
+    EXPECT_EQ(numberText(1e15), "1e+15");
+    EXPECT_EQ(numberText(999999999999999), "999999999999999");
 }
 
 } // namespace

@@ -33,15 +33,56 @@ TEST_F(ServiceURLsTest, OptionsWinOverTheEnvironment)
     setenv("QK_WEATHER_URL", "http://127.0.0.1:9001/w", 1);
     const char* argv[] = { "qkcalendarEx", "--content-url=http://127.0.0.1:9100/base/", "--headless", "--weather-url",
         "http://127.0.0.1:9200", "script.txt" };
-    auto rest = ServiceURLs::configure(6, argv);
+    std::string error;
+    auto rest = ServiceURLs::configure(6, argv, error);
     EXPECT_EQ(rest, (std::vector<std::string> { "qkcalendarEx", "--headless", "script.txt" }));
     EXPECT_EQ(ServiceURLs::url(Service::Content, "/apk/canshu.txt"), "http://127.0.0.1:9100/base/apk/canshu.txt");
     EXPECT_EQ(ServiceURLs::url(Service::Weather, "forecast"), "http://127.0.0.1:9200/forecast");
 
     ServiceURLs::reset();
-    ServiceURLs::configure(1, argv);
+    ServiceURLs::configure(1, argv, error);
     EXPECT_EQ(ServiceURLs::url(Service::Content, "apk/canshu.txt"), "http://127.0.0.1:9000/apk/canshu.txt");
     EXPECT_EQ(ServiceURLs::base(Service::Weather), "http://127.0.0.1:9001/w");
+}
+
+// A service option without a value, or with anything but an http(s) URL, is refused and named, as
+// the other options are: a program handed "notaurl" would else fail every fetch in silence.
+TEST_F(ServiceURLsTest, AnOptionWithoutAnHttpURLIsRefused)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* environment; // QK_NEWS_URL
+        const char* named;
+    } cases[] = {
+        { { "--content-url" }, nullptr, "--content-url needs a value" },
+        { { "--content-url", "notaurl" }, nullptr, "notaurl" },
+        { { "--weather-url=notaurl" }, nullptr, "--weather-url" },
+        { { "--store-url=" }, nullptr, "--store-url" },
+        { { "--partners-url", "ftp://127.0.0.1/x" }, nullptr, "ftp://" },
+        { { "--warning-url", "http://" }, nullptr, "--warning-url" },
+        { { "--news-url", "http://127.0.0.1:99999" }, nullptr, "--news-url" },
+        { { "--content-url", "http://exa mple.com" }, nullptr, "--content-url" },
+        { { "--content-url", "--headless" }, nullptr, "--headless" },
+        { {}, "127.0.0.1:8417", "QK_NEWS_URL" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        ServiceURLs::reset();
+        if (c.environment)
+            setenv("QK_NEWS_URL", c.environment, 1);
+        else
+            unsetenv("QK_NEWS_URL");
+        std::vector<const char*> argv { "qkcalendarEx" };
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string error;
+        EXPECT_FALSE(ServiceURLs::configure(int(argv.size()), argv.data(), error));
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    unsetenv("QK_NEWS_URL");
+    for (const char* good : { "http://127.0.0.1:8417", "https://example.com/base/", "HTTP://[::1]:9000/x",
+             "http://user@host.example:80/?q#f" })
+        EXPECT_TRUE(ServiceURLs::isServiceURL(good)) << good;
 }
 
 // A program that starts another (the widget host starting the application) hands on the servers it
@@ -52,7 +93,8 @@ TEST_F(ServiceURLsTest, TheServersGivenAreHandedOnAsOptions)
     setenv("QK_WEATHER_URL", "http://127.0.0.1:9001/w", 1);
     const char* argv[]
         = { "qkwidgethost", "--content-url", "http://127.0.0.1:9100/", "--news-url=http://127.0.0.1:9100/n" };
-    ServiceURLs::configure(4, argv);
+    std::string error;
+    ServiceURLs::configure(4, argv, error);
     auto handed = ServiceURLs::options();
     EXPECT_EQ(handed,
         (std::vector<std::string> { "--content-url=http://127.0.0.1:9100", "--weather-url=http://127.0.0.1:9001/w",
@@ -68,7 +110,8 @@ TEST_F(ServiceURLsTest, TheServersGivenAreHandedOnAsOptions)
     std::vector<const char*> child { "qkcalendarEx" };
     for (const auto& option : handed)
         child.push_back(option.c_str());
-    EXPECT_EQ(ServiceURLs::configure(int(child.size()), child.data()), std::vector<std::string> { "qkcalendarEx" });
+    EXPECT_EQ(
+        ServiceURLs::configure(int(child.size()), child.data(), error), std::vector<std::string> { "qkcalendarEx" });
     std::vector<std::string> after;
     for (auto service : { Service::Content, Service::Weather, Service::WarningFeed, Service::News, Service::Partners,
              Service::AppStore })

@@ -2,6 +2,7 @@
 // Escape as the back control, keys for the page, the wheel over scrolling views, and the
 // labelled keys of the keyboard stand-in.
 #include "InputStage.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -184,6 +185,50 @@ TEST(DesktopKeys, EscapeTapsTheBackControlOfThePageOnTop)
     run({ typed("ab"), key(Key::Home), key(Key::Escape) });
     EXPECT_EQ(field->caretPosition(), 0u);
     EXPECT_EQ(pagePressed, 2);
+}
+
+// A web page's history back (后退, named goBack) is no way out of the page: Escape presses the
+// page's close button beside it. A sheet of choices in front takes Escape as its cancel button.
+TEST(DesktopKeys, EscapeLeavesABrowserPageAndCancelsASheet)
+{
+    InputStage stage;
+    int closed = 0, historyBack = 0;
+    auto page = std::make_shared<View>(stage.window->bounds());
+    stage.window->addSubview(page);
+    auto addButton = [&](const char* name, const char* title, Rect frame, int& count) {
+        auto button = std::make_shared<Button>(frame);
+        button->setName(name);
+        button->setTitle(title);
+        button->addTarget(ControlEvent::TouchUpInside, Owner {}, [&count](Control&) { ++count; });
+        page->addSubview(button);
+        return button;
+    };
+    addButton("backBtn", "关闭", { 10, 500, 64, 30 }, closed);
+    auto history = addButton("goBack", "后退", { 90, 500, 64, 30 }, historyBack);
+    history->setLeavesThePage(false);
+    EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(historyBack, 0);
+
+    struct Answers : ActionSheetDelegate {
+        std::vector<int> clicked;
+        void clickedButtonAtIndex(ActionSheet&, int index) override { clicked.push_back(index); }
+    };
+    auto answers = std::make_shared<Answers>();
+    auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "", std::vector<std::string> { "单条删除" });
+    sheet->showInView(*page);
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(answers->clicked, std::vector<int> { sheet->cancelButtonIndex() });
+    EXPECT_EQ(closed, 1) << "the page behind the sheet stays";
+
+    // Without a cancel button the sheet stays, and still nothing behind it hears the key.
+    auto bare = std::make_shared<ActionSheet>("", answers, "", "", std::vector<std::string> { "一" });
+    bare->showInView(*page);
+    EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
+    EXPECT_TRUE(bare->isVisible());
+    EXPECT_EQ(closed, 1);
 }
 
 // A page without a back button is left by its right swipe, and Escape makes that swipe: also

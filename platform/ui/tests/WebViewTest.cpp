@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace qk;
 
 namespace {
@@ -198,4 +200,75 @@ TEST(HtmlDocument, ReadsTheTagsPagesUseAndIgnoresTheRest)
     };
     for (auto& u : urls)
         EXPECT_EQ(resolveURL(u.base, u.reference), u.resolved);
+}
+
+// Text nested deeper than the styles a reader can tell apart keeps its words: only the styling
+// past the limit goes.
+TEST(HtmlDocument, TextNestedDeeperThanTheStylesStaysOnThePage)
+{
+    for (const char* tag : { "b", "span style='color:red'", "font color=blue", "div", "i", "a href=x" }) {
+        for (int depth : { 15, 16, 17, 40, 200 }) {
+            SCOPED_TRACE(std::string(tag) + " × " + std::to_string(depth));
+            std::string name = std::string(tag).substr(0, std::string(tag).find(' '));
+            std::string html = "<html><body>";
+            for (int i = 0; i < depth; ++i)
+                html += "<" + std::string(tag) + ">";
+            html += "深处的字";
+            for (int i = 0; i < depth; ++i)
+                html += "</" + name + ">";
+            html += "</body></html>";
+            auto document = HtmlDocument::parse(html);
+            EXPECT_EQ(document.plainText(), "深处的字\n");
+            double height = document.layout(300);
+            ASSERT_FALSE(document.blocks().empty());
+            EXPECT_GT(document.blocks()[0].frame.height(), 10) << document.blocks()[0].markup;
+            EXPECT_GT(height, 20);
+        }
+    }
+}
+
+// A page of many links, one a line or all in one paragraph, is laid out in time that grows with
+// its size, not its square; it keeps every word and every link where it was.
+TEST(HtmlDocument, ALongPageIsLaidOutInPiecesAndKeepsItsTextAndLinks)
+{
+    auto timed = [](const std::string& html, double& seconds) {
+        auto start = std::chrono::steady_clock::now();
+        auto document = HtmlDocument::parse(html);
+        document.layout(300);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return document;
+    };
+    for (const char* between : { "<br>", " " }) {
+        SCOPED_TRACE(between);
+        auto page = [&](int links) {
+            std::string html = "<html><body><p>";
+            for (int i = 0; i < links; ++i)
+                html += "<a href='/l/" + std::to_string(i) + "'>链接 " + std::to_string(i) + "</a>" + between;
+            return html + "</p></body></html>";
+        };
+        double small = 0, large = 0;
+        timed(page(2000), small);
+        auto document = timed(page(20000), large);
+        // Ten times the links: well under the hundred times a square would take.
+        EXPECT_LT(large, std::max(0.5, 30 * small)) << small << " s, then " << large << " s";
+        std::size_t links = 0;
+        std::string text;
+        for (const auto& block : document.blocks()) {
+            for (const auto& link : block.links) {
+                EXPECT_EQ(block.plain.substr(link.start, link.end - link.start), "链接 " + link.href.substr(3));
+                ++links;
+            }
+            text += block.plain + (std::string(between) == " " ? " " : "\n");
+            EXPECT_LE(block.plain.size(), 4u * 4096 + 64);
+        }
+        EXPECT_EQ(links, 20000u);
+        EXPECT_GT(document.blocks().size(), 10u);
+        EXPECT_NE(text.find("链接 19999"), std::string::npos);
+        // Pieces of one paragraph follow one another without a paragraph's gap.
+        EXPECT_EQ(document.blocks().front().spaceAfter, 0);
+        EXPECT_EQ(document.blocks()[1].frame.y(), document.blocks()[0].frame.maxY());
+        // A link of a later piece is found where it is drawn.
+        const auto& piece = document.blocks()[5];
+        EXPECT_EQ(document.linkAt({ piece.frame.x() + 2, piece.frame.y() + 2 }), piece.links.front().href);
+    }
 }
