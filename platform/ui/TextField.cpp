@@ -3,8 +3,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qk {
 
@@ -224,6 +226,7 @@ void TextField::touchesEnded(const Touches& touches)
     } else if (!touches.empty()) {
         Rect box = textBox();
         Point at = touches.front().locationInView(this);
+        ShownTextAsWritten asWritten;
         setCaretPosition(TextLayout(m_text, m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
     }
 }
@@ -239,6 +242,7 @@ Rect TextField::textBox() const
 
 double TextField::textLeft(const Rect& box) const
 {
+    ShownTextAsWritten asWritten;
     double width = m_text.empty() ? 0 : TextLayout::measure(m_text, m_font).width;
     switch (m_alignment) {
     case TextAlignment::Center:
@@ -271,6 +275,10 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
     bool empty = m_text.empty();
     const std::string& shown = empty ? m_placeholder : m_text;
     Rect box = textBox();
+    // What the user typed stays as typed; the placeholder is the program's.
+    std::optional<ShownTextAsWritten> asWritten;
+    if (!empty)
+        asWritten.emplace();
     if (!shown.empty()) {
         context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
         context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
@@ -289,7 +297,7 @@ std::string TextField::dumpDetails() const
 {
     std::string out = "text=\"" + m_text + "\"";
     if (m_text.empty() && !m_placeholder.empty())
-        out += " placeholder=\"" + m_placeholder + "\"";
+        out += " placeholder=\"" + shownText(m_placeholder) + "\"";
     if (isFirstResponder())
         out += " editing";
     // Only where it is not the end, so the usual dump stays short.
