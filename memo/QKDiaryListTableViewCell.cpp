@@ -5,7 +5,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ShownText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -108,9 +107,6 @@ void QKDiaryListTableViewCell::show(const DiaryListRow& row)
     labelDate->setText(row.date);
     labelTime->setText(row.time);
     labelWeek->setText(row.week);
-    // The user's own words stay as written, whatever the script.
-    qk::showAsWritten(row.title);
-    qk::showAsWritten(row.content);
     labelTitle->setText(row.title);
     if (row.titleInBlack)
         labelTitle->setTextColor(qk::Color::black());

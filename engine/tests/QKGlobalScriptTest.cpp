@@ -50,6 +50,8 @@ TEST(QKGlobalScript, TheViewsFilterFollowsTheScriptSetting)
     EXPECT_EQ(qk::shownText("单位换算"), "單位換算");
     qk::showAsWritten("我的午饭");
     EXPECT_EQ(qk::shownText("我的午饭"), "我的午饭");
+    qk::showAsWritten("妈妈");
+    EXPECT_EQ(qk::shownText("妈妈  23岁生日"), "妈妈  23歲生日");
     {
         qk::ShownTextAsWritten asWritten;
         EXPECT_EQ(qk::shownText("单位换算"), "单位换算");

@@ -20,8 +20,9 @@ std::string shownText(std::string_view text);
 std::uint64_t shownTextGeneration();
 void shownTextChanged();
 
-// A text its user wrote (a memo's title, a name he gave): wherever it shows whole, the filter
-// leaves it as written. The views hold no mark of their own for it, so the text itself is marked.
+// A text its user wrote (a memo's title, a name he gave): wherever it shows, alone or inside a
+// longer text, the filter leaves it as written. The views hold no mark of their own for it, so
+// the text itself is marked.
 void showAsWritten(std::string_view text);
 
 // While one lives, texts are shown as written: a view showing what its user wrote lays it out
