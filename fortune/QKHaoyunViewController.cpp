@@ -5,7 +5,6 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
-#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalTheme.h"
 #include "fortune/ZodiacAnimalPage.h"
 #include "pages/PageFrame.h"
@@ -32,13 +31,6 @@ constexpr int kUnderlineTag = 11;
 constexpr double kButtonSize = 64;
 constexpr double kRowPitch = 92;
 constexpr double kGridTop = 6;
-
-// The seals letter the animal: the traditional script has pictures of its own, named by the
-// animal as that script writes it (龍.png for 龙.png).
-std::string pictureInScript(const std::string& picture)
-{
-    return QKGlobal::TextInScript(picture);
-}
 
 template <typename Page> std::shared_ptr<ZodiacAnimalPage> makePage()
 {
@@ -198,7 +190,7 @@ void QKHaoyunViewController::loadView()
     for (const auto& animal : animals()) {
         auto button = std::make_shared<qk::Button>();
         button->setName(animal.button);
-        button->setImage(qk::Image::named(pictureInScript(animal.picture)));
+        button->setImage(qk::Image::named(animal.picture));
         button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
             [this, code = animal.shengxiao](qk::Control&) { choose(code); });
         root->addSubview(button);
@@ -302,7 +294,7 @@ void QKHaoyunViewController::choose(int code)
     tableview->setContentOffset({ 0, 0 });
     tableview->setHidden(false);
     ShengXiaoImageView->setImage({});
-    ShengXiaoImageView->setImage(qk::Image::named(pictureInScript(chosen->picture)));
+    ShengXiaoImageView->setImage(qk::Image::named(chosen->picture));
     ShengXiaoImageView->setHidden(false);
     shengxiao = code;
     for (auto* view : gridViews())
