@@ -10,6 +10,7 @@
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "pages/PageRegistry.h"
@@ -115,6 +116,8 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     if (int undone = DocumentsRestore::recover(); undone > 0)
         qk::logError("恢复未完成，数据保持原样 (" + std::to_string(undone) + ")");
     registerServices();
+    // Every text on the screen in the script the settings choose, fixed texts and content alike.
+    QKGlobal::ShowTextsInScript();
 
     application.setStatusBarStyle(qk::StatusBarStyle::LightContent);
     pauseMainThread();

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/ShownText.h"
 
 #include <array>
 #include <atomic>
@@ -250,6 +251,8 @@ void ClearCaption()
         captions.reverseSimplified.reset();
     }
     generation.fetch_add(1);
+    // Texts converted on their way to the screen follow the script now set.
+    qk::shownTextChanged();
 }
 
 std::uint64_t CaptionGeneration()

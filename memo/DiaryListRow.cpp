@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/ShownText.h"
 #include "userdata/BmemoRow.h"
 
 namespace DiaryListRows {
@@ -81,6 +82,8 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
 
     bool onToday = day.civilDate() == qk::components(today).civilDate();
     const std::string& title = row.title;
+    // The user's own words stay as written, whatever the script the list is shown in.
+    qk::showAsWritten(title);
     switch (type) {
     case 2:
     case 3: {
@@ -123,6 +126,7 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
         shown.shiJianCha = std::to_string(QKGlobal::dateSpanFromNow(occurrence, today));
 
     const std::string& content = row.content;
+    qk::showAsWritten(content);
     shown.content = content == "(null)" ? std::string() : content;
     shown.contentHidden = content.empty();
     return shown;

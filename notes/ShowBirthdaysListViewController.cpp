@@ -8,6 +8,7 @@
 #include "pages/PageFrame.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "userdata/BmemoStore.h"
@@ -77,6 +78,7 @@ std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAt
     const BmemoRow& row = m_birthdayArray[std::size_t(path.row)];
     if (!row.icon.empty())
         cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
+    qk::showAsWritten(row.title); // the name the user gave, whatever the script
     cell->titleLabel->setText(row.title);
     int years = getNianLing(qk::Date(double(row.startSecond)));
     // A birth still ahead has no age yet: the days until it instead.

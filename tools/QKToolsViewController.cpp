@@ -35,6 +35,17 @@
 
 namespace {
 
+// An entry's picture letters its tool: in the traditional script the twin "tools_<tag>_ft.png"
+// where the letter is written otherwise.
+qk::Image entryPicture(int tag)
+{
+    std::string name = "tools_" + std::to_string(tag);
+    if (QKGlobal::GetJTType() == 1)
+        if (auto twin = qk::Image::named(name + "_ft.png"))
+            return twin;
+    return qk::Image::named(name + ".png");
+}
+
 using LabelOutlet = std::shared_ptr<qk::Label> QKToolsViewController::*;
 
 // The entries in the order of their rows; entry 105 has no page and stays hidden.
@@ -113,7 +124,7 @@ void QKToolsViewController::buildEntries()
             auto button = std::make_shared<qk::Button>(qk::Rect { 0, 0, kIcon, kIcon });
             button->setName("entry" + std::to_string(e.tag));
             button->setTag(e.tag);
-            button->setImage(qk::Image::named("tools_" + std::to_string(e.tag) + ".png"));
+            button->setImage(entryPicture(e.tag));
             button->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
                 [this](qk::Control& sender) { detailSetAction(sender.tag()); });
             button->setHidden(e.tag == 105);

@@ -49,13 +49,21 @@ bool ScriptConverter::isOpen() const
 
 std::string ScriptConverter::toTraditional(std::string_view simplified) const
 {
-    if (!m_handle || simplified.empty())
-        return std::string(simplified);
-    char* converted = opencc_convert_utf8(handleOf(m_handle), simplified.data(), simplified.size());
+    auto converted = tryToTraditional(simplified);
     if (!converted) {
         std::fprintf(stderr, "resgen: OpenCC failed: %s\n", opencc_error());
         std::exit(1);
     }
+    return *converted;
+}
+
+std::optional<std::string> ScriptConverter::tryToTraditional(std::string_view simplified) const
+{
+    if (!m_handle || simplified.empty())
+        return std::string(simplified);
+    char* converted = opencc_convert_utf8(handleOf(m_handle), simplified.data(), simplified.size());
+    if (!converted)
+        return std::nullopt;
     std::string result(converted);
     opencc_convert_utf8_free(converted);
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,10 @@ class ScriptConverter {
 public:
     static ScriptConverter& shared();
 
+    // Stops the process when OpenCC cannot convert (a build step must not ship a half twin).
     std::string toTraditional(std::string_view simplified) const;
+    // None when OpenCC cannot convert the text (a program shows it as it is).
+    std::optional<std::string> tryToTraditional(std::string_view simplified) const;
     bool isOpen() const;
 
     ScriptConverter(const ScriptConverter&) = delete;

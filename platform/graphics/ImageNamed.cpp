@@ -2,6 +2,7 @@
 // load pictures from files.
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ShownText.h"
 
 #include <cairo.h>
 #include <sys/stat.h>
@@ -119,9 +120,7 @@ std::string pathOfNamed(const std::string& text)
     return {};
 }
 
-} // namespace
-
-Image Image::named(std::string_view name)
+Image namedAsWritten(std::string_view name)
 {
     std::string text(name);
     std::string key = Sandbox::bundle() + '\n' + text;
@@ -131,9 +130,21 @@ Image Image::named(std::string_view name)
     std::string path = pathOfNamed(text);
     if (path.empty())
         return {};
-    Image image = fromFile(path);
+    Image image = Image::fromFile(path);
     cache.keep(key, path, image);
     return image;
+}
+
+} // namespace
+
+Image Image::named(std::string_view name)
+{
+    // A picture lettered in words has a twin for the script the texts are shown in, named as that
+    // script writes its name (龍.png beside 龙.png); without one the picture serves both.
+    if (std::string shown = shownText(name); shown != name)
+        if (Image twin = namedAsWritten(shown))
+            return twin;
+    return namedAsWritten(name);
 }
 
 } // namespace qk

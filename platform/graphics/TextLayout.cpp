@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -39,9 +40,10 @@ PangoFontDescription* descriptionFor(const Font& font)
 
 } // namespace
 
-TextLayout::TextLayout(std::string_view text, const Font& font, const Options& options)
+TextLayout::TextLayout(std::string_view written, const Font& font, const Options& options)
     : m_layout(pango_layout_new(sharedContext()))
 {
+    std::string text = shownText(written);
     pango_layout_set_text(m_layout, text.data(), int(text.size()));
     PangoFontDescription* description = descriptionFor(font);
     pango_layout_set_font_description(m_layout, description);
@@ -52,7 +54,10 @@ TextLayout::TextLayout(std::string_view text, const Font& font, const Options& o
 TextLayout::TextLayout(const AttributedString& text, const Font& font, const Options& options)
     : m_layout(pango_layout_new(sharedContext()))
 {
-    const std::string& plain = text.string();
+    // The runs count characters, so a conversion that changes the length keeps the text as written.
+    std::string plain = shownText(text.string());
+    if (utf8::length(plain) != text.length())
+        plain = text.string();
     pango_layout_set_text(m_layout, plain.data(), int(plain.size()));
     PangoFontDescription* description = descriptionFor(font);
     pango_layout_set_font_description(m_layout, description);

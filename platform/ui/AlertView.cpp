@@ -1,5 +1,6 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -199,9 +200,9 @@ void AlertView::finish(int index)
 
 std::string AlertView::dumpDetails() const
 {
-    std::string out = "title=\"" + m_title + "\" message=\"" + m_message + "\"";
+    std::string out = "title=\"" + shownText(m_title) + "\" message=\"" + shownText(m_message) + "\"";
     for (auto& title : m_buttonTitles)
-        out += " [" + title + "]";
+        out += " [" + shownText(title) + "]";
     return out;
 }
 
@@ -313,9 +314,9 @@ void ActionSheet::finish(int index)
 
 std::string ActionSheet::dumpDetails() const
 {
-    std::string out = "title=\"" + m_title + "\"";
+    std::string out = "title=\"" + shownText(m_title) + "\"";
     for (auto& title : m_buttonTitles)
-        out += " [" + title + "]";
+        out += " [" + shownText(title) + "]";
     return out;
 }
 

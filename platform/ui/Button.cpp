@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ std::string Button::dumpDetails() const
 {
     std::string out;
     if (std::string t = title(state()); !t.empty())
-        out = "title=\"" + t + "\"";
+        out = "title=\"" + shownText(t) + "\"";
     std::string flags = Control::dumpDetails();
     if (!flags.empty())
         out += out.empty() ? flags : " " + flags;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
@@ -368,11 +369,14 @@ LayoutPtr layoutFor(const HtmlDocument::Block& block, double width)
         block.alignment == TextAlignment::Center      ? PANGO_ALIGN_CENTER
             : block.alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
                                                       : PANGO_ALIGN_LEFT);
-    // Markup that Pango refuses (it should not happen) still shows as plain text.
-    if (!pango_parse_markup(block.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr))
-        pango_layout_set_text(layout.get(), block.plain.c_str(), -1);
+    // The page's words are shown as the program shows its texts; the markup's tags and entities
+    // are letters the filter leaves alone. Markup that Pango refuses (it should not happen) still
+    // shows as plain text.
+    std::string markup = shownText(block.markup);
+    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr))
+        pango_layout_set_text(layout.get(), shownText(block.plain).c_str(), -1);
     else
-        pango_layout_set_markup(layout.get(), block.markup.c_str(), -1);
+        pango_layout_set_markup(layout.get(), markup.c_str(), -1);
     TextLayout::boundUnbrokenRuns(layout.get());
     return layout;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -213,7 +214,7 @@ void Label::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string Label::dumpDetails() const
 {
-    return "text=\"" + m_text + "\"";
+    return "text=\"" + shownText(m_text) + "\"";
 }
 
 } // namespace qk

@@ -1,6 +1,7 @@
 #include "platform/ui/SegmentedControl.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 
@@ -161,7 +162,7 @@ std::string SegmentedControl::dumpDetails() const
 {
     std::string out = "selected=" + std::to_string(m_selected);
     for (auto& title : m_titles)
-        out += " \"" + title + "\"";
+        out += " \"" + shownText(title) + "\"";
     return out;
 }
 

@@ -3,8 +3,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qk {
 
@@ -230,6 +232,7 @@ void TextField::touchesEnded(const Touches& touches)
     } else if (!touches.empty()) {
         Rect box = textBox();
         Point at = touches.front().locationInView(this);
+        ShownTextAsWritten asWritten;
         setCaretPosition(TextLayout(m_text, m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
     }
 }
@@ -245,6 +248,7 @@ Rect TextField::textBox() const
 
 double TextField::textLeft(const Rect& box) const
 {
+    ShownTextAsWritten asWritten;
     double width = m_text.empty() ? 0 : TextLayout::measure(m_text, m_font).width;
     if (isFirstResponder() && width > box.width() - kCaretWidth) {
         // A text longer than the field moves left while it is edited, far enough for the caret
@@ -284,6 +288,10 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
     const std::string& shown = empty ? m_placeholder : m_text;
     Rect box = textBox();
     double left = textLeft(box);
+    // What the user typed stays as typed; the placeholder is the program's.
+    std::optional<ShownTextAsWritten> asWritten;
+    if (!empty)
+        asWritten.emplace();
     if (!shown.empty()) {
         context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
         if (left < box.x()) {
@@ -310,7 +318,7 @@ std::string TextField::dumpDetails() const
 {
     std::string out = "text=\"" + m_text + "\"";
     if (m_text.empty() && !m_placeholder.empty())
-        out += " placeholder=\"" + m_placeholder + "\"";
+        out += " placeholder=\"" + shownText(m_placeholder) + "\"";
     if (isFirstResponder())
         out += " editing";
     // Only where it is not the end, so the usual dump stays short.

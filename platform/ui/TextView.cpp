@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -26,6 +27,11 @@ protected:
         bool empty = m_owner.m_text.empty();
         const std::string& shown = empty ? m_owner.m_placeholder : m_owner.m_text;
         Rect box = rect.insetBy(textInset, textInset);
+        // An editable view holds what its user wrote, shown as written; a read-only one the
+        // program's text.
+        std::optional<ShownTextAsWritten> asWritten;
+        if (!empty && m_owner.isEditable())
+            asWritten.emplace();
         if (auto attributed = m_owner.attributedText(); attributed && !empty) {
             TextLayout::Options options;
             options.width = box.width();
@@ -91,6 +97,9 @@ std::unique_ptr<TextLayout> TextView::editingLayout() const
     TextLayout::Options options;
     options.width = std::max(1.0, bounds().width() - 2 * textInset);
     options.alignment = m_alignment;
+    std::optional<ShownTextAsWritten> asWritten;
+    if (m_editable)
+        asWritten.emplace();
     return std::make_unique<TextLayout>(m_text, m_font, options);
 }
 
@@ -173,6 +182,9 @@ void TextView::relayout()
     double width = bounds().width();
     double textWidth = std::max(1.0, width - 2 * textInset);
     auto attributed = attributedText();
+    std::optional<ShownTextAsWritten> asWritten;
+    if (m_editable)
+        asWritten.emplace();
     Size size = m_text.empty() ? Size { 0, m_font.lineHeight() }
         : attributed           ? TextLayout::measure(*attributed, m_font, textWidth)
                                : TextLayout::measure(m_text, m_font, textWidth, LineBreak::WordWrap);
@@ -306,7 +318,7 @@ void TextView::touchesEnded(const Touches& touches)
 
 std::string TextView::dumpDetails() const
 {
-    std::string out = "text=\"" + m_text + "\"";
+    std::string out = "text=\"" + (m_editable ? m_text : shownText(m_text)) + "\"";
     if (isFirstResponder())
         out += " editing";
     if (isFirstResponder() && m_caret != utf8::length(m_text))

@@ -1,6 +1,7 @@
 #include "platform/ui/Toolbar.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
 
@@ -162,7 +163,7 @@ std::string Toolbar::dumpDetails() const
     std::string out;
     for (auto& item : m_items)
         if (item && !item->isSpace() && !item->customView())
-            out += (out.empty() ? "items=\"" : "|") + item->title();
+            out += (out.empty() ? "items=\"" : "|") + shownText(item->title());
     return out.empty() ? out : out + "\"";
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/AnimationRuns.h"
 #include "platform/ui/CoverView.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -681,6 +682,17 @@ void View::renderLayer(GraphicsContext& context, const PresentationValues& value
     }
 }
 
+namespace {
+
+const cairo_user_data_key_t kTextGenerationKey {};
+
+std::uint64_t recordedTextGeneration(cairo_surface_t* recording)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(recording, &kTextGenerationKey)));
+}
+
+} // namespace
+
 void View::renderContents(GraphicsContext& context, const PresentationValues& values)
 {
     if (paintsPictureStraight(*this, context.cairo(), values)) {
@@ -694,7 +706,7 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         context.restore();
         return;
     }
-    if (m_needsDisplay) {
+    if (m_needsDisplay || (m_contents && recordedTextGeneration(m_contents.get()) != shownTextGeneration())) {
         m_needsDisplay = false;
         cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         {
@@ -706,9 +718,13 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         }
         double x, y, w, h;
         cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-        if (w > 0 && h > 0)
+        if (w > 0 && h > 0) {
+            // Texts pass the shown-text filter as they are recorded: a recording of an older
+            // filter generation is drawn again.
+            cairo_surface_set_user_data(recording, &kTextGenerationKey,
+                reinterpret_cast<void*>(std::uintptr_t(shownTextGeneration())), nullptr);
             m_contents = std::shared_ptr<cairo_surface_t>(recording, cairo_surface_destroy);
-        else {
+        } else {
             cairo_surface_destroy(recording);
             m_contents.reset();
         }

@@ -4,6 +4,7 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/TextDecoding.h"
 
@@ -47,7 +48,7 @@ protected:
     {
         m_owner.m_document.draw(context.cairo(), rect);
     }
-    std::string dumpDetails() const override { return "title=\"" + m_owner.title() + "\""; }
+    std::string dumpDetails() const override { return "title=\"" + shownText(m_owner.title()) + "\""; }
 
 private:
     WebView& m_owner;

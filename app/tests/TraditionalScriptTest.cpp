@@ -1,0 +1,200 @@
+// The whole program in the traditional script, walked the way a user walks it: every page below
+// must show its texts, fixed captions and downloaded content alike, as the traditional script
+// writes them. A page passes when OpenCC's own conversion would change none of its visible texts
+// (the few words the calendar keeps in both scripts aside).
+#include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
+#include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalScript.h"
+#include "engine/QKGlobalSettings.h"
+#include "generators/resgen/Script.h"
+#include "pages/PageRegistry.h"
+#include "pages/SubsystemCalls.h"
+#include "pages/Subsystems.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/net/ServiceURLs.h"
+#include "platform/ui/Screen.h"
+#include "testing/AppHarness.h"
+#include "testing/LocalContentServer.h"
+#include "testing/SandboxGuard.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/UserFestivalIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+// The program with every subsystem registered, over the shipped sample content, in the script
+// given (1 traditional).
+struct TraditionalRun {
+    explicit TraditionalRun(int script = 1)
+        : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
+    {
+        QKGlobal::ResetGlobalDictionaries();
+        PageRegistry::forgetAll();
+        SubsystemCalls::forgetAll();
+        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        std::filesystem::copy(qk::builtBundle() + "/../sample-content", server.folder(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        server.server().setFillsOwnAddress(true);
+        server.useAsContentServer();
+        for (auto [service, path] : { std::pair { qk::Service::Weather, "/outside/weather" },
+                 std::pair { qk::Service::WarningFeed, "/outside/warning" },
+                 std::pair { qk::Service::News, "/outside/news" },
+                 std::pair { qk::Service::Partners, "/outside/partners" },
+                 std::pair { qk::Service::AppStore, "/outside/store" } })
+            qk::ServiceURLs::setBase(service, server.url(path));
+        UserFestivalIndex::install();
+        registerAlmanacPages();
+        registerCalendarPages();
+        registerMemoBook();
+        registerFestivalPages();
+        registerNotesPages();
+        registerWeatherPages();
+        registerToolsPages();
+        registerSettingsPages();
+        registerFortunePages();
+        registerBirthChartPages();
+        registerInfoPages();
+        QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+        EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+        QKGlobal::ResetGlobalDictionaries();
+        qk::testing::AppHarness::Options options;
+        options.device = qk::DeviceClass::Phone47;
+        options.dateTime = "2026-05-20 10:00:00";
+        harness = std::make_unique<qk::testing::AppHarness>(
+            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
+    }
+    ~TraditionalRun()
+    {
+        if (app)
+            harness->advance(1);
+        harness.reset();
+        PageRegistry::forgetAll();
+        SubsystemCalls::forgetAll();
+        qk::ServiceURLs::reset();
+        QKGlobal::ResetGlobalDictionaries();
+        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
+    }
+
+    qk::SandboxGuard sandbox;
+    qk::testing::LocalContentServer server;
+    std::shared_ptr<QKCalendarAppDelegate> app;
+    std::unique_ptr<qk::testing::AppHarness> harness;
+};
+
+// The texts of a view-tree dump that a user sees: the quoted ones after each view's frame,
+// outside hidden views.
+std::vector<std::string> visibleTexts(const std::string& dump)
+{
+    static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
+    std::vector<std::string> texts;
+    std::istringstream lines(dump);
+    std::optional<std::size_t> hiddenBelow;
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t depth = line.find_first_not_of(' ');
+        if (hiddenBelow && depth > *hiddenBelow)
+            continue;
+        hiddenBelow.reset();
+        std::size_t frameEnd = line.find(')');
+        if (frameEnd == std::string::npos)
+            continue;
+        std::string details = line.substr(frameEnd + 1);
+        if (details.starts_with(" hidden")) {
+            hiddenBelow = depth;
+            continue;
+        }
+        for (std::sregex_iterator it(details.begin(), details.end(), quoted), end; it != end; ++it)
+            texts.push_back((*it)[1]);
+    }
+    return texts;
+}
+
+// The visible texts that OpenCC's simplified-to-traditional conversion would still change.
+std::vector<std::string> simplifiedTexts(const std::string& dump)
+{
+    std::vector<std::string> simplified;
+    for (const auto& text : visibleTexts(dump)) {
+        std::string checked = text;
+        for (std::string_view kept : QKGlobal::kKeptInTraditional)
+            for (std::size_t at; (at = checked.find(kept)) != std::string::npos;)
+                checked.erase(at, kept.size());
+        if (resgen::ScriptConverter::shared().toTraditional(checked) != checked)
+            simplified.push_back(text);
+    }
+    return simplified;
+}
+
+struct Visit {
+    const char* page;
+    const char* steps; // script lines from the main screen to the page
+};
+
+// From the main screen to each page.
+const Visit kVisits[] = {
+    { "weather", "tap btnhuangli\nadvance 3" },
+    { "information", "tap btntianqi\nadvance 3" },
+    { "information cards", "tap btntianqi\nadvance 3\ntap openTabViewController\nadvance 2" },
+    { "memo list", "tap btnruredur\nadvance 2" },
+    { "notes", "tap btnruredur\nadvance 2\ntap OpenTixing\nadvance 2" },
+    { "memo editor", "tap AddActrionButton\nadvance 1\ntap btnMore\nadvance 1" },
+    { "date wheel", "tap AddActrionButton\nadvance 1\ntap btnSelectDate\nadvance 1" },
+    { "tools", "tap btnshezhi\nadvance 2" },
+    { "almanac dates", "tap btnshezhi\nadvance 2\ntap entry102\nadvance 3" },
+    { "dream book", "tap btnshezhi\nadvance 2\ntap entry104\nadvance 2" },
+    { "dream category", "tap btnshezhi\nadvance 2\ntap entry104\nadvance 2\ntap btn1\nadvance 2" },
+    { "zodiac", "tap btnshezhi\nadvance 2\ntap entry106\nadvance 2" },
+    { "car limit", "tap btnshezhi\nadvance 2\ntap entry109\nadvance 3" },
+    { "unit conversion", "tap btnshezhi\nadvance 2\ntap entry110\nadvance 2" },
+    { "date calculation", "tap btnshezhi\nadvance 2\ntap entry111\nadvance 2\ntap getDateCount\nadvance 1" },
+    { "boy or girl", "tap btnshezhi\nadvance 2\ntap entry112\nadvance 2" },
+    { "star sign", "tap btnshezhi\nadvance 2\ntap entry113\nadvance 3" },
+    { "browser", "tap btnshezhi\nadvance 2\ntap entry115\nadvance 3" },
+    { "settings", "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1" },
+};
+
+TEST(TraditionalScript, EveryPageShowsItsTextsInTheTraditionalScript)
+{
+    for (const auto& visit : kVisits) {
+        SCOPED_TRACE(visit.page);
+        // Each page from a launch of its own, as the way back differs from page to page.
+        TraditionalRun run;
+        ASSERT_TRUE(run.harness->launch());
+        run.harness->advance(3);
+        std::istringstream steps(visit.steps);
+        std::ostringstream out;
+        ASSERT_TRUE(run.harness->runScript(steps, out)) << out.str();
+        std::string named;
+        for (const auto& text : simplifiedTexts(run.harness->dump()))
+            named += " \"" + text + "\"";
+        EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+    }
+}
+
+// The script chosen in the settings holds at once: the settings list under the detail page, the
+// notice time's value and the tools page below it, without leaving and reopening them.
+TEST(TraditionalScript, ChoosingTheTraditionalScriptTurnsTheOpenPagesAtOnce)
+{
+    TraditionalRun run(0);
+    ASSERT_TRUE(run.harness->launch());
+    run.harness->advance(3);
+    std::istringstream steps(
+        "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
+        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n"
+        "wheel 160 300 -20\nadvance 1");
+    std::ostringstream out;
+    ASSERT_TRUE(run.harness->runScript(steps, out)) << out.str();
+    ASSERT_EQ(QKGlobal::GetJTType(), 1);
+    std::string dump = run.harness->dump();
+    EXPECT_NE(dump.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << dump;
+    std::string named;
+    for (const auto& text : simplifiedTexts(dump))
+        named += " \"" + text + "\"";
+    EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The script of every text the program shows. The caption and description lists come in both
+// scripts already; everything else (texts built in code, downloaded content, settings values)
+// is converted on its way to the screen, so a whole page follows the setting at once.
+namespace QKGlobal {
+
+// Words the calendar writes the same in both scripts, where OpenCC's conversion would change
+// them: the branch 丑 (not 醜), the mansion 斗 (not 鬥), the stems of 年干 and 月干 (not 幹), 吃
+// as the Pengzu sayings write it, and words of the traditional lists that the conversion, run a
+// second time, would spoil (紀念 → 紀唸, 奧林匹克 → 奧林匹剋, 納采 → 納採). Reviewed one by one.
+inline constexpr std::array<std::string_view, 9> kKeptInTraditional { "丑", "斗", "年干", "月干", "吃", "紀念",
+    "奧林匹克", "納采", "念佛" };
+
+// The text as the traditional script writes it: OpenCC's conversion, the kept words left as they
+// are. A text OpenCC cannot convert comes back as given.
+std::string ToTraditionalScript(std::string_view text);
+// The text in the script the settings choose: as given in the simplified script.
+std::string TextInScript(std::string_view text);
+// Makes every text the views draw pass through TextInScript (the application, at start-up).
+void ShowTextsInScript();
+
+} // namespace QKGlobal
