@@ -195,8 +195,7 @@ TEST(TraditionalScript, ChoosingTheTraditionalScriptTurnsTheOpenPagesAtOnce)
     run.harness->advance(3);
     std::istringstream steps(
         "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
-        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n"
-        "wheel 160 300 -20\nadvance 1");
+        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1");
     std::ostringstream out;
     ASSERT_TRUE(run.harness->runScript(steps, out)) << out.str();
     ASSERT_EQ(QKGlobal::GetJTType(), 1);
