@@ -23,8 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,6 @@ struct TraditionalRun {
 // outside hidden views.
 std::vector<std::string> visibleTexts(const std::string& dump)
 {
-    static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     std::vector<std::string> texts;
     std::istringstream lines(dump);
     std::optional<std::size_t> hiddenBelow;
@@ -108,8 +108,19 @@ std::vector<std::string> visibleTexts(const std::string& dump)
             hiddenBelow = depth;
             continue;
         }
-        for (std::sregex_iterator it(details.begin(), details.end(), quoted), end; it != end; ++it)
-            texts.push_back((*it)[1]);
+        // Every quoted text of the details, a backslash escaping the character after it.
+        std::optional<std::string> open;
+        for (std::size_t i = 0; i < details.size(); ++i) {
+            char c = details[i];
+            if (open && c == '\\' && i + 1 < details.size())
+                *open += details[++i];
+            else if (c == '"' && open)
+                texts.push_back(*std::exchange(open, std::nullopt));
+            else if (c == '"')
+                open.emplace();
+            else if (open)
+                *open += c;
+        }
     }
     return texts;
 }
@@ -184,8 +195,7 @@ TEST(TraditionalScript, ChoosingTheTraditionalScriptTurnsTheOpenPagesAtOnce)
     run.harness->advance(3);
     std::istringstream steps(
         "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
-        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n"
-        "wheel 160 300 -20\nadvance 1");
+        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1");
     std::ostringstream out;
     ASSERT_TRUE(run.harness->runScript(steps, out)) << out.str();
     ASSERT_EQ(QKGlobal::GetJTType(), 1);
