@@ -187,7 +187,9 @@ HTTPClient::HTTPClient()
     // libcurl is opened and set up on the transfer thread, which lives as long as the client: the
     // launch goes on meanwhile, and requests sent before it is ready wait in the queue. Its global
     // set-up belongs to a thread that lasts: made on a worker (a program whose first fetch is a
-    // blocking one there), OpenSSL's start-up state would belong to that thread and be lost with it.
+    // blocking one there), OpenSSL's start-up state would belong to that thread and be lost with
+    // it. OpenSSL keeps one record of that start-up for the thread that made it until the process
+    // ends (cmake/lsan.supp).
     m_thread = std::thread([this] {
         initCurlOnce();
         {
@@ -196,6 +198,8 @@ HTTPClient::HTTPClient()
         }
         m_libraryReady.notify_all();
         serve();
+        // The per-thread state OpenSSL made for the set-up and the transfers goes with the thread.
+        OPENSSL_thread_stop();
     });
 }
 
