@@ -24,6 +24,7 @@
 #include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -99,6 +100,13 @@ Rect screenBounds()
 // Construction.
 
 QKRootViewController::QKRootViewController() = default;
+
+const std::shared_ptr<qk::ViewController>& QKRootViewController::portraitAdWallController()
+{
+    if (!m_portraitAdWallController)
+        makeAdWall();
+    return m_portraitAdWallController;
+}
 
 void QKRootViewController::makeAdWall()
 {
@@ -378,12 +386,13 @@ void QKRootViewController::viewDidLoad()
     scheduleDatabaseUpgrades();
     // Never shown, so not worth holding the first frame for.
     qk::afterNextFrame(qk::Owner(weak_from_this()), [this] {
-        makeAdWall();
         // The weather button is the main screen's own; its page then opens without decoding.
         SubsystemCalls::run(SubsystemCall::prepareWeatherPage);
         SubsystemCalls::run(SubsystemCall::prepareMemoList);
-        // The first frame's grid read its month by itself; the pages after it ask the whole book.
-        UserMemoIndex::prepare();
+        // The first frame's grid read its month by itself; the pages after it ask the whole book,
+        // read on the worker pool so that the main loop stays free to answer the first taps (a
+        // page that asks before the read ends waits for it instead of reading the book again).
+        qk::dispatchGlobal([] { UserMemoIndex::prepare(); });
     });
     qk::performAfterDelay(qk::Owner(weak_from_this()), qk::Seconds(8.0), [this] { showRatingPrompt(); });
     // A screen left open past midnight moves its today mark without being reloaded.

@@ -75,7 +75,9 @@ public:
     const std::optional<qk::Json>& weatherInfoDic() const { return m_weatherInfoDic; }
     const std::shared_ptr<qk::NativeAdClient>& nativeAd() const { return m_nativeAd; }
     const std::shared_ptr<qk::RequestQueue>& netWorkQueue() const { return m_netWorkQueue; }
-    const std::shared_ptr<qk::ViewController>& portraitAdWallController() const { return m_portraitAdWallController; }
+    // The recommended-apps page kept for the ad network, made when first asked: nothing shows it,
+    // so the launch does not build it.
+    const std::shared_ptr<qk::ViewController>& portraitAdWallController();
 
     // Actions of the screen's controls.
     void segmentAction(qk::SegmentedControl& sender);

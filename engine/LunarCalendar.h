@@ -21,13 +21,15 @@ struct LunarYear {
 
     constexpr int length() const { return monthStart[std::size_t(monthCount)]; }
     constexpr std::chrono::sys_days end() const { return newYear + std::chrono::days { length() }; }
-    // Month in sequence (1-based) holding the day `offset` days after the new year.
+    // Month in sequence (1-based) holding the day `offset` days after the new year (0 … length − 1).
     constexpr int monthAt(int offset) const
     {
-        // No month is longer than 30 days, so the day lies in month offset / 30 + 1 or a later one.
-        int month = offset / 30 + 1 < monthCount ? offset / 30 + 1 : monthCount;
-        while (month < monthCount && offset >= monthStart[std::size_t(month)])
-            ++month;
+        // Counted without a branch, as one pass over the month starts the compiler can do side by
+        // side: scattered days would make a search mispredict. In a year of twelve months the
+        // twelfth start is the year's length, which no day reaches.
+        int month = 1;
+        for (std::size_t k = 1; k <= 12; ++k)
+            month += offset >= monthStart[k] ? 1 : 0;
         return month;
     }
     // Sequence number of ordinary month `month` (1-12): a leap month before it takes a place.

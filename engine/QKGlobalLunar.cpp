@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 namespace QKGlobal {
@@ -50,6 +51,56 @@ std::optional<DateComponents> lunarToSolar(const LunarCalendar::Year& lunar, int
     return solarComponents(lunar.newYear + days { lunar.monthStart[std::size_t(sequence - 1)] + day - 1 });
 }
 
+// The years as the solar-to-lunar conversion reads them, packed small: days asked in scattered
+// order meet a year the cache does not hold at nearly every call, and the whole table fits the
+// first-level cache in this form.
+struct PackedYear {
+    std::int32_t newYear = 0; // days since 1970-01-01
+    std::int16_t leapMonth = 0;
+    std::array<std::int16_t, 14> monthStart {};
+};
+
+constexpr auto kPackedYears = [] {
+    std::array<PackedYear, std::size_t(LunarCalendar::LastYear - LunarCalendar::FirstYear + 1)> packed {};
+    for (int y = LunarCalendar::FirstYear; y <= LunarCalendar::LastYear; ++y) {
+        const LunarCalendar::Year& year = LunarCalendar::year(y);
+        PackedYear& to = packed[std::size_t(y - LunarCalendar::FirstYear)];
+        to.newYear = std::int32_t(year.newYear.time_since_epoch().count());
+        to.leapMonth = std::int16_t(year.leapMonth);
+        for (std::size_t m = 0; m < to.monthStart.size(); ++m)
+            to.monthStart[m] = std::int16_t(year.monthStart[m]);
+        // Past the last month the year's length stands in every place, so that a month's length is
+        // one start from the next.
+        for (std::size_t m = std::size_t(year.monthCount) + 1; m < to.monthStart.size(); ++m)
+            to.monthStart[m] = std::int16_t(year.length());
+    }
+    return packed;
+}();
+
+constexpr const PackedYear& packedYear(int lunarYear)
+{
+    return kPackedYears[std::size_t(lunarYear - LunarCalendar::FirstYear)];
+}
+
+// Every packed year agrees with the year it was packed from.
+constexpr bool packedYearsAgree()
+{
+    for (int y = LunarCalendar::FirstYear; y <= LunarCalendar::LastYear; ++y) {
+        const LunarCalendar::Year& year = LunarCalendar::year(y);
+        const PackedYear& packed = packedYear(y);
+        if (packed.newYear != year.newYear.time_since_epoch().count() || packed.leapMonth != year.leapMonth)
+            return false;
+        for (int m = 0; m < year.monthCount; ++m) {
+            if (packed.monthStart[std::size_t(m)] != year.monthStart[std::size_t(m)]
+                || packed.monthStart[std::size_t(m) + 1] - packed.monthStart[std::size_t(m)]
+                    != year.monthDays[std::size_t(m)])
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(packedYearsAgree());
+
 } // namespace
 
 std::optional<DateComponents> GetNLDate(int year, int month, int day)
@@ -60,17 +111,22 @@ std::optional<DateComponents> GetNLDate(int year, int month, int day)
     // A day past the end of its month rolls over within its year, and the new year falls in January
     // or February: the lunar year is the given year or the one before, with no calendar split of
     // the day count.
-    int lunarYear = *date < LunarCalendar::year(year).newYear ? year - 1 : year;
-    const LunarCalendar::Year& lunar = LunarCalendar::year(lunarYear);
-    int offset = int((*date - lunar.newYear).count());
-    int sequence = lunar.monthAt(offset);
-    bool leap = lunar.leapMonth && sequence == lunar.leapMonth + 1;
+    auto days = std::int32_t(date->time_since_epoch().count());
+    int lunarYear = days < packedYear(year).newYear ? year - 1 : year;
+    const PackedYear& lunar = packedYear(lunarYear);
+    int offset = days - lunar.newYear;
+    // The month in sequence, counted without a branch (see LunarCalendar::Year::monthAt).
+    int sequence = 1;
+    for (std::size_t k = 1; k <= 12; ++k)
+        sequence += offset >= lunar.monthStart[k] ? 1 : 0;
+    int start = lunar.monthStart[std::size_t(sequence - 1)];
+    int leapMonth = lunar.leapMonth;
     DateComponents result;
     result.year = lunarYear;
-    result.month = lunar.leapMonth && sequence > lunar.leapMonth ? sequence - 1 : sequence;
-    result.day = offset - lunar.monthStart[std::size_t(sequence - 1)] + 1;
-    result.hour = leap ? 1 : 0;
-    result.minute = lunar.monthDays[std::size_t(sequence - 1)] - 29;
+    result.month = leapMonth && sequence > leapMonth ? sequence - 1 : sequence;
+    result.day = offset - start + 1;
+    result.hour = leapMonth && sequence == leapMonth + 1 ? 1 : 0;
+    result.minute = lunar.monthStart[std::size_t(sequence)] - start - 29;
     return result;
 }
 

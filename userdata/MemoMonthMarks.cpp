@@ -17,19 +17,28 @@ std::string lastCharacter(const std::string& text)
 std::map<int, int> apply(
     std::vector<std::string>& texts, const std::map<int, std::vector<Entry>>& entriesByDay, Shown shown)
 {
-    std::map<int, int> marks;
+    std::vector<const Entry*> firstOfDay(texts.size(), nullptr);
     for (const auto& [day, entries] : entriesByDay) {
-        if (entries.empty() || day < 1 || day > static_cast<int>(texts.size()))
+        if (!entries.empty() && day >= 1 && day <= static_cast<int>(texts.size()))
+            firstOfDay[std::size_t(day - 1)] = &entries.front();
+    }
+    return apply(texts, firstOfDay, shown);
+}
+
+std::map<int, int> apply(std::vector<std::string>& texts, std::span<const Entry* const> firstOfDay, Shown shown)
+{
+    std::map<int, int> marks;
+    for (std::size_t index = 0; index < firstOfDay.size() && index < texts.size(); ++index) {
+        if (!firstOfDay[index])
             continue;
-        const Entry& first = entries.front();
+        int day = int(index) + 1;
+        const Entry& first = *firstOfDay[index];
         int k = first.kind;
-        std::string title = first.title;
-        if (title.empty() && k != 2 && k != 3)
-            title = first.content;
-        marks[day] = k > 0 ? 1 : 0;
+        marks.emplace_hint(marks.end(), day, k > 0 ? 1 : 0);
         if (!(k > 0 ? shown.important : shown.ordinary))
             continue;
-        std::string& text = texts[day - 1];
+        const std::string& title = first.title.empty() && k != 2 && k != 3 ? first.content : first.title;
+        std::string& text = texts[index];
         std::string suffix = lastCharacter(text);
         if (k < 1) {
             // An ordinary title never replaces another memo's title.

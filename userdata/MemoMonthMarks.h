@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,8 @@ struct Shown {
 // day marks: day → 1 when the day's first entry is of an important kind, else 0.
 std::map<int, int> apply(
     std::vector<std::string>& texts, const std::map<int, std::vector<Entry>>& entriesByDay, Shown shown);
+// The same from each day's first entry alone (index day − 1; null where the day holds none), which
+// is all that decides.
+std::map<int, int> apply(std::vector<std::string>& texts, std::span<const Entry* const> firstOfDay, Shown shown);
 
 } // namespace MemoMonthMarks

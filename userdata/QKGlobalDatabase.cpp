@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/DatabaseFile.h"
+#include "userdata/KeptRows.h"
 #include "userdata/UserFestivalIndex.h"
 
 #include <sqlite3.h>
@@ -55,6 +56,16 @@ Rows rowsOrLogged(qk::Result<Rows> result)
 }
 
 enum class FailureLog { Plain, WithCode };
+
+// After a commit to the user database through `connection`: the rows kept in memory of tables
+// these statements left alone stay current (a day's history of today leaves the memo book as read).
+void followCommit(SQLiteDatabase& connection, std::span<const std::string_view> statements)
+{
+    bool triggers = false;
+    auto asked = connection.eachRow(
+        "select 1 from sqlite_master where type='trigger' limit 1", {}, [&](sqlite3_stmt*) { triggers = true; });
+    KeptRowsOfTable::followCommitOf(statements, triggers || !asked);
+}
 
 bool exec(Database database, const std::string& sql, const SqlParameters& parameters, FailureLog failureLog)
 {
@@ -117,8 +128,14 @@ qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, c
     DatabaseFile& file = DatabaseFileOf(database);
     qk::Result<qk::Done> result { qk::Error {} };
     file.writes().sync([&] {
-        result = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
-            [&](SQLiteDatabase& connection) { return connection.run(sql, parameters); });
+        result = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
+            auto ran = connection.run(sql, parameters);
+            if (ran && database == Database::User) {
+                std::string_view statement = sql;
+                followCommit(connection, { &statement, 1 });
+            }
+            return ran;
+        });
     });
     return result;
 }
@@ -151,7 +168,7 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
     file.writes().sync([&] {
         outcome = file.withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
             result.completedStatements = 0;
-            return connection.transaction([&](SQLiteDatabase& db) {
+            auto committed = connection.transaction([&](SQLiteDatabase& db) {
                 for (const SqlStatement& each : statements) {
                     if (auto ran = db.run(each.sql, each.parameters); !ran) {
                         logFailure("保存失败", ran.error());
@@ -162,6 +179,14 @@ TransactionResult SaveTovazodezadDataBaseInTransaction(const std::vector<SqlStat
                 }
                 return true;
             });
+            if (committed) {
+                std::vector<std::string_view> texts;
+                texts.reserve(statements.size());
+                for (const SqlStatement& each : statements)
+                    texts.push_back(each.sql);
+                followCommit(connection, texts);
+            }
+            return committed;
         });
     });
     if (!outcome) {

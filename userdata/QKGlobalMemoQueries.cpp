@@ -352,31 +352,39 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
     auto first = UserMemoIndex::firstOfEachDay(year, month);
     qk::NSLogVerbose("备忘查询完成");
 
-    std::map<int, std::vector<MemoMonthMarks::Entry>> entries;
-    qk::NSLogVerbose("备忘循环开始！");
+    // Only each day's first entry decides: a memo before the imported calendar's entries.
     int dayCount = getDayCountOfaMonth(month, year);
-    for (int day = 1; day <= int(first.days.size()); ++day) {
-        if (const UserMemoIndex::Memo* memo = first.days[std::size_t(day - 1)])
-            entries[day].push_back({ static_cast<int>(memo->row.memoType), memo->row.title, memo->row.content });
+    std::vector<MemoMonthMarks::Entry> entries(first.days.size());
+    std::vector<const MemoMonthMarks::Entry*> firstOfDay(std::size_t(std::max(dayCount, 0)), nullptr);
+    qk::NSLogVerbose("备忘循环开始！");
+    for (std::size_t day = 0; day < first.days.size() && day < firstOfDay.size(); ++day) {
+        if (const BmemoRow* memo = first.days[day]) {
+            entries[day] = { static_cast<int>(memo->memoType), memo->title, memo->content };
+            firstOfDay[day] = &entries[day];
+        }
     }
     qk::NSLogVerbose("备忘循环结束！");
 
+    std::vector<MemoMonthMarks::Entry> imported;
     if (isSystemCalNum() == 1) {
         // This table keeps its months 1-based.
+        imported.reserve(std::size_t(dayCount) * 2);
         for (auto [type, kind] : { std::pair { 6, 0 }, std::pair { 7, 2 } }) {
-            auto imported = SelectVireCalendarBySql(
+            auto rows = SelectVireCalendarBySql(
                 "select title, sdate from systemBmemo where syear=?1 and smonth=?2 and memo_type="
                     + std::to_string(type),
                 2, { std::int64_t(year), std::int64_t(month) });
-            for (const auto& row : imported) {
+            for (const auto& row : rows) {
                 int day = std::atoi(row[1].c_str());
-                if (day >= 1 && day <= dayCount)
-                    entries[day].push_back({ kind, row[0], {} });
+                if (day >= 1 && day <= dayCount && !firstOfDay[std::size_t(day - 1)]) {
+                    imported.push_back({ kind, row[0], {} });
+                    firstOfDay[std::size_t(day - 1)] = &imported.back();
+                }
             }
         }
     }
 
-    auto marks = MemoMonthMarks::apply(texts, entries, shown);
+    auto marks = MemoMonthMarks::apply(texts, firstOfDay, shown);
     qk::NSLogVerbose("备忘遍历完成");
     return marks;
 }

@@ -52,7 +52,7 @@ struct Index {
     std::array<std::vector<std::size_t>, 13> byLunarMonth; // yearly lunar date
 };
 
-KeptRows<Index> s_kept;
+KeptRows<Index> s_kept { "bmemo" };
 
 qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
 {

@@ -28,11 +28,34 @@ struct AheadRows {
     std::vector<std::shared_ptr<const OneOff>> memos;
 };
 
-// How many months of one-off memos are kept: a year either side of the month on screen is what
-// the grid's paging reaches soon.
-constexpr std::size_t kMonthsKept = 25;
+// How many months' first one-off memos are kept: ten years either side of the month on screen,
+// at most one memo a day each, so that paging through the years of a busy book asks the file
+// once per month.
+constexpr std::size_t kMonthsKept = 241;
+
+// A one-off memo that is the first of its day (in the order of creation), as the grid marks it.
+struct OneOffFirst {
+    long long order = 0; // as orderOf
+    BmemoRow row;
+};
+using OneOffFirsts = std::vector<std::shared_ptr<const OneOffFirst>>; // day 1 first; null where none
 // What lies ahead is read from the start of the day asked and serves a week of later asks.
 constexpr std::int64_t kAheadServes = 7 * 86400;
+
+// What the month window asks of a repeating memo, side by side for all of them: the grid's walk
+// through the years tests every memo against month after month, most of them before its start.
+struct Candidate {
+    MemoCycle cycle = MemoCycle::Once;
+    qk::CivilDate start;
+    std::int64_t lastTimeSet = 0;
+    int lunarMonth = 0;
+    int lunarDay = 0;
+
+    static Candidate of(const BmemoRow& row)
+    {
+        return { row.cycle, row.start, row.lastTimeSet, row.lunarStart.month, row.lunarStart.day };
+    }
+};
 
 struct Index {
     // Every memo but the one-off ones, in the order of createtime; shared, so that a change copies
@@ -48,12 +71,28 @@ struct Index {
     // commit, so they never outlive the version they were read from, but a commit of ours
     // carries them over with its row applied.
     mutable std::mutex lock;
-    // By year * 12 + month - 1, each in the order of createtime.
-    mutable std::map<int, std::shared_ptr<const MemoList>> months;
+    // By monthKey: the first one-off memo of each day of the month (day 1 first), what the grid's
+    // marks need of them.
+    mutable std::map<int, std::shared_ptr<const OneOffFirsts>> firsts;
     mutable std::shared_ptr<const AheadRows> ahead;
+    // The candidates of `memos`, in their order, made when the grid first asks.
+    mutable std::shared_ptr<const std::vector<Candidate>> candidates;
 };
 
-KeptRows<Index> s_kept;
+std::shared_ptr<const std::vector<Candidate>> candidatesOf(const Index& index)
+{
+    std::lock_guard guard(index.lock);
+    if (!index.candidates) {
+        auto candidates = std::make_shared<std::vector<Candidate>>();
+        candidates->reserve(index.memos.size());
+        for (const auto& memo : index.memos)
+            candidates->push_back(Candidate::of(memo->row));
+        index.candidates = std::move(candidates);
+    }
+    return index.candidates;
+}
+
+KeptRows<Index> s_kept { "bmemo" };
 
 // Rows of a rule without a day test (nth weekday, unknown values) are kept too: the memo list
 // shows them.
@@ -192,29 +231,63 @@ std::vector<Memo> oneOffMemos(int year, int month, int first, int last)
         { std::int64_t(year), std::int64_t(month - 1), std::int64_t(first), std::int64_t(last) });
 }
 
-// The month's one-off memos, kept in the index once read.
-std::shared_ptr<const MemoList> oneOffOfMonth(const Index& index, int year, int month)
+// The first one-off memo of each day of the month, read through the index by rule and start day:
+// only the first row of each day is decoded.
+std::shared_ptr<const OneOffFirsts> readOneOffFirsts(int year, int month)
+{
+    int dayCount = QKGlobal::getDayCountOfaMonth(month, year);
+    auto firsts = std::make_shared<OneOffFirsts>(std::size_t(dayCount));
+    // Repeated rows change no day's first, so they need no distinct.
+    auto read = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                        return database.eachRow("select * from bmemo where cycle=0 and syear=?1 and smonth=?2 and "
+                                                "sdate between 1 and ?3 and country=0 order by createtime",
+                            { std::int64_t(year), std::int64_t(month - 1), std::int64_t(dayCount) },
+                            [&](sqlite3_stmt* statement) {
+                                // A day that has its first already needs no more of its rows (a
+                                // day stored as text is decoded to be sure where it falls).
+                                if (sqlite3_column_type(statement, BmemoColumn::sdate) == SQLITE_INTEGER) {
+                                    int day = sqlite3_column_int(statement, BmemoColumn::sdate);
+                                    if (day >= 1 && day <= dayCount && (*firsts)[std::size_t(day - 1)])
+                                        return;
+                                }
+                                auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
+                                auto row = BmemoRow::fromColumns(columns);
+                                if (!row || row->start.year != year || row->start.month != month
+                                    || !within(row->start.day, 1, dayCount))
+                                    return;
+                                auto& first = (*firsts)[std::size_t(row->start.day - 1)];
+                                if (!first)
+                                    first = std::make_shared<const OneOffFirst>(OneOffFirst {
+                                        qk::intValue(columns[BmemoColumn::createtime]), std::move(*row) });
+                            });
+                    });
+    if (!read)
+        return nullptr;
+    return firsts;
+}
+
+// The month's first one-off memos, kept in the index once read; null when they cannot be read.
+std::shared_ptr<const OneOffFirsts> oneOffFirstsOf(const Index& index, int year, int month)
 {
     int key = monthKey(year, month);
-    if (!index.oneOffMonths.contains(key)) {
-        static const auto kNone = std::make_shared<const MemoList>();
-        return kNone;
-    }
+    if (!index.oneOffMonths.contains(key))
+        return nullptr;
     {
         std::lock_guard guard(index.lock);
-        if (auto found = index.months.find(key); found != index.months.end())
+        if (auto found = index.firsts.find(key); found != index.firsts.end())
             return found->second;
     }
-    auto list = std::make_shared<MemoList>();
-    for (Memo& memo : oneOffMemos(year, month, 1, QKGlobal::getDayCountOfaMonth(month, year)))
-        list->push_back(std::make_shared<const Memo>(std::move(memo)));
+    auto firsts = readOneOffFirsts(year, month);
+    if (!firsts)
+        return nullptr;
     std::lock_guard guard(index.lock);
-    auto [at, added] = index.months.emplace(key, std::move(list));
+    auto [at, added] = index.firsts.emplace(key, std::move(firsts));
     // The month farthest from this one makes room.
-    while (index.months.size() > kMonthsKept) {
-        auto farthest = std::max_element(index.months.begin(), index.months.end(),
+    while (index.firsts.size() > kMonthsKept) {
+        auto farthest = std::max_element(index.firsts.begin(), index.firsts.end(),
             [key](const auto& a, const auto& b) { return std::abs(a.first - key) < std::abs(b.first - key); });
-        index.months.erase(farthest);
+        index.firsts.erase(farthest);
     }
     return at->second;
 }
@@ -302,7 +375,7 @@ std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second
 // The month's one-off memos and its repeating candidates, merged in the order of creation.
 struct MonthHolder {
     std::shared_ptr<const Index> index;
-    std::shared_ptr<const MemoList> oneOff;
+    MemoList oneOff;
 };
 
 // The kept rows after one row of that creation second changed: `read` holds what the row is now
@@ -318,17 +391,13 @@ std::shared_ptr<const Index> withRowChanged(const Index& before, std::int64_t cr
     }
     {
         std::lock_guard guard(before.lock);
-        after->months = before.months;
+        after->firsts = before.firsts;
         after->ahead = before.ahead;
     }
-    auto isChanged = [createSecond](const auto& memo) { return memo->row.createSecond == createSecond; };
-    for (auto& [key, list] : after->months) {
-        if (std::any_of(list->begin(), list->end(), isChanged)) {
-            auto kept = std::make_shared<MemoList>(*list);
-            std::erase_if(*kept, isChanged);
-            list = std::move(kept);
-        }
-    }
+    auto isChanged = [createSecond](const auto& memo) { return memo && memo->row.createSecond == createSecond; };
+    // A month whose first of a day the row was is read again when next asked: what follows it
+    // that day is not kept.
+    std::erase_if(after->firsts, [&](const auto& month) { return std::ranges::any_of(*month.second, isChanged); });
     std::shared_ptr<AheadRows> ahead;
     if (after->ahead && std::any_of(after->ahead->memos.begin(), after->ahead->memos.end(), isChanged)) {
         ahead = std::make_shared<AheadRows>(*after->ahead);
@@ -346,14 +415,17 @@ std::shared_ptr<const Index> withRowChanged(const Index& before, std::int64_t cr
         }
         after->oneOffMonths.insert(monthKey(
             qk::intValue(memo->columns[BmemoColumn::syear]), qk::intValue(memo->columns[BmemoColumn::smonth]) + 1));
-        auto month = after->months.find(monthKey(row.start.year, row.start.month));
-        if (month != after->months.end()
-            && within(row.start.day, 1, QKGlobal::getDayCountOfaMonth(row.start.month, row.start.year))) {
-            auto list = std::make_shared<MemoList>(*month->second);
-            auto at = std::upper_bound(
-                list->begin(), list->end(), memo, [](const auto& a, const auto& b) { return earlier(*a, *b); });
-            list->insert(at, memo);
-            month->second = std::move(list);
+        // The row becomes the first of its day when it is earlier than the day's first (a row
+        // of the same order as the first comes after it, as the month query steps them).
+        auto month = after->firsts.find(monthKey(row.start.year, row.start.month));
+        if (month != after->firsts.end() && within(row.start.day, 1, int(month->second->size()))) {
+            const auto& first = (*month->second)[std::size_t(row.start.day - 1)];
+            if (!first || orderOf(*memo) < first->order) {
+                auto firsts = std::make_shared<OneOffFirsts>(*month->second);
+                (*firsts)[std::size_t(row.start.day - 1)]
+                    = std::make_shared<const OneOffFirst>(OneOffFirst { orderOf(*memo), row });
+                month->second = std::move(firsts);
+            }
         }
         // Past what a limited read holds, the row waits for the next read.
         bool held = after->ahead && row.startSecond > after->ahead->after
@@ -390,7 +462,8 @@ public:
         m_next = m_lunarMonth == 12 ? 1 : m_lunarMonth + 1;
     }
 
-    bool admits(const BmemoRow& row) const
+    bool admits(const BmemoRow& row) const { return admits(Candidate::of(row)); }
+    bool admits(const Candidate& row) const
     {
         if (!hasDayTest(row.cycle) || row.start > m_lastDay
             || (row.lastTimeSet != 0 && row.lastTimeSet < m_firstSecond))
@@ -401,8 +474,8 @@ public:
         case MemoCycle::Yearly:
             return row.start.month == m_month && within(row.start.day, 1, m_dayCount);
         case MemoCycle::LunarYearly: {
-            int m = row.lunarStart.month;
-            return (m == m_previous || m == m_lunarMonth || m == m_next) && within(row.lunarStart.day, 1, 30);
+            int m = row.lunarMonth;
+            return (m == m_previous || m == m_lunarMonth || m == m_next) && within(row.lunarDay, 1, 30);
         }
         default:
             return true;
@@ -497,7 +570,9 @@ UserMemoIndex::FirstOfDays firstOfDaysRead(int year, int month)
         return found; // as a month whose rows cannot be read
     for (; once != oneOff.end() && !marks.complete(); ++once)
         offer(*once);
-    found.days = std::move(marks.days);
+    found.days.reserve(marks.days.size());
+    for (const Memo* memo : marks.days)
+        found.days.push_back(memo ? &memo->row : nullptr);
     found.keep = std::move(kept);
     return found;
 }
@@ -512,14 +587,17 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
         return found;
     auto holder = std::make_shared<MonthHolder>();
     holder->index = index;
-    holder->oneOff = oneOffOfMonth(*index, year, month);
+    if (index->oneOffMonths.contains(monthKey(year, month))) {
+        for (Memo& memo : oneOffMemos(year, month, 1, QKGlobal::getDayCountOfaMonth(month, year)))
+            holder->oneOff.push_back(std::make_shared<const Memo>(std::move(memo)));
+    }
     const MonthWindow window(year, month);
     std::vector<const Memo*> repeating;
     for (const auto& memo : index->memos) {
         if (window.admits(memo->row))
             repeating.push_back(memo.get());
     }
-    const MemoList& oneOff = *holder->oneOff;
+    const MemoList& oneOff = holder->oneOff;
     found.memos.reserve(oneOff.size() + repeating.size());
     auto once = oneOff.begin();
     for (const Memo* memo : repeating) {
@@ -538,15 +616,33 @@ UserMemoIndex::FirstOfDays UserMemoIndex::firstOfEachDay(int year, int month)
     if (s_kept.empty())
         return firstOfDaysRead(year, month);
     FirstOfDays found;
-    auto rows = ofMonth(year, month);
+    auto index = current();
+    if (!index)
+        return found;
+    // The first repeating memo of each day, in the order of creation ...
     DayMarks marks(year, month);
-    for (const Memo* memo : rows.memos) {
-        if (marks.complete())
+    const MonthWindow window(year, month);
+    auto candidates = candidatesOf(*index);
+    for (std::size_t i = 0; i < candidates->size(); ++i) {
+        if (window.admits((*candidates)[i]) && marks.offer(*index->memos[i]) && marks.complete())
             break;
-        marks.offer(*memo);
     }
-    found.days = std::move(marks.days);
-    found.keep = std::move(rows.keep);
+    found.days.assign(marks.days.size(), nullptr);
+    for (std::size_t day = 0; day < marks.days.size(); ++day) {
+        if (marks.days[day])
+            found.days[day] = &marks.days[day]->row;
+    }
+    // ... unless the day's first one-off memo was made before it: the month as ofMonth merges it.
+    auto firsts = oneOffFirstsOf(*index, year, month);
+    if (firsts) {
+        for (std::size_t day = 0; day < found.days.size() && day < firsts->size(); ++day) {
+            const auto& once = (*firsts)[day];
+            if (once && (!marks.days[day] || once->order < orderOf(*marks.days[day])))
+                found.days[day] = &once->row;
+        }
+    }
+    found.keep = std::make_shared<std::pair<std::shared_ptr<const Index>, std::shared_ptr<const OneOffFirsts>>>(
+        std::move(index), std::move(firsts));
     return found;
 }
 

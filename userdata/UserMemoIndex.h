@@ -33,10 +33,11 @@ public:
 
     // The first of the month's rows (in the order of ofMonth) that occurs on each day: what the
     // grid marks. While nothing is kept (at launch) the month is read by itself, stopping once
-    // every day has its memo, so that the first frame needs no read of the whole book.
+    // every day has its memo, so that the first frame needs no read of the whole book. Once the
+    // book is kept, only the first one-off memo of each day is read and kept, by month.
     struct FirstOfDays {
         std::shared_ptr<const void> keep; // holds the rows below
-        std::vector<const Memo*> days; // day 1 first; null where none occurs
+        std::vector<const BmemoRow*> days; // day 1 first; null where none occurs
     };
     static FirstOfDays firstOfEachDay(int year, int month);
 

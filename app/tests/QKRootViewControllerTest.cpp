@@ -1055,13 +1055,17 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
         SCOPED_TRACE(wall);
         MainScreenStage stage;
         ASSERT_TRUE(stage.launch());
-        // The never-shown wall page made with the screen.
+        // The never-shown wall page is not built by the launch, only once something asks for it.
+        EXPECT_TRUE(std::none_of(stage.opened.begin(), stage.opened.end(),
+            [](const auto& opened) { return opened.page == "AWTableViewController"; }));
+        auto wallPage = stage.root().portraitAdWallController();
         ASSERT_FALSE(stage.opened.empty());
-        EXPECT_EQ(stage.opened[0].page, "AWTableViewController");
-        EXPECT_EQ(stage.opened[0].as<AWTableViewControllerArguments>().publisherId, QKRootViewController::kPublisherId);
-        EXPECT_EQ(
-            stage.opened[0].as<AWTableViewControllerArguments>().placementId, QKRootViewController::kWallPlacementId);
-        EXPECT_EQ(stage.root().portraitAdWallController(), stage.opened[0].controller);
+        const auto& made = stage.opened.back();
+        EXPECT_EQ(made.page, "AWTableViewController");
+        EXPECT_EQ(made.as<AWTableViewControllerArguments>().publisherId, QKRootViewController::kPublisherId);
+        EXPECT_EQ(made.as<AWTableViewControllerArguments>().placementId, QKRootViewController::kWallPlacementId);
+        EXPECT_EQ(wallPage, made.controller);
+        EXPECT_EQ(stage.root().portraitAdWallController(), wallPage);
         stage.opened.clear();
 
         stage.app->wall = wall;

@@ -1,4 +1,5 @@
 #include "userdata/BmemoStore.h"
+#include "userdata/HistoryDataBase.h"
 #include "userdata/MemoMonthMarks.h"
 #include "userdata/MemoRules.h"
 #include "userdata/QKGlobalMemoQueries.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -165,7 +167,7 @@ TEST_F(MemoQueriesTest, FirstMemoOfEachDayReadAloneMatchesTheKeptMonth)
     auto titlesOf = [](const UserMemoIndex::FirstOfDays& first) {
         std::vector<std::string> found;
         for (const auto* memo : first.days)
-            found.push_back(memo ? memo->row.title : "");
+            found.push_back(memo ? memo->title : "");
         return found;
     };
     int marked = 0, empty = 0;
@@ -691,5 +693,146 @@ TEST(UserMemoIndex, KeptOneOffMemosFollowTheStoreAndEqualAFreshRead)
     // Asked from an earlier second than what is kept: read again from there.
     EXPECT_EQ(aheadOf(at(2026, 3, 4, 12).date()),
         (std::vector<std::string> { "1700000020000 april", "1700000001000 added" }));
+    UserMemoIndex::forget();
+}
+
+namespace {
+
+// The title the grid marks on each day of the month, day 1 first ("" where none).
+std::vector<std::string> markedTitles(int year, int month)
+{
+    std::vector<std::string> found;
+    for (const BmemoRow* memo : UserMemoIndex::firstOfEachDay(year, month).days)
+        found.push_back(memo ? memo->title : "");
+    return found;
+}
+
+} // namespace
+
+// The grid's marks of a month follow each change of the store day by day, from the kept first
+// one-off memo of each day: a memo made earlier than a day's first takes its place, one made
+// later does not, and a deleted or moved first leaves the day to the next memo. After every change
+// the marks equal those of the book read afresh.
+TEST(UserMemoIndex, MonthMarksFollowEachChangeOfTheStore)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    // 2026-03-04, 11, 18 and 25 are Wednesdays.
+    auto weekly = memoRow("weekly", 1700000010, at(2026, 3, 4, 8), MemoCycle::Weekly);
+    auto later = memoRow("later", 1700000020, at(2026, 3, 11, 9), MemoCycle::Once);
+    auto quiet = memoRow("quiet", 1700000030, at(2026, 3, 12, 9), MemoCycle::Once);
+    for (const auto& row : { weekly, later, quiet })
+        ASSERT_TRUE(BmemoStore::insert(row).saved());
+    UserMemoIndex::forget();
+    UserMemoIndex::prepare();
+
+    auto markedOn = [](int day) { return markedTitles(2026, 3)[std::size_t(day - 1)]; };
+    auto keptEqualsFresh = [](const char* step) {
+        auto kept = markedTitles(2026, 3);
+        UserMemoIndex::forget();
+        UserMemoIndex::prepare();
+        EXPECT_EQ(kept, markedTitles(2026, 3)) << step;
+    };
+    EXPECT_EQ(markedOn(11), "weekly");
+    EXPECT_EQ(markedOn(12), "quiet");
+
+    struct Change {
+        const char* step;
+        std::function<BmemoStore::Result()> make;
+        int day;
+        const char* marked;
+    };
+    auto first = memoRow("first", 1700000001, at(2026, 3, 11, 6), MemoCycle::Once);
+    auto second = memoRow("second", 1700000002, at(2026, 3, 12, 6), MemoCycle::Once);
+    auto last = memoRow("last", 1700000040, at(2026, 3, 12, 7), MemoCycle::Once);
+    auto moved = second;
+    moved.start = { 2026, 3, 20 };
+    moved.startSecond = static_cast<std::int64_t>(at(2026, 3, 20, 6).date().timeIntervalSince1970());
+    const Change changes[] = {
+        { "made before the weekly memo", [&] { return BmemoStore::insert(first); }, 11, "first" },
+        { "made before the day's one-off", [&] { return BmemoStore::insert(second); }, 12, "second" },
+        { "made after the day's first", [&] { return BmemoStore::insert(last); }, 12, "second" },
+        { "the first deleted", [&] { return BmemoStore::remove(first.createSecond); }, 11, "weekly" },
+        { "the first moved away", [&] { return BmemoStore::update(moved); }, 12, "quiet" },
+        { "moved onto an empty day", [&] { return BmemoStore::update(moved); }, 20, "second" },
+        { "the weekly memo deleted", [&] { return BmemoStore::remove(weekly.createSecond); }, 11, "later" },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.step);
+        markedTitles(2026, 3); // the month's firsts kept before the change
+        ASSERT_TRUE(change.make().saved());
+        EXPECT_EQ(markedOn(change.day), change.marked);
+        keptEqualsFresh(change.step);
+    }
+    UserMemoIndex::forget();
+}
+
+// A commit of the program that writes no memo row (the day's history of today, another table)
+// leaves the memo book as it was read; one that writes bmemo, one of another connection, or one
+// where a trigger may write any table has it read again, and what changed shows.
+TEST(UserMemoIndex, OnlyACommitThatMayWriteMemosHasTheBookReadAgain)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    ASSERT_TRUE(BmemoStore::insert(memoRow("weekly", 1700000010, at(2026, 3, 4, 8), MemoCycle::Weekly)).saved());
+    auto daily = memoRow("daily", 1700000005, at(2026, 3, 1, 7), MemoCycle::Daily);
+    auto insertDaily = [&] {
+        std::string sql = "insert into bmemo values(?1";
+        for (int i = 2; i <= BmemoColumn::Count; ++i)
+            sql += ",?" + std::to_string(i);
+        return sql + ")";
+    }();
+    std::int64_t historyID = 1;
+    auto history = [&] {
+        return HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(
+            { { historyID++, "0311", "title", "content", "url", "picture", 1 } });
+    };
+
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        bool readAgain;
+    };
+    const Case cases[] = {
+        { "history of today", history, false },
+        { "another table", [] { return QKGlobal::SaveTovazodezadDataBase("create table notes_cache (x)"); }, false },
+        { "another table in a transaction",
+            [] {
+                return QKGlobal::SaveTovazodezadDataBaseInTransaction(
+                    { { "insert into notes_cache values (1)", {} }, { "insert into notes_cache values (2)", {} } })
+                    .committed;
+            },
+            false },
+        { "a memo row", [&] { return QKGlobal::SaveTovazodezadDataBase(insertDaily, daily.parameters()); }, true },
+        { "another connection",
+            [] {
+                fixture::execute(QKGlobal::UserDatabasePath(), "insert into notes_cache values (3)");
+                return true;
+            },
+            true },
+        { "a trigger made",
+            [] {
+                return QKGlobal::SaveTovazodezadDataBase("create trigger copy_note after insert on notes_cache begin "
+                                                         "update bmemo set title='renamed' where title='weekly'; end");
+            },
+            true },
+        { "another table with a trigger in the schema",
+            [] { return QKGlobal::SaveTovazodezadDataBase("insert into notes_cache values (4)"); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = UserMemoIndex::kept();
+        ASSERT_TRUE(before.memos);
+        ASSERT_TRUE(c.write());
+        auto after = UserMemoIndex::kept();
+        ASSERT_TRUE(after.memos);
+        EXPECT_EQ(after.memos != before.memos, c.readAgain);
+    }
+    // What the commits wrote shows: the daily memo, and the weekly one renamed by the trigger.
+    EXPECT_EQ(dayTitles(2026, 3, 11), (std::vector<std::string> { "daily", "renamed" }));
     UserMemoIndex::forget();
 }
