@@ -1,9 +1,11 @@
 // The unit converters reached from the main screen: 设置, the tools page, entry 110, the hub and
 // each converter: a value typed, Done, the other fields filled, back.
 #include "MainScreenStage.h"
+#include "pages/MyAlertView.h"
 #include "pages/Subsystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -143,6 +145,29 @@ TEST(UnitConverterFlow, TheLengthPageTakesSignedDecimalsFromTheKeysAndTheHostKey
         ASSERT_TRUE(tap(key)) << key;
     EXPECT_EQ(text(13), "1.5");
     EXPECT_EQ(text(11), "0.015");
+
+    // Two points, or a lone sign, are no number: the page says so and converts nothing; the
+    // field keeps what was typed for the user to mend.
+    for (std::vector<const char*> keys : { std::vector { "key-1", "key-.", "key-2", "key-.", "key-3" },
+             std::vector { "key--" }, std::vector { "key-." } }) {
+        ASSERT_TRUE(tap("textfieldNiMi"));
+        clear();
+        std::string typed;
+        for (const char* key : keys) {
+            ASSERT_TRUE(tap(key)) << key;
+            typed += std::string(key).substr(4);
+        }
+        ASSERT_TRUE(tap("key-done"));
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(text(13), typed);
+        EXPECT_EQ(text(11), "0.015");
+        auto* notice = dynamic_cast<MyAlertView*>(stage.harness->find("refusalNotice"));
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->messageLabel()->text(), "请输入一个数");
+        stage.harness->saveScreenshot("converters-length-not-a-number");
+        stage.harness->advance(2); // the notice fades
+        EXPECT_FALSE(stage.harness->find("refusalNotice"));
+    }
 }
 
 TEST(UnitConverterFlow, TheHubMarksTheChosenEntryAndEachTapMakesAFreshPage)

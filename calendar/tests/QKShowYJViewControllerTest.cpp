@@ -284,7 +284,7 @@ TEST_F(DayPageTest, MemoRowsOpenTheirEditorsAndARefreshDropsEvents)
     std::size_t before = rows.size();
     page->RefreshListData(1590200);
     EXPECT_EQ(page->yiJiTableDataSourceArray.size(), before - 1);
-    EXPECT_EQ(page->riziTableView->frame().height(), double(before - 1) * 50 + 10);
+    EXPECT_EQ(page->riziTableView->frame().height(), double(before - 1) * QKShowYJViewController::kListRowHeight + 10);
 }
 
 TEST_F(DayPageTest, FestivalRowsOpenTheirPages)

@@ -101,7 +101,7 @@ constexpr std::size_t kDeepestStyle = 16;
 // out alone, cut at a line break where there is one and else at a blank.
 constexpr std::size_t kBlockBytes = 4096;
 constexpr std::size_t kBlockLines = 64;
-constexpr std::size_t kLongestBlockBytes = 4 * kBlockBytes;
+constexpr std::size_t kLongestBlockBytes = 2 * kBlockBytes;
 
 const double kHeadingSizes[] = { 32, 24, 19, 16, 13, 11 };
 const double kFontSizes[] = { 10, 13, 16, 18, 24, 32, 48 };
@@ -405,12 +405,87 @@ std::string withEndBreaksAsBreaks(std::string_view html)
     return out;
 }
 
+// The HTML parser gives up on a page whose elements nest deeper than its limit (256), leaving it
+// blank. Tags nested deeper than this are left out before parsing: their text stays, their
+// styling goes.
+constexpr int kDeepestTag = 200;
+
+std::string withDeepTagsDropped(std::string_view html)
+{
+    static constexpr std::string_view kVoid[] = { "area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+        "meta", "param", "source", "track", "wbr" };
+    // Elements whose end tag a page may leave out are not counted: unclosed, they would add up.
+    static constexpr std::string_view kOptionalEnd[] = { "body", "caption", "colgroup", "dd", "dt", "head", "html",
+        "li", "optgroup", "option", "p", "rp", "rt", "tbody", "td", "tfoot", "th", "thead", "tr" };
+    std::string out;
+    out.reserve(html.size());
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            std::size_t next = html.find('<', i);
+            next = next == std::string_view::npos ? html.size() : next;
+            out.append(html.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        // The tag's end, past quoted attribute values.
+        std::size_t end = i + 1;
+        char quote = 0;
+        while (end < html.size() && (quote || html[end] != '>')) {
+            if (quote && html[end] == quote)
+                quote = 0;
+            else if (!quote && (html[end] == '"' || html[end] == '\''))
+                quote = html[end];
+            ++end;
+        }
+        std::string_view tag = html.substr(i, std::min(end + 1, html.size()) - i);
+        i = std::min(end + 1, html.size());
+        bool closing = tag.size() > 1 && tag[1] == '/';
+        std::size_t nameStart = closing ? 2 : 1;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd])))
+            ++nameEnd;
+        std::string name = lower(std::string(tag.substr(nameStart, nameEnd - nameStart)));
+        bool element = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]));
+        bool selfClosing = tag.size() > 2 && tag[tag.size() - 2] == '/';
+        auto among
+            = [&](const auto& names) { return std::find(std::begin(names), std::end(names), name) != std::end(names); };
+        if (!element || selfClosing || among(kVoid) || among(kOptionalEnd)) {
+            out.append(tag); // comments, doctypes, elements without content and uncounted ones
+            continue;
+        }
+        if (!closing && (name == "script" || name == "style")) {
+            // Their text is no markup: copied as it stands up to their end tag.
+            std::size_t stop = i;
+            while ((stop = html.find("</", stop)) != std::string_view::npos
+                && lower(std::string(html.substr(stop + 2, name.size()))) != name)
+                stop += 2;
+            stop = stop == std::string_view::npos ? html.size() : stop;
+            out.append(tag);
+            out.append(html.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (closing) {
+            if (depth <= kDeepestTag)
+                out.append(tag);
+            depth = std::max(0, depth - 1);
+        } else {
+            ++depth;
+            if (depth <= kDeepestTag)
+                out.append(tag);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 HtmlDocument HtmlDocument::parse(std::string_view source)
 {
     HtmlDocument document;
-    std::string html = withEndBreaksAsBreaks(source);
+    std::string html = withDeepTagsDropped(withEndBreaksAsBreaks(source));
     htmlDocPtr doc = htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8",
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (!doc)

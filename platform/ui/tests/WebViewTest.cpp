@@ -202,12 +202,12 @@ TEST(HtmlDocument, ReadsTheTagsPagesUseAndIgnoresTheRest)
         EXPECT_EQ(resolveURL(u.base, u.reference), u.resolved);
 }
 
-// Text nested deeper than the styles a reader can tell apart keeps its words: only the styling
-// past the limit goes.
+// Text nested deeper than the HTML parser's limit (256) or the styles a reader can tell apart keeps
+// its words: only the styling past the limit goes, not the page.
 TEST(HtmlDocument, TextNestedDeeperThanTheStylesStaysOnThePage)
 {
     for (const char* tag : { "b", "span style='color:red'", "font color=blue", "div", "i", "a href=x" }) {
-        for (int depth : { 15, 16, 17, 40, 200 }) {
+        for (int depth : { 15, 16, 17, 40, 200, 256, 300, 3000 }) {
             SCOPED_TRACE(std::string(tag) + " × " + std::to_string(depth));
             std::string name = std::string(tag).substr(0, std::string(tag).find(' '));
             std::string html = "<html><body>";
@@ -223,6 +223,8 @@ TEST(HtmlDocument, TextNestedDeeperThanTheStylesStaysOnThePage)
             ASSERT_FALSE(document.blocks().empty());
             EXPECT_GT(document.blocks()[0].frame.height(), 10) << document.blocks()[0].markup;
             EXPECT_GT(height, 20);
+            if (name == "b")
+                EXPECT_NE(document.blocks()[0].markup.find("weight=\"bold\""), std::string::npos);
         }
     }
 }
