@@ -319,12 +319,12 @@ TEST_F(BackupArchiveTest, AZipBombIsRefusedOnWhatItDeclaresBeforeInflating)
         BackupArchive::ExtractLimits limits;
         const char* said; // empty: accepted
     } cases[] = {
-        { "more bytes than allowed", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }), { .maxBytes = 1 << 20 },
-            "declares more than 1048576 unpacked bytes" },
-        { "packed too tight", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }), { .ratioFrom = 1 << 20 },
-            "declares 3145728 bytes packed into" },
-        { "texts pack far less", makeZip({ { "ok.txt", "fine" }, { "text.txt", text } }), { .ratioFrom = 1 << 20 },
-            "" },
+        { "more bytes than allowed", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "big.zip"),
+            { .maxBytes = 1 << 20 }, "declares more than 1048576 unpacked bytes" },
+        { "packed too tight", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "tight.zip"),
+            { .ratioFrom = 1 << 20 }, "declares 3145728 bytes packed into" },
+        { "texts pack far less", makeZip({ { "ok.txt", "fine" }, { "text.txt", text } }, false, "text.zip"),
+            { .ratioFrom = 1 << 20 }, "" },
         { "a lying directory", lying, { .maxBytes = 1 << 20 }, "zeros.bin" },
     };
     for (const auto& c : cases) {

@@ -70,7 +70,7 @@ TEST_F(DBManagerTest, TablesAndRowsReadByColumnName)
     EXPECT_TRUE(DBManager::isTableExist("message_table"));
     EXPECT_TRUE(DBManager::createTable()) << "an existing table is left as it is";
     EXPECT_NE(DBManager::getCreateTableSQL("select sql from sqlite_master where name = 'message_table'")
-                  .find("\"message_id\" TEXT PRIMARY KEY"),
+                  .find("[message_id] TEXT PRIMARY KEY"),
         std::string::npos);
 
     // Columns are taken by name whatever the query's order; NULL and absent columns read as "".
