@@ -3,7 +3,6 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AnimationRuns.h"
-#include "platform/ui/CoverView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -566,7 +565,8 @@ void View::sizeToFit()
 
 bool View::isKeptFromInput()
 {
-    return CoverView::keepsInputFrom(*this);
+    Window* window = Window::keyWindow();
+    return window && window->keepsInputFrom(*this);
 }
 
 Responder* View::nextResponder() const
