@@ -133,7 +133,8 @@ void MyHTTPConnection::startFile(std::string_view firstBytes)
     auto safe = BackupPages::safeComponent(*name);
     if (!safe) {
         refuse(400,
-            name->size() > BackupPages::kMaxNameBytes ? "文件名太长，请改短后再上传。" : "文件名不能用，请改名后再上传。");
+            name->size() > BackupPages::kMaxNameBytes ? "文件名太长，请改短后再上传。"
+                                                      : "文件名不能用，请改名后再上传。");
         return;
     }
     // Each upload gets a folder of its own, so names never collide and nothing is replaced.
