@@ -12,10 +12,12 @@
 #include "platform/device/SoundEffects.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LocalNotification.h"
+#include "platform/ui/Window.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/QKGlobalReminderLists.h"
@@ -150,14 +152,77 @@ std::string advanceText(const Row& row)
     }
 }
 
-void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& message)
+void showAlarmAlert(MainScreenAlarm& mainScreen, std::int64_t createtime, const std::string& message)
 {
-    mainScreen.setNRemainderIndex(number64(row, C::createtime));
-    playReminderSound();
+    mainScreen.setNRemainderIndex(createtime);
     auto alert
         = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"), message, mainScreen.alarmAlertDelegate(),
             GetCaptionByKey("QKAPP_Close"), std::vector<std::string> { GetCaptionByKey("QKDIARY_DETAIL_SHOW") });
     alert->show();
+}
+
+// Reminders that fell due while the passcode lock was up: their text waits for the right code.
+struct HeldAlarm {
+    std::int64_t createtime = 0;
+    std::string message;
+    std::weak_ptr<qk::AlertViewDelegate> mainScreen;
+};
+
+struct HeldAlarms {
+    std::vector<HeldAlarm> waiting;
+    std::weak_ptr<qk::AlertView> notice; // the alert that says a reminder is due
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+};
+
+HeldAlarms& heldAlarms()
+{
+    static HeldAlarms held;
+    return held;
+}
+
+bool isLocked()
+{
+    qk::Window* window = qk::Window::keyWindow();
+    return window && window->inputBarrier();
+}
+
+void showHeldAlarms()
+{
+    if (isLocked())
+        return;
+    auto& held = heldAlarms();
+    qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(held.token));
+    if (auto notice = held.notice.lock(); notice && notice->isVisible())
+        notice->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    held.notice.reset();
+    auto waiting = std::move(held.waiting);
+    held.waiting.clear();
+    for (const auto& alarm : waiting) {
+        auto delegate = alarm.mainScreen.lock();
+        if (auto* mainScreen = dynamic_cast<MainScreenAlarm*>(delegate.get()))
+            showAlarmAlert(*mainScreen, alarm.createtime, alarm.message);
+    }
+}
+
+void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& message)
+{
+    playReminderSound();
+    if (!isLocked()) {
+        showAlarmAlert(mainScreen, number64(row, C::createtime), message);
+        return;
+    }
+    // Whoever holds the locked phone learns that a reminder is due, not what it says.
+    auto& held = heldAlarms();
+    if (held.waiting.empty())
+        qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(held.token),
+            qk::Window::inputBarrierDidChangeNotification, [](const qk::Notification&) { showHeldAlarms(); });
+    held.waiting.push_back({ number64(row, C::createtime), message, mainScreen.alarmAlertDelegate() });
+    if (auto notice = held.notice.lock(); notice && notice->isVisible())
+        return;
+    auto notice = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"),
+        "有提醒到时间了，输入密码后可以看到内容。", nullptr, GetCaptionByKey("QKAPP_Close"));
+    notice->show();
+    held.notice = notice;
 }
 
 // Memo notifications.

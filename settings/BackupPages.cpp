@@ -26,10 +26,10 @@ std::string head(const char* title)
 
 } // namespace
 
-std::string uploadPage()
+std::string uploadPage(const std::string& notice)
 {
     std::string page = head("Zudoviz Ideduvevi");
-    page += "<h1>--------栎汀万年历--------</h1><h1></h1><bq>将电脑的备份资料还原到手机</bq><p></p>";
+    page += "<h1>--------栎汀万年历--------</h1><h1></h1><bq>将电脑的备份资料还原到手机</bq><p>" + notice + "</p>";
     page += R"(<form action="" method="post" enctype="multipart/form-data" name="form1" id="form1">)";
     page += "<label>上传您的备份文件";
     page += R"(<input type="file" name="file" id="file" />)";
@@ -44,7 +44,7 @@ std::string downloadPage(const std::string& folder, const std::string& missingTe
     std::string page = head("Zuzeruv Uzozizer");
     page += "<h1>--------栎汀万年历--------</h1><h1></h1><bq>您可以在电脑上保存备份文件</bq><p>";
     std::string archive = qk::files::join(folder, "quillfen_data.zip");
-    if (qk::files::exists(archive)) {
+    if (!folder.empty() && qk::files::exists(archive)) {
         std::string name = "quillfen_data.zip";
         if (qk::files::isDirectory(archive))
             name += "/";
@@ -89,7 +89,7 @@ std::optional<std::string> safeComponent(const std::string& name)
         if (c >= 0x20 && c != 0x7f)
             safe += char(c);
     }
-    if (safe.empty() || safe == "." || safe == "..")
+    if (safe.empty() || safe == "." || safe == ".." || safe.size() > kMaxNameBytes)
         return std::nullopt;
     return safe;
 }

@@ -53,6 +53,15 @@ void MyHTTPConnection::resetUpload()
     m_fileName.clear();
     m_stagedPath.clear();
     m_headerFailed = false;
+    m_refusalStatus = 0;
+    m_refusal.clear();
+}
+
+void MyHTTPConnection::refuse(unsigned status, std::string reason)
+{
+    qk::NSLog("upload not taken: " + reason);
+    m_refusalStatus = status;
+    m_refusal = std::move(reason);
 }
 
 bool MyHTTPConnection::prepareForBodyWithSize(std::uint64_t size)
@@ -80,23 +89,38 @@ void MyHTTPConnection::processBodyData(std::string_view piece)
     // The part header must end within the first piece; an upload whose header does not is dropped.
     if (m_headerFailed)
         return;
-    for (std::size_t i = 0; piece.size() >= 2 && i < piece.size() - 2; ++i) {
-        if (piece[i] != '\r' || piece[i + 1] != '\n')
-            continue;
-        std::string line(piece.substr(std::size_t(dataStartIndex), i - std::size_t(dataStartIndex)));
-        dataStartIndex = int(i + 2);
-        if (!line.empty()) {
-            multipartData.push_back(std::move(line));
+    m_headerFailed = true;
+    std::size_t i = std::size_t(dataStartIndex);
+    while (piece.size() >= 2 && i < piece.size() - 2) {
+        if (piece[i] != '\r' || piece[i + 1] != '\n') {
             ++i;
             continue;
         }
+        std::string line(piece.substr(std::size_t(dataStartIndex), i - std::size_t(dataStartIndex)));
+        dataStartIndex = int(i + 2);
+        i += 2;
+        if (!line.empty()) {
+            multipartData.push_back(std::move(line));
+            continue;
+        }
         if (multipartData.empty())
-            break;
+            return;
+        // A text field sent before the file (a form whose fields come in another order) is no
+        // file: the next part, after its boundary line, may be.
+        if (multipartData.size() >= 2 && multipartData[1].find("filename=") == std::string::npos) {
+            auto next = piece.find("\r\n" + multipartData[0], i);
+            if (next == std::string_view::npos)
+                return;
+            multipartData.clear();
+            i = next + 2;
+            dataStartIndex = int(i);
+            continue;
+        }
+        m_headerFailed = false;
         postHeaderOK = true;
-        startFile(piece.substr(i + 2));
+        startFile(piece.substr(i));
         return;
     }
-    m_headerFailed = true;
 }
 
 void MyHTTPConnection::startFile(std::string_view firstBytes)
@@ -108,13 +132,16 @@ void MyHTTPConnection::startFile(std::string_view firstBytes)
         return; // no file chosen: nothing is stored
     auto safe = BackupPages::safeComponent(*name);
     if (!safe) {
-        qk::NSLog("upload: refused the name " + *name);
+        refuse(400,
+            name->size() > BackupPages::kMaxNameBytes ? "文件名太长，请改短后再上传。"
+                                                      : "文件名不能用，请改名后再上传。");
         return;
     }
     // Each upload gets a folder of its own, so names never collide and nothing is replaced.
     std::string pattern = qk::files::join(m_setup.stagingFolder, "upload-XXXXXX");
     if (!::mkdtemp(pattern.data())) {
         qk::NSLog("upload: cannot create a folder in " + m_setup.stagingFolder);
+        refuse(500, "手机无法保存上传的文件。");
         return;
     }
     m_fileName = *safe;
@@ -123,6 +150,7 @@ void MyHTTPConnection::startFile(std::string_view firstBytes)
     if (!m_file) {
         qk::NSLog("upload: cannot create " + m_stagedPath);
         m_fileName.clear();
+        refuse(500, "手机无法保存上传的文件。");
         return;
     }
     if (!firstBytes.empty() && std::fwrite(firstBytes.data(), 1, firstBytes.size(), m_file) != firstBytes.size()) {
@@ -137,10 +165,19 @@ void MyHTTPConnection::finishUpload()
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;
-    if (!written || m_fileName.empty())
+    if (m_fileName.empty())
         return;
+    if (!written) {
+        refuse(500, "手机无法保存上传的文件。");
+        return;
+    }
     if (!BackupPages::cutAtBoundary(m_stagedPath, multipartData[0])) {
         qk::NSLog("upload: cannot finish " + m_stagedPath);
+        refuse(500, "手机无法保存上传的文件。");
+        return;
+    }
+    if (m_setup.restoreTaken && m_setup.restoreTaken->exchange(true)) {
+        refuse(409, "手机正在还原另一个上传的备份，这个文件未被采用。");
         return;
     }
     qk::Plist info = qk::Plist::dictionary();
@@ -166,8 +203,12 @@ std::optional<qk::HTTPServerResponse> MyHTTPConnection::httpResponseForMethod(
             finishUpload();
         for (std::size_t line = 1; line + 1 < multipartData.size(); ++line)
             qk::NSLog(multipartData[line]);
+        unsigned status = m_refusalStatus;
+        std::string reason = m_refusal;
         resetUpload();
         clearRequestContentLength();
+        if (status != 0)
+            return qk::HTTPServerResponse::data(status, BackupPages::uploadPage(reason));
     }
     return fileOrPage(path);
 }
@@ -214,12 +255,26 @@ std::optional<qk::HTTPServerResponse> MyHTTPConnectionDownLoad::httpResponseForM
     return fileOrPage(path);
 }
 
+bool MyHTTPConnectionDownLoad::isTopFolder(const std::string& folder) const
+{
+    if (folder.empty())
+        return false;
+    std::error_code error, folderError;
+    auto top = std::filesystem::weakly_canonical(documentRoot(), error);
+    auto asked = std::filesystem::weakly_canonical(folder, folderError);
+    // Compared with a trailing separator each, as a mapped "/./" keeps one.
+    return !error && !folderError && (asked / "").lexically_normal() == (top / "").lexically_normal();
+}
+
 bool MyHTTPConnectionDownLoad::servesFile(const std::string& file) const
 {
-    return std::filesystem::path(file).filename() == BackupArchive::kArchiveName;
+    // The backup's own archive only: a file of that name in a folder of Documents is the user's.
+    std::filesystem::path path(file);
+    return path.filename() == BackupArchive::kArchiveName && isTopFolder(path.parent_path().string());
 }
 
 std::string MyHTTPConnectionDownLoad::indexPage(const std::string& folder)
 {
-    return BackupPages::downloadPage(folder, m_setup.backupErrorText);
+    // Another folder's page offers nothing: its archive would not be served.
+    return BackupPages::downloadPage(isTopFolder(folder) ? folder : std::string(), m_setup.backupErrorText);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/net/HTTPServer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -9,15 +10,21 @@
 #include <vector>
 
 // What the Wi-Fi page hands its connections: where uploads are staged (outside Documents, so an
-// upload can never replace live data) and the text the download page shows without an archive.
+// upload can never replace live data), the text the download page shows without an archive, and
+// the visit's one restore: the first upload handed on takes it, and a later one is refused with a
+// word to its browser rather than dropped behind its back. The page gives it back when it does not
+// restore the upload it was handed.
 struct BackupConnectionSetup {
     std::string stagingFolder;
     std::string backupErrorText;
+    std::shared_ptr<std::atomic<bool>> restoreTaken;
 };
 
 // The restore's upload page: serves the form and takes uploads, nothing else (a file of Documents
-// gets 404). It stages the file part of a posted form under a unique folder of the staging folder,
-// then posts "NewFileUploaded" with {"name", "path"}.
+// gets 404). It stages the file part of a posted form (the first part with a file name; text fields
+// before it are passed over) under a unique folder of the staging folder, then posts
+// "NewFileUploaded" with {"name", "path"}. An upload it does not take gets the form again with the
+// reason and a status that says so.
 class MyHTTPConnection : public qk::HTTPConnection {
 public:
     explicit MyHTTPConnection(BackupConnectionSetup setup);
@@ -50,11 +57,15 @@ protected:
 private:
     void startFile(std::string_view firstBytes);
     void finishUpload();
+    // The upload is not taken: `status` and `reason` answer it.
+    void refuse(unsigned status, std::string reason);
 
     std::FILE* m_file = nullptr;
     std::string m_fileName;
     std::string m_stagedPath;
     bool m_headerFailed = false;
+    unsigned m_refusalStatus = 0;
+    std::string m_refusal;
 };
 
 // The backup's download page: the archive's link and the archive it links, nothing else of
@@ -71,4 +82,8 @@ public:
 protected:
     std::string indexPage(const std::string& folder) override;
     bool servesFile(const std::string& file) const override;
+
+private:
+    // Whether `folder` (as the document root's mapping gives it) is the top of Documents.
+    bool isTopFolder(const std::string& folder) const;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 #include "settings/BackupArchive.h"
 #include "settings/MyHTTPConnection.h"
 #include "settings/SettingsPageSkeleton.h"
@@ -133,6 +134,8 @@ void QKBackUpRestoreViewController::viewDidLoad()
         center.addObserver(
             owner, kUploaded, [this](const qk::Notification& notification) { ProcessUploadedFile(notification); });
     }
+    center.addObserver(
+        owner, qk::Window::inputBarrierDidChangeNotification, [this](const qk::Notification&) { coverChanged(); });
     qk::dispatchGlobal([] { localhostAddresses::list(); });
 
     textViewHint->setEditable(false);
@@ -164,22 +167,61 @@ std::optional<std::string> QKBackUpRestoreViewController::wifiAddress() const
     return std::nullopt;
 }
 
+bool QKBackUpRestoreViewController::isCovered()
+{
+    qk::Window* window = qk::Window::keyWindow();
+    qk::View* barrier = window ? window->inputBarrier() : nullptr;
+    return barrier && view() && !view()->isDescendantOf(barrier);
+}
+
+void QKBackUpRestoreViewController::coverChanged()
+{
+    if (m_left)
+        return;
+    if (isCovered()) {
+        if (m_paused)
+            return;
+        m_paused = true;
+        if (httpServer) {
+            qk::NSLog("HTTP Server stopped while the lock is up");
+            // Closes every connection too: a download or an upload under way ends here.
+            httpServer->stop();
+            httpServer.reset();
+        }
+        return;
+    }
+    if (!m_paused)
+        return;
+    m_paused = false;
+    startStopServer();
+}
+
 void QKBackUpRestoreViewController::startStopServer()
 {
     // The server listens only on the address the page shows, which the look-up has to find first.
     auto address = wifiAddress();
-    if (!httpServer && address && !m_serverFailed && !m_left) {
+    if (!m_left && isCovered())
+        m_paused = true;
+    if (!httpServer && address && !m_serverFailed && !m_left && !m_paused) {
         qk::HTTPServer::Options options;
         options.documentRoot = qk::Sandbox::documents();
         options.address = *address;
-        BackupConnectionSetup setup { stagingFolder(), QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUPERRORTEXT") };
+        BackupConnectionSetup setup { stagingFolder(), QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUPERRORTEXT"),
+            m_restoreTaken };
         if (restoreMode())
             options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnection>(setup); };
         else
             options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnectionDownLoad>(setup); };
-        auto started = qk::HTTPServer::start(std::move(options));
+        // Back from the lock, the address the computer has typed stays right when the port is free.
+        options.port = m_port;
+        auto started = qk::HTTPServer::start(options);
+        if (!started.server && m_port != 0) {
+            options.port = 0;
+            started = qk::HTTPServer::start(std::move(options));
+        }
         if (started.server) {
             httpServer = std::move(started.server);
+            m_port = httpServer->port();
         } else {
             m_serverFailed = true;
             qk::NSLog("Error starting HTTP Server: " + started.error);
@@ -275,8 +317,11 @@ void QKBackUpRestoreViewController::ProcessUploadedFile(const qk::Notification& 
         qk::NSLog("restore: not an upload of this page: " + path);
         return;
     }
-    if (name == strUnzipFileName || m_busy || m_left) {
+    // An upload that arrived as the lock came up is not taken either; the next one may be.
+    if (name == strUnzipFileName || m_busy || m_left || m_paused) {
         qk::files::remove(upload.string());
+        if (m_paused && !m_busy)
+            m_restoreTaken->store(false);
         return;
     }
     strUnzipFileName = name;

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ public:
     int nType() const { return m_nType; }
     void setNType(int type) { m_nType = type; }
 
+    // Starts the server once the address is known, unless the page lies under the lock.
     void startStopServer();
     // Shows the address once the look-up has answered and the server listens; with the look-up's
     // notification, takes its addresses first.
@@ -79,6 +81,11 @@ private:
     bool restoreMode() const { return m_nType != 0; }
     // The address the computer types: en0's, else en1's.
     std::optional<std::string> wifiAddress() const;
+    // Whether the window's input barrier (the passcode lock) lies over the page.
+    bool isCovered();
+    // The lock came up or went: the server stops while it is up (nothing of Documents leaves, no
+    // upload comes in) and starts again, on the same port when it can, once it has gone.
+    void coverChanged();
     void stopListening();
     void showBusy(bool busy);
     void restoreFinished(const Restored& outcome);
@@ -86,6 +93,10 @@ private:
     int m_nType = 0;
     PageFrame m_frame;
     bool m_serverFailed = false;
+    bool m_paused = false; // stopped while the lock is up
+    int m_port = 0; // the port the address shows, kept while paused
+    // Taken by the first upload the connections hand on: one restore a visit.
+    std::shared_ptr<std::atomic<bool>> m_restoreTaken = std::make_shared<std::atomic<bool>>(false);
     // The restore repaired the database already; leaving need not repair it again.
     bool m_repaired = false;
     bool m_left = false;

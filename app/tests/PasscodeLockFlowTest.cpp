@@ -5,16 +5,19 @@
 #include "DailyMemo.h"
 #include "MainScreenStage.h"
 #include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "memo/QKDiaryListViewController.h"
+#include "memo/QKGlobalReminders.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CoverView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSetBackupViewController.h"
@@ -22,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace {
 
@@ -356,6 +361,107 @@ TEST(PasscodeLockFlow, ATappedReminderOpensItsMemoBehindTheLockOverThePageOnTop)
     qk::View* hit = stage.frontmostAtCentre();
     EXPECT_TRUE(hit && hit->isDescendantOf(editor));
     EXPECT_EQ(stage.topPage(), list);
+}
+
+// curl on loopback as a computer in the same network: the status (0 when nothing answers) and
+// what it received.
+std::pair<int, std::string> curl(const std::string& arguments, const std::string& url)
+{
+    std::string out = qk::files::join(qk::Sandbox::tmp(), "answer");
+    qk::files::remove(out);
+    std::string command = "curl -s --max-time 10 -o '" + out + "' -w '%{http_code}' " + arguments + " '" + url + "'";
+    std::string said;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::array<char, 64> buffer {};
+    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe.get()))
+        said += buffer.data();
+    return { std::atoi(said.c_str()), qk::files::read(out).value_or("") };
+}
+
+// Anyone in the network can reach the Wi-Fi pages' address. Back from the background under the
+// lock, neither page gives out the archive (every memo, and the settings with the code in them) or
+// takes an upload; after the right code both serve again, at the address the page shows.
+TEST(PasscodeLockFlow, TheWiFiPagesServeNothingWhileTheLockIsUp)
+{
+    for (int section : { 0, 2 }) {
+        SCOPED_TRACE(section);
+        LockStage stage;
+        ASSERT_TRUE(stage.launch());
+        stage.typeCode();
+        ASSERT_TRUE(backupPage(stage).page);
+        auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.topPage());
+        stage.harness->tapRow(*backup->backupTableView, { section, 0 });
+        stage.harness->advance(1);
+        auto* shown = stage.harness->find<qk::Label>("labelURL");
+        ASSERT_NE(shown, nullptr);
+        std::string base = shown->text().substr(0, shown->text().find('\n'));
+        ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+        std::string archive = base + "/quillfen_data.zip";
+        std::string upload = qk::files::join(qk::Sandbox::tmp(), "upload.zip");
+        ASSERT_TRUE(qk::files::write(upload, "PK\x05\x06" + std::string(18, '\0')));
+        std::string sendUpload = "-F 'file=@" + upload + ";filename=quillfen_data.zip'";
+        if (section == 0) {
+            ASSERT_TRUE(stage.harness->tap("btnProcess"));
+            stage.harness->advance(1);
+            ASSERT_EQ(curl("", archive).first, 200);
+        } else {
+            ASSERT_EQ(curl("", base + "/").first, 200);
+        }
+        auto memos = QKGlobal::SelectVireCalendarBySql("select createtime, title from bmemo", 2);
+
+        stage.harness->background();
+        stage.harness->advance(30);
+        stage.harness->foreground();
+        stage.harness->advance(1);
+        stage.expectPadInFront();
+        EXPECT_EQ(curl("", archive).first, 0);
+        EXPECT_EQ(curl("", base + "/").first, 0);
+        EXPECT_EQ(curl(sendUpload, base + "/").first, 0);
+        stage.harness->advance(1);
+        EXPECT_TRUE(qk::AlertView::visibleAlerts().empty()); // no restore ran
+        EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select createtime, title from bmemo", 2), memos);
+
+        stage.typeCode();
+        ASSERT_EQ(stage.pad(), nullptr);
+        EXPECT_EQ(shown->text().substr(0, shown->text().find('\n')), base);
+        if (section == 0) {
+            auto served = curl("", archive);
+            EXPECT_EQ(served.first, 200);
+            EXPECT_EQ(served.second, qk::files::read(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
+        } else {
+            EXPECT_NE(curl("", base + "/").second.find("<input type=\"file\""), std::string::npos);
+            EXPECT_EQ(curl(sendUpload, base + "/").first, 200);
+            stage.harness->advance(2);
+            EXPECT_EQ(qk::AlertView::visibleAlerts().size(), 1u); // the restore's outcome
+        }
+    }
+}
+
+// A reminder that falls due while the lock is up says that one is due, and nothing of the memo;
+// its own alert shows after the right code.
+TEST(PasscodeLockFlow, AReminderDueUnderTheLockShowsItsTextOnlyAfterTheCode)
+{
+    LockStage stage(qk::DeviceClass::Phone4, "2026-05-23 07:58:00");
+    // The memo book's tick, as the program sets it; taken off again after the test.
+    QKRootViewController::setOnTimer([](QKRootViewController& root) { QKGlobal::onTimer(root); });
+    std::shared_ptr<void> tickOff(nullptr, [](void*) { QKRootViewController::setOnTimer({}); });
+    addDailyMemo("看牙医", qk::dateFrom(2026, 5, 1, 8, 0), 1779000003);
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(150);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message().find("看牙医"), std::string::npos) << alerts[0]->message();
+    EXPECT_EQ(alerts[0]->title().find("看牙医"), std::string::npos);
+    EXPECT_NE(stage.pad(), nullptr);
+    stage.harness->saveScreenshot("passcode-lock-reminder-due");
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKAPP_Close")));
+    EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
+
+    stage.typeCode();
+    EXPECT_EQ(stage.pad(), nullptr);
+    alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0]->message().find("看牙医"), std::string::npos) << alerts[0]->message();
 }
 
 } // namespace

@@ -32,8 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -118,9 +120,9 @@ struct Answer {
 
 // curl as the computer's browser: `arguments` before the address; the page's notifications land
 // when the harness next advances.
-Answer curl(const std::string& arguments, const std::string& url)
+Answer curl(const std::string& arguments, const std::string& url, const std::string& outName = "answer")
 {
-    std::string out = qk::files::join(qk::Sandbox::tmp(), "answer");
+    std::string out = qk::files::join(qk::Sandbox::tmp(), outName);
     qk::files::remove(out);
     std::string command = "curl -s --max-time 20 -o '" + out + "' -w '%{http_code}' " + arguments + " '" + url + "'";
     std::string said;
@@ -276,8 +278,8 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
         stage.openWiFiPage(2);
         Files before = folderContents(documents);
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
-        // The same name again while the alert is up is not taken.
-        EXPECT_EQ(upload(stage, c.file, c.sentName).status, 200);
+        // The same name again while the alert is up is not taken, and its browser is told.
+        EXPECT_EQ(upload(stage, c.file, c.sentName).status, 409);
         // The refused restore left Documents as it was (leaving then runs the page's repair).
         EXPECT_EQ(folderContents(documents), before);
         EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
@@ -386,6 +388,30 @@ TEST(WiFiBackupFlow, ARestoredDatabaseBringsItsRowsButNotItsSchema)
     auto found = SearchResults::find("带伞", 1780000000);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0]->content + "|" + found[1]->content, "|还原之后写的");
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// Two computers upload at once: one backup is restored, and the other's browser is told that its
+// upload was not taken (it used to get 200 and its upload vanished).
+TEST(WiFiBackupFlow, OfTwoUploadsAtOnceOneIsRestoredAndTheOtherIsToldSo)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
+    std::string backup = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(QKGlobal::UserDatabasePath()) } });
+    stage.openWiFiPage(2);
+    std::string address = stage.base() + "/";
+    auto first = std::async(
+        std::launch::async, [&] { return curl("-F 'file=@" + backup + ";filename=one.zip'", address, "answer-one"); });
+    auto second = std::async(
+        std::launch::async, [&] { return curl("-F 'file=@" + backup + ";filename=two.zip'", address, "answer-two"); });
+    std::vector<Answer> answers { first.get(), second.get() };
+    stage.harness->advance(1);
+    std::sort(answers.begin(), answers.end(), [](const Answer& a, const Answer& b) { return a.status < b.status; });
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_EQ(answers[1].status, 409);
+    EXPECT_NE(answers[1].body.find("正在还原另一个"), std::string::npos) << answers[1].body;
+    EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
     EXPECT_TRUE(leftovers().empty());
 }
 

@@ -5,12 +5,16 @@
 #include "platform/net/ContentServer.h"
 
 #include "platform/net/MicroHttpdLibrary.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +33,13 @@ HTTPServerResponse HTTPServerResponse::data(std::string bytes, std::string conte
     HTTPServerResponse response;
     response.bytes = std::move(bytes);
     response.contentType = std::move(contentType);
+    return response;
+}
+
+HTTPServerResponse HTTPServerResponse::data(unsigned status, std::string bytes)
+{
+    HTTPServerResponse response = data(std::move(bytes));
+    response.status = status;
     return response;
 }
 
@@ -160,19 +171,53 @@ MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const c
 
 } // namespace
 
+// What a client past the connection limit reads before the server lets it go.
+constexpr unsigned kRefusedTimeoutSeconds = 1;
+constexpr std::string_view kBusyAnswer = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
+                                         "Content-Type: text/plain\r\nContent-Length: 20\r\n\r\n"
+                                         "Service Unavailable\n";
+
 struct HTTPServerCallbacks {
-    static void connectionNotice(void* self, MHD_Connection*, void** socketContext, MHD_ConnectionNotificationCode code)
+    static void connectionNotice(
+        void* self, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
     {
         auto& server = *static_cast<HTTPServer*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-            auto connection = server.m_options.connectionFactory();
-            if (connection)
-                connection->m_documentRoot = server.m_options.documentRoot;
-            *socketContext = connection.release();
-        } else {
-            delete static_cast<HTTPConnection*>(*socketContext);
             *socketContext = nullptr;
+            if (server.m_open.load() >= server.m_connectionLimit) {
+                ++server.m_refused;
+                refuse(connection);
+                return;
+            }
+            auto handler = server.m_options.connectionFactory();
+            if (!handler)
+                return;
+            handler->m_documentRoot = server.m_options.documentRoot;
+            *socketContext = handler.release();
+            ++server.m_open;
+            return;
         }
+        if (code != MHD_CONNECTION_NOTIFY_CLOSED)
+            return;
+        if (auto* handler = static_cast<HTTPConnection*>(*socketContext)) {
+            *socketContext = nullptr;
+            delete handler;
+            --server.m_open;
+        }
+    }
+
+    // A connection past the limit is told at once that the server is busy, and its sending side
+    // is shut; it stays only until its request is read (so that closing it loses no answer) or
+    // for a moment when none comes, and takes no slot of the connections being served.
+    static void refuse(MHD_Connection* connection)
+    {
+        MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kRefusedTimeoutSeconds);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (!info)
+            return;
+        int fd = info->connect_fd;
+        [[maybe_unused]] auto sent = ::send(fd, kBusyAnswer.data(), kBusyAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
     }
 
     // Every request starts here, with its URI as sent, before the server decodes it.
@@ -198,7 +243,7 @@ struct HTTPServerCallbacks {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         auto* handler = info ? static_cast<HTTPConnection*>(info->socket_context) : nullptr;
         if (!handler)
-            return queueStatus(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, "Internal Server Error");
+            return MHD_NO; // refused at the limit: it has had its answer, and is closed now
         std::string verb = method, path = url;
         if (!*state)
             *state = new HTTPServer::Request;
@@ -246,7 +291,7 @@ struct HTTPServerCallbacks {
             const char* range = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE);
             return queueFile(connection, *answer, range ? range : "");
         }
-        return queueBytes(connection, MHD_HTTP_OK, answer->bytes, answer->contentType);
+        return queueBytes(connection, answer->status, answer->bytes, answer->contentType);
     }
 };
 
@@ -263,6 +308,13 @@ HTTPServer::Started HTTPServer::start(Options options)
         return { nullptr, "not an IPv4 address: " + options.address };
     std::unique_ptr<HTTPServer> server(new HTTPServer(std::move(options)));
     const ServerLimits& limits = server->m_options.limits;
+    // Well under the open-file limit: a connection costs a descriptor, and so does a file being
+    // served or an upload being written. The library itself lets a few more in, to refuse them.
+    unsigned limit = std::max(1u, limits.maxConnections);
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        limit = std::min<unsigned>(limit, std::max<rlim_t>(1, files.rlim_cur / 4));
+    server->m_connectionLimit = limit;
     // One polling thread: a connection's hooks never run at the same time as another's. Polled
     // level-triggered: with edge-triggered epoll a client that goes away in the middle of a body
     // was at times noticed only at the idle time-out, and its half upload stayed until then.
@@ -271,7 +323,7 @@ HTTPServer::Started HTTPServer::start(Options options)
             server.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &HTTPServerCallbacks::completed,
             server.get(), MHD_OPTION_NOTIFY_CONNECTION, &HTTPServerCallbacks::connectionNotice, server.get(),
             MHD_OPTION_URI_LOG_CALLBACK, &HTTPServerCallbacks::arrived, server.get(), MHD_OPTION_CONNECTION_LIMIT,
-            limits.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
+            limit + kRefusalRoom, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(256 * 1024), MHD_OPTION_END);
     if (!server->m_daemon)
         return { nullptr,

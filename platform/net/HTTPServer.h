@@ -2,6 +2,7 @@
 
 #include "platform/net/DocumentRoot.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,10 +21,13 @@ class HTTPServer;
 struct HTTPServerResponse {
     static HTTPServerResponse file(std::string path);
     static HTTPServerResponse data(std::string bytes, std::string contentType = "text/html; charset=utf-8");
+    // The same with a status other than 200 (a refusal that the page explains).
+    static HTTPServerResponse data(unsigned status, std::string bytes);
 
     std::string filePath; // empty for bytes
     std::string bytes;
     std::string contentType;
+    unsigned status = 200; // of bytes
 };
 
 // One object per client connection, made by the server's factory and living as long as the
@@ -86,6 +90,12 @@ public:
     HTTPServer& operator=(const HTTPServer&) = delete;
 
     int port() const { return m_port; }
+    // The connections served at once: the limit asked for, at most a quarter of the open-file
+    // limit. A client past it is answered 503 and let go.
+    unsigned connectionLimit() const { return m_connectionLimit; }
+    // The connections open now, and those refused at the limit so far.
+    unsigned openConnections() const { return m_open.load(); }
+    unsigned refusedConnections() const { return m_refused.load(); }
     const std::string& address() const { return m_options.address; }
     const std::string& documentRoot() const { return m_options.documentRoot; }
     // "http://<address>:<port>"
@@ -98,9 +108,16 @@ private:
 
     explicit HTTPServer(Options options);
 
+    // Past the limit the library still accepts this many, for their refusal.
+    static constexpr unsigned kRefusalRoom = 16;
+
     Options m_options;
     MHD_Daemon* m_daemon { nullptr };
     int m_port { 0 };
+    unsigned m_connectionLimit { 0 };
+    // Counted on the server's thread, read anywhere.
+    std::atomic<unsigned> m_open { 0 };
+    std::atomic<unsigned> m_refused { 0 };
 };
 
 } // namespace qk

@@ -16,22 +16,7 @@ CoverView::CoverView(const Rect& frame, std::shared_ptr<View> content)
 CoverView* CoverView::shown()
 {
     Window* window = Window::keyWindow();
-    if (!window)
-        return nullptr;
-    const auto& subviews = window->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-        if (auto* cover = dynamic_cast<CoverView*>(it->get()); cover && !cover->isHidden())
-            return cover;
-    return nullptr;
-}
-
-bool CoverView::keepsInputFrom(View& input)
-{
-    CoverView* cover = shown();
-    if (!cover || input.isDescendantOf(cover))
-        return false;
-    cover->m_waitingInput = input.weak_from_this();
-    return true;
+    return window ? dynamic_cast<CoverView*>(window->inputBarrier()) : nullptr;
 }
 
 void CoverView::didRemoveSubview(View& subview)
@@ -42,14 +27,10 @@ void CoverView::didRemoveSubview(View& subview)
 
 void CoverView::didMoveToWindow()
 {
-    if (window()) {
+    if (Window* shownIn = window()) {
+        shownIn->setInputBarrier(shared_from_this());
         Keyboard::shared().followInput();
-        return;
     }
-    auto waiting = m_waitingInput.lock();
-    m_waitingInput.reset();
-    if (waiting && waiting->window() && !waiting->isHidden())
-        waiting->becomeFirstResponder();
 }
 
 } // namespace qk

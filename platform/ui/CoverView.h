@@ -8,10 +8,11 @@
 namespace qk {
 
 // A view over the whole key window that holds a page nobody may reach past (a lock): it stays
-// above every page, pushed or presented, and under the alerts. While it is up, nothing under it
-// takes a touch, the wheel or the keyboard; the keyboard of an input on it lies on it and goes
-// with it. It leaves the window when its page leaves it, and then hands the keyboard to the last
-// input that asked for it meanwhile, so a page opened behind it can be typed into once it has gone.
+// above every page, pushed or presented, and under the alerts. It is its window's input barrier:
+// while it is up, nothing under it takes a touch, the wheel or the keyboard, and the keyboard of an
+// input on it lies on it and goes with it. It leaves the window when its page leaves it; the window
+// then hands the keyboard to the last input that asked for it meanwhile, so a page opened behind it
+// can be typed into once it has gone.
 class CoverView : public View {
 public:
     // A cover of `frame` holding the page `content`.
@@ -19,9 +20,6 @@ public:
 
     // The cover up in the key window now, if any.
     static CoverView* shown();
-    // Whether the cover up now keeps `input`, a view outside it, from the keyboard; it then
-    // remembers the input for when it goes.
-    static bool keepsInputFrom(View& input);
 
     bool keepsInFront() const override { return true; }
     FrontLayer frontLayer() const override { return FrontLayer::Cover; }
@@ -33,7 +31,6 @@ protected:
 
 private:
     View* m_content;
-    std::weak_ptr<View> m_waitingInput;
 };
 
 } // namespace qk

@@ -7,7 +7,6 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/CoverView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -237,11 +236,12 @@ void Keyboard::followInput()
     Window* window = Window::keyWindow();
     if (!m_visible || !m_view || !window)
         return;
-    // An input on a cover types with keys on that cover, over it and gone with it.
+    // An input behind the window's input barrier types with keys on the barrier, over it and gone
+    // with it.
     View* host = window;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
-    if (CoverView* cover = CoverView::shown(); cover && input && input->isDescendantOf(cover))
-        host = cover;
+    if (View* barrier = window->inputBarrier(); barrier && input && input->isDescendantOf(barrier))
+        host = barrier;
     if (m_view->superview() != host)
         host->addSubview(m_view);
     else

@@ -4,7 +4,6 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/ui/AnimationRuns.h"
-#include "platform/ui/CoverView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -567,7 +566,8 @@ void View::sizeToFit()
 
 bool View::isKeptFromInput()
 {
-    return CoverView::keepsInputFrom(*this);
+    Window* window = Window::keyWindow();
+    return window && window->keepsInputFrom(*this);
 }
 
 Responder* View::nextResponder() const

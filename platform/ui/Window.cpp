@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AnimationRuns.h"
@@ -305,6 +306,73 @@ bool Window::sendKey(Key key)
         if (frontmost(*window, [&](View& view) { return window->reaches(view) && view.keyDown(key); }))
             return true;
     return false;
+}
+
+void Window::setInputBarrier(const std::shared_ptr<View>& barrier)
+{
+    if (barrier.get() == m_inputBarrier.lock().get())
+        return;
+    m_inputBarrier = barrier;
+    m_waitingInput.reset();
+    setNeedsPaint();
+    NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
+}
+
+View* Window::inputBarrier() const
+{
+    auto barrier = m_inputBarrier.lock();
+    if (!barrier || barrier->window() != this || barrier->isHidden())
+        return nullptr;
+    return barrier.get();
+}
+
+bool Window::keepsInputFrom(View& input)
+{
+    View* barrier = inputBarrier();
+    if (!barrier || input.isDescendantOf(barrier))
+        return false;
+    m_waitingInput = input.weak_from_this();
+    return true;
+}
+
+View* Window::hitTest(Point point)
+{
+    View* barrier = inputBarrier();
+    if (!barrier)
+        return View::hitTest(point);
+    if (isHidden() || !isUserInteractionEnabled() || alpha() < 0.01 || !pointInside(point))
+        return nullptr;
+    // What lies in front of the barrier (its messages) comes first; whatever lies behind it is
+    // never found, also where the barrier does not reach.
+    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
+        View* child = it->get();
+        if (!barrier->isDescendantOf(child)) {
+            if (View* hit = child->hitTest(child->convertPointFrom(point, nullptr)))
+                return hit;
+            continue;
+        }
+        View* hit = barrier->hitTest(barrier->convertPointFrom(point, nullptr));
+        return hit ? hit : barrier;
+    }
+    return barrier;
+}
+
+void Window::didRemoveSubview(View& subview)
+{
+    auto barrier = m_inputBarrier.lock();
+    if (barrier && (barrier.get() == &subview || barrier->isDescendantOf(&subview)))
+        liftInputBarrier();
+}
+
+void Window::liftInputBarrier()
+{
+    m_inputBarrier.reset();
+    auto waiting = m_waitingInput.lock();
+    m_waitingInput.reset();
+    // The input that asked meanwhile (a page opened behind the barrier) is typed into now.
+    if (waiting && waiting->window() && !waiting->isHidden())
+        waiting->becomeFirstResponder();
+    NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
 }
 
 void Window::handleTouch(TouchPhase phase, Point location)

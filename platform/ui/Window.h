@@ -52,6 +52,20 @@ public:
     // whose name says "back" or "return" or whose title is "返回"; null when there is none.
     Control* backControl();
 
+    // A view of this window that keeps every input to itself, as a lock does: while it is in this
+    // window and shown, a tap or the wheel finds only it and what lies in front of it, and no view
+    // outside it becomes the first responder. Held weakly; it lifts when the view leaves the window.
+    void setInputBarrier(const std::shared_ptr<View>& barrier);
+    // The barrier while it is up; null when none is.
+    View* inputBarrier() const;
+    // Whether the barrier keeps `input`, a view outside it, from the keyboard; that input then gets
+    // the keyboard back when the barrier lifts.
+    bool keepsInputFrom(View& input);
+    // Posted on the main thread, with the window as object, when a barrier goes up or lifts.
+    static constexpr const char* inputBarrierDidChangeNotification = "WindowInputBarrierDidChange";
+
+    View* hitTest(Point point) override;
+
     // Paints the tree at `scale` (0: the screen's) when anything changed since the last paint,
     // and returns the picture of the screen.
     Image paint(double scale = 0);
@@ -64,7 +78,11 @@ public:
 
     std::string className() const override { return "Window"; }
 
+protected:
+    void didRemoveSubview(View& subview) override;
+
 private:
+    void liftInputBarrier();
     // The frontmost view of the page on top that `accepts` and that a tap could reach.
     View* wayBack(bool (*accepts)(View&));
     // This window's views first when they lie over the others: the overlays, frontmost first,
@@ -76,6 +94,8 @@ private:
     void handleTouch(TouchPhase phase, Point location);
 
     double m_level = levelNormal;
+    std::weak_ptr<View> m_inputBarrier;
+    std::weak_ptr<View> m_waitingInput; // asked for the keyboard while the barrier kept it
     std::weak_ptr<View> m_touchOverlay; // the overlay window that owns the current touch
     std::shared_ptr<ViewController> m_rootViewController;
     Image m_lastFrame;

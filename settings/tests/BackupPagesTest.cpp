@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -98,13 +99,14 @@ protected:
             });
     }
 
-    template <typename Connection> void serve(std::size_t maxBody = std::size_t(1) << 30)
+    template <typename Connection>
+    void serve(std::size_t maxBody = std::size_t(1) << 30, std::shared_ptr<std::atomic<bool>> restoreTaken = {})
     {
         qk::HTTPServer::Options options;
         options.documentRoot = documents;
         options.limits.maxBody = maxBody;
-        options.connectionFactory = [this] {
-            return std::make_unique<Connection>(BackupConnectionSetup { staging, "还没有备份文件" });
+        options.connectionFactory = [this, restoreTaken] {
+            return std::make_unique<Connection>(BackupConnectionSetup { staging, "还没有备份文件", restoreTaken });
         };
         auto started = qk::HTTPServer::start(std::move(options));
         ASSERT_TRUE(started.server) << started.error;
@@ -181,6 +183,15 @@ TEST_F(WiFiPages, TheDownloadPageOffersTheArchiveWholeOrInRanges)
     auto outside = curl("", "/../../etc/passwd");
     EXPECT_NE(outside.body.find("<bq>还没有备份文件</bq>"), std::string::npos);
 
+    // An archive of that name in a folder of Documents is the user's file, not the backup.
+    ASSERT_TRUE(qk::files::createDirectories(qk::files::join(documents, "RecordFiles")));
+    ASSERT_TRUE(qk::files::write(qk::files::join(documents, "RecordFiles/quillfen_data.zip"), "a user's file"));
+    EXPECT_EQ(curl("", "/RecordFiles/quillfen_data.zip").status, 404);
+    auto folder = curl("", "/RecordFiles/");
+    EXPECT_EQ(folder.body.find("quillfen_data.zip"), std::string::npos);
+    EXPECT_NE(folder.body.find("<bq>还没有备份文件</bq>"), std::string::npos);
+    EXPECT_TRUE(curl("", "/./quillfen_data.zip").body == archive);
+
     EXPECT_EQ(curl("-F 'file=@" + qk::files::join(documents, "vazodezad.db") + "'").status, 404);
     EXPECT_TRUE(uploads.empty());
 }
@@ -196,6 +207,7 @@ TEST_F(WiFiPages, UploadsAreStagedOutsideDocumentsUnderOneSafeName)
         std::string sentName;
         std::string extra;
         std::string stagedName;
+        std::string before = {}; // form fields sent before the file
     } cases[] = {
         { "a plain upload, without the button part", archive, "quillfen_data.zip", "", "quillfen_data.zip" },
         { "with the button part", archive, "quillfen_data.zip", "-F button=Submit", "quillfen_data.zip" },
@@ -203,11 +215,13 @@ TEST_F(WiFiPages, UploadsAreStagedOutsideDocumentsUnderOneSafeName)
         { "an empty file", "", "empty.zip", "-F button=Submit", "empty.zip" },
         { "live data's name", "not a database", "vazodezad.db", "", "vazodezad.db" },
         { "bytes that look like a boundary", "\r\n--\r\n--x", "odd.zip", "-F button=Submit", "odd.zip" },
+        { "text fields before the file", archive, "quillfen_data.zip", "", "quillfen_data.zip",
+            "-F button=Submit --form-string 'note=a; filename=\"x.zip\"'" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         uploads.clear();
-        auto answer = curl(fileArgument(c.bytes, c.sentName) + " " + c.extra);
+        auto answer = curl(c.before + " " + fileArgument(c.bytes, c.sentName) + " " + c.extra);
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.body, BackupPages::uploadPage());
         ASSERT_EQ(uploads.size(), 1u);
@@ -222,6 +236,40 @@ TEST_F(WiFiPages, UploadsAreStagedOutsideDocumentsUnderOneSafeName)
     uploads.clear();
     EXPECT_EQ(curl("-F 'file=;filename=' -F button=Submit").body, BackupPages::uploadPage());
     EXPECT_TRUE(uploads.empty());
+}
+
+// An upload the page does not take tells its browser why, with a status that says so, and leaves
+// nothing behind: a name no file may have, and an upload while the visit's restore is taken.
+TEST_F(WiFiPages, AnUploadNotTakenIsAnsweredWithTheReason)
+{
+    auto taken = std::make_shared<std::atomic<bool>>(false);
+    serve<MyHTTPConnection>(std::size_t(1) << 30, taken);
+    struct Case {
+        const char* what;
+        std::string sentName;
+        int status;
+        std::string reason;
+        std::size_t announced;
+    } cases[] = {
+        { "a name longer than a file name may be", std::string(300, 'n') + ".zip", 400, "文件名太长", 0 },
+        { "a name of dots", "..", 400, "文件名不能用", 0 },
+        { "the longest name there may be", std::string(251, 'n') + ".zip", 200, "", 1 },
+        { "a second upload while the first is restored", "quillfen_data.zip", 409, "正在还原另一个", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        uploads.clear();
+        auto answer = curl(fileArgument(archive, c.sentName));
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_NE(answer.body.find("<input type=\"file\""), std::string::npos);
+        if (!c.reason.empty())
+            EXPECT_NE(answer.body.find(c.reason), std::string::npos) << answer.body;
+        EXPECT_EQ(uploads.size(), c.announced);
+        for (const auto& upload : uploads)
+            qk::files::remove(std::filesystem::path(upload.path).parent_path().string());
+        EXPECT_TRUE(qk::files::listDeep(staging).empty());
+    }
+    EXPECT_TRUE(taken->load());
 }
 
 TEST_F(WiFiPages, ABodyPastTheLimitIsRefusedAndNothingIsStored)

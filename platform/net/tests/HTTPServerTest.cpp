@@ -1,9 +1,17 @@
 #include "platform/net/HTTPServer.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "testing/SandboxTest.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -146,6 +154,109 @@ TEST_F(HTTPServerTest, AnEscapedNulInThePathIsRefusedNotCut)
         EXPECT_EQ(curl(c.arguments, c.path), c.answer) << c.path;
     std::lock_guard lock(seen.mutex);
     EXPECT_TRUE(seen.body.empty());
+}
+
+// The process's open-file limit, lowered for a test and set back after it.
+class FileLimitGuard {
+public:
+    explicit FileLimitGuard(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(soft, m_saved.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FileLimitGuard() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved {};
+};
+
+// A client on loopback that has sent `request`; -1 when it could not connect.
+int connectAndSend(int port, const std::string& request)
+{
+    int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0)
+        return -1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::send(client, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) {
+        ::close(client);
+        return -1;
+    }
+    return client;
+}
+
+// What the server says on `client` until it closes, waiting at most ten seconds.
+std::string answerOf(int client)
+{
+    std::string answer;
+    std::array<char, 512> buffer {};
+    for (int wait = 0; wait < 100; ++wait) {
+        pollfd ready { client, POLLIN, 0 };
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        auto got = ::recv(client, buffer.data(), buffer.size(), 0);
+        if (got <= 0)
+            break;
+        answer.append(buffer.data(), std::size_t(got));
+    }
+    return answer;
+}
+
+// Slow clients by the hundred (each sends half a request and waits) once took every descriptor
+// of the process, until nothing else in it could open a file. The server serves a quarter of the
+// open-file limit at most; past it a client is told 503 at once, and the server goes on answering.
+TEST_F(HTTPServerTest, PastItsConnectionLimitClientsAreToldBusyAndTheServerGoesOnAnswering)
+{
+    FileLimitGuard files(512);
+    Seen seen;
+    qk::HTTPServer::Options options;
+    options.documentRoot = qk::Sandbox::documents();
+    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
+    auto started = qk::HTTPServer::start(options);
+    ASSERT_TRUE(started.server) << started.error;
+    auto& server = *started.server;
+    ASSERT_EQ(server.connectionLimit(), 128u);
+    auto waitFor = [&](auto done) {
+        for (int wait = 0; wait < 500 && !done(); ++wait)
+            ::poll(nullptr, 0, 10);
+        return done();
+    };
+
+    std::vector<int> slow;
+    for (unsigned i = 0; i < server.connectionLimit(); ++i) {
+        slow.push_back(connectAndSend(server.port(), "GET /slow HTTP/1.1\r\nHost: x\r\n"));
+        ASSERT_GE(slow.back(), 0) << i;
+    }
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == server.connectionLimit(); }))
+        << server.openConnections();
+
+    // Three hundred more past the limit, a hundred at once: each is told, and let go.
+    int busy = 0;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int> more;
+        for (int i = 0; i < 100; ++i) {
+            more.push_back(connectAndSend(server.port(), "GET /more HTTP/1.1\r\nHost: x\r\n\r\n"));
+            ASSERT_GE(more.back(), 0) << round << " " << i;
+        }
+        for (int client : more) {
+            busy += qk::hasPrefix(answerOf(client), "HTTP/1.1 503 Service Unavailable\r\n");
+            ::close(client);
+        }
+    }
+    EXPECT_EQ(busy, 300);
+    EXPECT_EQ(server.refusedConnections(), 300u);
+    EXPECT_EQ(server.openConnections(), server.connectionLimit());
+    EXPECT_EQ(run("curl -s -o /dev/null -w '%{http_code}' '" + server.baseURL() + "/a'"), "503");
+
+    for (int client : slow)
+        ::close(client);
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 0; })) << server.openConnections();
+    EXPECT_EQ(run("curl -s -o - -w ' %{http_code}' '" + server.baseURL() + "/a'"), "GET /a 0 200");
 }
 
 TEST_F(HTTPServerTest, StartsOnlyOnAnAddressAndAFolder)

@@ -2,6 +2,7 @@
 // keeps over pages presented after it and under the alerts, it carries the keyboard of its own
 // input, and when it goes the page under it gets the keyboard it asked for meanwhile.
 #include "platform/ui/CoverView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -83,6 +84,50 @@ TEST(CoverView, NothingUnderItTakesATouchOrTheKeyboardUntilItGoes)
     stage.clock.advance(0.1);
     EXPECT_TRUE(Keyboard::shared().isVisible());
     EXPECT_EQ(Keyboard::shared().type(), KeyboardType::Default);
+    stage.tap({ 160, 222 });
+    EXPECT_EQ(rowTaps, 1);
+}
+
+// The window owns the barrier, whatever view it is: one that covers only part of the screen keeps
+// every touch and the keyboard from the rest too, and says when it goes up and when it lifts.
+TEST(CoverView, TheWindowKeepsInputBehindAnyBarrierUntilItLeaves)
+{
+    qk::testing::InputStage stage;
+    int rowTaps = 0;
+    auto row = std::make_shared<Button>(Rect { 0, 200, 320, 44 });
+    row->addTarget(ControlEvent::TouchUpInside, Owner {}, [&](Control&) { ++rowTaps; });
+    stage.window->addSubview(row);
+    auto memo = std::make_shared<TextField>(Rect { 10, 100, 300, 30 });
+    stage.window->addSubview(memo);
+    auto token = std::make_shared<int>(0);
+    int changes = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        Owner(token), Window::inputBarrierDidChangeNotification, [&](const Notification&) { ++changes; });
+
+    auto barrier = std::make_shared<View>(Rect { 0, 300, 320, 200 });
+    auto entry = std::make_shared<TextField>(Rect { 10, 10, 300, 30 });
+    barrier->addSubview(entry);
+    stage.window->addSubview(barrier);
+    stage.window->setInputBarrier(barrier);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(stage.window->inputBarrier(), barrier.get());
+    EXPECT_EQ(CoverView::shown(), nullptr); // no cover: a barrier of another kind
+
+    EXPECT_EQ(stage.window->hitTest({ 160, 222 }), barrier.get());
+    stage.tap({ 160, 222 });
+    EXPECT_EQ(rowTaps, 0);
+    EXPECT_FALSE(stage.window->sendScrollWheel({ 160, 222 }, { 0, -40 }));
+    EXPECT_FALSE(memo->becomeFirstResponder());
+    ASSERT_TRUE(entry->becomeFirstResponder());
+    Keyboard::shared().show(KeyboardType::Default, ReturnKeyType::Default);
+    View* keys = stage.window->viewNamed("keyboard");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->superview(), barrier.get());
+
+    barrier->removeFromSuperview();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(stage.window->inputBarrier(), nullptr);
+    EXPECT_TRUE(memo->isFirstResponder()); // it asked while the barrier was up
     stage.tap({ 160, 222 });
     EXPECT_EQ(rowTaps, 1);
 }
