@@ -13,6 +13,7 @@
 #include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/arguments/QKDiaryEditViewControllerArguments.h"
@@ -144,9 +145,11 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
-    KeptDatabaseNotice::show(foundDatabase);
-    if (foundDatabase.state == UserDatabaseProbe::State::Locked)
+    auto notice = KeptDatabaseNotice::show(foundDatabase);
+    if (foundDatabase.state == UserDatabaseProbe::State::Locked) {
+        m_lockNotice = notice;
         watchLockedDatabase();
+    }
 
     VersionID();
 
@@ -184,6 +187,9 @@ void QKCalendarAppDelegate::watchLockedDatabase()
                 return;
             timer.invalidate();
             qk::NSLog("用户数据库不再被占用，重新读取备忘");
+            if (auto notice = m_lockNotice.lock(); notice && notice->superview())
+                notice->dismissMyAlertView();
+            m_lockNotice.reset();
             BmemoStore::rowsChanged();
         },
         qk::Repeats::Yes);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class MyAlertView;
 class QKRootViewController;
 
 namespace qk {
@@ -92,8 +93,8 @@ public:
     static constexpr int kWarningAlertTag = 12;
     static constexpr int kUpdateAlertTag = 201;
     static constexpr int kPasscodeTag = 1010;
-    // How often a locked user database is looked at again.
-    static constexpr double kLockWatchInterval = 5.0;
+    // How often a locked user database is looked at again: a look costs one open and one pragma.
+    static constexpr double kLockWatchInterval = 1.0;
 
 private:
     void registerServices();
@@ -110,8 +111,9 @@ private:
     void switchesArrived(const qk::HTTPResult& result);
     void showJingPingWall();
     void startWarningTimer();
-    // While the user database stays locked by another program, looks every few seconds whether
-    // the lock has gone; then the pages that show memos read them again.
+    // While the user database stays locked by another program, looks every second whether the
+    // lock has gone; then the pages that show memos read them again, and the notice that said
+    // they could not be read goes.
     void watchLockedDatabase();
 
     std::shared_ptr<QKRootViewController> m_rootController;
@@ -121,6 +123,7 @@ private:
     std::shared_ptr<qk::Timer> m_timer2;
     std::weak_ptr<qk::CoverView> m_lockCover;
     std::shared_ptr<qk::Timer> m_lockWatch;
+    std::weak_ptr<MyAlertView> m_lockNotice;
     std::atomic<bool> m_albumBool { false };
     int m_appleAdID = 0;
     int m_jingPinWallAdID = 0;

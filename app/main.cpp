@@ -8,11 +8,13 @@
 #include "memo/QKGlobalReminders.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
+#include "userdata/UserDatabaseProbe.h"
 #include "userdata/UserFestivalIndex.h"
 
 #include <chrono>
@@ -157,11 +159,19 @@ int main(int argc, char** argv)
     registerSubsystems();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
-    if (!options->headless && display)
-        return qk::runDesktop(*options, factory);
-    if (!options->script.empty()) {
+    int status = 0;
+    if (!options->headless && display) {
+        status = qk::runDesktop(*options, factory);
+    } else if (!options->script.empty()) {
         qk::HeadlessHost host(*options, factory);
-        return host.runScriptFile(options->script, "qkcalendarEx");
+        status = host.runScriptFile(options->script, "qkcalendarEx");
+    } else {
+        status = runHeadlessTour(*options, factory);
     }
-    return runHeadlessTour(*options, factory);
+    // Workers end while everything they use is still there; one waiting for a lock that another
+    // program holds gives up at once. Then the user database is checked as the program leaves it,
+    // with the window gone.
+    qk::shutDownGlobalQueue();
+    UserDatabaseProbe::checkAsLeft();
+    return status;
 }

@@ -24,23 +24,29 @@ std::map<std::string, std::unique_ptr<DatabaseFile>>& registry()
 // The thread's hold on a file's lock, given up while SQLite waits for another connection.
 class FileLockHold {
 public:
-    explicit FileLockHold(std::mutex& lock)
+    FileLockHold(std::mutex& lock, std::atomic<bool>& heldElsewhere)
         : m_lock(lock)
     {
         m_lock.lock();
-        m_outer = SQLiteDatabase::setLockReleasedWhileBusy(&m_lock);
+        m_wait.released = &m_lock;
+        m_wait.heldElsewhere = &heldElsewhere;
+        m_outer = SQLiteDatabase::setLockWait(&m_wait);
     }
     ~FileLockHold()
     {
-        SQLiteDatabase::setLockReleasedWhileBusy(m_outer);
+        SQLiteDatabase::setLockWait(m_outer);
         m_lock.unlock();
     }
     FileLockHold(const FileLockHold&) = delete;
     FileLockHold& operator=(const FileLockHold&) = delete;
 
+    // Statements of the hold that met another connection's lock and failed.
+    int gaveUp() const { return m_wait.gaveUp; }
+
 private:
     std::mutex& m_lock;
-    std::mutex* m_outer = nullptr;
+    SQLiteDatabase::LockWait m_wait;
+    SQLiteDatabase::LockWait* m_outer = nullptr;
 };
 
 } // namespace
@@ -82,7 +88,7 @@ bool DatabaseFile::identityOf(const std::string& path, Identity& identity)
 
 qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
 {
-    FileLockHold hold(m_lock);
+    FileLockHold hold(m_lock, m_heldElsewhere);
     Identity identity;
     if (!identityOf(m_path, identity)) {
         // Removed: what is kept reads a file that is gone.
@@ -94,6 +100,9 @@ qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     work(*database);
+    // Through without meeting the lock: whoever held the file has let go of it.
+    if (hold.gaveUp() == 0)
+        m_heldElsewhere = false;
     checkIn(std::move(database), identity);
     for (auto* look = t_look; look; look = look->m_outer)
         std::erase_if(look->m_seen, [this](const auto& seen) { return seen.first == this; });

@@ -4,6 +4,7 @@
 #include "userdata/DatabaseWriteQueue.h"
 #include "userdata/SQLiteDatabase.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,12 @@ public:
 
     // The queue every write to this file goes through.
     DatabaseWriteQueue& writes() { return m_writes; }
+
+    // Another program holds the file locked, as a whole wait for it found: statements on the file
+    // fail at once, on every thread, until one gets through. The launch's look at the user
+    // database says so too, so that no statement after it waits again.
+    void markHeldElsewhere() { m_heldElsewhere = true; }
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
     // Closes the connections no call is using, of every file.
     static void closeIdleConnections();
@@ -100,6 +107,7 @@ private:
     std::mutex m_lock; // held for the whole of a call, but not while SQLite waits for another connection
     std::mutex m_keptLock;
     std::vector<Kept> m_kept;
+    std::atomic<bool> m_heldElsewhere { false };
     DatabaseWriteQueue m_writes;
     // The file the change counter is read from, kept open while it is the file at the path. It is
     // closed only once another file has taken that path: closing a descriptor drops every POSIX

@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
 #include <utility>
 
 namespace DatabaseProvisioning {
@@ -249,61 +247,6 @@ void migrate(Done done)
     qk::NSLog("结束插入");
 }
 
-// The user database found sound by a whole look, and the file as it stood then. The launch looks
-// on the main loop and its job on the worker pool asks again at once; reading the whole file a
-// second time would only hold up the first frame. Any change of the file, or a journal beside
-// it, makes the next ask look again.
-struct SoundFile {
-    std::string path;
-    std::int64_t modified = 0;
-    std::int64_t size = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    std::string changeCounter; // of the file's header: every commit moves it, within one tick of the clock too
-    bool operator==(const SoundFile&) const = default;
-};
-
-std::optional<SoundFile> soundFileOf(const std::string& path)
-{
-    struct stat status { };
-    if (path.empty() || ::stat(path.c_str(), &status) != 0 || UserDatabaseProbe::hasSideFiles(path))
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    char header[28] = {};
-    if (!file.read(header, sizeof header))
-        return std::nullopt;
-    return SoundFile { path, std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-        std::int64_t(status.st_size), std::uint64_t(status.st_ino), std::uint64_t(status.st_dev),
-        std::string(header + 24, 4) };
-}
-
-std::mutex& soundFileMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::optional<SoundFile>& lastSoundFile()
-{
-    static std::optional<SoundFile> file;
-    return file;
-}
-
-// Remembers what a whole look found, taken with the file's stamp from before the look.
-void rememberLook(const std::optional<SoundFile>& before, UserDatabaseProbe::State state)
-{
-    std::lock_guard lock(soundFileMutex());
-    bool unchanged = before && soundFileOf(before->path) == before;
-    lastSoundFile() = state == UserDatabaseProbe::State::Usable && unchanged ? before : std::nullopt;
-}
-
-bool lookedSound(const std::string& path)
-{
-    auto now = soundFileOf(path);
-    std::lock_guard lock(soundFileMutex());
-    return now && lastSoundFile() == now;
-}
-
 std::mutex& keptAsideMutex()
 {
     static std::mutex mutex;
@@ -389,13 +332,7 @@ int getDayOfWeek(int weekday)
 
 bool hasUserDatabase()
 {
-    std::string path = QKGlobal::UserDatabasePath();
-    if (lookedSound(path))
-        return true;
-    auto before = soundFileOf(path);
-    auto state = UserDatabaseProbe::probeOnce(path);
-    rememberLook(before, state);
-    return state == UserDatabaseProbe::State::Usable;
+    return UserDatabaseProbe::probeOnce(QKGlobal::UserDatabasePath()) == UserDatabaseProbe::State::Usable;
 }
 
 std::string takeKeptAsideDatabase()
@@ -421,9 +358,7 @@ Found dataBaseBeiFen(Done done)
 {
     auto& defaults = qk::UserDefaults::standard();
     std::string oldDataBase = defaults.stringForKey("oldDataBase");
-    auto before = soundFileOf(QKGlobal::UserDatabasePath());
     Found found { UserDatabaseProbe::probe(QKGlobal::UserDatabasePath()), {} };
-    rememberLook(before, found.state);
     // A database that stayed locked, or could not be read just now, is still the user's: the
     // launch goes on with it, and the jobs below find out for themselves whether they can write.
     if (found.state == UserDatabaseProbe::State::Locked || found.state == UserDatabaseProbe::State::Unreadable)

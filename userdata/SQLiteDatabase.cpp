@@ -3,6 +3,7 @@
 #include "engine/ReferenceData.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-thread_local std::mutex* t_lockReleasedWhileBusy = nullptr;
+thread_local SQLiteDatabase::LockWait* t_lockWait = nullptr;
 
 // So many compiled statements are kept per connection; queries whose text changes with every
 // call (a month or a day spliced in) would otherwise pile up.
@@ -29,14 +30,24 @@ qk::Time s_mainLoopGaveUpAt {};
 // of a statement is logged, so that a stalled write can be told from a slow one.
 int busyHandler(void*, int attempt)
 {
+    SQLiteDatabase::LockWait* context = t_lockWait;
+    if (context && context->heldElsewhere && context->heldElsewhere->load()) {
+        ++context->gaveUp;
+        return 0;
+    }
     if (attempt == 0)
         qk::NSLog("数据库忙，等待");
-    std::mutex* held = t_lockReleasedWhileBusy;
-    if (held)
-        held->unlock();
+    std::mutex* released = context ? context->released : nullptr;
+    if (released)
+        released->unlock();
     bool again = SQLiteDatabase::waitWhileBusy(attempt);
-    if (held)
-        held->lock();
+    if (released)
+        released->lock();
+    if (!again && context) {
+        ++context->gaveUp;
+        if (context->heldElsewhere)
+            context->heldElsewhere->store(true);
+    }
     return again ? 1 : 0;
 }
 
@@ -103,6 +114,9 @@ SQLiteDatabase::~SQLiteDatabase()
 
 bool SQLiteDatabase::waitWhileBusy(int attempt)
 {
+    // A worker still waiting as the program ends would hold up its end, and outlive what it uses.
+    if (qk::globalQueueStopping())
+        return false;
     bool mainLoop = qk::RunLoop::main().isMainThread();
     if (mainLoop && attempt == 0) {
         auto since = qk::now() - s_mainLoopGaveUpAt;
@@ -134,9 +148,9 @@ SQLiteDatabase::BusyWait SQLiteDatabase::setBusyWait(BusyWait wait)
     return std::exchange(s_busyWait, std::move(wait));
 }
 
-std::mutex* SQLiteDatabase::setLockReleasedWhileBusy(std::mutex* lock)
+SQLiteDatabase::LockWait* SQLiteDatabase::setLockWait(LockWait* wait)
 {
-    return std::exchange(t_lockReleasedWhileBusy, lock);
+    return std::exchange(t_lockWait, wait);
 }
 
 sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code)

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalRows.h"
 #include "platform/foundation/Result.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -90,14 +91,22 @@ public:
     static BusyWait setBusyWait(BusyWait wait);
     // The `attempt`-th step (from 0) of a wait for another connection's lock on this thread: false
     // once the wait has lasted its time (on the main loop: also while it rests after a wait that
-    // ran out), else waits one step and answers true.
+    // ran out) and once the program is ending, else waits one step and answers true.
     static bool waitWhileBusy(int attempt);
 
-    // The lock the calling thread holds over this file while it runs statements. While SQLite waits
-    // for another connection's lock, the thread lets go of it, so that callers on other threads
-    // are not frozen behind a wait that may last seconds.
-    // Answers the lock set before.
-    static std::mutex* setLockReleasedWhileBusy(std::mutex* lock);
+    // What the calling thread's waits for another connection's lock share with the file it runs
+    // statements on. While SQLite waits, the thread lets go of the file's lock, so that callers on
+    // other threads are not frozen behind a wait that may last seconds. Once a wait has run out,
+    // the file counts as held by another program: every statement on it, on any thread, then fails
+    // at once instead of waiting its time again, until one gets through. A program that holds the
+    // file for minutes so costs the first wait and no other.
+    struct LockWait {
+        std::mutex* released = nullptr;
+        std::atomic<bool>* heldElsewhere = nullptr;
+        int gaveUp = 0; // statements of this thread that met the lock and failed
+    };
+    // Answers the one set before.
+    static LockWait* setLockWait(LockWait* wait);
 
     // Binds the values to a prepared statement's parameters ?1, ?2, … in order; the first SQLite
     // result that is not SQLITE_OK, else SQLITE_OK.

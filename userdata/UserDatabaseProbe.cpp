@@ -6,17 +6,16 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/DatabaseFile.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <span>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -121,7 +120,7 @@ enum class Pages { Checked, KnownSound };
 
 // Reads the whole file once: its pages check out, and bmemo has every column the memo pages read
 // (those the launch's repair cannot add). Pages known sound are not read again; the columns are
-// still asked, which also waits on a lock as the whole look does.
+// still asked, which also meets a lock as the whole look does.
 State look(sqlite3* db, int& code, Pages pages)
 {
     if (pages == Pages::Checked) {
@@ -166,8 +165,8 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
-// Writes the record for bytes of the file hashed a moment ago, when they are still the bytes there:
-// no journal beside the file, and hashed again, the same.
+// Writes the record for bytes of the file hashed before a whole look found them sound, when they
+// are still the bytes there: no journal beside the file, and hashed again, the same.
 void recordIfStill(const std::string& path, const std::string& record, const std::string& digest)
 {
     if (!hasSideFiles(path) && qk::sha256HexOfFile(path) == digest && !hasSideFiles(path)
@@ -175,51 +174,61 @@ void recordIfStill(const std::string& path, const std::string& record, const std
         qk::files::writeAtomically(record, digest);
 }
 
-// The file this process last found sound, as it stood on disk then. Between that look and the end
-// of the program, only SQLite's commits change it: another file put in its place (a restore, the
-// seed) has another inode and is looked at anew. So as the program ends, the record follows the
-// file as the program leaves it, and the next launch, finding those bytes, need not read every page.
-struct Followed {
-    std::string path;
+// What this process knows of the files it looked at: the one looked at last (checked again as the
+// program ends), and the one last found sound, as DatabaseFile saw it on disk just before that
+// look. While the file stays as it was then, a later look need not read its pages again; any
+// change to it (a commit, a byte written by another program, another file in its place) shows in
+// that version and makes the next look read them all.
+struct Known {
+    std::string lookedAt;
     std::string record;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    std::string soundPath;
+    std::optional<DatabaseFile::Version> soundVersion;
 };
 
-std::mutex& followedMutex()
+std::mutex& knownMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
 
-std::optional<Followed>& followed()
+Known& known()
 {
-    static std::optional<Followed> file;
-    return file;
+    static Known files;
+    return files;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> identityOf(const std::string& path)
+// The version of a file about to be looked at; none when a journal lies beside it, since playing
+// that back changes the file without SQLite's commit.
+std::optional<DatabaseFile::Version> versionBeforeLook(const std::string& path)
 {
-    struct stat status { };
-    if (::stat(path.c_str(), &status) != 0)
+    if (hasSideFiles(path))
         return std::nullopt;
-    return std::pair { std::uint64_t(status.st_dev), std::uint64_t(status.st_ino) };
+    return DatabaseFile::at(path).version();
 }
 
-void follow(const std::string& path, const std::string& record, State state)
+bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile::Version>& version)
 {
-    auto identity = identityOf(path);
-    std::lock_guard lock(followedMutex());
-    // Made before the exit handler is registered, so that it is destroyed only after that has run.
-    auto& file = followed();
-    if (state != State::Usable || record.empty() || !identity) {
-        if (file && file->path == path)
-            file.reset();
-        return;
+    std::lock_guard lock(knownMutex());
+    return version && known().soundPath == path && known().soundVersion == version;
+}
+
+// Remembers what a look found, with the version from before it: only a file that the look left
+// as it found it counts as found sound.
+void remember(
+    const std::string& path, const std::string& record, const std::optional<DatabaseFile::Version>& before, State state)
+{
+    bool unchanged = before && versionBeforeLook(path) == before;
+    std::lock_guard lock(knownMutex());
+    auto& files = known();
+    files.lookedAt = path;
+    files.record = record;
+    if (state == State::Usable && unchanged) {
+        files.soundPath = path;
+        files.soundVersion = before;
+    } else if (files.soundPath == path) {
+        files.soundVersion.reset();
     }
-    static bool registered = std::atexit([] { recordAsLeft(); }) == 0;
-    if (registered)
-        file = Followed { path, record, identity->first, identity->second };
 }
 
 } // namespace
@@ -236,9 +245,12 @@ State probeOnce(const std::string& path)
         return State::Unreadable;
 
     std::string record = recordPath(path);
+    auto before = versionBeforeLook(path);
     std::optional<std::string> digest;
     Pages pages = Pages::Checked;
-    if (!record.empty() && !hasSideFiles(path)) {
+    if (foundSoundAsItIs(path, before)) {
+        pages = Pages::KnownSound;
+    } else if (!record.empty() && !hasSideFiles(path)) {
         digest = qk::sha256HexOfFile(path);
         if (digest && qk::files::read(record) == *digest)
             pages = Pages::KnownSound;
@@ -271,7 +283,7 @@ State probeOnce(const std::string& path)
     // Recorded only when the bytes looked at are the ones hashed: no other writer came between.
     if (state == State::Usable && pages == Pages::Checked && digest)
         recordIfStill(path, record, *digest);
-    follow(path, record, state);
+    remember(path, record, before, state);
     return state;
 }
 
@@ -288,21 +300,43 @@ State probe(const std::string& path, const Patience& patience)
     }
     if (waited.count() > 0)
         qk::NSLog(std::string("用户数据库等待 ") + std::to_string(waited.count()) + " ms: " + describe(state));
+    if (state == State::Locked)
+        DatabaseFile::at(path).markHeldElsewhere();
     return state;
 }
 
-void recordAsLeft()
+void checkAsLeft(std::chrono::milliseconds budget)
 {
-    std::optional<Followed> file;
+    std::string path, record;
     {
-        std::lock_guard lock(followedMutex());
-        file = followed();
+        std::lock_guard lock(knownMutex());
+        path = known().lookedAt;
+        record = known().record;
     }
-    if (!file || identityOf(file->path) != std::pair { file->device, file->inode } || hasSideFiles(file->path))
+    std::error_code error;
+    if (path.empty() || record.empty() || !std::filesystem::is_regular_file(path, error) || hasSideFiles(path))
         return;
-    auto digest = qk::sha256HexOfFile(file->path);
-    if (digest && qk::files::read(file->record) != *digest)
-        recordIfStill(file->path, file->record, *digest);
+    auto digest = qk::sha256HexOfFile(path);
+    if (!digest || qk::files::read(record) == *digest)
+        return;
+    sqlite3* db = nullptr;
+    State state = State::Unreadable;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The program is ending: a large file is left for the next launch rather than holding it up.
+        auto deadline = std::chrono::steady_clock::now() + budget;
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void* end) {
+                return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(end) ? 1
+                                                                                                                    : 0;
+            },
+            &deadline);
+        int code = SQLITE_OK;
+        state = look(db, code, Pages::Checked);
+    }
+    sqlite3_close(db);
+    if (state == State::Usable)
+        recordIfStill(path, record, *digest);
 }
 
 Wait setWait(Wait wait)

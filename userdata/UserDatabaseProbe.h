@@ -19,7 +19,10 @@ enum class State {
 const char* describe(State state);
 
 // One look, without waiting for a lock: the whole file is read once and bmemo's columns checked.
-// A file byte for byte like the last one found sound is only hashed, not checked page by page.
+// Pages already found sound are not read again: those of a file this process found sound and
+// that has not changed since, and those of a file byte for byte like the last one a whole look
+// found sound (a record among the caches keeps the SHA-256 of those bytes, and is written only
+// once a whole look has found these very bytes sound).
 // A journal that a crash left beside a database is played back first, as SQLite does at a first
 // read; beside a file that is no database it is not, and the file counts as damaged.
 State probeOnce(const std::string& path);
@@ -29,16 +32,20 @@ State probeOnce(const std::string& path);
 // not keep the first screen away; the launch goes on and says that the memos cannot be read now.
 using Wait = std::function<void(std::chrono::milliseconds)>;
 struct Patience {
-    std::chrono::milliseconds budget { std::chrono::seconds(1) };
+    std::chrono::milliseconds budget { std::chrono::milliseconds(500) };
     std::chrono::milliseconds step { std::chrono::milliseconds(250) };
 };
 // Looks again while the file is locked, waiting `step` each time, until `budget` has been waited.
+// A file still locked then counts as held by another program (DatabaseFile::markHeldElsewhere).
 State probe(const std::string& path, const Patience& patience = {});
 
-// As the program ends (registered by the first look that finds a file sound): the record of sound
-// bytes follows the file as the program leaves it, when it is still the file that look found
-// sound, with no journal beside it, and no look since found otherwise.
-void recordAsLeft();
+// As the program ends, after its last write: the file looked at last is checked whole as the
+// program leaves it, and its bytes recorded as sound only when they pass, so that the next launch
+// need not read every page. Whatever changed them meanwhile (the program's own commits, or another
+// program writing into the file), the record never vouches for bytes no check has read. Nothing is
+// recorded when the bytes are those recorded already, a journal lies beside the file, another
+// connection holds it, or the check outlasts `budget`: the next launch then checks the file whole.
+void checkAsLeft(std::chrono::milliseconds budget = std::chrono::milliseconds(500));
 
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.
 Wait setWait(Wait wait);

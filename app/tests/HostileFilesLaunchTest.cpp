@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,25 +115,33 @@ private:
 };
 
 // While it lives, a statement waiting for a lock takes virtual time on the main loop, which it
-// blocks, and none on workers, so no test waits on real time.
+// blocks, and none on workers, so no test waits on real time; what workers would have waited is
+// counted.
 class BusyWaitOnTheVirtualClock {
 public:
     BusyWaitOnTheVirtualClock()
-        : m_previous(SQLiteDatabase::setBusyWait([waited = m_mainLoopWaited](std::chrono::milliseconds step) {
+        : m_previous(SQLiteDatabase::setBusyWait([waited = m_waited](std::chrono::milliseconds step) {
             if (qk::RunLoop::main().isMainThread()) {
                 qk::Clock::current()->sleep(step);
-                *waited += step;
+                waited->mainLoop += step.count();
+            } else {
+                waited->workers += step.count();
             }
         }))
     {
     }
     ~BusyWaitOnTheVirtualClock() { SQLiteDatabase::setBusyWait(std::move(m_previous)); }
 
-    // How long statements on the main loop have waited for a lock so far.
-    double mainLoopWaited() const { return std::chrono::duration<double>(*m_mainLoopWaited).count(); }
+    // How long statements on the main loop, and on workers, have waited for a lock so far.
+    double mainLoopWaited() const { return m_waited->mainLoop / 1000.0; }
+    double workersWaited() const { return m_waited->workers / 1000.0; }
 
 private:
-    std::shared_ptr<std::chrono::milliseconds> m_mainLoopWaited = std::make_shared<std::chrono::milliseconds>(0);
+    struct Waited {
+        std::atomic<long long> mainLoop { 0 };
+        std::atomic<long long> workers { 0 }; // milliseconds
+    };
+    std::shared_ptr<Waited> m_waited = std::make_shared<Waited>();
     SQLiteDatabase::BusyWait m_previous;
 };
 
@@ -278,7 +287,9 @@ TEST(HostileFilesLaunch, ADatabaseLockedForTwoMinutesNeitherFreezesTheLaunchNorH
 }
 
 // The program stays in front through a lock of two minutes: the launch waits for it only briefly,
-// says once that the memos cannot be read, and shows them soon after the lock ends.
+// no statement after that waits for it again, on the main loop or on a worker (the headless first
+// screen waits for the workers), the notice says that the memos cannot be read and goes with the
+// lock, and the memos show soon after it ends.
 TEST(HostileFilesLaunch, ALockOfTwoMinutesCostsTheLaunchUnderASecondAndItsEndShowsTheMemos)
 {
     BusyWaitOnTheVirtualClock busyWait;
@@ -287,20 +298,24 @@ TEST(HostileFilesLaunch, ALockOfTwoMinutesCostsTheLaunchUnderASecondAndItsEndSho
     ASSERT_TRUE(lock->held());
     qk::Time started = qk::now();
     ASSERT_TRUE(stage.harness->launch());
-    EXPECT_LT((qk::now() - started).count(), 5.0) << "the first screen";
+    EXPECT_LT((qk::now() - started).count(), 2.0) << "the first screen";
     EXPECT_LT(busyWait.mainLoopWaited(), 1.0) << "seconds the launch's statements waited for the lock";
     ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
     auto& grid = *stage.app->rootController()->tdCalendarView;
     ASSERT_EQ(grid.currentMonthDate().month, 5);
     EXPECT_EQ(grid.monthData().memoDays.count(27), 0u);
-    ASSERT_TRUE(stage.harness->tap("MyAlertViewButton1"));
 
     for (int second = 0; second < 120; second += 10)
         stage.harness->advance(10);
     EXPECT_EQ(grid.monthData().memoDays.count(27), 0u);
+    EXPECT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice")) << "while the lock lasts";
+    EXPECT_LT(busyWait.mainLoopWaited(), 1.0) << "seconds the main loop's statements waited through the lock";
+    EXPECT_LT(busyWait.workersWaited(), 1.0) << "seconds the workers' statements waited through the lock";
     lock->release();
     stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval + 1);
     EXPECT_EQ(grid.monthData().memoDays.count(27), 1u) << "the memos after the lock";
+    EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice")) << "gone with the lock";
+    stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval * 3);
     EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice")) << "said once";
     EXPECT_TRUE(stage.canaryIntact());
 }

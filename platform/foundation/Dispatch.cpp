@@ -15,6 +15,7 @@ namespace {
 
 // Kept outside the pool so that asking does not start its threads.
 std::atomic<int> jobsInFlight { 0 };
+std::atomic<bool> stopping { false };
 
 class WorkerPool {
 public:
@@ -26,8 +27,11 @@ public:
             m_threads.emplace_back([this] { serve(); });
     }
 
-    ~WorkerPool()
+    ~WorkerPool() { shutDown(); }
+
+    void shutDown()
     {
+        stopping = true;
         std::deque<std::function<void()>> dropped; // destroyed outside the lock
         {
             std::lock_guard lock(m_mutex);
@@ -39,8 +43,10 @@ public:
         // At exit nobody pumps the main loop any more. Refusing its posts releases a worker waiting
         // in dispatchMainSync now and any that would wait later, so every worker can be joined.
         RunLoop::main().shutDown();
-        for (auto& thread : m_threads)
-            thread.join();
+        for (auto& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
     }
 
     bool add(std::function<void()> work)
@@ -126,6 +132,16 @@ bool dispatchMainSync(std::function<void()> task)
 bool dispatchGlobal(std::function<void()> work)
 {
     return pool().add(std::move(work));
+}
+
+void shutDownGlobalQueue()
+{
+    pool().shutDown();
+}
+
+bool globalQueueStopping()
+{
+    return stopping;
 }
 
 int globalJobsInFlight()

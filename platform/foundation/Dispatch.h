@@ -20,6 +20,15 @@ bool dispatchMainSync(std::function<void()> task);
 // `work`, once the pool has shut down at exit.
 bool dispatchGlobal(std::function<void()> work);
 
+// The program's end, before anything static goes: work still queued is dropped, the main loop
+// refuses posts, every wait that asks globalQueueStopping() gives up, and the call returns once
+// every worker has finished the job in hand. Work dispatched afterwards is dropped. Called once,
+// as the program ends; the pool does it as it goes, too.
+void shutDownGlobalQueue();
+// True from the start of shutDownGlobalQueue(): a worker waiting for something outside the program
+// (a lock another program holds) stops waiting.
+bool globalQueueStopping();
+
 // Jobs the worker pool has taken and not finished, queued or running. A virtual clock waits for
 // none to be left before it moves on, so work on the pool takes no virtual time.
 int globalJobsInFlight();

@@ -9,11 +9,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -101,6 +106,25 @@ protected:
             "insert into bmemo(createtime, memo_type, title, content) "
             "select 1500000000000 + i, 0, 'memo ' || i, substr(hex(zeroblob(1500)), 1, 3000) from n");
         return file;
+    }
+
+    // What another program writing into the file behind SQLite's back leaves: 1,500 bytes of noise
+    // at the start of one of bmemo's leaf pages, in the same file.
+    static void damageALeafPageOfBmemo(const std::string& file)
+    {
+        auto pages = fixture::query(file,
+            "select pageno, (select page_size from pragma_page_size) from dbstat where name = 'bmemo' and pagetype = "
+            "'leaf' order by pageno limit 1 offset 3");
+        ASSERT_EQ(pages.size(), 1u);
+        std::minstd_rand noise(20200523);
+        std::string bytes(1500, '\0');
+        for (auto& byte : bytes)
+            byte = static_cast<char>(noise());
+        int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        off_t at = (std::stoll(pages[0][0]) - 1) * std::stoll(pages[0][1]);
+        EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
     }
 
     // What a crash in the middle of a write leaves of `file`: the database with some of the new
@@ -317,11 +341,11 @@ TEST_F(LockedDatabaseTest, ADatabaseLockedByAnotherConnectionIsWaitedForAMomentA
         State found;
         std::chrono::milliseconds waited;
     } cases[] = {
-        { "write transaction released after half a second", "begin exclusive", std::chrono::milliseconds(500),
-            State::Usable, std::chrono::milliseconds(500) },
+        { "write transaction released after a quarter of a second", "begin exclusive", std::chrono::milliseconds(250),
+            State::Usable, std::chrono::milliseconds(250) },
         // The launch does not wait for minutes: it goes on and says the memos cannot be read now.
         { "write transaction held throughout", "begin exclusive", std::nullopt, State::Locked,
-            std::chrono::seconds(1) },
+            std::chrono::milliseconds(500) },
         { "reserved for writing, readers still welcome", "begin immediate", std::nullopt, State::Usable,
             std::chrono::milliseconds(0) },
     };
@@ -425,39 +449,41 @@ TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook
     EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Locked);
 }
 
-// As the program ends, the record follows the file as the program leaves it, so that the next
-// launch need not read every page again; but only the file the launch found sound, changed since
-// by commits alone.
-TEST_F(DatabaseProvisioningTest, AsTheProgramEndsTheRecordFollowsOnlyTheFileFoundSound)
+// As the program ends, the file is checked as the program leaves it, and its bytes recorded as
+// sound only when the check passes: the next launch skips the whole look only for bytes some
+// check has read, whoever wrote them.
+TEST_F(DatabaseProvisioningTest, AsTheProgramEndsOnlyBytesACheckFoundSoundAreRecorded)
 {
     using State = UserDatabaseProbe::State;
     const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
     const std::string other = databaseWithManyMemos(documents("other.db"));
     fixture::execute(other, "insert into bmemo(createtime, memo_type, title) values(1700000000000, 0, '别处')");
-    auto saveAMemo = [&] {
-        fixture::execute(path(), "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')");
-    };
+    std::unique_ptr<LockHolder> holder;
     struct Case {
         const char* what;
         std::function<void()> since;
-        bool followed;
+        bool recorded;
     } cases[] = {
-        { "a memo saved", saveAMemo, true },
-        { "another file put in its place",
-            [&] { ASSERT_TRUE(qk::files::writeAtomically(path(), qk::files::read(other).value_or(""))); }, false },
-        { "a memo saved, and a journal left beside it",
+        { "a memo saved",
             [&] {
-                saveAMemo();
+                ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+                    "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')"));
+            },
+            true },
+        { "another sound file put in its place",
+            [&] { ASSERT_TRUE(qk::files::writeAtomically(path(), qk::files::read(other).value_or(""))); }, true },
+        { "a page written into by another program", [&] { damageALeafPageOfBmemo(path()); }, false },
+        { "a journal left beside it",
+            [&] {
+                fixture::execute(path(), "update bmemo set title = '改' where createtime = 1500000000001");
                 ASSERT_TRUE(qk::files::write(path() + "-journal", "journal"));
             },
             false },
-        { "a later look found a page damaged",
+        { "held by another connection, a memo written",
             [&] {
-                std::string damaged = qk::files::read(path()).value_or("");
-                damaged.replace(damaged.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
-                ASSERT_TRUE(qk::files::write(path(), damaged));
-                ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Damaged);
-                ASSERT_TRUE(qk::files::write(path(), qk::files::read(other).value_or("")));
+                fixture::execute(path(), "update bmemo set title = '改' where createtime = 1500000000001");
+                holder = std::make_unique<LockHolder>(path(), "begin exclusive", LockHolder::Writes::Nothing);
+                ASSERT_TRUE(holder->holding());
             },
             false },
     };
@@ -467,11 +493,40 @@ TEST_F(DatabaseProvisioningTest, AsTheProgramEndsTheRecordFollowsOnlyTheFileFoun
         qk::files::remove(path() + "-journal");
         databaseWithManyMemos(path());
         ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+        ASSERT_EQ(qk::files::read(record), qk::sha256HexOfFile(path()));
         c.since();
-        UserDatabaseProbe::recordAsLeft();
-        EXPECT_EQ(qk::files::read(record) == qk::sha256HexOfFile(path()), c.followed);
+        UserDatabaseProbe::checkAsLeft();
+        EXPECT_EQ(qk::files::read(record) == qk::sha256HexOfFile(path()), c.recorded);
+        holder.reset();
     }
     qk::files::remove(path() + "-journal");
+}
+
+// Another program writes into the user database while this one runs: the same file, no journal,
+// no commit. The program's end must not vouch for those bytes; the next launch finds the damage
+// and keeps the file aside, as it does for damage done while the program was closed.
+TEST_F(DatabaseProvisioningTest, DamageWrittenWhileTheProgramRunsIsFoundAtTheNextLaunch)
+{
+    installSeed();
+    databaseWithManyMemos(path());
+    qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+    qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+    ASSERT_EQ(DatabaseProvisioning::dataBaseBeiFen().state, UserDatabaseProbe::State::Usable);
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')"));
+    damageALeafPageOfBmemo(path());
+    const std::string damaged = qk::files::read(path()).value_or("");
+    ASSERT_NE(fixture::integrityCheck(path()), "ok");
+    UserDatabaseProbe::checkAsLeft();
+    QKGlobal::CloseDataBase();
+
+    auto found = DatabaseProvisioning::dataBaseBeiFen();
+    clock.advance(0);
+    EXPECT_EQ(found.state, UserDatabaseProbe::State::Damaged);
+    ASSERT_FALSE(found.keptAside.empty());
+    EXPECT_EQ(qk::files::read(found.keptAside), damaged);
+    EXPECT_EQ(fixture::integrityCheck(path()), "ok");
+    EXPECT_EQ(fixture::query(path(), "select createtime from bmemo"), (Rows { { "2" } })) << "the seed";
 }
 
 TEST_F(DatabaseProvisioningTest, AnUnreadableDatabaseIsLeftAsItIs)
