@@ -114,11 +114,14 @@ TEST_F(PropertyListTest, MalformedOrMissingFileGivesNullAndOneLogLine)
     setTerminalLog(TerminalLog::WarningsAndErrors);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(Plist::readFile(files::join(Sandbox::documents(), "还没有.plist")).isNull());
-    Plist::readFile(files::join(Sandbox::documents(), "text.plist"));
+    // One that is there and cannot be read still is.
+    std::string unreadable = files::join(Sandbox::documents(), "目录.plist");
+    std::filesystem::create_directory(unreadable);
+    EXPECT_TRUE(Plist::readFile(unreadable).isNull());
     std::string terminal = ::testing::internal::GetCapturedStderr();
     setTerminalLog(TerminalLog::Everything);
     EXPECT_EQ(terminal.find("还没有.plist"), std::string::npos) << terminal;
-    EXPECT_NE(terminal.find("text.plist"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("目录.plist"), std::string::npos) << terminal;
 }
 
 TEST_F(PropertyListTest, WritingWhatCannotBeReadBackFailsAndLeavesTheFile)
