@@ -199,14 +199,18 @@ TEST_F(InformationCardsTest, TheJokeComesFromTheServerThenTheCacheThenTheBuiltIn
     server.setFixture("/humorous/20200101.txt", { 404, "missing" });
     EXPECT_EQ(HumorousClass::getHumorousData(day(2020, 1, 1))->content.at(3).string(), "BODY");
 
-    // No cache either: the built-in record of 1 January, whose title has no brackets.
+    // No cache either: the built-in record of the day, the joke the server gives on that day.
     ASSERT_TRUE(InformationCache::setValue("2", qk::Plist("")));
-    joke = HumorousClass::getHumorousData(day(2020, 1, 1));
-    ASSERT_TRUE(joke);
-    EXPECT_EQ(joke->card.at(3).string(), "   样例笑话");
-    EXPECT_EQ(joke->content.at(0).string(), "样例笑话");
-    // A day without a built-in record has no card.
-    EXPECT_FALSE(HumorousClass::getHumorousData(day(2020, 1, 2)));
+    for (const char* monthDay : { "0101", "0102" }) {
+        std::string served
+            = qk::files::read(qk::builtBundle() + "/../sample-content/humorous/" + monthDay + ".txt").value_or("|||");
+        std::string title = served.substr(0, served.find("|||"));
+        ASSERT_FALSE(title.empty()) << monthDay;
+        joke = HumorousClass::getHumorousData(day(2020, 1, monthDay[3] - '0'));
+        ASSERT_TRUE(joke) << monthDay;
+        EXPECT_EQ(joke->card.at(3).string(), "   " + title);
+        EXPECT_EQ(joke->content.at(0).string(), title);
+    }
 }
 
 TEST_F(InformationCardsTest, TheJokeCardArrivesFromAWorker)
@@ -336,14 +340,14 @@ TEST_F(InformationCardsTest, TheTableGivesEverySlotASection)
 {
     auto cards = makeCards(day(2020, 5, 23), true);
     cards->getAllSelectedInformation();
-    // 1, 2, 4, 6, 9, 5, 8 (movies held back): history takes two sections.
-    EXPECT_EQ(cards->numberOfSections(), 8);
+    // 1, 2, 4, 6, 9, 7, 5, 8 (movies in their place before their list): history takes two sections.
+    EXPECT_EQ(cards->numberOfSections(), 9);
     EXPECT_EQ(cards->historyPictureSection(), 0);
     Order shown;
     for (int s = 0; s < cards->numberOfSections(); ++s)
         shown.push_back(cards->cardIdAt(s));
-    EXPECT_EQ(shown, (Order { "1", "1", "2", "4", "6", "9", "5", "8" }));
-    EXPECT_EQ(cards->cardIdAt(8), "");
+    EXPECT_EQ(shown, (Order { "1", "1", "2", "4", "6", "9", "7", "5", "8" }));
+    EXPECT_EQ(cards->cardIdAt(9), "");
 }
 
 } // namespace
