@@ -19,6 +19,7 @@ QK_LAZY_FUNCTION(microHttpdLibrary, MHD_get_daemon_info);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_lookup_connection_value);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_queue_response);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_resume_connection);
+QK_LAZY_FUNCTION(microHttpdLibrary, MHD_set_connection_option);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_start_daemon);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_stop_daemon);
 QK_LAZY_FUNCTION(microHttpdLibrary, MHD_suspend_connection);
