@@ -184,14 +184,13 @@ HTTPClient::HTTPClient()
 {
     // Answers are posted to the main loop, so that loop must outlive the transfer thread.
     RunLoop::main();
-    // libcurl is opened and set up on the transfer thread, which lives as long as the client: the
-    // launch goes on meanwhile, and requests sent before it is ready wait in the queue. Its global
-    // set-up belongs to a thread that lasts: made on a worker (a program whose first fetch is a
-    // blocking one there), OpenSSL's start-up state would belong to that thread and be lost with
-    // it. OpenSSL keeps one record of that start-up for the thread that made it until the process
-    // ends (cmake/lsan.supp).
+    // libcurl's global set-up (and OpenSSL's under it) is made here, before the transfer thread
+    // exists: it is not safe beside other threads, and made on the transfer thread it raced the
+    // process's end, where OpenSSL's own clean-up ran while the thread was still starting it up.
+    // OpenSSL keeps one record of that start-up for the thread that made it until the process ends
+    // (cmake/lsan.supp).
+    initCurlOnce();
     m_thread = std::thread([this] {
-        initCurlOnce();
         {
             std::lock_guard lock(m_mutex);
             m_multi = curl_multi_init();
