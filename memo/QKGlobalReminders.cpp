@@ -216,7 +216,10 @@ void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& m
     if (held.waiting.empty())
         qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(held.token),
             qk::Window::inputBarrierDidChangeNotification, [](const qk::Notification&) { showHeldAlarms(); });
-    held.waiting.push_back({ number64(row, C::createtime), message, mainScreen.alarmAlertDelegate() });
+    // One memo's reminder waits once, however often it is told while the lock is up.
+    std::int64_t createtime = number64(row, C::createtime);
+    std::erase_if(held.waiting, [createtime](const HeldAlarm& alarm) { return alarm.createtime == createtime; });
+    held.waiting.push_back({ createtime, message, mainScreen.alarmAlertDelegate() });
     if (auto notice = held.notice.lock(); notice && notice->isVisible())
         return;
     auto notice = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"),
