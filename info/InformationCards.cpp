@@ -183,10 +183,10 @@ void InformationCards::xianxingshow()
         return;
     }
     std::string city = cityKey(xx);
-    if (!data.needsDownload(city, m_currentDate)) {
-        sendHtmlXianXingValue();
+    // What is stored now shows at once (a city without rules says so); a download may add to it.
+    sendHtmlXianXingValue();
+    if (!data.needsDownload(city, m_currentDate))
         return;
-    }
     getXianXingObj = data.getHtmlXianXing(city, [this] { sendHtmlXianXingValue(); });
 }
 

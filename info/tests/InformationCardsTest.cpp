@@ -139,7 +139,8 @@ TEST_F(InformationCardsTest, TheRestrictionCardSavesBeijingWhenNoCityIsSet)
     EXPECT_EQ(downloads, Order { "beijing" });
     QKGlobal::ResetGlobalDictionaries();
     EXPECT_EQ(QKGlobal::GetQKSettingsValue("QKSETTINGS_XX").string(), "1"); // read back from the file
-    EXPECT_TRUE(cards->row("3").isNull());
+    // What is stored shows while the download runs, and again once it has come.
+    EXPECT_EQ(cards->row("3"), qk::Plist::array({ "3", "汽车.png", "限行", "   今日限行尾号5和0" }));
     stored();
     EXPECT_EQ(cards->row("3"), qk::Plist::array({ "3", "汽车.png", "限行", "   今日限行尾号5和0" }));
     EXPECT_EQ(cards->xianXingString(), "   今日限行尾号5和0");
