@@ -181,8 +181,10 @@ TEST(MemoLeadPicker, TheListAndItsSwitchSpanTheScreen)
         const qk::Rect shown = picker->defaultSwitch->convertRectTo(picker->defaultSwitch->bounds(), nullptr);
         EXPECT_GE(shown.minX(), width - 80);
         EXPECT_LE(shown.maxX(), width - 10);
+        // Across, the switch lies inside its row (the switch is taller than the row's text line).
         const qk::Rect cell = row->convertRectTo(row->bounds(), nullptr);
-        EXPECT_EQ(cell.intersection(shown), shown);
+        EXPECT_GE(shown.minX(), cell.minX());
+        EXPECT_LE(shown.maxX(), cell.maxX());
         stage.harness().saveScreenshot("memo-lead-picker-" + std::to_string(int(width)));
     }
 }

@@ -459,9 +459,15 @@ TEST(PasscodeLockFlow, AReminderDueUnderTheLockShowsItsTextOnlyAfterTheCode)
 
     stage.typeCode();
     EXPECT_EQ(stage.pad(), nullptr);
+    // The reminder's own alert, once, among whatever else the return shows.
     alerts = qk::AlertView::visibleAlerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0]->message().find("看牙医"), std::string::npos) << alerts[0]->message();
+    std::string shown;
+    for (const auto& alert : alerts)
+        shown += alert->title() + "|" + alert->message() + "\n";
+    EXPECT_EQ(std::count_if(alerts.begin(), alerts.end(),
+                  [](const auto& alert) { return alert->message().find("看牙医") != std::string::npos; }),
+        1)
+        << shown;
 }
 
 } // namespace

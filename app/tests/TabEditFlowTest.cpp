@@ -94,8 +94,9 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         auto* editor = run.openEditor();
         ASSERT_TRUE(editor);
         // The cards of a first run: six followed, the restriction and recipe cards not. The movie
-        // card (7) waits for a movie list, which the content server does not have.
-        EXPECT_EQ(run.information->cards().ziXunSelectedOrderArray(), (Ids { "1", "2", "4", "6", "9", "5", "8" }));
+        // card (7) has its place before a movie list comes, which the content server does not have.
+        EXPECT_EQ(
+            run.information->cards().ziXunSelectedOrderArray(), (Ids { "1", "2", "4", "6", "9", "7", "5", "8" }));
         EXPECT_EQ(TabEditRun::ids(editor->selectMutbleArray), (Ids { "1", "2", "4", "7", "5", "8" }));
         EXPECT_EQ(TabEditRun::ids(editor->unSelectedMutableArray), (Ids { "3", "10" }));
         EXPECT_TRUE(editor->tabTableview->isEditing());
@@ -155,7 +156,8 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         ASSERT_EQ(run.top(), run.information);
         EXPECT_EQ(TabEditRun::ids(TabTable::selectedRows()), (Ids { "2", "4", "1", "5", "8", "10", "3", "7" }));
         EXPECT_EQ(
-            run.information->cards().ziXunSelectedOrderArray(), (Ids { "2", "4", "1", "5", "6", "9", "8", "10", "3" }));
+            run.information->cards().ziXunSelectedOrderArray(),
+            (Ids { "2", "4", "1", "5", "6", "9", "8", "10", "3", "7" }));
     }
 }
 
@@ -188,7 +190,7 @@ TEST(TabEditFlow, AHeadlessScriptEditsTheCards)
     auto* information = run.topAs<QKHistoryViewController>();
     ASSERT_TRUE(information);
     EXPECT_EQ(TabEditRun::ids(TabTable::selectedRows()), (Ids { "3", "1", "4", "7", "5", "8", "10" }));
-    EXPECT_EQ(information->cards().ziXunSelectedOrderArray(), (Ids { "3", "1", "4", "6", "9", "5", "8", "10" }));
+    EXPECT_EQ(information->cards().ziXunSelectedOrderArray(), (Ids { "3", "1", "4", "6", "9", "7", "5", "8", "10" }));
 }
 
 // With the content server down the page works from the table alone; a save the database refuses

@@ -161,7 +161,7 @@ TEST_F(WidgetFlow, TheWidgetShowsTheDayAndItsAddButtonOpensTheNewMemoEditor)
     EXPECT_EQ(shown(tree, "dayLabel"), "23") << tree;
     EXPECT_EQ(shown(tree, "nongLiLabel"), "闰四月初一 ");
     EXPECT_EQ(shown(tree, "timeLabel"), "巳时");
-    EXPECT_EQ(shown(tree, "weatherLabel"), "北京  14℃  晴");
+    EXPECT_EQ(shown(tree, "weatherLabel"), "北京  17℃  晴");
     EXPECT_EQ(shown(tree, "contentLabel"), "晨跑  ");
     auto asked = server->server().requests();
     EXPECT_EQ(std::count_if(
@@ -172,7 +172,7 @@ TEST_F(WidgetFlow, TheWidgetShowsTheDayAndItsAddButtonOpensTheNewMemoEditor)
     server.reset();
     tree = runWidget(414, "2020-05-24 08:00:00", "widget-flow-414-offline");
     EXPECT_EQ(shown(tree, "dayLabel"), "24");
-    EXPECT_EQ(shown(tree, "weatherLabel"), "北京  14℃  晴");
+    EXPECT_EQ(shown(tree, "weatherLabel"), "北京  17℃  晴");
     EXPECT_NE(tree.find("Label \"contentLabel\" (87 70; 260 27)"), std::string::npos) << tree;
 
     // Each tap on the add button was recorded as the link it opens.

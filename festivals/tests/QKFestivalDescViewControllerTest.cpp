@@ -228,17 +228,17 @@ TEST(QKFestivalDescViewController, FailedJokeFallsBackToTheBuiltInJokeOrStays)
     arguments.dataAry = *FestivalDescription::jokeRecord("今天的笑话|||今天正文");
     arguments.xiaohua = 1;
     arguments.nextPageFlag = 102;
-    // 2026-12-13: the day before has a built-in sample joke, the day before that none.
+    // 2026-12-13: without the server each day before it shows its own built-in joke.
     arguments.festivalDate = qk::dateFrom({ 2026, 12, 13 });
     auto page = desc.open(arguments);
     ASSERT_TRUE(page);
-    desc.pull(*page, false);
-    EXPECT_EQ(qk::components(page->festivalDate()).day, 12);
-    auto builtIn = QKGlobal::GetJieRiDescaption().get("XIAOHUAshiershier");
-    EXPECT_EQ(labelText(page->lblJRName), builtIn.at(0).string());
-    desc.pull(*page, false);
-    EXPECT_EQ(qk::components(page->festivalDate()).day, 12);
-    EXPECT_EQ(labelText(page->lblJRName), builtIn.at(0).string());
+    for (const auto& [day, key] : { std::pair { 12, "XIAOHUAshiershier" }, std::pair { 11, "XIAOHUAshiershiyi" } }) {
+        desc.pull(*page, false);
+        EXPECT_EQ(qk::components(page->festivalDate()).day, day);
+        auto builtIn = QKGlobal::GetJieRiDescaption().get(key);
+        ASSERT_EQ(builtIn.size(), 4u) << key;
+        EXPECT_EQ(labelText(page->lblJRName), builtIn.at(0).string()) << key;
+    }
 }
 
 TEST(QKFestivalDescViewController, HistoryPagesByDayAndStaysOnADayWithoutAnEntry)

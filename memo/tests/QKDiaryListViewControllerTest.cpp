@@ -562,8 +562,9 @@ TEST(QKDiaryListViewController, LayoutByDeviceClass)
     const Case cases[] = {
         { qk::DeviceClass::Phone35, { 5, 64, 310, 398 }, 274 },
         { qk::DeviceClass::Phone4, { 5, 65, 310, 486 }, 274 },
-        { qk::DeviceClass::Phone47, { 5, 65, 310, 667 - 82 }, 274 + 55 },
-        { qk::DeviceClass::Phone55, { 5, 65, 310, 736 - 82 }, 274 + 94 },
+        // The wider screens' list spans the screen.
+        { qk::DeviceClass::Phone47, { 5, 65, 375 - 10, 667 - 82 }, 274 + 55 },
+        { qk::DeviceClass::Phone55, { 5, 65, 414 - 10, 736 - 82 }, 274 + 94 },
     };
     for (const Case& c : cases) {
         MemoPageStage stage({ .device = c.device });
