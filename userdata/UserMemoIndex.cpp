@@ -496,9 +496,9 @@ private:
 
 // The first memo offered that occurs on each day of the month.
 struct DayMarks {
-    DayMarks(int year, int month)
-        : year(year)
-        , month(month)
+    DayMarks(int ofYear, int ofMonth)
+        : year(ofYear)
+        , month(ofMonth)
     {
         open = QKGlobal::getDayCountOfaMonth(month, year);
         days.assign(std::size_t(open), nullptr);

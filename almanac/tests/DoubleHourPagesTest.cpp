@@ -202,7 +202,7 @@ TEST(DoubleHourPages, StemsAndGodsFollowTheDay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(dateText(c.date));
-        HourPages hours({ c.date.year, c.date.month, c.date.day }, "23:30:00");
+        HourPages hours({ c.date.year, std::int8_t(c.date.month), std::int8_t(c.date.day) }, "23:30:00");
         ASSERT_TRUE(hours.page);
         EXPECT_EQ(hours.page->riTianGanString(), c.pillar);
         EXPECT_EQ(hours.text(11), c.ziTitle);

@@ -30,8 +30,9 @@ TEST(DayMemoWiring, TheDayPageReadsTheMemoQueries)
         qk::CivilDate day = c.day == 31 ? qk::CivilDate { 2026, 5, 31 } : qk::CivilDate { 2026, 6, c.day };
         auto rows = DayPageData::memoRows(day);
         EXPECT_EQ(rows.size(), c.rows) << c.day;
-        if (!rows.empty())
+        if (!rows.empty()) {
             EXPECT_EQ(rows[0].title, "三天");
+        }
     }
     DayMemoSource::setSource({}, {});
     PageRegistry::forgetAll();

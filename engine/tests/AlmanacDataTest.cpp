@@ -436,7 +436,7 @@ TEST(AlmanacData, OneSayingForEveryDayOfALeapYearNoneRepeated)
     std::vector<std::string> expectedKeys;
     for (auto d = sys_days(2000y / January / 1); d <= sys_days(2000y / December / 31); d += days(1)) {
         year_month_day ymd { d };
-        char key[5];
+        char key[16];
         std::snprintf(key, sizeof key, "%02u%02u", unsigned(ymd.month()), unsigned(ymd.day()));
         expectedKeys.emplace_back(key);
     }

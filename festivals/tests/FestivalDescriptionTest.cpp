@@ -216,8 +216,9 @@ TEST(FestivalDescription, EveryOpenedKeyHasARecordInBothScripts)
             for (const auto* placeholder : { "暂无说明", "暫無說明", "本历在", "本曆在" })
                 EXPECT_EQ(body.find(placeholder), std::string::npos) << key << ": " << body;
         }
-        if (described.contains(key))
+        if (described.contains(key)) {
             EXPECT_NE(simplified.get(key).at(3).string(), traditional.get(key).at(3).string()) << key;
+        }
     }
 }
 

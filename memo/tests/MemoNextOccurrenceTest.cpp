@@ -251,7 +251,6 @@ TEST_F(MemoListEntriesTest, EachChangeOfTheStoreShowsInTheNextLoad)
 TEST_F(MemoListEntriesTest, TheFirstEntriesAreTheWholeListUpToWhereTheyStop)
 {
     setNow(memotest::timeAt(2026, 5, 23, 10, 0));
-    using Memo = memotest::ReminderTest::Memo;
     auto once = [](const char* title, qk::Date start, std::int64_t createSecond) {
         return Memo { .title = title, .start = start, .createSecond = createSecond };
     };

@@ -191,8 +191,9 @@ TEST(RecordCards, PicturesOfTheCardsAndTheList)
                     continue;
                 EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*caption))
                     << kind << " " << caption->text() << " " << screen.name;
-                if (std::string(kind) != "birthday" && previous >= 0)
+                if (std::string(kind) != "birthday" && previous >= 0) {
                     EXPECT_LE(caption->frame().y() - previous, 90) << kind << " " << caption->text();
+                }
                 previous = std::max(previous, caption->frame().y());
             }
             for (auto* line : { card->gongLiLabel.get(), card->nongLiLabel.get(), card->tiXingLabel.get() })

@@ -583,8 +583,9 @@ TEST_F(DatabaseProvisioningTest, AJournalIsPlayedBackOnlyIntoItsOwnDatabase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         qk::files::remove(path());
-        if (c.database)
+        if (c.database) {
             ASSERT_TRUE(qk::files::write(path(), *c.database));
+        }
         ASSERT_TRUE(qk::files::write(path() + "-journal", crashed.journal));
         qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
         qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
@@ -601,8 +602,9 @@ TEST_F(DatabaseProvisioningTest, AJournalIsPlayedBackOnlyIntoItsOwnDatabase)
                 fixture::query(path(), "select count(*) from bmemo where title = 'half written'"), (Rows { { "0" } }));
             EXPECT_EQ(fixture::query(path(), "select count(*) from bmemo"), (Rows { { "201" } }));
         }
-        if (c.database && *c.keptAs)
+        if (c.database && *c.keptAs) {
             EXPECT_EQ(qk::files::read(documents(c.keptAs)), garbage);
+        }
     }
 }
 

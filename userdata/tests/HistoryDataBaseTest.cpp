@@ -181,10 +181,12 @@ TEST_F(HistoryStoreTest, AWriteFailingAtAnyStepLeavesTheOldRowsOrTheNewOnes)
         long long rows = storedRows();
         EXPECT_TRUE(rows == 4 || rows == 1200) << rows;
         // Marked fresh only when the new rows are there to read.
-        if (!stored)
+        if (!stored) {
             EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "01");
-        if (stored)
+        }
+        if (stored) {
             EXPECT_EQ(rows, 1200);
+        }
     }
 }
 

@@ -77,8 +77,9 @@ TEST_F(GatewayFaultTest, AFailureAtAnyWriteStepLeavesTheMemosBeforeOrAfter)
         auto now = titles();
         EXPECT_TRUE(now == before || now == after) << now.size();
         EXPECT_EQ(column(path(), "pragma integrity_check"), std::vector<std::string> { "ok" });
-        if (result.committed)
+        if (result.committed) {
             EXPECT_EQ(now, after) << "a commit that is reported holds";
+        }
         if (!failed) {
             EXPECT_TRUE(result.committed);
             break;

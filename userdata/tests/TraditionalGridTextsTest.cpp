@@ -112,7 +112,8 @@ TEST_F(FestivalDatabaseTest, EveryCaptionHasItsTraditionalTwin)
         const std::string text = value.string();
         if (resgen::looksLikeFileName(text) || overridden.count(key))
             continue;
-        if (resgen::ScriptConverter::shared().toTraditional(text) != text)
+        if (resgen::ScriptConverter::shared().toTraditional(text) != text) {
             EXPECT_NE(traditional.get(key).string(), text) << key;
+        }
     }
 }

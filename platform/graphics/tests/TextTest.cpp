@@ -120,8 +120,9 @@ TEST(Text, WrappingAtBlanksNeverSplitsAWord)
         for (const auto& line : lines) {
             joined += (joined.empty() ? "" : " ") + line;
             // A line wider than the width holds one word that fits no line.
-            if (TextLayout::measure(line, font).width > c.width)
+            if (TextLayout::measure(line, font).width > c.width) {
                 EXPECT_EQ(line.find(' '), std::string::npos) << line;
+            }
         }
         EXPECT_EQ(joined, words);
     }

@@ -223,8 +223,9 @@ TEST(HtmlDocument, TextNestedDeeperThanTheStylesStaysOnThePage)
             ASSERT_FALSE(document.blocks().empty());
             EXPECT_GT(document.blocks()[0].frame.height(), 10) << document.blocks()[0].markup;
             EXPECT_GT(height, 20);
-            if (name == "b")
+            if (name == "b") {
                 EXPECT_NE(document.blocks()[0].markup.find("weight=\"bold\""), std::string::npos);
+            }
         }
     }
 }
