@@ -3,6 +3,7 @@
 // when the program comes back, and with the links that open a page (the widget's add link, a
 // tapped reminder) while it is up or not.
 #include "DailyMemo.h"
+#include "LoopbackCurl.h"
 #include "MainScreenStage.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
@@ -363,21 +364,6 @@ TEST(PasscodeLockFlow, ATappedReminderOpensItsMemoBehindTheLockOverThePageOnTop)
     EXPECT_EQ(stage.topPage(), list);
 }
 
-// curl on loopback as a computer in the same network: the status (0 when nothing answers) and
-// what it received.
-std::pair<int, std::string> curl(const std::string& arguments, const std::string& url)
-{
-    std::string out = qk::files::join(qk::Sandbox::tmp(), "answer");
-    qk::files::remove(out);
-    std::string command = "curl -s --max-time 10 -o '" + out + "' -w '%{http_code}' " + arguments + " '" + url + "'";
-    std::string said;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::array<char, 64> buffer {};
-    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        said += buffer.data();
-    return { std::atoi(said.c_str()), qk::files::read(out).value_or("") };
-}
-
 // Anyone in the network can reach the Wi-Fi pages' address. Back from the background under the
 // lock, neither page gives out the archive (every memo, and the settings with the code in them) or
 // takes an upload; after the right code both serve again, at the address the page shows.
@@ -403,9 +389,9 @@ TEST(PasscodeLockFlow, TheWiFiPagesServeNothingWhileTheLockIsUp)
         if (section == 0) {
             ASSERT_TRUE(stage.harness->tap("btnProcess"));
             stage.harness->advance(1);
-            ASSERT_EQ(curl("", archive).first, 200);
+            ASSERT_EQ(curl("", archive).status, 200);
         } else {
-            ASSERT_EQ(curl("", base + "/").first, 200);
+            ASSERT_EQ(curl("", base + "/").status, 200);
         }
         auto memos = QKGlobal::SelectVireCalendarBySql("select createtime, title from bmemo", 2);
 
@@ -414,9 +400,9 @@ TEST(PasscodeLockFlow, TheWiFiPagesServeNothingWhileTheLockIsUp)
         stage.harness->foreground();
         stage.harness->advance(1);
         stage.expectPadInFront();
-        EXPECT_EQ(curl("", archive).first, 0);
-        EXPECT_EQ(curl("", base + "/").first, 0);
-        EXPECT_EQ(curl(sendUpload, base + "/").first, 0);
+        EXPECT_EQ(curl("", archive).status, 0);
+        EXPECT_EQ(curl("", base + "/").status, 0);
+        EXPECT_EQ(curl(sendUpload, base + "/").status, 0);
         stage.harness->advance(1);
         EXPECT_TRUE(qk::AlertView::visibleAlerts().empty()); // no restore ran
         EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select createtime, title from bmemo", 2), memos);
@@ -426,11 +412,11 @@ TEST(PasscodeLockFlow, TheWiFiPagesServeNothingWhileTheLockIsUp)
         EXPECT_EQ(shown->text().substr(0, shown->text().find('\n')), base);
         if (section == 0) {
             auto served = curl("", archive);
-            EXPECT_EQ(served.first, 200);
-            EXPECT_EQ(served.second, qk::files::read(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
+            EXPECT_EQ(served.status, 200);
+            EXPECT_EQ(served.body, qk::files::read(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
         } else {
-            EXPECT_NE(curl("", base + "/").second.find("<input type=\"file\""), std::string::npos);
-            EXPECT_EQ(curl(sendUpload, base + "/").first, 200);
+            EXPECT_NE(curl("", base + "/").body.find("<input type=\"file\""), std::string::npos);
+            EXPECT_EQ(curl(sendUpload, base + "/").status, 200);
             stage.harness->advance(2);
             EXPECT_EQ(qk::AlertView::visibleAlerts().size(), 1u); // the restore's outcome
         }

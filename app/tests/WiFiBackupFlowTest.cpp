@@ -1,6 +1,7 @@
 // The Wi-Fi backup and restore page reached the way a user reaches it: 设置 on the main screen,
 // the tools page's settings button, the list's backup row, then the backup page's Wi-Fi rows.
 // A computer's browser is played by curl on loopback, the address the page shows.
+#include "LoopbackCurl.h"
 #include "MainScreenStage.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
@@ -113,25 +114,7 @@ struct WiFiStage : MainScreenStage {
     }
 };
 
-struct Answer {
-    int status = 0;
-    std::string body;
-};
-
-// curl as the computer's browser: `arguments` before the address; the page's notifications land
-// when the harness next advances.
-Answer curl(const std::string& arguments, const std::string& url, const std::string& outName = "answer")
-{
-    std::string out = qk::files::join(qk::Sandbox::tmp(), outName);
-    qk::files::remove(out);
-    std::string command = "curl -s --max-time 20 -o '" + out + "' -w '%{http_code}' " + arguments + " '" + url + "'";
-    std::string said;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::array<char, 64> buffer {};
-    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe.get()))
-        said += buffer.data();
-    return { std::atoi(said.c_str()), qk::files::read(out).value_or("") };
-}
+using Answer = CurlAnswer;
 
 Answer upload(WiFiStage& stage, const std::string& file, const std::string& sentName)
 {
