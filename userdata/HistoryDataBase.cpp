@@ -105,7 +105,7 @@ std::vector<QKGlobal::SqlStatement> changeStatements(const std::vector<HistoryEn
     for (std::size_t first = 0; first < gone.size(); first += kPerDelete) {
         QKGlobal::SqlStatement remove { "Delete From HistoryDataBase where ID in (", {} };
         for (std::size_t i = first; i < std::min(gone.size(), first + kPerDelete); ++i) {
-            remove.sql += "?" + std::to_string(i - first + 1) + ",";
+            remove.sql += "?,";
             remove.parameters.push_back(gone[i]);
         }
         remove.sql.back() = ')';
@@ -124,11 +124,9 @@ std::vector<QKGlobal::SqlStatement> insertStatements(const std::vector<HistoryEn
     QKGlobal::SqlStatement current { kInsert, {} };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const HistoryEntry& entry = entries[i];
-        std::size_t base = current.parameters.size();
-        current.sql += "(";
-        for (std::size_t k = 1; k <= 7; ++k)
-            current.sql += "?" + std::to_string(base + k) + (k < 7 ? "," : "");
-        current.sql += "),";
+        // Plain "?": SQLite looks each numbered "?N" up among those before it, which over a
+        // statement of thousands made its preparation the most of a year's store.
+        current.sql += "(?,?,?,?,?,?,?),";
         current.parameters.insert(current.parameters.end(),
             { entry.ID, entry.dataTime, entry.title, entry.content, entry.URL, entry.ImageTitle, entry.importantSign });
         if ((i >= 1 && i % 500 == 0) || i + 1 == entries.size()) {
