@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 namespace InformationCache {
@@ -81,6 +80,43 @@ bool setValue(const std::string& key, qk::Plist value)
     return true;
 }
 
+namespace {
+
+// Writes every value kept so far in one read-change-write of the file: answers that come together
+// cost one write, not one each behind the same lock. A value kept while the file is written stays
+// for the write its own keep() queued.
+void writeKept()
+{
+    std::lock_guard guard(fileLock());
+    std::map<std::string, std::pair<std::uint64_t, qk::Plist>> taken;
+    {
+        auto& waiting = kept();
+        std::lock_guard lock(waiting.mutex);
+        taken = waiting.values;
+    }
+    if (taken.empty())
+        return;
+    qk::Plist cache = readLocked();
+    if (cache.isNull())
+        qk::NSLog("information cache: no cache file, the answers are not stored");
+    else {
+        for (const auto& [key, value] : taken)
+            cache.set(key, value.second);
+        if (!cache.writeFile(path(), qk::Plist::Atomically::Yes))
+            qk::NSLog("information cache: writing the answers failed");
+    }
+    // Forgotten as on a failed setValue: a read goes to the file, as without the keeping.
+    auto& written = kept();
+    std::lock_guard lock(written.mutex);
+    for (const auto& [key, value] : taken) {
+        if (auto found = written.values.find(key);
+            found != written.values.end() && found->second.first == value.first)
+            written.values.erase(found);
+    }
+}
+
+} // namespace
+
 void keep(const std::string& key, qk::Plist value)
 {
     auto& pending = kept();
@@ -90,28 +126,12 @@ void keep(const std::string& key, qk::Plist value)
         generation = ++pending.generation;
         pending.values[key] = { generation, std::move(value) };
     }
-    auto forget = [key, generation] {
-        auto& written = kept();
-        std::lock_guard lock(written.mutex);
-        if (auto found = written.values.find(key); found != written.values.end() && found->second.first == generation)
-            written.values.erase(found);
-    };
-    // Each write takes the key's newest value, so writes that end out of order still leave it.
-    bool queued = qk::dispatchGlobal([key, forget] {
-        std::optional<qk::Plist> newest;
-        {
-            auto& waiting = kept();
-            std::lock_guard lock(waiting.mutex);
-            if (auto found = waiting.values.find(key); found != waiting.values.end())
-                newest = found->second.second;
-        }
-        if (newest)
-            setValue(key, std::move(*newest));
-        forget();
-    });
+    if (qk::dispatchGlobal(writeKept))
+        return;
     // At exit the pool refuses work: the value goes with the answer, as a cache's may.
-    if (!queued)
-        forget();
+    std::lock_guard lock(pending.mutex);
+    if (auto found = pending.values.find(key); found != pending.values.end() && found->second.first == generation)
+        pending.values.erase(found);
 }
 
 } // namespace InformationCache
