@@ -1,5 +1,6 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void ImageView::cancelCurrentImageLoad()
     if (m_imageLoad)
         ImageCache::shared().cancel(*m_imageLoad);
     m_imageLoad.reset();
+    ++m_imageLoadCount; // a picture being decoded for the load no longer shows
 }
 
 void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebImageOptions options,
@@ -50,12 +52,8 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
             completed({ {}, "no address to load", ImageCache::Source::Network, url });
         return;
     }
-    auto answered = [this, url, placeholder, delayPlaceholder, shown = std::move(shown),
-                        completed = std::move(completed)](const ImageCache::Result& result) {
-        if (url != m_imageURL)
-            return;
-        m_imageLoad.reset();
-        Image picture = result.image && result.image->bytes ? Image::fromData(*result.image->bytes) : Image();
+    auto show = [this, url, placeholder, delayPlaceholder, shown = std::move(shown), completed = std::move(completed)](
+                    const Image& picture, const ImageCache::Result& result) {
         if (picture)
             setImage(shown ? shown(picture) : picture);
         else if (delayPlaceholder)
@@ -64,6 +62,24 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
             std::string error = picture ? std::string() : result.message.empty() ? "no picture" : result.message;
             completed({ picture, error, result.image ? result.image->source : ImageCache::Source::Network, url });
         }
+    };
+    auto answered = [this, url, show = std::move(show)](const ImageCache::Result& result) {
+        if (url != m_imageURL)
+            return;
+        m_imageLoad.reset();
+        auto bytes = result.image ? result.image->bytes : nullptr;
+        // A picture in memory shows at once; one from the disk or the network is decoded on the
+        // worker pool, which a large picture keeps busy for milliseconds.
+        if (!bytes || result.image->source == ImageCache::Source::Memory) {
+            show(bytes ? Image::fromData(*bytes) : Image(), result);
+            return;
+        }
+        dispatchGlobal(
+            Owner(weak_from_this()), [bytes] { return Image::fromData(*bytes); },
+            [this, load = m_imageLoadCount, result, show](Image picture) {
+                if (load == m_imageLoadCount)
+                    show(picture, result);
+            });
     };
     // Cancelling a load that has already answered (a memory hit answers at once) does nothing.
     m_imageLoad = ImageCache::shared().load(url, Owner(weak_from_this()), std::move(answered));

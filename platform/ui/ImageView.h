@@ -4,6 +4,7 @@
 #include "platform/net/ImageCache.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +55,10 @@ public:
     // cancels the one in flight, and an answer shows only while its address is still the view's
     // (table cells reuse their image views). The placeholder shows at once (none empties the view),
     // or with DelayPlaceholder only when no picture comes. `shown` turns what the cache gives into
-    // what the view shows; the cache keeps the picture as it came. `completed` hears every answer,
-    // and at once when there is no address to load.
+    // what the view shows; the cache keeps the picture as it came. A picture the cache holds in
+    // memory shows at once; one from its disk or the network is decoded on the worker pool and
+    // shows on a later pass. `completed` hears every answer, and at once when there is no address
+    // to load.
     enum class WebImageOptions { None, DelayPlaceholder };
     struct WebImageAnswer {
         Image image; // as the cache gave it; null when none came
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<Timer> m_timer;
     std::string m_imageURL;
     std::optional<ImageCache::LoadID> m_imageLoad;
+    std::uint64_t m_imageLoadCount = 0; // loads asked for and cancelled
 };
 
 } // namespace qk
