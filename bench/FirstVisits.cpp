@@ -145,6 +145,29 @@ struct Run {
     double peakMiB = 0;
 };
 
+// A process that posix_spawn starts shares this one's memory until its exec, and Linux carries the
+// peak of that memory into the new program's ru_maxrss: read so, a launch's peak would be at least
+// this bench's own (its content server, the book it made). So the program is started by a small
+// process of its own: this bench run anew with kStarter as its first word, which starts the
+// program, waits for it and writes to a file the clock just before the start, whether the program
+// ended well and its peak resident memory in KiB.
+constexpr std::string_view kStarter = "--start-and-report";
+
+int startAndReport(const char* report, char** words)
+{
+    pid_t pid = 0;
+    double startedAt = monotonicMilliseconds();
+    if (posix_spawn(&pid, words[0], nullptr, nullptr, words, environ) != 0)
+        return 1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    std::ofstream(report) << std::fixed << startedAt << " " << (WIFEXITED(status) && WEXITSTATUS(status) == 0) << " "
+                          << usage.ru_maxrss << "\n";
+    return 0;
+}
+
 enum class Heap { Prepared, Plain };
 
 // Runs the program headless over the home, without a shell between, its terminal discarded; its
@@ -152,8 +175,10 @@ enum class Heap { Prepared, Plain };
 // the C library makes it (qk::prepareHeap).
 Run runProgram(const std::string& home, const std::string& script, const std::string& times, Heap heap = Heap::Prepared)
 {
-    std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(),
-        "--date", kDate, "--script", script };
+    const std::string report = home + ".run";
+    std::vector<std::string> words { fs::read_symlink("/proc/self/exe").string(), std::string(kStarter), report,
+        s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(), "--date", kDate, "--script",
+        script };
     const std::map<std::string, std::string> services { { "content", "" }, { "weather", "/outside/weather" },
         { "warning", "/outside/warning" }, { "news", "/outside/news" }, { "partners", "/outside/partners" },
         { "store", "/outside/store" } };
@@ -182,18 +207,19 @@ Run runProgram(const std::string& home, const std::string& script, const std::st
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Run run;
+    fs::remove(report);
     pid_t pid = 0;
-    run.startedAt = monotonicMilliseconds();
     int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return run;
     int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    std::ifstream in(report);
+    long peakKiB = 0;
+    in >> run.startedAt >> run.ok >> peakKiB;
+    run.ok = run.ok && in;
+    run.peakMiB = double(peakKiB) / 1024.0;
+    fs::remove(report);
     return run;
 }
 
@@ -267,6 +293,8 @@ struct Launches : Figures {
 
 int main(int argc, char** argv)
 {
+    if (argc > 3 && argv[1] == kStarter)
+        return startAndReport(argv[2], argv + 3);
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2)
         s_program = argv[2];
