@@ -89,7 +89,7 @@ std::vector<QKGlobal::SqlStatement> changeStatements(const std::vector<HistoryEn
         if (it != stored.end()) {
             if (it->second != textOf(entry)) {
                 changed.push_back(entry);
-                gone.push_back(entry.ID);
+                gone.emplace_back(entry.ID);
             }
             stored.erase(it);
         } else {
@@ -99,7 +99,7 @@ std::vector<QKGlobal::SqlStatement> changeStatements(const std::vector<HistoryEn
     for (const auto& [id, text] : stored) {
         std::int64_t value = 0;
         std::from_chars(id.data(), id.data() + id.size(), value);
-        gone.push_back(value);
+        gone.emplace_back(value);
     }
     constexpr std::size_t kPerDelete = 500;
     for (std::size_t first = 0; first < gone.size(); first += kPerDelete) {
