@@ -39,6 +39,55 @@ qk::Plist readLocked()
     return qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
 }
 
+// Sets the values and writes the whole file back atomically; the caller holds the file lock.
+// Nothing is written when the file is missing or cannot be read.
+bool storeLocked(const std::map<std::string, qk::Plist>& values)
+{
+    std::string keys;
+    for (const auto& [key, value] : values)
+        keys += (keys.empty() ? "" : ", ") + key;
+    qk::Plist cache = readLocked();
+    if (cache.isNull()) {
+        qk::NSLog("information cache: no cache file, key " + keys + " not stored");
+        return false;
+    }
+    for (const auto& [key, value] : values)
+        cache.set(key, value);
+    if (!cache.writeFile(path(), qk::Plist::Atomically::Yes)) {
+        qk::NSLog("information cache: writing key " + keys + " failed");
+        return false;
+    }
+    return true;
+}
+
+// Writes every value kept so far in one read-change-write of the file: answers that come together
+// cost one write, not one each behind the same lock. A value kept while the file is written stays
+// for the write its own keep() queued.
+void writeKept()
+{
+    std::lock_guard guard(fileLock());
+    std::map<std::string, std::pair<std::uint64_t, qk::Plist>> taken;
+    {
+        auto& waiting = kept();
+        std::lock_guard lock(waiting.mutex);
+        taken = waiting.values;
+    }
+    if (taken.empty())
+        return;
+    std::map<std::string, qk::Plist> values;
+    for (const auto& [key, value] : taken)
+        values.emplace(key, value.second);
+    storeLocked(values);
+    // Forgotten whether the write landed or not: a read then goes to the file, as after setValue.
+    auto& written = kept();
+    std::lock_guard lock(written.mutex);
+    for (const auto& [key, value] : taken) {
+        if (auto found = written.values.find(key);
+            found != written.values.end() && found->second.first == value.first)
+            written.values.erase(found);
+    }
+}
+
 } // namespace
 
 std::string path()
@@ -67,55 +116,8 @@ qk::Plist value(const std::string& key)
 bool setValue(const std::string& key, qk::Plist value)
 {
     std::lock_guard guard(fileLock());
-    qk::Plist cache = readLocked();
-    if (cache.isNull()) {
-        qk::NSLog("information cache: no cache file, key " + key + " not stored");
-        return false;
-    }
-    cache.set(key, std::move(value));
-    if (!cache.writeFile(path(), qk::Plist::Atomically::Yes)) {
-        qk::NSLog("information cache: writing key " + key + " failed");
-        return false;
-    }
-    return true;
+    return storeLocked({ { key, std::move(value) } });
 }
-
-namespace {
-
-// Writes every value kept so far in one read-change-write of the file: answers that come together
-// cost one write, not one each behind the same lock. A value kept while the file is written stays
-// for the write its own keep() queued.
-void writeKept()
-{
-    std::lock_guard guard(fileLock());
-    std::map<std::string, std::pair<std::uint64_t, qk::Plist>> taken;
-    {
-        auto& waiting = kept();
-        std::lock_guard lock(waiting.mutex);
-        taken = waiting.values;
-    }
-    if (taken.empty())
-        return;
-    qk::Plist cache = readLocked();
-    if (cache.isNull())
-        qk::NSLog("information cache: no cache file, the answers are not stored");
-    else {
-        for (const auto& [key, value] : taken)
-            cache.set(key, value.second);
-        if (!cache.writeFile(path(), qk::Plist::Atomically::Yes))
-            qk::NSLog("information cache: writing the answers failed");
-    }
-    // Forgotten as on a failed setValue: a read goes to the file, as without the keeping.
-    auto& written = kept();
-    std::lock_guard lock(written.mutex);
-    for (const auto& [key, value] : taken) {
-        if (auto found = written.values.find(key);
-            found != written.values.end() && found->second.first == value.first)
-            written.values.erase(found);
-    }
-}
-
-} // namespace
 
 void keep(const std::string& key, qk::Plist value)
 {
