@@ -79,9 +79,9 @@ public:
     int runScriptFile(const std::string& path, const std::string& program);
     // With --step-times, a line a time: processor ms, wall ms, the monotonic clock's ms at its end,
     // the main loop's busy ms (the wall time less what the main thread spent waiting for the worker
-    // pool and for network answers), the script line. The launch's processor time counts from exec; the work the launch
-    // leaves for after its first frame (the main loop's and the worker pool's, which settling lets end) follows it as a
-    // line of its own with this text.
+    // pool and for network answers), the script line. The launch's processor time counts from exec;
+    // the work the launch leaves for after its first frame (the main loop's and the worker pool's,
+    // which settling lets end) follows it as a line of its own with this text.
     static constexpr std::string_view afterFirstFrame = "(after the first frame)";
     // The longest single pass of the main loop from the first frame until the first line that is
     // not `advance` (the launch's settling and the idle time after it) comes as a line with this
