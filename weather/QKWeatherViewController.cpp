@@ -518,9 +518,16 @@ void QKWeatherViewController::viewDidAppear(qk::Animated)
 void QKWeatherViewController::showBackground(WeatherLooks::Background background)
 {
     std::uint64_t ask = ++m_backgroundAsk;
-    if (auto decoded = WeatherLooks::decodedBackground(background)) {
+    auto decoded = WeatherLooks::decodedBackground(background);
+    if (decoded && decoded->second) {
         setBackgroundPictures(*decoded);
         return;
+    }
+    // The first picture decoded ahead shows at once; its twin shows only as the page scrolls, so
+    // the page need not wait for it.
+    if (decoded) {
+        imagediwen->setImage(decoded->first);
+        imageheise->setHidden(true);
     }
     // A condition whose background was never decoded (the first answer of rain or snow) would
     // hold the main loop for the decode.

@@ -57,7 +57,12 @@ std::optional<Background> backgroundOfFlag(std::string_view flag)
 
 namespace {
 
-std::atomic<unsigned> s_decodedBackgrounds { 0 }; // a bit for each Background decoded
+// A bit for each Background whose first picture is decoded, and one for each whose second is.
+std::atomic<unsigned> s_decodedFirst { 0 };
+std::atomic<unsigned> s_decodedSecond { 0 };
+// The page may ask for a background the launch is still decoding ahead: one decode, the other
+// caller then finds its pictures in the named-picture cache.
+std::array<std::mutex, 4> s_decoding;
 
 unsigned bitOf(Background background)
 {
@@ -68,21 +73,28 @@ unsigned bitOf(Background background)
 
 std::optional<BackgroundPictures> decodedBackground(Background background)
 {
-    if (!(s_decodedBackgrounds.load() & bitOf(background)))
+    unsigned bit = bitOf(background);
+    if (!(s_decodedFirst.load() & bit))
         return std::nullopt;
     auto [first, second] = backgroundPictures(background);
-    return BackgroundPictures { qk::Image::named(first), qk::Image::named(second) };
+    return BackgroundPictures { qk::Image::named(first),
+        (s_decodedSecond.load() & bit) ? qk::Image::named(second) : qk::Image {} };
+}
+
+void decodeFirstBackground(Background background)
+{
+    std::lock_guard guard(s_decoding[static_cast<std::size_t>(background)]);
+    qk::Image::named(backgroundPictures(background).first);
+    s_decodedFirst.fetch_or(bitOf(background));
 }
 
 BackgroundPictures decodeBackground(Background background)
 {
-    // The page may ask for a background the launch is still decoding ahead: one decode, the
-    // other caller then finds its pictures in the named-picture cache.
-    static std::array<std::mutex, 4> decoding;
-    std::lock_guard guard(decoding[static_cast<std::size_t>(background)]);
+    std::lock_guard guard(s_decoding[static_cast<std::size_t>(background)]);
     auto [first, second] = backgroundPictures(background);
     BackgroundPictures pictures { qk::Image::named(first), qk::Image::named(second) };
-    s_decodedBackgrounds.fetch_or(bitOf(background));
+    s_decodedFirst.fetch_or(bitOf(background));
+    s_decodedSecond.fetch_or(bitOf(background));
     return pictures;
 }
 

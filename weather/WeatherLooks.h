@@ -25,9 +25,13 @@ std::pair<std::string, std::string> backgroundPictures(Background background);
 // A background's first and second picture, decoded.
 using BackgroundPictures = std::pair<qk::Image, qk::Image>;
 // The full-screen pictures take a tenth of a second to decode. These from the named-picture cache
-// when this process decoded them before (ahead of the weather page, or for an earlier answer);
-// none while it never did.
+// when this process decoded them before (ahead of the weather page, or for an earlier answer):
+// the first picture, and the second (which fades in only as the page scrolls) where it was
+// decoded too, else an empty picture; none while the first never was.
 std::optional<BackgroundPictures> decodedBackground(Background background);
+// Decodes the background's first picture and notes it decoded: for the worker pool, ahead of the
+// weather page's first visit.
+void decodeFirstBackground(Background background);
 // Decodes the background's pictures and notes them decoded: for the worker pool.
 BackgroundPictures decodeBackground(Background background);
 // The first picture of the background the weather page chose for the current conditions (user

@@ -32,12 +32,8 @@ namespace {
 void prepareBackgrounds()
 {
     using namespace WeatherLooks;
-    const std::string condition = WeatherCache::text(WeatherCache::Condition);
-    std::vector<std::string> names { backgroundPictures(backgroundOnAppearing(condition)).first };
-    qk::dispatchGlobal([names = std::move(names)] {
-        for (const auto& name : names)
-            qk::Image::named(name);
-    });
+    Background background = backgroundOnAppearing(WeatherCache::text(WeatherCache::Condition));
+    qk::dispatchGlobal([background] { decodeFirstBackground(background); });
 }
 
 // One download of a city's rota for the information page, alive as long as the page keeps it.

@@ -250,6 +250,28 @@ TEST_F(WeatherPageTest, RainAfterASwitchAndTheRefreshButton)
     stage.harness->saveScreenshot("weather-page-rain");
 }
 
+// Whether the view shows the picture: two decodes of one picture may run side by side, so
+// pictures are told apart by their pixels.
+bool showing(const qk::ImageView& view, const std::string& name)
+{
+    qk::Image expected = qk::Image::named(name);
+    const qk::Image& image = view.image();
+    if (!image.surface() || image.pixelWidth() != expected.pixelWidth()
+        || image.pixelHeight() != expected.pixelHeight())
+        return false;
+    for (int i = 1; i < 8; ++i) {
+        int x = image.pixelWidth() * i / 8, y = image.pixelHeight() * i / 8;
+        if (!(image.pixel(x, y) == expected.pixel(x, y)))
+            return false;
+    }
+    return true;
+}
+
+bool showing(const qk::ImageView& view, Background background)
+{
+    return showing(view, WeatherLooks::backgroundPictures(background).first);
+}
+
 // A background this process never decoded is decoded on the worker pool and shown once it is
 // ready, the page showing what it showed meanwhile; a background asked for later wins over a
 // decode still running for an earlier one.
@@ -257,20 +279,6 @@ TEST_F(WeatherPageTest, ABackgroundNeverDecodedShowsOnceTheWorkerPoolDecodedIt)
 {
     using WeatherLooks::Background;
     bool rainFresh = !WeatherLooks::decodedBackground(Background::Rain);
-    // Two decodes of one picture may run side by side: pictures are told apart by their pixels.
-    auto showing = [](const qk::ImageView& view, Background background) {
-        qk::Image expected = qk::Image::named(WeatherLooks::backgroundPictures(background).first);
-        const qk::Image& image = view.image();
-        if (!image.surface() || image.pixelWidth() != expected.pixelWidth()
-            || image.pixelHeight() != expected.pixelHeight())
-            return false;
-        for (int i = 1; i < 8; ++i) {
-            int x = image.pixelWidth() * i / 8, y = image.pixelHeight() * i / 8;
-            if (!(image.pixel(x, y) == expected.pixel(x, y)))
-                return false;
-        }
-        return true;
-    };
     auto page = stage.open();
     EXPECT_TRUE(showing(*page->imagediwen, Background::Other)); // the answer's 多云转晴
 
@@ -289,6 +297,30 @@ TEST_F(WeatherPageTest, ABackgroundNeverDecodedShowsOnceTheWorkerPoolDecodedIt)
     ASSERT_TRUE(WeatherLooks::decodedBackground(Background::Snow)); // its decode did finish
     page->showBackground(Background::Snow);
     EXPECT_TRUE(showing(*page->imagediwen, Background::Snow)); // decoded before: at once
+}
+
+// The launch decodes the first picture of the background the kept conditions call for, ahead of
+// the page: the page shows it at once, and the twin that fades in only as the page scrolls once
+// the worker pool decoded it.
+TEST_F(WeatherPageTest, APictureDecodedAheadShowsAtOnceAndItsTwinOnceDecoded)
+{
+    auto page = stage.open();
+    WeatherLooks::decodeFirstBackground(Background::Sunny);
+    auto prepared = WeatherLooks::decodedBackground(Background::Sunny);
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(prepared->first);
+    bool twinFresh = !prepared->second;
+
+    page->showBackground(Background::Sunny);
+    EXPECT_TRUE(showing(*page->imagediwen, Background::Sunny));
+    std::string twin = WeatherLooks::backgroundPictures(Background::Sunny).second;
+    if (twinFresh) {
+        EXPECT_FALSE(showing(*page->tianQiBeiJingImageView, twin));
+    }
+    stage.harness->advance(0);
+    EXPECT_TRUE(showing(*page->tianQiBeiJingImageView, twin));
+    ASSERT_TRUE(WeatherLooks::decodedBackground(Background::Sunny));
+    EXPECT_TRUE(WeatherLooks::decodedBackground(Background::Sunny)->second);
 }
 
 // Figures no weather has: the page shows no range and the forecast no curves and no figures,
