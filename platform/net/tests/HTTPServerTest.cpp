@@ -78,17 +78,25 @@ std::string run(const std::string& command)
     return said;
 }
 
+// A server over the sandbox's documents whose connections record into `seen`, within `limits`.
+qk::HTTPServer::Started startRecording(Seen& seen, qk::ServerLimits limits = qk::HTTPServer::Options {}.limits)
+{
+    qk::HTTPServer::Options options;
+    options.documentRoot = qk::Sandbox::documents();
+    options.limits = limits;
+    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
+    return qk::HTTPServer::start(options);
+}
+
 using HTTPServerTest = qk::SandboxTest;
 
 TEST_F(HTTPServerTest, HandsBodiesOnInWholePiecesAndAnswersEachHook)
 {
     Seen seen;
     ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::documents(), "served.txt"), "0123456789"));
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.limits.maxBody = 200000;
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    qk::ServerLimits limits = qk::HTTPServer::Options {}.limits;
+    limits.maxBody = 200000;
+    auto started = startRecording(seen, limits);
     ASSERT_TRUE(started.server) << started.error;
     auto& server = *started.server;
     EXPECT_GT(server.port(), 0);
@@ -130,10 +138,7 @@ TEST_F(HTTPServerTest, AnEscapedNulInThePathIsRefusedNotCut)
 {
     Seen seen;
     ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::documents(), "served.txt"), "0123456789"));
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    auto started = startRecording(seen);
     ASSERT_TRUE(started.server) << started.error;
     std::string base = started.server->baseURL();
     auto curl = [&](const std::string& arguments, const std::string& path) {
@@ -222,10 +227,7 @@ TEST_F(HTTPServerTest, PastItsConnectionLimitClientsAreToldBusyAndTheServerGoesO
 {
     FileLimitGuard files(512);
     Seen seen;
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    auto started = startRecording(seen);
     ASSERT_TRUE(started.server) << started.error;
     auto& server = *started.server;
     ASSERT_EQ(server.connectionLimit(), 128u);
@@ -269,11 +271,9 @@ TEST_F(HTTPServerTest, PastItsConnectionLimitClientsAreToldBusyAndTheServerGoesO
 TEST_F(HTTPServerTest, ANewClientBehindAFloodOfSlowClientsIsToldAtOnce)
 {
     Seen seen;
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.limits.maxConnections = 8;
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    qk::ServerLimits limits = qk::HTTPServer::Options {}.limits;
+    limits.maxConnections = 8;
+    auto started = startRecording(seen, limits);
     ASSERT_TRUE(started.server) << started.error;
     auto& server = *started.server;
     ASSERT_EQ(server.connectionLimit(), 8u);
