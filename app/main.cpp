@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -122,6 +123,8 @@ void registerSubsystems()
 int main(int argc, char** argv)
 {
     qk::prepareHeap();
+    // Before any worker starts: the main loop is this thread's.
+    qk::RunLoop::bindMain();
     std::string urlError;
     auto configured = qk::ServiceURLs::configure(argc, argv, urlError);
     if (!configured) {

@@ -1,7 +1,7 @@
 #include "engine/QKGlobalScript.h"
 
 #include "engine/QKGlobalSettings.h"
-#include "generators/resgen/Script.h"
+#include "platform/foundation/ScriptConverter.h"
 #include "platform/graphics/ShownText.h"
 
 #include <mutex>
@@ -24,7 +24,7 @@ std::string convertPiece(std::string_view piece)
 {
     if (piece.empty())
         return {};
-    auto answer = resgen::ScriptConverter::shared().tryToTraditional(piece);
+    auto answer = qk::ScriptConverter::shared().tryToTraditional(piece);
     return answer ? *answer : std::string(piece);
 }
 

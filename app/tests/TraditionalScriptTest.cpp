@@ -9,12 +9,12 @@
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
-#include "generators/resgen/Script.h"
 #include "memo/QKGlobalReminders.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/ScriptConverter.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -144,7 +144,7 @@ std::vector<std::string> simplifiedTexts(const std::string& dump)
         for (std::string_view kept : QKGlobal::kKeptInTraditional)
             for (std::size_t at; (at = checked.find(kept)) != std::string::npos;)
                 checked.erase(at, kept.size());
-        if (resgen::ScriptConverter::shared().toTraditional(checked) != checked)
+        if (qk::ScriptConverter::shared().toTraditional(checked).value() != checked)
             simplified.push_back(text);
     }
     return simplified;

@@ -1,7 +1,7 @@
 #include "generators/resgen/Commands.h"
 #include "generators/resgen/PlistWriter.h"
-#include "generators/resgen/Script.h"
 #include "generators/resgen/Tsv.h"
+#include "generators/resgen/Twin.h"
 
 #include <cstdio>
 #include <map>
@@ -67,7 +67,7 @@ int buildCaptions(const std::string& simplifiedOut, const std::string& tradition
         }
         traditionalOverride[key] = caption.text;
     }
-    if (!ok || !ScriptConverter::shared().isOpen())
+    if (!ok || !converterReady())
         return 1;
 
     std::vector<std::pair<std::string, std::string>> simplified;
@@ -75,10 +75,10 @@ int buildCaptions(const std::string& simplifiedOut, const std::string& tradition
     for (const auto& [key, caption] : captions) {
         simplified.emplace_back(key, caption.text);
         auto found = traditionalOverride.find(key);
-        std::string text = found != traditionalOverride.end() ? found->second
-            : looksLikeFileName(caption.text)                 ? caption.text
-                                                              : ScriptConverter::shared().toTraditional(caption.text);
-        traditional.emplace_back(key, std::move(text));
+        auto text = found != traditionalOverride.end() ? found->second : traditionalTwin(caption.text);
+        if (!text)
+            return 1;
+        traditional.emplace_back(key, std::move(*text));
     }
     if (!writeStringDictionary(simplified, simplifiedOut) || !writeStringDictionary(traditional, traditionalOut))
         return 1;
@@ -146,22 +146,22 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         std::fprintf(stderr, "resgen: %s is not valid JSON\n", source.c_str());
         return 1;
     }
-    auto same = [](const std::string& caption) { return caption; };
+    auto same = [](const std::string& caption) { return std::optional<std::string>(caption); };
     if (!writeJsonAsPlist(json, simplifiedOut, same))
         return 1;
     if (traditionalOut.empty())
         return 0;
     auto overrides = readTwinOverrides(overridesPath, listNameOf(source));
-    if (!overrides || !ScriptConverter::shared().isOpen())
+    if (!overrides || !converterReady())
         return 1;
     std::set<std::string> used;
-    auto toTraditional = [&](const std::string& caption) {
+    auto toTraditional = [&](const std::string& caption) -> std::optional<std::string> {
         if (auto found = overrides->traditionalBySimplified.find(caption);
             found != overrides->traditionalBySimplified.end()) {
             used.insert(caption);
             return found->second;
         }
-        return looksLikeFileName(caption) ? caption : ScriptConverter::shared().toTraditional(caption);
+        return traditionalTwin(caption);
     };
     if (!writeJsonAsPlist(json, traditionalOut, toTraditional, simplifiedKeys ? Keys::AsWritten : Keys::Mapped))
         return 1;

@@ -1,6 +1,6 @@
 #include "generators/resgen/Commands.h"
-#include "generators/resgen/Script.h"
 #include "generators/resgen/Tsv.h"
+#include "generators/resgen/Twin.h"
 
 #include <sqlite3.h>
 
@@ -42,8 +42,13 @@ void s2tFunction(sqlite3_context* context, int, sqlite3_value** arguments)
     }
     std::string text(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0])),
         static_cast<size_t>(sqlite3_value_bytes(arguments[0])));
-    std::string converted = looksLikeFileName(text) ? text : ScriptConverter::shared().toTraditional(text);
-    sqlite3_result_text(context, converted.c_str(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
+    auto converted = traditionalTwin(text);
+    if (!converted) {
+        // The statement fails with it, and so does the build of the database.
+        sqlite3_result_error(context, "no traditional form", -1);
+        return;
+    }
+    sqlite3_result_text(context, converted->c_str(), static_cast<int>(converted->size()), SQLITE_TRANSIENT);
 }
 
 bool exec(sqlite3* db, const std::string& sql, const std::string& what)
@@ -207,7 +212,7 @@ bool fill(sqlite3* db, const fs::path& folder)
 
 int buildDatabase(const std::string& out, const std::string& dataFolder)
 {
-    if (!ScriptConverter::shared().isOpen())
+    if (!converterReady())
         return 1;
     std::string temporary = out + ".part";
     fs::remove(temporary);

@@ -17,13 +17,21 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
+std::string mapped(const TextMap& map, const std::string& text, bool& ok)
+{
+    auto out = map(text);
+    ok = ok && out.has_value();
+    return out ? std::move(*out) : text;
+}
+
 plist_t convert(const nlohmann::ordered_json& value, const TextMap& map, Keys keys, bool& ok)
 {
     switch (value.type()) {
     case nlohmann::json::value_t::object: {
         plist_t dict = plist_new_dict();
         for (const auto& [key, item] : value.items())
-            plist_dict_set_item(dict, (keys == Keys::Mapped ? map(key) : key).c_str(), convert(item, map, keys, ok));
+            plist_dict_set_item(
+                dict, (keys == Keys::Mapped ? mapped(map, key, ok) : key).c_str(), convert(item, map, keys, ok));
         return dict;
     }
     case nlohmann::json::value_t::array: {
@@ -33,7 +41,7 @@ plist_t convert(const nlohmann::ordered_json& value, const TextMap& map, Keys ke
         return array;
     }
     case nlohmann::json::value_t::string:
-        return plist_new_string(map(value.get<std::string>()).c_str());
+        return plist_new_string(mapped(map, value.get<std::string>(), ok).c_str());
     case nlohmann::json::value_t::boolean:
         return plist_new_bool(value.get<bool>());
     case nlohmann::json::value_t::number_unsigned:

@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace resgen {
 
-using TextMap = std::function<std::string(const std::string&)>;
+// A text as written into the list; none fails the list, which is then not written.
+using TextMap = std::function<std::optional<std::string>(const std::string&)>;
 
 enum class Keys { Mapped, AsWritten };
 

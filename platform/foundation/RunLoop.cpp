@@ -1,10 +1,14 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <utility>
+
+#include <unistd.h>
 
 namespace qk {
 
@@ -15,14 +19,45 @@ bool RunLoop::TimerOrder::operator()(const std::shared_ptr<Timer>& a, const std:
     return a->m_order < b->m_order;
 }
 
-RunLoop::RunLoop()
-    : m_thread(std::this_thread::get_id())
+RunLoop::RunLoop() = default;
+
+namespace {
+
+bool onFirstThread()
 {
+    return ::gettid() == ::getpid();
+}
+
+} // namespace
+
+RunLoop& RunLoop::instance()
+{
+    static RunLoop loop;
+    return loop;
 }
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop loop;
+    RunLoop& loop = instance();
+    if (loop.m_thread.load() != std::thread::id())
+        return loop;
+    if (onFirstThread()) {
+        std::thread::id unbound;
+        loop.m_thread.compare_exchange_strong(unbound, std::this_thread::get_id());
+        return loop;
+    }
+#ifndef NDEBUG
+    static std::once_flag warned;
+    std::call_once(warned, [] { logWarning("the main loop was asked for on a worker before the program bound it"); });
+#endif
+    return loop;
+}
+
+RunLoop& RunLoop::bindMain()
+{
+    RunLoop& loop = instance();
+    [[maybe_unused]] std::thread::id was = loop.m_thread.exchange(std::this_thread::get_id());
+    assert(was == std::thread::id() || was == std::this_thread::get_id());
     return loop;
 }
 

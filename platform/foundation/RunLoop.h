@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -65,9 +66,14 @@ private:
 // steps when a frame is due, and the paint hook.
 class RunLoop {
 public:
-    // The loop of the main thread: the thread that first asks for it.
+    // The loop of the main thread. A program binds it to its main thread as it starts; until then
+    // the process's first thread is taken for it, whoever asks first: a worker that made the loop
+    // (building a service on the worker pool, say) once became the main thread itself.
     static RunLoop& main();
-    bool isMainThread() const { return std::this_thread::get_id() == m_thread; }
+    // Makes the calling thread the main loop's thread. Programs, hosts and test mains call it before
+    // they start any thread; binding it to a second thread is a fault (an assertion in debug builds).
+    static RunLoop& bindMain();
+    bool isMainThread() const { return std::this_thread::get_id() == m_thread.load(); }
 
     // Runs passes until quit(), waiting (by the clock) between them when idle.
     void run();
@@ -128,6 +134,7 @@ private:
     };
 
     RunLoop();
+    static RunLoop& instance();
     bool pass();
     void schedule(std::shared_ptr<Timer> timer, Time fireDate);
     void unschedule(Timer& timer);
@@ -137,7 +144,8 @@ private:
     void startFrames(Time now);
     std::optional<Time> nextDeadlineLocked(Time now) const;
 
-    std::thread::id m_thread;
+    // Unset until bound; read from any thread.
+    std::atomic<std::thread::id> m_thread;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_tasks;

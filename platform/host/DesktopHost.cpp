@@ -112,6 +112,7 @@ struct Desktop {
 
 int runDesktop(const HostOptions& options, DelegateFactory factory)
 {
+    RunLoop::bindMain();
     options.apply();
     std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
     if (auto start = options.startTime())

@@ -56,6 +56,8 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     : m_options(std::move(options))
     , m_factory(std::move(factory))
 {
+    // The thread that runs the host is the program's main thread, whatever a worker asked first.
+    RunLoop::bindMain();
     m_options.apply();
     Time start
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));

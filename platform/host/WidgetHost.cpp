@@ -2,6 +2,7 @@
 
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
@@ -135,6 +136,7 @@ Result<WidgetHostDelegate::Maker> loadWidgetPlugIn(const std::string& path)
 
 int runWidgetHost(int argc, char** argv)
 {
+    RunLoop::bindMain();
     std::string urlError;
     auto configured = ServiceURLs::configure(argc, argv, urlError);
     if (!configured) {

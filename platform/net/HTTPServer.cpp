@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -171,7 +172,8 @@ MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const c
 
 } // namespace
 
-// What a client past the connection limit reads before the server lets it go.
+// What a client past the connection limit reads before the server lets it go, and how long the
+// library keeps it should it not notice the client leave.
 constexpr unsigned kRefusedTimeoutSeconds = 1;
 constexpr std::string_view kBusyAnswer = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 5\r\n"
                                          "Content-Type: text/plain\r\nContent-Length: 20\r\n\r\n"
@@ -206,9 +208,12 @@ struct HTTPServerCallbacks {
         }
     }
 
-    // A connection past the limit is told at once that the server is busy, and its sending side
-    // is shut; it stays only until its request is read (so that closing it loses no answer) or
-    // for a moment when none comes, and takes no slot of the connections being served.
+    // A connection past the limit is told at once that the server is busy and let go at once: what
+    // it has sent so far is read away (so that closing it loses no answer to a reset), and both
+    // directions are shut, which the library reads as the client leaving and closes it on its next
+    // pass. A refusal that waited for the client's request held its place among the library's
+    // connections while a slow client sent nothing, and a flood of those left every later client
+    // in the listening queue, unanswered, until the refusals before it had timed out one by one.
     static void refuse(MHD_Connection* connection)
     {
         MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kRefusedTimeoutSeconds);
@@ -217,7 +222,9 @@ struct HTTPServerCallbacks {
             return;
         int fd = info->connect_fd;
         [[maybe_unused]] auto sent = ::send(fd, kBusyAnswer.data(), kBusyAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        ::shutdown(fd, SHUT_WR);
+        std::array<char, 4096> unread {};
+        for (int reads = 0; reads < 16 && ::recv(fd, unread.data(), unread.size(), MSG_DONTWAIT) > 0; ++reads) { }
+        ::shutdown(fd, SHUT_RDWR);
     }
 
     // Every request starts here, with its URI as sent, before the server decodes it.

@@ -6,9 +6,9 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalSolarTerms.h"
-#include "userdata/tests/FestivalTestSupport.h"
-#include "generators/resgen/Script.h"
+#include "platform/foundation/ScriptConverter.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ void useScript(int script)
 
 TEST_F(FestivalDatabaseTest, TraditionalGridLeavesNoSimplifiedText)
 {
-    ASSERT_TRUE(resgen::ScriptConverter::shared().isOpen());
+    ASSERT_TRUE(qk::ScriptConverter::shared().isOpen());
     // Every region at once: a day shows the last festival written, so each region is also
     // shown alone below to let every name come to the top.
     struct Shown {
@@ -75,7 +75,7 @@ TEST_F(FestivalDatabaseTest, TraditionalGridLeavesNoSimplifiedText)
                 ASSERT_EQ(simplified.size(), traditional.size());
                 for (std::size_t i = 0; i < simplified.size(); ++i) {
                     const auto& text = simplified[i];
-                    if (resgen::ScriptConverter::shared().toTraditional(text) != text && traditional[i] == text)
+                    if (qk::ScriptConverter::shared().toTraditional(text).value() != text && traditional[i] == text)
                         leftSimplified.insert(text);
                     EXPECT_EQ(qk::utf8::length(traditional[i]), qk::utf8::length(text))
                         << text << " " << traditional[i];
@@ -110,9 +110,9 @@ TEST_F(FestivalDatabaseTest, EveryCaptionHasItsTraditionalTwin)
     for (const auto& [key, value] : simplified.entries()) {
         ASSERT_TRUE(traditional.contains(key)) << key;
         const std::string text = value.string();
-        if (resgen::looksLikeFileName(text) || overridden.count(key))
+        if (qk::ScriptConverter::looksLikeFileName(text) || overridden.count(key))
             continue;
-        if (resgen::ScriptConverter::shared().toTraditional(text) != text) {
+        if (qk::ScriptConverter::shared().toTraditional(text).value() != text) {
             EXPECT_NE(traditional.get(key).string(), text) << key;
         }
     }

@@ -435,6 +435,22 @@ TEST(RunLoopDeathTest, APostAfterShutDownIsRefusedAndDropped)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A service built on the worker pool asks for the main loop as it starts, so that the loop
+// outlives its own thread. When that was the program's first ask, the worker became the main
+// thread, and the thread that runs the loop no longer was.
+TEST(RunLoopDeathTest, AWorkerThatAsksFirstDoesNotBecomeTheMainThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Run in a child, where nothing has asked for the main loop yet.
+    EXPECT_EXIT(
+        {
+            bool workerIsMain = true;
+            std::thread([&] { workerIsMain = qk::RunLoop::main().isMainThread(); }).join();
+            std::exit(!workerIsMain && qk::RunLoop::main().isMainThread() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Dispatch, MainQueueTasksRunInPostOrderAndLaterPostsWaitForTheNextPass)
 {
     qk::testing::VirtualClockGuard clock;

@@ -78,17 +78,25 @@ std::string run(const std::string& command)
     return said;
 }
 
+// A server over the sandbox's documents whose connections record into `seen`, within `limits`.
+qk::HTTPServer::Started startRecording(Seen& seen, qk::ServerLimits limits = qk::HTTPServer::Options {}.limits)
+{
+    qk::HTTPServer::Options options;
+    options.documentRoot = qk::Sandbox::documents();
+    options.limits = limits;
+    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
+    return qk::HTTPServer::start(options);
+}
+
 using HTTPServerTest = qk::SandboxTest;
 
 TEST_F(HTTPServerTest, HandsBodiesOnInWholePiecesAndAnswersEachHook)
 {
     Seen seen;
     ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::documents(), "served.txt"), "0123456789"));
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.limits.maxBody = 200000;
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    qk::ServerLimits limits = qk::HTTPServer::Options {}.limits;
+    limits.maxBody = 200000;
+    auto started = startRecording(seen, limits);
     ASSERT_TRUE(started.server) << started.error;
     auto& server = *started.server;
     EXPECT_GT(server.port(), 0);
@@ -130,10 +138,7 @@ TEST_F(HTTPServerTest, AnEscapedNulInThePathIsRefusedNotCut)
 {
     Seen seen;
     ASSERT_TRUE(qk::files::write(qk::files::join(qk::Sandbox::documents(), "served.txt"), "0123456789"));
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    auto started = startRecording(seen);
     ASSERT_TRUE(started.server) << started.error;
     std::string base = started.server->baseURL();
     auto curl = [&](const std::string& arguments, const std::string& path) {
@@ -207,6 +212,14 @@ std::string answerOf(int client)
     return answer;
 }
 
+// Polls `done` for up to five seconds; whether it came true.
+template <typename Done> bool waitFor(Done done)
+{
+    for (int wait = 0; wait < 500 && !done(); ++wait)
+        ::poll(nullptr, 0, 10);
+    return done();
+}
+
 // Slow clients by the hundred (each sends half a request and waits) once took every descriptor
 // of the process, until nothing else in it could open a file. The server serves a quarter of the
 // open-file limit at most; past it a client is told 503 at once, and the server goes on answering.
@@ -214,18 +227,10 @@ TEST_F(HTTPServerTest, PastItsConnectionLimitClientsAreToldBusyAndTheServerGoesO
 {
     FileLimitGuard files(512);
     Seen seen;
-    qk::HTTPServer::Options options;
-    options.documentRoot = qk::Sandbox::documents();
-    options.connectionFactory = [&seen] { return std::make_unique<Recorder>(seen); };
-    auto started = qk::HTTPServer::start(options);
+    auto started = startRecording(seen);
     ASSERT_TRUE(started.server) << started.error;
     auto& server = *started.server;
     ASSERT_EQ(server.connectionLimit(), 128u);
-    auto waitFor = [&](auto done) {
-        for (int wait = 0; wait < 500 && !done(); ++wait)
-            ::poll(nullptr, 0, 10);
-        return done();
-    };
 
     std::vector<int> slow;
     for (unsigned i = 0; i < server.connectionLimit(); ++i) {
@@ -255,6 +260,53 @@ TEST_F(HTTPServerTest, PastItsConnectionLimitClientsAreToldBusyAndTheServerGoesO
 
     for (int client : slow)
         ::close(client);
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == 0; })) << server.openConnections();
+    EXPECT_EQ(run("curl -s -o - -w ' %{http_code}' '" + server.baseURL() + "/a'"), "GET /a 0 200");
+}
+
+// Slow clients past the limit that send a byte now and then once each kept a place among the
+// server's connections after their refusal, until they went quiet; a flood of them left every later
+// client in the listening queue with no answer at all. Behind any number of them a new client is
+// told at once.
+TEST_F(HTTPServerTest, ANewClientBehindAFloodOfSlowClientsIsToldAtOnce)
+{
+    Seen seen;
+    qk::ServerLimits limits = qk::HTTPServer::Options {}.limits;
+    limits.maxConnections = 8;
+    auto started = startRecording(seen, limits);
+    ASSERT_TRUE(started.server) << started.error;
+    auto& server = *started.server;
+    ASSERT_EQ(server.connectionLimit(), 8u);
+
+    // The ones served, then three times as many past the limit as the library has room to refuse.
+    const unsigned past = 48;
+    std::vector<int> slow;
+    for (unsigned i = 0; i < server.connectionLimit() + past; ++i) {
+        slow.push_back(connectAndSend(server.port(), "GET /slow HTTP/1.1\r\nHost: x\r\n"));
+        ASSERT_GE(slow.back(), 0) << i;
+    }
+    ASSERT_TRUE(waitFor([&] { return server.openConnections() == server.connectionLimit(); }))
+        << server.openConnections();
+
+    int client = connectAndSend(server.port(), "GET /new HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_GE(client, 0);
+    // While the new client waits, every slow one sends another byte of its request now and then.
+    bool answered = false;
+    for (int round = 0; round < 100 && !answered; ++round) {
+        pollfd ready { client, POLLIN, 0 };
+        answered = ::poll(&ready, 1, 100) == 1;
+        for (int fd : slow)
+            [[maybe_unused]] auto sent = ::send(fd, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    ASSERT_TRUE(answered);
+    std::string answer = answerOf(client);
+    ::close(client);
+    EXPECT_TRUE(qk::hasPrefix(answer, "HTTP/1.1 503 Service Unavailable\r\n")) << answer;
+    EXPECT_EQ(server.refusedConnections(), past + 1);
+    EXPECT_EQ(server.openConnections(), server.connectionLimit());
+
+    for (int fd : slow)
+        ::close(fd);
     ASSERT_TRUE(waitFor([&] { return server.openConnections() == 0; })) << server.openConnections();
     EXPECT_EQ(run("curl -s -o - -w ' %{http_code}' '" + server.baseURL() + "/a'"), "GET /a 0 200");
 }

@@ -1,14 +1,13 @@
-#include "generators/resgen/Script.h"
+#include "platform/foundation/ScriptConverter.h"
 
 #include <opencc/opencc.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
-namespace resgen {
+namespace qk {
 
 namespace {
+
 // Character-for-character conversion: every text keeps its length and its words, so texts that
 // the application cuts apart by position stay aligned, and festival names stay one-to-one.
 // The phrase-replacing configurations change words and lengths.
@@ -18,19 +17,20 @@ opencc_t handleOf(void* handle)
 {
     return static_cast<opencc_t>(handle);
 }
+
 } // namespace
 
 ScriptConverter& ScriptConverter::shared()
 {
-    static ScriptConverter converter;
+    static ScriptConverter converter(kConfiguration);
     return converter;
 }
 
-ScriptConverter::ScriptConverter()
+ScriptConverter::ScriptConverter(std::string configuration)
 {
-    opencc_t handle = opencc_open(kConfiguration);
+    opencc_t handle = opencc_open(configuration.c_str());
     if (handle == reinterpret_cast<opencc_t>(-1)) {
-        std::fprintf(stderr, "resgen: cannot open OpenCC configuration %s: %s\n", kConfiguration, opencc_error());
+        m_opened = Error { "cannot open the OpenCC configuration " + configuration + ": " + opencc_error() };
         return;
     }
     m_handle = handle;
@@ -42,34 +42,29 @@ ScriptConverter::~ScriptConverter()
         opencc_close(handleOf(m_handle));
 }
 
-bool ScriptConverter::isOpen() const
+Result<std::string> ScriptConverter::toTraditional(std::string_view simplified) const
 {
-    return m_handle != nullptr;
-}
-
-std::string ScriptConverter::toTraditional(std::string_view simplified) const
-{
-    auto converted = tryToTraditional(simplified);
-    if (!converted) {
-        std::fprintf(stderr, "resgen: OpenCC failed: %s\n", opencc_error());
-        std::exit(1);
-    }
-    return *converted;
-}
-
-std::optional<std::string> ScriptConverter::tryToTraditional(std::string_view simplified) const
-{
-    if (!m_handle || simplified.empty())
-        return std::string(simplified);
+    if (!m_handle)
+        return m_opened.error();
+    if (simplified.empty())
+        return std::string();
     char* converted = opencc_convert_utf8(handleOf(m_handle), simplified.data(), simplified.size());
     if (!converted)
-        return std::nullopt;
+        return Error { std::string("OpenCC cannot convert the text: ") + opencc_error() };
     std::string result(converted);
     opencc_convert_utf8_free(converted);
     return result;
 }
 
-bool looksLikeFileName(std::string_view text)
+std::optional<std::string> ScriptConverter::tryToTraditional(std::string_view simplified) const
+{
+    auto converted = toTraditional(simplified);
+    if (!converted)
+        return std::nullopt;
+    return std::move(*converted);
+}
+
+bool ScriptConverter::looksLikeFileName(std::string_view text)
 {
     static constexpr std::array kExtensions { ".png", ".jpg", ".jpeg", ".gif", ".plist", ".txt", ".html", ".mp3",
         ".caf" };
@@ -80,4 +75,4 @@ bool looksLikeFileName(std::string_view text)
     return false;
 }
 
-} // namespace resgen
+} // namespace qk
