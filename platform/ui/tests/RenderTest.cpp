@@ -559,3 +559,41 @@ TEST(Render, ALongViewRecordsOnlyNearWhatShows)
         EXPECT_TRUE(samePixels(painted, stage(page.frame().y())->paint(2)));
     }
 }
+
+// A view whose drawing leaves no pixel where it shows is not painted there, yet shows what it
+// draws as soon as that part comes into sight: one far along a long view, or one below a view
+// drawn whole while it all showed and then mostly hidden.
+TEST(Render, ADrawingBlankWhereItShowsStillShowsWhatItDrawsElsewhere)
+{
+    struct Case {
+        double length; // of the view
+        double firstShown; // height of the port at the first paint
+        Rect box; // the only thing the view draws
+        double to; // the move that brings it into sight
+    };
+    auto stage = [](const Case& c, double portHeight, double y) {
+        auto window = std::make_shared<Window>(Rect { 0, 0, 60, 240 });
+        window->setBackgroundColor(Color::white());
+        auto port = std::make_shared<View>(Rect { 0, 10, 60, portHeight });
+        port->setClipsToBounds(true);
+        port->addSubview(std::make_shared<BoxView>(Rect { 0, y, 60, c.length }, Color::red(), c.box));
+        window->addSubview(port);
+        return window;
+    };
+    for (const Case& c :
+        { Case { 2000, 20, { 10, 1900, 30, 8 }, -1890 }, Case { 200, 200, { 10, 150, 30, 8 }, -140 } }) {
+        SCOPED_TRACE(c.length);
+        auto window = stage(c, c.firstShown, 0);
+        window->paint(2);
+        View& port = *window->subviews()[0];
+        port.setFrame({ 0, 10, 60, 20 });
+        // Painted before another window paints: a window paints again only when something changed.
+        Image hidden = window->paint(2);
+        EXPECT_TRUE(samePixels(hidden, stage(c, 20, 40)->paint(2))); // nothing of the box shows
+        View& sheet = *port.subviews()[0];
+        sheet.setCenter(sheet.center() + Point { 0, c.to });
+        Image moved = window->paint(2);
+        EXPECT_TRUE(near(moved.pixel(40, int(2 * (10 + c.box.y() + c.to)) + 4), Color::red()));
+        EXPECT_TRUE(samePixels(moved, stage(c, 20, c.to)->paint(2)));
+    }
+}
