@@ -145,8 +145,8 @@ bool measure(benchmark::State& state, const std::vector<std::string>& before, co
     std::stringstream shown;
     shown << tree.rdbuf();
     // A launch writes two lines and the longest pass after its first frame a third.
-    if (!ran || timed.size() < lines + 2
-        || shown.str().find(std::string("WebPage title=\"") + kTitle) == std::string::npos) {
+    if (!ran || timed.size() < lines + 2 || shown.str().find(std::string("WebPage (0 0; 375 ")) == std::string::npos
+        || shown.str().find(std::string("title=\"") + kTitle + "\"") == std::string::npos) {
         std::string why = "the run did not show the page of links (see " + home + "/Library/Logs/app.log)";
         state.SkipWithError(why.c_str());
         return false;
