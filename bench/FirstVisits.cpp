@@ -19,6 +19,7 @@
 // ROUNDS: 5 unless given (each step's median is shown); PROGRAM: the program's build beside this
 // one unless given (another build of it, to set two side by side).
 #include "LargeMemoBook.h"
+#include "support/StepTimes.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/host/HeadlessHost.h"
@@ -30,12 +31,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <spawn.h>
 #include <sstream>
@@ -179,21 +178,11 @@ Run runProgram(const std::string& home, const std::string& script, const std::st
     std::vector<std::string> words { fs::read_symlink("/proc/self/exe").string(), std::string(kStarter), report,
         s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(), "--date", kDate, "--script",
         script };
-    const std::map<std::string, std::string> services { { "content", "" }, { "weather", "/outside/weather" },
-        { "warning", "/outside/warning" }, { "news", "/outside/news" }, { "partners", "/outside/partners" },
-        { "store", "/outside/store" } };
-    for (const auto& [service, path] : services) {
-        words.push_back("--" + service + "-url");
-        words.push_back(s_services + path);
-    }
+    steptimes::addServices(words, s_services);
     if (!times.empty()) {
         words.push_back("--step-times");
         words.push_back(times);
     }
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable)
         if (!std::string_view(*variable).starts_with("QK_HEAP="))
@@ -202,17 +191,9 @@ Run runProgram(const std::string& home, const std::string& script, const std::st
     if (heap == Heap::Plain)
         environment.push_back(plain.data());
     environment.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Run run;
     fs::remove(report);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!steptimes::runQuietly(words, environment.data()))
         return run;
     std::ifstream in(report);
     long peakKiB = 0;
@@ -235,22 +216,6 @@ bool prepare(const Home& home, const std::string& folder)
     std::string script = folder + ".first-launch";
     std::ofstream(script) << "launch\nadvance 10\n";
     return runProgram(folder, script, {}).ok;
-}
-
-// One line of the times a round wrote (see HeadlessHost::runScript).
-struct Timed {
-    double processor = 0, wall = 0, end = 0, busy = 0;
-    std::string line;
-};
-
-std::vector<Timed> readTimes(const std::string& path)
-{
-    std::vector<Timed> times;
-    std::ifstream in(path);
-    Timed timed;
-    while (in >> timed.processor >> timed.wall >> timed.end >> timed.busy && std::getline(in >> std::ws, timed.line))
-        times.push_back(timed);
-    return times;
 }
 
 // The memos of the home holding the text the script saves: one after a round, or its 保存 step
@@ -345,7 +310,7 @@ int main(int argc, char** argv)
                 std::string file = root + "/launch-times.txt";
                 fs::remove(file);
                 Run launched = runProgram(home, launchScript, file, heap);
-                auto lines = readTimes(file);
+                auto lines = steptimes::read(file);
                 if (!launched.ok || lines.empty()) {
                     std::cerr << "a launch over " << homes()[h].name << " failed (see " << home
                               << "/Library/Logs/app.log)\n";
@@ -363,7 +328,7 @@ int main(int argc, char** argv)
             std::string file = root + "/times.txt";
             fs::remove(file);
             Run ran = runProgram(home, script, file);
-            auto lines = readTimes(file);
+            auto lines = steptimes::read(file);
             if (!ran.ok || lines.size() != expected) {
                 std::cerr << "round " << round << " over " << homes()[h].name << " stopped after " << lines.size()
                           << " of " << expected << " lines (see " << home << "/Library/Logs/app.log)\n";

@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <libxml/HTMLparser.h>
 #include <pango/pangocairo.h>
@@ -373,10 +374,17 @@ LayoutPtr layoutFor(const HtmlDocument::Block& block, double width)
     // are letters the filter leaves alone. Markup that Pango refuses (it should not happen) still
     // shows as plain text.
     std::string markup = shownText(block.markup);
-    if (!pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr))
+    PangoAttrList* attributes = nullptr;
+    char* text = nullptr;
+    // Parsed once, as pango_layout_set_markup() would parse it again.
+    if (!pango_parse_markup(markup.c_str(), -1, 0, &attributes, &text, nullptr, nullptr)) {
         pango_layout_set_text(layout.get(), shownText(block.plain).c_str(), -1);
-    else
-        pango_layout_set_markup(layout.get(), markup.c_str(), -1);
+    } else {
+        pango_layout_set_text(layout.get(), text, -1);
+        pango_layout_set_attributes(layout.get(), attributes);
+        pango_attr_list_unref(attributes);
+        g_free(text);
+    }
     TextLayout::boundUnbrokenRuns(layout.get());
     return layout;
 }
@@ -482,6 +490,54 @@ std::string withDeepTagsDropped(std::string_view html)
 
 } // namespace
 
+// A text block's layout and where each of its lines lies, so that a block draws only the lines
+// that show. In points, relative to the block's frame.
+struct HtmlDocument::LaidText {
+    struct Line {
+        PangoLayoutLine* line = nullptr; // of `layout`
+        double top = 0, bottom = 0, baseline = 0, x = 0;
+    };
+    std::shared_ptr<PangoLayout> layout;
+    double width = 0;
+    std::uint64_t generation = 0; // of the shown-text filter
+    std::vector<Line> lines;
+};
+
+// Enough for the blocks of a few screens of a long page.
+constexpr std::size_t kLaidBlocksKept = 16;
+
+const HtmlDocument::LaidText& HtmlDocument::laidOut(std::size_t index) const
+{
+    const Block& block = m_blocks[index];
+    auto kept = std::find_if(m_laid.begin(), m_laid.end(), [&](const auto& each) {
+        return each.first == index && each.second->width == block.frame.width()
+            && each.second->generation == shownTextGeneration();
+    });
+    if (kept != m_laid.end()) {
+        std::rotate(m_laid.begin(), kept, kept + 1);
+        return *m_laid.front().second;
+    }
+    auto laid = std::make_shared<LaidText>();
+    laid->layout = std::shared_ptr<PangoLayout>(layoutFor(block, block.frame.width()).release(), g_object_unref);
+    laid->width = block.frame.width();
+    laid->generation = shownTextGeneration();
+    PangoLayoutIter* iter = pango_layout_get_iter(laid->layout.get());
+    do {
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        laid->lines.push_back(
+            { pango_layout_iter_get_line_readonly(iter), double(top) / PANGO_SCALE, double(bottom) / PANGO_SCALE,
+                double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE, double(logical.x) / PANGO_SCALE });
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    if (m_laid.size() == kLaidBlocksKept)
+        m_laid.pop_back();
+    m_laid.insert(m_laid.begin(), { index, std::move(laid) });
+    return *m_laid.front().second;
+}
+
 HtmlDocument HtmlDocument::parse(std::string_view source)
 {
     HtmlDocument document;
@@ -559,16 +615,24 @@ double HtmlDocument::layout(double width)
 void HtmlDocument::draw(cairo_t* cr, const Rect& visible) const
 {
     GraphicsContext context(cr);
-    for (auto& block : m_blocks) {
-        if (!block.frame.intersects(visible.insetBy(0, -1)) && block.kind != Block::Kind::Rule)
+    const Rect reach = visible.insetBy(0, -1);
+    for (std::size_t index = 0; index < m_blocks.size(); ++index) {
+        const Block& block = m_blocks[index];
+        if (!block.frame.intersects(reach) && block.kind != Block::Kind::Rule)
             continue;
         switch (block.kind) {
         case Block::Kind::Text: {
-            auto layout = layoutFor(block, block.frame.width());
+            const LaidText& laid = laidOut(index);
+            double top = reach.minY() - block.frame.y(), bottom = reach.maxY() - block.frame.y();
+            auto line = std::partition_point(
+                laid.lines.begin(), laid.lines.end(), [&](const LaidText::Line& each) { return each.bottom <= top; });
             cairo_save(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_move_to(cr, block.frame.x(), block.frame.y());
-            pango_cairo_show_layout(cr, layout.get());
+            // Each line where the whole layout would put it.
+            for (; line != laid.lines.end() && line->top < bottom; ++line) {
+                cairo_move_to(cr, block.frame.x() + line->x, block.frame.y() + line->baseline);
+                pango_cairo_show_layout_line(cr, line->line);
+            }
             cairo_restore(cr);
             break;
         }
@@ -590,12 +654,13 @@ void HtmlDocument::draw(cairo_t* cr, const Rect& visible) const
 
 std::string HtmlDocument::linkAt(Point point) const
 {
-    for (auto& block : m_blocks) {
+    for (std::size_t at = 0; at < m_blocks.size(); ++at) {
+        const Block& block = m_blocks[at];
         if (block.kind != Block::Kind::Text || block.links.empty() || !block.frame.contains(point))
             continue;
-        auto layout = layoutFor(block, block.frame.width());
+        PangoLayout* layout = laidOut(at).layout.get();
         int index = 0, trailing = 0;
-        if (!pango_layout_xy_to_index(layout.get(), int((point.x - block.frame.x()) * PANGO_SCALE),
+        if (!pango_layout_xy_to_index(layout, int((point.x - block.frame.x()) * PANGO_SCALE),
                 int((point.y - block.frame.y()) * PANGO_SCALE), &index, &trailing))
             return {};
         for (auto& link : block.links)

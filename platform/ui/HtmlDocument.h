@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -47,6 +48,7 @@ public:
 
     // Places the blocks within `width` and returns the page's height.
     double layout(double width);
+    // Draws what lies in `visible`, down to the lines of a text: a long page costs what shows.
     void draw(cairo_t* cr, const Rect& visible) const;
     // The link under a point of the page, if any.
     std::string linkAt(Point point) const;
@@ -55,9 +57,15 @@ public:
     static constexpr double baseFontSize = 16;
 
 private:
+    struct LaidText;
+    // The text block's layout at its frame's width: one of the last few drawn, or a new one.
+    const LaidText& laidOut(std::size_t block) const;
+
     std::string m_title;
     std::vector<Block> m_blocks;
     double m_width = 0;
+    // The layouts of the blocks drawn last, newest first: a scroll of a few lines draws them again.
+    mutable std::vector<std::pair<std::size_t, std::shared_ptr<const LaidText>>> m_laid;
 };
 
 // `reference` resolved against `base` ("http://host:port/dir/page.html").

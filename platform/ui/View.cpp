@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -31,9 +33,26 @@ struct Raster {
     Rect part; // of the bounds, in bounds coordinates
     int width = 0;
     int height = 0;
+    bool blank = false; // no pixel of the drawing lies in the part: nothing to paint
 };
 
 const cairo_user_data_key_t kRasterKey {};
+
+// What a view's recording holds, kept as its user data: the part of the bounds it was drawn for,
+// the shown-text filter its texts passed, and whether it is known to leave no pixel (a view that
+// draws nothing, or nothing where it can show), which is then never painted.
+struct Recorded {
+    Rect part; // in bounds coordinates
+    std::uint64_t generation = 0;
+    bool blank = false;
+};
+
+const cairo_user_data_key_t kRecordedKey {};
+
+Recorded* recordedOf(cairo_surface_t* recording)
+{
+    return static_cast<Recorded*>(cairo_surface_get_user_data(recording, &kRecordedKey));
+}
 
 // Larger drawings (a long text in a scroll view) are replayed each paint rather than kept.
 constexpr double kMaxRasterPixels = 4'000'000;
@@ -77,13 +96,39 @@ bool contains(const Rect& outer, const Rect& inner)
         && outer.maxY() >= inner.maxY();
 }
 
+// The part of a view's bounds worth drawing and keeping while `shown` of it shows: all of it, or
+// for a view far larger than what shows of it (a long page in a scroll view, a sheet reaching
+// below the screen) what shows and half as much again on each side, so that a short scroll needs
+// no new drawing.
+Rect partToKeep(const Rect& bounds, const Rect& shown)
+{
+    if (bounds.width() * bounds.height() <= kPartFactor * shown.width() * shown.height())
+        return bounds;
+    return shown.insetBy(-shown.width() / 2, -shown.height() / 2).intersection(bounds);
+}
+
+// Whether a raster holds no pixel at all: a view that draws nothing where it shows (an empty
+// text) is then not painted, frame after frame. It reads each pixel once, as making it wrote it.
+bool isBlank(cairo_surface_t* surface)
+{
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        if (std::any_of(row, row + width, [](std::uint32_t pixel) { return pixel != 0; }))
+            return false;
+    }
+    return true;
+}
+
 // Paints the recording through its raster when the context only scales and moves, which is how
 // every screen paints; false for a turned view, which the caller replays. A raster is made on the
 // grid the scratch picture would lie on, so it holds the same samples (curves and resampled
 // pictures too), and serves again only on that grid: a move by whole pixels. A view far taller
 // or wider than what shows of it (a sheet reaching below the screen) keeps the pixels of the part
 // that shows and some room around it.
-bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
+bool paintRaster(cairo_t* cr, cairo_surface_t* recording, Recorded& recorded, const Rect& bounds)
 {
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
@@ -98,15 +143,16 @@ bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
     if (raster && contains(raster->part, shown)) {
         PixelBox box = pixelBox(ctm, raster->part);
         if (box.width == raster->width && box.height == raster->height && sameGrid(raster->grid, gridOf(ctm, box))) {
+            if (raster->blank)
+                return true;
             cairo_identity_matrix(cr);
             cairo_set_source_surface(cr, raster->surface, box.originX, box.originY);
             cairo_paint(cr);
             return true;
         }
     }
-    Rect part = bounds;
-    if (bounds.width() * bounds.height() > kPartFactor * shown.width() * shown.height())
-        part = shown.insetBy(-shown.width() / 2, -shown.height() / 2).intersection(bounds);
+    // A recording of a part keeps the pixels of all it holds.
+    Rect part = contains(recorded.part, bounds) ? partToKeep(bounds, shown) : recorded.part;
     PixelBox box = pixelBox(ctm, part);
     if (box.width <= 0 || box.height <= 0 || double(box.width) * box.height > kMaxRasterPixels)
         return false;
@@ -133,6 +179,15 @@ bool paintRaster(cairo_t* cr, cairo_surface_t* recording, const Rect& bounds)
         != CAIRO_STATUS_SUCCESS)
         return false;
     made.release();
+    raster->blank = isBlank(raster->surface);
+    if (raster->blank) {
+        // Its pixels serve the next raster; one that covers all the recording holds knows it
+        // blank for good.
+        raster->pixels = {};
+        raster->surface = nullptr;
+        recorded.blank = contains(raster->part, recorded.part);
+        return true;
+    }
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, raster->surface, box.originX, box.originY);
     cairo_paint(cr);
@@ -682,17 +737,6 @@ void View::renderLayer(GraphicsContext& context, const PresentationValues& value
     }
 }
 
-namespace {
-
-const cairo_user_data_key_t kTextGenerationKey {};
-
-std::uint64_t recordedTextGeneration(cairo_surface_t* recording)
-{
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(recording, &kTextGenerationKey)));
-}
-
-} // namespace
-
 void View::renderContents(GraphicsContext& context, const PresentationValues& values)
 {
     if (paintsPictureStraight(*this, context.cairo(), values)) {
@@ -706,37 +750,54 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         context.restore();
         return;
     }
-    if (m_needsDisplay || (m_contents && recordedTextGeneration(m_contents.get()) != shownTextGeneration())) {
+    cairo_t* cr = context.cairo();
+    // A view records what can show of it, not all of its bounds: a long page's drawing then costs
+    // what the window shows of it. While its size animates the view stretches, and it records
+    // all of it.
+    bool stretched = values.size != m_bounds.size;
+    Rect needed = m_bounds;
+    if (!stretched) {
+        double left, top, right, bottom;
+        cairo_clip_extents(cr, &left, &top, &right, &bottom);
+        Rect shown = Rect { left, top, right - left, bottom - top }.intersection(m_bounds);
+        if (shown.isEmpty())
+            return;
+        // A point more, so that the pixels along the edge of what shows are whole in the recording.
+        needed = shown.insetBy(-1, -1).intersection(m_bounds);
+    }
+    Recorded* recorded = m_contents ? recordedOf(m_contents.get()) : nullptr;
+    if (m_needsDisplay || !recorded || recorded->generation != shownTextGeneration()
+        || !contains(recorded->part, needed)) {
         m_needsDisplay = false;
+        m_contents.reset();
+        auto made = std::make_unique<Recorded>();
+        made->part = partToKeep(m_bounds, needed);
+        // Texts pass the shown-text filter as they are recorded: a recording of an older filter
+        // generation is drawn again.
+        made->generation = shownTextGeneration();
         cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         {
-            cairo_t* cr = cairo_create(recording);
-            GraphicsContext drawing(cr);
-            cairo_destroy(cr);
-            drawing.clipToRect(m_bounds);
+            cairo_t* drawingCairo = cairo_create(recording);
+            GraphicsContext drawing(drawingCairo);
+            cairo_destroy(drawingCairo);
+            drawing.clipToRect(made->part);
             drawRect(drawing, m_bounds);
         }
-        double x, y, w, h;
-        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
-        if (w > 0 && h > 0) {
-            // Texts pass the shown-text filter as they are recorded: a recording of an older
-            // filter generation is drawn again.
-            cairo_surface_set_user_data(recording, &kTextGenerationKey,
-                reinterpret_cast<void*>(std::uintptr_t(shownTextGeneration())), nullptr);
-            m_contents = std::shared_ptr<cairo_surface_t>(recording, cairo_surface_destroy);
-        } else {
+        if (cairo_surface_set_user_data(
+                recording, &kRecordedKey, made.get(), [](void* kept) { delete static_cast<Recorded*>(kept); })
+            != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(recording);
-            m_contents.reset();
+            return;
         }
+        recorded = made.release();
+        m_contents = std::shared_ptr<cairo_surface_t>(recording, cairo_surface_destroy);
     }
-    if (!m_contents)
+    if (recorded->blank)
         return;
-    cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_rectangle(cr, m_bounds.x(), m_bounds.y(), values.size.width, values.size.height);
     cairo_clip(cr);
-    bool stretched = values.size != m_bounds.size;
-    if (!stretched && paintRaster(cr, m_contents.get(), m_bounds)) {
+    if (!stretched && paintRaster(cr, m_contents.get(), *recorded, m_bounds)) {
         cairo_restore(cr);
         return;
     }

@@ -46,7 +46,11 @@ public:
 protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override
     {
-        m_owner.m_document.draw(context.cairo(), rect);
+        // The page is recorded only near what the window shows of it (see View): only the lines
+        // there are drawn, however long the page.
+        double left, top, right, bottom;
+        cairo_clip_extents(context.cairo(), &left, &top, &right, &bottom);
+        m_owner.m_document.draw(context.cairo(), Rect { left, top, right - left, bottom - top }.intersection(rect));
     }
     std::string dumpDetails() const override { return "title=\"" + shownText(m_owner.title()) + "\""; }
 

@@ -6,8 +6,10 @@
 #include "platform/ui/Window.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qk;
 
@@ -123,6 +125,27 @@ protected:
             context.fillRect({ 2, y + 1, 20, 9 });
             context.setFillColor(Color::black());
             context.drawText(std::to_string(int(y)), { 26, y }, Font::systemFont(9));
+        }
+    }
+};
+
+// A page far longer than any window (a web page of many thousand links): a bar every 10 points
+// all the way down, each a drawing operation. It notes the part of its bounds each drawing could
+// reach.
+class LongPageView : public View {
+public:
+    using View::View;
+    std::vector<Rect> reaches;
+
+protected:
+    void drawRect(GraphicsContext& context, const Rect& rect) override
+    {
+        double left, top, right, bottom;
+        cairo_clip_extents(context.cairo(), &left, &top, &right, &bottom);
+        reaches.push_back({ left, top, right - left, bottom - top });
+        for (double y = 0; y < rect.height(); y += 10) {
+            context.setFillColor(int(y) % 20 == 0 ? Color::red() : Color::blue());
+            context.fillRect({ 2 + std::fmod(y, 7), y + 1, 30, 7.5 });
         }
     }
 };
@@ -493,5 +516,84 @@ TEST(Render, AWindowPaintedAtAnotherScaleShowsEveryViewAsAFreshOne)
         resized->paint(c.first);
         EXPECT_TRUE(samePixels(resized->paint(c.then), stage()->paint(c.then)));
         EXPECT_TRUE(samePixels(resized->paint(c.first), stage()->paint(c.first)));
+    }
+}
+
+// A view far larger than the window records only what shows of it and some room around it, so
+// its cost follows the window, not its length: scrolled within that room it is painted from what
+// it recorded, scrolled beyond it draws that part afresh, and it always paints what a view placed
+// there afresh paints.
+TEST(Render, ALongViewRecordsOnlyNearWhatShows)
+{
+    constexpr double kLength = 100'000;
+    auto stage = [](double y) {
+        auto window = std::make_shared<Window>(Rect { 0, 0, 60, 40 });
+        window->setBackgroundColor(Color::white());
+        auto port = std::make_shared<View>(Rect { 0, 10, 60, 20 });
+        port->setClipsToBounds(true);
+        port->addSubview(std::make_shared<LongPageView>(Rect { 0, y, 60, kLength }));
+        window->addSubview(port);
+        return window;
+    };
+    auto window = stage(-50'000);
+    auto& page = static_cast<LongPageView&>(*window->subviews()[0]->subviews()[0]);
+    auto shows = [&] { return Rect { 0, -page.frame().y(), 60, 20 }; };
+    struct Step {
+        double by;
+        bool drawsAgain;
+    };
+    const Step steps[]
+        = { { 0, false }, { -3.5, false }, { 6, false }, { -5'000, true }, { -0.25, false }, { 48'000, true } };
+    std::size_t draws = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.by);
+        page.setCenter(page.center() + Point { 0, step.by });
+        Image painted = window->paint(2);
+        draws += step.drawsAgain || draws == 0;
+        ASSERT_EQ(page.reaches.size(), draws);
+        const Rect& reach = page.reaches.back();
+        Rect shown = shows();
+        EXPECT_LE(reach.minY(), shown.minY());
+        EXPECT_GE(reach.maxY(), shown.maxY());
+        EXPECT_LT(reach.height(), 5 * shown.height()) << reach.minY() << " to " << reach.maxY();
+        EXPECT_TRUE(samePixels(painted, stage(page.frame().y())->paint(2)));
+    }
+}
+
+// A view whose drawing leaves no pixel where it shows is not painted there, yet shows what it
+// draws as soon as that part comes into sight: one far along a long view, or one below a view
+// drawn whole while it all showed and then mostly hidden.
+TEST(Render, ADrawingBlankWhereItShowsStillShowsWhatItDrawsElsewhere)
+{
+    struct Case {
+        double length; // of the view
+        double firstShown; // height of the port at the first paint
+        Rect box; // the only thing the view draws
+        double to; // the move that brings it into sight
+    };
+    auto stage = [](const Case& c, double portHeight, double y) {
+        auto window = std::make_shared<Window>(Rect { 0, 0, 60, 240 });
+        window->setBackgroundColor(Color::white());
+        auto port = std::make_shared<View>(Rect { 0, 10, 60, portHeight });
+        port->setClipsToBounds(true);
+        port->addSubview(std::make_shared<BoxView>(Rect { 0, y, 60, c.length }, Color::red(), c.box));
+        window->addSubview(port);
+        return window;
+    };
+    for (const Case& c :
+        { Case { 2000, 20, { 10, 1900, 30, 8 }, -1890 }, Case { 200, 200, { 10, 150, 30, 8 }, -140 } }) {
+        SCOPED_TRACE(c.length);
+        auto window = stage(c, c.firstShown, 0);
+        window->paint(2);
+        View& port = *window->subviews()[0];
+        port.setFrame({ 0, 10, 60, 20 });
+        // Painted before another window paints: a window paints again only when something changed.
+        Image hidden = window->paint(2);
+        EXPECT_TRUE(samePixels(hidden, stage(c, 20, 40)->paint(2))); // nothing of the box shows
+        View& sheet = *port.subviews()[0];
+        sheet.setCenter(sheet.center() + Point { 0, c.to });
+        Image moved = window->paint(2);
+        EXPECT_TRUE(near(moved.pixel(40, int(2 * (10 + c.box.y() + c.to)) + 4), Color::red()));
+        EXPECT_TRUE(samePixels(moved, stage(c, 20, c.to)->paint(2)));
     }
 }

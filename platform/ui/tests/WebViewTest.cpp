@@ -6,6 +6,7 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -273,5 +274,47 @@ TEST(HtmlDocument, ALongPageIsLaidOutInPiecesAndKeepsItsTextAndLinks)
         // A link of a later piece is found where it is drawn.
         const auto& piece = document.blocks()[5];
         EXPECT_EQ(document.linkAt({ piece.frame.x() + 2, piece.frame.y() + 2 }), piece.links.front().href);
+    }
+}
+
+// A page of thousands of links in one paragraph draws, for a small part of it, only the lines of
+// that part: what it draws lies within a line of it, and gives the same pixels there as drawing
+// the whole page.
+TEST(HtmlDocument, DrawsOnlyTheLinesThatShow)
+{
+    std::string html = "<html><body><p>";
+    for (int i = 0; i < 3000; ++i)
+        html += "<a href='/l/" + std::to_string(i) + "'>链接 " + std::to_string(i) + "</a> ";
+    auto document = HtmlDocument::parse(html + "</p></body></html>");
+    double height = document.layout(300);
+    ASSERT_GT(height, 2000);
+    constexpr double kLine = 30; // more than a line of the page's text
+    for (double at : { 0.0, height / 2 + 0.5, height - 40 }) {
+        SCOPED_TRACE(at);
+        const Rect visible { 0, at, 316, 40 };
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* cr = cairo_create(recording);
+        document.draw(cr, visible);
+        cairo_destroy(cr);
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+        cairo_surface_destroy(recording);
+        EXPECT_GT(h, 0);
+        EXPECT_GE(y, visible.minY() - kLine);
+        EXPECT_LE(y + h, visible.maxY() + kLine);
+
+        auto drawn = [&](const Rect& asked) {
+            return Image::render(visible.size, 2, [&](GraphicsContext& context) {
+                context.translate(0, -at);
+                context.clipToRect(visible);
+                document.draw(context.cairo(), asked);
+            });
+        };
+        Image part = drawn(visible), whole = drawn({ 0, 0, 316, height });
+        bool same = true;
+        for (int py = 0; py < part.pixelHeight() && same; ++py)
+            for (int px = 0; px < part.pixelWidth() && same; ++px)
+                same = part.pixel(px, py) == whole.pixel(px, py);
+        EXPECT_TRUE(same);
     }
 }
