@@ -75,7 +75,8 @@ std::string twoDigits(int value)
 
 // The description list holds a few days under older spellings; those keys are kept as they are.
 FestivalDictionary dayKeys(std::string_view prefix, std::string (*spellDay)(int),
-    std::initializer_list<std::pair<const char*, const char*>> kept, std::initializer_list<std::pair<int, int>> extraDays = {})
+    std::initializer_list<std::pair<const char*, const char*>> kept,
+    std::initializer_list<std::pair<int, int>> extraDays = {})
 {
     FestivalDictionary keys;
     auto add = [&](int month, int day) {
