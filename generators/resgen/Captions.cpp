@@ -2,6 +2,7 @@
 #include "generators/resgen/PlistWriter.h"
 #include "generators/resgen/Script.h"
 #include "generators/resgen/Tsv.h"
+#include "platform/foundation/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,52 +108,14 @@ struct TwinOverrides {
     std::vector<Word> words; // longest first
 };
 
-std::u32string decode(const std::string& text)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
-        for (int k = 1; k < length && i + std::size_t(k) < text.size(); ++k)
-            point = (point << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
-        out.push_back(point);
-        i += std::size_t(length);
-    }
-    return out;
-}
-
-std::string encode(const std::u32string& text)
-{
-    std::string out;
-    for (char32_t point : text) {
-        if (point < 0x80) {
-            out += char(point);
-        } else if (point < 0x800) {
-            out += char(0xC0 | (point >> 6));
-            out += char(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            out += char(0xE0 | (point >> 12));
-            out += char(0x80 | ((point >> 6) & 0x3F));
-            out += char(0x80 | (point & 0x3F));
-        } else {
-            out += char(0xF0 | (point >> 18));
-            out += char(0x80 | ((point >> 12) & 0x3F));
-            out += char(0x80 | ((point >> 6) & 0x3F));
-            out += char(0x80 | (point & 0x3F));
-        }
-    }
-    return out;
-}
-
 // OpenCC's conversion of `simplified` with the list's words put back in their reviewed form.
 // The conversion keeps every character's place (one character for one), which is how a word's
 // place in the converted text is known; a text where it would not stops the build.
 std::optional<std::string> withWords(const std::string& simplified, const std::string& converted,
     const std::vector<Word>& words, std::set<std::u32string>& used)
 {
-    std::u32string source = decode(simplified);
-    std::u32string target = decode(converted);
+    std::u32string source = qk::utf8::decode(simplified);
+    std::u32string target = qk::utf8::decode(converted);
     bool aligned = source.size() == target.size();
     for (std::size_t at = 0; at < source.size();) {
         const Word* found = nullptr;
@@ -168,14 +131,14 @@ std::optional<std::string> withWords(const std::string& simplified, const std::s
         }
         if (!aligned) {
             std::fprintf(stderr, "resgen: OpenCC changed the length of a text that holds the word %s: %s\n",
-                encode(found->simplified).c_str(), simplified.c_str());
+                qk::utf8::encode(found->simplified).c_str(), simplified.c_str());
             return std::nullopt;
         }
         used.insert(found->simplified);
         target.replace(at, found->traditional.size(), found->traditional);
         at += found->simplified.size();
     }
-    return encode(target);
+    return qk::utf8::encode(target);
 }
 
 std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const std::string& listName)
@@ -199,7 +162,7 @@ std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const st
         if (line.cells[0] != listName)
             continue;
         if (word) {
-            Word entry { decode(line.cells[1]), decode(line.cells[2]) };
+            Word entry { qk::utf8::decode(line.cells[1]), qk::utf8::decode(line.cells[2]) };
             if (entry.simplified.size() != entry.traditional.size()) {
                 std::fprintf(stderr, "%s: a word and its traditional form differ in length\n", origin.c_str());
                 ok = false;
@@ -277,7 +240,7 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         return 1;
     for (const auto& word : overrides->words) {
         if (usedWords.contains(word.simplified))
-            used.insert(encode(word.simplified));
+            used.insert(qk::utf8::encode(word.simplified));
     }
     bool ok = true;
     for (const auto& [simplified, origin] : overrides->originBySimplified) {
