@@ -58,18 +58,29 @@ std::string pinyinNumber(int value)
     return text;
 }
 
+// A day of the month spelt digit by digit, always two of them: 01 "lingyi", 10 "yiling", 31 "sanyi".
+// Spelt as a number, a day after the months 10 and 12 would run together: 20 October
+// ("shi" + "ershi") and 10 December ("shier" + "shi") are both "shiershi".
+std::string pinyinDigits(int value)
+{
+    static constexpr std::array<std::string_view, 10> kDigits { "ling", "yi", "er", "san", "si", "wu", "liu", "qi",
+        "ba", "jiu" };
+    return std::string(kDigits[std::size_t(value / 10 % 10)]) + std::string(kDigits[std::size_t(value % 10)]);
+}
+
 std::string twoDigits(int value)
 {
     return FormatMonthOrDay(value);
 }
 
 // The description list holds a few days under older spellings; those keys are kept as they are.
-FestivalDictionary dayKeys(std::string_view prefix, std::initializer_list<std::pair<const char*, const char*>> kept,
+FestivalDictionary dayKeys(std::string_view prefix, std::string (*spellDay)(int),
+    std::initializer_list<std::pair<const char*, const char*>> kept,
     std::initializer_list<std::pair<int, int>> extraDays = {})
 {
     FestivalDictionary keys;
     auto add = [&](int month, int day) {
-        keys.emplace(twoDigits(month) + twoDigits(day), std::string(prefix) + pinyinNumber(month) + pinyinNumber(day));
+        keys.emplace(twoDigits(month) + twoDigits(day), std::string(prefix) + pinyinNumber(month) + spellDay(day));
     };
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= getDayCountOfaMonth(month, 2000); ++day)
@@ -229,15 +240,15 @@ const RegionFestivals& RegionFestivalsOf(const std::string& regionKey)
 
 const FestivalDictionary& InitLishi()
 {
-    static const FestivalDictionary keys = dayKeys(
-        "lishi", { { "0401", "lishisiyueyi" }, { "1231", "lishisiersanshiyi" } }, { { 2, 30 }, { 2, 31 }, { 4, 31 } });
+    static const FestivalDictionary keys = dayKeys("lishi", pinyinNumber,
+        { { "0401", "lishisiyueyi" }, { "1231", "lishisiersanshiyi" } }, { { 2, 30 }, { 2, 31 }, { 4, 31 } });
     return keys;
 }
 
 const FestivalDictionary& InitXiaoHua()
 {
-    static const FestivalDictionary keys
-        = dayKeys("XIAOHUA", { { "1201", "XIAOHUAshierlingyi" }, { "1031", "XIAOHUAshisanyi" } });
+    // The list has always held the first of January's joke under "yiyi".
+    static const FestivalDictionary keys = dayKeys("XIAOHUA", pinyinDigits, { { "0101", "XIAOHUAyiyi" } });
     return keys;
 }
 

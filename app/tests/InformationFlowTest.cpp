@@ -419,7 +419,7 @@ TEST(InformationFlow, OfflineTheJokeCardShowsTheDaysOwnJoke)
 }
 
 // The application's own joke of every day is the content server's joke of that day, so that the
-// two cannot drift apart. (20 to 29 October share their keys with 10 to 19 December.)
+// two cannot drift apart, and no day shows another day's joke.
 TEST(InformationFlow, TheBuiltInJokesAreTheServersJokesOfEachDay)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { builtBundle(), "Asia/Shanghai" } };
@@ -427,8 +427,6 @@ TEST(InformationFlow, TheBuiltInJokesAreTheServersJokesOfEachDay)
     int compared = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= QKGlobal::getDayCountOfaMonth(month, 2024); ++day) {
-            if (month == 10 && day >= 20 && day <= 29)
-                continue;
             char name[32];
             std::snprintf(name, sizeof name, "%02d%02d.txt", month, day);
             std::string joke = qk::files::read(jokes + name).value_or("");
@@ -440,7 +438,7 @@ TEST(InformationFlow, TheBuiltInJokesAreTheServersJokesOfEachDay)
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 356);
+    EXPECT_EQ(compared, 366);
 }
 
 // The first network has no ad: its slot takes no room, and every card after it is still in reach.

@@ -1,6 +1,7 @@
 #include "engine/QKGlobalYearFestivals.h"
 
 #include "engine/FestivalTables.h"
+#include "engine/QKGlobalDateHelpers.h"
 #include "engine/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace QKGlobal;
@@ -208,11 +210,33 @@ TEST(QKGlobalYearFestivals, HistoryAndJokeKeys)
     EXPECT_TRUE(GetLiShi(2020, 13, 1).empty());
     EXPECT_EQ(InitLishi().size(), 369u);
 
-    EXPECT_EQ(GetXiaoHua(2020, 12, 1), std::vector<std::string> { "XIAOHUAshierlingyi" });
-    EXPECT_EQ(GetXiaoHua(2020, 1, 1), std::vector<std::string> { "XIAOHUAyiyi" });
-    EXPECT_EQ(GetXiaoHua(2020, 10, 31), std::vector<std::string> { "XIAOHUAshisanyi" });
     EXPECT_TRUE(GetXiaoHua(2020, 2, 30).empty());
     EXPECT_EQ(InitXiaoHua().size(), 366u);
+}
+
+// The joke of a day is found by its key alone: two days under one key would show the same joke.
+TEST(QKGlobalYearFestivals, EveryDayOfTheYearHasAJokeKeyOfItsOwn)
+{
+    struct Case {
+        int month, day;
+        const char* key;
+    };
+    for (const auto& [month, day, key] : { Case { 1, 1, "XIAOHUAyiyi" }, Case { 12, 1, "XIAOHUAshierlingyi" },
+             Case { 10, 31, "XIAOHUAshisanyi" }, Case { 10, 20, "XIAOHUAshierling" },
+             Case { 12, 10, "XIAOHUAshieryiling" }, Case { 10, 29, "XIAOHUAshierjiu" },
+             Case { 12, 19, "XIAOHUAshieryijiu" }, Case { 2, 29, "XIAOHUAererjiu" } })
+        EXPECT_EQ(GetXiaoHua(2024, month, day), std::vector<std::string> { key }) << month << "-" << day;
+
+    std::map<std::string, std::string> dayOfKey;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= getDayCountOfaMonth(month, 2024); ++day) {
+            auto keys = GetXiaoHua(2024, month, day);
+            ASSERT_EQ(keys.size(), 1u) << month << "-" << day;
+            auto [at, added] = dayOfKey.emplace(keys.front(), std::to_string(month) + "-" + std::to_string(day));
+            EXPECT_TRUE(added) << month << "-" << day << " shares " << keys.front() << " with " << at->second;
+        }
+    }
+    EXPECT_EQ(dayOfKey.size(), 366u);
 }
 
 TEST(QKGlobalYearFestivals, DistinctFestivalCountsByRegion)

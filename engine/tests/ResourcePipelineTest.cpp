@@ -1,5 +1,6 @@
 // The shipped files built from resources/: both caption scripts, the reference database and the
 // generator's refusal of broken sources.
+#include "engine/QKGlobalYearFestivals.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
@@ -101,6 +102,56 @@ TEST(ResourcePipeline, ReferenceDatabaseHoldsBothScriptsOfFestivalNames)
     sqlite3_close(db);
 }
 
+// The built-in jokes are classical Chinese: in the traditional script 云 "said" stays 云 and 准
+// "allow" stays 准, where OpenCC alone writes the cloud 雲 and the standard 準.
+TEST(ResourcePipeline, TraditionalJokesKeepTheClassicalWords)
+{
+    Plist traditional = Plist::readFile(bundleFile("jrdescFT.plist"));
+    ASSERT_EQ(traditional.type(), Plist::Type::Dictionary);
+    auto jokeOf = [&](int month, int day) {
+        auto keys = QKGlobal::GetXiaoHua(2024, month, day);
+        Plist record = keys.empty() ? Plist() : traditional.get(keys.front());
+        return record.size() == 4 ? record.at(0).string() + "|||" + record.at(3).string() : std::string();
+    };
+    struct Case {
+        int month, day;
+        std::vector<std::string> kept, notWritten;
+    };
+    for (const auto& c : {
+             Case { 2, 17, { "答云：" }, { "答雲" } }, // 寫真
+             Case { 4, 9, { "須云熱飲", "即誇云：" }, { "須雲", "誇雲" } }, // 喫糟餅
+             Case { 4, 30, { "不准納妾|||" }, { "不準" } },
+             Case { 7, 31, { "太上老君云：", "身騰紫雲", "無片雲" }, { "君雲" } }, // clouds stay clouds
+             Case { 12, 23, { "准過罷" }, { "準過" } },
+             Case { 6, 4, { "以髮換食|||", "藏髮一料" }, { "以發", "藏發" } },
+             Case { 3, 11, { "快取麪來", "麪主人持麪至" }, {} },
+             Case { 9, 25, { "白面而白心", "雲長" }, { "白麪" } },
+             Case { 11, 18, { "鐘也", "鐘肉" }, { "鍾" } },
+         }) {
+        std::string joke = jokeOf(c.month, c.day);
+        ASSERT_FALSE(joke.empty()) << c.month << "-" << c.day;
+        for (const auto& word : c.kept)
+            EXPECT_NE(joke.find(word), std::string::npos)
+                << c.month << "-" << c.day << " lacks " << word << ": " << joke;
+        for (const auto& word : c.notWritten)
+            EXPECT_EQ(joke.find(word), std::string::npos)
+                << c.month << "-" << c.day << " holds " << word << ": " << joke;
+    }
+
+    // No joke of the year says 雲 but for a cloud, nor 準.
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            std::string joke = jokeOf(month, day);
+            for (const char* cloud : { "白雲", "紫雲", "騰雲", "片雲", "雲長" }) {
+                for (auto at = joke.find(cloud); at != std::string::npos; at = joke.find(cloud))
+                    joke.erase(at, std::string(cloud).size());
+            }
+            EXPECT_EQ(joke.find("雲"), std::string::npos) << month << "-" << day << ": " << joke;
+            EXPECT_EQ(joke.find("準"), std::string::npos) << month << "-" << day << ": " << joke;
+        }
+    }
+}
+
 class ResourceGenerator : public ::testing::Test {
 protected:
     int run(const std::string& arguments)
@@ -147,6 +198,27 @@ TEST_F(ResourceGenerator, BuildsTwinsAndFillsTraditionalColumns)
     sqlite3_exec(db, "select Text from WordsT order by ID; select FanTi from Names", collect, &values, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(values, (std::vector<std::string> { "說話", "NULL", "it\tab", "龍" }));
+}
+
+TEST_F(ResourceGenerator, ReviewedWordsKeepTheirFormWhereverTheyStandInATwin)
+{
+    write("list.json", R"({"said": "答云：“白云飞。”", "rule": ["不准去", "不准"]})");
+    write("overrides.tsv", "list\t云\t云\tword\nlist\t白云\t白雲\tword\nlist\t不准\t不准\tword\n");
+    ASSERT_EQ(run("plist " + path("list.json") + " " + path("out.plist") + " " + path("outFT.plist") + " "
+                  + path("overrides.tsv")),
+        0)
+        << qk::files::read(path("stderr.txt")).value_or("");
+    Plist twin = Plist::readFile(path("outFT.plist"));
+    EXPECT_EQ(twin.get("said").string(), "答云：“白雲飛。”");
+    EXPECT_EQ(twin.get("rule").at(0).string(), "不准去");
+    EXPECT_EQ(twin.get("rule").at(1).string(), "不准");
+
+    // A word that no text holds any more is a stale line.
+    write("overrides.tsv", "list\t云\t云\tword\nlist\t准过\t准過\tword\n");
+    EXPECT_NE(run("plist " + path("list.json") + " " + path("out.plist") + " " + path("outFT.plist") + " "
+                  + path("overrides.tsv")),
+        0);
+    EXPECT_NE(qk::files::read(path("stderr.txt")).value_or("").find("准过"), std::string::npos);
 }
 
 TEST_F(ResourceGenerator, ABrokenSourceLeavesNoDatabase)

@@ -232,9 +232,12 @@ TEST(QKFestivalDescViewController, FailedJokeFallsBackToTheBuiltInJokeOrStays)
     arguments.festivalDate = qk::dateFrom({ 2026, 12, 13 });
     auto page = desc.open(arguments);
     ASSERT_TRUE(page);
-    for (const auto& [day, key] : { std::pair { 12, "XIAOHUAshiershier" }, std::pair { 11, "XIAOHUAshiershiyi" } }) {
+    for (int day : { 12, 11 }) {
         desc.pull(*page, false);
         EXPECT_EQ(qk::components(page->festivalDate()).day, day);
+        auto keys = QKGlobal::GetXiaoHua(2026, 12, day);
+        ASSERT_EQ(keys.size(), 1u) << day;
+        const std::string& key = keys.front();
         auto builtIn = QKGlobal::GetJieRiDescaption().get(key);
         ASSERT_EQ(builtIn.size(), 4u) << key;
         EXPECT_EQ(labelText(page->lblJRName), builtIn.at(0).string()) << key;

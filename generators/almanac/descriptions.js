@@ -286,14 +286,14 @@ async function main() {
     tsv(['date', 'picture', 'time', 'title', 'content'], samples.todayInHistory));
 }
 
-// The description list's key of a day, as the program spells it: the month and the day in pinyin
-// numbers ("XIAOHUA" + "shier" + "ershiwu"), two days under older spellings.
-function dayKey(prefix, month, day) {
-  const kept = { '1201': 'shierlingyi', '1031': 'shisanyi' };
-  const digits = ['', 'yi', 'er', 'san', 'si', 'wu', 'liu', 'qi', 'ba', 'jiu'];
-  const pinyin = (value) => (value >= 20 ? digits[Math.floor(value / 10)] : '') + (value >= 10 ? 'shi' : '') + digits[value % 10];
-  const mmdd = String(month).padStart(2, '0') + String(day).padStart(2, '0');
-  return prefix + (kept[mmdd] || pinyin(month) + pinyin(day));
+// The description list's key of a day's joke, as the program spells it: the month as a number in
+// pinyin, the day as its two digits ("XIAOHUA" + "shier" + "erwu"), so that no two days share a key;
+// the first of January keeps its older spelling.
+function jokeKey(month, day) {
+  const digits = ['ling', 'yi', 'er', 'san', 'si', 'wu', 'liu', 'qi', 'ba', 'jiu'];
+  const number = (value) => (value >= 20 ? digits[Math.floor(value / 10)] : '') + (value >= 10 ? 'shi' : '') + (value % 10 ? digits[value % 10] : '');
+  if (month === 1 && day === 1) return 'XIAOHUAyiyi';
+  return 'XIAOHUA' + number(month) + digits[Math.floor(day / 10)] + digits[day % 10];
 }
 
 // "title|||body" of every day of a leap year, as [title, '', '', body].
@@ -307,7 +307,9 @@ function jokeRecords() {
     const text = fs.readFileSync(path.join(folder, file), 'utf8');
     const at = text.indexOf('|||');
     if (at <= 0) throw new Error(`${file}: no "title|||body"`);
-    records[dayKey('XIAOHUA', month, day)] = [text.slice(0, at), '', '', text.slice(at + 3)];
+    const key = jokeKey(month, day);
+    if (key in records) throw new Error(`${file}: its key ${key} is another day's`);
+    records[key] = [text.slice(0, at), '', '', text.slice(at + 3)];
   }
   return records;
 }

@@ -2,7 +2,10 @@
 #include "generators/resgen/PlistWriter.h"
 #include "generators/resgen/Tsv.h"
 #include "generators/resgen/Twin.h"
+#include "platform/foundation/ScriptConverter.h"
+#include "platform/foundation/Strings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -90,10 +93,54 @@ namespace {
 // The reviewed overrides of one list: simplified text → traditional text, for texts (keys or
 // values) that OpenCC's conversion gets wrong. An override that no text of the list uses stops
 // the build, so a stale line cannot linger unnoticed.
+//
+// A line marked "word" names a word instead of a whole text: wherever it stands in a text of the
+// list, it takes the given traditional form in place of OpenCC's, which reads each character by
+// its commonest word (the classical 云 "said" becomes 雲 "cloud", 不准 "not allowed" 不準). The
+// longest word found at a place wins, so a list can keep 云 and still write 白雲.
+struct Word {
+    std::u32string simplified;
+    std::u32string traditional;
+};
+
 struct TwinOverrides {
     std::map<std::string, std::string> traditionalBySimplified;
     std::map<std::string, std::string> originBySimplified;
+    std::vector<Word> words; // longest first
 };
+
+// OpenCC's conversion of `simplified` with the list's words put back in their reviewed form.
+// The conversion keeps every character's place (one character for one), which is how a word's
+// place in the converted text is known; a text where it would not stops the build.
+std::optional<std::string> withWords(const std::string& simplified, const std::string& converted,
+    const std::vector<Word>& words, std::set<std::u32string>& used)
+{
+    std::u32string source = qk::utf8::decode(simplified);
+    std::u32string target = qk::utf8::decode(converted);
+    bool aligned = source.size() == target.size();
+    for (std::size_t at = 0; at < source.size();) {
+        const Word* found = nullptr;
+        for (const auto& word : words) {
+            if (source.compare(at, word.simplified.size(), word.simplified) == 0) {
+                found = &word;
+                break;
+            }
+        }
+        if (!found) {
+            ++at;
+            continue;
+        }
+        if (!aligned) {
+            std::fprintf(stderr, "resgen: OpenCC changed the length of a text that holds the word %s: %s\n",
+                qk::utf8::encode(found->simplified).c_str(), simplified.c_str());
+            return std::nullopt;
+        }
+        used.insert(found->simplified);
+        target.replace(at, found->traditional.size(), found->traditional);
+        at += found->simplified.size();
+    }
+    return qk::utf8::encode(target);
+}
 
 std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const std::string& listName)
 {
@@ -106,14 +153,29 @@ std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const st
     bool ok = true;
     for (const auto& line : *lines) {
         std::string origin = path + ":" + std::to_string(line.number);
-        if (line.cells.size() != 3 || line.cells[0].empty() || line.cells[1].empty()) {
-            std::fprintf(
-                stderr, "%s: expected a list name, a simplified text and a traditional text\n", origin.c_str());
+        bool word = line.cells.size() == 4 && line.cells[3] == "word";
+        if ((line.cells.size() != 3 && !word) || line.cells[0].empty() || line.cells[1].empty()) {
+            std::fprintf(stderr, "%s: expected a list name, a simplified text and a traditional text (and \"word\")\n",
+                origin.c_str());
             ok = false;
             continue;
         }
         if (line.cells[0] != listName)
             continue;
+        if (word) {
+            Word entry { qk::utf8::decode(line.cells[1]), qk::utf8::decode(line.cells[2]) };
+            if (entry.simplified.size() != entry.traditional.size()) {
+                std::fprintf(stderr, "%s: a word and its traditional form differ in length\n", origin.c_str());
+                ok = false;
+            } else if (std::ranges::any_of(
+                           overrides.words, [&](const Word& other) { return other.simplified == entry.simplified; })) {
+                std::fprintf(stderr, "%s: a second line for the word %s\n", origin.c_str(), line.cells[1].c_str());
+                ok = false;
+            }
+            overrides.words.push_back(std::move(entry));
+            overrides.originBySimplified[line.cells[1]] = origin;
+            continue;
+        }
         if (!overrides.traditionalBySimplified.emplace(line.cells[1], line.cells[2]).second) {
             std::fprintf(stderr, "%s: a second override for %s\n", origin.c_str(), line.cells[1].c_str());
             ok = false;
@@ -122,6 +184,8 @@ std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const st
     }
     if (!ok)
         return std::nullopt;
+    std::ranges::stable_sort(
+        overrides.words, [](const Word& a, const Word& b) { return a.simplified.size() > b.simplified.size(); });
     return overrides;
 }
 
@@ -155,16 +219,28 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
     if (!overrides || !converterReady())
         return 1;
     std::set<std::string> used;
+    std::set<std::u32string> usedWords;
+    bool aligned = true;
     auto toTraditional = [&](const std::string& caption) -> std::optional<std::string> {
         if (auto found = overrides->traditionalBySimplified.find(caption);
             found != overrides->traditionalBySimplified.end()) {
             used.insert(caption);
             return found->second;
         }
-        return traditionalTwin(caption);
+        auto converted = traditionalTwin(caption);
+        if (!converted || overrides->words.empty() || qk::ScriptConverter::looksLikeFileName(caption))
+            return converted;
+        auto kept = withWords(caption, *converted, overrides->words, usedWords);
+        aligned = aligned && kept.has_value();
+        return kept.value_or(*converted);
     };
-    if (!writeJsonAsPlist(json, traditionalOut, toTraditional, simplifiedKeys ? Keys::AsWritten : Keys::Mapped))
+    if (!writeJsonAsPlist(json, traditionalOut, toTraditional, simplifiedKeys ? Keys::AsWritten : Keys::Mapped)
+        || !aligned)
         return 1;
+    for (const auto& word : overrides->words) {
+        if (usedWords.contains(word.simplified))
+            used.insert(qk::utf8::encode(word.simplified));
+    }
     bool ok = true;
     for (const auto& [simplified, origin] : overrides->originBySimplified) {
         if (!used.contains(simplified)) {
