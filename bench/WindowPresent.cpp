@@ -7,7 +7,6 @@
 #include "support/VirtualDisplay.h"
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/host/SdlLibrary.h"
 #include "platform/host/WindowSurface.h"
 
 #include <SDL.h>
@@ -54,7 +53,7 @@ struct Stage {
         }
         // What the desktop host sets; SDL's default renderer ignores it.
         qk::WindowSurface::keepPixelsOffTheGraphicsStack();
-        if (!qk::sdlLibrary.load() || qk::SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (::SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             state.SkipWithError("cannot open the display");
             return;
         }
@@ -65,7 +64,7 @@ struct Stage {
             widths[i] = frames[i].pixelWidth();
             heights[i] = frames[i].pixelHeight();
         }
-        window = qk::SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widths[0], heights[0],
+        window = ::SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widths[0], heights[0],
             SDL_WINDOW_RESIZABLE | flags);
         if (!window)
             state.SkipWithError("cannot open a window");
@@ -73,8 +72,8 @@ struct Stage {
     ~Stage()
     {
         if (window)
-            qk::SDL_DestroyWindow(window);
-        qk::SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ::SDL_DestroyWindow(window);
+        ::SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Sets the window to the size of frame `i` (not timed) and returns that frame.
@@ -82,9 +81,9 @@ struct Stage {
     {
         if (resizing) {
             state.PauseTiming();
-            qk::SDL_SetWindowSize(window, widths[i], heights[i]);
+            ::SDL_SetWindowSize(window, widths[i], heights[i]);
             SDL_Event event;
-            while (qk::SDL_PollEvent(&event)) { }
+            while (::SDL_PollEvent(&event)) { }
             state.ResumeTiming();
         }
         return frames[i];
