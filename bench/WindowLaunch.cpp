@@ -243,7 +243,7 @@ int main(int argc, char** argv)
               << (display.own() ? " (Xvfb of this bench)" : "") << ", median of " << rounds
               << " rounds, a new process each;\nload average before: " << loadBefore << ", after: " << loadAverage()
               << "\n";
-    std::cout << std::left << std::setw(34) << "";
+    std::cout << std::left << std::setw(38) << "";
     for (const auto& home : homes())
         std::cout << std::setw(kColumn) << home.name;
     std::cout << "goal (idle machine)\n";
@@ -255,17 +255,17 @@ int main(int argc, char** argv)
     for (std::size_t s = 0; s < std::size(kScales); ++s) {
         std::string at = ", scale " + fixed(kScales[s]).substr(0, 1);
         bool firstMet = true, peakMet = true;
-        std::cout << std::setw(34) << "exec -> first picture, ms" + at;
+        std::cout << std::setw(38) << "exec -> first picture, ms" + at;
         for (std::size_t h = 0; h < homes().size(); ++h) {
             double ms = median(figures[h][s].firstPicture);
             firstMet = firstMet && ms < kFirstPictureMs;
             std::cout << std::setw(kColumn) << fixed(ms);
         }
         std::cout << "< " << kFirstPictureMs << judge(firstMet) << "\n"
-                  << std::setw(34) << "exec -> main screen, ms" + at;
+                  << std::setw(38) << "exec -> main screen, ms" + at;
         for (std::size_t h = 0; h < homes().size(); ++h)
             std::cout << std::setw(kColumn) << fixed(median(figures[h][s].mainScreen));
-        std::cout << "\n" << std::setw(34) << "peak RSS, MiB (largest)" + at;
+        std::cout << "\n" << std::setw(38) << "peak RSS, MiB (largest)" + at;
         for (std::size_t h = 0; h < homes().size(); ++h) {
             double peak = *std::max_element(figures[h][s].peak.begin(), figures[h][s].peak.end());
             peakMet = peakMet && peak < kPeakMiB;
