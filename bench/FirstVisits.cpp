@@ -19,6 +19,7 @@
 // ROUNDS: 5 unless given (each step's median is shown); PROGRAM: the program's build beside this
 // one unless given (another build of it, to set two side by side).
 #include "LargeMemoBook.h"
+#include "support/LaunchHomes.h"
 #include "support/ProgramStarter.h"
 
 #include "platform/foundation/Clock.h"
@@ -45,6 +46,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::fixed;
+using bench::Home;
+using bench::homes;
+using bench::loadAverage;
+using bench::median;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
 // What the script types into a new memo before it taps 保存.
@@ -100,34 +106,8 @@ const std::vector<Step>& steps()
     return list;
 }
 
-// The home of each book, set up once: the user database with the book in place (made in a
-// sandbox of this process, then copied), then one launch of the program over it.
-struct Home {
-    std::string name;
-    int first = 0; // of the book's numbering (LargeMemoBook.h)
-    int count = 0;
-};
-
-const std::vector<Home>& homes()
-{
-    static const std::vector<Home> list {
-        { "no memos", 0, 0 },
-        { "10,000 memos", 0, largebook::kOneOff + largebook::kRepeating },
-        { "7,272 repeating", largebook::kOneOff, 7272 },
-    };
-    return list;
-}
-
 std::string s_program = QK_PROGRAM;
 std::string s_services; // the content server's address
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
 
 enum class Heap { Prepared, Plain };
 
@@ -194,21 +174,6 @@ int savedMemos(const std::string& home)
         return -1;
     auto rows = db->select("select count(*) from bmemo where content=?1", 1, { std::string(kSavedText) });
     return rows && !rows->empty() ? std::atoi(rows->front().front().c_str()) : -1;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string fixed(double value)
-{
-    std::ostringstream out;
-    out << std::fixed << std::setprecision(1) << value;
-    return out.str();
 }
 
 // A step's figures over the rounds.

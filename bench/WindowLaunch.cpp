@@ -13,6 +13,7 @@
 // this one unless given; PICTURES: a folder where the window's first picture and the main screen,
 // as the X server shows them, are written at each scale (virtual X server only).
 #include "LargeMemoBook.h"
+#include "support/LaunchHomes.h"
 #include "support/ProgramStarter.h"
 #include "support/VirtualDisplay.h"
 
@@ -32,28 +33,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::fixed;
+using bench::Home;
+using bench::homes;
+using bench::loadAverage;
+using bench::median;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
 constexpr double kFirstPictureMs = 300, kPeakMiB = 100;
 constexpr double kScales[] = { 2, 3 };
 constexpr int kPoints[] = { 320, 568 }; // the default device
 constexpr int kColumn = 22;
-
-struct Home {
-    std::string name;
-    int first = 0; // of the book's numbering (LargeMemoBook.h)
-    int count = 0;
-};
-
-const std::vector<Home>& homes()
-{
-    static const std::vector<Home> list {
-        { "no memos", 0, 0 },
-        { "10,000 memos", 0, largebook::kOneOff + largebook::kRepeating },
-        { "7,272 repeating", largebook::kOneOff, 7272 },
-    };
-    return list;
-}
 
 std::string s_program = QK_PROGRAM;
 std::string s_services;
@@ -127,29 +117,6 @@ std::string graphicsStack(pid_t pid)
     for (const auto& file : found)
         names += (names.empty() ? "" : " ") + file;
     return names.empty() ? "none" : names;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string fixed(double value)
-{
-    std::ostringstream out;
-    out << std::fixed << std::setprecision(1) << value;
-    return out.str();
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 struct Figures {
