@@ -19,7 +19,9 @@
 // ROUNDS: 5 unless given (each step's median is shown); PROGRAM: the program's build beside this
 // one unless given (another build of it, to set two side by side).
 #include "LargeMemoBook.h"
+#include "support/LaunchHomes.h"
 #include "support/StepTimes.h"
+#include "support/ProgramStarter.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/host/HeadlessHost.h"
@@ -36,19 +38,19 @@
 #include <iomanip>
 #include <iostream>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::fixed;
+using bench::Home;
+using bench::homes;
+using bench::loadAverage;
+using bench::median;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
 // What the script types into a new memo before it taps 保存.
@@ -104,104 +106,27 @@ const std::vector<Step>& steps()
     return list;
 }
 
-// The home of each book, set up once: the user database with the book in place (made in a
-// sandbox of this process, then copied), then one launch of the program over it.
-struct Home {
-    std::string name;
-    int first = 0; // of the book's numbering (LargeMemoBook.h)
-    int count = 0;
-};
-
-const std::vector<Home>& homes()
-{
-    static const std::vector<Home> list {
-        { "no memos", 0, 0 },
-        { "10,000 memos", 0, largebook::kOneOff + largebook::kRepeating },
-        { "7,272 repeating", largebook::kOneOff, 7272 },
-    };
-    return list;
-}
-
 std::string s_program = QK_PROGRAM;
 std::string s_services; // the content server's address
-
-double monotonicMilliseconds()
-{
-    return qk::clockMilliseconds(CLOCK_MONOTONIC);
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-struct Run {
-    bool ok = false;
-    double startedAt = 0; // monotonic ms just before the process was started
-    double peakMiB = 0;
-};
-
-// A process that posix_spawn starts shares this one's memory until its exec, and Linux carries the
-// peak of that memory into the new program's ru_maxrss: read so, a launch's peak would be at least
-// this bench's own (its content server, the book it made). So the program is started by a small
-// process of its own: this bench run anew with kStarter as its first word, which starts the
-// program, waits for it and writes to a file the clock just before the start, whether the program
-// ended well and its peak resident memory in KiB.
-constexpr std::string_view kStarter = "--start-and-report";
-
-int startAndReport(const char* report, char** words)
-{
-    pid_t pid = 0;
-    double startedAt = monotonicMilliseconds();
-    if (posix_spawn(&pid, words[0], nullptr, nullptr, words, environ) != 0)
-        return 1;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return 1;
-    std::ofstream(report) << std::fixed << startedAt << " " << (WIFEXITED(status) && WEXITSTATUS(status) == 0) << " "
-                          << usage.ru_maxrss << "\n";
-    return 0;
-}
 
 enum class Heap { Prepared, Plain };
 
 // Runs the program headless over the home, without a shell between, its terminal discarded; its
 // step times go to `times` when given. With the plain heap the program leaves malloc's set-up as
 // the C library makes it (qk::prepareHeap).
-Run runProgram(const std::string& home, const std::string& script, const std::string& times, Heap heap = Heap::Prepared)
+bench::Run runProgram(
+    const std::string& home, const std::string& script, const std::string& times, Heap heap = Heap::Prepared)
 {
     const std::string report = home + ".run";
-    std::vector<std::string> words { fs::read_symlink("/proc/self/exe").string(), std::string(kStarter), report,
-        s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(), "--date", kDate, "--script",
-        script };
+    std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(),
+        "--date", kDate, "--script", script };
     steptimes::addServices(words, s_services);
     if (!times.empty()) {
         words.push_back("--step-times");
         words.push_back(times);
     }
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable; ++variable)
-        if (!std::string_view(*variable).starts_with("QK_HEAP="))
-            environment.push_back(*variable);
-    std::string plain = "QK_HEAP=plain";
-    if (heap == Heap::Plain)
-        environment.push_back(plain.data());
-    environment.push_back(nullptr);
-    Run run;
-    fs::remove(report);
-    if (!steptimes::runQuietly(words, environment.data()))
-        return run;
-    std::ifstream in(report);
-    long peakKiB = 0;
-    in >> run.startedAt >> run.ok >> peakKiB;
-    run.ok = run.ok && in;
-    run.peakMiB = double(peakKiB) / 1024.0;
-    fs::remove(report);
-    return run;
+    return bench::runMeasured(words, report, { "QK_HEAP" },
+        heap == Heap::Plain ? std::vector<std::string> { "QK_HEAP=plain" } : std::vector<std::string> {});
 }
 
 bool prepare(const Home& home, const std::string& folder)
@@ -229,21 +154,6 @@ int savedMemos(const std::string& home)
     return rows && !rows->empty() ? std::atoi(rows->front().front().c_str()) : -1;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string fixed(double value)
-{
-    std::ostringstream out;
-    out << std::fixed << std::setprecision(1) << value;
-    return out.str();
-}
-
 // A step's figures over the rounds.
 struct Figures {
     std::vector<double> wall, processor, busy;
@@ -258,8 +168,8 @@ struct Launches : Figures {
 
 int main(int argc, char** argv)
 {
-    if (argc > 3 && argv[1] == kStarter)
-        return startAndReport(argv[2], argv + 3);
+    if (int status = 0; bench::runAsStarter(argc, argv, status))
+        return status;
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2)
         s_program = argv[2];
@@ -309,7 +219,7 @@ int main(int argc, char** argv)
             for (Heap heap : { Heap::Prepared, Heap::Plain }) {
                 std::string file = root + "/launch-times.txt";
                 fs::remove(file);
-                Run launched = runProgram(home, launchScript, file, heap);
+                bench::Run launched = runProgram(home, launchScript, file, heap);
                 auto lines = steptimes::read(file);
                 if (!launched.ok || lines.empty()) {
                     std::cerr << "a launch over " << homes()[h].name << " failed (see " << home
@@ -327,7 +237,7 @@ int main(int argc, char** argv)
             fs::copy(prepared, home, fs::copy_options::recursive);
             std::string file = root + "/times.txt";
             fs::remove(file);
-            Run ran = runProgram(home, script, file);
+            bench::Run ran = runProgram(home, script, file);
             auto lines = steptimes::read(file);
             if (!ran.ok || lines.size() != expected) {
                 std::cerr << "round " << round << " over " << homes()[h].name << " stopped after " << lines.size()

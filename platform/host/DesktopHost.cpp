@@ -3,18 +3,19 @@
 #include "platform/foundation/Timer.h"
 #include "platform/host/DesktopInput.h"
 #include "platform/host/Host.h"
+#include "platform/host/LaunchPicture.h"
 #include "platform/host/SdlAudioSink.h"
+#include "platform/host/WindowSurface.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 
 #include "platform/host/SdlLibrary.h"
 
 #include <SDL.h>
-#include <cairo.h>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace qk {
@@ -44,17 +45,12 @@ private:
 
 struct Desktop {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
+    std::optional<WindowSurface> surface;
     bool presented = false;
+    std::ofstream presentTimes; // --present-times
 
     ~Desktop()
     {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
         SDL_Quit();
@@ -62,12 +58,12 @@ struct Desktop {
 
     Size points() const { return Screen::main().bounds().size; }
 
-    // The picture in the renderer's pixels, which a high-density display makes more than the
+    // The picture in the window's pixels, which a high-density display makes more than the
     // window's units.
     Viewport pixelViewport() const
     {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        surface->pixelSize(w, h);
         return Viewport::fit(points(), w, h);
     }
     // The picture in the window's units, which the mouse reports.
@@ -78,33 +74,33 @@ struct Desktop {
         return Viewport::fit(points(), w, h);
     }
 
+    void notePresent(const char* what)
+    {
+        if (presentTimes.is_open())
+            presentTimes << std::fixed << clockMilliseconds(CLOCK_MONOTONIC) << '\t' << what << std::endl;
+    }
+
+    // The bundle's launch picture, shown from the window's opening until the application's first
+    // frame, as a phone shows it while the application launches.
+    void presentLaunchPicture()
+    {
+        Viewport viewport = pixelViewport();
+        if (surface->present(launchPicture(points(), viewport.scale), int(viewport.origin.x), int(viewport.origin.y)))
+            notePresent("launch picture");
+    }
+
     // Paints the screen at the window's own density, so text stays sharp at any window size.
     void present(Window& screen)
     {
         Viewport viewport = pixelViewport();
         Image frame = screen.paint(viewport.scale);
-        if (!frame)
+        if (!frame || !surface->present(frame, int(viewport.origin.x), int(viewport.origin.y)))
             return;
-        int w = frame.pixelWidth(), h = frame.pixelHeight();
-        if (!texture || w != textureWidth || h != textureHeight) {
-            if (texture)
-                SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            textureWidth = w;
-            textureHeight = h;
-        }
-        cairo_surface_flush(frame.surface());
-        // Cairo's ARGB32 is SDL's ARGB8888 on every little- and big-endian host alike (native words).
-        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame.surface()),
-            cairo_image_surface_get_stride(frame.surface()));
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect place { int(viewport.origin.x), int(viewport.origin.y), w, h };
-        SDL_RenderCopy(renderer, texture, nullptr, &place);
-        SDL_RenderPresent(renderer);
         // The moment a user first sees the program, for whoever times a start from the log.
-        if (!std::exchange(presented, true))
+        if (!std::exchange(presented, true)) {
             NSLog("desktop: first frame shown");
+            notePresent("first frame");
+        }
     }
 };
 
@@ -123,11 +119,19 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         std::cerr << "cannot open a display: " << sdlLibrary.error() << "\n";
         return 1;
     }
+    WindowSurface::keepPixelsOffTheGraphicsStack();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "cannot open a display: " << SDL_GetError() << "\n";
         return 1;
     }
     Desktop desktop;
+    if (!options.presentTimes.empty()) {
+        desktop.presentTimes.open(options.presentTimes);
+        if (!desktop.presentTimes) {
+            std::cerr << "cannot write " << options.presentTimes << "\n";
+            return 1;
+        }
+    }
     Size points = desktop.points();
     SDL_Rect usable {};
     double available = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
@@ -135,15 +139,17 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     int width = int(std::ceil(points.width * scale - 1e-9)), height = int(std::ceil(points.height * scale - 1e-9));
     desktop.window = SDL_CreateWindow("qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    int pixels = 0;
     if (desktop.window)
-        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
-    if (!desktop.renderer) {
+        desktop.surface.emplace(desktop.window);
+    if (!desktop.window || !desktop.surface->pixelSize(pixels, pixels)) {
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
     SDL_SetWindowMinimumSize(desktop.window, int(points.width / 2), int(points.height / 2));
     NSLog("desktop: a " + std::to_string(width) + "x" + std::to_string(height) + " window, "
         + std::to_string(scale).substr(0, 4) + " pixels a point");
+    desktop.presentLaunchPicture();
     SDL_StartTextInput();
 
     // The sound device opens with the first sound; without one the sounds are dropped quietly.

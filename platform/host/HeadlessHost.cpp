@@ -1,4 +1,5 @@
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/LaunchPicture.h"
 
 #include "platform/device/AudioOutput.h"
 #include "platform/device/AudioSession.h"
@@ -122,7 +123,9 @@ bool HeadlessHost::launch(const std::function<void()>& firstFrame)
     if (!delegate)
         return false;
     Application::shared().setDelegate(delegate);
+    m_launching = true;
     bool launched = Application::shared().launch();
+    m_launching = false;
     if (firstFrame) {
         // As a screen's host runs the program: one pass of the main loop, then its paint.
         RunLoop::main().pumpOnce();
@@ -293,8 +296,10 @@ bool HeadlessHost::openURL(const std::string& url)
 Image HeadlessHost::screenshot()
 {
     awaitAnswers();
-    Window* w = window();
-    return w ? w->paint(m_options.scale) : Image {};
+    if (Window* w = window())
+        return w->paint(m_options.scale);
+    // Until the application has a window, a phone's screen shows the launch picture.
+    return m_launching ? launchPicture(Screen::main().bounds().size, m_options.scale) : Image {};
 }
 
 bool HeadlessHost::screenshot(const std::string& path)

@@ -55,6 +55,8 @@ public:
     void foreground();
     bool openURL(const std::string& url);
 
+    // The key window's picture; while the application launches and has no window yet, the
+    // bundle's launch picture (LaunchPicture.h).
     Image screenshot();
     bool screenshot(const std::string& path);
     std::string dump() const;
@@ -104,6 +106,7 @@ private:
 
     HostOptions m_options;
     double m_networkWaitMs = 0;
+    bool m_launching = false;
     DelegateFactory m_factory;
     std::shared_ptr<VirtualClock> m_clock;
     std::shared_ptr<Clock> m_previous;

@@ -52,7 +52,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             continue;
         }
         static constexpr std::string_view kTakingValues[] { "--device", "--home", "--bundle", "--date", "--time-zone",
-            "--scale", "--script", "--step-times", "--screenshot", "--quit-after", "--open-url" };
+            "--scale", "--script", "--step-times", "--present-times", "--screenshot", "--quit-after", "--open-url" };
         if (std::find(std::begin(kTakingValues), std::end(kTakingValues), word) == std::end(kTakingValues)) {
             error = "unknown option " + word;
             return std::nullopt;
@@ -91,6 +91,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.headless = true;
         } else if (word == "--step-times") {
             options.stepTimes = *text;
+        } else if (word == "--present-times") {
+            options.presentTimes = *text;
         } else if (word == "--screenshot") {
             options.screenshot = *text;
         } else if (word == "--quit-after") {
@@ -129,6 +131,8 @@ std::string HostOptions::usage()
            "  --script FILE       run a headless script (\"-\": standard input); implies --headless\n"
            "  --step-times FILE   script: paint after each line and write its processor, wall and main-loop busy ms "
            "here\n"
+           "  --present-times FILE  window: write the monotonic ms of its first picture (the launch picture) and of\n"
+           "                      the application's first frame here\n"
            "  --screenshot FILE   window: write its picture here, then quit\n"
            "  --quit-after SECONDS  window: quit (after the screenshot) this long after the launch\n"
            "  --open-url URL      hand the application this link once it has launched (as a widget does)\n"

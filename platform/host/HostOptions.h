@@ -28,13 +28,17 @@ struct HostOptions {
     // headless: paint the frame after each script line, as a screen would, and write the processor
     // time of the line and its frame here, a line each
     std::string stepTimes;
+    // desktop: write the monotonic clock's ms at the window's first picture (the launch picture) and
+    // at the application's first frame here, a line each
+    std::string presentTimes;
     std::string screenshot; // desktop: write the window's picture here, then quit
     double quitAfter = 0; // desktop: seconds until the screenshot (or quit) when set
     std::string openURL; // a link handed to the application right after its launch
     std::optional<Size> screenSize; // a screen of this size in points instead of the device's
 
     // --device 320x568 --home DIR --bundle DIR --date "2020-05-23 10:00:00" --time-zone Asia/Shanghai
-    // --scale 2 --headless --script FILE --step-times FILE --screenshot FILE --quit-after SECONDS --open-url URL
+    // --scale 2 --headless --script FILE --step-times FILE --present-times FILE --screenshot FILE --quit-after SECONDS
+    // --open-url URL
     // --verbose
     // --help.
     // Unknown words and time zones the system does not know are errors, told in one line.

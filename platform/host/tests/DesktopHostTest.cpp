@@ -1,4 +1,5 @@
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/host/demo/DemoApp.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
 
 using namespace qk;
 
@@ -81,4 +84,41 @@ TEST(DesktopHost, NoSoundCardLeavesTheTerminalQuiet)
     EXPECT_TRUE(
         log.find("sounds are not played") != std::string::npos || log.find("audio: SDL plays at") != std::string::npos)
         << log;
+}
+
+// The window shows the bundle's launch picture as soon as it opens and the application's first
+// frame after it; its pixels are the window's own, so the GL stack (libGL, GLX, a DRI driver and
+// its compiler) never enters the process.
+TEST(DesktopHost, TheWindowShowsTheLaunchPictureFirstWithoutTheGraphicsStack)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    SandboxGuard sandbox;
+    Image picture = Image::render({ 320, 568 }, 2, [](GraphicsContext& context) {
+        context.setFillColor(Color::rgb255(40, 160, 90));
+        context.fillRect({ 0, 0, 320, 568 });
+    });
+    ASSERT_TRUE(picture.writePNG(files::join(sandbox.bundle(), "Default@2x.png")));
+    std::string times = files::join(sandbox.home(), "present-times.txt");
+    std::string maps = files::join(sandbox.home(), "graphics-stack.txt");
+    // The process's map is read once the first frame is shown, while the window is still open.
+    std::string command
+        = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh -c '") + QK_HOST_DEMO
+        + " --date \"2020-05-23 10:00:00\" --home \"" + sandbox.home() + "\" --bundle \"" + sandbox.bundle()
+        + "\" --present-times \"" + times + "\" --quit-after 2 & program=$!; " + "until grep -q \"first frame\" \""
+        + times + "\" 2>/dev/null || ! kill -0 $program 2>/dev/null; do sleep 0.05; done; "
+        + "grep -E \"/(libGL|libGLX|libEGL|libLLVM|libgallium)|_dri[.]so\" /proc/$program/maps > \"" + maps
+        + "\"; wait $program' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::istringstream lines(files::read(times).value_or(""));
+    std::vector<std::pair<double, std::string>> presents;
+    double at = 0;
+    std::string what;
+    while (lines >> at && std::getline(lines >> std::ws, what))
+        presents.emplace_back(at, what);
+    ASSERT_EQ(presents.size(), 2u) << files::read(times).value_or("");
+    EXPECT_EQ(presents[0].second, "launch picture");
+    EXPECT_EQ(presents[1].second, "first frame");
+    EXPECT_LE(presents[0].first, presents[1].first);
+    EXPECT_EQ(files::read(maps).value_or("?"), "");
 }

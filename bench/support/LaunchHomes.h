@@ -1,0 +1,57 @@
+#pragma once
+
+// What the benches that start the program share: the homes they start it over, and the figures of
+// their reports.
+#include "../LargeMemoBook.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The home of each book, set up once: the user database with the book in place (made in a
+// sandbox of the bench, then copied), then one launch of the program over it.
+struct Home {
+    std::string name;
+    int first = 0; // of the book's numbering (LargeMemoBook.h)
+    int count = 0;
+};
+
+inline const std::vector<Home>& homes()
+{
+    static const std::vector<Home> list {
+        { "no memos", 0, 0 },
+        { "10,000 memos", 0, largebook::kOneOff + largebook::kRepeating },
+        { "7,272 repeating", largebook::kOneOff, 7272 },
+    };
+    return list;
+}
+
+inline std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+inline std::string fixed(double value)
+{
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << value;
+    return out.str();
+}
+
+} // namespace bench
