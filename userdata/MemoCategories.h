@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
@@ -38,9 +39,9 @@ struct Category {
     std::string imageName;
     friend bool operator==(const Category&, const Category&) = default;
 };
-// A category the user named keeps its name as written wherever it shows; the shipped ones are
-// the program's words.
-void showAsWritten(const std::string& name);
+// A category's name as the screen shows it: one the user named stays as written, the shipped
+// ones are the program's words.
+qk::Text shownName(const std::string& name);
 // "全部" first, then the rows of table file in table order.
 std::vector<Category> getAllType();
 // The names of table file, in table order.

@@ -1,5 +1,6 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ShownText.h"
 
@@ -162,7 +163,7 @@ std::string SegmentedControl::dumpDetails() const
 {
     std::string out = "selected=" + std::to_string(m_selected);
     for (auto& title : m_titles)
-        out += " \"" + shownText(title) + "\"";
+        out += " " + quoted(shownText(title));
     return out;
 }
 

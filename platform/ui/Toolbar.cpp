@@ -1,5 +1,6 @@
 #include "platform/ui/Toolbar.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
@@ -160,11 +161,14 @@ void Toolbar::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string Toolbar::dumpDetails() const
 {
-    std::string out;
+    std::string items;
+    bool any = false;
     for (auto& item : m_items)
-        if (item && !item->isSpace() && !item->customView())
-            out += (out.empty() ? "items=\"" : "|") + shownText(item->title());
-    return out.empty() ? out : out + "\"";
+        if (item && !item->isSpace() && !item->customView()) {
+            items += (any ? "|" : "") + shownText(item->title());
+            any = true;
+        }
+    return any ? "items=" + quoted(items) : std::string();
 }
 
 } // namespace qk

@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ShownText.h"
@@ -778,7 +779,7 @@ void View::dumpInto(std::string& out, int depth) const
     out.append(std::size_t(depth) * 2, ' ');
     out += className();
     if (!m_name.empty())
-        out += " \"" + m_name + "\"";
+        out += " " + quoted(m_name);
     if (m_tag != 0)
         out += " tag=" + std::to_string(m_tag);
     out += " " + toString(frame());

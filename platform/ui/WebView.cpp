@@ -3,6 +3,7 @@
 #include "platform/device/DeviceFiles.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/net/HTTPClient.h"
@@ -48,7 +49,7 @@ protected:
     {
         m_owner.m_document.draw(context.cairo(), rect);
     }
-    std::string dumpDetails() const override { return "title=\"" + shownText(m_owner.title()) + "\""; }
+    std::string dumpDetails() const override { return "title=" + quoted(shownText(m_owner.title())); }
 
 private:
     WebView& m_owner;
