@@ -376,7 +376,7 @@ std::string TdCalendarView::dumpDetails() const
     const std::string& label = m_model.header(frame().width()).searchLabel;
     if (label.empty())
         return details;
-    details += " search=" + qk::quoted(qk::shownText(label)) + " marked=";
+    details += " search=" + quoted(qk::shownText(label)) + " marked=";
     std::string days;
     for (const auto& cell : m_model.cells())
         if (cell.kind == MonthGrid::CellKind::SearchHit)

@@ -6,6 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
-#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
@@ -15,6 +14,10 @@
 // rows; each change of several statements runs in one transaction; after every change that
 // landed, today's reminder lists and the widget's copy follow, and the files the removed memos
 // owned (pictures, recordings, a category's cover) go.
+namespace qk {
+class Text;
+}
+
 namespace MemoCategories {
 
 inline constexpr const char* kAll = "全部"; // every memo; has no row

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 namespace qk::utf8 {
@@ -302,22 +302,6 @@ double doubleValue(std::string_view text)
     if (error != std::errc())
         return 0;
     return negative ? -value : value;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out + '"';
 }
 
 std::string escapeForURL(std::string_view text)

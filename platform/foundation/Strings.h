@@ -42,10 +42,6 @@ double doubleValue(std::string_view text);
 // The text with every byte that may not stand in a URL percent-escaped (UTF-8, upper-case hex):
 // letters, digits, "-._~" and the delimiters ":/?#[]@!$&'()*+,;=" stay as they are.
 std::string escapeForURL(std::string_view text);
-// The text in double quotes, a backslash before each quote and backslash and a line break
-// written \n: a text of many lines stays one quoted value of one line, as the view-tree dump
-// needs.
-std::string quoted(std::string_view text);
 // Text order that ignores the case of ASCII letters and compares digits as text ("H10" before
 // "H2"), as lists of keys are sorted; equal texts keep a plain order so that "A" stands before "a".
 bool lessIgnoringCase(const std::string& a, const std::string& b);

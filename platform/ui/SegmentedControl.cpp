@@ -1,6 +1,5 @@
 #include "platform/ui/SegmentedControl.h"
 
-#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ShownText.h"
 

@@ -1,6 +1,5 @@
 #include "platform/ui/View.h"
 
-#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ShownText.h"
@@ -765,6 +764,22 @@ Image View::snapshot(double scale)
         else
             renderLayer(context, values);
     });
+}
+
+std::string View::quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + '"';
 }
 
 std::string View::dump() const

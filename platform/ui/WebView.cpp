@@ -3,7 +3,6 @@
 #include "platform/device/DeviceFiles.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/net/HTTPClient.h"
