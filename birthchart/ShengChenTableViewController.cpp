@@ -118,7 +118,7 @@ std::shared_ptr<qk::TableViewCell> ShengChenTableViewController::cellForRowAtInd
     if (!cell)
         cell = std::make_shared<ShengChenTableViewCell>();
     const auto& row = shengChenMutableArray[std::size_t(indexPath.row)];
-    cell->titleLable->setText(row.size() > 1 ? row[1] : std::string());
+    cell->titleLable->setText(qk::userText(row.size() > 1 ? row[1] : std::string())); // the name its user gave
     cell->contentLable->setText(
         MutableArray[std::size_t(indexPath.row)] + " " + (row.size() > 6 ? row[6] : std::string()));
     cell->upLabel->setHidden(indexPath.row == 0);

@@ -3,7 +3,6 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
-#include "platform/graphics/ShownText.h"
 
 DayRowLook DayRowLook::lookOfRow(const DayRow& row, double screenWidth, DayCycle::Script script)
 {
@@ -24,16 +23,15 @@ DayRowLook DayRowLook::lookOfRow(const DayRow& row, double screenWidth, DayCycle
     const BmemoRow& memo = row.memo;
     int type = int(memo.memoType);
     // The user's own words stay as written, whatever the script the day is shown in.
-    qk::showAsWritten(memo.title);
-    qk::showAsWritten(memo.content);
+    qk::Text title = qk::userText(memo.title);
     if (type == 0)
         look.strip = qk::Color::rgb255(1, 251, 91);
     if (type == 2 || type == 7)
-        look.text = memo.title + "生日";
+        look.text = title + "生日";
     else if (type == 3)
-        look.text = memo.title + (script == DayCycle::Script::Traditional ? "紀念日" : "纪念日");
+        look.text = title + (script == DayCycle::Script::Traditional ? "紀念日" : "纪念日");
     else
-        look.text = memo.title.empty() ? memo.content : memo.title;
+        look.text = memo.title.empty() ? qk::userText(memo.content) : title;
 
     const double shift = screenWidth - 320;
     int placed = 0;

@@ -3,6 +3,7 @@
 #include "calendar/DayCycle.h"
 #include "calendar/DayPageData.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Text.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ struct DayRowLook {
     static constexpr double kTextX = 12, kTimeX = 279, kTimeWidth = 38;
 
     qk::Color strip;
-    std::string text;
+    qk::Text text;
     std::optional<double> textWidth; // history and festival rows use the row's width less 30
     std::optional<double> picture, cake, reminder, repeat; // x of the shown icons
     std::optional<std::string> time;

@@ -341,11 +341,12 @@ void TdCalendarView::drawDateWords(qk::GraphicsContext& context)
         const Font lineFont = Font::systemFont(cell.lineFontSize);
         // A memo's title is drawn as its user wrote it: the lines come converted where they are
         // the program's.
-        qk::ShownTextAsWritten asWritten;
         if (!cell.lines.upper.empty())
-            context.drawText(MonthGrid::shownLine(cell.text, cell.lines.upper, 0), cell.upperOrigin, lineFont);
+            context.drawText(
+                qk::shownAsIs(MonthGrid::shownLine(cell.text, cell.lines.upper, 0)), cell.upperOrigin, lineFont);
         if (!cell.lines.lower.empty())
-            context.drawText(MonthGrid::shownLine(cell.text, cell.lines.lower, qk::utf8::length(cell.lines.upper)),
+            context.drawText(
+                qk::shownAsIs(MonthGrid::shownLine(cell.text, cell.lines.lower, qk::utf8::length(cell.lines.upper))),
                 cell.lowerOrigin, lineFont);
         if (cell.memoDot) {
             context.setFillColor(*cell.memoDot);
@@ -375,7 +376,7 @@ std::string TdCalendarView::dumpDetails() const
     const std::string& label = m_model.header(frame().width()).searchLabel;
     if (label.empty())
         return details;
-    details += " search=\"" + label + "\" marked=";
+    details += " search=" + quoted(qk::shownText(label)) + " marked=";
     std::string days;
     for (const auto& cell : m_model.cells())
         if (cell.kind == MonthGrid::CellKind::SearchHit)

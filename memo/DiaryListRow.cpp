@@ -81,9 +81,9 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     shown.week = QKGlobal::FormatWeekText(QKGlobal::getWeekday(day.year, day.month, day.day));
 
     bool onToday = day.civilDate() == qk::components(today).civilDate();
-    const std::string& title = row.title;
-    // The user's own words stay as written, whatever the script the list is shown in.
-    qk::showAsWritten(title);
+    // The user's own words stay as written, whatever the script the list is shown in; a
+    // festival's name is the program's.
+    qk::Text title = entry.isFestival() ? qk::Text(row.title) : qk::userText(row.title);
     switch (type) {
     case 2:
     case 3: {
@@ -126,8 +126,7 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
         shown.shiJianCha = std::to_string(QKGlobal::dateSpanFromNow(occurrence, today));
 
     const std::string& content = row.content;
-    qk::showAsWritten(content);
-    shown.content = content == "(null)" ? std::string() : content;
+    shown.content = qk::userText(content == "(null)" ? std::string() : content);
     shown.contentHidden = content.empty();
     return shown;
 }

@@ -2,6 +2,7 @@
 
 #include "memo/MemoNextOccurrence.h"
 #include "platform/foundation/Dates.h"
+#include "platform/graphics/Text.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
@@ -14,9 +15,9 @@ struct DiaryListRow {
     std::string date; // month and day of the occurrence
     std::string time;
     std::string week;
-    std::string title;
+    qk::Text title;
     std::string shiJianCha; // days to go, "今" on the day, else empty
-    std::string content;
+    qk::Text content;
     bool contentHidden = true;
     bool picturesShown = false;
     bool repeatShown = false;

@@ -59,9 +59,8 @@ std::shared_ptr<qk::TableViewCell> MemoRecordingsList::cellForRowAtIndexPath(qk:
     label->setTag(212);
     label->setName("recordingName");
     label->setFont(qk::Font::systemFont(14));
-    qk::showAsWritten(name); // the name its user gave the recording
-    label->setText(name);
-    double textWidth = qk::TextLayout::measure(name, qk::Font::systemFont(14)).width;
+    label->setText(qk::userText(name)); // the name its user gave the recording
+    double textWidth = qk::TextLayout::measure(qk::userText(name), qk::Font::systemFont(14)).width;
     auto remove = std::make_shared<qk::Button>(qk::Rect { textWidth + 60, 3, 25, 25 });
     remove->setName("deleteRecording");
     remove->setTag(indexPath.row + kDeleteTagBase);

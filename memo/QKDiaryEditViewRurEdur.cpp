@@ -67,8 +67,7 @@ const qk::Color kInk = qk::Color::rgb255(51, 51, 51);
 // A category the user named shows as he wrote it.
 void showCategory(qk::Label& label, const std::string& name)
 {
-    MemoCategories::showAsWritten(name);
-    label.setText(name);
+    label.setText(MemoCategories::shownName(name));
 }
 
 // The editor's root view tells its controller when it comes into a window: the editor is shown
@@ -418,9 +417,8 @@ void QKDiaryEditViewRurEdur::loadImportedEvent()
     SetTime(start, start);
     SetReplayData(static_cast<int>(row.cycle));
     textFieldTitle->setText(row.title);
-    textViewContent->setText(row.content == "(null)" ? "" : row.content);
     // Read only, the event's words are still its user's: shown as written.
-    qk::showAsWritten(textViewContent->text());
+    textViewContent->setText(qk::userText(row.content == "(null)" ? "" : row.content));
     // Nothing of an imported event can be changed here.
     textFieldTitle->setEnabled(false);
     textViewContent->setEditable(false);

@@ -79,11 +79,17 @@ std::string text(const Row& row, int column)
 }
 
 // The title as its user wrote it: the alert and the banner show it so in either script.
-std::string writtenTitle(const Row& row)
+qk::Text writtenTitle(const Row& row)
 {
-    std::string title = text(row, C::title);
-    qk::showAsWritten(title);
-    return title;
+    return qk::userText(text(row, C::title));
+}
+
+// GetHintContent over a text of runs: the user's title inside stays his.
+qk::Text hint(const qk::Text& content, qk::Date date)
+{
+    qk::DateComponents parts = qk::components(date);
+    return content + "\r\n" + FormatGLMonthDayTextEx(parts.month, parts.day) + " "
+        + FormatChineseTimeText(parts.hour, parts.minute);
 }
 
 // The local instant of a day at a time of day; none for a time no clock shows.
@@ -130,25 +136,25 @@ void playReminderSound()
         qk::NSLog("reminder sound: " + played.error().message);
 }
 
-std::string dueText(const Row& row, qk::Date when)
+qk::Text dueText(const Row& row, qk::Date when)
 {
-    std::string title = writtenTitle(row);
+    qk::Text title = writtenTitle(row);
     switch (number(row, C::memo_type)) {
     case 2:
-        return title + GetHintContent("的生日", when);
+        return title + hint("的生日", when);
     case 3:
-        return title + GetHintContent("纪念日", when);
+        return title + hint("纪念日", when);
     case 4:
-        return "今天是" + title + GetHintContent("，祝节日快乐", when);
+        return "今天是" + title + hint("，祝节日快乐", when);
     default:
-        return GetHintContent(title, when);
+        return hint(title, when);
     }
 }
 
-std::string advanceText(const Row& row)
+qk::Text advanceText(const Row& row)
 {
-    std::string lead = GetTiQianText(row);
-    std::string title = writtenTitle(row);
+    qk::Text lead = GetTiQianText(row);
+    qk::Text title = writtenTitle(row);
     switch (number(row, C::memo_type)) {
     case 2:
         return lead + " " + title + "的生日";
@@ -161,7 +167,7 @@ std::string advanceText(const Row& row)
     }
 }
 
-void showAlarmAlert(MainScreenAlarm& mainScreen, std::int64_t createtime, const std::string& message)
+void showAlarmAlert(MainScreenAlarm& mainScreen, std::int64_t createtime, const qk::Text& message)
 {
     mainScreen.setNRemainderIndex(createtime);
     auto alert
@@ -173,7 +179,7 @@ void showAlarmAlert(MainScreenAlarm& mainScreen, std::int64_t createtime, const 
 // Reminders that fell due while the passcode lock was up: their text waits for the right code.
 struct HeldAlarm {
     std::int64_t createtime = 0;
-    std::string message;
+    qk::Text message;
     std::weak_ptr<qk::AlertViewDelegate> mainScreen;
 };
 
@@ -213,7 +219,7 @@ void showHeldAlarms()
     }
 }
 
-void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const std::string& message)
+void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const qk::Text& message)
 {
     playReminderSound();
     if (!isLocked()) {
@@ -312,23 +318,25 @@ int schedulePass(qk::Date current, Rows (*rows)(int, int, int), int hourColumn, 
     return scheduled;
 }
 
+// A banner is shown by the system, which knows nothing of the program's script: its body is
+// written in the script of the moment as it is scheduled.
 std::string advanceBody(const Row& row, qk::Date)
 {
-    return advanceText(row);
+    return advanceText(row).shown();
 }
 
 std::string dueBody(const Row& row, qk::Date fire)
 {
-    std::string title = writtenTitle(row);
+    qk::Text title = writtenTitle(row);
     switch (number(row, C::memo_type)) {
     case 2:
-        return GetHintContent(title + "的生日", fire);
+        return hint(title + "的生日", fire).shown();
     case 3:
-        return GetHintContent(title + "纪念日", fire);
+        return hint(title + "纪念日", fire).shown();
     case 4:
-        return GetHintContent("今天是" + title + "，祝节日快乐", fire);
+        return hint("今天是" + title + "，祝节日快乐", fire).shown();
     default:
-        return GetHintContent(title, fire);
+        return hint(title, fire).shown();
     }
 }
 
@@ -405,9 +413,7 @@ std::string eightDigits(qk::CivilDate day)
 
 std::string GetHintContent(const std::string& content, qk::Date date)
 {
-    qk::DateComponents parts = qk::components(date);
-    return content + "\r\n" + FormatGLMonthDayTextEx(parts.month, parts.day) + " "
-        + FormatChineseTimeText(parts.hour, parts.minute);
+    return hint(content, date).string();
 }
 
 std::string GetTiQianText(const Row& row)
@@ -541,7 +547,7 @@ void setbackGroundReminder()
             notice.hasAction = true;
             notice.alertAction = "栎汀节日提醒";
             notice.soundName = qk::LocalNotification::defaultSoundName;
-            notice.alertBody = festivalBody(leadCaption, key);
+            notice.alertBody = qk::Text(festivalBody(leadCaption, key)).shown();
             notice.userInfo = qk::Plist::dictionary();
             notice.userInfo.set(kFestivalUserInfoKey, qk::Plist(eightDigits(fireDay)));
             notifications.schedule(notice);

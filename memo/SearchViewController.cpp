@@ -177,13 +177,12 @@ void SearchViewController::showEmptyNote()
         return;
     // A search that finds nothing says so, instead of leaving the page blank; an untouched field
     // has searched for nothing yet.
-    std::string text;
+    qk::Text text;
     if (m_txtArray.empty()) {
         if (m_viewFlag == 2)
             text = "暂无记事";
         else if (!m_txtStr.empty())
-            text = "没有找到含“" + m_txtStr + "”的记事";
-        qk::showAsWritten(m_txtStr); // what was looked for stays as typed
+            text = "没有找到含“" + qk::userText(m_txtStr) + "”的记事"; // what was looked for stays as typed
     }
     qk::Rect table = txtTableView->frame();
     qk::Rect line { table.x() + 10, table.y() + 40, table.width() - 20, 24 };

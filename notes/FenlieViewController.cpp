@@ -55,7 +55,7 @@ std::shared_ptr<qk::TableViewCell> FenlieViewController::cellForRowAtIndexPath(
     if (!cell)
         cell = std::make_shared<qk::TableViewCell>(qk::TableViewCellStyle::Subtitle, "Cell");
     if (indexPath.row < int(m_plistArray.size()))
-        cell->textLabel()->setText(m_plistArray[std::size_t(indexPath.row)]);
+        cell->textLabel()->setText(MemoCategories::shownName(m_plistArray[std::size_t(indexPath.row)]));
     cell->setSelectionStyle(qk::TableViewCellSelectionStyle::Gray);
     cell->setBackgroundColor(qk::Color { 1, 1, 1, 0.6 });
     cell->setAccessoryType(

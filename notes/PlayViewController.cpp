@@ -67,10 +67,10 @@ void PlayViewController::viewDidLoad()
     m_currentTimeUpdateTimer = qk::Timer::scheduledTimer(
         kDisplayInterval, qk::Owner(weak_from_this()), [this](qk::Timer&) { updateAudioDisplay(); }, qk::Repeats::Yes);
     bofangLabel->setText("准备播放");
-    qk::showAsWritten(m_currentRecordFile); // the name its user gave the recording
-    recordNameLabel->setText(m_currentRecordFile);
+    recordNameLabel->setText(qk::userText(m_currentRecordFile)); // the name its user gave the recording
     if (auto error = createAVAudioPlayer()) {
-        std::make_shared<qk::AlertView>("Cannot Play " + m_currentRecordFile + ":", *error, nullptr, "OK")->show();
+        std::make_shared<qk::AlertView>("Cannot Play " + qk::userText(m_currentRecordFile) + ":", *error, nullptr, "OK")
+            ->show();
         durationLabel->setText("--:--");
     } else {
         durationLabel->setText(VoiceMemoFiles::minutesAndSeconds(m_audioPlayer->duration()));

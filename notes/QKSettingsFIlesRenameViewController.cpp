@@ -151,7 +151,7 @@ void QKSettingsFIlesRenameViewController::clickAction(int index)
         return;
     SearchViewControllerArguments arguments;
     arguments.viewFlag = 2;
-    arguments.titleStr = m_typeArray[std::size_t(index)].name;
+    arguments.titleStr = MemoCategories::shownName(m_typeArray[std::size_t(index)].name);
     if (std::size_t(index) < m_allInfoArray.size())
         arguments.txtArray = m_allInfoArray[std::size_t(index)];
     auto page = PageRegistry::make("SearchViewController", *this, arguments);

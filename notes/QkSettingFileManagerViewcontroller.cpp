@@ -54,7 +54,7 @@ void QkSettingFileManagerViewcontroller::loadView()
 
 void QkSettingFileManagerViewcontroller::viewDidLoad()
 {
-    fileMangerLabel->setText(m_tranferString);
+    fileMangerLabel->setText(MemoCategories::shownName(m_tranferString));
     for (const auto& category : MemoCategories::getAllType()) {
         if (category.name == m_tranferString)
             m_littleImage = MemoCategories::cover(category);
@@ -133,8 +133,8 @@ void QkSettingFileManagerViewcontroller::clickAction(int tag)
         return;
     }
     if (tag == 402) {
-        m_alert = std::make_shared<qk::AlertView>("", m_tranferString + " 删除吗？", weakAs<qk::AlertViewDelegate>(),
-            "取消", std::vector<std::string> { "确定" });
+        m_alert = std::make_shared<qk::AlertView>("", MemoCategories::shownName(m_tranferString) + " 删除吗？",
+            weakAs<qk::AlertViewDelegate>(), "取消", std::vector<std::string> { "确定" });
         m_alert->setTag(kDeleteAlertTag);
         m_alert->show();
     }

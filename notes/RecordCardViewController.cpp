@@ -240,17 +240,15 @@ void RecordCardViewController::fill()
 {
     const auto& row = m_bmemoArray;
     // The name and the remark are the user's words, shown as written in either script.
-    qk::showAsWritten(row.title);
-    qk::showAsWritten(row.content);
-    titleLabel->setText(row.title);
+    titleLabel->setText(qk::userText(row.title));
     if (phoneLabel)
-        phoneLabel->setText(shownText(row.phoneNum));
+        phoneLabel->setText(qk::userText(shownText(row.phoneNum)));
     qk::Date start(double(row.startSecond));
     showSpan(getNianLing(start), getJuJinTianShu(row.startSecond));
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
-    remarkTextView->setText(row.content);
+    remarkTextView->setText(qk::userText(row.content));
 }
 
 void RecordCardViewController::moveMarkerForLunar()
@@ -373,11 +371,9 @@ void BirthdayViewController::fill()
     const auto& row = m_bmemoArray;
     if (!row.icon.empty())
         iconBirthdayImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
-    qk::showAsWritten(row.title);
-    qk::showAsWritten(shownText(row.content));
-    titleLabel->setText(row.title);
-    phoneLabel->setText(shownText(row.phoneNum));
-    remarkTextView->setText(shownText(row.content));
+    titleLabel->setText(qk::userText(row.title));
+    phoneLabel->setText(qk::userText(shownText(row.phoneNum)));
+    remarkTextView->setText(qk::userText(shownText(row.content)));
     if (row.memoType == MemoType::ImportedBirthday) {
         fillContactBirthday();
         return;

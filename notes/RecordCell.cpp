@@ -38,13 +38,12 @@ RecordCell::RecordCell()
 void RecordCell::setRecordName(std::string name)
 {
     m_name = std::move(name);
-    qk::showAsWritten(m_name); // the name its user gave the recording
-    nameLabel->setText(m_name);
+    nameLabel->setText(qk::userText(m_name)); // the name its user gave the recording
 }
 
 void RecordCell::setDelButton()
 {
-    double width = qk::TextLayout::measure(m_name, qk::Font::systemFont(kFontSize)).width;
+    double width = qk::TextLayout::measure(qk::userText(m_name), qk::Font::systemFont(kFontSize)).width;
     delButton->setFrame({ width + 60, 3, 25, 25 });
 }
 

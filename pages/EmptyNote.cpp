@@ -28,8 +28,7 @@ Why whyNothingArrived(bool hasNetwork)
     return hasNetwork ? Why::NotLoaded : Why::NoNetwork;
 }
 
-std::shared_ptr<qk::Label> add(
-    qk::View& parent, const std::string& name, const qk::Rect& frame, const std::string& text)
+std::shared_ptr<qk::Label> add(qk::View& parent, const std::string& name, const qk::Rect& frame, const qk::Text& text)
 {
     auto note = ViewKit::label(parent, name, frame,
         ViewKit::TextStyle { qk::Font::systemFont(14), qk::Color::rgb255(140, 140, 140), qk::TextAlignment::Center });

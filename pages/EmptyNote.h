@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Text.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +29,6 @@ std::string pageNotLoaded(bool hasNetwork);
 Why whyNothingArrived(bool hasNetwork);
 
 // A grey, centred line named `name` across `frame` of `parent`.
-std::shared_ptr<qk::Label> add(
-    qk::View& parent, const std::string& name, const qk::Rect& frame, const std::string& text);
+std::shared_ptr<qk::Label> add(qk::View& parent, const std::string& name, const qk::Rect& frame, const qk::Text& text);
 
 } // namespace EmptyNote

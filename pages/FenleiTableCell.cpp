@@ -28,11 +28,11 @@ qk::Font longTitleFont()
 FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
 {
     FenleiRow shown;
-    shown.title = row.title;
-    if (shown.title.empty())
-        shown.title = qk::utf8::length(row.content) > 3 ? qk::utf8::substring(row.content, 0, 3) : row.content;
+    std::string title = row.title;
+    if (title.empty())
+        title = qk::utf8::length(row.content) > 3 ? qk::utf8::substring(row.content, 0, 3) : row.content;
     // The user's own words stay as written, whatever the script the list is shown in.
-    qk::showAsWritten(shown.title);
+    shown.title = qk::userText(std::move(title));
     shown.important = row.memoType >= MemoType::ImportantMemo;
     // A memo that keeps no start is listed at its creation.
     auto start = qk::components(qk::Date(static_cast<double>(row.startOrCreateSecond())));

@@ -14,7 +14,7 @@ bool deleteRecording(const std::string& folder, const std::string& name)
     auto inRecordings = qk::files::inFolder(folder, name);
     std::string path = inRecordings.value_or("");
     if (!inRecordings || !qk::files::exists(path) || qk::files::isDirectory(path)) {
-        std::make_shared<qk::AlertView>("文件出错", name + " 不存在", nullptr, "YES")->show();
+        std::make_shared<qk::AlertView>("文件出错", qk::userText(name) + " 不存在", nullptr, "YES")->show();
         return true;
     }
     if (!qk::files::remove(path)) {

@@ -571,8 +571,8 @@ void QKSettingsDetailViewController::sendPasswordMail()
     picker->setMailComposeDelegate(weakAs<qk::MailComposeDelegate>());
     picker->setTitle(facts.displayName);
     picker->setSubject(facts.displayName);
-    picker->setMessageBody(
-        facts.displayName + "\r\n" + "密码:" + password + "\r\n" + QKGlobal::GetCaptionByKey("QKSETTINGS_QTSBG"));
+    picker->setMessageBody(facts.displayName + "\r\n" + "密码:" + qk::userText(password) + "\r\n"
+        + QKGlobal::GetCaptionByKey("QKSETTINGS_QTSBG"));
     Presentations::slideIn(*view(), picker->view(), 0, view()->bounds().height(), QKGlobal::GetAnimationTime());
 }
 

@@ -15,11 +15,13 @@
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -86,6 +88,12 @@ void QKSettingsViewController::viewDidLoad()
         arrayKeysGroup.push_back(std::to_string(size));
     addSwipeBack(*scrollViewBottom, qk::Owner(weak_from_this()), [this] { buttonCancelPressed(); });
     m_tView->reloadData();
+    // The rows hold captions of the script they were made in; a switch of script makes them anew.
+    qk::NotificationCenter::defaultCenter().addObserver(
+        qk::Owner(weak_from_this()), qk::shownTextDidChangeNotification, [this](const qk::Notification&) {
+            SetInitDisplay();
+            m_tView->reloadData();
+        });
 }
 
 void QKSettingsViewController::layOut()

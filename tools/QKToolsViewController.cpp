@@ -17,8 +17,10 @@
 #include "pages/arguments/YJAlgorithmViewControllerArguments.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Animation.h"
@@ -215,6 +217,9 @@ void QKToolsViewController::setCaptions()
     for (const auto& e : kEntries) {
         if (e.label)
             (this->*e.label)->setText(QKGlobal::GetCaptionByKey(e.caption));
+        // The pictures letter their tools in the script of the captions.
+        if (auto* entry = dynamic_cast<qk::Button*>(view()->viewWithTag(e.tag)))
+            entry->setImage(entryPicture(e.tag));
     }
     gongjuxiangTitle->setText(QKGlobal::GetCaptionByKey("LABELGongJuXiang"));
     settingBtn->setTitle(QKGlobal::GetCaptionByKey("QKSettings_Title"));
@@ -223,6 +228,9 @@ void QKToolsViewController::setCaptions()
 void QKToolsViewController::viewDidLoad()
 {
     setCaptions();
+    // The settings opened over this page may switch the script while it stays open below them.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), qk::shownTextDidChangeNotification,
+        [this](const qk::Notification&) { setCaptions(); });
     setViewFrame();
 
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { pressBack(); });

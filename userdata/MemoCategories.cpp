@@ -6,7 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
-#include "platform/graphics/ShownText.h"
+#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
 
@@ -81,18 +81,18 @@ std::string creatFilePath(const std::string& name)
     return path;
 }
 
-void showAsWritten(const std::string& name)
+qk::Text shownName(const std::string& name)
 {
     // The shipped categories are the program's words, shown in the script chosen.
     if (std::find(std::begin(kShipped), std::end(kShipped), name) == std::end(kShipped))
-        qk::showAsWritten(name);
+        return qk::userText(name);
+    return name;
 }
 
 std::vector<Category> getAllType()
 {
     std::vector<Category> categories { { kAll, "全部.jpg" } };
     for (auto& row : QKGlobal::SelectVireCalendarBySql("select filename, imageName from file", 2)) {
-        showAsWritten(row[0]);
         categories.push_back({ std::move(row[0]), std::move(row[1]) });
     }
     return categories;
@@ -102,7 +102,6 @@ std::vector<std::string> names()
 {
     std::vector<std::string> found;
     for (auto& row : QKGlobal::SelectVireCalendarBySql("select filename from file", 1)) {
-        showAsWritten(row[0]);
         found.push_back(std::move(row[0]));
     }
     return found;

@@ -14,6 +14,10 @@
 // rows; each change of several statements runs in one transaction; after every change that
 // landed, today's reminder lists and the widget's copy follow, and the files the removed memos
 // owned (pictures, recordings, a category's cover) go.
+namespace qk {
+class Text;
+}
+
 namespace MemoCategories {
 
 inline constexpr const char* kAll = "全部"; // every memo; has no row
@@ -38,9 +42,9 @@ struct Category {
     std::string imageName;
     friend bool operator==(const Category&, const Category&) = default;
 };
-// A category the user named keeps its name as written wherever it shows; the shipped ones are
-// the program's words.
-void showAsWritten(const std::string& name);
+// A category's name as the screen shows it: one the user named stays as written, the shipped
+// ones are the program's words.
+qk::Text shownName(const std::string& name);
 // "全部" first, then the rows of table file in table order.
 std::vector<Category> getAllType();
 // The names of table file, in table order.

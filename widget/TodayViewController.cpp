@@ -256,7 +256,7 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
         return qk::AttributedString(rows.empty() ? std::string() : rows[0][2]);
     }
 
-    std::string text = prefix;
+    qk::Text text = prefix;
     std::size_t festivalLength = 0;
     for (const auto& item : items) {
         if (item.size() == 1) {
@@ -264,14 +264,15 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
             text += caption + " ";
             festivalLength += qk::utf8::length(caption) + 1;
         } else if (item.size() >= 31) {
-            const std::string& title = item[kTitle];
-            std::string entry;
+            // The user's words stay as written inside the program's.
+            qk::Text title = qk::userText(item[kTitle]);
+            qk::Text entry;
             if (item[kMemoType] == "2")
                 entry = title + "生日";
             else if (item[kMemoType] == "3")
                 entry = title + (m_JTType == "0" ? "纪念日" : "紀念日");
             else
-                entry = title.empty() ? item[kContent] : title;
+                entry = item[kTitle].empty() ? qk::userText(item[kContent]) : title;
             text += entry + "  ";
         }
     }

@@ -15,7 +15,9 @@
 #include "pages/Subsystems.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/ScriptConverter.h"
+#include "platform/graphics/Image.h"
 #include "platform/net/ServiceURLs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -98,7 +101,7 @@ struct TraditionalRun {
 };
 
 // The texts of a view-tree dump that a user sees: the quoted ones after each view's frame,
-// outside hidden views.
+// outside hidden views, each whole with its line breaks (the dump writes them \n).
 std::vector<std::string> visibleTexts(const std::string& dump)
 {
     std::vector<std::string> texts;
@@ -122,9 +125,10 @@ std::vector<std::string> visibleTexts(const std::string& dump)
         std::optional<std::string> open;
         for (std::size_t i = 0; i < details.size(); ++i) {
             char c = details[i];
-            if (open && c == '\\' && i + 1 < details.size())
-                *open += details[++i];
-            else if (c == '"' && open)
+            if (open && c == '\\' && i + 1 < details.size()) {
+                char escaped = details[++i];
+                *open += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
+            } else if (c == '"' && open)
                 texts.push_back(*std::exchange(open, std::nullopt));
             else if (c == '"')
                 open.emplace();
@@ -378,3 +382,123 @@ TEST(TraditionalScript, TheUsersOwnTextsStayAsWrittenOnEveryPage)
 }
 
 } // namespace
+
+// Memos titled with words the program itself shows: in the traditional script its words turn and
+// the titles stay as written, side by side on one screen, and still after the user's texts shown
+// in a session number in the thousands.
+TEST(TraditionalScript, TheProgramsWordsTurnWhereverTheUsersSameWordsShow)
+{
+    const std::vector<std::string> titles { "记事", "备忘", "天气", "设置" };
+    auto writeMemos = [&] {
+        std::int64_t created = 1779200101;
+        for (const auto& title : titles) {
+            MemoInput memo;
+            memo.createSecond = created++;
+            memo.start = memo.end = qk::dateFrom(2026, 5, 21, 9, 0);
+            memo.title = title;
+            memo.savedAt = qk::dateFrom(2026, 5, 19, 8, 0);
+            ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+        }
+    };
+    // Texts a user wrote, shown on a label, as a long session shows them.
+    auto showManyUsersTexts = [](qk::testing::AppHarness& harness) {
+        auto label = std::make_shared<qk::Label>(qk::Rect { 0, 0, 200, 20 });
+        harness.window()->addSubview(label);
+        for (int i = 0; i < 2100; ++i) {
+            label->setText(qk::userText("开会记录" + std::to_string(i)));
+            label->sizeThatFits({ 200, 20 });
+        }
+        label->removeFromSuperview();
+    };
+    // Opening the memo list shows every title first; back on the main screen, the page is opened.
+    struct Page {
+        const char* name;
+        const char* steps;
+        bool deleteAll = false; // then choose to delete every memo, to the question asked
+    };
+    const Page pages[] = {
+        { "memo list and its delete sheet", "tap btnruredur\nadvance 2\ntap buttonPressedTrash\nadvance 1" },
+        { "delete question", "tap btnruredur\nadvance 2\ntap buttonPressedTrash\nadvance 1", true },
+        { "weather", "tap btnhuangli\nadvance 3" },
+        { "tools", "tap btnshezhi\nadvance 2" },
+    };
+    for (bool longSession : { false, true }) {
+        for (const auto& page : pages) {
+            SCOPED_TRACE(std::string(page.name) + (longSession ? ", after 2,100 texts of the user's" : ""));
+            TraditionalRun run;
+            writeMemos();
+            ASSERT_TRUE(run.harness->launch());
+            run.harness->advance(3);
+            ::run(*run.harness, "tap btnruredur\nadvance 2");
+            std::string list = run.harness->dump();
+            std::vector<std::string> shown = visibleTexts(list);
+            for (const auto& title : titles)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), title), shown.end()) << "not as written: " << title;
+            ::run(*run.harness, "key escape\nadvance 2");
+            if (longSession)
+                showManyUsersTexts(*run.harness);
+            ::run(*run.harness, page.steps);
+            if (page.deleteAll) {
+                ASSERT_TRUE(run.harness->tap(QKGlobal::GetCaptionByKey("QKDIARY_DELETE_ALLBW")));
+                run.harness->advance(1);
+            }
+            std::string dump = run.harness->dump();
+            // A text still simplified may only be a title, whole: never the program's words
+            // around or beside one.
+            std::string named;
+            for (const auto& text : simplifiedTexts(dump))
+                if (std::find(titles.begin(), titles.end(), text) == titles.end())
+                    named += " \"" + text + "\"";
+            EXPECT_TRUE(named.empty()) << "the program's words still simplified:" << named << "\n" << dump;
+        }
+    }
+}
+
+// The picture the tools page's entry of `tag` shows in the script given (1 traditional): its
+// lettered twin where it has one.
+qk::Image toolPicture(int tag, int script)
+{
+    std::string base = qk::builtBundle() + "/tools_" + std::to_string(tag);
+    if (script == 1 && std::filesystem::exists(base + "_ft@2x.png"))
+        return qk::Image::fromFile(base + "_ft@2x.png");
+    return qk::Image::fromFile(base + "@2x.png");
+}
+
+// The script chosen holds at once in both directions, for the texts and the tile pictures of
+// the pages left open below the settings: simplified, traditional, and simplified again as at
+// first.
+TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
+{
+    TraditionalRun run(0);
+    ASSERT_TRUE(run.harness->launch());
+    run.harness->advance(3);
+    ::run(*run.harness, "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
+    const std::vector<std::string> simplified = visibleTexts(run.harness->dump());
+    int tiles = 0;
+    for (int script : { 1, 0 }) {
+        SCOPED_TRACE(script == 1 ? "to the traditional script" : "back to the simplified script");
+        ::run(*run.harness,
+            ("tap row.QKSettings_ZT\nadvance 1\ntap option." + std::to_string(script)
+                + "\nadvance 1\ntap barButtonItemOK\nadvance 1")
+                .c_str());
+        ASSERT_EQ(QKGlobal::GetJTType(), script);
+        std::string dump = run.harness->dump();
+        ASSERT_NE(dump.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << dump;
+        if (script == 1) {
+            std::string named;
+            for (const auto& text : simplifiedTexts(dump))
+                named += " \"" + text + "\"";
+            EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+        } else {
+            EXPECT_EQ(visibleTexts(dump), simplified) << dump;
+        }
+        for (int tag = 101; tag <= 118; ++tag) {
+            auto* entry = run.harness->find<qk::Button>("entry" + std::to_string(tag));
+            if (!entry || !entry->image(qk::Normal))
+                continue;
+            ++tiles;
+            EXPECT_EQ(entry->image(qk::Normal).encodePNG(), toolPicture(tag, script).encodePNG()) << "entry" << tag;
+        }
+    }
+    EXPECT_GT(tiles, 20);
+}

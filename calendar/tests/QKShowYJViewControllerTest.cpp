@@ -50,7 +50,7 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
     birthday.remindType = 1;
     birthday.cycle = MemoCycle::Yearly;
     auto look = lookOf(birthday, 375);
-    EXPECT_EQ(look.text, "Ann生日");
+    EXPECT_EQ(look.text.string(), "Ann生日");
     EXPECT_EQ(look.picture, std::nullopt);
     EXPECT_EQ(look.cake, 260 + 55.0);
     EXPECT_EQ(look.reminder, 241 + 55.0);
@@ -60,7 +60,7 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
     pictured.pictures = { "a.jpg", "b.jpg" };
     pictured.remindType = 2;
     look = lookOf(pictured, 320);
-    EXPECT_EQ(look.text, "the content");
+    EXPECT_EQ(look.text.string(), "the content");
     EXPECT_EQ(look.picture, 260.0);
     EXPECT_EQ(look.reminder, 241.0);
     EXPECT_EQ(look.repeat, std::nullopt);
@@ -69,7 +69,7 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
 
     auto imported = memo(7, "Bo");
     look = lookOf(imported, 320);
-    EXPECT_EQ(look.text, "Bo生日");
+    EXPECT_EQ(look.text.string(), "Bo生日");
     EXPECT_EQ(look.cake, 260.0);
     EXPECT_EQ(look.time, "全天");
 
@@ -77,10 +77,10 @@ TEST(DayRowLookTest, IconsTextsAndTimesOfTheRowKinds)
     event.hour = 9;
     event.minute = 5;
     EXPECT_EQ(lookOf(event, 320).time, "09:05");
-    EXPECT_EQ(lookOf(memo(3, "Wedding"), 320, DayCycle::Script::Traditional).text, "Wedding紀念日");
+    EXPECT_EQ(lookOf(memo(3, "Wedding"), 320, DayCycle::Script::Traditional).text.string(), "Wedding紀念日");
 
     auto festival = DayRowLook::lookOfRow(DayRow::festival("NO_SUCH_CAPTION"), 320, DayCycle::Script::Simplified);
-    EXPECT_EQ(festival.text, "");
+    EXPECT_EQ(festival.text.string(), "");
     EXPECT_EQ(festival.textWidth, 290.0);
     auto history
         = DayRowLook::lookOfRow(DayRow::history({ "History", "T", "p", "1", "u" }), 414, DayCycle::Script::Simplified);

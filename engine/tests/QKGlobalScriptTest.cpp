@@ -3,6 +3,7 @@
 #include "engine/QKGlobalSettings.h"
 
 #include "platform/graphics/ShownText.h"
+#include "platform/graphics/Text.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(QKGlobalScript, ConvertsSimplifiedTextsAndKeepsTheCalendarsOwnWords)
 }
 
 // The views' filter answers in the script set now, and a change of script makes the views draw
-// again; a text the user wrote stays as written in either script.
+// again; a run the user wrote stays as written in either script, inside the program's words too.
 TEST(QKGlobalScript, TheViewsFilterFollowsTheScriptSetting)
 {
     qk::SandboxGuard sandbox;
@@ -48,14 +49,14 @@ TEST(QKGlobalScript, TheViewsFilterFollowsTheScriptSetting)
     ClearCaption();
     EXPECT_GT(qk::shownTextGeneration(), generation);
     EXPECT_EQ(qk::shownText("单位换算"), "單位換算");
-    qk::showAsWritten("我的午饭");
-    EXPECT_EQ(qk::shownText("我的午饭"), "我的午饭");
-    qk::showAsWritten("妈妈");
-    EXPECT_EQ(qk::shownText("妈妈  23岁生日"), "妈妈  23歲生日");
-    {
-        qk::ShownTextAsWritten asWritten;
-        EXPECT_EQ(qk::shownText("单位换算"), "单位换算");
-    }
+    EXPECT_EQ(qk::userText("我的午饭").shown(), "我的午饭");
+    EXPECT_EQ((qk::userText("妈妈") + "  23岁生日").shown(), "妈妈  23歲生日");
+    // The user's word is his wherever it stands, and the program's the same word is the program's.
+    EXPECT_EQ((qk::Text("删除全部备忘 ") + qk::userText("备忘")).shown(), "刪除全部備忘 备忘");
+    // Back in the simplified script the program's words are shown from what they were written as.
+    SetQKSettingsValue("QKSettings_ZT", qk::Plist(0));
+    ClearCaption();
+    EXPECT_EQ((qk::Text("单位换算") + qk::userText("開會")).shown(), "单位换算開會");
     qk::setShownTextFilter({});
     ResetGlobalDictionaries();
 }

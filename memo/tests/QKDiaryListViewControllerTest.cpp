@@ -122,7 +122,7 @@ TEST(DiaryListRow, WhatEachKindOfEntryShows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto shown = DiaryListRow::of({ c.occurrence }, entryOf(c.row), now);
-        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.title.string(), c.title);
         EXPECT_EQ(shown.shiJianCha, c.days);
         EXPECT_EQ(shown.time, c.time);
         EXPECT_EQ(shown.bar, c.bar);
@@ -132,7 +132,7 @@ TEST(DiaryListRow, WhatEachKindOfEntryShows)
         { at(2026, 5, 26, 9, 0) }, entryOf(rowOf(MemoType::Memo, dateAt(2026, 5, 26, 9, 0), "开会", "讨论预算")), now);
     EXPECT_EQ(memo.date, "5月26日");
     EXPECT_EQ(memo.week, QKGlobal::FormatWeekText(2));
-    EXPECT_EQ(memo.content, "讨论预算");
+    EXPECT_EQ(memo.content.string(), "讨论预算");
     EXPECT_FALSE(memo.contentHidden);
     EXPECT_TRUE(memo.titleInBlack);
     EXPECT_TRUE(memo.reminderShown);
@@ -148,8 +148,8 @@ TEST(DiaryListRow, AFestivalIsDrawnFromItsShippedRowNeverFromAMemoOfTheSameTitle
     EXPECT_EQ(shipped[BmemoColumn::memo_type], "5");
     auto shown = DiaryListRow::of({ at(2026, 2, 17, 10, 0), DiaryEntryKey::Source::Festival, "CJLunarNewYearsDay" },
         { {}, BmemoRow::Table::Bmemo, "CJLunarNewYearsDay" }, at(2026, 2, 10, 10, 0));
-    EXPECT_EQ(shown.title, "春节");
-    EXPECT_EQ(shown.content, "");
+    EXPECT_EQ(shown.title.string(), "春节");
+    EXPECT_EQ(shown.content.string(), "");
     EXPECT_EQ(shown.bar, DiaryListRow::Bar::Blue);
     EXPECT_EQ(shown.shiJianCha, "7");
 
@@ -391,14 +391,14 @@ TEST(QKDiaryListViewController, AMemoTitledLikeAFestivalKeepsItsOwnRowBesideTheF
         const auto* entry = list->entryOfSection(section);
         ASSERT_NE(entry, nullptr);
         auto shown = DiaryListRow::of(*list->keyOfSection(section), *entry, at(2026, 2, 16, 10, 0));
-        if (shown.title != "春节")
+        if (shown.title.string() != "春节")
             continue;
         if (entry->isFestival()) {
             ++festivals;
-            EXPECT_EQ(shown.content, "");
+            EXPECT_EQ(shown.content.string(), "");
         } else {
             ++memos;
-            EXPECT_EQ(shown.content, "回家");
+            EXPECT_EQ(shown.content.string(), "回家");
         }
     }
     EXPECT_EQ(festivals, 1);

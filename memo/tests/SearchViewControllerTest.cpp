@@ -24,7 +24,7 @@ std::vector<std::string> titles(const std::vector<BmemoRow>& memos)
 {
     std::vector<std::string> shown;
     for (const auto& memo : memos)
-        shown.push_back(FenleiRow::of(memo, at(2026, 5, 23, 10, 0)).title);
+        shown.push_back(FenleiRow::of(memo, at(2026, 5, 23, 10, 0)).title.string());
     return shown;
 }
 
@@ -156,7 +156,7 @@ TEST(SearchViewController, RowsShowTitleOrContentTimeDateMarksAndTheYearOfEarlie
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         auto shown = FenleiRow::of(c.row, now);
-        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.title.string(), c.title);
         EXPECT_EQ(shown.important, c.important);
         EXPECT_EQ(shown.time, c.time);
         EXPECT_EQ(shown.date, c.date);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 
 #include <string>
@@ -11,6 +12,6 @@ struct SearchViewControllerArguments {
     int viewFlag = 1;
     // setTxtArray: the memos to list, in their order.
     std::vector<BmemoRow> txtArray;
-    // setTitleStr: the page title in list mode.
-    std::string titleStr;
+    // setTitleStr: the page title in list mode (a category's name is its user's).
+    qk::Text titleStr;
 };

@@ -6,9 +6,9 @@
 
 namespace qk {
 
-AttributedString::AttributedString(std::string text, TextAttributes attributes)
+AttributedString::AttributedString(Text text, TextAttributes attributes)
     : m_text(std::move(text))
-    , m_length(utf8::length(m_text))
+    , m_length(utf8::length(m_text.string()))
 {
     if (attributes.color || attributes.font)
         addAttributes(0, m_length, std::move(attributes));

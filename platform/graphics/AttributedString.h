@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
 
 #include <cstddef>
 #include <optional>
@@ -34,9 +35,11 @@ public:
     };
 
     AttributedString() = default;
-    explicit AttributedString(std::string text, TextAttributes attributes = {});
+    explicit AttributedString(Text text, TextAttributes attributes = {});
 
-    const std::string& string() const { return m_text; }
+    const std::string& string() const { return m_text.string(); }
+    // The characters with whose they are: the program's follow the script, the user's do not.
+    const Text& text() const { return m_text; }
     std::size_t length() const { return m_length; }
     // Later ranges win where they overlap earlier ones. A range past the end is cut at the end.
     void addAttributes(std::size_t location, std::size_t length, TextAttributes attributes);
@@ -50,7 +53,7 @@ public:
     friend bool operator==(const AttributedString& a, const AttributedString& b);
 
 private:
-    std::string m_text;
+    Text m_text;
     std::size_t m_length = 0;
     std::vector<Run> m_runs;
     ParagraphStyle m_paragraph;

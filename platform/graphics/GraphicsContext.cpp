@@ -252,7 +252,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
     cairo_restore(m_cr);
 }
 
-Size GraphicsContext::drawText(std::string_view text, Point point, const Font& font)
+Size GraphicsContext::drawText(const Text& text, Point point, const Font& font)
 {
     TextLayout layout(text, font);
     setSource(m_state.fill);
@@ -261,7 +261,7 @@ Size GraphicsContext::drawText(std::string_view text, Point point, const Font& f
 }
 
 Size GraphicsContext::drawText(
-    std::string_view text, const Rect& box, const Font& font, LineBreak lineBreak, TextAlignment alignment)
+    const Text& text, const Rect& box, const Font& font, LineBreak lineBreak, TextAlignment alignment)
 {
     TextLayout::Options options;
     options.width = box.width();

@@ -75,8 +75,8 @@ public:
 
     // Texts in the fill colour. At a point: one line per paragraph, the first line's top-left at
     // the point. In a box: wrapped at the box's width, lines past its bottom left out.
-    Size drawText(std::string_view text, Point point, const Font& font);
-    Size drawText(std::string_view text, const Rect& box, const Font& font, LineBreak lineBreak = LineBreak::WordWrap,
+    Size drawText(const Text& text, Point point, const Font& font);
+    Size drawText(const Text& text, const Rect& box, const Font& font, LineBreak lineBreak = LineBreak::WordWrap,
         TextAlignment alignment = TextAlignment::Left);
 
     cairo_t* cairo() const { return m_cr; }

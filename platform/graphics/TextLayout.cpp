@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/AttributedString.h"
-#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -40,10 +39,10 @@ PangoFontDescription* descriptionFor(const Font& font)
 
 } // namespace
 
-TextLayout::TextLayout(std::string_view written, const Font& font, const Options& options)
+TextLayout::TextLayout(const Text& written, const Font& font, const Options& options)
     : m_layout(pango_layout_new(sharedContext()))
 {
-    std::string text = shownText(written);
+    std::string text = written.shown();
     pango_layout_set_text(m_layout, text.data(), int(text.size()));
     PangoFontDescription* description = descriptionFor(font);
     pango_layout_set_font_description(m_layout, description);
@@ -55,7 +54,7 @@ TextLayout::TextLayout(const AttributedString& text, const Font& font, const Opt
     : m_layout(pango_layout_new(sharedContext()))
 {
     // The runs count characters, so a conversion that changes the length keeps the text as written.
-    std::string plain = shownText(text.string());
+    std::string plain = text.text().shown();
     if (utf8::length(plain) != text.length())
         plain = text.string();
     pango_layout_set_text(m_layout, plain.data(), int(plain.size()));
@@ -209,12 +208,12 @@ void TextLayout::draw(cairo_t* cr, Point origin) const
     cairo_restore(cr);
 }
 
-Size TextLayout::measure(std::string_view text, const Font& font)
+Size TextLayout::measure(const Text& text, const Font& font)
 {
     return TextLayout(text, font).size();
 }
 
-Size TextLayout::measure(std::string_view text, const Font& font, double width, LineBreak lineBreak)
+Size TextLayout::measure(const Text& text, const Font& font, double width, LineBreak lineBreak)
 {
     Options options;
     options.width = width;

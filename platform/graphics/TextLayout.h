@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Text.h"
 
 #include <optional>
 #include <string>
@@ -29,14 +30,15 @@ public:
         int maxLines = 0; // 0: as many as the text needs
     };
 
-    TextLayout(std::string_view text, const Font& font, const Options& options);
+    // The program's runs of the text are laid out as the shown-text filter writes them.
+    TextLayout(const Text& text, const Font& font, const Options& options);
     // A text with its own colours, fonts and line spacing; `font` is for what has no font of its
     // own, the cairo source at drawing time for what has no colour.
     TextLayout(const AttributedString& text, const Font& font, const Options& options);
     // The one Pango context every layout is made in: metrics are unhinted, so a text measures the
     // same at scale 1, 2 or 3 and a layout can be drawn into any surface.
     static PangoContext* sharedContext();
-    TextLayout(std::string_view text, const Font& font)
+    TextLayout(const Text& text, const Font& font)
         : TextLayout(text, font, Options {})
     {
     }
@@ -56,9 +58,9 @@ public:
     void draw(cairo_t* cr, Point origin) const;
 
     // The size of a text on one line.
-    static Size measure(std::string_view text, const Font& font);
+    static Size measure(const Text& text, const Font& font);
     // The size of a text wrapped at `width`.
-    static Size measure(std::string_view text, const Font& font, double width, LineBreak lineBreak);
+    static Size measure(const Text& text, const Font& font, double width, LineBreak lineBreak);
     // The size of an attributed text wrapped at `width`: the height a multi-line label or text
     // view needs for it.
     static Size measure(const AttributedString& text, const Font& font, double width);

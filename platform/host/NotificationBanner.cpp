@@ -13,7 +13,8 @@ NotificationBanner::NotificationBanner(double screenWidth, const std::string& bo
     // Below the status bar, two lines at most, as the phone shows it.
     m_body = std::make_shared<Label>(Rect { 15, 20, screenWidth - 30, height - 24 });
     m_body->setName("notificationBannerBody");
-    m_body->setText(body);
+    // The system shows what the program handed it, in the script it was written in.
+    m_body->setText(shownAsIs(body));
     m_body->setFont(Font::systemFont(14));
     m_body->setTextColor(Color::white());
     m_body->setNumberOfLines(2);

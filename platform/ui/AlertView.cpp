@@ -1,6 +1,6 @@
 #include "platform/ui/AlertView.h"
 
-#include "platform/graphics/ShownText.h"
+#include "platform/foundation/Strings.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -20,10 +20,10 @@ constexpr double buttonHeight = 44;
 constexpr double fadeDuration = 0.2;
 std::vector<std::weak_ptr<AlertView>> s_shown;
 
-std::shared_ptr<Button> makeChoice(const std::string& title, const Rect& frame, bool bold, const Color& colour)
+std::shared_ptr<Button> makeChoice(const Text& title, const Rect& frame, bool bold, const Color& colour)
 {
     auto button = std::make_shared<Button>(frame);
-    button->setName(title);
+    button->setName(title.string());
     button->setTitle(title);
     button->setTitleFont(bold ? Font::boldSystemFont(17) : Font::systemFont(17));
     button->setTitleColor(colour);
@@ -32,7 +32,7 @@ std::shared_ptr<Button> makeChoice(const std::string& title, const Rect& frame, 
     return button;
 }
 
-std::shared_ptr<Label> makeText(const std::string& text, const Font& font, double y, double width)
+std::shared_ptr<Label> makeText(const Text& text, const Font& font, double y, double width)
 {
     auto label = std::make_shared<Label>();
     label->setText(text);
@@ -46,15 +46,15 @@ std::shared_ptr<Label> makeText(const std::string& text, const Font& font, doubl
 
 } // namespace
 
-AlertView::AlertView(std::string title, std::string message, std::nullptr_t, std::string cancelButtonTitle,
-    std::vector<std::string> otherButtonTitles)
+AlertView::AlertView(
+    Text title, Text message, std::nullptr_t, std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
     : AlertView(std::move(title), std::move(message), std::weak_ptr<AlertViewDelegate> {}, std::move(cancelButtonTitle),
         std::move(otherButtonTitles))
 {
 }
 
-AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
-    std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+AlertView::AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
+    std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
     , m_message(std::move(message))
     , m_delegate(std::move(delegate))
@@ -67,7 +67,7 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
         m_buttonTitles.push_back(std::move(other));
 }
 
-int AlertView::addButtonWithTitle(std::string title)
+int AlertView::addButtonWithTitle(Text title)
 {
     m_buttonTitles.push_back(std::move(title));
     return numberOfButtons() - 1;
@@ -75,7 +75,7 @@ int AlertView::addButtonWithTitle(std::string title)
 
 std::string AlertView::buttonTitleAtIndex(int index) const
 {
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)] : std::string {};
+    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)].string() : std::string {};
 }
 
 std::vector<AlertView*> AlertView::visibleAlerts()
@@ -200,13 +200,13 @@ void AlertView::finish(int index)
 
 std::string AlertView::dumpDetails() const
 {
-    std::string out = "title=\"" + shownText(m_title) + "\" message=\"" + shownText(m_message) + "\"";
+    std::string out = "title=" + quoted(m_title.shown()) + " message=" + quoted(m_message.shown());
     for (auto& title : m_buttonTitles)
-        out += " [" + shownText(title) + "]";
+        out += " [" + title.shown() + "]";
     return out;
 }
 
-ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
+ActionSheet::ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
     std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
     , m_delegate(std::move(delegate))
@@ -227,7 +227,7 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
 
 std::string ActionSheet::buttonTitleAtIndex(int index) const
 {
-    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)] : std::string {};
+    return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)].string() : std::string {};
 }
 
 void ActionSheet::showInView(View& view)
@@ -314,9 +314,9 @@ void ActionSheet::finish(int index)
 
 std::string ActionSheet::dumpDetails() const
 {
-    std::string out = "title=\"" + shownText(m_title) + "\"";
+    std::string out = "title=" + quoted(m_title.shown());
     for (auto& title : m_buttonTitles)
-        out += " [" + shownText(title) + "]";
+        out += " [" + title.shown() + "]";
     return out;
 }
 

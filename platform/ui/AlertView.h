@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
@@ -31,20 +32,20 @@ public:
 // `weakAs<qk::AlertViewDelegate>()`).
 class AlertView : public View {
 public:
-    AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
-        std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
+        std::vector<std::string> otherButtonTitles = {});
     // Without a delegate.
-    AlertView(std::string title, std::string message, std::nullptr_t, std::string cancelButtonTitle,
+    AlertView(Text title, Text message, std::nullptr_t, std::string cancelButtonTitle,
         std::vector<std::string> otherButtonTitles = {});
 
-    const std::string& title() const { return m_title; }
-    void setTitle(std::string title) { m_title = std::move(title); }
-    const std::string& message() const { return m_message; }
-    void setMessage(std::string message) { m_message = std::move(message); }
+    const std::string& title() const { return m_title.string(); }
+    void setTitle(Text title) { m_title = std::move(title); }
+    const std::string& message() const { return m_message.string(); }
+    void setMessage(Text message) { m_message = std::move(message); }
     std::shared_ptr<AlertViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    int addButtonWithTitle(std::string title);
+    int addButtonWithTitle(Text title);
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return m_cancelButtonIndex; }
@@ -72,10 +73,10 @@ private:
     void tapped(int index);
     void finish(int index);
 
-    std::string m_title;
-    std::string m_message;
+    Text m_title;
+    Text m_message;
     std::weak_ptr<AlertViewDelegate> m_delegate;
-    std::vector<std::string> m_buttonTitles;
+    std::vector<Text> m_buttonTitles;
     int m_cancelButtonIndex = -1;
     std::shared_ptr<View> m_box;
 };
@@ -84,10 +85,10 @@ private:
 // is one), then the others, the cancel button last. Its delegate is held weakly, as an alert's.
 class ActionSheet : public View {
 public:
-    ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
+    ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
         std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
 
-    const std::string& title() const { return m_title; }
+    const std::string& title() const { return m_title.string(); }
     std::shared_ptr<ActionSheetDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
 
@@ -114,9 +115,9 @@ private:
     void tapped(int index);
     void finish(int index);
 
-    std::string m_title;
+    Text m_title;
     std::weak_ptr<ActionSheetDelegate> m_delegate;
-    std::vector<std::string> m_buttonTitles;
+    std::vector<Text> m_buttonTitles;
     int m_cancelButtonIndex = -1;
     int m_destructiveButtonIndex = -1;
     int m_firstOtherButtonIndex = -1;

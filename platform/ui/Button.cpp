@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
@@ -28,7 +27,7 @@ template <typename T> std::optional<T> Button::lookUp(const std::map<unsigned, T
     return std::nullopt;
 }
 
-void Button::setTitle(std::string title, unsigned state)
+void Button::setTitle(Text title, unsigned state)
 {
     m_titles[state] = std::move(title);
     setNeedsDisplay();
@@ -36,7 +35,12 @@ void Button::setTitle(std::string title, unsigned state)
 
 std::string Button::title(unsigned state) const
 {
-    return lookUp(m_titles, state).value_or("");
+    return titleRuns(state).string();
+}
+
+Text Button::titleRuns(unsigned state) const
+{
+    return lookUp(m_titles, state).value_or(Text {});
 }
 
 void Button::setTitleColor(const Color& color, unsigned state)
@@ -84,7 +88,7 @@ Size Button::sizeThatFits(Size) const
 {
     unsigned s = state();
     Size imageSize = image(s).size();
-    std::string text = title(s);
+    Text text = titleRuns(s);
     Size textSize = text.empty() ? Size {} : TextLayout::measure(text, m_font);
     Size content { imageSize.width + textSize.width, std::max(imageSize.height, textSize.height) };
     Size background = backgroundImage(s).size();
@@ -97,15 +101,17 @@ void Button::drawRect(GraphicsContext& context, const Rect& rect)
     if (Image background = backgroundImage(s))
         context.drawImage(background, rect);
     Image picture = image(s);
-    std::string text = title(s);
+    Text text = titleRuns(s);
     // A title far longer than one line is cut before it is measured and laid out, so that a title
     // of megabytes costs what one of a line does.
     TextLayout::Options oneLine;
     oneLine.width = rect.width();
     oneLine.maxLines = 1;
     if (auto showable = TextLayout::showableCharacters(m_font, oneLine)) {
-        if (std::size_t length = utf8::length(text); length > *showable)
-            text = TextLayout::shownPart(text, length, *showable, LineBreak::TruncateMiddle);
+        if (std::size_t length = utf8::length(text.string()); length > *showable) {
+            std::string shown = text.shown();
+            text = shownAsIs(TextLayout::shownPart(shown, utf8::length(shown), *showable, LineBreak::TruncateMiddle));
+        }
     }
     Size imageSize = picture.size();
     if (imageSize.width > rect.width() || imageSize.height > rect.height()) {
@@ -136,8 +142,8 @@ void Button::drawRect(GraphicsContext& context, const Rect& rect)
 std::string Button::dumpDetails() const
 {
     std::string out;
-    if (std::string t = title(state()); !t.empty())
-        out = "title=\"" + shownText(t) + "\"";
+    if (Text t = titleRuns(state()); !t.empty())
+        out = "title=" + quoted(t.shown());
     std::string flags = Control::dumpDetails();
     if (!flags.empty())
         out += out.empty() ? flags : " " + flags;

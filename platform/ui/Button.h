@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/Control.h"
 
 #include <map>
@@ -15,8 +16,10 @@ public:
     Button();
     explicit Button(const Rect& frame);
 
-    void setTitle(std::string title, unsigned state = Normal);
+    void setTitle(Text title, unsigned state = Normal);
+    // The title as written, and with its runs.
     std::string title(unsigned state = Normal) const;
+    Text titleRuns(unsigned state = Normal) const;
     std::string currentTitle() const { return title(state()); }
     void setTitleColor(const Color& color, unsigned state = Normal);
     Color titleColor(unsigned state = Normal) const;
@@ -37,7 +40,7 @@ protected:
 private:
     template <typename T> static std::optional<T> lookUp(const std::map<unsigned, T>& values, unsigned state);
 
-    std::map<unsigned, std::string> m_titles;
+    std::map<unsigned, Text> m_titles;
     std::map<unsigned, Color> m_titleColors;
     std::map<unsigned, Image> m_images;
     std::map<unsigned, Image> m_backgroundImages;

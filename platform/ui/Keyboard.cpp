@@ -139,7 +139,7 @@ protected:
         context.drawText(m_label, { rect.x(), rect.midY() - size.height / 2, rect.width(), size.height }, font,
             LineBreak::Clip, TextAlignment::Center);
     }
-    std::string dumpDetails() const override { return "\"" + m_label + "\""; }
+    std::string dumpDetails() const override { return quoted(m_label); }
 
 private:
     std::string m_label;

@@ -39,7 +39,7 @@ Label::Label(const Rect& frame)
     setUserInteractionEnabled(false);
 }
 
-void Label::setText(std::string text)
+void Label::setText(Text text)
 {
     if (text == m_text && !m_attributed)
         return;
@@ -52,7 +52,7 @@ void Label::setAttributedText(AttributedString text)
 {
     if (m_attributed == text)
         return;
-    m_text = text.string();
+    m_text = text.text();
     m_attributed = std::move(text);
     setNeedsDisplay();
 }
@@ -62,14 +62,16 @@ std::unique_ptr<TextLayout> Label::makeLayout(
 {
     // A text far longer than the label can show is cut before it is laid out, so that a title of
     // megabytes costs what one of a line does.
-    std::size_t length = showable ? utf8::length(m_text) : 0;
+    std::size_t length = showable ? utf8::length(m_text.string()) : 0;
     bool cut = showable && length > *showable;
     if (m_attributed) {
         bool keepsStart
             = options.lineBreak != LineBreak::TruncateHead && options.lineBreak != LineBreak::TruncateMiddle;
         if (!cut || !keepsStart)
             return std::make_unique<TextLayout>(*m_attributed, m_font, options);
-        AttributedString kept(TextLayout::shownPart(m_text, length, *showable, options.lineBreak));
+        std::string shown = m_text.shown();
+        AttributedString kept(
+            shownAsIs(TextLayout::shownPart(shown, utf8::length(shown), *showable, options.lineBreak)));
         for (const auto& run : m_attributed->runs())
             if (run.location < *showable)
                 kept.addAttributes(run.location, run.length, run.attributes);
@@ -78,8 +80,9 @@ std::unique_ptr<TextLayout> Label::makeLayout(
     }
     if (!cut)
         return std::make_unique<TextLayout>(m_text, m_font, options);
+    std::string shown = m_text.shown();
     return std::make_unique<TextLayout>(
-        TextLayout::shownPart(m_text, length, *showable, options.lineBreak), m_font, options);
+        shownAsIs(TextLayout::shownPart(shown, utf8::length(shown), *showable, options.lineBreak)), m_font, options);
 }
 
 std::optional<std::size_t> Label::showableCharacters(const TextLayout::Options& options) const
@@ -214,7 +217,7 @@ void Label::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string Label::dumpDetails() const
 {
-    return "text=\"" + shownText(m_text) + "\"";
+    return "text=" + quoted(m_text.shown());
 }
 
 } // namespace qk

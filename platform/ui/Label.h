@@ -2,6 +2,7 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/View.h"
 
@@ -16,9 +17,12 @@ public:
     Label();
     explicit Label(const Rect& frame);
 
-    const std::string& text() const { return m_text; }
+    // Its characters as written, whoever's they are.
+    const std::string& text() const { return m_text.string(); }
+    // The text with its runs, the program's and its user's.
+    const Text& shownRuns() const { return m_text; }
     // Plain text: drops any attributed text.
-    void setText(std::string text);
+    void setText(Text text);
     // A text with its own colour and font ranges and line spacing; text() reads its characters.
     const std::optional<AttributedString>& attributedText() const { return m_attributed; }
     void setAttributedText(AttributedString text);
@@ -53,7 +57,7 @@ private:
         const TextLayout::Options& options, std::optional<std::size_t> showable) const;
     std::optional<std::size_t> showableCharacters(const TextLayout::Options& options) const;
 
-    std::string m_text;
+    Text m_text;
     std::optional<AttributedString> m_attributed;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();

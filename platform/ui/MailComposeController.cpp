@@ -46,7 +46,7 @@ void MailComposeController::viewDidLoad()
     m_bodyView->setFont(Font::systemFont(16));
     root->addSubview(m_bodyView);
     showHeaders();
-    setMessageBody(m_body);
+    m_bodyView->setText(userText(m_body));
 }
 
 void MailComposeController::showHeaders()
@@ -54,7 +54,7 @@ void MailComposeController::showHeaders()
     if (!m_recipientsLabel)
         return;
     m_recipientsLabel->setText("收件人：" + join(m_recipients, "、"));
-    m_subjectLabel->setText("主题：" + m_subject);
+    m_subjectLabel->setText("主题：" + shownAsIs(m_subject));
     m_attachmentLabel->setText(m_attachment ? "附件：" + m_attachment->fileName : "");
 }
 
@@ -64,9 +64,9 @@ void MailComposeController::setToRecipients(std::vector<std::string> recipients)
     showHeaders();
 }
 
-void MailComposeController::setSubject(std::string subject)
+void MailComposeController::setSubject(const Text& subject)
 {
-    m_subject = std::move(subject);
+    m_subject = subject.shown();
     showHeaders();
 }
 
@@ -75,11 +75,11 @@ std::string MailComposeController::messageBody() const
     return m_bodyView ? m_bodyView->text() : m_body;
 }
 
-void MailComposeController::setMessageBody(std::string body)
+void MailComposeController::setMessageBody(const Text& body)
 {
-    m_body = std::move(body);
+    m_body = body.shown();
     if (m_bodyView)
-        m_bodyView->setText(m_body);
+        m_bodyView->setText(userText(m_body));
 }
 
 void MailComposeController::addAttachmentData(std::string bytes, std::string mimeType, std::string fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/Outbox.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -37,11 +38,14 @@ public:
 
     const std::vector<std::string>& toRecipients() const { return m_recipients; }
     void setToRecipients(std::vector<std::string> recipients);
+    // A mail leaves the program as text: the program's words of the subject and the body are
+    // written in the script of the moment as they are set, and stay so (the body is then its
+    // user's to edit).
     const std::string& subject() const { return m_subject; }
-    void setSubject(std::string subject);
+    void setSubject(const Text& subject);
     // The body as the user left it, after any editing.
     std::string messageBody() const;
-    void setMessageBody(std::string body);
+    void setMessageBody(const Text& body);
     // A second call replaces the attachment.
     void addAttachmentData(std::string bytes, std::string mimeType, std::string fileName);
     const std::optional<Outbox::MailAttachment>& attachment() const { return m_attachment; }

@@ -89,7 +89,7 @@ std::shared_ptr<TableViewCell> PeoplePickerController::cellForRowAtIndexPath(Tab
     std::string name = person.compositeName();
     if (name.empty() && !person.phoneNumbers.empty())
         name = person.phoneNumbers.front().number;
-    cell->textLabel()->setText(name);
+    cell->textLabel()->setText(userText(name)); // as the address book writes it
     cell->setName("person:" + name);
     return cell;
 }
@@ -137,12 +137,12 @@ void PeoplePickerController::showPerson(const Person& person)
     struct Detail {
         PersonProperty property;
         std::size_t index;
-        std::string text;
+        Text text;
     };
     std::vector<Detail> details;
     if (shows(PersonProperty::PhoneNumber)) {
         for (std::size_t i = 0; i < person.phoneNumbers.size(); ++i)
-            details.push_back({ PersonProperty::PhoneNumber, i, person.phoneNumbers[i].number });
+            details.push_back({ PersonProperty::PhoneNumber, i, userText(person.phoneNumbers[i].number) });
     }
     if (shows(PersonProperty::Birthday) && person.birthday) {
         const Birthday& day = *person.birthday;
@@ -151,7 +151,7 @@ void PeoplePickerController::showPerson(const Person& person)
         details.push_back({ PersonProperty::Birthday, 0, text });
     }
     auto name = std::make_shared<Label>(Rect { 15, 10, w - 30, 40 });
-    name->setText(person.compositeName());
+    name->setText(userText(person.compositeName()));
     m_person->addSubview(name);
     double y = 60;
     for (std::size_t n = 0; n < details.size(); ++n) {

@@ -162,7 +162,7 @@ std::string SegmentedControl::dumpDetails() const
 {
     std::string out = "selected=" + std::to_string(m_selected);
     for (auto& title : m_titles)
-        out += " \"" + shownText(title) + "\"";
+        out += " " + quoted(shownText(title));
     return out;
 }
 

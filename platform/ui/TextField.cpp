@@ -232,28 +232,26 @@ void TextField::touchesEnded(const Touches& touches)
     } else if (!touches.empty()) {
         Rect box = textBox();
         Point at = touches.front().locationInView(this);
-        ShownTextAsWritten asWritten;
-        setCaretPosition(TextLayout(m_text, m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
+        setCaretPosition(TextLayout(userText(m_text), m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
     }
 }
 
 Rect TextField::textBox() const
 {
     double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
-    const std::string& shown = m_text.empty() ? m_placeholder : m_text;
-    Size size = TextLayout::measure(shown.empty() ? std::string("Ag") : shown, m_font);
+    Text shown = m_text.empty() ? Text(m_placeholder) : userText(m_text);
+    Size size = TextLayout::measure(shown.empty() ? Text("Ag") : shown, m_font);
     Rect rect = bounds();
     return { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
 }
 
 double TextField::textLeft(const Rect& box) const
 {
-    ShownTextAsWritten asWritten;
-    double width = m_text.empty() ? 0 : TextLayout::measure(m_text, m_font).width;
+    double width = m_text.empty() ? 0 : TextLayout::measure(userText(m_text), m_font).width;
     if (isFirstResponder() && width > box.width() - kCaretWidth) {
         // A text longer than the field moves left while it is edited, far enough for the caret
         // to show at the field's right edge.
-        double caret = TextLayout(m_text, m_font).caretRect(m_caret).x();
+        double caret = TextLayout(userText(m_text), m_font).caretRect(m_caret).x();
         return box.x() - std::max(0.0, caret + kCaretWidth - box.width());
     }
     switch (m_alignment) {
@@ -285,13 +283,10 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
         break;
     }
     bool empty = m_text.empty();
-    const std::string& shown = empty ? m_placeholder : m_text;
+    // What the user typed stays as typed; the placeholder is the program's.
+    Text shown = empty ? Text(m_placeholder) : userText(m_text);
     Rect box = textBox();
     double left = textLeft(box);
-    // What the user typed stays as typed; the placeholder is the program's.
-    std::optional<ShownTextAsWritten> asWritten;
-    if (!empty)
-        asWritten.emplace();
     if (!shown.empty()) {
         context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
         if (left < box.x()) {
@@ -305,7 +300,7 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
         }
     }
     if (isFirstResponder()) {
-        double x = left + (empty ? 0 : TextLayout(m_text, m_font).caretRect(m_caret).x());
+        double x = left + (empty ? 0 : TextLayout(userText(m_text), m_font).caretRect(m_caret).x());
         if (empty && m_alignment == TextAlignment::Right)
             x = box.maxX() - kCaretWidth;
         x = std::clamp(x, box.x(), std::max(box.x(), box.maxX() - kCaretWidth));
@@ -316,9 +311,9 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string TextField::dumpDetails() const
 {
-    std::string out = "text=\"" + m_text + "\"";
+    std::string out = "text=" + quoted(m_text);
     if (m_text.empty() && !m_placeholder.empty())
-        out += " placeholder=\"" + shownText(m_placeholder) + "\"";
+        out += " placeholder=" + quoted(shownText(m_placeholder));
     if (isFirstResponder())
         out += " editing";
     // Only where it is not the end, so the usual dump stays short.

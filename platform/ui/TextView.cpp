@@ -3,7 +3,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -25,13 +24,8 @@ protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override
     {
         bool empty = m_owner.m_text.empty();
-        const std::string& shown = empty ? m_owner.m_placeholder : m_owner.m_text;
+        Text shown = empty ? Text(m_owner.m_placeholder) : m_owner.shownRuns();
         Rect box = rect.insetBy(textInset, textInset);
-        // An editable view holds what its user wrote, shown as written; a read-only one the
-        // program's text.
-        std::optional<ShownTextAsWritten> asWritten;
-        if (!empty && m_owner.isEditable())
-            asWritten.emplace();
         if (auto attributed = m_owner.attributedText(); attributed && !empty) {
             TextLayout::Options options;
             options.width = box.width();
@@ -72,11 +66,12 @@ void TextView::setDelegate(TextViewDelegate* delegate)
     ScrollView::setDelegate(delegate);
 }
 
-void TextView::setText(std::string text)
+void TextView::setText(Text text)
 {
-    if (text == m_text && !m_attributed)
+    if (text == m_runs && text.string() == m_text && !m_attributed)
         return;
-    m_text = std::move(text);
+    m_text = text.string();
+    m_runs = std::move(text);
     m_caret = utf8::length(m_text);
     m_attributed.reset();
     relayout();
@@ -97,10 +92,15 @@ std::unique_ptr<TextLayout> TextView::editingLayout() const
     TextLayout::Options options;
     options.width = std::max(1.0, bounds().width() - 2 * textInset);
     options.alignment = m_alignment;
-    std::optional<ShownTextAsWritten> asWritten;
-    if (m_editable)
-        asWritten.emplace();
-    return std::make_unique<TextLayout>(m_text, m_font, options);
+    return std::make_unique<TextLayout>(shownRuns(), m_font, options);
+}
+
+Text TextView::shownRuns() const
+{
+    // What is being edited, or was typed, is its user's whatever the text it started from.
+    if (m_editable || m_runs.string() != m_text)
+        return userText(m_text);
+    return m_runs;
 }
 
 Rect TextView::caretRect() const
@@ -139,6 +139,7 @@ std::optional<AttributedString> TextView::attributedText() const
 void TextView::setAttributedText(AttributedString text)
 {
     m_text = text.string();
+    m_runs = text.text();
     m_caret = utf8::length(m_text);
     m_attributed = std::move(text);
     relayout();
@@ -182,12 +183,9 @@ void TextView::relayout()
     double width = bounds().width();
     double textWidth = std::max(1.0, width - 2 * textInset);
     auto attributed = attributedText();
-    std::optional<ShownTextAsWritten> asWritten;
-    if (m_editable)
-        asWritten.emplace();
     Size size = m_text.empty() ? Size { 0, m_font.lineHeight() }
         : attributed           ? TextLayout::measure(*attributed, m_font, textWidth)
-                               : TextLayout::measure(m_text, m_font, textWidth, LineBreak::WordWrap);
+                               : TextLayout::measure(shownRuns(), m_font, textWidth, LineBreak::WordWrap);
     double height = std::ceil(size.height) + 2 * textInset;
     setContentSize({ width, height });
     m_content->setFrame({ 0, 0, width, std::max(height, bounds().height()) });
@@ -318,7 +316,7 @@ void TextView::touchesEnded(const Touches& touches)
 
 std::string TextView::dumpDetails() const
 {
-    std::string out = "text=\"" + (m_editable ? m_text : shownText(m_text)) + "\"";
+    std::string out = "text=" + quoted(shownRuns().shown());
     if (isFirstResponder())
         out += " editing";
     if (isFirstResponder() && m_caret != utf8::length(m_text))

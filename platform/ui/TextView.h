@@ -43,7 +43,7 @@ public:
 
     const std::string& text() const { return m_text; }
     // The caret goes to the end.
-    void setText(std::string text);
+    void setText(Text text);
     // The insertion point, in characters from the start.
     std::size_t caretPosition() const { return m_caret; }
     void setCaretPosition(std::size_t position);
@@ -89,11 +89,14 @@ private:
     void relayout();
     // The text as the content lays it out for editing, and the caret's box in content points.
     std::unique_ptr<TextLayout> editingLayout() const;
+    // The text with whose its runs are: an editable view's, or one typed into, is its user's.
+    Text shownRuns() const;
     Rect caretRect() const;
     void showCaret();
 
     TextViewDelegate* m_textDelegate = nullptr;
     std::string m_text;
+    Text m_runs; // as set; the kinds of m_text while it is unchanged
     std::size_t m_caret = 0;
     std::optional<AttributedString> m_attributed;
     std::string m_placeholder;

@@ -160,11 +160,14 @@ void Toolbar::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string Toolbar::dumpDetails() const
 {
-    std::string out;
+    std::string items;
+    bool any = false;
     for (auto& item : m_items)
-        if (item && !item->isSpace() && !item->customView())
-            out += (out.empty() ? "items=\"" : "|") + shownText(item->title());
-    return out.empty() ? out : out + "\"";
+        if (item && !item->isSpace() && !item->customView()) {
+            items += (any ? "|" : "") + shownText(item->title());
+            any = true;
+        }
+    return any ? "items=" + quoted(items) : std::string();
 }
 
 } // namespace qk

@@ -827,6 +827,22 @@ Image View::snapshot(double scale)
     });
 }
 
+std::string View::quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + '"';
+}
+
 std::string View::dump() const
 {
     std::string out;
@@ -839,7 +855,7 @@ void View::dumpInto(std::string& out, int depth) const
     out.append(std::size_t(depth) * 2, ' ');
     out += className();
     if (!m_name.empty())
-        out += " \"" + m_name + "\"";
+        out += " " + quoted(m_name);
     if (m_tag != 0)
         out += " tag=" + std::to_string(m_tag);
     out += " " + toString(frame());

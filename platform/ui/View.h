@@ -154,6 +154,9 @@ protected:
     virtual void drawRect(GraphicsContext& context, const Rect& rect) { }
     // What the dump shows of this view beyond its frame: a label's text, an image's size.
     virtual std::string dumpDetails() const { return {}; }
+    // A text of the dump, in double quotes with a backslash before each quote and backslash and
+    // a line break written \n: a text of many lines stays one value on its view's one line.
+    static std::string quoted(std::string_view text);
     virtual void didMoveToSuperview() { }
     virtual void didMoveToWindow() { }
     // A subview has left this view by removeFromSuperview().

@@ -52,7 +52,7 @@ protected:
         cairo_clip_extents(context.cairo(), &left, &top, &right, &bottom);
         m_owner.m_document.draw(context.cairo(), Rect { left, top, right - left, bottom - top }.intersection(rect));
     }
-    std::string dumpDetails() const override { return "title=\"" + shownText(m_owner.title()) + "\""; }
+    std::string dumpDetails() const override { return "title=" + quoted(shownText(m_owner.title())); }
 
 private:
     WebView& m_owner;

@@ -1,5 +1,6 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraController.h"
 #include "platform/ui/Label.h"
@@ -260,6 +261,20 @@ TEST_F(DevicePages, AMailSheetCallsItsDelegateOnlyWhileItLives)
         sheet->cancel();
     }
     EXPECT_EQ(heard, std::vector<MailComposeResult> { MailComposeResult::Cancelled });
+}
+
+// A mail leaves as text: the program's words of its subject and body are written in the script
+// shown when they are set, as a subject on screen is; what the user wrote stays his.
+TEST_F(DevicePages, AMailIsWrittenInTheScriptOfItsTime)
+{
+    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; });
+    auto sheet = std::make_shared<MailComposeController>();
+    sheet->setSubject("栎汀万年历备份");
+    sheet->setMessageBody("已备份的数据，" + userText("密码123") + "。");
+    sheet->view();
+    EXPECT_EQ(sheet->subject(), "[栎汀万年历备份]");
+    EXPECT_EQ(sheet->messageBody(), "[已备份的数据，]密码123[。]");
+    setShownTextFilter({});
 }
 
 TEST_F(DevicePages, ATelLinkInAWebPageGoesToTheURLOpener)

@@ -1,4 +1,8 @@
+#include "platform/graphics/ShownText.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -170,4 +174,46 @@ TEST(ViewTree, DumpsOneLinePerViewWithWhatItShows)
         "View \"root\" (0 0; 320 568)\n"
         "  Label \"title\" tag=5 (10 20; 100 21) text=\"农历四月初一\"\n"
         "  View \"hint\" (20 437; 213 60) hidden bg=#fcc3c3\n");
+}
+
+// A text of many lines, or with quotes, stays one quoted value of its view's one line.
+TEST(ViewTree, DumpsATextOfManyLinesOnItsViewsLine)
+{
+    auto label = std::make_shared<Label>(Rect { 0, 0, 100, 40 });
+    label->setText("第一行\n他说\"好\\\"");
+    EXPECT_EQ(label->dump(), "Label (0 0; 100 40) text=\"第一行\\n他说\\\"好\\\\\\\"\"\n");
+}
+
+// The views show the program's runs of a text through the filter and the user's as written,
+// whatever the views hold them in; nothing the user wrote elsewhere changes that.
+TEST(ViewTree, ViewsShowTheProgramsRunsInTheScriptAndTheUsersAsWritten)
+{
+    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; });
+    const Text composed = userText("妈妈") + "  23岁生日";
+    auto label = std::make_shared<Label>(Rect { 0, 0, 200, 20 });
+    label->setText(composed);
+    auto button = std::make_shared<Button>(Rect { 0, 0, 200, 20 });
+    button->setTitle("删除全部备忘");
+    auto remark = std::make_shared<TextView>(Rect { 0, 0, 200, 60 });
+    remark->setText(userText("备忘"));
+    remark->setEditable(false);
+    auto note = std::make_shared<TextView>(Rect { 0, 0, 200, 60 });
+    note->setText("备忘");
+    note->setEditable(false);
+    AlertView alert(userText("备忘") + "到了", "备忘", nullptr, "关闭");
+    struct Case {
+        const View& view;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { *label, "text=\"妈妈[  23岁生日]\"" },
+        { *button, "title=\"[删除全部备忘]\"" },
+        { *remark, "text=\"备忘\"" },
+        { *note, "text=\"[备忘]\"" },
+        { alert, "title=\"备忘[到了]\" message=\"[备忘]\"" },
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(c.view.dump().find(c.shown), std::string::npos) << c.view.dump();
+    EXPECT_EQ(label->text(), "妈妈  23岁生日");
+    setShownTextFilter({});
 }

@@ -1,0 +1,56 @@
+#include "platform/graphics/Text.h"
+
+#include "platform/graphics/ShownText.h"
+
+namespace qk {
+
+Text::Text(std::string text, Kind kind)
+    : m_written(std::move(text))
+{
+    if (!m_written.empty())
+        m_bounds.push_back({ m_written.size(), kind });
+}
+
+std::vector<Text::Run> Text::runs() const
+{
+    std::vector<Run> runs;
+    std::size_t start = 0;
+    for (const auto& bound : m_bounds) {
+        runs.push_back({ std::string_view(m_written).substr(start, bound.end - start), bound.kind });
+        start = bound.end;
+    }
+    return runs;
+}
+
+std::string Text::shown() const
+{
+    if (m_bounds.size() == 1 && m_bounds.front().kind == Kind::User)
+        return m_written;
+    std::string out;
+    for (const auto& run : runs())
+        out += run.kind == Kind::User ? std::string(run.text) : shownText(run.text);
+    return out;
+}
+
+bool Text::isUsers() const
+{
+    for (const auto& bound : m_bounds)
+        if (bound.kind == Kind::Program)
+            return false;
+    return true;
+}
+
+Text& Text::operator+=(const Text& more)
+{
+    std::size_t offset = m_written.size();
+    m_written += more.m_written;
+    for (const auto& bound : more.m_bounds) {
+        if (!m_bounds.empty() && m_bounds.back().kind == bound.kind)
+            m_bounds.back().end = offset + bound.end;
+        else
+            m_bounds.push_back({ offset + bound.end, bound.kind });
+    }
+    return *this;
+}
+
+} // namespace qk
