@@ -605,7 +605,8 @@ std::vector<std::pair<std::string, std::string>> takenMidSave(const std::string&
 
 // Each refused backup says what was found, in a user's words, and changes nothing; a memo table
 // spelt in capitals is the memo table (SQLite's names heed no case) and comes in. They used to be
-// "不是完整的备份" (a zip bomb, a memo of 100 MB of one character), "没有记事表" and "已损坏".
+// "不是完整的备份" (a zip bomb, a memo of 100 MB of one character), "没有记事表" and "已损坏" (a
+// backup taken half-way through a save).
 TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
 {
     WiFiStage stage;
@@ -631,14 +632,18 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
         const char* name;
         std::vector<std::pair<std::string, std::string>> files;
         std::string said; // after the failure caption; empty: restored
+        std::vector<std::vector<std::string>> memos = {}; // restored
     } cases[] = {
         { "a zip bomb", { { "vazodezad.db", database }, { "zeros.bin", std::string(std::size_t(40) << 20, '\0') } },
             "压缩包中的 zeros.bin 解压后太大：有 40 MB，压缩后却只有 " },
         { "a memo of 100 MB of one character", { { "vazodezad.db", *qk::files::read(hugeMemo) } },
             "压缩包中的 vazodezad.db 解压后太大：有 " },
-        { "a rollback journal", takenMidSave(current, false), "数据库旁有一次没有写完的保存（vazodezad.db-journal）" },
-        { "a write-ahead log", takenMidSave(current, true), "数据库旁有一次没有写完的保存（vazodezad.db-wal）" },
-        { "a memo table spelt BMEMO", { { "vazodezad.db", *qk::files::read(capitals) } }, "" },
+        { "a rollback journal", takenMidSave(current, false),
+            "备份是在记事正在保存时做的：数据库旁有一次没有写完的保存（vazodezad.db-journal），备份不完整，不能还原。"
+            "请在手机上重新备份。" },
+        // Its writes are whole, only not yet copied into the database: they come in with it.
+        { "a write-ahead log", takenMidSave(current, true), "", { { "半途" } } },
+        { "a memo table spelt BMEMO", { { "vazodezad.db", *qk::files::read(capitals) } }, "", { { "大写表里的" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,7 +654,7 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
         std::string message = stage.answerAlert();
         if (c.said.empty()) {
             EXPECT_EQ(message, QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
-            EXPECT_EQ(memoTitles(), (std::vector<std::vector<std::string>> { { "大写表里的" } }));
+            EXPECT_EQ(memoTitles(), c.memos);
         } else {
             EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n", 0), 0u)
                 << message;
