@@ -264,6 +264,11 @@ qk::Error damaged(const std::string& archive, const std::string& why)
     return refused(archive, why, "上传的压缩包不完整或已损坏，请重新上传。");
 }
 
+qk::Error brokenEntry(const std::string& archive, const std::string& why, const std::string& name)
+{
+    return refused(archive, why, "压缩包中的 " + name + " 已损坏，请重新上传。");
+}
+
 qk::Error tooMany(const std::string& archive, const ExtractLimits& limits)
 {
     return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries",
@@ -364,7 +369,7 @@ qk::Result<std::vector<std::string>> unpack(
         }
         qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
         if (unzOpenCurrentFile(zip.get()) != UNZ_OK)
-            return damaged(archive, "cannot open " + *name);
+            return brokenEntry(archive, "cannot open " + *name, *name);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) {
             unzCloseCurrentFile(zip.get());
@@ -391,8 +396,7 @@ qk::Result<std::vector<std::string>> unpack(
         if (!written || !closed)
             return cannotWrite(archive, "cannot write " + *name);
         if (!read || got < 0 || check != UNZ_OK)
-            return refused(
-                archive, "the entry " + *name + " is damaged", "压缩包中的 " + *name + " 已损坏，请重新上传。");
+            return brokenEntry(archive, "the entry " + *name + " is damaged", *name);
         names.push_back(*name);
     }
     if (step != UNZ_END_OF_LIST_OF_FILE)

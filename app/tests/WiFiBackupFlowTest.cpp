@@ -413,14 +413,14 @@ TEST(WiFiBackupFlow, OfTwoUploadsAtOnceOneIsRestoredAndTheOtherIsToldSo)
 // Memos this program saved, dated before the stage's 23 May 2026, as an older version kept them.
 struct OlderMemo {
     std::int64_t createSecond;
-    qk::Date start;
+    int month, day, hour;
     std::string title;
 };
 const OlderMemo kOlderMemos[] = {
-    { 1779000000, qk::dateFrom(2026, 5, 17, 9, 0), "带伞" },
-    { 1777000000, qk::dateFrom(2026, 5, 8, 8, 0), "体检" },
-    { 1775000000, qk::dateFrom(2026, 4, 2, 14, 0), "周会" },
-    { 1776000000, qk::dateFrom(2026, 4, 20, 7, 0), "丢失" },
+    { 1779000000, 5, 17, 9, "带伞" },
+    { 1777000000, 5, 8, 8, "体检" },
+    { 1775000000, 4, 2, 14, "周会" },
+    { 1776000000, 4, 20, 7, "丢失" },
 };
 
 // The user database with kOlderMemos saved in it, copied aside; the live one keeps none of them.
@@ -429,7 +429,7 @@ std::string databaseWithOlderMemos()
     for (const auto& older : kOlderMemos) {
         MemoInput memo;
         memo.createSecond = older.createSecond;
-        memo.start = memo.end = memo.savedAt = older.start;
+        memo.start = memo.end = memo.savedAt = qk::dateFrom(2026, older.month, older.day, older.hour, 0);
         memo.title = older.title;
         EXPECT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
     }
@@ -626,7 +626,7 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
     ASSERT_TRUE(qk::files::copy(current, capitals));
     qk::testing::runSql(capitals,
         "insert into bmemo(createtime,time,memo_type,title) values(1779000000000,1779000000000,0,'大写表里的'); "
-        "ALTER TABLE bmemo RENAME TO BMEMO;");
+        "ALTER TABLE bmemo RENAME TO memos; ALTER TABLE memos RENAME TO BMEMO;");
 
     struct Case {
         const char* name;

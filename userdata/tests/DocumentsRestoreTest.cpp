@@ -207,7 +207,8 @@ TEST_F(DocumentsRestoreTest, ABackupDatabaseWithTheProgramsOwnTablesAndIndexesCo
     auto work = unpackedBackup();
     std::string database = qk::files::join(work.unpacked, "vazodezad.db");
     fixture::execute(database, "create index bmemo_cycle_time on bmemo(cycle, time)");
-    fixture::execute(database, "ALTER TABLE bmemo RENAME TO BMEMO");
+    fixture::execute(database, "ALTER TABLE bmemo RENAME TO memos");
+    fixture::execute(database, "ALTER TABLE memos RENAME TO BMEMO");
     fixture::execute(database,
         "CREATE TABLE ShengChenTable (ID integer NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE,Name text,Year "
         "integer,Month integer,Day integer,Hour integer,HourString text,GNFlag integer)");
