@@ -12,6 +12,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -236,10 +237,53 @@ struct UnzipCloser {
     void operator()(void* archive) const { unzClose(archive); }
 };
 
-qk::Error refused(const std::string& archive, const std::string& why)
+// Bytes as a user reads them: "2 GB", "100 MB", "98 KB".
+std::string sizeText(std::uint64_t bytes)
+{
+    auto shown = [](double value, const char* unit) {
+        char text[32];
+        std::snprintf(text, sizeof text, value < 10 && value != std::floor(value) ? "%.1f %s" : "%.0f %s", value, unit);
+        return std::string(text);
+    };
+    if (bytes >= (std::uint64_t(1) << 30))
+        return shown(double(bytes) / double(1 << 30), "GB");
+    if (bytes >= (std::uint64_t(1) << 20))
+        return shown(double(bytes) / double(1 << 20), "MB");
+    return shown(std::max(1.0, std::round(double(bytes) / 1024)), "KB");
+}
+
+// The archive is refused: `why` goes to the log, `told` to the user.
+qk::Error refused(const std::string& archive, const std::string& why, std::string told)
 {
     qk::NSLog("restore: refused " + archive + ": " + why);
-    return qk::Error { why };
+    return qk::Error { std::move(told), kRefused };
+}
+
+qk::Error damaged(const std::string& archive, const std::string& why)
+{
+    return refused(archive, why, "上传的压缩包不完整或已损坏，请重新上传。");
+}
+
+qk::Error brokenEntry(const std::string& archive, const std::string& why, const std::string& name)
+{
+    return refused(archive, why, "压缩包中的 " + name + " 已损坏，请重新上传。");
+}
+
+qk::Error tooMany(const std::string& archive, const ExtractLimits& limits)
+{
+    return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries",
+        "压缩包中的文件太多（超过 " + std::to_string(limits.maxEntries) + " 个），不是本程序的备份。");
+}
+
+qk::Error tooLarge(const std::string& archive, const ExtractLimits& limits)
+{
+    return refused(archive, "more than " + std::to_string(limits.maxBytes) + " unpacked bytes",
+        "压缩包解压后太大（超过 " + sizeText(limits.maxBytes) + "），手机上放不下，不能还原。");
+}
+
+qk::Error cannotWrite(const std::string& archive, const std::string& why)
+{
+    return refused(archive, why, "手机上无法写入解压的文件（存储空间可能不足），不能还原。");
 }
 
 // What the archive's directory declares, before a byte is inflated: unpacking 2.5 GiB of zeros
@@ -248,29 +292,36 @@ qk::Status checkDeclared(unzFile zip, const std::string& archive, const ExtractL
 {
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
-        return refused(archive, "a damaged directory");
+        return damaged(archive, "a damaged directory");
     if (global.number_entry > limits.maxEntries)
-        return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+        return tooMany(archive, limits);
     std::uint64_t declared = 0;
     std::size_t entries = 0;
     int step = unzGoToFirstFile(zip);
     for (; step == UNZ_OK; step = unzGoToNextFile(zip)) {
         if (++entries > limits.maxEntries)
-            return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+            return tooMany(archive, limits);
+        char raw[4096];
         unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return refused(archive, "an unreadable entry");
+        if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename >= sizeof raw)
+            return damaged(archive, "an unreadable entry");
         if (info.uncompressed_size > limits.maxBytes - std::min(declared, limits.maxBytes))
-            return refused(archive, "it declares more than " + std::to_string(limits.maxBytes) + " unpacked bytes");
+            return tooLarge(archive, limits);
         declared += info.uncompressed_size;
         if (info.uncompressed_size > limits.ratioFrom
-            && info.uncompressed_size / std::max<std::uint64_t>(info.compressed_size, 1) >= limits.maxRatio)
+            && info.uncompressed_size / std::max<std::uint64_t>(info.compressed_size, 1) >= limits.maxRatio) {
+            std::string name(raw, info.size_filename);
             return refused(archive,
                 "an entry declares " + std::to_string(info.uncompressed_size) + " bytes packed into "
-                    + std::to_string(info.compressed_size));
+                    + std::to_string(info.compressed_size),
+                "压缩包中的 " + name + " 解压后太大：有 " + sizeText(info.uncompressed_size) + "，压缩后却只有 "
+                    + sizeText(info.compressed_size)
+                    + "。压得这样紧的文件可能是恶意构造的，为保护手机上的数据，不能还原。");
+        }
     }
     if (step != UNZ_END_OF_LIST_OF_FILE)
-        return refused(archive, "a damaged directory");
+        return damaged(archive, "a damaged directory");
     return qk::Done {};
 }
 
@@ -279,8 +330,17 @@ qk::Result<std::vector<std::string>> unpack(
     const std::string& archive, const std::string& into, const ExtractLimits& limits)
 {
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
-    if (!zip)
-        return refused(archive, "not a zip archive");
+    if (!zip) {
+        // A zip cut off on its way (its directory is at the end) still begins as one.
+        std::string head(4, '\0');
+        if (std::FILE* in = std::fopen(archive.c_str(), "rb")) {
+            head.resize(std::fread(head.data(), 1, head.size(), in));
+            std::fclose(in);
+        }
+        if (head == std::string("PK\x03\x04", 4))
+            return damaged(archive, "a zip archive without its directory");
+        return refused(archive, "not a zip archive", "上传的文件不是 zip 压缩包，不是本程序的备份。");
+    }
     if (auto declared = checkDeclared(zip.get(), archive, limits); !declared)
         return declared.error();
     std::vector<std::string> names;
@@ -289,40 +349,42 @@ qk::Result<std::vector<std::string>> unpack(
     int step = unzGoToFirstFile(zip.get());
     for (; step == UNZ_OK; step = unzGoToNextFile(zip.get())) {
         if (names.size() >= limits.maxEntries)
-            return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries");
+            return tooMany(archive, limits);
         char raw[4096];
         unz_file_info64 info {};
         if (unzGetCurrentFileInfo64(zip.get(), &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK
             || info.size_filename >= sizeof raw)
-            return refused(archive, "an unreadable entry");
+            return damaged(archive, "an unreadable entry");
         auto name = safeEntryName(std::string(raw, info.size_filename));
         if (!name)
-            return refused(archive, "the entry name " + std::string(raw, info.size_filename));
+            return refused(archive, "the entry name " + std::string(raw, info.size_filename),
+                "压缩包中的文件名“" + std::string(raw, info.size_filename)
+                    + "”指向备份以外的地方，这不是本程序的备份。");
         std::string path = qk::files::join(into, *name);
         if (name->back() == '/') {
             if (!qk::files::isDirectory(path) && !qk::files::createDirectories(path))
-                return refused(archive, "cannot create " + *name);
+                return cannotWrite(archive, "cannot create " + *name);
             names.push_back(*name);
             continue;
         }
         qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
         if (unzOpenCurrentFile(zip.get()) != UNZ_OK)
-            return refused(archive, "cannot open " + *name);
+            return brokenEntry(archive, "cannot open " + *name, *name);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) {
             unzCloseCurrentFile(zip.get());
-            return refused(archive, "cannot write " + *name);
+            return cannotWrite(archive, "cannot write " + *name);
         }
         int got = 0;
-        bool ok = true;
+        bool read = true, written = true;
         while ((got = unzReadCurrentFile(zip.get(), buffer.get(), unsigned(kChunk))) > 0) {
             unpacked += std::uint64_t(got);
             if (unpacked > limits.maxBytes) {
-                ok = false;
+                read = false;
                 break;
             }
             if (std::fwrite(buffer.get(), 1, std::size_t(got), out) != std::size_t(got)) {
-                ok = false;
+                written = false;
                 break;
             }
         }
@@ -330,13 +392,15 @@ qk::Result<std::vector<std::string>> unpack(
         // A CRC mismatch is reported when the entry is closed after reading it whole.
         int check = unzCloseCurrentFile(zip.get());
         if (unpacked > limits.maxBytes)
-            return refused(archive, "more than " + std::to_string(limits.maxBytes) + " unpacked bytes");
-        if (!ok || got < 0 || !closed || check != UNZ_OK)
-            return refused(archive, "the entry " + *name + " is damaged");
+            return tooLarge(archive, limits);
+        if (!written || !closed)
+            return cannotWrite(archive, "cannot write " + *name);
+        if (!read || got < 0 || check != UNZ_OK)
+            return brokenEntry(archive, "the entry " + *name + " is damaged", *name);
         names.push_back(*name);
     }
     if (step != UNZ_END_OF_LIST_OF_FILE)
-        return refused(archive, "a damaged directory");
+        return damaged(archive, "a damaged directory");
     return names;
 }
 

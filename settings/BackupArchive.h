@@ -58,12 +58,16 @@ struct ExtractLimits {
     std::uint64_t maxRatio = 100;
 };
 
+// The code of an error of extract() that refuses the archive; its message says why, for the user.
+inline constexpr int kRefused = 1;
+
 // Unpacks `archive` into `folder`, replacing files of the same names, or refuses it whole and
 // writes nothing: a name that is absolute, has a drive letter, a ".." or an empty component; more
 // entries or more unpacked bytes than the limits, or an entry packed tighter than they allow,
 // all read from the archive's directory before anything is unpacked (and the bytes counted again
 // as they are unpacked, for a directory that lies); a damaged entry (CRC). Names are read with
-// "\" as "/". The relative names written, in archive order; an error saying why otherwise.
+// "\" as "/". The relative names written, in archive order; otherwise an error saying why, for the
+// user (code kRefused; the details go to the log).
 qk::Result<std::vector<std::string>> extract(
     const std::string& archive, const std::string& folder, const ExtractLimits& limits = {});
 

@@ -365,6 +365,10 @@ std::string QKBackUpRestoreViewController::restoreMessage(const Restored& outcom
             names += (names.empty() ? "" : "、") + skipped;
         message += "\n手机上已有同名的文件或文件夹，以下内容未还原：" + names;
     }
+    if (outcome.mended > 0)
+        message += "\n有 " + std::to_string(outcome.mended) + " 条记事的日期或时间无效，已按另一项改正。";
+    if (outcome.leftOut > 0)
+        message += "\n有 " + std::to_string(outcome.leftOut) + " 条记事的日期和时间都无效，无法显示，没有还原。";
     return message;
 }
 
@@ -379,7 +383,10 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
     if (!unpacked) {
         qk::NSLog("restore: " + unpacked.error().message);
         DocumentsRestore::abandon(*work);
-        return {};
+        Restored refused;
+        if (unpacked.error().code == BackupArchive::kRefused)
+            refused.reason = unpacked.error().message;
+        return refused;
     }
     auto installed = DocumentsRestore::install(*work, { .repair = [] { return DatabaseUpgrades::repairRestored(); } });
     if (!installed) {
@@ -389,9 +396,11 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
             refused.reason = installed.error().message;
         return refused;
     }
-    qk::NSLog("restore: " + std::to_string(installed->restored.size()) + " files restored");
+    qk::NSLog("restore: " + std::to_string(installed->restored.size()) + " files restored, "
+        + std::to_string(installed->memos.mended) + " memos mended, " + std::to_string(installed->memos.leftOut)
+        + " left out");
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
-    return { true, {}, installed->skipped };
+    return { true, {}, installed->skipped, installed->memos.mended, installed->memos.leftOut };
 }
 
 void QKBackUpRestoreViewController::clickedButtonAtIndex(qk::AlertView&, int buttonIndex)

@@ -223,14 +223,28 @@ qk::Status prove(const std::string& unpacked)
     std::string database = qk::files::join(unpacked, kUserDatabase);
     if (!qk::files::exists(database) || qk::files::isDirectory(database))
         return refuse("备份中没有数据库，不能还原。");
+    // A backup taken while the database was being written carries the write's own file beside
+    // it; the database alone is then not whole, though nothing in it is damaged.
+    std::string unfinished;
+    for (const char* sidecar : kSidecars) {
+        std::string name = std::string(kUserDatabase) + sidecar;
+        if (unfinished.empty() && qk::files::size(qk::files::join(unpacked, name)).value_or(0) > 0)
+            unfinished = name;
+    }
+    auto unreadable = [&](const char* why) {
+        if (!unfinished.empty())
+            return refuse("备份是在记事正在保存时做的：数据库旁有一次没有写完的保存（" + unfinished
+                + "），备份不完整，不能还原。请在手机上重新备份。");
+        return refuse(why);
+    };
     {
         auto opened = SQLiteDatabase::open(database, SQLiteDatabase::Access::ReadOnly);
         if (!opened)
-            return refuse("备份中的数据库无法打开，不能还原。");
+            return unreadable("备份中的数据库无法打开，不能还原。");
         UserDatabaseSchema::tolerateUnknownCollations(*opened);
         auto check = opened->select("PRAGMA integrity_check", 1);
         if (!check || check.value().empty() || check.value()[0][0] != "ok")
-            return refuse("备份中的数据库已损坏，不能还原。");
+            return unreadable("备份中的数据库已损坏，不能还原。");
         if (!opened->hasTable("bmemo"))
             return refuse("备份中的数据库没有记事表，不能还原。");
         if (auto admitted = UserDatabaseSchema::admit(*opened); !admitted)
@@ -244,7 +258,7 @@ qk::Status prove(const std::string& unpacked)
     return qk::Done {};
 }
 
-qk::Status rebuildDatabase(const Work& work)
+qk::Result<UserDatabaseSchema::Rebuilt> rebuildDatabase(const Work& work)
 {
     std::string database = qk::files::join(work.unpacked, kUserDatabase);
     std::string rebuilt = qk::files::join(work.folder, kUserDatabase);
@@ -259,7 +273,7 @@ qk::Status rebuildDatabase(const Work& work)
         qk::files::remove(database + sidecar);
     if (!qk::files::remove(database) || !qk::files::move(rebuilt, database))
         return qk::Error { "cannot put the rebuilt database in place" };
-    return qk::Done {};
+    return built.value();
 }
 
 void abandon(const Work& work)
@@ -270,15 +284,15 @@ void abandon(const Work& work)
 qk::Result<Installed> install(const Work& work, const Options& options)
 {
     auto proved = prove(work.unpacked);
-    if (proved)
-        proved = rebuildDatabase(work);
-    if (!proved) {
+    auto rebuilt = proved ? rebuildDatabase(work) : qk::Result<UserDatabaseSchema::Rebuilt>(proved.error());
+    if (!rebuilt) {
         abandon(work);
-        return qk::Error { proved.error() };
+        return qk::Error { rebuilt.error() };
     }
     if (options.reached)
         options.reached(Step::Proved, {});
     Installed installed;
+    installed.memos = rebuilt.value();
     Journal journal = plan(work.unpacked, installed.skipped);
     if (!journal.toPlist().writeFile(qk::files::join(work.folder, kJournal), qk::Plist::Atomically::Yes)) {
         abandon(work);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "userdata/UserDatabaseSchema.h"
 
 #include <functional>
 #include <string>
@@ -33,9 +34,10 @@ qk::Status prove(const std::string& unpacked);
 
 // Replaces the unpacked backup's vazodezad.db by a database built from the program's own schema
 // holding its rows (UserDatabaseSchema::rebuild), so that none of the backup's tables, keys,
-// indexes or pragmas reach the live file; the backup's journal files of it go too. Why not, for
-// the user (code kBackupRefused), when its rows do not fit.
-qk::Status rebuildDatabase(const Work& work);
+// indexes or pragmas reach the live file; the backup's journal files of it go too. What it did to
+// memos that would not have shown; why not, for the user (code kBackupRefused), when its rows do
+// not fit.
+qk::Result<UserDatabaseSchema::Rebuilt> rebuildDatabase(const Work& work);
 
 // The points a test may stop a restore at (to play a killed process or a failing step).
 enum class Step { Proved, Journaled, Renamed, Repaired };
@@ -54,6 +56,7 @@ struct Options {
 struct Installed {
     std::vector<std::string> restored;
     std::vector<std::string> skipped;
+    UserDatabaseSchema::Rebuilt memos; // memos whose dates were mended, or that were left out
 };
 
 // Proves the unpacked files, rebuilds the database and swaps them into Documents, then repairs the database; on any

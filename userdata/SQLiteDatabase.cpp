@@ -296,7 +296,8 @@ qk::Result<qk::Done> SQLiteDatabase::transaction(const std::function<bool(SQLite
 bool SQLiteDatabase::hasTable(const std::string& name)
 {
     bool found = false;
-    eachRow("select count(*) from sqlite_master where type ='table' and name = ?", { name },
+    // SQLite's names do not heed ASCII case: a table spelt BMEMO answers to bmemo.
+    eachRow("select count(*) from sqlite_master where type ='table' and name = ? collate nocase", { name },
         [&](sqlite3_stmt* statement) { found = sqlite3_column_int(statement, 0) > 0; });
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "userdata/RestoredMemoRows.h"
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/UserDatabaseTables.h"
 
@@ -13,6 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -199,10 +203,21 @@ struct Statement {
     ~Statement() { sqlite3_finalize(statement); }
 };
 
-// Copies the rows of the source's table `name` into the target's `table`: the columns both
-// have, converted; a column the source lacks as the upgrades would fill it.
-qk::Status copyRows(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, const Table& table)
+// A text column of bmemo the source lacks holds what a new memo's does; the number columns are
+// filled row by row afterwards (RestoredMemoRows).
+bool memoText(const Table& table, const UserDatabaseTables::Column& column)
 {
+    return table.name == UserDatabaseTables::kBmemo.name && column.kind == Kind::Text && column.name != "weeks"
+        && column.name != "rweeks";
+}
+
+// Copies the rows of the source's table `name` into the target's `table`: the columns both
+// have, converted; a column the source lacks as the upgrades would fill it. Sets in `missing`
+// the positions of the columns the source lacks.
+qk::Status copyRows(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, const Table& table,
+    std::vector<bool>& missing)
+{
+    missing.assign(table.columns.size(), false);
     auto columns = source.select("select name from pragma_table_info(?1)", 1, { name });
     if (!columns)
         return refused("的表 " + name + " 无法读取");
@@ -214,6 +229,7 @@ qk::Status copyRows(SQLiteDatabase& source, const std::string& name, SQLiteDatab
             = std::ranges::find_if(columns.value(), [&](const auto& row) { return sameName(row[0], column.name); });
         if (!values.empty())
             values += ',';
+        missing[std::size_t(&column - table.columns.data())] = found == columns.value().end();
         if (found != columns.value().end()) {
             select += (select.empty() ? "" : ",") + quoted((*found)[0]);
             taken.emplace_back(static_cast<int>(taken.size()), column.kind);
@@ -224,6 +240,8 @@ qk::Status copyRows(SQLiteDatabase& source, const std::string& name, SQLiteDatab
             values += "?" + std::to_string(*createtime);
         } else if (table.name == UserDatabaseTables::kBmemo.name && column.name == "lastTimeSet") {
             values += "0";
+        } else if (memoText(table, column)) {
+            values += "''";
         } else {
             values += "NULL";
         }
@@ -285,7 +303,126 @@ qk::Status copySequences(SQLiteDatabase& source, SQLiteDatabase& target)
     return qk::Done {};
 }
 
-qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target)
+// A number of a bmemo row as copied: an integer, the digits of a festival row's "…l" time, or none.
+std::optional<std::int64_t> storedNumber(sqlite3_stmt* row, int column)
+{
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(row, column);
+    case SQLITE_TEXT: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        std::string value(text ? text : "");
+        if (!value.empty() && value.back() == 'l')
+            value.pop_back();
+        return wholeNumber(value);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The number columns of every bmemo row `each` is given, after the first `skipped` columns.
+qk::Status eachMemo(SQLiteDatabase& database, const std::string& sql, int skipped,
+    const std::function<void(sqlite3_stmt*, RestoredMemoRows::Numbers&)>& each)
+{
+    return database.eachRow(sql, {}, [&](sqlite3_stmt* row) {
+        RestoredMemoRows::Numbers numbers;
+        for (int column = 0; column < BmemoColumn::Count; ++column) {
+            if (UserDatabaseTables::kMemoColumns[column].kind != Kind::Text)
+                numbers[std::size_t(column)] = storedNumber(row, column + skipped);
+        }
+        each(row, numbers);
+    });
+}
+
+// The festival rows the program ships, read from its seed when first asked for.
+RestoredMemoRows::ShippedFestival shippedFestivals()
+{
+    using Rows = std::map<std::int64_t, RestoredMemoRows::Numbers>;
+    auto rows = std::make_shared<std::optional<Rows>>();
+    return [rows](std::int64_t createtime) -> const RestoredMemoRows::Numbers* {
+        if (!*rows) {
+            rows->emplace();
+            std::string seed = qk::Sandbox::pathForResource("vazodezad", "db");
+            auto opened = seed.empty() ? nullptr : SQLiteDatabase::open(seed, SQLiteDatabase::Access::ReadOnly);
+            auto columns = opened ? opened->select("select name from pragma_table_info('bmemo')", 1)
+                                  : qk::Result<SQLiteDatabase::Rows>(qk::Error {});
+            if (columns) {
+                // The seed may lack the columns the upgrades add.
+                std::string select;
+                for (auto name : BmemoColumn::names) {
+                    bool there
+                        = std::ranges::any_of(columns.value(), [&](const auto& c) { return sameName(c[0], name); });
+                    select += (select.empty() ? "" : ",") + (there ? quoted(name) : std::string("NULL"));
+                }
+                auto read = eachMemo(*opened, "select " + select + " from bmemo where memo_type=5", 0,
+                    [&](sqlite3_stmt*, RestoredMemoRows::Numbers& numbers) {
+                        if (numbers[BmemoColumn::createtime])
+                            (**rows)[*numbers[BmemoColumn::createtime]] = numbers;
+                    });
+                if (!read)
+                    (*rows)->clear();
+            }
+        }
+        auto found = (*rows)->find(createtime);
+        return found == (*rows)->end() ? nullptr : &found->second;
+    };
+}
+
+// Brings the copied memo rows to where the program looks for them (RestoredMemoRows), in the
+// rebuild's transaction: the columns the backup lacks filled, dates mended, rows that could show
+// nowhere left out.
+qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, Rebuilt& rebuilt)
+{
+    namespace C = BmemoColumn;
+    RestoredMemoRows::Missing missing;
+    for (std::size_t i = 0; i < lacking.size() && i < missing.size(); ++i)
+        missing[i] = lacking[i];
+    auto festivals = shippedFestivals();
+    struct Change {
+        std::int64_t rowid;
+        bool leftOut;
+        std::vector<std::pair<int, std::optional<std::int64_t>>> values;
+    };
+    std::vector<Change> changes;
+    auto read = eachMemo(target, "select rowid, " + BmemoColumn::list() + " from bmemo", 1,
+        [&](sqlite3_stmt* row, RestoredMemoRows::Numbers& numbers) {
+            const RestoredMemoRows::Numbers copied = numbers;
+            auto outcome = RestoredMemoRows::mend(numbers, missing, festivals);
+            Change change { sqlite3_column_int64(row, 0), outcome == RestoredMemoRows::Outcome::LeftOut, {} };
+            for (int column = 0; column < C::Count; ++column) {
+                if (numbers[std::size_t(column)] != copied[std::size_t(column)])
+                    change.values.emplace_back(column, numbers[std::size_t(column)]);
+            }
+            if (outcome == RestoredMemoRows::Outcome::Mended)
+                ++rebuilt.mended;
+            if (change.leftOut)
+                ++rebuilt.leftOut;
+            if (change.leftOut || !change.values.empty())
+                changes.push_back(std::move(change));
+        });
+    if (!read)
+        return read.error();
+    for (const auto& change : changes) {
+        if (change.leftOut) {
+            if (auto removed = target.execute("delete from bmemo where rowid=?1", { change.rowid }); !removed)
+                return removed.error();
+            continue;
+        }
+        std::string sql = "update bmemo set ";
+        SQLiteDatabase::Values parameters { change.rowid };
+        for (const auto& [column, value] : change.values) {
+            sql += (parameters.size() > 1 ? ",[" : "[") + std::string(BmemoColumn::names[std::size_t(column)]) + "]=?"
+                + std::to_string(parameters.size() + 1);
+            parameters.push_back(value ? SQLiteDatabase::Value(*value) : SQLiteDatabase::Value(nullptr));
+        }
+        if (auto updated = target.execute(sql + " where rowid=?1", parameters); !updated)
+            return updated.error();
+    }
+    return qk::Done {};
+}
+
+qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target, Rebuilt& rebuilt)
 {
     for (const auto& table : UserDatabaseTables::kTables) {
         auto name = sourceTable(source, table.name);
@@ -296,8 +433,13 @@ qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target)
         if (auto created = target.execute(UserDatabaseTables::createStatement(table)); !created)
             return created.error();
         if (name) {
-            if (auto copied = copyRows(source, *name, target, table); !copied)
+            std::vector<bool> missing;
+            if (auto copied = copyRows(source, *name, target, table, missing); !copied)
                 return copied;
+            if (table.name == UserDatabaseTables::kBmemo.name) {
+                if (auto mended = mendMemos(target, missing, rebuilt); !mended)
+                    return mended;
+            }
         }
     }
     for (const auto& index : UserDatabaseTables::kIndexes) {
@@ -352,7 +494,7 @@ void tolerateUnknownCollations(SQLiteDatabase& database)
     sqlite3_collation_needed(database.handle(), nullptr, supplyCollation);
 }
 
-qk::Status rebuild(const std::string& from, const std::string& to)
+qk::Result<Rebuilt> rebuild(const std::string& from, const std::string& to)
 {
     auto source = SQLiteDatabase::open(from, SQLiteDatabase::Access::ReadOnly);
     if (!source)
@@ -366,15 +508,18 @@ qk::Status rebuild(const std::string& from, const std::string& to)
     auto target = SQLiteDatabase::open(to, SQLiteDatabase::Access::Create);
     if (!target)
         return qk::Error { "cannot create " + to };
+    Rebuilt rebuilt;
     qk::Status outcome = target->execute("BEGIN");
     if (outcome)
-        outcome = fill(*source, *target);
+        outcome = fill(*source, *target, rebuilt);
     if (outcome)
         outcome = target->execute("COMMIT");
     target.reset();
-    if (!outcome)
+    if (!outcome) {
         removeTarget();
-    return outcome;
+        return qk::Error { outcome.error() };
+    }
+    return rebuilt;
 }
 
 } // namespace UserDatabaseSchema

@@ -28,11 +28,18 @@ qk::Status admit(SQLiteDatabase& database);
 // as bytes, so that the integrity check and the copy of its rows can run.
 void tolerateUnknownCollations(SQLiteDatabase& database);
 
+// What a rebuild did to memos that would not have shown as they were.
+struct Rebuilt {
+    int mended = 0; // whose date or time was no date and was set again from the other
+    int leftOut = 0; // with neither a date nor a time: not copied
+};
+
 // Writes a new database at `to` (replacing any file there) with the program's tables and indexes,
 // holding the rows of `from`: the known columns of the known tables, missing columns filled as the
-// upgrades fill them. A value of the wrong type is converted where that loses nothing (a number
-// written as text, a whole real); otherwise, or when rows break the program's keys, nothing is
-// written and the error says why, for the user.
-qk::Status rebuild(const std::string& from, const std::string& to);
+// upgrades fill them, and in bmemo as a new memo has them (RestoredMemoRows), its dates mended.
+// A value of the wrong type is converted where that loses nothing (a number written as text, a
+// whole real); otherwise, or when rows break the program's keys, nothing is written and the
+// error says why, for the user.
+qk::Result<Rebuilt> rebuild(const std::string& from, const std::string& to);
 
 } // namespace UserDatabaseSchema

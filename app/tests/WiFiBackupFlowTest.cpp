@@ -5,8 +5,12 @@
 #include "MainScreenStage.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "memo/SearchResults.h"
+#include "memo/SearchViewController.h"
+#include "notes/NotesMonthGroups.h"
+#include "notes/QKVaRirViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
 #include "platform/net/ServiceURLs.h"
@@ -22,6 +26,7 @@
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/UserDatabaseTables.h"
 
+#include "platform/foundation/Clock.h"
 #include "testing/FolderContents.h"
 #include "testing/RunSql.h"
 #include "testing/VirtualClock.h"
@@ -32,6 +37,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -262,7 +268,10 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
 
     struct Case {
         std::string file, sentName;
-    } cases[] = { { picture, "photo.png" }, { truncated, "quillfen_data.zip" }, { climbing, "backup.zip" } };
+        const char* said; // the reason, after the failure caption
+    } cases[] = { { picture, "photo.png", "上传的文件不是 zip 压缩包，不是本程序的备份。" },
+        { truncated, "quillfen_data.zip", "上传的压缩包不完整或已损坏，请重新上传。" },
+        { climbing, "backup.zip", "压缩包中的文件名“../escaped.txt”指向备份以外的地方，这不是本程序的备份。" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentName);
         stage.openWiFiPage(2);
@@ -272,7 +281,7 @@ TEST(WiFiBackupFlow, APictureATruncatedZipAndAClimbingZipChangeNothing)
         EXPECT_EQ(upload(stage, c.file, c.sentName).status, 409);
         // The refused restore left Documents as it was (leaving then runs the page's repair).
         EXPECT_EQ(folderContents(documents), before);
-        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED"));
+        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n" + c.said);
         EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::home(), "escaped.txt")));
         EXPECT_TRUE(leftovers().empty());
     }
@@ -399,6 +408,262 @@ TEST(WiFiBackupFlow, OfTwoUploadsAtOnceOneIsRestoredAndTheOtherIsToldSo)
     EXPECT_NE(answers[1].body.find("正在还原另一个"), std::string::npos) << answers[1].body;
     EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
     EXPECT_TRUE(leftovers().empty());
+}
+
+// Memos this program saved, dated before the stage's 23 May 2026, as an older version kept them.
+struct OlderMemo {
+    std::int64_t createSecond;
+    int month, day, hour;
+    std::string title;
+};
+const OlderMemo kOlderMemos[] = {
+    { 1779000000, 5, 17, 9, "带伞" },
+    { 1777000000, 5, 8, 8, "体检" },
+    { 1775000000, 4, 2, 14, "周会" },
+    { 1776000000, 4, 20, 7, "丢失" },
+};
+
+// The user database with kOlderMemos saved in it, copied aside; the live one keeps none of them.
+std::string databaseWithOlderMemos()
+{
+    for (const auto& older : kOlderMemos) {
+        MemoInput memo;
+        memo.createSecond = older.createSecond;
+        memo.start = memo.end = memo.savedAt = qk::dateFrom(2026, older.month, older.day, older.hour, 0);
+        memo.title = older.title;
+        EXPECT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+    }
+    QKGlobal::CloseDataBase();
+    std::string database = qk::files::join(qk::Sandbox::tmp(), "older.db");
+    EXPECT_TRUE(qk::files::copy(QKGlobal::UserDatabasePath(), database));
+    for (const auto& older : kOlderMemos)
+        EXPECT_TRUE(BmemoStore::remove(older.createSecond).saved());
+    return database;
+}
+
+// How an older version's file differs: no column country, or the first nine columns only. In both,
+// 丢失 has lost its time and 体检 (where there is a month column) has the month 13.
+struct OlderShape {
+    const char* name;
+    const char* sql;
+    const char* mended; // what the alert says of it; empty for nothing
+};
+const OlderShape kOlderShapes[] = {
+    { "without country",
+        "ALTER TABLE bmemo DROP COLUMN country; UPDATE bmemo SET smonth=12 WHERE createtime=1777000000000; "
+        "UPDATE bmemo SET time=NULL, smonth=12 WHERE createtime=1776000000000;",
+        "有 1 条记事的日期或时间无效，已按另一项改正。" },
+    { "nine columns",
+        "CREATE TABLE old (createtime long PRIMARY KEY,[time] long,[memo_type] integer,[title] varchar,"
+        "[content] varchar,[icon] varchar,[file] varchar,[pictures] varchar,[records] varchar); "
+        "INSERT INTO old SELECT createtime,time,memo_type,title,content,icon,file,pictures,records FROM bmemo; "
+        "DROP TABLE bmemo; ALTER TABLE old RENAME TO bmemo; UPDATE bmemo SET time=NULL WHERE createtime=1776000000000;",
+        "" },
+};
+constexpr const char* kLeftOut = "有 1 条记事的日期和时间都无效，无法显示，没有还原。";
+
+std::string olderBackup(const std::string& database, const OlderShape& shape)
+{
+    std::string older = qk::files::join(qk::Sandbox::tmp(), "shaped.db");
+    qk::files::remove(older);
+    EXPECT_TRUE(qk::files::copy(database, older));
+    qk::testing::runSql(older, shape.sql);
+    return ziptest::makeZip({ { "vazodezad.db", *qk::files::read(older) } }, false, "older.zip");
+}
+
+// The 记事 list as it shows: each month's header, then its titles.
+std::vector<std::string> notesShown(const QKVaRirViewController& list, std::int64_t now)
+{
+    std::vector<std::string> shown;
+    for (const auto& group : list.bmemoArray()) {
+        shown.push_back("[" + NotesMonthGroups::headerText(group.front(), now) + "]");
+        for (const auto& note : group)
+            shown.push_back(note.row.title);
+    }
+    return shown;
+}
+
+// An older version's backup, without the column country or with nine columns, restored: every memo
+// it reports restored shows in the 记事 list under its month, on its day of the grid and in the
+// search, and the next memo saved goes in beside them. It used to say 数据已经还原 and show none.
+TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
+{
+    WiFiStage stage;
+    registerMemoBook();
+    registerNotesPages();
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
+    std::string database = databaseWithOlderMemos();
+    auto& grid = *stage.root().tdCalendarView;
+    std::int64_t now = std::int64_t(qk::now().time_since_epoch().count());
+    std::int64_t saved = 1779200000;
+    for (const auto& shape : kOlderShapes) {
+        SCOPED_TRACE(shape.name);
+        stage.openWiFiPage(2);
+        EXPECT_EQ(upload(stage, olderBackup(database, shape), "older.zip").status, 200);
+        std::string message = stage.answerAlert();
+        EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"), 0), 0u) << message;
+        EXPECT_EQ(message.find(shape.mended) != std::string::npos, true) << message;
+        EXPECT_NE(message.find(kLeftOut), std::string::npos) << message;
+        stage.app->navigation->popToRootViewController(qk::Animated::No);
+        stage.harness->advance(1);
+
+        // On their days of the grid (May 2026).
+        EXPECT_TRUE(grid.model().cell(17)->memoDot);
+        EXPECT_TRUE(grid.model().cell(8)->memoDot);
+
+        // The 记事 list, from the memo button's list.
+        ASSERT_TRUE(stage.harness->tap("btnruredur"));
+        stage.harness->advance(1);
+        ASSERT_TRUE(stage.harness->tap("OpenTixing"));
+        stage.harness->advance(1);
+        auto* notes = dynamic_cast<QKVaRirViewController*>(stage.app->navigation->topViewController());
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(
+            notesShown(*notes, now), (std::vector<std::string> { "[本月]", "带伞", "体检", "[2026年4月]", "周会" }));
+
+        // 搜索 finds each of them.
+        ASSERT_TRUE(stage.harness->tap("searchAction"));
+        stage.harness->advance(1);
+        auto* search = dynamic_cast<SearchViewController*>(stage.app->navigation->topViewController());
+        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(stage.harness->tap("txtFieldView"));
+        for (const char* title : { "带伞", "体检", "周会" }) {
+            SCOPED_TRACE(title);
+            for (int typed = 0; typed < 2; ++typed)
+                stage.harness->press(qk::Key::Backspace);
+            stage.harness->type(title);
+            stage.harness->advance(1);
+            ASSERT_EQ(search->txtArray().size(), 1u);
+            EXPECT_EQ(search->txtArray()[0]->title, title);
+        }
+        stage.app->navigation->popToRootViewController(qk::Animated::No);
+        stage.harness->advance(1);
+
+        // A memo saved after the restore is stored, and found with the restored ones.
+        MemoInput memo = umbrellaOn17May();
+        memo.createSecond = ++saved;
+        memo.content = "还原之后写的";
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+        EXPECT_EQ(SearchResults::find("带伞", now).size(), 2u);
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+// The restore's alert on the smallest and the largest screen, in both scripts: an older backup
+// restored with what it mended and left out, and a zip bomb refused with what was found.
+TEST(WiFiBackupFlow, TheRestoresMessagesOnBothScreensInBothScripts)
+{
+    for (auto [device, size] :
+        { std::pair { qk::DeviceClass::Phone35, "320x480" }, std::pair { qk::DeviceClass::Phone55, "414x736" } }) {
+        for (int script : { 0, 1 }) {
+            SCOPED_TRACE(std::string(size) + (script ? " traditional" : " simplified"));
+            WiFiStage stage(device);
+            QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+            ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+            QKGlobal::ShowTextsInScript();
+            ASSERT_TRUE(stage.launch());
+            stage.harness->advance(10);
+            std::string older = olderBackup(databaseWithOlderMemos(), kOlderShapes[0]);
+            std::string bomb = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(QKGlobal::UserDatabasePath()) },
+                                                    { "zeros.bin", std::string(std::size_t(40) << 20, '\0') } },
+                false, "bomb.zip");
+            std::string name = std::string(size) + (script ? "-ft" : "");
+            for (auto [archive, shot] : { std::pair { older, "restored" }, std::pair { bomb, "refused" } }) {
+                stage.openWiFiPage(2);
+                EXPECT_EQ(upload(stage, archive, std::string(shot) + ".zip").status, 200);
+                ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
+                stage.harness->saveScreenshot("wifi-" + std::string(shot) + "-alert-" + name);
+                stage.answerAlert();
+            }
+        }
+    }
+}
+
+// The files of a backup taken while a save was half-way: the database with its rollback journal,
+// or with a write-ahead log whose writes were not yet in the database.
+std::vector<std::pair<std::string, std::string>> takenMidSave(const std::string& database, bool wal)
+{
+    std::string copy = qk::files::join(qk::Sandbox::tmp(), "mid-save.db");
+    for (const char* suffix : { "", "-journal", "-wal", "-shm" })
+        qk::files::remove(copy + suffix);
+    EXPECT_TRUE(qk::files::copy(database, copy));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    std::string sql = wal ? "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                            "insert into bmemo(createtime,time,memo_type,title,content) "
+                            "values(1779100000000,1779100000000,0,'半途',hex(randomblob(200000)));"
+                          : "PRAGMA cache_size=1; BEGIN; update bmemo set content=hex(randomblob(3000));";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    std::vector<std::pair<std::string, std::string>> files { { "vazodezad.db", *qk::files::read(copy) } };
+    std::string sidecar = wal ? "-wal" : "-journal";
+    files.emplace_back("vazodezad.db" + sidecar, qk::files::read(copy + sidecar).value_or(""));
+    EXPECT_GT(files.back().second.size(), 0u);
+    sqlite3_close_v2(db);
+    return files;
+}
+
+// Each refused backup says what was found, in a user's words, and changes nothing; a memo table
+// spelt in capitals is the memo table (SQLite's names heed no case) and comes in. They used to be
+// "不是完整的备份" (a zip bomb, a memo of 100 MB of one character), "没有记事表" and "已损坏" (a
+// backup taken half-way through a save).
+TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(10); // the main screen's own upgrades are done
+    std::string documents = qk::Sandbox::documents();
+    QKGlobal::CloseDataBase();
+    std::string current = qk::files::join(qk::Sandbox::tmp(), "current.db");
+    ASSERT_TRUE(qk::files::copy(QKGlobal::UserDatabasePath(), current));
+    std::string database = *qk::files::read(current);
+    std::string hugeMemo = qk::files::join(qk::Sandbox::tmp(), "huge.db");
+    ASSERT_TRUE(qk::files::copy(current, hugeMemo));
+    qk::testing::runSql(hugeMemo,
+        "insert into bmemo(createtime,time,memo_type,title,content) values(1779000000000,1779000000000,0,'长',"
+        "replace(hex(zeroblob(50000000)),'0','a'))");
+    std::string capitals = qk::files::join(qk::Sandbox::tmp(), "capitals.db");
+    ASSERT_TRUE(qk::files::copy(current, capitals));
+    qk::testing::runSql(capitals,
+        "insert into bmemo(createtime,time,memo_type,title) values(1779000000000,1779000000000,0,'大写表里的'); "
+        "ALTER TABLE bmemo RENAME TO memos; ALTER TABLE memos RENAME TO BMEMO;");
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string said; // after the failure caption; empty: restored
+        std::vector<std::vector<std::string>> memos = {}; // restored
+    } cases[] = {
+        { "a zip bomb", { { "vazodezad.db", database }, { "zeros.bin", std::string(std::size_t(40) << 20, '\0') } },
+            "压缩包中的 zeros.bin 解压后太大：有 40 MB，压缩后却只有 " },
+        { "a memo of 100 MB of one character", { { "vazodezad.db", *qk::files::read(hugeMemo) } },
+            "压缩包中的 vazodezad.db 解压后太大：有 " },
+        { "a rollback journal", takenMidSave(current, false),
+            "备份是在记事正在保存时做的：数据库旁有一次没有写完的保存（vazodezad.db-journal），备份不完整，不能还原。"
+            "请在手机上重新备份。" },
+        // Its writes are whole, only not yet copied into the database: they come in with it.
+        { "a write-ahead log", takenMidSave(current, true), "", { { "半途" } } },
+        { "a memo table spelt BMEMO", { { "vazodezad.db", *qk::files::read(capitals) } }, "", { { "大写表里的" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string archive = ziptest::makeZip(c.files, false, "case.zip");
+        stage.openWiFiPage(2);
+        Files before = folderContents(documents);
+        EXPECT_EQ(upload(stage, archive, "case.zip").status, 200);
+        std::string message = stage.answerAlert();
+        if (c.said.empty()) {
+            EXPECT_EQ(message, QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
+            EXPECT_EQ(memoTitles(), c.memos);
+        } else {
+            EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n", 0), 0u)
+                << message;
+            EXPECT_NE(message.find(c.said), std::string::npos) << message;
+            EXPECT_EQ(message.find("不是完整的备份"), std::string::npos) << message;
+            EXPECT_EQ(folderContents(documents), before);
+        }
+        EXPECT_TRUE(leftovers().empty());
+    }
 }
 
 // The process's peak resident memory in bytes, from when it was last reset.

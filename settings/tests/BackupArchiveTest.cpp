@@ -288,7 +288,8 @@ TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
     ASSERT_TRUE(qk::files::createDirectories(folder));
     auto result = BackupArchive::extract(zip, folder, limits);
     ASSERT_FALSE(result);
-    EXPECT_NE(result.error().message.find("damaged"), std::string::npos);
+    EXPECT_EQ(result.error().message, "压缩包中的 a.txt 已损坏，请重新上传。");
+    EXPECT_EQ(result.error().code, BackupArchive::kRefused);
     EXPECT_TRUE(qk::files::listDeep(folder).empty());
 }
 
@@ -320,9 +321,9 @@ TEST_F(BackupArchiveTest, AZipBombIsRefusedOnWhatItDeclaresBeforeInflating)
         const char* said; // empty: accepted
     } cases[] = {
         { "more bytes than allowed", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "big.zip"),
-            { .maxBytes = 1 << 20 }, "declares more than 1048576 unpacked bytes" },
+            { .maxBytes = 1 << 20 }, "压缩包解压后太大（超过 1 MB），手机上放不下，不能还原。" },
         { "packed too tight", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "tight.zip"),
-            { .ratioFrom = 1 << 20 }, "declares 3145728 bytes packed into" },
+            { .ratioFrom = 1 << 20 }, "压缩包中的 zeros.bin 解压后太大：有 3 MB，压缩后却只有 3 KB。" },
         { "texts pack far less", makeZip({ { "ok.txt", "fine" }, { "text.txt", text } }, false, "text.zip"),
             { .ratioFrom = 1 << 20 }, "" },
         { "a lying directory", lying, { .maxBytes = 1 << 20 }, "zeros.bin" },
@@ -339,6 +340,7 @@ TEST_F(BackupArchiveTest, AZipBombIsRefusedOnWhatItDeclaresBeforeInflating)
         }
         ASSERT_FALSE(result);
         EXPECT_NE(result.error().message.find(c.said), std::string::npos) << result.error().message;
+        EXPECT_EQ(result.error().code, BackupArchive::kRefused);
         EXPECT_TRUE(qk::files::listDeep(folder).empty());
     }
 }

@@ -200,12 +200,15 @@ TEST_F(DocumentsRestoreTest, ABackupDatabaseWithObjectsThisProgramNeverMakesIsRe
     EXPECT_EQ(memos().size(), memosBefore.size() + 1);
 }
 
-// Tables and indexes the program makes, in the shapes older versions left, come in.
+// Tables and indexes the program makes, in the shapes older versions left, come in; the memo
+// table too when its name is spelt in capitals, which SQLite takes for the same name.
 TEST_F(DocumentsRestoreTest, ABackupDatabaseWithTheProgramsOwnTablesAndIndexesComesIn)
 {
     auto work = unpackedBackup();
     std::string database = qk::files::join(work.unpacked, "vazodezad.db");
     fixture::execute(database, "create index bmemo_cycle_time on bmemo(cycle, time)");
+    fixture::execute(database, "ALTER TABLE bmemo RENAME TO memos");
+    fixture::execute(database, "ALTER TABLE memos RENAME TO BMEMO");
     fixture::execute(database,
         "CREATE TABLE ShengChenTable (ID integer NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE,Name text,Year "
         "integer,Month integer,Day integer,Hour integer,HourString text,GNFlag integer)");
@@ -217,6 +220,8 @@ TEST_F(DocumentsRestoreTest, ABackupDatabaseWithTheProgramsOwnTablesAndIndexesCo
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select Name from ShengChenTable"),
         (std::vector<std::vector<std::string>> { { "甲" } }));
+    EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select title from bmemo where memo_type=0"),
+        (std::vector<std::vector<std::string>> { { "旧的" } }));
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with)
@@ -316,8 +321,9 @@ TEST_F(DocumentsRestoreTest, ABackupsMemoTableBringsItsRowsButNoneOfItsRules)
 }
 
 // Older backups keep coming in, some with values of the wrong type: what converts without loss is
-// converted, and the columns the backup lacks are filled as the upgrades fill them; what does not
-// convert refuses the backup with the reason, and nothing changes.
+// converted, and the columns the backup lacks are filled as the upgrades fill them (an empty start
+// day from the memo's time); what does not convert refuses the backup with the reason, and
+// nothing changes.
 TEST_F(DocumentsRestoreTest, ValuesOfTheWrongTypeAreConvertedOrRefusedWithTheReason)
 {
     auto memosBefore = fixture::query(QKGlobal::UserDatabasePath(), "select createtime, title from bmemo");
@@ -329,7 +335,7 @@ TEST_F(DocumentsRestoreTest, ValuesOfTheWrongTypeAreConvertedOrRefusedWithTheRea
         { "'1400000000000', 1400000000000.0, '0', 123, 4.0, ' 2014 '",
             { "1400000000000", "integer", "1400000000000", "0", "123", "text", "4", "2014", "1400000000000", "0" } },
         { "1400000000000, '510508800000l', 0, x'e697a7e79a84', 0, ''",
-            { "1400000000000", "integer", "510508800000l", "0", "旧的", "text", "0", "NULL", "1400000000000", "0" } },
+            { "1400000000000", "integer", "510508800000l", "0", "旧的", "text", "0", "1986", "1400000000000", "0" } },
         { "1400000000000, 1400000000000, 0, '旧的', 'yearly', 2014", {}, "列 cycle 有无法转换的值“yearly”" },
         { "1400000000000, 1400000000000, 0.5, '旧的', 0, 2014", {}, "列 memo_type" },
         { "1400000000000, x'00', 0, '旧的', 0, 2014", {}, "列 time 有无法转换的值（二进制数据）" },

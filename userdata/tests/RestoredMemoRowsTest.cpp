@@ -1,0 +1,223 @@
+#include "userdata/RestoredMemoRows.h"
+#include "userdata/UserDatabaseSchema.h"
+
+#include "platform/foundation/Sandbox.h"
+#include "testing/RunSql.h"
+#include "testing/SandboxTest.h"
+#include "userdata/BmemoRow.h"
+#include "userdata/UserDatabaseTables.h"
+#include "userdata/tests/UserDatabaseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+namespace C = BmemoColumn;
+using Rows = std::vector<std::vector<std::string>>;
+
+// A memo as the editor saves it, with or without a reminder.
+BmemoRow editorMemo(std::int64_t createSecond, int y, int m, int d, const std::string& title,
+    ReminderOffset reminder = ReminderOffset::None)
+{
+    MemoInput input;
+    input.createSecond = createSecond;
+    input.start = input.end = qk::dateFrom(y, m, d, 9, 30);
+    input.reminder = reminder;
+    input.title = title;
+    input.content = "内容 " + title;
+    input.savedAt = input.start;
+    return BmemoRow::derive(input);
+}
+
+// The columns of bmemo but those named, in their order.
+std::vector<std::string> columnsBut(const std::set<std::string>& left)
+{
+    std::vector<std::string> kept;
+    for (auto name : C::names)
+        if (!left.count(std::string(name)))
+            kept.emplace_back(name);
+    return kept;
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "[" : ",[") + name + "]";
+    return text;
+}
+
+// A backup's database whose bmemo has just `columns`, holding `rows` (each the values of all 37
+// columns as the program stores them, of which the table keeps its own).
+std::string olderBackup(const std::vector<std::string>& columns, const std::vector<BmemoRow>& rows)
+{
+    std::string path = qk::files::join(qk::Sandbox::tmp(), "older.db");
+    qk::files::remove(path);
+    std::string create = "CREATE TABLE bmemo (";
+    for (const auto& name : columns) {
+        auto column
+            = std::ranges::find_if(UserDatabaseTables::kMemoColumns, [&](const auto& c) { return c.name == name; });
+        create += (name == columns.front() ? "[" : ",[") + name + "] " + std::string(column->type)
+            + (name == "createtime" ? " PRIMARY KEY" : "");
+    }
+    qk::testing::runSql(path, create + "); " + UserDatabaseTables::createStatement(UserDatabaseTables::kFile));
+    for (const auto& row : rows) {
+        auto values = row.parameters();
+        QKGlobal::SqlParameters kept;
+        std::string marks;
+        for (const auto& name : columns) {
+            auto at = std::ranges::find(C::names, name) - C::names.begin();
+            kept.push_back(values[std::size_t(at)]);
+            marks += (marks.empty() ? "?" : ",?") + std::to_string(kept.size());
+        }
+        fixture::execute(path, "insert into bmemo(" + joined(columns) + ") values(" + marks + ")", kept);
+    }
+    return path;
+}
+
+std::vector<BmemoRow> restoredMemos(const std::string& database)
+{
+    std::vector<BmemoRow> found;
+    for (const auto& columns : fixture::query(database, "select " + C::list() + " from bmemo order by createtime"))
+        found.push_back(BmemoRow::fromColumns(columns).value_or(BmemoRow {}));
+    return found;
+}
+
+class RestoredMemoRowsTest : public qk::SandboxTest {
+protected:
+    std::string rebuilt = qk::files::join(qk::Sandbox::tmp(), "rebuilt.db");
+};
+
+// An older table lacks columns every memo query asks for: restored, its rows read exactly as the
+// same memos saved by this program's editor, so the notes list, the grid and the search (which
+// all ask country=0 and a cycle) find them. The columns a new memo's save does not give keep the
+// rules of the upgrades (modifytime = createtime, lastTimeSet 0).
+TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> columns;
+    } cases[] = {
+        { "without country", columnsBut({ "country" }) },
+        { "without country and the upgrades' columns", columnsBut({ "country", "modifytime", "lastTimeSet" }) },
+        { "nine columns",
+            { "createtime", "time", "memo_type", "title", "content", "icon", "file", "pictures", "records" } },
+    };
+    std::vector<BmemoRow> memos { editorMemo(1400000000, 2014, 5, 13, "旧的"),
+        editorMemo(1700000000, 2023, 11, 14, "提醒", ReminderOffset::Minutes30),
+        editorMemo(1710000000, 2024, 2, 29, "闰日") };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool reminders = std::ranges::find(c.columns, "remind_type") != c.columns.end();
+        auto built = UserDatabaseSchema::rebuild(olderBackup(c.columns, memos), rebuilt);
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_EQ(built->mended, 0);
+        EXPECT_EQ(built->leftOut, 0);
+        auto restored = restoredMemos(rebuilt);
+        ASSERT_EQ(restored.size(), memos.size());
+        for (std::size_t i = 0; i < memos.size(); ++i) {
+            BmemoRow expected = memos[i];
+            // A table without the reminder's columns kept no reminder.
+            if (!reminders)
+                expected = editorMemo(expected.createSecond, expected.start.year, expected.start.month,
+                    expected.start.day, expected.title);
+            if (std::ranges::find(c.columns, "modifytime") == c.columns.end())
+                expected.modifySecond = expected.createSecond * 1000;
+            EXPECT_EQ(restored[i], expected) << expected.title;
+        }
+        EXPECT_EQ(fixture::query(rebuilt, "select count(*) from bmemo where country=0 and cycle=0 and memo_type<2"),
+            (Rows { { "3" } }));
+    }
+}
+
+// Dates that are no dates: the one the memo's time gives instead, or the time the date gives; a
+// memo with neither is left out, and the rebuild counts both.
+TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
+{
+    auto once = editorMemo(1779000000, 2026, 5, 17, "带伞");
+    std::vector<std::string> shown { "2026", "4", "17", std::to_string(once.startSecond * 1000),
+        std::to_string(once.lunarStart.month), std::to_string(once.lunarStart.day) };
+    auto atMidnight = shown;
+    atMidnight[3] = std::to_string(std::int64_t(qk::dateFrom(2026, 5, 17).timeIntervalSince1970()) * 1000);
+    struct Case {
+        const char* name;
+        const char* set; // on the backup's row
+        Rows restored; // syear, smonth, sdate, time, nmonth, ndate; empty when left out
+        int mended, leftOut;
+    } cases[] = {
+        { "a thirteenth month", "smonth=12", { shown }, 1, 0 },
+        { "the 31st of February", "smonth=1, sdate=31", { shown }, 1, 0 },
+        { "a lunar month 14", "nmonth=14", { shown }, 1, 0 },
+        { "a reminder on day 0", "rsdate=0", { shown }, 1, 0 },
+        { "no time", "time=-99999999999999999", { atMidnight }, 1, 0 },
+        { "no date yet", "syear=NULL, smonth=NULL, sdate=NULL", { shown }, 0, 0 },
+        { "neither", "time=NULL, smonth=12", {}, 0, 1 },
+        { "a time past any calendar", "time=9000000000000000000, syear=NULL", {}, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string backup = olderBackup(columnsBut({}), { once });
+        qk::testing::runSql(backup, std::string("update bmemo set ") + c.set);
+        auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_EQ(built->mended, c.mended);
+        EXPECT_EQ(built->leftOut, c.leftOut);
+        EXPECT_EQ(fixture::query(rebuilt, "select syear, smonth, sdate, time, nmonth, ndate from bmemo"), c.restored);
+    }
+}
+
+// What the row copy hands over: missing country, cycle and date columns of a user's memo are
+// filled; a festival row takes what it lacks from the program's own row, and a memo in seconds
+// (an old version's, fixed to milliseconds after the restore) gets its time in seconds.
+TEST(RestoredMemoRows, TheRowCopyFillsAMemoAndAFestivalRowEachAsTheProgramWould)
+{
+    RestoredMemoRows::Missing nine;
+    for (int column = C::phone_num; column < C::Count; ++column)
+        nine.set(std::size_t(column));
+    RestoredMemoRows::Numbers shippedRow {};
+    shippedRow[C::createtime] = 695;
+    shippedRow[C::memo_type] = 5;
+    shippedRow[C::smonth] = 2;
+    shippedRow[C::sdate] = 7;
+    shippedRow[C::cycle] = 4;
+    shippedRow[C::country] = 1;
+    auto shipped = [&](std::int64_t createtime) { return createtime == 695 ? &shippedRow : nullptr; };
+
+    RestoredMemoRows::Numbers festival {};
+    festival[C::createtime] = 695;
+    festival[C::time] = 510508800000;
+    festival[C::memo_type] = 5;
+    EXPECT_EQ(RestoredMemoRows::mend(festival, nine, shipped), RestoredMemoRows::Outcome::Kept);
+    EXPECT_EQ(festival[C::country], 1);
+    EXPECT_EQ(festival[C::smonth], 2);
+    EXPECT_EQ(festival[C::time], 510508800000); // its own, not the shipped row's
+    RestoredMemoRows::Numbers unknown = festival;
+    unknown[C::createtime] = 696;
+    unknown[C::country] = std::nullopt;
+    RestoredMemoRows::mend(unknown, nine, shipped);
+    EXPECT_EQ(unknown[C::country], std::nullopt); // no guess: it stays out of the user's memos
+
+    RestoredMemoRows::Numbers seconds {};
+    seconds[C::createtime] = 1400000000;
+    seconds[C::time] = std::nullopt;
+    seconds[C::memo_type] = 0;
+    seconds[C::syear] = 2014;
+    seconds[C::smonth] = 4;
+    seconds[C::sdate] = 13;
+    RestoredMemoRows::Missing noTime = nine;
+    for (int column : { C::syear, C::smonth, C::sdate })
+        noTime.reset(std::size_t(column));
+    EXPECT_EQ(RestoredMemoRows::mend(seconds, noTime), RestoredMemoRows::Outcome::Kept); // NULL, not wrong
+    EXPECT_EQ(seconds[C::time], std::int64_t(qk::dateFrom(2014, 5, 13).timeIntervalSince1970()));
+    EXPECT_EQ(seconds[C::country], 0);
+    EXPECT_EQ(seconds[C::cycle], 0);
+    EXPECT_EQ(seconds[C::remind_type], 0);
+    EXPECT_EQ(seconds[C::hour], -1);
+    EXPECT_EQ(seconds[C::rsdate], 13);
+    EXPECT_EQ(seconds[C::day_of_week], 3); // a Tuesday
+}
+
+} // namespace
