@@ -95,7 +95,8 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         ASSERT_TRUE(editor);
         // The cards of a first run: six followed, the restriction and recipe cards not. The movie
         // card (7) has its place before a movie list comes, which the content server does not have.
-        EXPECT_EQ(run.information->cards().ziXunSelectedOrderArray(), (Ids { "1", "2", "4", "6", "9", "7", "5", "8" }));
+        EXPECT_EQ(
+            run.information->cards().ziXunSelectedOrderArray(), (Ids { "1", "2", "4", "6", "9", "7", "5", "8" }));
         EXPECT_EQ(TabEditRun::ids(editor->selectMutbleArray), (Ids { "1", "2", "4", "7", "5", "8" }));
         EXPECT_EQ(TabEditRun::ids(editor->unSelectedMutableArray), (Ids { "3", "10" }));
         EXPECT_TRUE(editor->tabTableview->isEditing());
@@ -154,7 +155,8 @@ TEST(TabEditFlow, CardsAreMovedRemovedAndAddedAndTheInformationPageFollows)
         run.stage.harness->advance(1);
         ASSERT_EQ(run.top(), run.information);
         EXPECT_EQ(TabEditRun::ids(TabTable::selectedRows()), (Ids { "2", "4", "1", "5", "8", "10", "3", "7" }));
-        EXPECT_EQ(run.information->cards().ziXunSelectedOrderArray(),
+        EXPECT_EQ(
+            run.information->cards().ziXunSelectedOrderArray(),
             (Ids { "2", "4", "1", "5", "6", "9", "8", "10", "3", "7" }));
     }
 }
