@@ -7,6 +7,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/QKGlobalYearFestivals.h"
+#include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UserFestivalIndex.h"
 #include "userdata/tests/FestivalTestSupport.h"
@@ -141,8 +142,9 @@ TEST_F(FestivalDatabaseTest, GridKeepsItsFestivalsWhileAnotherProgramHoldsTheDat
     } cases[] = { { "the seed", false, seedOn0520 }, { "the widget's copy", true, "小满诗会1" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.widgetCopy)
+        if (c.widgetCopy) {
             ASSERT_TRUE(copyDataBaseFromMainBundleToAppGroup());
+        }
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -150,7 +152,7 @@ TEST_F(FestivalDatabaseTest, GridKeepsItsFestivalsWhileAnotherProgramHoldsTheDat
         UserFestivalIndex::forget();
         DatabaseFileOf(Database::User).markHeldElsewhere();
         EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
-        EXPECT_EQ(textOn(2021, 5, 4), "青年节1");
+        EXPECT_EQ(textOn(2021, 5, 4), "五四青年节1");
         EXPECT_EQ(textOn(2021, 5, 20), c.shownOn0520);
         sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
         sqlite3_close(other);
