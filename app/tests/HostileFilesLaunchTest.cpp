@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
@@ -21,6 +22,7 @@
 #include "testing/device/DeviceFixtures.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
