@@ -64,6 +64,10 @@ std::shared_ptr<MyAlertView> show(const DatabaseProvisioning::Found& found)
         std::min(280.0, window->bounds().size.width - 40), std::vector<std::string> { ok.empty() ? "确定" : ok },
         qk::Image());
     notice->setName("keptDatabaseNotice");
+    // Over the whole window of any size, its box in the middle: nothing under it takes a touch
+    // until it is dismissed.
+    notice->setFrame(window->bounds());
+    notice->box()->setCenter(notice->bounds().center());
     window->addSubview(notice);
     return notice;
 }

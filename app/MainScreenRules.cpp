@@ -127,7 +127,9 @@ EntryChanges appearanceRule(const EntryInputs& inputs)
             changes.entryHidden = true;
     }
     if (inputs.zheji) {
+        // The entry's red dot goes with it.
         changes.nativeViewHidden = true;
+        changes.redDotHidden = true;
         changes.entryHidden = true;
     }
     return changes;

@@ -13,6 +13,7 @@
 #include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/KeptInput.h"
 #include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
@@ -26,6 +27,7 @@
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -50,6 +52,7 @@
 #include "userdata/WidgetHandOver.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -132,13 +135,13 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
 
     qk::NSLog("launch: database provisioning");
     auto foundDatabase = DatabaseProvisioning::dataBaseBeiFen();
-    // Before any page can write: a memo saved in the first seconds must find every column.
-    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
-        qk::logError("用户数据库的栏目未能补齐");
-    if (!DatabaseUpgrades::addMemoIndexes())
-        qk::logError("bmemo: the index on the start day could not be made");
-    if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
-        qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
+    // Before any page can write: a memo saved in the first seconds must find every column. A
+    // database another program holds can be neither read nor repaired now (the notice says so):
+    // it is repaired once the lock has gone.
+    if (foundDatabase.state == UserDatabaseProbe::State::Locked)
+        qk::NSLog("用户数据库被占用，栏目和索引待占用解除后补齐");
+    else
+        repairUserDatabase();
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
@@ -179,6 +182,16 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     return true;
 }
 
+void QKCalendarAppDelegate::repairUserDatabase()
+{
+    if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
+        qk::logError("用户数据库的栏目未能补齐");
+    if (!DatabaseUpgrades::addMemoIndexes())
+        qk::logError("bmemo: the index on the start day could not be made");
+    if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
+        qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
+}
+
 void QKCalendarAppDelegate::watchLockedDatabase()
 {
     if (m_lockWatch)
@@ -190,6 +203,7 @@ void QKCalendarAppDelegate::watchLockedDatabase()
                 return;
             timer.invalidate();
             qk::NSLog("用户数据库不再被占用，重新读取备忘");
+            repairUserDatabase();
             if (auto notice = m_lockNotice.lock(); notice && notice->superview())
                 notice->dismissMyAlertView();
             m_lockNotice.reset();
@@ -247,6 +261,11 @@ void QKCalendarAppDelegate::registerNotifications(qk::Application&)
 {
     // Local notifications need no permission on this platform; remote ones are not handled.
     qk::NSLog("launch: registered for notification types 7 (badge, sound, alert)");
+    qk::NotificationCenter::defaultCenter().addObserver(
+        qk::Owner(m_life), qk::Window::inputBarrierDidChangeNotification, [this](const qk::Notification&) {
+            if (!qk::CoverView::shown())
+                std::exchange(m_keptInput, {}).resume();
+        });
 }
 
 // The application's state.
@@ -368,7 +387,8 @@ void QKCalendarAppDelegate::showmima()
         return;
     keepWhileShown(pad);
     // Loaded before the cover goes up, so that its entry field takes the keyboard from whatever
-    // page had it.
+    // page had it; that page's input gets it back, caret and all, once the lock has gone.
+    m_keptInput = KeptInput::ofFirstResponder();
     const auto& padView = pad->view();
     padView->setTag(kPasscodeTag);
     // Over the window rather than the main screen's view: pushed and presented pages lie above that.

@@ -2,6 +2,7 @@
 
 #include "app/AdSwitches.h"
 #include "pages/DelegateSwitches.h"
+#include "pages/KeptInput.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/Forward.h"
 #include "platform/ui/AlertView.h"
@@ -115,6 +116,8 @@ private:
     // lock has gone; then the pages that show memos read them again, and the notice that said
     // they could not be read goes.
     void watchLockedDatabase();
+    // Brings the user database's columns and indexes up to date; says so when it cannot be written.
+    void repairUserDatabase();
 
     std::shared_ptr<QKRootViewController> m_rootController;
     std::shared_ptr<qk::NavigationController> m_navigation;
@@ -122,6 +125,8 @@ private:
     int m_mimaflag = 0;
     std::shared_ptr<qk::Timer> m_timer2;
     std::weak_ptr<qk::CoverView> m_lockCover;
+    // The input that was being edited when the lock came up.
+    KeptInput m_keptInput;
     std::shared_ptr<qk::Timer> m_lockWatch;
     std::weak_ptr<MyAlertView> m_lockNotice;
     std::atomic<bool> m_albumBool { false };

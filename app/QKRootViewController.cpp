@@ -878,6 +878,7 @@ void QKRootViewController::setDescInfo(bool zheji)
     view();
     nativeView->setHidden(true);
     douMengListView->setHidden(true);
+    hongsePointImageView->setHidden(true);
     m_zheji = zheji;
 }
 
@@ -939,7 +940,9 @@ void QKRootViewController::applyEntryAppearance()
     inputs.flag = defaults.stringForKey("flag");
     inputs.today = todayText();
     inputs.appleAdID = appleAdID();
-    inputs.zheji = m_zheji;
+    // The grid marks the chosen days until it goes back to today: every appearance meanwhile keeps
+    // the search's label clear of the strip and the entry.
+    inputs.zheji = m_zheji || tdCalendarView->zrDates().has_value();
     auto changes = MainScreenRules::appearanceRule(inputs);
     if (changes.storeToday) {
         defaults.setObject("jinPin", qk::Plist(inputs.today));

@@ -32,8 +32,9 @@ std::string title(Which which)
 
 std::string question(Which which, std::size_t count)
 {
-    std::string what
-        = which == Which::All ? "全部 " + std::to_string(count) + " 条备忘" : std::to_string(count) + " 条过期备忘";
+    // The number stands apart from the words on both sides, as in the program's other counts.
+    std::string number = " " + std::to_string(count) + " ";
+    std::string what = which == Which::All ? "全部" + number + "条备忘" : number + "条过期备忘";
     return "将删除" + what + "及其图片和录音，删除后不能恢复。";
 }
 

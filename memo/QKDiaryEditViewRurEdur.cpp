@@ -448,6 +448,8 @@ void QKDiaryEditViewRurEdur::loadStoredMemo()
     imageXTXHint->setHidden(true);
     textFieldTitle->setText(memo.title);
     textViewContent->setText(memo.content);
+    m_savedTitle = textFieldTitle->text();
+    m_savedContent = textViewContent->text();
     layoutContentForLoadedText();
     for (const auto& name : imgPrePaths) {
         auto image = qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(name));
@@ -617,6 +619,8 @@ bool QKDiaryEditViewRurEdur::SaveData(std::int64_t createSecond)
     lItemKey = result.createSecond;
     rurEdurFlag = 1;
     deleteFlag = 1;
+    m_savedTitle = input.title;
+    m_savedContent = input.content;
     return true;
 }
 
@@ -666,7 +670,39 @@ void QKDiaryEditViewRurEdur::buttonPressedDone()
             MemoEditorDone::kMemoSaved, static_cast<qk::ViewController*>(this));
 }
 
+bool QKDiaryEditViewRurEdur::hasUnsavedText() const
+{
+    return textFieldTitle->text() != m_savedTitle || textViewContent->text() != m_savedContent;
+}
+
 void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
+{
+    if (m_closing)
+        return;
+    // The user's own way back (the back control, the swipe, Escape at a desktop) would drop what
+    // they typed without a word: it asks first, as deleting does.
+    if (sender != BackSender::None && m_mode != Mode::ImportedEvent && hasUnsavedText()) {
+        askBeforeLeaving(sender);
+        return;
+    }
+    closeEditor(sender);
+}
+
+void QKDiaryEditViewRurEdur::askBeforeLeaving(BackSender sender)
+{
+    hideRightToolView();
+    m_leavingSender = sender;
+    m_keptInput = KeptInput::ofFirstResponder();
+    textFieldTitle->resignFirstResponder();
+    textViewContent->resignFirstResponder();
+    m_sheet = std::make_shared<qk::ActionSheet>("备忘尚未保存，放弃输入的内容？", weakAs<qk::ActionSheetDelegate>(),
+        QKGlobal::GetCaptionByKey("QKApp_Cancel"), "放弃");
+    m_sheet->setTag(kLeaveSheetTag);
+    m_sheet->setName("leaveSheet");
+    m_sheet->showInView(*view());
+}
+
+void QKDiaryEditViewRurEdur::closeEditor(BackSender sender)
 {
     if (m_closing)
         return;
@@ -702,6 +738,14 @@ void QKDiaryEditViewRurEdur::buttonPressedTrash()
 
 void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
 {
+    if (sheet.tag() == kLeaveSheetTag) {
+        if (buttonIndex == sheet.destructiveButtonIndex())
+            closeEditor(m_leavingSender);
+        else
+            m_keptInput.resume(); // still editing: the caret is where it was
+        m_keptInput = {};
+        return;
+    }
     if (buttonIndex != 0)
         return;
     if (sheet.tag() == kDeletePictureSheetTag) {

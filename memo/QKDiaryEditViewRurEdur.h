@@ -3,6 +3,7 @@
 #include "memo/MemoEditorLayout.h"
 #include "pages/DiarySelectDateClient.h"
 #include "pages/FenlieEditor.h"
+#include "pages/KeptInput.h"
 #include "pages/KeyboardHiding.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
@@ -61,6 +62,8 @@ public:
     static constexpr int kBackControlTag = 1101;
     static constexpr int kDeleteSheetTag = 3;
     static constexpr int kDeletePictureSheetTag = 5;
+    // The question before a way back drops text the user typed.
+    static constexpr int kLeaveSheetTag = 6;
 
     // A new memo.
     QKDiaryEditViewRurEdur();
@@ -264,6 +267,10 @@ private:
     void placeHideKeyBoardButton();
     void showHideKeyBoardButton();
     void alertFailure(const std::string& message);
+    // Title or content differ from what the memo was last loaded or saved with.
+    bool hasUnsavedText() const;
+    void askBeforeLeaving(BackSender sender);
+    void closeEditor(BackSender sender);
     void openPicker(const std::shared_ptr<qk::ViewController>& picker);
     void openPickerPrelude();
     void moveStrip(double dy, int afterTag = 0);
@@ -282,4 +289,9 @@ private:
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
     bool m_closing = false;
     bool m_appeared = false;
+    // The title and content as last loaded or saved.
+    std::string m_savedTitle, m_savedContent;
+    // While the question before leaving is up: who asked, and the input it took the keyboard from.
+    BackSender m_leavingSender = BackSender::None;
+    KeptInput m_keptInput;
 };

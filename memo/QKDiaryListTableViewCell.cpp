@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -55,7 +56,33 @@ QKDiaryListTableViewCell::QKDiaryListTableViewCell()
     selectionMark->setBackgroundColor(red);
     selectionMark->setHidden(true);
     content.addSubview(selectionMark);
+    m_designedWidth = content.bounds().width();
+    m_titleWidth = labelTitle->frame().width();
+    m_contentWidth = labelContent->frame().width();
     awakeFromNib();
+}
+
+void QKDiaryListTableViewCell::layoutSubviews()
+{
+    qk::TableViewCell::layoutSubviews();
+    if (!labelShiJianCha)
+        return; // the base lays out before the row's views are made
+    // Editing narrows the content (the delete control on the left, the delete button on the
+    // right): the countdown and the marks move with its right edge, the texts give up the width.
+    double shift = contentView().bounds().width() - m_designedWidth;
+    if (shift == m_shift)
+        return;
+    for (qk::View* view : std::initializer_list<qk::View*> { labelShiJianCha.get(), labelTian.get(), imageViewTP.get(),
+             imageViewCF.get(), imageViewTX.get(), imageViewSR.get() })
+        view->setFrame(view->frame().offsetBy(shift - m_shift, 0));
+    m_shift = shift;
+    auto narrow = [shift](qk::View& view, double designed) {
+        qk::Rect frame = view.frame();
+        frame.size.width = std::max(0.0, designed + shift);
+        view.setFrame(frame);
+    };
+    narrow(*labelTitle, m_titleWidth);
+    narrow(*labelContent, m_contentWidth);
 }
 
 double QKDiaryListTableViewCell::rowHeight()

@@ -28,6 +28,8 @@ public:
     void show(const DiaryListRow& row);
     // Back to the laid-out look before the row is filled again.
     void prepareForReuse() override;
+    // The countdown and the marks keep to the right edge of the content, which editing narrows.
+    void layoutSubviews() override;
 
     std::shared_ptr<qk::Label> labelTitle;
     std::shared_ptr<qk::Label> labelContent;
@@ -48,4 +50,7 @@ public:
 
 private:
     double m_lineConstraint = 0;
+    double m_designedWidth = 0; // the content width the views' frames were first placed for
+    double m_titleWidth = 0, m_contentWidth = 0; // their label's width then
+    double m_shift = 0; // how far the right-hand views stand left of where they were placed
 };

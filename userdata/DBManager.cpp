@@ -176,8 +176,11 @@ bool runInTransaction(const std::vector<Statement>& statements, OnFailure onFail
     });
     if (outcome)
         return true;
-    if (outcome.error().code == SQLITE_CANTOPEN)
+    int code = outcome.error().code & 0xff;
+    if (code == SQLITE_CANTOPEN)
         qk::logError("打开数据库失败");
+    else if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && file.heldElsewhere())
+        qk::NSLog("事务已回滚: " + outcome.error().message); // the notice of the held file has said so
     else
         qk::logError("事务已回滚: " + outcome.error().message);
     return false;

@@ -41,15 +41,27 @@ SQLiteDatabase::Access readAccessOf(Database database)
     return database == Database::User ? SQLiteDatabase::Access::ReadWrite : SQLiteDatabase::Access::ReadOnly;
 }
 
-void logFailure(const char* what, const qk::Error& error)
+// A statement turned away because another program holds the file (the user database's notice has
+// told the user so): its line goes to the log file, not to the terminal once per statement.
+bool heldByAnotherProgram(Database database, const qk::Error& error)
 {
-    qk::logWarning(std::string(what) + ": " + error.message);
+    int primary = error.code & 0xff;
+    return (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) && DatabaseFileOf(database).heldElsewhere();
 }
 
-Rows rowsOrLogged(qk::Result<Rows> result)
+void logFailure(const char* what, const qk::Error& error, Database database = Database::User)
+{
+    std::string line = std::string(what) + ": " + error.message;
+    if (heldByAnotherProgram(database, error))
+        qk::NSLog(line);
+    else
+        qk::logWarning(line);
+}
+
+Rows rowsOrLogged(qk::Result<Rows> result, Database database)
 {
     if (!result) {
-        logFailure("SQL", result.error());
+        logFailure("SQL", result.error(), database);
         return {};
     }
     return std::move(result.value());
@@ -78,9 +90,13 @@ bool exec(Database database, const std::string& sql, const SqlParameters& parame
         return false;
     }
     // Why it failed (a read-only file, a full disk, a lock) goes into the log after the usual line.
-    qk::logError(
-        (failureLog == FailureLog::WithCode ? std::to_string(error.code) + "保存失败" : std::string("保存失败")) + ": "
-        + error.message);
+    std::string line
+        = (failureLog == FailureLog::WithCode ? std::to_string(error.code) + "保存失败" : std::string("保存失败"))
+        + ": " + error.message;
+    if (heldByAnotherProgram(database, error))
+        qk::NSLog(line);
+    else
+        qk::logError(line);
     return false;
 }
 
@@ -214,7 +230,7 @@ Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount)
 
 Rows SelectVireCalendarBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
-    return rowsOrLogged(SelectRows(Database::User, sql, fieldCount, parameters));
+    return rowsOrLogged(SelectRows(Database::User, sql, fieldCount, parameters), Database::User);
 }
 
 Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount)
@@ -224,7 +240,7 @@ Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount)
 
 Rows SelectShareDataBaseBySql(const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
-    return rowsOrLogged(SelectRows(Database::Share, sql, fieldCount, parameters));
+    return rowsOrLogged(SelectRows(Database::Share, sql, fieldCount, parameters), Database::Share);
 }
 
 std::map<std::string, Row> SelectVireCalendarBySqlArray(const std::vector<std::string>& sqls, int fieldCount)

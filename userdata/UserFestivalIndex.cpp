@@ -1,6 +1,8 @@
 #include "userdata/UserFestivalIndex.h"
 
 #include "engine/QKGlobalDayFestivals.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "userdata/KeptRows.h"
 
 #include <sqlite3.h>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -103,10 +107,48 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const st
     return std::shared_ptr<const Index>(std::move(index));
 }
 
+// The rows read from a file other than the user database while another program holds that.
+std::mutex s_elsewhereLock;
+std::string s_elsewhereCodes;
+std::shared_ptr<const Index> s_elsewhere;
+
+// While another program holds the user database, its built-in festival rows are read from the
+// widget's copy of it (the user's own, as last handed over) or, without one, from the seed the
+// bundle ships: the grid keeps its festival names while the memos wait for the lock to go.
+std::shared_ptr<const Index> readElsewhere(const std::string& codes)
+{
+    std::lock_guard guard(s_elsewhereLock);
+    if (s_elsewhere && s_elsewhereCodes == codes)
+        return s_elsewhere;
+    for (const std::string& path : { QKGlobal::ShareDatabasePath(), qk::Sandbox::pathForResource("vazodezad", "db") }) {
+        std::error_code error;
+        if (path.empty() || !std::filesystem::is_regular_file(path, error))
+            continue;
+        auto database = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadOnly);
+        if (!database)
+            continue;
+        auto loaded = load(*database, codes);
+        if (!loaded || loaded.value()->entries.empty())
+            continue;
+        qk::NSLog("用户数据库被占用，节日取自 " + path);
+        s_elsewhereCodes = codes;
+        s_elsewhere = loaded.value();
+        return s_elsewhere;
+    }
+    return nullptr;
+}
+
 // The index for `codes`, read again when anything that could change its rows changed.
 std::shared_ptr<const Index> current(const std::string& codes)
 {
-    return s_kept.current(codes, [&](SQLiteDatabase& database) { return load(database, codes); });
+    if (auto index = s_kept.current(codes, [&](SQLiteDatabase& database) { return load(database, codes); })) {
+        std::lock_guard guard(s_elsewhereLock);
+        s_elsewhere.reset();
+        return index;
+    }
+    if (QKGlobal::DatabaseFileOf(QKGlobal::Database::User).heldElsewhere())
+        return readElsewhere(codes);
+    return nullptr;
 }
 
 } // namespace

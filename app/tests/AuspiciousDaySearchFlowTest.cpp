@@ -173,6 +173,44 @@ TEST(AuspiciousDaySearchFlow, AnItemMarksItsDaysOnTheGridAndReturnsToTheMainScre
     }
 }
 
+// The recommended-apps entry (the gift) and its red dot show on the main screen; the grid marking
+// the chosen days hides the gift, and its dot with it, also when a day page opened from the marked
+// grid closes again.
+TEST(AuspiciousDaySearchFlow, TheGiftsRedDotGoesWithTheGiftWhileTheGridMarksTheDays)
+{
+    for (auto device :
+        { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        SearchRun run(device);
+        SCOPED_TRACE(run.size());
+        auto& root = run.stage.root();
+        // The switches that show the gift and its dot, as the server's parameters set them.
+        run.stage.app->wall = 1;
+        run.stage.app->apple = 1;
+        root.showJingPingWall();
+        ASSERT_FALSE(root.douMengListView->isHidden());
+        run.tapRow(6);
+        run.tapRow(4);
+        ASSERT_EQ(run.top(), &root);
+        ASSERT_TRUE(run.stage.app->root->tdCalendarView->zrDates());
+        EXPECT_TRUE(root.douMengListView->isHidden());
+        EXPECT_TRUE(root.hongsePointImageView->isHidden());
+        run.stage.harness->saveScreenshot("search-marked-grid-gift-" + run.size());
+
+        // A marked day's page and back: still the chosen days, still neither.
+        auto& grid = *run.stage.app->root->tdCalendarView;
+        run.stage.harness->tap(grid.convertPointTo(grid.model().cell(25)->rect.center(), nullptr));
+        run.stage.harness->advance(1);
+        ASSERT_NE(run.top(), &root);
+        ASSERT_TRUE(run.stage.harness->press(qk::Key::Escape));
+        run.stage.harness->advance(1);
+        ASSERT_EQ(run.top(), &root);
+        EXPECT_TRUE(grid.zrDates());
+        EXPECT_TRUE(root.douMengListView->isHidden());
+        EXPECT_TRUE(root.hongsePointImageView->isHidden());
+        EXPECT_TRUE(root.nativeView->isHidden()) << "the search's label shows where the strip was";
+    }
+}
+
 TEST(AuspiciousDaySearchFlow, AMonthWithoutRowsStillReturnsWithAnEmptyResult)
 {
     SearchRun run(qk::DeviceClass::Phone4, "2100-01-10 10:00:00", 10);

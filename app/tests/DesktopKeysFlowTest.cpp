@@ -1,11 +1,13 @@
 // The main screen driven as on a desktop: the wheel and Page Up/Down turn the grid's month, the
 // wheel scrolls the festival list under the pointer, Escape closes the day page and the list.
 #include "MainScreenStage.h"
+#include "MemoEditorStage.h"
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "festivals/QKFestivalViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +90,88 @@ TEST(DesktopKeysFlow, TheWheelScrollsTheFestivalListAndEscapeClosesIt)
     EXPECT_TRUE(stage.harness->press(qk::Key::Escape));
     stage.harness->advance(1);
     EXPECT_EQ(stage.harness->find("QKFestivalView"), nullptr);
+}
+
+namespace {
+
+std::size_t userMemoCount()
+{
+    return QKGlobal::SelectVireCalendarBySql("select createtime from bmemo where memo_type < 2", 1).size();
+}
+
+} // namespace
+
+// Escape at the memo editor does what its back control does; with words typed and not saved both
+// ask first, as deleting does. Escape again answers 取消: the user writes on where they were.
+TEST(DesktopKeysFlow, EscapeAtTheMemoEditorAsksBeforeDroppingWhatWasTyped)
+{
+    memotest::EditorStage stage;
+    auto& harness = stage.harness();
+    auto openEditor = [&] {
+        EXPECT_TRUE(harness.tap("AddActrionButton"));
+        harness.advance(1);
+        return stage.editor();
+    };
+    auto asked = [&] { return harness.find("leaveSheet") != nullptr; };
+
+    // Nothing typed: Escape leaves at once.
+    ASSERT_TRUE(openEditor());
+    EXPECT_TRUE(harness.press(qk::Key::Escape));
+    harness.advance(1);
+    EXPECT_FALSE(stage.editorShown());
+
+    // Content typed, no title, then the caret moved back a character.
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        auto editor = openEditor();
+        ASSERT_TRUE(editor);
+        stage.typeInto("textViewContent", "明早开会");
+        EXPECT_TRUE(harness.press(qk::Key::Left));
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(0.5);
+        ASSERT_TRUE(asked());
+        EXPECT_TRUE(stage.editorShown());
+        if (visit == 0)
+            stage.stage.harness->saveScreenshot("memo-editor-escape-asks-320x568");
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(0.5);
+        EXPECT_FALSE(asked());
+        EXPECT_EQ(qk::Responder::firstResponder(), editor->textViewContent.get());
+        harness.type("八点");
+        EXPECT_EQ(editor->textViewContent->text(), "明早开八点会");
+
+        // The back control asks the same; 放弃 leaves without a write.
+        EXPECT_TRUE(harness.tap("btnBack"));
+        harness.advance(0.5);
+        ASSERT_TRUE(asked());
+        EXPECT_TRUE(harness.tap("放弃"));
+        harness.advance(1);
+        EXPECT_FALSE(stage.editorShown());
+        EXPECT_EQ(userMemoCount(), 0u);
+    }
+
+    // Saved, the memo leaves by Escape at once; a changed title asks again.
+    auto editor = openEditor();
+    ASSERT_TRUE(editor);
+    stage.typeInto("textFieldTitle", "开会");
+    stage.tap("btnDone");
+    ASSERT_EQ(userMemoCount(), 1u);
+    auto row = memotest::EditorStage::onlyRow("开会");
+    ASSERT_TRUE(row);
+    for (bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        stage.openStored(*row);
+        ASSERT_TRUE(stage.editorShown());
+        if (changed)
+            stage.typeInto("textFieldTitle", "改期");
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(1);
+        EXPECT_EQ(asked(), changed);
+        if (changed) {
+            EXPECT_TRUE(harness.tap("放弃"));
+            harness.advance(1);
+        }
+        EXPECT_FALSE(stage.editorShown());
+    }
+    EXPECT_TRUE(memotest::EditorStage::onlyRow("开会"));
 }

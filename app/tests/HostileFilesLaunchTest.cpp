@@ -11,6 +11,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
 #include "testing/HostileFiles.h"
@@ -20,6 +22,7 @@
 #include "testing/device/DeviceFixtures.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
@@ -29,6 +32,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,7 +45,7 @@ const std::string kCanaryTitle = "金丝雀：备忘不可丢";
 // canary memo; `plant` puts the damaged files in place before the launch.
 class LaunchStage {
 public:
-    explicit LaunchStage(const std::function<void()>& plant)
+    explicit LaunchStage(const std::function<void()>& plant, qk::DeviceClass device = qk::DeviceClass::Phone4)
         : m_sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
@@ -52,8 +56,10 @@ public:
             { QKGlobal::SqlValue(kCanaryCreated), QKGlobal::SqlValue(kCanaryCreated),
                 QKGlobal::SqlValue(kCanaryTitle) }));
         plant();
+        qk::testing::AppHarness::Options options;
+        options.device = device;
         harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, qk::testing::AppHarness::Options {});
+            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
     }
     ~LaunchStage()
     {
@@ -61,6 +67,7 @@ public:
             harness->advance(1);
         harness.reset();
         QKGlobal::ResetGlobalDictionaries();
+        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
     }
 
     bool launch()
@@ -156,6 +163,17 @@ void lockAfterAMemoOn27May(std::unique_ptr<ExclusiveLock>& lock)
     input.savedAt = input.start;
     ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
     lock = std::make_unique<ExclusiveLock>(QKGlobal::UserDatabasePath());
+}
+
+// The festival names the grid shows, by day.
+std::map<int, std::string> festivalNames(QKCalendarAppDelegate& app)
+{
+    std::map<int, std::string> names;
+    const auto& texts = app.rootController()->tdCalendarView->monthData().texts;
+    for (std::size_t day = 1; day <= texts.size(); ++day)
+        if (texts[day - 1].ends_with("1"))
+            names[int(day)] = texts[day - 1].substr(0, texts[day - 1].size() - 1);
+    return names;
 }
 
 std::string settingsPath()
@@ -319,6 +337,89 @@ TEST(HostileFilesLaunch, ALockOfTwoMinutesCostsTheLaunchUnderASecondAndItsEndSho
     stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval * 3);
     EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice")) << "said once";
     EXPECT_TRUE(stage.canaryIntact());
+}
+
+// Another program holding the user database keeps the memos away, not the festival names, which
+// are its built-in rows: the grid reads them from the widget's copy of the database (the user's
+// own, as last handed over), else from the seed the bundle ships.
+TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
+{
+    std::map<int, std::string> unlocked;
+    {
+        LaunchStage stage([] {});
+        ASSERT_TRUE(stage.launch());
+        unlocked = festivalNames(*stage.app);
+    }
+    ASSERT_TRUE(unlocked.count(1) && unlocked.count(4)) << "劳动节 and 青年节 of May 2020";
+
+    struct Case {
+        const char* name;
+        bool widgetCopy;
+    } cases[] = { { "the seed", false }, { "the widget's copy", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusyWaitOnTheVirtualClock busyWait;
+        std::unique_ptr<ExclusiveLock> lock;
+        LaunchStage stage([&] {
+            if (c.widgetCopy) {
+                // A festival row the seed does not have, handed over before the lock.
+                ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+                    "insert into bmemo(createtime, time, memo_type, title, smonth, sdate, cycle, country) "
+                    "values(9001, '1', 5, '小满诗会', 4, 20, 4, 1)"));
+                ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+            }
+            lockAfterAMemoOn27May(lock);
+        });
+        ASSERT_TRUE(lock->held());
+        ASSERT_TRUE(stage.launch());
+        ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+        auto expected = unlocked;
+        if (c.widgetCopy)
+            expected[20] = "小满诗会";
+        EXPECT_EQ(festivalNames(*stage.app), expected);
+        EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 0u);
+
+        // The lock gone, the user database is read again, its memos and festivals alike.
+        lock->release();
+        stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval + 1);
+        EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 1u);
+        EXPECT_EQ(festivalNames(*stage.app), expected);
+    }
+}
+
+// The notice of a database that could not be used lies in the middle of the screen on every
+// device, and over all of it: the bottom bar under it takes no tap until it is dismissed.
+TEST(HostileFilesLaunch, TheDatabaseNoticeIsCentredAndTakesEveryTapOnEachDevice)
+{
+    for (auto device :
+        { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        std::unique_ptr<ExclusiveLock> lock;
+        BusyWaitOnTheVirtualClock busyWait;
+        LaunchStage stage([&] { lockAfterAMemoOn27May(lock); }, device);
+        ASSERT_TRUE(stage.launch());
+        qk::Rect screen = stage.app->window->bounds();
+        std::string size = std::to_string(int(screen.width())) + "x" + std::to_string(int(screen.height()));
+        SCOPED_TRACE(size);
+        auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+        ASSERT_TRUE(notice);
+        qk::Rect box = notice->box()->convertRectTo(notice->box()->bounds(), nullptr);
+        EXPECT_NEAR(box.midX(), screen.midX(), 0.5);
+        EXPECT_NEAR(box.midY(), screen.midY(), 0.5);
+        stage.harness->saveScreenshot("locked-database-notice-" + size);
+
+        // The memo button of the bottom bar, under the notice, opens nothing.
+        auto* memos = stage.harness->find("btnruredur");
+        ASSERT_TRUE(memos);
+        qk::Point onMemos = memos->convertPointTo(memos->bounds().center(), nullptr);
+        qk::View* hit = stage.app->window->hitTest(onMemos);
+        EXPECT_TRUE(hit && hit->isDescendantOf(notice));
+        stage.harness->tap(onMemos);
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.app->navigationController()->viewControllers().size(), 1u);
+        ASSERT_TRUE(stage.harness->tap("MyAlertViewButton1"));
+        stage.harness->advance(1);
+        EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+    }
 }
 
 } // namespace

@@ -147,8 +147,8 @@ TEST(EntryAppearance, FollowsTheVisitDateTheFlagAndTheSwitch)
         { "today without the flag, switch on", { today, "", today, 1, false }, { false, false, false, {} } },
         { "today without the flag, switch off", { today, "", today, 0, false }, { false, true, true, {} } },
         { "visited earlier, switch off", { earlier, "1", today, 0, false }, { false, true, {}, true } },
-        { "back from the search", { earlier, "1", today, 1, true }, { false, true, false, true } },
-        { "first appearance, back from the search", { "", "", today, 1, true }, { true, true, {}, true } },
+        { "back from the search", { earlier, "1", today, 1, true }, { false, true, true, true } },
+        { "first appearance, back from the search", { "", "", today, 1, true }, { true, true, true, true } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(appearanceRule(c.inputs), c.expected) << c.name;

@@ -201,7 +201,7 @@ TEST(MemoListFlow, TheDeleteSheetDeletesOneTheExpiredOrAllMemosAfterConfirming)
     choose("删除过期备忘");
     auto* asked = confirmation();
     ASSERT_TRUE(asked);
-    EXPECT_EQ(asked->message(), "将删除2 条过期备忘及其图片和录音，删除后不能恢复。");
+    EXPECT_EQ(asked->message(), "将删除 2 条过期备忘及其图片和录音，删除后不能恢复。");
     stage.harness->saveScreenshot("memo-list-delete-expired");
     ASSERT_TRUE(stage.harness->tap("删除"));
     stage.harness->advance(1);
@@ -267,4 +267,91 @@ TEST(MemoListFlow, TheDeleteSheetDeletesOneTheExpiredOrAllMemosAfterConfirming)
     ASSERT_TRUE(stage.harness->tap("buttonPressedBack"));
     stage.harness->advance(1);
     EXPECT_EQ(stage.root().tdCalendarView->monthData().memoDays.count(24), 0u);
+}
+
+// In 单条删除 mode the rows make room for their delete control, and on their confirmation for the
+// delete button: the days to go and the marks stay inside the row on every device.
+TEST(MemoListFlow, InSingleDeleteModeTheCountdownStaysInsideItsRow)
+{
+    for (auto device :
+        { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2026-05-23 10:00:00" });
+        registerMemoBook();
+        ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
+        addMemo("体检", MemoType::Memo, MemoCycle::Once, at(2026, 5, 26, 9, 0), 1779000004);
+        addMemo("交房租", MemoType::ImportantMemo, MemoCycle::Once, at(2026, 6, 30, 9, 0), 1779000006);
+        ASSERT_TRUE(stage.launch());
+        std::string size = std::to_string(int(stage.rootView().bounds().width())) + "x"
+            + std::to_string(int(stage.rootView().bounds().height()));
+        SCOPED_TRACE(size);
+        auto list = openMemoList(stage);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->listView->numberOfSections(), 2);
+        auto inside = [&](const char* when) {
+            for (int section = 0; section < 2; ++section) {
+                auto* cell
+                    = dynamic_cast<QKDiaryListTableViewCell*>(list->listView->cellForRowAtIndexPath({ section, 0 }));
+                ASSERT_TRUE(cell);
+                qk::Rect row = cell->bounds();
+                qk::Rect content = cell->contentView().convertRectTo(cell->contentView().bounds(), cell);
+                for (qk::View* view : std::initializer_list<qk::View*> {
+                         cell->labelShiJianCha.get(), cell->labelTian.get(), cell->imageViewSR.get() }) {
+                    qk::Rect frame = view->convertRectTo(view->bounds(), cell);
+                    EXPECT_LE(frame.maxX(), std::min(row.maxX(), content.maxX()) + 0.01)
+                        << when << ", row " << section << ": " << view->name();
+                    EXPECT_GE(frame.x(), content.x()) << when << ", row " << section << ": " << view->name();
+                }
+                EXPECT_LE(cell->labelTitle->frame().maxX(), cell->labelShiJianCha->frame().x() + 0.01) << when;
+            }
+        };
+        inside("listed");
+        EXPECT_TRUE(stage.harness->tap("buttonPressedTrash"));
+        stage.harness->advance(0.5);
+        EXPECT_TRUE(stage.harness->tap("单条删除"));
+        stage.harness->advance(1);
+        ASSERT_TRUE(list->listView->isEditing());
+        inside("editing");
+        stage.harness->saveScreenshot("memo-list-single-delete-" + size);
+        auto* control = list->listView->cellForRowAtIndexPath({ 0, 0 })->viewNamed("deleteControl");
+        ASSERT_TRUE(control);
+        stage.harness->tap(control->convertPointTo(control->bounds().center(), nullptr));
+        stage.harness->advance(0.5);
+        inside("confirming");
+        stage.harness->saveScreenshot("memo-list-single-delete-confirming-" + size);
+        // Done: the rows are laid out as before.
+        ASSERT_TRUE(stage.harness->tap("buttonPressedTrash"));
+        stage.harness->advance(0.5);
+        EXPECT_FALSE(list->listView->isEditing());
+        inside("done");
+    }
+}
+
+// The count of the expired memos stands apart from the words on both sides, in both scripts.
+TEST(MemoListFlow, TheExpiredMemosConfirmationSpacesItsNumberInBothScripts)
+{
+    for (int script : { 0, 1 }) {
+        SCOPED_TRACE(script);
+        MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00", .before = [script] {
+                                   QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+                                   EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+                                   QKGlobal::ResetGlobalDictionaries();
+                               } });
+        registerMemoBook();
+        ASSERT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
+        addMemo("旧会", MemoType::Memo, MemoCycle::Once, at(2026, 5, 2, 9, 0), 1779000002);
+        addMemo("开过的会", MemoType::ImportantMemo, MemoCycle::Once, at(2026, 5, 23, 8, 0), 1779000003);
+        ASSERT_TRUE(stage.launch());
+        auto list = openMemoList(stage);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(stage.harness->tap("buttonPressedTrash"));
+        stage.harness->advance(0.5);
+        EXPECT_TRUE(stage.harness->tap("删除过期备忘"));
+        stage.harness->advance(0.5);
+        auto alerts = qk::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front()->message(), "将删除 2 条过期备忘及其图片和录音，删除后不能恢复。");
+        stage.harness->saveScreenshot(
+            std::string("memo-list-delete-expired-") + (script == 0 ? "simplified" : "traditional"));
+        alerts.front()->dismissWithClickedButtonIndex(alerts.front()->cancelButtonIndex(), qk::Animated::No);
+    }
 }

@@ -338,6 +338,8 @@ TEST(MemoSharing, TextWithTheIconOrThePicturesAdded)
     // Leaving the new memo unsaved takes its picture file with it.
     editor->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
     stage.harness().advance(1);
+    ASSERT_TRUE(stage.harness().tap("放弃"));
+    stage.harness().advance(1);
     EXPECT_FALSE(qk::files::exists(QKGlobal::GetDemainDocFilePath("77.jpg")));
 }
 

@@ -20,6 +20,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSetBackupViewController.h"
 
@@ -334,6 +336,48 @@ TEST(PasscodeLockFlow, TheWidgetsAddLinkOpensTheEditorBehindTheLockOrOverThePage
     EXPECT_EQ(stage.window().viewNamed("QKDiaryEditViewRurEdur"), nullptr);
     EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select title from bmemo where title = '取快递'", 1).size(), 1u);
     EXPECT_EQ(stage.topPage(), list);
+}
+
+// A memo being written when the program goes away: once the code is typed, the field the user was
+// in has the keyboard again with the caret where they left it, and the next keys go on there.
+TEST(PasscodeLockFlow, TheFieldBeingWrittenKeepsItsCaretAcrossTheLock)
+{
+    struct Case {
+        const char* field;
+        std::string (*text)(qk::View&);
+    } cases[] = {
+        { "textFieldTitle", [](qk::View& view) { return dynamic_cast<qk::TextField&>(view).text(); } },
+        { "textViewContent", [](qk::View& view) { return dynamic_cast<qk::TextView&>(view).text(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        LockStage stage;
+        ASSERT_TRUE(stage.launch());
+        stage.typeCode();
+        ASSERT_TRUE(stage.harness->tap("AddActrionButton"));
+        stage.harness->advance(1);
+        qk::View* field = stage.harness->find(c.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(stage.harness->tap(c.field));
+        stage.harness->type("买菜");
+        EXPECT_TRUE(stage.harness->press(qk::Key::Left));
+
+        for (int trip = 0; trip < 2; ++trip) {
+            stage.harness->background();
+            stage.harness->advance(30);
+            stage.harness->foreground();
+            stage.harness->advance(1);
+            stage.expectPadInFront();
+            stage.typeCode();
+            ASSERT_EQ(stage.pad(), nullptr);
+            EXPECT_EQ(qk::Responder::firstResponder(), field);
+            EXPECT_TRUE(qk::Keyboard::shared().isVisible());
+            stage.harness->type(trip == 0 ? "和" : "、");
+        }
+        EXPECT_EQ(c.text(*field), "买和、菜");
+        if (c.field == std::string("textViewContent"))
+            stage.harness->saveScreenshot("passcode-lock-after-memo-content-320x568");
+    }
 }
 
 // The reminder's banner tapped while the program lies in the background on the memo list: its

@@ -264,6 +264,35 @@ TEST(ProgramCommandLine, TheFirstMemoOfANewHomeIsSavedAndTheRelaunchIsQuiet)
     EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
+// A home whose user database another program holds when the program starts: the notice tells the
+// user, the log file keeps the lines, and the terminal hears nothing.
+TEST(ProgramCommandLine, ADatabaseHeldByAnotherProgramLeavesTheTerminalQuiet)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home();
+    qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
+    std::ofstream(folder + "/run.txt") << "launch\n"
+                                          "advance 10\n"
+                                          "screenshot run.png\n";
+    const std::string home = " --headless --date '2026-05-01 10:00:00' --content-url=" + shellQuoted(server.baseURL())
+        + " --home " + shellQuoted(folder + "/home") + " --script " + shellQuoted(folder + "/run.txt");
+    ProgramRun first = runProgram(folder, home);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.err, "");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((folder + "/home/Documents/vazodezad.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    ProgramRun held = runProgram(folder, home);
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(held.status, 0);
+    EXPECT_EQ(held.err, "");
+    EXPECT_NE(readAll(folder + "/home/Library/Logs/app.log").find("用户数据库被占用"), std::string::npos);
+}
+
 // A first launch stopped a second in loses none of the one-time upgrades: the next launch runs
 // them, and every built-in festival row is there.
 TEST(ProgramCommandLine, AFirstLaunchStoppedEarlyLosesNoUpgrade)

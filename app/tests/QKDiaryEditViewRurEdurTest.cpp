@@ -398,8 +398,13 @@ TEST(QKDiaryEditViewRurEdur, AFailedWriteKeepsTheEditorOpenWithTheText)
     ASSERT_TRUE(log);
     EXPECT_NE(log->find("插入数据失败: read-only"), std::string::npos) << *log;
     topAlert()->dismissWithClickedButtonIndex(0, qk::Animated::No);
+    // Leaving without the save asks before the typed title goes.
     editor->buttonPressedBack(QKDiaryEditViewRurEdur::BackSender::BackControl);
     stage.harness().advance(1);
+    EXPECT_TRUE(stage.editorShown());
+    ASSERT_TRUE(stage.harness().tap("放弃"));
+    stage.harness().advance(1);
+    EXPECT_FALSE(stage.editorShown());
 
     QKDiaryEditViewRurEdurArguments arguments;
     arguments.arrayDataKey = key;

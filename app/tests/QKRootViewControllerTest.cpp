@@ -1117,6 +1117,7 @@ TEST(MainScreenEntry, AppearingAppliesTheDailyRule)
     appearAgain();
     EXPECT_TRUE(stage.root().nativeView->isHidden());
     EXPECT_TRUE(stage.root().douMengListView->isHidden());
+    EXPECT_TRUE(stage.root().hongsePointImageView->isHidden()) << "the red dot goes with its entry";
     EXPECT_FALSE(stage.root().zheji());
 
     // The today button runs the rule again while a switch is on.

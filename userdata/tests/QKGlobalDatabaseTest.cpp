@@ -3,6 +3,7 @@
 #include "userdata/DatabaseFile.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/RunSql.h"
 #include "testing/SandboxGuard.h"
@@ -105,6 +106,34 @@ TEST_F(QKGlobalDatabaseTest, AFailedWriteLogsWhy)
     auto lines = sandbox.logLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
         [](const std::string& line) { return line.find("保存失败: no such table: nowhere") != std::string::npos; }));
+}
+
+// Statements turned away by another program's lock, which the launch's notice has told the user
+// of, leave the terminal quiet; the log file keeps why each failed. Other failures still show.
+TEST_F(QKGlobalDatabaseTest, StatementsTurnedAwayByAnotherProgramsLockStayOffTheTerminal)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    DatabaseFileOf(Database::User).markHeldElsewhere();
+    qk::setTerminalLog(qk::TerminalLog::WarningsAndErrors);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(SelectVireCalendarBySql("select title from bmemo", 1).empty());
+    EXPECT_FALSE(SaveTovazodezadDataBase("update bmemo set title = '元宵' where createtime = '1'"));
+    std::string held = ::testing::internal::GetCapturedStderr();
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveTovazodezadDataBase("insert into nowhere values(1)"));
+    std::string unrelated = ::testing::internal::GetCapturedStderr();
+    qk::setTerminalLog(qk::TerminalLog::Everything);
+
+    EXPECT_EQ(held, "");
+    EXPECT_NE(unrelated.find("error: 保存失败: no such table: nowhere"), std::string::npos) << unrelated;
+    auto lines = sandbox.logLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("database is locked") != std::string::npos; }),
+        2);
 }
 
 TEST_F(QKGlobalDatabaseTest, OnlyTheFirstOfSeveralStatementsRuns)

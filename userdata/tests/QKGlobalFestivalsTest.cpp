@@ -7,6 +7,9 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/QKGlobalYearFestivals.h"
+#include "userdata/DatabaseFile.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/UserFestivalIndex.h"
 #include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +124,39 @@ TEST_F(FestivalDatabaseTest, GridSeesEveryChangeOfTheFestivalRowsAtTheNextMonth)
         SCOPED_TRACE(step.name);
         step.change();
         EXPECT_EQ(textOn(2021, 3, 15), step.shownOn0315);
+    }
+}
+
+// Another program holding the user database keeps its memos away, not the built-in festivals: the
+// grid reads them from the widget's copy of the database (the user's own rows, as last handed
+// over), else from the seed the bundle ships, and from the user database again once it is free.
+TEST_F(FestivalDatabaseTest, GridKeepsItsFestivalsWhileAnotherProgramHoldsTheDatabase)
+{
+    show({ 0 });
+    const std::string seedOn0520 = textOn(2021, 5, 20);
+    addYearlyRow(9400, "小满诗会", 5, 20);
+    struct Case {
+        const char* name;
+        bool widgetCopy;
+        std::string shownOn0520;
+    } cases[] = { { "the seed", false, seedOn0520 }, { "the widget's copy", true, "小满诗会1" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.widgetCopy) {
+            ASSERT_TRUE(copyDataBaseFromMainBundleToAppGroup());
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+        // As the launch finds it: nothing read yet, the file known to be held.
+        UserFestivalIndex::forget();
+        DatabaseFileOf(Database::User).markHeldElsewhere();
+        EXPECT_EQ(textOn(2021, 10, 1), "国庆节1");
+        EXPECT_EQ(textOn(2021, 5, 4), "五四青年节1");
+        EXPECT_EQ(textOn(2021, 5, 20), c.shownOn0520);
+        sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(textOn(2021, 5, 20), "小满诗会1") << "once the database is free";
     }
 }
 
