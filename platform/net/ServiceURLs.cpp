@@ -30,7 +30,13 @@ constexpr std::array<Known, 6> known { {
 
 std::mutex mutex;
 std::array<std::string, known.size()> bases;
-std::string origin; // of the services nobody set; empty: the local content server
+// The origin of the services nobody set; empty: the local content server. Made on first use, as
+// a test program sets it while its statics are made.
+std::string& origin()
+{
+    static std::string value;
+    return value;
+}
 
 std::string& slot(Service service)
 {
@@ -46,7 +52,7 @@ std::string localBase(const Known& entry)
 // Called with the mutex held.
 std::string defaultBase(const Known& entry)
 {
-    return origin.empty() ? localBase(entry) : origin + std::string(entry.localPath);
+    return origin().empty() ? localBase(entry) : origin() + std::string(entry.localPath);
 }
 
 std::string trimmedSlash(std::string url)
@@ -81,7 +87,7 @@ void setBase(Service service, std::string url)
 void setDefaultOrigin(std::string url)
 {
     std::lock_guard lock(mutex);
-    origin = trimmedSlash(std::move(url));
+    origin() = trimmedSlash(std::move(url));
 }
 
 std::string url(Service service, std::string_view path)
