@@ -1,6 +1,7 @@
 #include "pages/EmptyNote.h"
 
 #include "pages/ViewKit.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/Label.h"
 
 namespace EmptyNote {
@@ -21,6 +22,12 @@ std::string text(Why why)
 std::string pageNotLoaded(bool hasNetwork)
 {
     return hasNetwork ? "页面暂时无法加载" : "没有网络连接，页面无法加载";
+}
+
+std::string nothingFound(const std::string& term, const std::string& what)
+{
+    qk::showAsWritten(term);
+    return "没有找到含“" + term + "”的" + what;
 }
 
 Why whyNothingArrived(bool hasNetwork)
