@@ -394,8 +394,8 @@ void QkSetSCBZvViewController::SaveShengChenAction()
             QKGlobal::GetCaptionByKey("QKAPP_HINT"), message, nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
         m_alert->show();
     };
-    // A name of blanks only would be a row nobody can tell from another.
-    if (qk::trim(name).empty()) {
+    // A name nobody can see (blanks, a zero-width space) would be a row nobody can tell from another.
+    if (qk::isBlankText(name)) {
         hint(QKGlobal::GetCaptionByKey("ShengChenHint"));
         return;
     }

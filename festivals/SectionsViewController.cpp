@@ -3,6 +3,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalFiles.h"
+#include "pages/EmptyNote.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
@@ -49,6 +50,8 @@ void SectionsViewController::loadView()
     table->setDataSource(this);
     table->setDelegate(this);
     root.addSubview(table);
+    emptyLabel = EmptyNote::add(root, "emptyLabel", { 10, top + 40, width - 20, 24 }, "");
+    emptyLabel->setHidden(true);
     addSwipeBack(root, qk::Owner(weak_from_this()), [this] { PressBack(); });
     setView(m_frame.view);
 }
@@ -74,15 +77,28 @@ void SectionsViewController::viewDidAppear(qk::Animated)
 
 void SectionsViewController::handleSearchForTerm(const std::string& term)
 {
+    m_term = term;
     m_keys = FestivalIndex::search(m_allNames, term, m_flag == 1);
     table->reloadData();
+    showEmptyNote();
+}
+
+void SectionsViewController::showEmptyNote()
+{
+    // A search that finds nothing says so, instead of leaving the page blank.
+    bool nothing = m_keys.empty() && !m_term.empty();
+    emptyLabel->setText(
+        nothing ? EmptyNote::nothingFound(m_term, m_flag == 1 ? "节日或名词" : "节日、名词或记事") : "");
+    emptyLabel->setHidden(!nothing);
 }
 
 void SectionsViewController::textDidChange(qk::SearchBar&, const std::string& text)
 {
     if (text.empty()) {
+        m_term.clear();
         m_keys.clear();
         table->reloadData();
+        showEmptyNote();
         return;
     }
     handleSearchForTerm(text);
@@ -97,6 +113,10 @@ void SectionsViewController::searchBarCancelButtonClicked(qk::SearchBar& bar)
 {
     bar.setText("");
     bar.field().resignFirstResponder();
+    if (m_keys.empty()) {
+        m_term.clear();
+        showEmptyNote();
+    }
 }
 
 void SectionsViewController::searchBarTextDidBeginEditing(qk::SearchBar&)

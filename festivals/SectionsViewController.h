@@ -40,6 +40,7 @@ public:
 
     std::shared_ptr<qk::SearchBar> search;
     std::shared_ptr<qk::TableView> table;
+    std::shared_ptr<qk::Label> emptyLabel; // says that a search found nothing
 
 protected:
     void loadView() override;
@@ -47,8 +48,11 @@ protected:
     void viewDidAppear(qk::Animated animated) override;
 
 private:
+    void showEmptyNote();
+
     PageFrame m_frame;
     unsigned m_flag = 0;
     FestivalIndex::NameTables m_allNames;
     std::vector<std::string> m_keys;
+    std::string m_term; // what the shown list was searched for; empty: no search yet
 };

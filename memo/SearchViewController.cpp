@@ -11,7 +11,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ShownText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -182,7 +181,7 @@ void SearchViewController::showEmptyNote()
         if (m_viewFlag == 2)
             text = "暂无记事";
         else if (!m_txtStr.empty())
-            text = "没有找到含“" + qk::userText(m_txtStr) + "”的记事"; // what was looked for stays as typed
+            text = EmptyNote::nothingFound(m_txtStr, "记事");
     }
     qk::Rect table = txtTableView->frame();
     qk::Rect line { table.x() + 10, table.y() + 40, table.width() - 20, 24 };

@@ -1,6 +1,7 @@
 #include "pages/EmptyNote.h"
 
 #include "pages/ViewKit.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/ui/Label.h"
 
 namespace EmptyNote {
@@ -21,6 +22,11 @@ std::string text(Why why)
 std::string pageNotLoaded(bool hasNetwork)
 {
     return hasNetwork ? "页面暂时无法加载" : "没有网络连接，页面无法加载";
+}
+
+qk::Text nothingFound(const std::string& term, const std::string& what)
+{
+    return "没有找到含“" + qk::userText(term) + "”的" + qk::Text(what);
 }
 
 Why whyNothingArrived(bool hasNetwork)

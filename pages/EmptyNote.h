@@ -25,6 +25,8 @@ enum class Why {
 std::string text(Why why);
 // The line of a web page that could not be had, offered again by the page's own button.
 std::string pageNotLoaded(bool hasNetwork);
+// A search that found nothing: "没有找到含“<term>”的<what>". The term stays as its user typed it.
+qk::Text nothingFound(const std::string& term, const std::string& what);
 // NoNetwork without a data network, else NotLoaded.
 Why whyNothingArrived(bool hasNetwork);
 

@@ -280,6 +280,19 @@ Refusal fillFrom(const Table& page, const Unit& source, double value, Fields& fi
     return Refusal::None;
 }
 
+// A refused text stays in its field for the user to mend; the other fields are emptied, as the
+// results of an earlier number would read as this text's.
+Refusal refuse(const Table& page, int tag, Refusal refusal, Fields& fields)
+{
+    if (refusal == Refusal::None)
+        return refusal;
+    for (const Unit& unit : page.units) {
+        if (unit.tag != tag)
+            fields[unit.tag].clear();
+    }
+    return refusal;
+}
+
 } // namespace
 
 Refusal unitChange(Quantity quantity, int tag, Fields& fields)
@@ -290,8 +303,8 @@ Refusal unitChange(Quantity quantity, int tag, Fields& fields)
         return Refusal::None;
     Reading reading = readNumber(fields[tag]);
     if (reading.refusal != Refusal::None)
-        return reading.refusal;
-    return fillFrom(page, *unit, reading.value, fields);
+        return refuse(page, tag, reading.refusal, fields);
+    return refuse(page, tag, fillFrom(page, *unit, reading.value, fields), fields);
 }
 
 Refusal textFiledReturnEditing(Quantity quantity, int tag, Fields& fields)
@@ -303,11 +316,11 @@ Refusal textFiledReturnEditing(Quantity quantity, int tag, Fields& fields)
     if (quantity == Quantity::Temperature) {
         Reading reading = readNumber(typed);
         if (reading.refusal != Refusal::None)
-            return reading.refusal;
+            return refuse(page, tag, reading.refusal, fields);
         double value = reading.value;
         double other = tag == 11 ? (value * 9) / 5 + 32 : ((value - 32) * 5) / 9;
         if (!std::isfinite(other * 10000))
-            return Refusal::OutOfRange;
+            return refuse(page, tag, Refusal::OutOfRange, fields);
         fields[tag] = changeDouble(typed);
         fields[tag == 11 ? 12 : 11] = numberText(r4(other));
         return Refusal::None;

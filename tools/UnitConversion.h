@@ -74,10 +74,11 @@ using Fields = std::map<int, std::string>;
 
 // The end of an edit of the field `tag`: every other field in its own unit; the edited field keeps
 // its trimmed text (the square-metre field shows its value with four decimals instead). An empty
-// text or an unknown tag changes nothing; a refused text changes nothing and says why.
+// text or an unknown tag changes nothing; a refused text stays, every other field is emptied
+// (no result of an earlier number stands beside it), and the answer says why.
 Refusal textFiledReturnEditing(Quantity quantity, int tag, Fields& fields);
 // A unit's handler (the pivot method for the pivot): every field from its field's number, the
-// pivot last; a refused text changes nothing and says why.
+// pivot last; a refused text empties the other fields and says why.
 Refusal unitChange(Quantity quantity, int tag, Fields& fields);
 
 } // namespace UnitConversion

@@ -415,6 +415,7 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
     showBackground(background);
     storeBackground(background);
     setWenDuForFuture(forecast);
+    WeatherRefresh::fetchAnswered();
     WeatherCache::update([&](qk::Plist& huancun) {
         WeatherCache::storeAnswer(huancun, forecast, city->text(), time->text(), airQualityShown());
     });
@@ -466,6 +467,7 @@ void QKWeatherViewController::downloadWeatherDataFailed(const qk::HTTPResult* re
     info.set("message", qk::Plist(failureNotice(result)));
     qk::NotificationCenter::defaultCenter().post(MessageWindow::notificationName, nullptr, info);
     m_qiehuanchengshi = "1";
+    WeatherRefresh::fetchFailed();
     qk::performAfterDelay(qk::Owner(m_window), qk::Seconds(MessageWindow::showSeconds),
         [window = std::weak_ptr<MessageWindow>(m_window)] {
             if (auto shown = window.lock())

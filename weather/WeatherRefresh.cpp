@@ -17,13 +17,30 @@ bool isDue(std::string_view weatherDate, qk::Date now)
 
 bool isDue(qk::Date now)
 {
-    return isDue(qk::UserDefaults::standard().stringForKey(weatherDateKey), now);
+    auto& defaults = qk::UserDefaults::standard();
+    return defaults.boolForKey(fetchAgainKey) || isDue(defaults.stringForKey(weatherDateKey), now);
 }
 
 void stamp(qk::Date now)
 {
     auto& defaults = qk::UserDefaults::standard();
     defaults.setObject(weatherDateKey, qk::Plist(qk::DateFormatter(dateFormat).stringFromDate(now)));
+    defaults.synchronize();
+}
+
+void fetchFailed()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    defaults.setObject(fetchAgainKey, qk::Plist(true));
+    defaults.synchronize();
+}
+
+void fetchAnswered()
+{
+    auto& defaults = qk::UserDefaults::standard();
+    if (!defaults.boolForKey(fetchAgainKey))
+        return;
+    defaults.removeObject(fetchAgainKey);
     defaults.synchronize();
 }
 

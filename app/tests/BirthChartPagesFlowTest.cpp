@@ -129,16 +129,21 @@ TEST(BirthChartPagesFlow, AChartIsSavedReopenedRenamedAndExplained)
         alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
         EXPECT_TRUE(names().empty());
         EXPECT_FALSE(chart->addNameView->isHidden());
-        // Blanks only, ideographic ones too, are no name either.
-        ASSERT_TRUE(run.tap("nameTextField"));
-        run.stage.harness->type(" \u3000 ");
-        ASSERT_TRUE(run.tap("SaveShengChenAction"));
-        alerts = qk::AlertView::visibleAlerts();
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0]->message(), QKGlobal::GetCaptionByKey("ShengChenHint"));
-        alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
-        EXPECT_TRUE(names().empty());
-        EXPECT_FALSE(chart->addNameView->isHidden());
+        // Nothing a reader can see is no name either: blanks, ideographic ones too, and the
+        // invisible format characters the birthday editor refuses.
+        for (const char* blank : { " \u3000 ", "\u200B", "\u00A0\u200D\uFEFF\u2060" }) {
+            SCOPED_TRACE(blank);
+            chart->nameTextField->setText("");
+            ASSERT_TRUE(run.tap("nameTextField"));
+            run.stage.harness->type(blank);
+            ASSERT_TRUE(run.tap("SaveShengChenAction"));
+            alerts = qk::AlertView::visibleAlerts();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0]->message(), QKGlobal::GetCaptionByKey("ShengChenHint"));
+            alerts[0]->dismissWithClickedButtonIndex(0, qk::Animated::No);
+            EXPECT_TRUE(names().empty());
+            EXPECT_FALSE(chart->addNameView->isHidden());
+        }
         ASSERT_TRUE(run.tap("CancelAction"));
         EXPECT_TRUE(chart->addNameView->isHidden());
 

@@ -3,6 +3,7 @@
 #include "MainScreenStage.h"
 #include "festivals/QKFestivalDescViewController.h"
 #include "festivals/QKFestivalViewController.h"
+#include "festivals/SectionsViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Label.h"
@@ -130,6 +131,62 @@ TEST_P(FestivalListFlow, HolidayYearAndRegionStayRightAndTheRegionLeftOpensAgain
     list = shownList(stage);
     ASSERT_TRUE(list);
     EXPECT_GT(list->tView->numberOfRowsInSection(0), 0);
+}
+
+// 设置, 名词解释 (the festival index), its search field: a text no festival or term holds says so.
+TEST(FestivalSearchFlow, ASearchThatFindsNothingSaysSo)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        MainScreenStage stage({ .device = device, .dateTime = "2026-02-17 10:00:00" });
+        const std::string size = std::to_string(int(qk::Screen::main().bounds().width())) + "x"
+            + std::to_string(int(qk::Screen::main().bounds().height()));
+        SCOPED_TRACE(size);
+        registerToolsPages();
+        registerFestivalPages();
+        // No content server: the search needs none.
+        qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+        ASSERT_TRUE(stage.launch());
+        auto step = [&](const std::string& name) {
+            bool tapped = stage.harness->tap(name);
+            stage.harness->advance(1);
+            return tapped;
+        };
+        for (int visit : { 1, 2 }) {
+            SCOPED_TRACE(visit);
+            ASSERT_TRUE(step("btnshezhi"));
+            ASSERT_TRUE(step("entry108"));
+            ASSERT_TRUE(step("searchBar.field"));
+            auto* search = dynamic_cast<SectionsViewController*>(stage.app->navigation->topViewController());
+            ASSERT_TRUE(search);
+            ASSERT_TRUE(search->emptyLabel);
+            // Nothing searched yet: no note.
+            EXPECT_TRUE(search->emptyLabel->isHidden());
+            stage.harness->type("春节无此");
+            stage.harness->advance(1);
+            EXPECT_TRUE(search->keys().empty());
+            ASSERT_NE(stage.harness->find("emptyLabel"), nullptr);
+            EXPECT_EQ(search->emptyLabel->text(), "没有找到含“春节无此”的节日或名词");
+            EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*search->emptyLabel));
+            stage.harness->saveScreenshot("festival-search-nothing-found-" + size);
+            // A text that finds something takes the note away, and so does an emptied field.
+            for (int i = 0; i < 2; ++i)
+                stage.harness->press(qk::Key::Backspace);
+            stage.harness->advance(1);
+            EXPECT_FALSE(search->keys().empty());
+            EXPECT_EQ(stage.harness->find("emptyLabel"), nullptr);
+            stage.harness->type("x");
+            stage.harness->advance(1);
+            EXPECT_NE(stage.harness->find("emptyLabel"), nullptr);
+            for (int i = 0; i < 3; ++i)
+                stage.harness->press(qk::Key::Backspace);
+            stage.harness->advance(1);
+            EXPECT_EQ(stage.harness->find("emptyLabel"), nullptr);
+            // Back to the main screen, for the second visit.
+            ASSERT_TRUE(step("PressBack"));
+            stage.app->navigation->popToRootViewController(qk::Animated::No);
+            stage.harness->advance(1);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -104,22 +104,25 @@ TEST(RatingCounter, PromptsOnEveryFourthLaunchFromFiveAndStopsAboveThirtyTwo)
         EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), c.after) << c.stored;
         // The rest of the file stays as it was: only the counter is written into it.
         EXPECT_EQ(stored.size(), 2u) << c.stored;
-        // The settings in memory keep the counter they were read with.
-        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.stored)) << c.stored;
+        // The settings in memory move with the file, so a later write of them keeps the step.
+        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.after)) << c.stored;
     }
 }
 
-TEST(RatingCounter, WithoutASettingsFileTheCountLivesInMemoryUntilTheWholeDictionaryIsWritten)
+TEST(RatingCounter, WithoutASettingsFileTheCountIsWrittenAtOnce)
 {
+    // A launch whose parameter fetch never answers writes no whole dictionary: the count must
+    // not wait for one.
     SettingsSandbox sandbox;
     EXPECT_EQ(countLaunchForRating(), RatingStep::Counted);
-    EXPECT_FALSE(qk::files::exists(sandbox.settingsFile()));
     EXPECT_EQ(QKGlobal::GetFlag(), 2);
-    QKGlobal::SaveGlobalDictQKSettings();
+    ASSERT_TRUE(qk::files::exists(sandbox.settingsFile()));
     EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "2");
+    EXPECT_EQ(countLaunchForRating(), RatingStep::Counted);
+    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "3");
 }
 
-TEST(RatingCounter, ALateParameterAnswerTakesBackThatLaunchsStep)
+TEST(RatingCounter, ALateParameterAnswerKeepsThatLaunchsStep)
 {
     SettingsSandbox sandbox;
     QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", qk::Plist("5"));
@@ -128,7 +131,8 @@ TEST(RatingCounter, ALateParameterAnswerTakesBackThatLaunchsStep)
     EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
     // The parameter fetch answering late writes the settings in memory over the file.
     applyServerParameters(R"({"kaiping":{"canshu":"x"}})");
-    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "5");
+    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
+    EXPECT_EQ(sandbox.stored().get("QKSettings_Huancun").at(22).string(), "x");
 }
 
 TEST(EntryAppearance, FollowsTheVisitDateTheFlagAndTheSwitch)

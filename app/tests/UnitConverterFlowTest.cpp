@@ -5,8 +5,8 @@
 #include "pages/Subsystems.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "tools/QKUnitChangeViewController.h"
@@ -147,7 +147,8 @@ TEST(UnitConverterFlow, TheLengthPageTakesSignedDecimalsFromTheKeysAndTheHostKey
     EXPECT_EQ(text(11), "0.015");
 
     // Two points, or a lone sign, are no number: the page says so and converts nothing; the
-    // field keeps what was typed for the user to mend.
+    // field keeps what was typed for the user to mend, and no other field shows the results of
+    // the 1.5 cm it no longer holds.
     for (std::vector<const char*> keys : { std::vector { "key-1", "key-.", "key-2", "key-.", "key-3" },
              std::vector { "key--" }, std::vector { "key-." } }) {
         ASSERT_TRUE(tap("textfieldNiMi"));
@@ -160,14 +161,23 @@ TEST(UnitConverterFlow, TheLengthPageTakesSignedDecimalsFromTheKeysAndTheHostKey
         ASSERT_TRUE(tap("key-done"));
         SCOPED_TRACE(typed);
         EXPECT_EQ(text(13), typed);
-        EXPECT_EQ(text(11), "0.015");
+        for (int tag : { 11, 12, 15, 17, 20 })
+            EXPECT_EQ(text(tag), "") << tag;
         auto* notice = dynamic_cast<MyAlertView*>(stage.harness->find("refusalNotice"));
         ASSERT_TRUE(notice);
         EXPECT_EQ(notice->messageLabel()->text(), "请输入一个数");
         stage.harness->saveScreenshot("converters-length-not-a-number");
         stage.harness->advance(2); // the notice fades
         EXPECT_FALSE(stage.harness->find("refusalNotice"));
+        EXPECT_EQ(text(11), "");
     }
+    // The mended text converts again.
+    ASSERT_TRUE(tap("textfieldNiMi"));
+    clear();
+    for (const char* key : { "key-2", "key-done" })
+        ASSERT_TRUE(tap(key)) << key;
+    EXPECT_EQ(text(11), "0.02");
+    EXPECT_EQ(text(13), "2");
 }
 
 TEST(UnitConverterFlow, TheHubMarksTheChosenEntryAndEachTapMakesAFreshPage)

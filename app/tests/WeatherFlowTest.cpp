@@ -254,6 +254,50 @@ TEST(WeatherFlow, WithoutAForecastTheChartShowsOnlyItsNotice)
     }
 }
 
+TEST(WeatherFlow, EveryVisitWithTheServerDownSaysThereIsNoNetwork)
+{
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        WeatherFlow flow(device);
+        const std::string size = std::to_string(int(qk::Screen::main().bounds().width())) + "x"
+            + std::to_string(int(qk::Screen::main().bounds().height()));
+        SCOPED_TRACE(size);
+        qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+        qk::ServiceURLs::setBase(qk::Service::Weather, "http://127.0.0.1:9");
+        ASSERT_TRUE(flow.stage.launch());
+        // A first visit that finds nothing, then a second one within the hours a fetch at load
+        // waits for: each tries the server, and each says it could not reach it.
+        for (int visit : { 1, 2 }) {
+            SCOPED_TRACE(visit);
+            auto* page = flow.openWeather();
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->city->text(), "北京");
+            EXPECT_TRUE(hasBackground(*page));
+            ASSERT_TRUE(page->window());
+            EXPECT_FALSE(page->window()->isHidden());
+            EXPECT_EQ(page->window()->messageLabel()->text(), "! 无网络");
+            EXPECT_FALSE(page->weatherviewcontroller()->imagewushuju->isHidden());
+            flow.stage.harness->saveScreenshot(
+                "weather-flow-8-server-down-visit-" + std::to_string(visit) + "-" + size);
+            flow.dragRight();
+            EXPECT_EQ(flow.stage.harness->find("QKWeatherViewController"), nullptr);
+            flow.stage.harness->advance(10); // the notice has gone
+        }
+        // The server back: the next visit fetches at once, and the one after that rests on it.
+        flow.stage.server.useAsContentServer();
+        qk::ServiceURLs::setBase(qk::Service::Weather, flow.stage.server.url("/outside/weather"));
+        auto* page = flow.openWeather();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->qing->text(), "晴");
+        EXPECT_FALSE(page->window());
+        flow.dragRight();
+        const auto asked = flow.stage.server.requestsFor("/weather/101010100.txt");
+        page = flow.openWeather();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->qing->text(), "晴");
+        EXPECT_EQ(flow.stage.server.requestsFor("/weather/101010100.txt"), asked);
+    }
+}
+
 TEST(WeatherFlow, HotCitiesAndThePickerAddTheirCities)
 {
     for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {

@@ -200,6 +200,28 @@ TEST(SectionsViewController, FindsFestivalNamesAndOpensTheDescription)
     EXPECT_TRUE(page->keys().empty());
 }
 
+TEST(SectionsViewController, ASearchThatFindsNothingSaysSo)
+{
+    IndexStage index;
+    SectionsViewControllerArguments arguments;
+    arguments.flag = 1;
+    auto page = index.push<SectionsViewController>("SectionsViewController", arguments);
+    ASSERT_TRUE(page);
+    auto note = [&] { return index.stage->harness->find<qk::Label>("emptyLabel"); };
+    EXPECT_EQ(note(), nullptr); // nothing searched yet
+    page->textDidChange(*page->search, "没有这个");
+    EXPECT_TRUE(page->keys().empty());
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), "没有找到含“没有这个”的节日或名词");
+    page->textDidChange(*page->search, "春节");
+    EXPECT_FALSE(page->keys().empty());
+    EXPECT_EQ(note(), nullptr);
+    page->textDidChange(*page->search, "没有这个");
+    ASSERT_NE(note(), nullptr);
+    page->textDidChange(*page->search, "");
+    EXPECT_EQ(note(), nullptr);
+}
+
 TEST(QKFestivalSearchDetailViewController, SearchesKeysAndOpensTheDescription)
 {
     IndexStage index;

@@ -1,5 +1,7 @@
 #include "platform/net/ServiceURLs.h"
 
+#include "platform/net/ServiceDefaultOrigin.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -28,15 +30,29 @@ constexpr std::array<Known, 6> known { {
 
 std::mutex mutex;
 std::array<std::string, known.size()> bases;
+// The origin of the services nobody set; empty: the local content server. Made on first use, as
+// a test program sets it while its statics are made.
+std::string& origin()
+{
+    static std::string value;
+    return value;
+}
 
 std::string& slot(Service service)
 {
     return bases[static_cast<std::size_t>(service)];
 }
 
-std::string defaultBase(const Known& entry)
+// The local content server's address of a service.
+std::string localBase(const Known& entry)
 {
     return localContentServer() + std::string(entry.localPath);
+}
+
+// Called with the mutex held.
+std::string defaultBase(const Known& entry)
+{
+    return origin().empty() ? localBase(entry) : origin() + std::string(entry.localPath);
 }
 
 std::string trimmedSlash(std::string url)
@@ -68,6 +84,12 @@ void setBase(Service service, std::string url)
     slot(service) = trimmedSlash(std::move(url));
 }
 
+void setDefaultOrigin(std::string url)
+{
+    std::lock_guard lock(mutex);
+    origin() = trimmedSlash(std::move(url));
+}
+
 std::string url(Service service, std::string_view path)
 {
     auto joined = base(service);
@@ -78,6 +100,7 @@ std::string url(Service service, std::string_view path)
 
 std::string usage()
 {
+    std::lock_guard lock(mutex);
     std::string text;
     for (const auto& entry : known) {
         std::string option = "  --" + std::string(entry.name) + "-url URL";
@@ -93,8 +116,10 @@ std::vector<std::string> options()
     std::lock_guard lock(mutex);
     std::vector<std::string> given;
     for (const auto& entry : known) {
-        if (const auto& value = slot(entry.service); !value.empty())
-            given.push_back("--" + std::string(entry.name) + "-url=" + value);
+        const auto& value = slot(entry.service);
+        std::string shown = value.empty() ? defaultBase(entry) : value;
+        if (shown != localBase(entry))
+            given.push_back("--" + std::string(entry.name) + "-url=" + shown);
     }
     return given;
 }

@@ -104,7 +104,7 @@ TEST(UnitConversion, EmptyAndUnknownEditsChangeNothing)
     EXPECT_EQ(fields[12], "7");
 }
 
-TEST(UnitConversion, AFieldHoldsOneNumberOrTheEditIsRefusedAndChangesNothing)
+TEST(UnitConversion, AFieldHoldsOneNumberOrTheEditIsRefusedAndNoOtherFieldShowsAResult)
 {
     struct Case {
         Quantity quantity;
@@ -139,8 +139,20 @@ TEST(UnitConversion, AFieldHoldsOneNumberOrTheEditIsRefusedAndChangesNothing)
         fields[12] = c.text;
         EXPECT_EQ(textFiledReturnEditing(c.quantity, 12, fields), c.refusal);
         EXPECT_EQ(fields[12], c.text); // left as typed, for the user to mend
-        EXPECT_EQ(fields[11], "7");
+        // The 7s were the results of an earlier number, not of this text.
+        for (const auto& unit : table(c.quantity).units)
+            if (unit.tag != 12)
+                EXPECT_EQ(fields[unit.tag], "") << unit.tag;
         EXPECT_FALSE(refusalText(c.refusal).empty());
+        // A unit's handler refuses the same way.
+        for (const auto& unit : table(c.quantity).units)
+            fields[unit.tag] = "7";
+        fields[12] = c.text;
+        if (c.quantity != Quantity::Temperature) {
+            EXPECT_EQ(unitChange(c.quantity, 12, fields), c.refusal);
+            EXPECT_EQ(fields[12], c.text);
+            EXPECT_EQ(fields[11], "");
+        }
     }
     EXPECT_EQ(readNumber(" -.5 ").value, -0.5);
     EXPECT_EQ(readNumber("-.5").refusal, Refusal::None);

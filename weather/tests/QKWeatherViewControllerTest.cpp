@@ -116,6 +116,33 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
     }
 }
 
+// Each visit is a page of its own: a failed fetch has the next page fetch at once, however soon it
+// comes, so it says again that there is no network instead of showing an empty page without
+// the notice; an answer ends that.
+TEST(QKWeatherViewController, APageAfterAFailedFetchFetchesAtOnce)
+{
+    WeatherPageStage stage;
+    stage.serverDown();
+    for (int visit : { 1, 2 }) {
+        SCOPED_TRACE(visit);
+        auto page = stage.open();
+        ASSERT_TRUE(page->window());
+        EXPECT_FALSE(page->window()->isHidden());
+        EXPECT_EQ(page->window()->messageLabel()->text(), "! 无网络");
+        stage.harness->advance(10);
+        page->view()->removeFromSuperview();
+    }
+    stage.weather.server.useAsContentServer();
+    qk::ServiceURLs::setBase(qk::Service::Weather, stage.weather.server.url("/outside/weather"));
+    stage.serveWeather("101010100", answer("晴", "8", "3"));
+    stage.weather.server.server().record(20);
+    EXPECT_EQ(stage.open()->qing->text(), "晴");
+    stage.page->view()->removeFromSuperview();
+    // Within the hours a page waits between fetches at load, the next one rests on the answer.
+    EXPECT_EQ(stage.open()->qing->text(), "晴");
+    EXPECT_EQ(stage.weather.server.requestsFor("/weather/101010100.txt"), 1u);
+}
+
 TEST(QKWeatherViewController, ABrokenAnswerStoresNothing)
 {
     WeatherPageStage stage;

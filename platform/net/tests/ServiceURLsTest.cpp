@@ -1,4 +1,5 @@
 #include "platform/net/ServiceURLs.h"
+#include "platform/net/ServiceDefaultOrigin.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -6,23 +7,35 @@
 namespace qk {
 namespace {
 
+// The program's own defaults: the test support points unset services elsewhere, and gets that back.
 class ServiceURLsTest : public ::testing::Test {
 protected:
-    ServiceURLsTest() { ServiceURLs::reset(); }
+    ServiceURLsTest()
+    {
+        ServiceURLs::reset();
+        m_testOrigin = ServiceURLs::base(Service::Content);
+        ServiceURLs::setDefaultOrigin("");
+    }
     ~ServiceURLsTest() override
     {
         unsetenv("QK_CONTENT_URL");
         unsetenv("QK_WEATHER_URL");
+        ServiceURLs::setDefaultOrigin(m_testOrigin);
         ServiceURLs::reset();
     }
+
+private:
+    std::string m_testOrigin;
 };
+
+constexpr Service kEveryService[]
+    = { Service::Content, Service::Weather, Service::WarningFeed, Service::News, Service::Partners, Service::AppStore };
 
 TEST_F(ServiceURLsTest, EverythingDefaultsToTheLocalServer)
 {
     const auto local = ServiceURLs::localContentServer();
     EXPECT_EQ(local, "http://127.0.0.1:8417");
-    for (auto service : { Service::Content, Service::Weather, Service::WarningFeed, Service::News, Service::Partners,
-             Service::AppStore })
+    for (auto service : kEveryService)
         EXPECT_TRUE(ServiceURLs::base(service).starts_with(local + "")) << ServiceURLs::base(service);
     EXPECT_EQ(ServiceURLs::url(Service::Content, "/apk/canshu.txt"), local + "/apk/canshu.txt");
 }
@@ -102,8 +115,7 @@ TEST_F(ServiceURLsTest, TheServersGivenAreHandedOnAsOptions)
 
     // What the child reads from them is what the parent had.
     std::vector<std::string> before;
-    for (auto service : { Service::Content, Service::Weather, Service::WarningFeed, Service::News, Service::Partners,
-             Service::AppStore })
+    for (auto service : kEveryService)
         before.push_back(ServiceURLs::base(service));
     unsetenv("QK_WEATHER_URL");
     ServiceURLs::reset();
@@ -113,10 +125,34 @@ TEST_F(ServiceURLsTest, TheServersGivenAreHandedOnAsOptions)
     EXPECT_EQ(
         ServiceURLs::configure(int(child.size()), child.data(), error), std::vector<std::string> { "qkcalendarEx" });
     std::vector<std::string> after;
-    for (auto service : { Service::Content, Service::Weather, Service::WarningFeed, Service::News, Service::Partners,
-             Service::AppStore })
+    for (auto service : kEveryService)
         after.push_back(ServiceURLs::base(service));
     EXPECT_EQ(after, before);
+}
+
+// What a test program does: every service nobody set goes to a closed port, also after a reset,
+// and a program started meanwhile is handed all of them.
+TEST_F(ServiceURLsTest, ADefaultOriginMovesEveryServiceNobodySet)
+{
+    ServiceURLs::setBase(Service::Weather, "http://127.0.0.1:9001/w");
+    ServiceURLs::setDefaultOrigin("http://127.0.0.1:9/");
+    EXPECT_EQ(ServiceURLs::base(Service::Content), "http://127.0.0.1:9");
+    EXPECT_EQ(ServiceURLs::base(Service::News), "http://127.0.0.1:9/outside/news");
+    EXPECT_EQ(ServiceURLs::base(Service::Weather), "http://127.0.0.1:9001/w");
+    ServiceURLs::reset();
+    for (auto service : kEveryService) {
+        EXPECT_TRUE(ServiceURLs::base(service).starts_with("http://127.0.0.1:9")) << ServiceURLs::base(service);
+        EXPECT_FALSE(ServiceURLs::base(service).starts_with(ServiceURLs::localContentServer()));
+    }
+    EXPECT_EQ(ServiceURLs::options(),
+        (std::vector<std::string> { "--content-url=http://127.0.0.1:9",
+            "--weather-url=http://127.0.0.1:9/outside/weather", "--warning-url=http://127.0.0.1:9/outside/warning",
+            "--news-url=http://127.0.0.1:9/outside/news", "--partners-url=http://127.0.0.1:9/outside/partners",
+            "--store-url=http://127.0.0.1:9/outside/store" }));
+    // A service set to the local content server is what a started program would take anyway.
+    ServiceURLs::setDefaultOrigin("");
+    ServiceURLs::setBase(Service::News, ServiceURLs::localContentServer() + "/outside/news");
+    EXPECT_TRUE(ServiceURLs::options().empty());
 }
 
 } // namespace
