@@ -92,25 +92,19 @@ RatingStep countLaunchForRating()
 void storeRatingCounter(int value)
 {
     qk::Plist text(std::to_string(value));
-    // The settings in memory move with the file: a later write of the whole dictionary (a late
-    // parameter answer, a page saving its settings) then carries the same count instead of taking
-    // this launch's step back, so the prompt comes on the same launch whatever answers when.
-    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
     std::string path = QKGlobal::filePath(kSettingsFile);
-    bool written = false;
     if (!path.empty() && qk::files::exists(path)) {
         qk::Plist stored = qk::Plist::readFile(path);
         if (stored.type() == qk::Plist::Type::Dictionary) {
+            // Only the file moves: the settings in memory keep their counter, so a later write of
+            // the whole dictionary (a late parameter answer) takes this launch's step back.
             stored.set("QKSETTINGS_FLAG", text);
-            written = stored.writeFile(path, qk::Plist::Atomically::Yes);
+            if (!stored.writeFile(path, qk::Plist::Atomically::Yes))
+                qk::NSLog("QKSettings.plist: 保存失败");
+            return;
         }
-    } else {
-        // No file yet (the parameter fetch failed, or has not answered): the count must not wait
-        // for a write that may never come in this launch.
-        written = QKGlobal::SaveGlobalDictQKSettings();
     }
-    if (!written)
-        qk::NSLog("QKSettings.plist: 保存失败");
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
 }
 
 EntryChanges appearanceRule(const EntryInputs& inputs)
