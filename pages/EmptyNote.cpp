@@ -1,7 +1,6 @@
 #include "pages/EmptyNote.h"
 
 #include "pages/ViewKit.h"
-#include "platform/graphics/ShownText.h"
 #include "platform/ui/Label.h"
 
 namespace EmptyNote {
