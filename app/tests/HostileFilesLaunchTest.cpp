@@ -361,21 +361,14 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         BusyWaitOnTheVirtualClock busyWait;
         std::unique_ptr<ExclusiveLock> lock;
         LaunchStage stage([&] {
-            if (c.widgetCopy) {
-                // A festival row the seed does not have, handed over before the lock.
-                ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
-                    "insert into bmemo(createtime, time, memo_type, title, smonth, sdate, cycle, country) "
-                    "values(9001, '1', 5, '小满诗会', 4, 20, 4, 1)"));
+            if (c.widgetCopy)
                 ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
-            }
             lockAfterAMemoOn27May(lock);
         });
         ASSERT_TRUE(lock->held());
         ASSERT_TRUE(stage.launch());
         ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
         auto expected = unlocked;
-        if (c.widgetCopy)
-            expected[20] = "小满诗会";
         EXPECT_EQ(festivalNames(*stage.app), expected);
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 0u);
 

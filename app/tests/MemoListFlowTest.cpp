@@ -345,7 +345,8 @@ TEST(MemoListFlow, TheExpiredMemosConfirmationSpacesItsNumberInBothScripts)
         ASSERT_TRUE(list);
         EXPECT_TRUE(stage.harness->tap("buttonPressedTrash"));
         stage.harness->advance(0.5);
-        EXPECT_TRUE(stage.harness->tap("删除过期备忘"));
+        // The sheet's buttons are found by the titles they show.
+        EXPECT_TRUE(stage.harness->tap(script == 0 ? "删除过期备忘" : "刪除過期備忘"));
         stage.harness->advance(0.5);
         auto alerts = qk::AlertView::visibleAlerts();
         ASSERT_EQ(alerts.size(), 1u);
