@@ -20,8 +20,8 @@
 // one unless given (another build of it, to set two side by side).
 #include "LargeMemoBook.h"
 #include "support/LaunchHomes.h"
-#include "support/StepTimes.h"
 #include "support/ProgramStarter.h"
+#include "support/StepTimes.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/host/HeadlessHost.h"

@@ -492,6 +492,8 @@ TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
         } else {
             EXPECT_EQ(visibleTexts(dump), simplified) << dump;
         }
+        // Back on the tools page that lay under the settings, then the settings again.
+        ::run(*run.harness, "tap buttonCancelPressed\nadvance 1");
         for (int tag = 101; tag <= 118; ++tag) {
             auto* entry = run.harness->find<qk::Button>("entry" + std::to_string(tag));
             if (!entry || !entry->image(qk::Normal))
@@ -499,6 +501,7 @@ TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
             ++tiles;
             EXPECT_EQ(entry->image(qk::Normal).encodePNG(), toolPicture(tag, script).encodePNG()) << "entry" << tag;
         }
+        ::run(*run.harness, "tap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
     }
     EXPECT_GT(tiles, 20);
 }
