@@ -291,6 +291,9 @@ TEST_F(QKGlobalDatabaseTest, AWriteWaitingForAnotherConnectionLeavesTheFileToOth
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(UserDatabasePath().c_str(), &other), SQLITE_OK);
+    // The waiting write looks at the file now and then; the other program's commit may meet one of
+    // those looks and waits it out, as a program with its own busy handler does.
+    sqlite3_busy_timeout(other, 5000);
     ASSERT_EQ(
         sqlite3_exec(other, "BEGIN IMMEDIATE; update bmemo set note = 'other'", nullptr, nullptr, nullptr), SQLITE_OK);
     auto write = std::async(std::launch::async,
