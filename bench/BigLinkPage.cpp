@@ -14,6 +14,7 @@
 // The manual time is the wall time; the counters give the processor and main-loop busy times (ms).
 //
 //   build/release/bench/bench_BigLinkPage [--benchmark_repetitions=N]
+#include "support/SampleServices.h"
 #include "support/StepTimes.h"
 
 #include "platform/net/ContentServer.h"
@@ -73,26 +74,23 @@ const Setting& setting()
 {
     static Setting made = [] {
         Setting s;
-        auto served = qk::ContentServer::start(QK_SAMPLE_CONTENT_DIR);
+        auto served = bench::serveSampleContent();
         if (!served.server) {
             s.error = "cannot start the content server: " + served.error;
             return s;
         }
         s.server = std::move(served.server);
-        s.server->setFillsSampleDates(true);
-        s.server->setFillsOwnAddress(true);
         // The information page's hot-news card lists this one page first.
         s.server->setFixture("/PM2D5/baidu.txt",
             { 200,
                 "[{\"title\":\"" + std::string(kTitle) + "\",\"url\":\"" + s.server->baseURL() + "/big/links.html\"}]",
                 "text/plain" });
         s.server->setFixture("/big/links.html", { 200, linkPage(), "text/html; charset=utf-8" });
-        char pattern[] = "/tmp/qk-big-link-page-XXXXXX";
-        if (!mkdtemp(pattern)) {
+        s.root = bench::newTemporaryFolder("big-link-page");
+        if (s.root.empty()) {
             s.error = "cannot make a folder in /tmp";
             return s;
         }
-        s.root = pattern;
         s.prepared = s.root + "/prepared";
         fs::create_directories(s.prepared);
         std::string script = s.root + "/first-launch.txt";

@@ -21,6 +21,7 @@
 #include "LargeMemoBook.h"
 #include "support/LaunchHomes.h"
 #include "support/ProgramStarter.h"
+#include "support/SampleServices.h"
 #include "support/StepTimes.h"
 
 #include "platform/foundation/Clock.h"
@@ -173,20 +174,17 @@ int main(int argc, char** argv)
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2)
         s_program = argv[2];
-    auto served = qk::ContentServer::start(QK_SAMPLE_CONTENT_DIR);
+    auto served = bench::serveSampleContent();
     if (!served.server) {
         std::cerr << "cannot start the content server: " << served.error << "\n";
         return 1;
     }
-    served.server->setFillsSampleDates(true);
-    served.server->setFillsOwnAddress(true);
     s_services = served.server->baseURL();
-    char pattern[] = "/tmp/qk-first-visits-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const std::string root = bench::newTemporaryFolder("first-visits");
+    if (root.empty()) {
         std::cerr << "cannot make a folder in /tmp\n";
         return 1;
     }
-    const std::string root = pattern;
     const std::string script = root + "/steps.txt";
     std::size_t expected = 0;
     {

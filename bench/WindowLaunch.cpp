@@ -15,6 +15,7 @@
 #include "LargeMemoBook.h"
 #include "support/LaunchHomes.h"
 #include "support/ProgramStarter.h"
+#include "support/SampleServices.h"
 #include "support/VirtualDisplay.h"
 
 #include "platform/net/ContentServer.h"
@@ -140,20 +141,17 @@ int main(int argc, char** argv)
         std::cerr << "no display: " << display.error() << "\n";
         return 1;
     }
-    auto served = qk::ContentServer::start(QK_SAMPLE_CONTENT_DIR);
+    auto served = bench::serveSampleContent();
     if (!served.server) {
         std::cerr << "cannot start the content server: " << served.error << "\n";
         return 1;
     }
-    served.server->setFillsSampleDates(true);
-    served.server->setFillsOwnAddress(true);
     s_services = served.server->baseURL();
-    char pattern[] = "/tmp/qk-window-launch-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    const std::string root = bench::newTemporaryFolder("window-launch");
+    if (root.empty()) {
         std::cerr << "cannot make a folder in /tmp\n";
         return 1;
     }
-    const std::string root = pattern;
     if (!pictures.empty())
         fs::create_directories(pictures);
     std::string loadBefore = loadAverage();

@@ -1,4 +1,5 @@
 #include "ProgramStarter.h"
+#include "Spawn.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -49,10 +50,6 @@ Run runMeasured(const std::vector<std::string>& programWords, const std::string&
     std::vector<std::string> words { std::filesystem::read_symlink("/proc/self/exe").string(), std::string(kStarter),
         report };
     words.insert(words.end(), programWords.begin(), programWords.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     std::vector<std::string> added = extra;
     std::vector<char*> environment;
     for (char** variable = environ; *variable; ++variable) {
@@ -66,17 +63,11 @@ Run runMeasured(const std::vector<std::string>& programWords, const std::string&
     for (auto& variable : added)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Run run;
     std::filesystem::remove(report);
     std::filesystem::remove(report + ".pid");
-    pid_t starter = 0;
-    int failed = posix_spawn(&starter, argv[0], &actions, nullptr, argv.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
+    pid_t starter = spawnQuietly(std::move(words), environment.data());
+    if (!starter)
         return run;
     int status = 0;
     pid_t program = 0;

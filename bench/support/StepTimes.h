@@ -3,9 +3,9 @@
 // A headless run of the program for the benchmarks that time a user's steps: the program started
 // with its terminal discarded, and the lines its --step-times file holds.
 
-#include <fcntl.h>
+#include "Spawn.h"
+
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -43,19 +43,9 @@ inline void addServices(std::vector<std::string>& words, const std::string& base
 // output and error discarded; true when it ends with status 0.
 inline bool runQuietly(std::vector<std::string> words, char** environment)
 {
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = bench::spawnQuietly(std::move(words), environment);
     int status = 0;
-    return !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace steptimes

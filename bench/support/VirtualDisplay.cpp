@@ -1,4 +1,5 @@
 #include "VirtualDisplay.h"
+#include "Spawn.h"
 
 #include <cairo.h>
 #include <csignal>
@@ -50,20 +51,9 @@ VirtualDisplay::VirtualDisplay(const std::string& screen)
     std::string fd = std::to_string(pipe[1]);
     std::vector<std::string> words { "Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-fbdir",
         m_folder };
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int failed = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = spawnQuietly(std::move(words), environ, { pipe[0] }, true);
     close(pipe[1]);
-    if (failed) {
-        m_pid = 0;
+    if (!m_pid) {
         close(pipe[0]);
         m_error = "cannot start Xvfb (is it installed?)";
         return;
