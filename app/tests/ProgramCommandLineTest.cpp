@@ -1,5 +1,6 @@
 // The program as a command: --help, one-line errors with exit status 2 for what it cannot use, a
 // quiet terminal, and headless runs that give the same pictures every time.
+#include "testing/ChildServices.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 
@@ -48,7 +49,7 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments)
     std::string err = folder + "/err.txt";
     // Run in `folder`, where a script's screenshots without a folder land. The program's own leaks
     // at exit are not what these tests look at.
-    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + shellQuoted(QK_PROGRAM)
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices() + shellQuoted(QK_PROGRAM)
         + " " + arguments + " >" + shellQuoted(out) + " 2>" + shellQuoted(err) + " </dev/null";
     int raw = std::system(command.c_str());
     ProgramRun run;
@@ -351,7 +352,7 @@ TEST(ProgramCommandLine, AScriptFromLaunchOpensBothWiFiPagesAndABrowserReachesTh
     std::filesystem::create_directories(home + "/Device");
     std::ofstream(home + "/Device/interfaces.txt") << "en0 = 127.0.0.1\n";
     qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
-    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + shellQuoted(QK_PROGRAM)
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices() + shellQuoted(QK_PROGRAM)
         + " --home " + shellQuoted(home) + " --device 320x568 --date '2026-05-23 10:00:00' --headless --content-url="
         + shellQuoted(server.baseURL()) + " --script - >out.txt 2>err.txt";
     FILE* program = ::popen(command.c_str(), "w");

@@ -9,6 +9,7 @@
 #include "platform/device/Outbox.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/ChildServices.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/WidgetHandOver.h"
@@ -67,7 +68,7 @@ int runScript(const std::string& program, const std::string& options, const std:
     std::string folder = qk::Sandbox::home();
     std::string scriptFile = folder + "/script.txt";
     std::ofstream(scriptFile) << script;
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + shellQuoted(program) + " --headless --home "
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + qk::childServices() + shellQuoted(program) + " --headless --home "
         + shellQuoted(folder) + " --bundle " + shellQuoted(qk::Sandbox::bundle()) + " " + options + " --script "
         + shellQuoted(scriptFile) + " > " + shellQuoted(folder + "/out.txt") + " 2>&1 </dev/null";
     int raw = std::system(command.c_str());

@@ -124,6 +124,17 @@ std::vector<std::string> options()
     return given;
 }
 
+std::vector<std::string> environment()
+{
+    std::lock_guard lock(mutex);
+    std::vector<std::string> variables;
+    for (const auto& entry : known) {
+        const auto& value = slot(entry.service);
+        variables.push_back(std::string(entry.environment) + "=" + (value.empty() ? defaultBase(entry) : value));
+    }
+    return variables;
+}
+
 bool isServiceURL(std::string_view url)
 {
     auto lower = [](std::string_view text) {

@@ -37,6 +37,9 @@ std::string usage();
 // The options ("--content-url=URL" …) of the services set away from their defaults, so a program
 // that starts another hands it the servers it was given.
 std::vector<std::string> options();
+// The variables ("QK_CONTENT_URL=URL" …) that give a program started from this one every service
+// as this one has it, below the options that program is given.
+std::vector<std::string> environment();
 // Reads the environment, then the options; returns the arguments that are not service options, or
 // nothing with `error` saying which option or variable has no value or no http(s) URL.
 std::optional<std::vector<std::string>> configure(int argc, const char* const* argv, std::string& error);

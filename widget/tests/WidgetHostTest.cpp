@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
+#include "testing/ChildServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct HostRun {
 HostRun runHost(const std::string& arguments, const std::string& prefix = "")
 {
     std::string output = qk::Sandbox::home() + "/host-output.txt";
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + prefix + std::string(QK_WIDGET_HOST)
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + qk::childServices() + prefix + std::string(QK_WIDGET_HOST)
         + " " + arguments + " > '" + output + "' 2>&1 </dev/null";
     int raw = std::system(command.c_str());
     std::ifstream in(output);

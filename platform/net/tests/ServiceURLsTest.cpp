@@ -149,6 +149,24 @@ TEST_F(ServiceURLsTest, ADefaultOriginMovesEveryServiceNobodySet)
             "--weather-url=http://127.0.0.1:9/outside/weather", "--warning-url=http://127.0.0.1:9/outside/warning",
             "--news-url=http://127.0.0.1:9/outside/news", "--partners-url=http://127.0.0.1:9/outside/partners",
             "--store-url=http://127.0.0.1:9/outside/store" }));
+    // Handed as variables instead, the options the started program is given still win.
+    auto variables = ServiceURLs::environment();
+    ASSERT_EQ(variables.size(), std::size(kEveryService));
+    EXPECT_EQ(variables[0], "QK_CONTENT_URL=http://127.0.0.1:9");
+    EXPECT_EQ(variables[1], "QK_WEATHER_URL=http://127.0.0.1:9/outside/weather");
+    for (auto& variable : variables)
+        putenv(variable.data());
+    ServiceURLs::setDefaultOrigin("");
+    ServiceURLs::reset();
+    std::string error;
+    const char* child[] = { "qkcalendarEx", "--content-url=http://127.0.0.1:9100" };
+    ServiceURLs::configure(2, child, error);
+    EXPECT_EQ(ServiceURLs::base(Service::Content), "http://127.0.0.1:9100");
+    EXPECT_EQ(ServiceURLs::base(Service::AppStore), "http://127.0.0.1:9/outside/store");
+    for (auto& variable : variables)
+        unsetenv(variable.substr(0, variable.find('=')).c_str());
+    ServiceURLs::reset();
+
     // A service set to the local content server is what a started program would take anyway.
     ServiceURLs::setDefaultOrigin("");
     ServiceURLs::setBase(Service::News, ServiceURLs::localContentServer() + "/outside/news");
