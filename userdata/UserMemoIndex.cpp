@@ -273,6 +273,10 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
         });
     if (!months)
         return months.error();
+    // Both reads went through every page of the table, which the connection's page cache would
+    // keep (up to two megabytes) while the later look-ups ask a few pages each: they go back to the
+    // heap for what the launch allocates next.
+    sqlite3_db_release_memory(database.handle());
     return std::shared_ptr<const Index>(std::move(index));
 }
 
