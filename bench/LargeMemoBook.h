@@ -19,6 +19,9 @@
 namespace largebook {
 
 inline constexpr int kOneOff = 9500;
+// The years the one-off memos fall in; the repeating ones start in the first seven.
+inline constexpr int kFirstYear = 2020;
+inline constexpr int kLastYear = 2029;
 inline constexpr int kRepeating = 500;
 inline constexpr std::int64_t kFirstCreateSecond = 1600000000;
 
@@ -41,11 +44,11 @@ inline MemoInput memo(int i)
         int r = i - kOneOff;
         input.cycle = kRules[r % std::size(kRules)];
         input.interval = 1 + r % 5;
-        input.start = qk::dateFrom(2020 + r % 7, 1 + r % 12, 1 + r % 28, 6 + r % 14, r % 60);
+        input.start = qk::dateFrom(kFirstYear + r % 7, 1 + r % 12, 1 + r % 28, 6 + r % 14, r % 60);
     } else {
         // About two and a half a day over 3,652 days.
         int day = int((std::int64_t(i) * 3652) / kOneOff);
-        auto date = qk::addDays({ 2020, 1, 1 }, day);
+        auto date = qk::addDays({ kFirstYear, 1, 1 }, day);
         input.start = qk::dateFrom(date.year, date.month, date.day, 7 + i % 14, (i * 7) % 60);
     }
     input.end = input.start;

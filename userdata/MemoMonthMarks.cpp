@@ -1,15 +1,14 @@
 #include "userdata/MemoMonthMarks.h"
 
-#include "platform/foundation/Strings.h"
-
 namespace MemoMonthMarks {
 
 namespace {
 
-std::string lastCharacter(const std::string& text)
+// Whether the text's last character is the kind marker: an ASCII byte is never part of a longer
+// sequence, so the last byte tells.
+bool endsInMarker(const std::string& text, char marker)
 {
-    auto length = qk::utf8::length(text);
-    return length == 0 ? std::string() : qk::utf8::substring(text, length - 1, 1);
+    return !text.empty() && text.back() == marker;
 }
 
 } // namespace
@@ -37,15 +36,14 @@ std::map<int, int> apply(std::vector<std::string>& texts, std::span<const Entry*
         marks.emplace_hint(marks.end(), day, k > 0 ? 1 : 0);
         if (!(k > 0 ? shown.important : shown.ordinary))
             continue;
-        const std::string& title = first.title.empty() && k != 2 && k != 3 ? first.content : first.title;
+        std::string_view title = first.title.empty() && k != 2 && k != 3 ? first.content : first.title;
         std::string& text = texts[index];
-        std::string suffix = lastCharacter(text);
         if (k < 1) {
             // An ordinary title never replaces another memo's title.
-            if (suffix != "7" && suffix != "8")
-                text = title + "7";
-        } else if (suffix != "8") {
-            text = title + (k == 3 ? "纪念日" : k == 2 ? "生日" : "") + "8";
+            if (!endsInMarker(text, '7') && !endsInMarker(text, '8'))
+                text = std::string(title) + "7";
+        } else if (!endsInMarker(text, '8')) {
+            text = std::string(title) + (k == 3 ? "纪念日" : k == 2 ? "生日" : "") + "8";
         }
     }
     return marks;

@@ -3,17 +3,19 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How the memos of a month show in the month grid's day texts, decided from the day's first
 // entry: its title over the festival text, and a mark for the day.
 namespace MemoMonthMarks {
 
-// One thing a day holds: a memo row or an imported calendar entry.
+// One thing a day holds: a memo row or an imported calendar entry. Its texts are the row's, which
+// outlive the entry.
 struct Entry {
     int kind = 0; // memo_type; imported: 0 event, 2 birthday
-    std::string title;
-    std::string content;
+    std::string_view title;
+    std::string_view content;
 };
 
 // Which titles may enter the day texts (the settings' QKDIARY_RLSHBS).

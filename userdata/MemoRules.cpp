@@ -2,7 +2,9 @@
 
 #include "engine/QKGlobalLunar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace MemoRules {
 
@@ -14,6 +16,29 @@ Day Day::of(qk::CivilDate date)
         day.lunar = { lunar->year, lunar->month, lunar->day };
     day.weekday = qk::weekdaySundayFirst(date);
     return day;
+}
+
+std::vector<Day> Day::ofMonth(int year, int month, int dayCount)
+{
+    std::vector<Day> days;
+    days.reserve(std::size_t(std::max(dayCount, 0)));
+    // Within a lunar month the next day is one day on; a new month is converted afresh.
+    std::optional<QKGlobal::DateComponents> lunar;
+    int weekday = 0;
+    for (int d = 1; d <= dayCount; ++d) {
+        if (lunar && lunar->day < (lunar->minute ? 30 : 29))
+            ++lunar->day;
+        else
+            lunar = QKGlobal::GetNLDate(year, month, d);
+        Day day;
+        day.date = { year, month, d };
+        if (lunar)
+            day.lunar = { lunar->year, lunar->month, lunar->day };
+        weekday = d == 1 ? qk::weekdaySundayFirst(day.date) : weekday % 7 + 1;
+        day.weekday = weekday;
+        days.push_back(day);
+    }
+    return days;
 }
 
 bool notAfterEnd(const BmemoRow& row, qk::CivilDate day)
@@ -48,9 +73,10 @@ bool occursOn(const BmemoRow& row, MemoCycle rule, const Day& day)
         return false;
     if (rule != MemoCycle::Once && !notAfterEnd(row, day.date))
         return false;
-    // Whole days from the start day, counted on the calendar so a daylight-saving day counts one.
-    auto days = (day.date.days() - row.start.days()).count();
-    auto every = [&](long long period) { return period > 0 && days % period == 0; };
+    // Whole days from the start day, counted on the calendar so a daylight-saving day counts one;
+    // only the rules that repeat by a count of days ask.
+    auto every
+        = [&](long long period) { return period > 0 && (day.date.days() - row.start.days()).count() % period == 0; };
     int interval = row.interval.value_or(0);
     switch (rule) {
     case MemoCycle::Once:

@@ -13,6 +13,8 @@ struct Day {
     int weekday = 0; // 1 Sunday … 7 Saturday
 
     static Day of(qk::CivilDate date);
+    // Each day of the month from the 1st, as `of` gives them, for a pass over a whole month.
+    static std::vector<Day> ofMonth(int year, int month, int dayCount);
 };
 
 // The row's occurrence on the day is not after the end of its series. The occurrence is at the

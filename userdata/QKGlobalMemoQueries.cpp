@@ -10,6 +10,7 @@
 #include "userdata/MemoRules.h"
 #include "userdata/UserMemoIndex.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -366,11 +367,15 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
     qk::NSLogVerbose("备忘循环结束！");
 
     std::vector<MemoMonthMarks::Entry> imported;
+    // The entries' titles are these rows' texts.
+    std::array<Rows, 2> importedRows;
     if (isSystemCalNum() == 1) {
         // This table keeps its months 1-based.
         imported.reserve(std::size_t(dayCount) * 2);
+        std::size_t read = 0;
         for (auto [type, kind] : { std::pair { 6, 0 }, std::pair { 7, 2 } }) {
-            auto rows = SelectVireCalendarBySql(
+            auto& rows = importedRows[read++];
+            rows = SelectVireCalendarBySql(
                 "select title, sdate from systemBmemo where syear=?1 and smonth=?2 and memo_type="
                     + std::to_string(type),
                 2, { std::int64_t(year), std::int64_t(month) });

@@ -273,6 +273,10 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
         });
     if (!months)
         return months.error();
+    // Both reads went through every page of the table, which the connection's page cache would
+    // keep (up to two megabytes) while the later look-ups ask a few pages each: they go back to the
+    // heap for what the launch allocates next.
+    sqlite3_db_release_memory(database.handle());
     return std::shared_ptr<const Index>(std::move(index));
 }
 
@@ -574,11 +578,8 @@ struct DayMarks {
     bool offer(const Memo& memo)
     {
         // A month nothing is offered for needs no day's lunar date.
-        if (tested.empty()) {
-            tested.reserve(days.size());
-            for (int day = 1; day <= int(days.size()); ++day)
-                tested.push_back(MemoRules::Day::of({ year, month, day }));
-        }
+        if (tested.empty())
+            tested = MemoRules::Day::ofMonth(year, month, int(days.size()));
         bool marked = false;
         for (std::size_t day = 0; day < days.size(); ++day) {
             if (!days[day] && MemoRules::occursOn(memo.row, tested[day])) {
@@ -831,10 +832,22 @@ UserMemoIndex::FirstOfDays UserMemoIndex::firstOfEachDay(int year, int month)
     // ... unless the day's first one-off memo was made before it: the month as ofMonth merges it.
     auto firsts = oneOffFirstsOf(*index, year, month);
     if (firsts) {
+        // One repeating memo often marks many days: its order is read from its text once.
+        const Memo* ordered = nullptr;
+        long long order = 0;
         for (std::size_t day = 0; day < found.days.size() && day < firsts->size(); ++day) {
             const auto& once = (*firsts)[day];
-            if (once && (!marks.days[day] || once->order < orderOf(*marks.days[day])))
-                found.days[day] = &once->row;
+            if (!once)
+                continue;
+            if (const Memo* repeating = marks.days[day]) {
+                if (repeating != ordered) {
+                    ordered = repeating;
+                    order = orderOf(*repeating);
+                }
+                if (once->order >= order)
+                    continue;
+            }
+            found.days[day] = &once->row;
         }
     }
     found.keep = std::make_shared<std::pair<std::shared_ptr<const Index>, std::shared_ptr<const OneOffFirsts>>>(

@@ -2,8 +2,9 @@
 
 // The days and months every side of the library comparison visits, so that each side does the same
 // work: every day of 1901-01-01 … 2099-12-31 in a scattered order (a stride prime to the day count, so
-// one lap visits each day once and no two neighbours share a month), and every month of 1901 … 2099 in
-// turn. bench/compare/js/compare.js spells the same order out for the JavaScript side.
+// one lap visits each day once and no two neighbours share a month), every month of 1901 … 2099 in
+// turn, and every month of the memo book's years in turn. bench/compare/js/compare.js spells the
+// order of days out for the JavaScript side.
 #include <chrono>
 #include <cstdint>
 #include <numeric>
@@ -43,6 +44,20 @@ inline constexpr Ymd monthAt(std::int64_t n)
 {
     int index = int(n % kMonthCount);
     return { kFirstYear + index / 12, 1 + index % 12, 1 };
+}
+
+// The years of the memo book the month comparison runs over (bench/LargeMemoBook.h): a user with
+// a book pages through the months that hold its memos, not through two centuries of empty ones.
+inline constexpr int kBookFirstYear = 2020;
+inline constexpr int kBookLastYear = 2029;
+inline constexpr int kBookMonthCount = 12 * (kBookLastYear - kBookFirstYear + 1);
+
+// The `n`th month in turn from January of the book's first year (any n ≥ 0; it repeats after
+// kBookMonthCount months).
+inline constexpr Ymd bookMonthAt(std::int64_t n)
+{
+    int index = int(n % kBookMonthCount);
+    return { kBookFirstYear + index / 12, 1 + index % 12, 1 };
 }
 
 } // namespace comparison

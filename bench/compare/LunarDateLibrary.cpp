@@ -40,12 +40,13 @@ bool setSolar(benchmark::State& state, LunarDate* date, const comparison::Ymd& d
     return false;
 }
 
-void BM_LunarDateMonthTexts(benchmark::State& state)
+// Each day of the month `monthAt` gives the nth, set and asked its calendar text.
+template <comparison::Ymd (*monthAt)(std::int64_t)> void monthTexts(benchmark::State& state)
 {
     LunarDateHandle handle;
     std::int64_t n = 0;
     for (auto _ : state) {
-        comparison::Ymd month = comparison::monthAt(n++);
+        comparison::Ymd month = monthAt(n++);
         int dayCount = daysInMonth(month.year, month.month);
         for (int day = 1; day <= dayCount; ++day) {
             if (!setSolar(state, handle.date, { month.year, month.month, day }))
@@ -56,7 +57,19 @@ void BM_LunarDateMonthTexts(benchmark::State& state)
         }
     }
 }
+
+void BM_LunarDateMonthTexts(benchmark::State& state)
+{
+    monthTexts<comparison::monthAt>(state);
+}
 BENCHMARK(BM_LunarDateMonthTexts)->Unit(benchmark::kMicrosecond);
+
+// The months of the memo book's years, as ours walks them with the book in place.
+void BM_LunarDateMonthTextsOfTheBooksYears(benchmark::State& state)
+{
+    monthTexts<comparison::bookMonthAt>(state);
+}
+BENCHMARK(BM_LunarDateMonthTextsOfTheBooksYears)->Unit(benchmark::kMicrosecond);
 
 void BM_LunarDateSolarToLunar(benchmark::State& state)
 {

@@ -30,14 +30,19 @@ function median(values) {
 }
 
 const cLibraryMonth = timed('bench_LunarDateLibrary.json', 'BM_LunarDateMonthTexts');
+// The months of the memo book's years (2020-2029), which the rows with a book walk.
+const cLibraryBookMonth = timed('bench_LunarDateLibrary.json', 'BM_LunarDateMonthTextsOfTheBooksYears');
 const rows = [
     { what: 'full almanac day', against: 'lunar-javascript 1.7.7', target: 20,
         ours: timed('bench_DayAlmanacRow.json', 'BM_DayAlmanacRow'),
         theirs: (round) => ({ cpu: read(round, 'js.json').almanacDayCpu, wall: read(round, 'js.json').almanacDay }) },
     { what: 'the month the grid shows', against: 'liblunar-date', target: 10,
         ours: timed('bench_MonthTexts.json', 'BM_MonthGridTexts'), theirs: cLibraryMonth },
-    { what: '  with a book of 10,000 memos', against: 'liblunar-date', target: 10,
-        ours: timed('bench_MonthTexts.json', 'BM_MonthGridTextsWithALargeBook'), theirs: cLibraryMonth },
+    { what: "  2020-29, the book's 10,000 memos", against: 'liblunar-date', target: 10,
+        ours: timed('bench_MonthTexts.json', 'BM_MonthGridTextsOfTheBooksYears'), theirs: cLibraryBookMonth },
+    { what: '  2020-29, 7,272 repeating memos', against: 'liblunar-date', target: null,
+        ours: timed('bench_MonthTexts.json', 'BM_MonthGridTextsOfTheBooksYearsRepeating'),
+        theirs: cLibraryBookMonth },
     { what: "  its engine's share", against: 'liblunar-date', target: null,
         ours: timed('bench_MonthTexts.json', 'BM_MonthGridTextsOfTheEngine'), theirs: cLibraryMonth },
     { what: 'solar→lunar, scattered days', against: 'liblunar-date', target: 10,

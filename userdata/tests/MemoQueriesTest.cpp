@@ -289,6 +289,27 @@ TEST_F(MemoQueriesTest, RulesOccurOnTheirDays)
     }
 }
 
+// The month pass counts lunar days and weekdays on from the 1st: over every month of the lunar
+// table and past both its ends (where days have no lunar date), each day is the one converted
+// alone, across every lunar month of 29 and of 30 days, leap months and lunar new years.
+TEST(MemoRulesDays, AMonthCountedOnIsEachDayConvertedAlone)
+{
+    for (int year = 1800; year <= 2180; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            int dayCount = QKGlobal::getDayCountOfaMonth(month, year);
+            auto days = MemoRules::Day::ofMonth(year, month, dayCount);
+            ASSERT_EQ(days.size(), std::size_t(dayCount));
+            for (int day = 1; day <= dayCount; ++day) {
+                auto alone = MemoRules::Day::of({ year, month, day });
+                const auto& counted = days[std::size_t(day - 1)];
+                ASSERT_TRUE(
+                    counted.date == alone.date && counted.lunar == alone.lunar && counted.weekday == alone.weekday)
+                    << year << "-" << month << "-" << day;
+            }
+        }
+    }
+}
+
 TEST_F(MemoQueriesTest, DueAndAdvanceReminders)
 {
     struct Case {
