@@ -341,9 +341,19 @@ TEST(HostileFilesLaunch, ALockOfTwoMinutesCostsTheLaunchUnderASecondAndItsEndSho
 
 // Another program holding the user database keeps the memos away, not the festival names, which
 // are its built-in rows: the grid reads them from the widget's copy of the database (the user's
-// own, as last handed over), else from the seed the bundle ships.
+// own, as last handed over), else from the seed the bundle ships. A festival row of the user's
+// database that the seed lacks, on a day the grid gives to festivals, tells which one was read.
 TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
 {
+    constexpr int kPoetryDay = 13;
+    const std::string kPoetry = "五月诗会";
+    // A yearly row of May (smonth counts from 0) of the regions the grid shows by default.
+    auto addPoetryDay = [&] {
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime, time, memo_type, title, smonth, sdate, cycle, country) "
+            "values(9001, '1', 5, ?1, 4, ?2, 4, 1)",
+            { QKGlobal::SqlValue(kPoetry), QKGlobal::SqlValue(std::int64_t { kPoetryDay }) }));
+    };
     std::map<int, std::string> unlocked;
     {
         LaunchStage stage([] {});
@@ -351,16 +361,21 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         unlocked = festivalNames(*stage.app);
     }
     ASSERT_TRUE(unlocked.count(1) && unlocked.count(4)) << "劳动节 and 青年节 of May 2020";
+    ASSERT_EQ(unlocked.count(kPoetryDay), 0u) << "a day without a festival of its own";
+    auto withPoetry = unlocked;
+    withPoetry[kPoetryDay] = kPoetry;
 
     struct Case {
         const char* name;
         bool widgetCopy;
-    } cases[] = { { "the seed", false }, { "the widget's copy", true } };
+        std::map<int, std::string> whileLocked;
+    } cases[] = { { "the seed", false, unlocked }, { "the widget's copy", true, withPoetry } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BusyWaitOnTheVirtualClock busyWait;
         std::unique_ptr<ExclusiveLock> lock;
         LaunchStage stage([&] {
+            addPoetryDay();
             if (c.widgetCopy)
                 ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
             lockAfterAMemoOn27May(lock);
@@ -368,15 +383,14 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         ASSERT_TRUE(lock->held());
         ASSERT_TRUE(stage.launch());
         ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
-        auto expected = unlocked;
-        EXPECT_EQ(festivalNames(*stage.app), expected);
+        EXPECT_EQ(festivalNames(*stage.app), c.whileLocked);
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 0u);
 
         // The lock gone, the user database is read again, its memos and festivals alike.
         lock->release();
         stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval + 1);
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 1u);
-        EXPECT_EQ(festivalNames(*stage.app), expected);
+        EXPECT_EQ(festivalNames(*stage.app), withPoetry);
     }
 }
 
