@@ -3,10 +3,14 @@
 // memos alone.
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
+#include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/MyAlertView.h"
+#include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,6 +30,7 @@
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -35,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -392,6 +398,41 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 1u);
         EXPECT_EQ(festivalNames(*stage.app), withPoetry);
     }
+}
+
+// The day page a tap on the grid opens names the festivals the grid shows for that day, read from
+// the same file while another program holds the user database.
+TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheDayPageTheFestivalsOfTheGrid)
+{
+    constexpr int kYouthDay = 4;
+    registerCalendarPages();
+    struct ForgetPages {
+        ~ForgetPages() { PageRegistry::forgetAll(); }
+    } forgetPages;
+    BusyWaitOnTheVirtualClock busyWait;
+    std::unique_ptr<ExclusiveLock> lock;
+    LaunchStage stage([&] { lockAfterAMemoOn27May(lock); });
+    ASSERT_TRUE(lock->held());
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.harness->tap("MyAlertViewButton1"));
+    stage.harness->advance(1);
+    auto& grid = *stage.app->rootController()->tdCalendarView;
+    auto shownOnGrid = festivalNames(*stage.app);
+    ASSERT_TRUE(shownOnGrid.count(kYouthDay));
+
+    stage.app->window->paint(); // lays the cells out where a tap finds them
+    const auto* cell = grid.model().cell(kYouthDay);
+    ASSERT_TRUE(cell);
+    stage.harness->tap(grid.convertPointTo(cell->rect.center(), nullptr));
+    stage.harness->advance(1);
+    auto* page = dynamic_cast<QKShowYJViewController*>(stage.app->navigationController()->topViewController());
+    ASSERT_TRUE(page) << stage.harness->dump();
+    ASSERT_EQ(page->currentDate.day, kYouthDay);
+    std::vector<std::string> onPage;
+    for (const auto& row : page->yiJiTableDataSourceArray)
+        if (row.isFestival())
+            onPage.push_back(QKGlobal::GetCaptionByKey(row.text(1)));
+    EXPECT_THAT(onPage, ::testing::Contains(shownOnGrid[kYouthDay]));
 }
 
 // The notice of a database that could not be used lies in the middle of the screen on every
