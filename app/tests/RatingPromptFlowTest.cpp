@@ -3,8 +3,9 @@
 // coming late in real time.
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalSettings.h"
+#include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/ui/AlertView.h"
 #include "testing/AppHarness.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
@@ -61,6 +62,10 @@ TEST(RatingPromptFlow, TheSameScriptMeetsThePromptOnTheFifthLaunchWhateverTheAns
         qk::testing::LocalContentServer server;
         server.useAsContentServer();
         server.setFixture("/apk/canshu.txt", { 200, R"({"kaiping":{"canshu":"late"}})", "text/plain", delay });
+        registerFestivalPages();
+        struct ForgetPages {
+            ~ForgetPages() { PageRegistry::forgetAll(); }
+        } forgetPages;
         std::vector<int> prompted;
         for (int launch = 1; launch <= 6; ++launch) {
             SCOPED_TRACE(launch);
@@ -70,8 +75,11 @@ TEST(RatingPromptFlow, TheSameScriptMeetsThePromptOnTheFifthLaunchWhateverTheAns
                                                 "dump\n")
                 + (fifth ? "tap 下次再说\n" : "")
                 + "tap btnJR\n"
-                  "advance 1\n");
+                  "advance 1\n"
+                  "dump\n");
             ASSERT_TRUE(run.ran) << run.out;
+            // The festivals button opened its page over the main screen: no alert took the tap.
+            EXPECT_NE(run.out.find("\"QKFestivalView\""), std::string::npos);
             if (run.out.find(kPromptTitle) != std::string::npos)
                 prompted.push_back(launch);
         }
