@@ -4,6 +4,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/KeptRows.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -110,6 +112,7 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const st
 // The rows read from a file other than the user database while another program holds that.
 std::mutex s_elsewhereLock;
 std::string s_elsewhereCodes;
+std::string s_elsewherePath;
 std::shared_ptr<const Index> s_elsewhere;
 
 // While another program holds the user database, its built-in festival rows are read from the
@@ -132,10 +135,36 @@ std::shared_ptr<const Index> readElsewhere(const std::string& codes)
             continue;
         qk::NSLog("用户数据库被占用，节日取自 " + path);
         s_elsewhereCodes = codes;
+        s_elsewherePath = path;
         s_elsewhere = loaded.value();
         return s_elsewhere;
     }
     return nullptr;
+}
+
+// A day's festival rows while another program holds the user database: from the file the month's
+// rows come from, so the day page names the festivals the grid shows.
+QKGlobal::Rows dayRowsElsewhere(const QKGlobal::SqlStatement& query, const std::vector<int>& regionCodes)
+{
+    std::string codes;
+    for (int code : regionCodes)
+        codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    if (!readElsewhere(codes))
+        return {};
+    std::string path;
+    {
+        std::lock_guard guard(s_elsewhereLock);
+        path = s_elsewherePath;
+    }
+    auto database = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadOnly);
+    if (!database)
+        return {};
+    auto rows = database->select(query.sql, 35, query.parameters);
+    if (!rows) {
+        qk::NSLog("节日读取失败 " + path + ": " + rows.error().message);
+        return {};
+    }
+    return std::move(rows.value());
 }
 
 // The index for `codes`, read again when anything that could change its rows changed.
@@ -207,7 +236,16 @@ public:
     QKGlobal::Rows dayRows(int year, int month, int day, const std::vector<int>& regionCodes) override
     {
         auto query = QKGlobal::dayFestivalRowsQuery(year, month, day, regionCodes);
-        return QKGlobal::SelectVireCalendarBySql(query.sql, 35, query.parameters);
+        auto rows = QKGlobal::SelectRows(QKGlobal::Database::User, query.sql, 35, query.parameters);
+        if (rows)
+            return std::move(rows.value());
+        std::string line = "SQL: " + rows.error().message;
+        if (QKGlobal::DatabaseFileOf(QKGlobal::Database::User).heldElsewhere()) {
+            qk::NSLog(line);
+            return dayRowsElsewhere(query, regionCodes);
+        }
+        qk::logWarning(line);
+        return {};
     }
 };
 

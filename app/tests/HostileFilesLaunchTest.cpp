@@ -3,10 +3,14 @@
 // memos alone.
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
+#include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/MyAlertView.h"
+#include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -26,6 +30,7 @@
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/WidgetHandOver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -35,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -341,9 +347,19 @@ TEST(HostileFilesLaunch, ALockOfTwoMinutesCostsTheLaunchUnderASecondAndItsEndSho
 
 // Another program holding the user database keeps the memos away, not the festival names, which
 // are its built-in rows: the grid reads them from the widget's copy of the database (the user's
-// own, as last handed over), else from the seed the bundle ships.
+// own, as last handed over), else from the seed the bundle ships. A festival row of the user's
+// database that the seed lacks, on a day the grid gives to festivals, tells which one was read.
 TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
 {
+    constexpr int kPoetryDay = 13;
+    const std::string kPoetry = "五月诗会";
+    // A yearly row of May (smonth counts from 0) of the regions the grid shows by default.
+    auto addPoetryDay = [&] {
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime, time, memo_type, title, smonth, sdate, cycle, country) "
+            "values(9001, '1', 5, ?1, 4, ?2, 4, 1)",
+            { QKGlobal::SqlValue(kPoetry), QKGlobal::SqlValue(std::int64_t { kPoetryDay }) }));
+    };
     std::map<int, std::string> unlocked;
     {
         LaunchStage stage([] {});
@@ -351,16 +367,21 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         unlocked = festivalNames(*stage.app);
     }
     ASSERT_TRUE(unlocked.count(1) && unlocked.count(4)) << "劳动节 and 青年节 of May 2020";
+    ASSERT_EQ(unlocked.count(kPoetryDay), 0u) << "a day without a festival of its own";
+    auto withPoetry = unlocked;
+    withPoetry[kPoetryDay] = kPoetry;
 
     struct Case {
         const char* name;
         bool widgetCopy;
-    } cases[] = { { "the seed", false }, { "the widget's copy", true } };
+        std::map<int, std::string> whileLocked;
+    } cases[] = { { "the seed", false, unlocked }, { "the widget's copy", true, withPoetry } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BusyWaitOnTheVirtualClock busyWait;
         std::unique_ptr<ExclusiveLock> lock;
         LaunchStage stage([&] {
+            addPoetryDay();
             if (c.widgetCopy)
                 ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
             lockAfterAMemoOn27May(lock);
@@ -368,16 +389,50 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         ASSERT_TRUE(lock->held());
         ASSERT_TRUE(stage.launch());
         ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
-        auto expected = unlocked;
-        EXPECT_EQ(festivalNames(*stage.app), expected);
+        EXPECT_EQ(festivalNames(*stage.app), c.whileLocked);
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 0u);
 
         // The lock gone, the user database is read again, its memos and festivals alike.
         lock->release();
         stage.harness->advance(QKCalendarAppDelegate::kLockWatchInterval + 1);
         EXPECT_EQ(stage.app->rootController()->tdCalendarView->monthData().memoDays.count(27), 1u);
-        EXPECT_EQ(festivalNames(*stage.app), expected);
+        EXPECT_EQ(festivalNames(*stage.app), withPoetry);
     }
+}
+
+// The day page a tap on the grid opens names the festivals the grid shows for that day, read from
+// the same file while another program holds the user database.
+TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheDayPageTheFestivalsOfTheGrid)
+{
+    constexpr int kYouthDay = 4;
+    registerCalendarPages();
+    struct ForgetPages {
+        ~ForgetPages() { PageRegistry::forgetAll(); }
+    } forgetPages;
+    BusyWaitOnTheVirtualClock busyWait;
+    std::unique_ptr<ExclusiveLock> lock;
+    LaunchStage stage([&] { lockAfterAMemoOn27May(lock); });
+    ASSERT_TRUE(lock->held());
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.harness->tap("MyAlertViewButton1"));
+    stage.harness->advance(1);
+    auto& grid = *stage.app->rootController()->tdCalendarView;
+    auto shownOnGrid = festivalNames(*stage.app);
+    ASSERT_TRUE(shownOnGrid.count(kYouthDay));
+
+    stage.app->window->paint(); // lays the cells out where a tap finds them
+    const auto* cell = grid.model().cell(kYouthDay);
+    ASSERT_TRUE(cell);
+    stage.harness->tap(grid.convertPointTo(cell->rect.center(), nullptr));
+    stage.harness->advance(1);
+    auto* page = dynamic_cast<QKShowYJViewController*>(stage.app->navigationController()->topViewController());
+    ASSERT_TRUE(page) << stage.harness->dump();
+    ASSERT_EQ(page->currentDate.day, kYouthDay);
+    std::vector<std::string> onPage;
+    for (const auto& row : page->yiJiTableDataSourceArray)
+        if (row.isFestival())
+            onPage.push_back(QKGlobal::GetCaptionByKey(row.text(1)));
+    EXPECT_THAT(onPage, ::testing::Contains(shownOnGrid[kYouthDay]));
 }
 
 // The notice of a database that could not be used lies in the middle of the screen on every

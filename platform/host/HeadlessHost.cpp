@@ -63,8 +63,11 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     Time start
         = m_options.startTime().value_or(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
     m_clock = std::make_shared<VirtualClock>(start);
+    // An answer that lands while the clock waits may send the next request (a queue's next one, a
+    // page asking on): that one too is waited for before the clock passes a timer, else whether it
+    // comes before a delayed call would depend on the speed of the machine and the server.
     if (m_options.awaitNetwork)
-        m_clock->setBeforeMoving([this] { waitForAnswers(); });
+        m_clock->setBeforeMoving([this] { awaitAnswers(); });
     m_previous = Clock::install(m_clock);
     m_previousSink = AudioOutput::install(std::make_shared<NullAudioSink>());
     AudioSession::shared().reset();

@@ -22,8 +22,9 @@ using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 // driver of scripted runs and of screen tests. One at a time per process. A notification that
 // fires while the application is in the background shows as a banner at the top of the screen
 // (the view "notificationBanner", in dumps and screenshots; a tap opens it) and as a log line.
-// Network answers in flight are waited for (in real time, up to each request's time-out) before
-// the clock moves and before a screenshot or a dump, so the same script gives the same pictures.
+// Network answers in flight, and those of the requests they send in turn, are waited for (in real
+// time, up to each request's time-out) before the clock moves and before a screenshot or a dump,
+// so the same script gives the same pictures.
 // Sound goes to a null sink of its own (AudioOutput::nullSink()), which records what was played.
 class HeadlessHost {
 public:
@@ -95,7 +96,8 @@ private:
     // Runs the script; with `times`, each line's processor time goes there (see --step-times).
     bool runScriptLines(std::istream& script, std::ostream& out, std::ostream* times);
     void settle();
-    // Runs the network answers still in flight at the present instant.
+    // Runs the network answers still in flight at the present instant, and those of the requests
+    // they send.
     void awaitAnswers();
     // Waits for the HTTP client's answers, the time counted as idle.
     bool waitForAnswers();
