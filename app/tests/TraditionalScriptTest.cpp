@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -44,7 +45,7 @@ namespace {
 // The program with every subsystem registered, over the shipped sample content, in the script
 // given (1 traditional).
 struct TraditionalRun {
-    explicit TraditionalRun(int script = 1)
+    explicit TraditionalRun(int script = 1, std::string dateTime = "2026-05-20 10:00:00")
         : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
@@ -78,7 +79,7 @@ struct TraditionalRun {
         QKGlobal::ResetGlobalDictionaries();
         qk::testing::AppHarness::Options options;
         options.device = qk::DeviceClass::Phone47;
-        options.dateTime = "2026-05-20 10:00:00";
+        options.dateTime = std::move(dateTime);
         harness = std::make_unique<qk::testing::AppHarness>(
             [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
     }
@@ -197,6 +198,53 @@ TEST(TraditionalScript, EveryPageShowsItsTextsInTheTraditionalScript)
         for (const auto& text : simplifiedTexts(run.harness->dump()))
             named += " \"" + text + "\"";
         EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+    }
+}
+
+// The jokes are classical Chinese, where 云 is "said" and 不准 "not allowed": in the traditional
+// script they keep both, and a cloud is 雲, on the information page's joke card and on the joke
+// page it opens. A joke from the content server is converted as the built-in ones are; a built-in
+// one, already in the traditional script, is not spoilt by a second conversion.
+TEST(TraditionalScript, TheJokesKeepTheirClassicalWords)
+{
+    struct Case {
+        const char* name;
+        const char* dateTime;
+        const char* served; // the content server's joke of the day; none: the server is down
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        { "from the content server", "2026-05-20 10:00:00", "答云不准|||客问何往，答云：“不准去。”仰见白云飞。",
+            { "答云不准", "客問何往，答云：“不准去。”仰見白雲飛。" }, { "答雲", "不準" } },
+        { "built in", "2026-02-17 10:00:00", nullptr, { "答云：" }, { "答雲" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraditionalRun run(1, c.dateTime);
+        if (c.served)
+            run.server.addFile(std::string("humorous/") + std::string(c.dateTime).substr(0, 4)
+                    + std::string(c.dateTime).substr(5, 2) + std::string(c.dateTime).substr(8, 2) + ".txt",
+                c.served);
+        else
+            run.server.server().stop();
+        ASSERT_TRUE(run.harness->launch());
+        run.harness->advance(3);
+        ::run(*run.harness, "tap btntianqi\nadvance 3");
+        auto* card = run.harness->find<qk::Label>("text2");
+        ASSERT_NE(card, nullptr) << run.harness->dump();
+        if (c.served)
+            EXPECT_EQ(card->shownRuns().shown(), " 答云不准");
+        for (const auto& word : c.notShown)
+            EXPECT_EQ(card->shownRuns().shown().find(word), std::string::npos) << card->shownRuns().shown();
+        ::run(*run.harness, "tap PressButtonXiaohua\nadvance 2");
+        ASSERT_NE(run.harness->find<qk::View>("contestTextView"), nullptr) << run.harness->dump();
+        std::string page;
+        for (const auto& text : visibleTexts(run.harness->dump()))
+            page += text + "\n";
+        for (const auto& text : c.shown)
+            EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+        for (const auto& word : c.notShown)
+            EXPECT_EQ(page.find(word), std::string::npos) << word << " in\n" << page;
     }
 }
 
