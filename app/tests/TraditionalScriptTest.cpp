@@ -512,17 +512,24 @@ qk::Image toolPicture(int tag, int script)
     return qk::Image::fromFile(base + "@2x.png");
 }
 
-// The script chosen holds at once in both directions, for the texts and the tile pictures of
-// the pages left open below the settings: simplified, traditional, and simplified again as at
-// first.
+// The script chosen holds at once in both directions, simplified, traditional and simplified
+// again as at first: with the settings list still open, both its texts and those of the tools
+// page left open below it (the page's own view tree), the tools' tile pictures included, are in
+// the script chosen, without going back to the tools page.
 TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
 {
     TraditionalRun run(0);
     ASSERT_TRUE(run.harness->launch());
     run.harness->advance(3);
-    ::run(*run.harness, "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
-    const std::vector<std::string> simplified = visibleTexts(run.harness->dump());
-    int tiles = 0;
+    ::run(*run.harness, "tap btnshezhi\nadvance 2");
+    const auto& navigation = run.app->navigationController();
+    ASSERT_TRUE(navigation);
+    std::shared_ptr<qk::ViewController> tools = navigation->viewControllers().back();
+    ASSERT_NE(tools->view()->viewNamed("entry101"), nullptr) << run.harness->dump();
+    const std::vector<std::string> toolsSimplified = visibleTexts(tools->view()->dump());
+    ::run(*run.harness, "tap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
+    ASSERT_NE(navigation->viewControllers().back(), tools);
+    const std::vector<std::string> settingsSimplified = visibleTexts(run.harness->dump());
     for (int script : { 1, 0 }) {
         SCOPED_TRACE(script == 1 ? "to the traditional script" : "back to the simplified script");
         ::run(*run.harness,
@@ -530,26 +537,28 @@ TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
                 + "\nadvance 1\ntap barButtonItemOK\nadvance 1")
                 .c_str());
         ASSERT_EQ(QKGlobal::GetJTType(), script);
-        std::string dump = run.harness->dump();
-        ASSERT_NE(dump.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << dump;
-        if (script == 1) {
-            std::string named;
-            for (const auto& text : simplifiedTexts(dump))
-                named += " \"" + text + "\"";
-            EXPECT_TRUE(named.empty()) << "still simplified:" << named;
-        } else {
-            EXPECT_EQ(visibleTexts(dump), simplified) << dump;
+        std::string settings = run.harness->dump();
+        ASSERT_NE(settings.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << settings;
+        std::string below = tools->view()->dump();
+        for (const auto& [page, dump, simplified] : { std::tuple { "settings", settings, settingsSimplified },
+                 std::tuple { "tools", below, toolsSimplified } }) {
+            if (script == 1) {
+                std::string named;
+                for (const auto& text : simplifiedTexts(dump))
+                    named += " \"" + text + "\"";
+                EXPECT_TRUE(named.empty()) << page << " still simplified:" << named;
+            } else {
+                EXPECT_EQ(visibleTexts(dump), simplified) << page << "\n" << dump;
+            }
         }
-        // Back on the tools page that lay under the settings, then the settings again.
-        ::run(*run.harness, "tap buttonCancelPressed\nadvance 1");
+        int tiles = 0;
         for (int tag = 101; tag <= 118; ++tag) {
-            auto* entry = run.harness->find<qk::Button>("entry" + std::to_string(tag));
+            auto* entry = dynamic_cast<qk::Button*>(tools->view()->viewNamed("entry" + std::to_string(tag)));
             if (!entry || !entry->image(qk::Normal))
                 continue;
             ++tiles;
             EXPECT_EQ(entry->image(qk::Normal).encodePNG(), toolPicture(tag, script).encodePNG()) << "entry" << tag;
         }
-        ::run(*run.harness, "tap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
+        EXPECT_GT(tiles, 10);
     }
-    EXPECT_GT(tiles, 20);
 }
