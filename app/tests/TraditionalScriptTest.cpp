@@ -19,6 +19,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
@@ -227,16 +228,21 @@ TEST(TraditionalScript, TheJokesKeepTheirClassicalWords)
                 c.served);
         else
             run.server.server().stop();
+        auto steps = [&](const char* script) {
+            std::istringstream lines(script);
+            std::ostringstream out;
+            return run.harness->runScript(lines, out);
+        };
         ASSERT_TRUE(run.harness->launch());
         run.harness->advance(3);
-        ::run(*run.harness, "tap btntianqi\nadvance 3");
+        ASSERT_TRUE(steps("tap btntianqi\nadvance 3"));
         auto* card = run.harness->find<qk::Label>("text2");
         ASSERT_NE(card, nullptr) << run.harness->dump();
         if (c.served)
             EXPECT_EQ(card->shownRuns().shown(), " 答云不准");
         for (const auto& word : c.notShown)
             EXPECT_EQ(card->shownRuns().shown().find(word), std::string::npos) << card->shownRuns().shown();
-        ::run(*run.harness, "tap PressButtonXiaohua\nadvance 2");
+        ASSERT_TRUE(steps("tap PressButtonXiaohua\nadvance 2"));
         ASSERT_NE(run.harness->find<qk::View>("contestTextView"), nullptr) << run.harness->dump();
         std::string page;
         for (const auto& text : visibleTexts(run.harness->dump()))
