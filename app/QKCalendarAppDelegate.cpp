@@ -437,8 +437,9 @@ void QKCalendarAppDelegate::didReceiveLocalNotification(
         return;
     }
     if (festival) {
-        auto alert = std::make_shared<qk::AlertView>(
-            "栎汀节日提醒", notification.alertBody, weak_from_this(), "取消", std::vector<std::string> { "查看" });
+        // The body was written in the script shown when the reminder was set.
+        auto alert = std::make_shared<qk::AlertView>("栎汀节日提醒", qk::shownAsIs(notification.alertBody),
+            weak_from_this(), "取消", std::vector<std::string> { "查看" });
         alert->setTag(kFestivalAlertTag);
         alert->show();
         m_viewFlag = 2;

@@ -10,12 +10,12 @@ DayRowLook DayRowLook::lookOfRow(const DayRow& row, double screenWidth, DayCycle
     look.strip = qk::Color::rgb255(255, 0, 0);
     if (row.isHistory()) {
         look.strip = qk::Color::rgb255(251, 167, 30);
-        look.text = row.text(1);
+        look.text = qk::Text(row.text(1)); // a history entry: the program's
         look.textWidth = screenWidth - 30;
         return look;
     }
     if (row.isFestival()) {
-        look.text = QKGlobal::GetCaptionByKey(row.text(1));
+        look.text = qk::Text(QKGlobal::GetCaptionByKey(row.text(1)));
         look.textWidth = screenWidth - 30;
         return look;
     }

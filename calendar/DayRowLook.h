@@ -17,7 +17,7 @@ struct DayRowLook {
     static constexpr double kTextX = 12, kTimeX = 279, kTimeWidth = 38;
 
     qk::Color strip;
-    qk::Text text;
+    qk::DeclaredText text;
     std::optional<double> textWidth; // history and festival rows use the row's width less 30
     std::optional<double> picture, cake, reminder, repeat; // x of the shown icons
     std::optional<std::string> time;

@@ -1,10 +1,14 @@
 #include "engine/QKGlobalScript.h"
 
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/ScriptConverter.h"
 #include "platform/graphics/ShownText.h"
 
+#include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace QKGlobal {
@@ -28,7 +32,60 @@ std::string convertPiece(std::string_view piece)
     return answer ? *answer : std::string(piece);
 }
 
+// The reviewed words of a list, read from the bundle's <list>WordsFT.tsv once: a page of jokes
+// converts many texts with them.
+const qk::ReviewedWords& reviewedWords(std::string_view list)
+{
+    static std::mutex lock;
+    static std::map<std::string, qk::ReviewedWords, std::less<>> read;
+    std::lock_guard guard(lock);
+    if (auto found = read.find(list); found != read.end())
+        return found->second;
+    std::string name(list);
+    std::string path = qk::Sandbox::pathForResource(name + "WordsFT", "tsv");
+    auto lines = path.empty() ? std::nullopt : qk::files::read(path);
+    static const qk::ReviewedWords none;
+    if (!lines) {
+        // Asked again next time: a program whose bundle is not set yet finds it later.
+        qk::NSLog("no reviewed words of " + name + " in the bundle");
+        return none;
+    }
+    auto words = qk::ReviewedWords::fromLines(*lines, list);
+    if (!words)
+        qk::NSLog("the reviewed words of " + name + ": " + words.error().message);
+    return read.emplace(name, words.valueOr(qk::ReviewedWords())).first->second;
+}
+
 } // namespace
+
+std::string ToTraditionalScript(std::string_view text, std::string_view words)
+{
+    const auto& reviewed = reviewedWords(words);
+    if (reviewed.empty() || text.empty())
+        return ToTraditionalScript(text);
+    auto converted = qk::ScriptConverter::shared().toTraditional(text, reviewed);
+    return converted ? *converted : ToTraditionalScript(text);
+}
+
+std::string TextInScript(std::string_view text, std::string_view words)
+{
+    if (words.empty())
+        return TextInScript(text);
+    if (GetJTType() != 1 || text.empty())
+        return std::string(text);
+    std::string key = std::string(words) + '\t' + std::string(text);
+    {
+        std::lock_guard guard(cacheLock);
+        if (auto found = converted().find(key); found != converted().end())
+            return found->second;
+    }
+    std::string shown = ToTraditionalScript(text, words);
+    std::lock_guard guard(cacheLock);
+    auto& cache = converted();
+    if (cache.size() >= kCachedTexts)
+        cache.clear();
+    return cache.emplace(std::move(key), std::move(shown)).first->second;
+}
 
 std::string ToTraditionalScript(std::string_view text)
 {
@@ -68,7 +125,8 @@ std::string TextInScript(std::string_view text)
 
 void ShowTextsInScript()
 {
-    qk::setShownTextFilter([](std::string_view text) { return TextInScript(text); });
+    qk::setShownTextFilter([](std::string_view text) { return TextInScript(text); },
+        [](std::string_view text, std::string_view words) { return TextInScript(text, words); });
     qk::setShownPictureSuffix([] { return GetJTType() == 1 ? std::string("_ft") : std::string(); });
 }
 

@@ -16,11 +16,22 @@ namespace QKGlobal {
 inline constexpr std::array<std::string_view, 9> kKeptInTraditional { "丑", "斗", "年干", "月干", "吃", "紀念",
     "奧林匹克", "納采", "念佛" };
 
+// The list whose reviewed words the jokes are written in, built-in and downloaded alike: a joke
+// on screen is qk::inWordsOf(text, kJokeWords).
+inline constexpr std::string_view kJokeWords = "jrdesc";
+
 // The text as the traditional script writes it: OpenCC's conversion, the kept words left as they
 // are. A text OpenCC cannot convert comes back as given.
 std::string ToTraditionalScript(std::string_view text);
 // The text in the script the settings choose: as given in the simplified script.
 std::string TextInScript(std::string_view text);
+// The same for a text written in the words of a description list that has reviewed words (the
+// jokes of "jrdesc"): the traditional script writes those words as its built-in twin does. The
+// list's words are read from the bundle once; a list without them converts as TextInScript.
+std::string TextInScript(std::string_view text, std::string_view words);
+// The text with the list's reviewed words, whatever the setting; as ToTraditionalScript when the
+// list has none or the words cannot be placed.
+std::string ToTraditionalScript(std::string_view text, std::string_view words);
 // Makes every text the views draw pass through TextInScript (the application, at start-up).
 void ShowTextsInScript();
 

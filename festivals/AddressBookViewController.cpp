@@ -101,7 +101,7 @@ std::shared_ptr<qk::TableViewCell> AddressBookViewController::cellForRowAtIndexP
         cell = std::make_shared<qk::TableViewCell>(qk::TableViewCellStyle::Default, "SectionsTableIdentifier");
     const qk::Person* person = m_list.personAt(std::size_t(path.section), std::size_t(path.row));
     std::string name = person ? person->compositeName() : std::string();
-    cell->textLabel()->setText(name);
+    cell->textLabel()->setText(qk::userText(name)); // as the address book writes it
     cell->setName("recipient:" + name);
     cell->setAccessoryType(m_list.isTicked(std::size_t(path.section), std::size_t(path.row))
             ? qk::TableViewCellAccessory::Checkmark

@@ -70,7 +70,7 @@ std::shared_ptr<ImageTextScrollView> ImageTextScrollView::initWithFrame(const qk
 }
 
 std::shared_ptr<ImageTextScrollView> ImageTextScrollView::initWithFrame(const qk::Rect& frame,
-    const std::string& pictureName, const std::string& title, const std::string& heading, const std::string& body,
+    const std::string& pictureName, const std::string& title, const qk::Text& heading, const qk::Text& body,
     const std::string& startDate)
 {
     auto view = std::make_shared<ImageTextScrollView>(frame);
@@ -145,8 +145,8 @@ double ImageTextScrollView::placePicture(const std::string& pictureName)
     return height - 2;
 }
 
-void ImageTextScrollView::build(const std::string& pictureName, const std::string& title, const std::string& heading,
-    const std::string& body, const std::string& startDate)
+void ImageTextScrollView::build(const std::string& pictureName, const std::string& title, const qk::Text& heading,
+    const qk::Text& body, const std::string& startDate)
 {
     setBackgroundColor(qk::Color::white());
     setDelegate(this);
@@ -198,7 +198,7 @@ void ImageTextScrollView::build(const std::string& pictureName, const std::strin
     }
 
     if (!body.empty() && !m_contestTextView) {
-        double bodyHeight = heightForString(body, largest ? 18 : 17, screen - 40);
+        double bodyHeight = heightForString(body.string(), largest ? 18 : 17, screen - 40);
         double gap = (pictureName == kNoPictureNoRoom || QKGlobal::GetHQTPType() == 1) ? 15 : 5;
         m_contestTextView
             = std::make_shared<qk::TextView>(qk::Rect { 10, offset + 5 - gap, screen - 30, bodyHeight + 40 });

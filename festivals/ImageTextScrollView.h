@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
     // Builds the whole block (picture name, title, heading, body, start-date text; all may be
     // empty) and sets the content height.
     static std::shared_ptr<ImageTextScrollView> initWithFrame(const qk::Rect& frame, const std::string& pictureName,
-        const std::string& title, const std::string& heading, const std::string& body, const std::string& startDate);
+        const std::string& title, const qk::Text& heading, const qk::Text& body, const std::string& startDate);
 
     // The height of `text` in the system font of `fontSize`, wrapped by words at `width`; 0 for none.
     static double heightForString(const std::string& text, double fontSize, double width);
@@ -66,8 +67,8 @@ public:
 private:
     double placePicture(const std::string& pictureName);
     void dropPictureRoom();
-    void build(const std::string& pictureName, const std::string& title, const std::string& heading,
-        const std::string& body, const std::string& startDate);
+    void build(const std::string& pictureName, const std::string& title, const qk::Text& heading, const qk::Text& body,
+        const std::string& startDate);
 
     std::shared_ptr<qk::ImageView> m_titleImageView;
     std::shared_ptr<qk::TextView> m_contestTextView;

@@ -4,6 +4,7 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalYearFestivals.h"
@@ -156,8 +157,8 @@ void QKFestivalDescViewController::buildContent()
     bool phone5 = QKGlobal::isIPhone5();
     double width = view()->bounds().width();
     double scrollerWidth = full ? width - 10 : width;
-    m_itScroView = ImageTextScrollView::initWithFrame(
-        { 5, phone5 ? 8.0 : 3.0, scrollerWidth, 10 }, picture, "", m_itTexts[0], m_itTexts[1], start);
+    m_itScroView = ImageTextScrollView::initWithFrame({ 5, phone5 ? 8.0 : 3.0, scrollerWidth, 10 }, picture, "",
+        inItsWords(m_itTexts[0]), inItsWords(m_itTexts[1]), start);
     m_itScroView->setName("itScroView");
     m_itScroView->setScrollEnabled(false);
     double contentHeight = m_itScroView->contentSize().height;
@@ -213,7 +214,7 @@ void QKFestivalDescViewController::LoadData()
         return;
     ShowSMSButton(field(m_dataAry, 0));
     auto names = FestivalDescription::namesOf(m_dataAry);
-    lblJRName->setText(names.shownName);
+    lblJRName->setText(inItsWords(names.shownName));
     lblEnglishName->setText(names.englishName);
     m_festivalName = names.festivalName;
     m_itTexts.push_back(names.heading);
@@ -221,6 +222,12 @@ void QKFestivalDescViewController::LoadData()
     std::string regions = QKGlobal::GetJRSSGl(m_strKey);
     lblShowGl->setText(regions == "()" ? std::string() : regions);
     m_itTexts.push_back(FestivalDescription::bodyOf(m_dataAry, m_strKey, m_xiaohua == 1));
+}
+
+qk::Text QKFestivalDescViewController::inItsWords(const std::string& text) const
+{
+    // Jokes, built-in or downloaded, are classical Chinese, with words of their own.
+    return m_xiaohua == 1 ? qk::inWordsOf(text, QKGlobal::kJokeWords) : qk::Text(text);
 }
 
 void QKFestivalDescViewController::getHistroy()

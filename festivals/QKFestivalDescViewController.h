@@ -3,6 +3,7 @@
 #include "pages/PageFrame.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -93,6 +94,8 @@ private:
     void clearContent();
     void showDay(qk::Date day, qk::Plist record);
     std::string startDate() const;
+    // A text of the record as the page shows it: a joke's in the jokes' words.
+    qk::Text inItsWords(const std::string& text) const;
 
     PageFrame m_frame;
     double m_cardRoom = 0;

@@ -218,7 +218,8 @@ std::shared_ptr<qk::TableViewCell> SMSBlessingViewController::textCell(qk::Table
     label->setFont(qk::Font::systemFont(kTextFontSize));
     label->setNumberOfLines(0);
     label->setLineBreakMode(qk::LineBreak::WordWrap);
-    label->setText(text);
+    // The user's own greetings are shown as he wrote them; the shipped ones follow the script.
+    label->setText(own ? qk::userText(text) : qk::Text(text));
     content.addSubview(label);
 
     auto mark = std::make_shared<qk::Label>(qk::Rect { 31, below + 8 - kTextTop, 28, 23 });

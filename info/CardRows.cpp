@@ -1,6 +1,7 @@
 #include "info/CardRows.h"
 
 #include "engine/QKGlobalDevice.h"
+#include "engine/QKGlobalScript.h"
 #include "info/MoviesTableViewCell.h"
 #include "info/WebImageLoading.h"
 #include "pages/ViewKit.h"
@@ -34,7 +35,7 @@ std::shared_ptr<qk::TableViewCell> cell(const std::string& reuseIdentifier, cons
 }
 
 // The cards' labels and buttons are found by their tags, most of them unnamed.
-std::shared_ptr<qk::Label> label(qk::View& parent, const qk::Rect& frame, int tag, const std::string& text,
+std::shared_ptr<qk::Label> label(qk::View& parent, const qk::Rect& frame, int tag, const qk::Text& text,
     const qk::Font& font, const qk::Color& color)
 {
     auto made = ViewKit::label(parent, "", frame, font, color);
@@ -183,7 +184,7 @@ namespace {
 
 // A card of a title and one line of text.
 std::shared_ptr<qk::TableViewCell> titleAndLine(
-    const Layout& layout, const std::string& id, const std::string& title, const std::string& line)
+    const Layout& layout, const std::string& id, const std::string& title, const qk::Text& line)
 {
     auto row = cell("CellTableIdentifier", "card" + id);
     auto& content = row->contentView();
@@ -205,7 +206,10 @@ std::shared_ptr<qk::TableViewCell> textRow(
 {
     if (card.isNull())
         return titleAndLine(layout, id, "", "");
-    auto row = titleAndLine(layout, id, text(card, 2), qk::utf8::substring(text(card, 3), 2));
+    std::string line = qk::utf8::substring(text(card, 3), 2);
+    // The joke's title is classical Chinese, like the built-in jokes.
+    auto row = titleAndLine(
+        layout, id, text(card, 2), id == "2" ? qk::inWordsOf(line, QKGlobal::kJokeWords) : qk::Text(line));
     auto& content = row->contentView();
     double W = layout.screenWidth;
     Action tap = id == "1" ? actions.PressButtonLishijint : id == "2" ? actions.PressButtonXiaohua : actions.xianxing;

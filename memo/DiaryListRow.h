@@ -15,9 +15,9 @@ struct DiaryListRow {
     std::string date; // month and day of the occurrence
     std::string time;
     std::string week;
-    qk::Text title;
+    qk::DeclaredText title;
     std::string shiJianCha; // days to go, "今" on the day, else empty
-    qk::Text content;
+    qk::DeclaredText content;
     bool contentHidden = true;
     bool picturesShown = false;
     bool repeatShown = false;

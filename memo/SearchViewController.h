@@ -32,7 +32,7 @@ public:
     void setTxtArray(std::vector<BmemoRow> memos) { m_txtArray = SearchResults(std::move(memos)); }
     const std::string& txtStr() const { return m_txtStr; }
     const std::string& titleStr() const { return m_titleStr.string(); }
-    void setTitleStr(qk::Text title) { m_titleStr = std::move(title); }
+    void setTitleStr(qk::DeclaredText title) { m_titleStr = std::move(title); }
     // Where "now" comes from; the program's clock unless a test gives another.
     void setClock(std::shared_ptr<const qk::Clock> clock) { m_clock = std::move(clock); }
 
@@ -80,7 +80,7 @@ private:
     bool m_fieldOffered = false; // once: coming back from a found memo keeps the keyboard away
     SearchResults m_txtArray;
     std::string m_txtStr;
-    qk::Text m_titleStr;
+    qk::DeclaredText m_titleStr;
     std::shared_ptr<const qk::Clock> m_clock;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
 };

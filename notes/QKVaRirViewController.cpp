@@ -304,7 +304,7 @@ void QKVaRirViewController::importAction()
     SearchViewControllerArguments arguments;
     arguments.viewFlag = 2;
     arguments.txtArray = NotesMonthGroups::importantMemos(now());
-    arguments.titleStr = "重要记事";
+    arguments.titleStr = qk::Text("重要记事");
     push(PageRegistry::make("SearchViewController", *this, arguments));
     cancelAction();
 }

@@ -16,7 +16,7 @@ class ImageView;
 // What one memo row of the notes list and of the memo search shows, decided from the memo before
 // anything is drawn.
 struct FenleiRow {
-    qk::Text title; // the title, else the content cut to its first three characters
+    qk::DeclaredText title; // the title, else the content cut to its first three characters
     bool important = false; // the title in red
     std::string time; // "上午9:30 周一"
     std::string date; // "5月1日"

@@ -19,6 +19,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -44,7 +46,7 @@ namespace {
 // The program with every subsystem registered, over the shipped sample content, in the script
 // given (1 traditional).
 struct TraditionalRun {
-    explicit TraditionalRun(int script = 1)
+    explicit TraditionalRun(int script = 1, std::string dateTime = "2026-05-20 10:00:00")
         : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
     {
         QKGlobal::ResetGlobalDictionaries();
@@ -78,7 +80,7 @@ struct TraditionalRun {
         QKGlobal::ResetGlobalDictionaries();
         qk::testing::AppHarness::Options options;
         options.device = qk::DeviceClass::Phone47;
-        options.dateTime = "2026-05-20 10:00:00";
+        options.dateTime = std::move(dateTime);
         harness = std::make_unique<qk::testing::AppHarness>(
             [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
     }
@@ -197,6 +199,58 @@ TEST(TraditionalScript, EveryPageShowsItsTextsInTheTraditionalScript)
         for (const auto& text : simplifiedTexts(run.harness->dump()))
             named += " \"" + text + "\"";
         EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+    }
+}
+
+// The jokes are classical Chinese, where 云 is "said" and 不准 "not allowed": in the traditional
+// script they keep both, and a cloud is 雲, on the information page's joke card and on the joke
+// page it opens. A joke from the content server is converted as the built-in ones are; a built-in
+// one, already in the traditional script, is not spoilt by a second conversion.
+TEST(TraditionalScript, TheJokesKeepTheirClassicalWords)
+{
+    struct Case {
+        const char* name;
+        const char* dateTime;
+        const char* served; // the content server's joke of the day; none: the server is down
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        { "from the content server", "2026-05-20 10:00:00", "答云不准|||客问何往，答云：“不准去。”仰见白云飞。",
+            { "答云不准", "客問何往，答云：“不准去。”仰見白雲飛。" }, { "答雲", "不準" } },
+        { "built in", "2026-02-17 10:00:00", nullptr, { "答云：" }, { "答雲" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TraditionalRun run(1, c.dateTime);
+        if (c.served)
+            run.server.addFile(std::string("humorous/") + std::string(c.dateTime).substr(0, 4)
+                    + std::string(c.dateTime).substr(5, 2) + std::string(c.dateTime).substr(8, 2) + ".txt",
+                c.served);
+        else
+            run.server.server().stop();
+        auto steps = [&](const char* script) {
+            std::istringstream lines(script);
+            std::ostringstream out;
+            return run.harness->runScript(lines, out);
+        };
+        ASSERT_TRUE(run.harness->launch());
+        run.harness->advance(3);
+        ASSERT_TRUE(steps("tap btntianqi\nadvance 3"));
+        auto* card = run.harness->find<qk::Label>("text2");
+        ASSERT_NE(card, nullptr) << run.harness->dump();
+        if (c.served)
+            EXPECT_EQ(card->shownRuns().shown(), " 答云不准");
+        for (const auto& word : c.notShown)
+            EXPECT_EQ(card->shownRuns().shown().find(word), std::string::npos) << card->shownRuns().shown();
+        ASSERT_TRUE(steps("tap PressButtonXiaohua\nadvance 2"));
+        ASSERT_NE(run.harness->find<qk::View>("contestTextView"), nullptr) << run.harness->dump();
+        std::string page;
+        for (const auto& text : visibleTexts(run.harness->dump()))
+            page += text + "\n";
+        for (const auto& text : c.shown)
+            EXPECT_NE(page.find(text), std::string::npos) << text << " not in\n" << page;
+        for (const auto& word : c.notShown)
+            EXPECT_EQ(page.find(word), std::string::npos) << word << " in\n" << page;
     }
 }
 
@@ -464,17 +518,24 @@ qk::Image toolPicture(int tag, int script)
     return qk::Image::fromFile(base + "@2x.png");
 }
 
-// The script chosen holds at once in both directions, for the texts and the tile pictures of
-// the pages left open below the settings: simplified, traditional, and simplified again as at
-// first.
+// The script chosen holds at once in both directions, simplified, traditional and simplified
+// again as at first: with the settings list still open, both its texts and those of the tools
+// page left open below it (the page's own view tree), the tools' tile pictures included, are in
+// the script chosen, without going back to the tools page.
 TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
 {
     TraditionalRun run(0);
     ASSERT_TRUE(run.harness->launch());
     run.harness->advance(3);
-    ::run(*run.harness, "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
-    const std::vector<std::string> simplified = visibleTexts(run.harness->dump());
-    int tiles = 0;
+    ::run(*run.harness, "tap btnshezhi\nadvance 2");
+    const auto& navigation = run.app->navigationController();
+    ASSERT_TRUE(navigation);
+    std::shared_ptr<qk::ViewController> tools = navigation->viewControllers().back();
+    ASSERT_NE(tools->view()->viewNamed("entry101"), nullptr) << run.harness->dump();
+    const std::vector<std::string> toolsSimplified = visibleTexts(tools->view()->dump());
+    ::run(*run.harness, "tap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
+    ASSERT_NE(navigation->viewControllers().back(), tools);
+    const std::vector<std::string> settingsSimplified = visibleTexts(run.harness->dump());
     for (int script : { 1, 0 }) {
         SCOPED_TRACE(script == 1 ? "to the traditional script" : "back to the simplified script");
         ::run(*run.harness,
@@ -482,26 +543,28 @@ TEST(TraditionalScript, SwitchingTheScriptBothWaysTurnsTheOpenPages)
                 + "\nadvance 1\ntap barButtonItemOK\nadvance 1")
                 .c_str());
         ASSERT_EQ(QKGlobal::GetJTType(), script);
-        std::string dump = run.harness->dump();
-        ASSERT_NE(dump.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << dump;
-        if (script == 1) {
-            std::string named;
-            for (const auto& text : simplifiedTexts(dump))
-                named += " \"" + text + "\"";
-            EXPECT_TRUE(named.empty()) << "still simplified:" << named;
-        } else {
-            EXPECT_EQ(visibleTexts(dump), simplified) << dump;
+        std::string settings = run.harness->dump();
+        ASSERT_NE(settings.find("row.QKSETTINGS_JRTXTIME"), std::string::npos) << settings;
+        std::string below = tools->view()->dump();
+        for (const auto& [page, dump, simplified] : { std::tuple { "settings", settings, settingsSimplified },
+                 std::tuple { "tools", below, toolsSimplified } }) {
+            if (script == 1) {
+                std::string named;
+                for (const auto& text : simplifiedTexts(dump))
+                    named += " \"" + text + "\"";
+                EXPECT_TRUE(named.empty()) << page << " still simplified:" << named;
+            } else {
+                EXPECT_EQ(visibleTexts(dump), simplified) << page << "\n" << dump;
+            }
         }
-        // Back on the tools page that lay under the settings, then the settings again.
-        ::run(*run.harness, "tap buttonCancelPressed\nadvance 1");
+        int tiles = 0;
         for (int tag = 101; tag <= 118; ++tag) {
-            auto* entry = run.harness->find<qk::Button>("entry" + std::to_string(tag));
+            auto* entry = dynamic_cast<qk::Button*>(tools->view()->viewNamed("entry" + std::to_string(tag)));
             if (!entry || !entry->image(qk::Normal))
                 continue;
             ++tiles;
             EXPECT_EQ(entry->image(qk::Normal).encodePNG(), toolPicture(tag, script).encodePNG()) << "entry" << tag;
         }
-        ::run(*run.harness, "tap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1");
+        EXPECT_GT(tiles, 10);
     }
-    EXPECT_GT(tiles, 20);
 }

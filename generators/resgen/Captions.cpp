@@ -95,58 +95,20 @@ namespace {
 // the build, so a stale line cannot linger unnoticed.
 //
 // A line marked "word" names a word instead of a whole text: wherever it stands in a text of the
-// list, it takes the given traditional form in place of OpenCC's, which reads each character by
-// its commonest word (the classical 云 "said" becomes 雲 "cloud", 不准 "not allowed" 不準). The
-// longest word found at a place wins, so a list can keep 云 and still write 白雲.
-struct Word {
-    std::u32string simplified;
-    std::u32string traditional;
-};
-
+// list, it takes the given traditional form in place of OpenCC's (see qk::ReviewedWords). The
+// program converts what the content server sends for such a list with the same words.
 struct TwinOverrides {
     std::map<std::string, std::string> traditionalBySimplified;
     std::map<std::string, std::string> originBySimplified;
-    std::vector<Word> words; // longest first
+    qk::ReviewedWords words;
 };
-
-// OpenCC's conversion of `simplified` with the list's words put back in their reviewed form.
-// The conversion keeps every character's place (one character for one), which is how a word's
-// place in the converted text is known; a text where it would not stops the build.
-std::optional<std::string> withWords(const std::string& simplified, const std::string& converted,
-    const std::vector<Word>& words, std::set<std::u32string>& used)
-{
-    std::u32string source = qk::utf8::decode(simplified);
-    std::u32string target = qk::utf8::decode(converted);
-    bool aligned = source.size() == target.size();
-    for (std::size_t at = 0; at < source.size();) {
-        const Word* found = nullptr;
-        for (const auto& word : words) {
-            if (source.compare(at, word.simplified.size(), word.simplified) == 0) {
-                found = &word;
-                break;
-            }
-        }
-        if (!found) {
-            ++at;
-            continue;
-        }
-        if (!aligned) {
-            std::fprintf(stderr, "resgen: OpenCC changed the length of a text that holds the word %s: %s\n",
-                qk::utf8::encode(found->simplified).c_str(), simplified.c_str());
-            return std::nullopt;
-        }
-        used.insert(found->simplified);
-        target.replace(at, found->traditional.size(), found->traditional);
-        at += found->simplified.size();
-    }
-    return qk::utf8::encode(target);
-}
 
 std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const std::string& listName)
 {
     TwinOverrides overrides;
     if (path.empty())
         return overrides;
+    std::vector<qk::ReviewedWords::Word> words;
     auto lines = readTsv(path, Comments::Allowed);
     if (!lines)
         return std::nullopt;
@@ -163,16 +125,11 @@ std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const st
         if (line.cells[0] != listName)
             continue;
         if (word) {
-            Word entry { qk::utf8::decode(line.cells[1]), qk::utf8::decode(line.cells[2]) };
-            if (entry.simplified.size() != entry.traditional.size()) {
-                std::fprintf(stderr, "%s: a word and its traditional form differ in length\n", origin.c_str());
-                ok = false;
-            } else if (std::ranges::any_of(
-                           overrides.words, [&](const Word& other) { return other.simplified == entry.simplified; })) {
+            if (overrides.originBySimplified.contains(line.cells[1])) {
                 std::fprintf(stderr, "%s: a second line for the word %s\n", origin.c_str(), line.cells[1].c_str());
                 ok = false;
             }
-            overrides.words.push_back(std::move(entry));
+            words.push_back({ qk::utf8::decode(line.cells[1]), qk::utf8::decode(line.cells[2]) });
             overrides.originBySimplified[line.cells[1]] = origin;
             continue;
         }
@@ -182,10 +139,14 @@ std::optional<TwinOverrides> readTwinOverrides(const std::string& path, const st
         }
         overrides.originBySimplified[line.cells[1]] = origin;
     }
-    if (!ok)
+    auto reviewed = qk::ReviewedWords::from(std::move(words));
+    if (ok && !reviewed) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), reviewed.error().message.c_str());
         return std::nullopt;
-    std::ranges::stable_sort(
-        overrides.words, [](const Word& a, const Word& b) { return a.simplified.size() > b.simplified.size(); });
+    }
+    if (!ok || !reviewed)
+        return std::nullopt;
+    overrides.words = std::move(*reviewed);
     return overrides;
 }
 
@@ -230,14 +191,16 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         auto converted = traditionalTwin(caption);
         if (!converted || overrides->words.empty() || qk::ScriptConverter::looksLikeFileName(caption))
             return converted;
-        auto kept = withWords(caption, *converted, overrides->words, usedWords);
-        aligned = aligned && kept.has_value();
-        return kept.value_or(*converted);
+        auto kept = qk::ScriptConverter::shared().toTraditional(caption, overrides->words, &usedWords);
+        if (!kept)
+            std::fprintf(stderr, "resgen: %s\n", kept.error().message.c_str());
+        aligned = aligned && kept.ok();
+        return kept.valueOr(*converted);
     };
     if (!writeJsonAsPlist(json, traditionalOut, toTraditional, simplifiedKeys ? Keys::AsWritten : Keys::Mapped)
         || !aligned)
         return 1;
-    for (const auto& word : overrides->words) {
+    for (const auto& word : overrides->words.words()) {
         if (usedWords.contains(word.simplified))
             used.insert(qk::utf8::encode(word.simplified));
     }
@@ -249,6 +212,22 @@ int buildPlist(const std::string& source, const std::string& simplifiedOut, cons
         }
     }
     return ok ? 0 : 1;
+}
+
+int writeReviewedWords(const std::string& overridesPath, const std::string& listName, const std::string& out)
+{
+    auto overrides = readTwinOverrides(overridesPath, listName);
+    if (!overrides)
+        return 1;
+    std::string lines = "# The reviewed words of " + listName + ", from "
+        + overridesPath.substr(overridesPath.rfind('/') + 1)
+        + ": the program converts the list's texts from the content server with them.\n";
+    for (const auto& word : overrides->words.words())
+        lines += listName + "\t" + qk::utf8::encode(word.simplified) + "\t" + qk::utf8::encode(word.traditional)
+            + "\tword\n";
+    if (!writeWholeFile(out, lines))
+        return 1;
+    return 0;
 }
 
 } // namespace resgen

@@ -13,6 +13,9 @@ int buildCaptions(const std::string& simplifiedOut, const std::string& tradition
 // `simplifiedKeys`: the traditional twin keeps the simplified dictionary keys.
 int buildPlist(const std::string& source, const std::string& simplifiedOut, const std::string& traditionalOut,
     const std::string& overrides, bool simplifiedKeys = false);
+// The "word" lines of `listName` in `overrides`, checked as the twin's build checks them, alone in
+// `out` for the program's own conversions.
+int writeReviewedWords(const std::string& overrides, const std::string& listName, const std::string& out);
 int buildDatabase(const std::string& out, const std::string& dataFolder);
 
 } // namespace resgen

@@ -255,7 +255,7 @@ TEST(SearchViewController, ListModeShowsTheHandedRowsUnderItsTitle)
     addMemos();
     SearchViewControllerArguments arguments;
     arguments.viewFlag = 2;
-    arguments.titleStr = "重要记事";
+    arguments.titleStr = qk::Text("重要记事");
     arguments.txtArray = BmemoStore::findWhere("country=0 and memo_type=1 order by time desc");
     auto page = stage.push<SearchViewController>("SearchViewController", arguments);
     ASSERT_TRUE(page);

@@ -13,5 +13,5 @@ struct SearchViewControllerArguments {
     // setTxtArray: the memos to list, in their order.
     std::vector<BmemoRow> txtArray;
     // setTitleStr: the page title in list mode (a category's name is its user's).
-    qk::Text titleStr;
+    qk::DeclaredText titleStr;
 };

@@ -14,6 +14,12 @@ ShownTextFilter& filter()
     return installed;
 }
 
+WordedTextFilter& wordedFilter()
+{
+    static WordedTextFilter installed;
+    return installed;
+}
+
 std::function<std::string()>& pictureSuffix()
 {
     static std::function<std::string()> installed;
@@ -24,15 +30,20 @@ std::atomic<std::uint64_t> generation = 0;
 
 } // namespace
 
-void setShownTextFilter(ShownTextFilter installed)
+void setShownTextFilter(ShownTextFilter installed, WordedTextFilter worded)
 {
     filter() = std::move(installed);
+    wordedFilter() = std::move(worded);
     ++generation;
 }
 
-std::string shownText(std::string_view text)
+std::string shownText(std::string_view text, std::string_view words)
 {
-    if (!filter() || text.empty())
+    if (text.empty())
+        return std::string(text);
+    if (!words.empty() && wordedFilter())
+        return wordedFilter()(text, words);
+    if (!filter())
         return std::string(text);
     return filter()(text);
 }

@@ -11,10 +11,13 @@ namespace qk {
 // way to the screen, so a program whose user chooses how texts are written (a script) converts in
 // one place, whatever set the text and whenever. Main thread only, as text layout is.
 using ShownTextFilter = std::function<std::string(std::string_view)>;
-void setShownTextFilter(ShownTextFilter filter);
+// The filter of the program's texts written in the words of a list (see Text): text, list name.
+using WordedTextFilter = std::function<std::string(std::string_view, std::string_view)>;
+void setShownTextFilter(ShownTextFilter filter, WordedTextFilter worded = {});
 // A text of the program's as the screen shows it: the filter's answer, or the text itself
-// without a filter. What a user wrote never comes here (see Text).
-std::string shownText(std::string_view text);
+// without a filter. What a user wrote never comes here (see Text). A text in the words of a list
+// goes to the worded filter, or to the plain one when there is none.
+std::string shownText(std::string_view text, std::string_view words = {});
 // Rises whenever the filter may answer differently (a new filter, or shownTextChanged()): views
 // drawn at an older generation draw again.
 std::uint64_t shownTextGeneration();

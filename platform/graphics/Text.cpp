@@ -11,12 +11,19 @@ Text::Text(std::string text, Kind kind)
         m_bounds.push_back({ m_written.size(), kind });
 }
 
+Text::Text(std::string text, std::string_view words)
+    : m_written(std::move(text))
+{
+    if (!m_written.empty())
+        m_bounds.push_back({ m_written.size(), Kind::Program, words });
+}
+
 std::vector<Text::Run> Text::runs() const
 {
     std::vector<Run> runs;
     std::size_t start = 0;
     for (const auto& bound : m_bounds) {
-        runs.push_back({ std::string_view(m_written).substr(start, bound.end - start), bound.kind });
+        runs.push_back({ std::string_view(m_written).substr(start, bound.end - start), bound.kind, bound.words });
         start = bound.end;
     }
     return runs;
@@ -28,7 +35,7 @@ std::string Text::shown() const
         return m_written;
     std::string out;
     for (const auto& run : runs())
-        out += run.kind == Kind::User ? std::string(run.text) : shownText(run.text);
+        out += run.kind == Kind::User ? std::string(run.text) : shownText(run.text, run.words);
     return out;
 }
 
@@ -45,10 +52,10 @@ Text& Text::operator+=(const Text& more)
     std::size_t offset = m_written.size();
     m_written += more.m_written;
     for (const auto& bound : more.m_bounds) {
-        if (!m_bounds.empty() && m_bounds.back().kind == bound.kind)
+        if (!m_bounds.empty() && m_bounds.back().kind == bound.kind && m_bounds.back().words == bound.words)
             m_bounds.back().end = offset + bound.end;
         else
-            m_bounds.push_back({ offset + bound.end, bound.kind });
+            m_bounds.push_back({ offset + bound.end, bound.kind, bound.words });
     }
     return *this;
 }

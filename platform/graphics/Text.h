@@ -11,13 +11,15 @@ namespace qk {
 // runs are shown in the script its user chose (the shown-text filter); a user's runs stay as he
 // wrote them. The kind is given where the text is made: a string converts to a run of the
 // program's, userText() makes one of the user's, and a composed text ("妈妈  23岁生日") joins runs
-// of both with +.
+// of both with +. A run of the program's may name the reviewed words it is written in (the
+// classical jokes, where 云 is "said"): the filter converts it with them (inWordsOf()).
 class Text {
 public:
     enum class Kind { Program, User };
     struct Run {
         std::string_view text;
         Kind kind;
+        std::string_view words; // the program's runs: the name of their word list, empty for none
     };
 
     Text() = default;
@@ -34,6 +36,9 @@ public:
     {
     }
     Text(std::string text, Kind kind);
+    // A text of the program's in the words of the named list; `words` names it for the program's
+    // lifetime (a literal).
+    Text(std::string text, std::string_view words);
 
     // Every run as written, joined.
     const std::string& string() const { return m_written; }
@@ -54,15 +59,39 @@ private:
     struct Bound {
         std::size_t end = 0;
         Kind kind = Kind::Program;
+        std::string_view words;
         friend bool operator==(const Bound&, const Bound&) = default;
     };
     std::vector<Bound> m_bounds;
+};
+
+// A text whose maker says whose words it holds: it takes a Text (userText(), a composed text, or
+// Text(...) for the program's), never a bare string, which would silently be the program's. Fields
+// and setters where a user's words may come take one, so no page passes them as the program's
+// without saying so in its code.
+class DeclaredText : public Text {
+public:
+    DeclaredText() = default;
+    DeclaredText(Text text)
+        : Text(std::move(text))
+    {
+    }
+    DeclaredText(std::string) = delete;
+    DeclaredText(std::string_view) = delete;
+    DeclaredText(const char*) = delete;
 };
 
 // What a user wrote (a memo's title, a name he gave, a word he looks for): shown as written.
 inline Text userText(std::string text)
 {
     return Text(std::move(text), Text::Kind::User);
+}
+
+// Words of the program's written in a register of their own (the classical jokes, list "jrdesc"):
+// shown in the chosen script with that list's reviewed words.
+inline Text inWordsOf(std::string text, std::string_view words)
+{
+    return Text(std::move(text), words);
 }
 
 // A text already in the form the screen shows (the program's words converted once, then cut to

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 // A converter that cannot convert says why on every text instead of ending the process (the build
@@ -25,6 +26,41 @@ TEST(ScriptConverter, ConvertsOrSaysWhyNot)
         EXPECT_EQ(converted.error().message, missing.opened().error().message);
         EXPECT_FALSE(missing.tryToTraditional(text)) << text;
     }
+}
+
+// A list's reviewed words take their form wherever they stand, the longest word at a place
+// first; the rest of the text is OpenCC's. Words are read from the lines of their own list only.
+TEST(ScriptConverter, ReviewedWordsKeepTheirFormWhereverTheyStand)
+{
+    auto words = qk::ReviewedWords::fromLines("# the classical 云 is \"said\"\n"
+                                              "jrdesc\t云\t云\tword\n"
+                                              "jrdesc\t白云\t白雲\tword\r\n"
+                                              "jrdesc\t不准\t不准\tword\n"
+                                              "other\t准\t准\tword\n"
+                                              "jrdesc\t准过\t准過\n",
+        "jrdesc");
+    ASSERT_TRUE(words) << words.error();
+    EXPECT_EQ(words->words().size(), 3u);
+    std::set<std::u32string> used;
+    struct Case {
+        const char* simplified;
+        const char* traditional;
+    };
+    for (const auto& c : {
+             Case { "答云：“不准去。”仰见白云飞。", "答云：“不准去。”仰見白雲飛。" },
+             Case { "云云", "云云" },
+             Case { "准时", "準時" }, // not a word of this list
+             Case { "", "" },
+         }) {
+        auto converted = qk::ScriptConverter::shared().toTraditional(c.simplified, *words, &used);
+        ASSERT_TRUE(converted) << converted.error();
+        EXPECT_EQ(*converted, c.traditional) << c.simplified;
+    }
+    EXPECT_EQ(used, (std::set<std::u32string> { U"云", U"白云", U"不准" }));
+
+    // A word and a form of another length, or a word twice, cannot be placed.
+    EXPECT_FALSE(qk::ReviewedWords::fromLines("jrdesc\t云\t雲彩\tword\n", "jrdesc"));
+    EXPECT_FALSE(qk::ReviewedWords::fromLines("jrdesc\t云\t云\tword\njrdesc\t云\t雲\tword\n", "jrdesc"));
 }
 
 TEST(ScriptConverter, FileNamesAreToldFromTexts)

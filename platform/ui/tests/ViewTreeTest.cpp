@@ -185,10 +185,14 @@ TEST(ViewTree, DumpsATextOfManyLinesOnItsViewsLine)
 }
 
 // The views show the program's runs of a text through the filter and the user's as written,
-// whatever the views hold them in; nothing the user wrote elsewhere changes that.
+// whatever the views hold them in; nothing the user wrote elsewhere changes that. A run in the
+// words of a list goes through the filter with its list's name.
 TEST(ViewTree, ViewsShowTheProgramsRunsInTheScriptAndTheUsersAsWritten)
 {
-    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; });
+    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; },
+        [](std::string_view text, std::string_view words) {
+            return "{" + std::string(words) + ":" + std::string(text) + "}";
+        });
     const Text composed = userText("妈妈") + "  23岁生日";
     auto label = std::make_shared<Label>(Rect { 0, 0, 200, 20 });
     label->setText(composed);
@@ -201,6 +205,8 @@ TEST(ViewTree, ViewsShowTheProgramsRunsInTheScriptAndTheUsersAsWritten)
     note->setText("备忘");
     note->setEditable(false);
     AlertView alert(userText("备忘") + "到了", "备忘", nullptr, "关闭");
+    auto joke = std::make_shared<Label>(Rect { 0, 0, 200, 20 });
+    joke->setText(inWordsOf("答云", "jrdesc") + "：" + inWordsOf("不准", "jrdesc") + userText("笑"));
     struct Case {
         const View& view;
         std::string shown;
@@ -211,6 +217,7 @@ TEST(ViewTree, ViewsShowTheProgramsRunsInTheScriptAndTheUsersAsWritten)
         { *remark, "text=\"备忘\"" },
         { *note, "text=\"[备忘]\"" },
         { alert, "title=\"备忘[到了]\" message=\"[备忘]\"" },
+        { *joke, "text=\"{jrdesc:答云}[：]{jrdesc:不准}笑\"" },
     };
     for (const auto& c : cases)
         EXPECT_NE(c.view.dump().find(c.shown), std::string::npos) << c.view.dump();
