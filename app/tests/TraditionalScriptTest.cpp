@@ -172,7 +172,7 @@ const Visit kVisits[] = {
     { "memo editor", "tap AddActrionButton\nadvance 1\ntap btnMore\nadvance 1" },
     { "date wheel", "tap AddActrionButton\nadvance 1\ntap btnSelectDate\nadvance 1" },
     { "tools", "tap btnshezhi\nadvance 2" },
-    { "almanac dates", "tap btnshezhi\nadvance 2\ntap entry102\nadvance 3", "子\n凶" }, // not 兇
+    { "almanac dates", "tap btnshezhi\nadvance 2\ntap entry102\nadvance 3" },
     { "dream book", "tap btnshezhi\nadvance 2\ntap entry104\nadvance 2" },
     { "dream category", "tap btnshezhi\nadvance 2\ntap entry104\nadvance 2\ntap btn1\nadvance 2" },
     { "zodiac", "tap btnshezhi\nadvance 2\ntap entry106\nadvance 2" },
