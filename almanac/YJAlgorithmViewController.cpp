@@ -35,6 +35,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -498,6 +499,10 @@ void YJAlgorithmViewController::addPengzuBlock(AlmanacScript)
         qk::TextLayout::wrapAtBlanks(m_day->pengzuLine, font, layout.pengzuValue().width()));
     value->setFont(font);
     value->setNumberOfLines(2);
+    // The font grows with the screen and the box does not: it grows down to hold both lines.
+    qk::Rect frame = value->frame();
+    frame.size.height = std::max(frame.height(), value->sizeThatFits({ frame.width(), 0 }).height);
+    value->setFrame(frame);
     addDetailButton(104, layout.pengzuButton());
 }
 

@@ -89,6 +89,9 @@ std::string TextInScript(std::string_view text, std::string_view words)
 
 std::string ToTraditionalScript(std::string_view text)
 {
+    for (std::string_view whole : kKeptWholeInTraditional)
+        if (text == whole)
+            return std::string(text);
     // Cut the text at the kept words, convert what lies between, and put the kept words back.
     std::string out;
     std::size_t start = 0, at = 0;

@@ -113,6 +113,10 @@ TEST(AlmanacPageFlow, ALeapMonthDayOnEveryDeviceClassInBothScripts)
             // The strip under the status bar is the red header's, down from the top edge.
             EXPECT_EQ(page->blackView->backgroundColor(), page->backColor->backgroundColor());
             EXPECT_EQ(page->blackView->frame().maxY(), page->backColor->frame().y());
+            // Both Pengzu sayings show whole, in the font that grows with the screen.
+            auto* pengzu = dynamic_cast<qk::Label*>(page->writeView->viewNamed("pengzu"));
+            ASSERT_NE(pengzu, nullptr);
+            EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*pengzu)) << pengzu->text();
             std::string name = std::string("almanac-2025-07-25-") + (traditional ? "ft-" : "") + d.name;
             run.stage.harness->saveScreenshot(name);
             ASSERT_TRUE(run.stage.harness->tap("varirAction"));

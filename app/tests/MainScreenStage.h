@@ -2,6 +2,7 @@
 
 #include "app/AdSwitches.h"
 #include "app/QKRootViewController.h"
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "pages/DelegateSwitches.h"
 #include "pages/PageRegistry.h"
@@ -69,6 +70,8 @@ class MainScreenApp : public qk::ApplicationDelegate, public AdSwitches, public 
 public:
     bool didFinishLaunching(qk::Application&) override
     {
+        // As the program starts: every text and lettered picture in the script the settings choose.
+        QKGlobal::ShowTextsInScript();
         window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
         root = std::make_shared<QKRootViewController>();
         navigation = std::make_shared<qk::NavigationController>(root);

@@ -3,6 +3,7 @@
 #include "app/QKJPTJViewController.h"
 #include "app/QKOpenProductDescViewController.h"
 
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
 #include "engine/QKGlobalTheme.h"
@@ -34,6 +35,8 @@ class OpenerApp : public qk::ApplicationDelegate {
 public:
     bool didFinishLaunching(qk::Application&) override
     {
+        // As the program starts: every text and lettered picture in the script the settings choose.
+        QKGlobal::ShowTextsInScript();
         window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
         opener = std::make_shared<qk::ViewController>();
         window->setRootViewController(opener);

@@ -146,6 +146,8 @@ std::vector<std::string> simplifiedTexts(const std::string& dump)
 {
     std::vector<std::string> simplified;
     for (const auto& text : visibleTexts(dump)) {
+        if (std::ranges::find(QKGlobal::kKeptWholeInTraditional, text) != QKGlobal::kKeptWholeInTraditional.end())
+            continue;
         std::string checked = text;
         for (std::string_view kept : QKGlobal::kKeptInTraditional)
             for (std::size_t at; (at = checked.find(kept)) != std::string::npos;)
@@ -159,6 +161,7 @@ std::vector<std::string> simplifiedTexts(const std::string& dump)
 struct Visit {
     const char* page;
     const char* steps; // script lines from the main screen to the page
+    const char* shows = nullptr; // a word the calendar writes alike in both scripts, shown as written
 };
 
 // From the main screen to each page.
@@ -177,6 +180,8 @@ const Visit kVisits[] = {
     { "zodiac", "tap btnshezhi\nadvance 2\ntap entry106\nadvance 2" },
     { "car limit", "tap btnshezhi\nadvance 2\ntap entry109\nadvance 3" },
     { "unit conversion", "tap btnshezhi\nadvance 2\ntap entry110\nadvance 2" },
+    { "length conversion", "tap btnshezhi\nadvance 2\ntap entry110\nadvance 2\ntap selectPress11\nadvance 2",
+        "里" }, // not 裏
     { "date calculation", "tap btnshezhi\nadvance 2\ntap entry111\nadvance 2\ntap getDateCount\nadvance 1" },
     { "boy or girl", "tap btnshezhi\nadvance 2\ntap entry112\nadvance 2" },
     { "star sign", "tap btnshezhi\nadvance 2\ntap entry113\nadvance 3" },
@@ -195,10 +200,14 @@ TEST(TraditionalScript, EveryPageShowsItsTextsInTheTraditionalScript)
         std::istringstream steps(visit.steps);
         std::ostringstream out;
         ASSERT_TRUE(run.harness->runScript(steps, out)) << out.str();
+        std::string dump = run.harness->dump();
         std::string named;
-        for (const auto& text : simplifiedTexts(run.harness->dump()))
+        for (const auto& text : simplifiedTexts(dump))
             named += " \"" + text + "\"";
         EXPECT_TRUE(named.empty()) << "still simplified:" << named;
+        if (visit.shows)
+            EXPECT_TRUE(std::ranges::count(visibleTexts(dump), std::string(visit.shows)) > 0) << visit.shows << " in\n"
+                                                                                              << dump;
     }
 }
 

@@ -561,7 +561,6 @@ TEST(WiFiBackupFlow, TheRestoresMessagesOnBothScreensInBothScripts)
             WiFiStage stage(device);
             QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
             ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
-            QKGlobal::ShowTextsInScript();
             ASSERT_TRUE(stage.launch());
             stage.harness->advance(10);
             std::string older = olderBackup(databaseWithOlderMemos(), kOlderShapes[0]);

@@ -3,6 +3,7 @@
 // A headless application with the notes pages registered, opened from a stand-in main screen on
 // a fixed day in Asia/Shanghai over the built bundle's seed database.
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "pages/PageClosed.h"
@@ -43,6 +44,8 @@ class RecordHost : public qk::ApplicationDelegate {
 public:
     bool didFinishLaunching(qk::Application&) override
     {
+        // As the program starts: every text and lettered picture in the script the settings choose.
+        QKGlobal::ShowTextsInScript();
         window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
         root = std::make_shared<MainScreenStandIn>();
         navigation = std::make_shared<qk::NavigationController>(root);

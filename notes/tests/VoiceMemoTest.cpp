@@ -1,3 +1,4 @@
+#include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "notes/PlayViewController.h"
 #include "notes/RecordAndPlay.h"
@@ -41,6 +42,8 @@ class EditorHost : public qk::testing::PageHost {
 public:
     bool didFinishLaunching(qk::Application& application) override
     {
+        // As the program starts: every text and lettered picture in the script the settings choose.
+        QKGlobal::ShowTextsInScript();
         window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
         editor = std::make_shared<EditorStandIn>();
         opener = editor;

@@ -106,6 +106,10 @@ cairo_surface_t* lentSurface(cairo_surface_t* spare, int width, int height)
 {
     if (cairo_image_surface_get_width(spare) == width && cairo_image_surface_get_height(spare) == height)
         return spare;
+    // A recording that drew the spare (a view's drawing of a picture) reads its pixels on each
+    // replay until they change through cairo. The borrower writes them behind cairo's back, so the
+    // recordings take their own copy of them first.
+    cairo_surface_flush(spare);
     cairo_surface_t* lent = cairo_image_surface_create_for_data(cairo_image_surface_get_data(spare),
         CAIRO_FORMAT_ARGB32, width, height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width));
     auto giveBack = [](void* held) { keepOrDestroy(static_cast<cairo_surface_t*>(held)); };

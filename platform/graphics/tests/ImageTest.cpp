@@ -340,3 +340,38 @@ TEST(Image, APictureOnALargerSparesPixelsStartsClearAndKeepsThemWhileHeld)
     EXPECT_EQ(pixelsOf(again), lent);
     EXPECT_EQ(again.pixel(1002, 916), Color::green());
 }
+
+// A view's recording that drew a picture replays it from the picture's pixels. Once the picture
+// goes, a smaller one drawn on its pixels leaves that recording as it was: it shows the picture
+// it drew, not the new one's rows laid out at another width.
+TEST(Image, ARecordingOfAPictureKeepsItWhenASmallerPictureBorrowsItsPixels)
+{
+    auto filled = [](Size size, const Color& color) {
+        return Image::render(size, 1, [&](GraphicsContext& context) {
+            context.setFillColor(color);
+            context.fillRect({ { 0, 0 }, size });
+        });
+    };
+    // Larger than the spares the other cases leave, so that the borrower takes this one.
+    const Size large { 1400, 1000 };
+    Image picture = filled(large, Color::red());
+    const unsigned char* pixels = cairo_image_surface_get_data(picture.surface());
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    {
+        cairo_t* cr = cairo_create(recording);
+        cairo_set_source_surface(cr, picture.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    picture = {};
+
+    Image borrower = filled({ 1390, 990 }, Color::blue());
+    ASSERT_EQ(cairo_image_surface_get_data(borrower.surface()), pixels) << "the borrower is on the picture's pixels";
+    Image replayed = Image::render(large, 1, [&](GraphicsContext& context) {
+        cairo_set_source_surface(context.cairo(), recording, 0, 0);
+        cairo_paint(context.cairo());
+    });
+    cairo_surface_destroy(recording);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 700, 500 }, { 1395, 10 }, { 10, 995 }, { 1399, 999 } })
+        EXPECT_EQ(replayed.pixel(x, y), Color::red()) << x << "," << y;
+}
