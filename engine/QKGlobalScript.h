@@ -11,10 +11,10 @@ namespace QKGlobal {
 
 // Words the calendar writes the same in both scripts, where OpenCC's conversion would change
 // them: the branch 丑 (not 醜), the mansion 斗 (not 鬥), the stems of 年干 and 月干 (not 幹), 吃
-// as the Pengzu sayings write it, the ill omen 凶 (not 兇, "fierce", which OpenCC gives a lone 凶
-// beside an hour's branch), and words of the traditional lists that the conversion, run a second
-// time, would spoil (紀念 → 紀唸, 奧林匹克 → 奧林匹剋, 納采 → 納採). Reviewed one by one.
-inline constexpr std::array<std::string_view, 10> kKeptInTraditional { "丑", "斗", "年干", "月干", "吃", "凶", "紀念",
+// as the Pengzu sayings write it, and words of the traditional lists that the conversion, run a
+// second time, would spoil (紀念 → 紀唸, 奧林匹克 → 奧林匹剋, 納采 → 納採). Reviewed one by one. The
+// omen 凶 turns into 兇, as the almanac's own traditional tables write it.
+inline constexpr std::array<std::string_view, 9> kKeptInTraditional { "丑", "斗", "年干", "月干", "吃", "紀念",
     "奧林匹克", "納采", "念佛" };
 // Texts that stand alone as one word OpenCC reads as another, kept whole (inside a longer text
 // the conversion reads them right): the length unit 里 (not 裏, "inside").
