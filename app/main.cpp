@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "userdata/UserDatabaseProbe.h"
@@ -171,6 +172,9 @@ int main(int argc, char** argv)
     } else {
         status = runHeadlessTour(*options, factory);
     }
+    // The defaults' writes that the worker pool has not made yet are made here, before the pool
+    // drops what it holds.
+    qk::UserDefaults::flushAll();
     // Workers end while everything they use is still there; one waiting for a lock that another
     // program holds gives up at once. Then the user database is checked as the program leaves it,
     // with the window gone.

@@ -76,6 +76,9 @@ constexpr std::size_t kHeavyHome = 2;
 const std::vector<Step>& steps()
 {
     constexpr double kLaunch = 100, kFirstVisit = 30, kLaterVisit = 16, kPause = 16;
+    // The weather and information pages open from the main screen's bar: their first visit slides
+    // in a page whose pictures and lists the launch or the worker pool made ready.
+    constexpr double kBarPageFirstVisit = 20;
     static const std::vector<Step> list {
         { "exec -> first frame", { "launch" }, kLaunch },
         // All the launch leaves for after its first frame, the worker pool's reading included,
@@ -90,11 +93,11 @@ const std::vector<Step>& steps()
         { "notes page, later visit", { "tap OpenTixing", "advance 1" }, kLaterVisit },
         { "", { "tap PressBack", "advance 1", "tap buttonPressedBack", "advance 1" } },
         // The weather page slides in over the main screen and leaves by a rightward swipe.
-        { "weather page, first visit", { "tap btnhuangli", "advance 1" }, kFirstVisit },
+        { "weather page, first visit", { "tap btnhuangli", "advance 1" }, kBarPageFirstVisit },
         { "", { "swipe 10 300 310 300 0.3", "advance 5" } },
         { "weather page, later visit", { "tap btnhuangli", "advance 1" }, kLaterVisit },
         { "", { "swipe 10 300 310 300 0.3", "advance 5" } },
-        { "information page, first visit", { "tap btntianqi", "advance 1" }, kFirstVisit },
+        { "information page, first visit", { "tap btntianqi", "advance 1" }, kBarPageFirstVisit },
         { "", { "tap pressback", "advance 1" } },
         // Today's cell opens its day page; the swipe goes over the date, above the memo rows.
         { "day page of today", { "tap 160 340", "advance 1" }, kFirstVisit },

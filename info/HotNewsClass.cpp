@@ -65,15 +65,26 @@ qk::Plist HotNewsClass::storedItems()
 
 void HotNewsClass::requestFinished(const qk::HTTPResult& request)
 {
-    const std::string& text = request.response.body;
+    // Reading the answer and rewriting the kept file (with its fsync) are the worker pool's; the
+    // delegate hears the headlines on the main loop.
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()), [text = request.response.body] { return keep(text); },
+        [this](const qk::Plist& items) {
+            if (items && m_delegate)
+                m_delegate->sendHotNewData(items);
+        });
+}
+
+qk::Plist HotNewsClass::keep(const std::string& text)
+{
     if (!qk::utf8::isValid(text)) {
         qk::NSLog("请求热点新闻数据失败: the answer is not UTF-8");
-        return;
+        return {};
     }
     qk::Plist items = itemsOf(text);
     if (items.isNull()) {
         qk::NSLog("请求热点新闻数据失败: the answer holds no headlines");
-        return;
+        return {};
     }
     QKGlobal::isFileExsiteInDocuments("HotNewsList");
     qk::Plist file = qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
@@ -82,8 +93,7 @@ void HotNewsClass::requestFinished(const qk::HTTPResult& request)
     file.set(kKey, text);
     if (!file.writeFile(path(), qk::Plist::Atomically::Yes))
         qk::NSLog("hot news: writing " + path() + " failed");
-    if (m_delegate)
-        m_delegate->sendHotNewData(items);
+    return items;
 }
 
 void HotNewsClass::requestFailed(const qk::HTTPResult& request)

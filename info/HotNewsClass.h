@@ -29,7 +29,7 @@ public:
     // Starts one download from a worker; the answer comes back on the main loop.
     void getHotNewData();
 
-    // The request's callbacks, on the main loop.
+    // The request's callbacks, on the main loop. An answer is read and kept on the worker pool.
     void requestFinished(const qk::HTTPResult& request);
     void requestFailed(const qk::HTTPResult& request);
 
@@ -45,5 +45,8 @@ public:
     static constexpr const char* kKey = "hotNewsJson";
 
 private:
+    // Keeps a good answer in the file: its headlines, else Null (and the file as it was).
+    static qk::Plist keep(const std::string& text);
+
     HotNewsClassDelegate* m_delegate = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "info/MovieClass.h"
 
 #include "info/MovieLists.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Md5.h"
 #include "platform/net/RequestQueue.h"
@@ -24,11 +25,20 @@ void MovieClass::getMovieData()
 
 void MovieClass::downloadWeatherDataFinished(const qk::HTTPResult& request)
 {
-    // A list of fewer than three films still makes a card, of the films it has.
-    qk::Plist movies = MovieLists::arrive(request.response.body, MovieLists::kHotFile);
-    if (movies && m_delegate)
-        m_delegate->sendMovieValue(MovieLists::cardRow(movies));
-    qk::NSLog("热映电影获取成功出现了异常");
+    // The list is read and kept (a file rewritten with its fsync) on the worker pool; the card
+    // gets its row on the main loop. A list of fewer than three films still makes a card, of the
+    // films it has.
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()),
+        [body = request.response.body] {
+            qk::Plist movies = MovieLists::arrive(body, MovieLists::kHotFile);
+            return movies ? MovieLists::cardRow(movies) : qk::Plist();
+        },
+        [this](const qk::Plist& row) {
+            if (row && m_delegate)
+                m_delegate->sendMovieValue(row);
+            qk::NSLog("热映电影获取成功出现了异常");
+        });
 }
 
 void MovieClass::downloadWeatherDataFailed(const qk::HTTPResult& request)

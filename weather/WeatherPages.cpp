@@ -28,12 +28,21 @@ namespace {
 // while the user still looks at the main screen; the named-picture cache hands it to the page.
 // One picture only, so that a launch keeps no more than one screen of pixels for a page it may
 // never open: the picture that fades in as the page scrolls, and the backgrounds of other
-// conditions, are decoded when shown.
+// conditions, are decoded when shown. The small pictures every visit shows whatever the weather
+// (the page's buttons, the life indexes' icons, the badge of a missing forecast: a few kilobytes
+// each) come from the same job, by the names the page asks them by, so that its first visit opens
+// no file on the main loop for them.
 void prepareBackgrounds()
 {
     using namespace WeatherLooks;
     Background background = backgroundOnAppearing(WeatherCache::text(WeatherCache::Condition));
-    qk::dispatchGlobal([background] { decodeFirstBackground(background); });
+    qk::dispatchGlobal([background] {
+        decodeFirstBackground(background);
+        for (const char* name :
+            { "shuaxin", "播音1", "chengshi", "无数据.png", "zhishu_ziwaixian.png", "zhishu_xiche.png",
+                "zhishu_lvxing.png", "zhishu_ganmao.png", "zhishu_yundong.png", "zhishu_jingpin.png" })
+            qk::Image::named(name);
+    });
 }
 
 // One download of a city's rota for the information page, alive as long as the page keeps it.

@@ -1,9 +1,12 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -44,11 +47,85 @@ std::vector<std::string>& preferredLanguages()
     return languages;
 }
 
+using Stamp = std::optional<std::pair<double, std::uint64_t>>;
+
+Stamp stampOf(const std::string& path)
+{
+    auto time = files::modificationTime(path);
+    auto size = files::size(path);
+    if (!time || !size)
+        return std::nullopt;
+    return std::pair { *time, *size };
+}
+
+std::atomic<std::uint64_t> s_nextDomain { 1 };
+
 constexpr const char* languagesKey = "AppleLanguages";
 // Registry key of the standard domain; suite names start with a letter, never with a blank.
 constexpr const char* standardKey = " standard";
 
 } // namespace
+
+// The writes of one file, shared by every domain over it: the latest values waiting to be
+// written, and whether a write is under way. One write at a time, so an older snapshot never
+// lands after a newer one; a domain that reads the file again first lets the writes end.
+struct UserDefaults::FileWrites {
+    explicit FileWrites(std::string file)
+        : path(std::move(file))
+    {
+    }
+
+    // Writes what is queued, after a write under way. `held` locks `lock` on entry and on exit.
+    // Whoever must see the file written calls it, so bytes whose job never runs (dropped by the
+    // pool at exit) are written by the waiter.
+    void writeQueued(std::unique_lock<std::mutex>& held)
+    {
+        idle.wait(held, [this] { return !writing; });
+        while (queued) {
+            std::string bytes = std::move(*queued);
+            queued.reset();
+            std::uint64_t by = queuedBy;
+            writing = true;
+            held.unlock();
+            std::filesystem::path folder = std::filesystem::path(path).parent_path();
+            if (!folder.empty())
+                files::createDirectories(folder.string());
+            bool ok = files::writeAtomically(path, bytes);
+            if (!ok)
+                logWarning("User defaults: cannot write " + path);
+            Stamp stamp = stampOf(path);
+            held.lock();
+            writing = false;
+            failed = !ok;
+            written = stamp;
+            writtenBy = by;
+            idle.notify_all();
+        }
+    }
+
+    const std::string path;
+    std::mutex lock;
+    std::condition_variable idle;
+    std::optional<std::string> queued;
+    std::uint64_t queuedBy { 0 }; // the domain whose values are queued
+    bool scheduled { false }; // a job of the pool will write what is queued
+    bool writing { false };
+    bool failed { false }; // the last write did not reach the file
+    Stamp written; // the file as the last write left it, and whose values it holds
+    std::uint64_t writtenBy { 0 };
+};
+
+std::shared_ptr<UserDefaults::FileWrites> UserDefaults::writesOf(const std::string& path)
+{
+    // Never destroyed: a job of the pool may hold a file's writes while the program ends.
+    static auto* mutex = new std::mutex;
+    static auto* files = new std::map<std::string, std::shared_ptr<UserDefaults::FileWrites>>;
+    std::lock_guard lock(*mutex);
+    auto& writes = (*files)[path];
+    if (!writes)
+        writes = std::make_shared<UserDefaults::FileWrites>(path);
+    return writes;
+}
 
 UserDefaults::UserDefaults(std::string path)
     : UserDefaults(Kind::File, std::move(path))
@@ -58,6 +135,7 @@ UserDefaults::UserDefaults(std::string path)
 UserDefaults::UserDefaults(Kind kind, std::string name)
     : m_kind(kind)
     , m_name(std::move(name))
+    , m_id(s_nextDomain++)
 {
     std::lock_guard lock(liveMutex());
     liveDomains().insert(this);
@@ -69,7 +147,7 @@ UserDefaults::~UserDefaults()
         std::lock_guard lock(liveMutex());
         liveDomains().erase(this);
     }
-    flush();
+    flush(Wait::Yes);
 }
 
 bool UserDefaults::flushAll()
@@ -77,7 +155,7 @@ bool UserDefaults::flushAll()
     std::lock_guard lock(liveMutex());
     bool ok = true;
     for (UserDefaults* domain : liveDomains())
-        ok = domain->flush() && ok;
+        ok = domain->flush(Wait::Yes) && ok;
     return ok;
 }
 
@@ -126,6 +204,7 @@ void UserDefaults::forget()
     m_loaded = false;
     m_dirty = false;
     m_stamp.reset();
+    m_writes.reset();
 }
 
 std::string UserDefaults::path() const
@@ -147,6 +226,12 @@ void UserDefaults::load() const
         return;
     m_loaded = true;
     m_loadedPath = path();
+    m_writes = writesOf(m_loadedPath);
+    {
+        // The file as the writes in flight leave it.
+        std::unique_lock held(m_writes->lock);
+        m_writes->writeQueued(held);
+    }
     Plist values = Plist::readStateFile(m_loadedPath, Plist::Type::Dictionary);
     m_values = values ? values : Plist::dictionary();
     m_stamp = fileStamp();
@@ -154,28 +239,67 @@ void UserDefaults::load() const
 
 std::optional<std::pair<double, std::uint64_t>> UserDefaults::fileStamp() const
 {
-    auto time = files::modificationTime(m_loadedPath);
-    auto size = files::size(m_loadedPath);
-    if (!time || !size)
-        return std::nullopt;
-    return std::pair { *time, *size };
+    return stampOf(m_loadedPath);
 }
 
-bool UserDefaults::save()
+bool UserDefaults::save(Wait wait)
 {
-    const std::string& file = m_loadedPath;
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    if (!folder.empty())
-        files::createDirectories(folder.string());
-    m_dirty = !m_values.writeFile(file, Plist::Atomically::Yes);
-    m_stamp = fileStamp();
-    return !m_dirty;
+    std::string bytes = m_values.serialize();
+    if (bytes.empty()) {
+        logWarning("User defaults: cannot write " + m_loadedPath);
+        m_dirty = true;
+        return false;
+    }
+    m_dirty = false;
+    FileWrites& writes = *m_writes;
+    std::unique_lock held(writes.lock);
+    // A snapshot not yet written gives way to this newer one.
+    writes.queued = std::move(bytes);
+    writes.queuedBy = m_id;
+    const bool failedBefore = writes.failed;
+    if (wait == Wait::No && !writes.scheduled) {
+        writes.scheduled = true;
+        auto job = [shared = m_writes] {
+            std::unique_lock locked(shared->lock);
+            shared->scheduled = false;
+            shared->writeQueued(locked);
+        };
+        held.unlock();
+        if (dispatchGlobal(job))
+            return !failedBefore;
+        held.lock();
+        writes.scheduled = false;
+        wait = Wait::Yes; // the pool has shut down: the values are written here
+    }
+    if (wait == Wait::No)
+        return !failedBefore;
+    writes.writeQueued(held);
+    if (writes.writtenBy == m_id)
+        m_stamp = writes.written;
+    // A failed write leaves the values pending, for the next flush to try again.
+    m_dirty = writes.failed;
+    return !writes.failed;
 }
 
-bool UserDefaults::flush()
+bool UserDefaults::flush(Wait wait)
 {
     std::lock_guard lock(m_mutex);
-    return !m_dirty || save();
+    if (!m_loaded)
+        return true;
+    bool failed = false;
+    {
+        std::unique_lock held(m_writes->lock);
+        if (wait == Wait::Yes) {
+            m_writes->writeQueued(held);
+            if (m_writes->writtenBy == m_id)
+                m_stamp = m_writes->written;
+        }
+        failed = m_writes->failed && m_writes->writtenBy == m_id;
+    }
+    // Values whose write failed are still pending.
+    if (m_dirty || failed)
+        return save(wait);
+    return true;
 }
 
 void UserDefaults::changed()
@@ -184,7 +308,11 @@ void UserDefaults::changed()
     // A task per change rather than one per batch: a posted task can be dropped (a test
     // discarding the loop's leftovers), and a flag that says "already posted" would then stop
     // every later flush. A task that finds nothing dirty costs nothing.
-    RunLoop::main().post({}, [] { flushAll(); });
+    RunLoop::main().post({}, [] {
+        std::lock_guard lock(liveMutex());
+        for (UserDefaults* domain : liveDomains())
+            domain->flush(Wait::No);
+    });
 }
 
 Plist UserDefaults::objectForKey(const std::string& key) const
@@ -248,7 +376,24 @@ bool UserDefaults::synchronize()
 {
     std::lock_guard lock(m_mutex);
     if (m_dirty)
-        return save();
+        return save(Wait::No);
+    if (m_loaded) {
+        bool failed = false;
+        {
+            std::unique_lock held(m_writes->lock);
+            // While this domain's values are on their way to the file they are its newest state.
+            if ((m_writes->queued || m_writes->writing) && m_writes->queuedBy == m_id)
+                return !m_writes->failed;
+            m_writes->writeQueued(held);
+            if (m_writes->writtenBy == m_id) {
+                failed = m_writes->failed;
+                m_stamp = m_writes->written;
+            }
+        }
+        // Values whose write failed are still pending.
+        if (failed)
+            return save(Wait::No);
+    }
     // Reading a large file again costs as much as the first time; only another writer's
     // change is worth it.
     if (m_loaded && fileStamp() == m_stamp)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,10 +15,11 @@ namespace qk {
 // A defaults domain kept as a property list in the sandbox: the standard set in
 // Library/Preferences/<bundle identifier>.plist, a suite in its app-group container's
 // Library/Preferences/<suite name>.plist. Changes are kept in memory and written once per batch:
-// at the end of the main loop's current pass, at synchronize(), when the application goes to
-// the background or ends (flushAll), and when the domain is forgotten. A one-time flag set during
-// a pass is on disk before the next pass starts; rewriting a large file at every change would
-// make each change cost as much as the whole file.
+// at the end of the main loop's current pass and at synchronize() the values are handed to the
+// worker pool, which writes the file (an atomic replace with its fsync, which would hold the main
+// loop for milliseconds); when the application goes to the background or ends (flushAll) and when
+// the domain is forgotten, they are written before the call returns. Rewriting a large file at
+// every change would make each change cost as much as the whole file.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -27,7 +29,8 @@ public:
     // changing the sandbox). References from standard() and suite() stay valid: each domain
     // finds its file again, under the current sandbox, when next used.
     static void resetAll();
-    // Writes the pending changes of every domain. False when one could not be written.
+    // Writes the pending changes of every domain, and waits for the writes the worker pool has in
+    // hand. False when one could not be written.
     static bool flushAll();
 
     // Values are copies: changing a returned dictionary does not change the defaults.
@@ -37,8 +40,9 @@ public:
     bool boolForKey(const std::string& key) const;
     void setObject(const std::string& key, Plist value); // Null removes the key
     void removeObject(const std::string& key);
-    // Writes pending changes, or, when there are none, reads the file again to see what
-    // another domain object or process stored. False when the file cannot be written.
+    // Hands pending changes to the worker pool to be written, or, when there are none, reads the
+    // file again to see what another domain object or process stored (after the writes to it in
+    // flight). False when the last write of the file failed.
     bool synchronize();
 
     // The preferred-languages list read as "AppleLanguages" when the domain holds no such key;
@@ -55,10 +59,16 @@ private:
     enum class Kind { File, Standard, Suite };
     UserDefaults(Kind kind, std::string name);
 
+    struct FileWrites;
+    static std::shared_ptr<FileWrites> writesOf(const std::string& path);
+
     std::string path() const;
     void load() const;
-    bool save();
-    bool flush();
+    // Hands the values to the worker pool to be written; with Wait::Yes writes them before it
+    // returns. False when the file could not be written (with Wait::No, when the last write failed).
+    enum class Wait { No, Yes };
+    bool save(Wait wait);
+    bool flush(Wait wait);
     void changed();
     void forget();
     // What the file looked like when last read or written: another writer changes it.
@@ -66,11 +76,14 @@ private:
 
     Kind m_kind { Kind::File };
     std::string m_name; // the file's path, or the suite's name
+    const std::uint64_t m_id; // tells this domain's writes from another's over the same file
     mutable std::mutex m_mutex;
     mutable std::string m_loadedPath; // where the values came from, and go back to
     mutable Plist m_values;
     mutable bool m_loaded { false };
     mutable std::optional<std::pair<double, std::uint64_t>> m_stamp;
+    // The writes of the file the values came from, shared by every domain over that file.
+    mutable std::shared_ptr<FileWrites> m_writes;
     bool m_dirty { false };
 };
 

@@ -1,9 +1,11 @@
 #include "userdata/WidgetHandOver.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -48,7 +50,8 @@ TEST_F(WidgetHandOverTest, TheContainerHoldsBothDatabasesAndTheSuiteKeys)
     EXPECT_EQ(suite.stringForKey("JTTYPE"), "0");
     EXPECT_EQ(suite.stringForKey("COUNTRY"), WidgetHandOver::countryString());
     EXPECT_EQ(suite.stringForKey("WeatherCity"), "101010100");
-    // The suite lives in the container, where the widget reads it.
+    // The suite lives in the container, where the widget reads it once the worker pool wrote it.
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
     EXPECT_TRUE(qk::files::exists(qk::Sandbox::appGroupContainer(WidgetHandOver::kAppGroup)
         + "/Library/Preferences/group.quillfen.QKCanlendarRurEdurExtension.plist"));
 }

@@ -1,13 +1,24 @@
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
+
+#include <filesystem>
 
 using namespace qk;
 
 namespace {
 const std::string widgetGroup = "group.example.widget";
 const std::string otherGroup = "group.example.other";
+
+// The loop's pass hands the values to the worker pool; the file is written once it is done.
+void passAndWrites()
+{
+    RunLoop::main().pumpOnce();
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return globalJobsInFlight() == 0; }));
+}
 } // namespace
 
 using UserDefaultsTest = SandboxTest;
@@ -41,7 +52,7 @@ TEST_F(UserDefaultsTest, ChangesAreOnDiskAfterTheLoopPassWithoutSynchronize)
     defaults.setObject("更新", Plist()); // nil removes too
     // One write for the whole batch, when the pass that made the changes ends.
     EXPECT_FALSE(files::exists(path));
-    RunLoop::main().pumpOnce();
+    passAndWrites();
 
     Plist stored = Plist::readFile(path);
     EXPECT_EQ(stored.keys(), (std::vector<std::string> { "count" }));
@@ -57,15 +68,15 @@ TEST_F(UserDefaultsTest, SettingWhatIsStoredAlreadyWritesNothing)
     UserDefaults& defaults = UserDefaults::standard();
     std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
     defaults.setObject("list", Plist::array({ "a", 1 }));
-    RunLoop::main().pumpOnce();
+    passAndWrites();
     ASSERT_TRUE(files::exists(path));
     files::remove(path);
     defaults.setObject("list", Plist::array({ "a", 1 }));
     defaults.setObject("absent", Plist());
-    RunLoop::main().pumpOnce();
+    passAndWrites();
     EXPECT_FALSE(files::exists(path));
     defaults.setObject("list", Plist::array({ "a", "1" })); // a string is not the number
-    RunLoop::main().pumpOnce();
+    passAndWrites();
     EXPECT_EQ(Plist::readFile(path).get("list"), Plist::array({ "a", "1" }));
 }
 
@@ -124,6 +135,7 @@ TEST_F(UserDefaultsTest, BundleIdentifierNamesTheStandardFile)
     UserDefaults::resetAll();
     UserDefaults::standard().setObject("k", "v");
     EXPECT_TRUE(UserDefaults::standard().synchronize());
+    passAndWrites();
     EXPECT_TRUE(files::exists(files::join(Sandbox::preferences(), "org.example.almanac.plist")));
 }
 
@@ -173,10 +185,47 @@ TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
             EXPECT_EQ(domain.stringForKey("k"), "") << c.name;
             domain.setObject("k", "v");
             EXPECT_TRUE(domain.synchronize());
+            passAndWrites();
             auto kept = keptAside(path);
             ASSERT_EQ(kept.size(), 1u) << c.name << " " << path;
             EXPECT_EQ(files::read(kept[0]), c.bytes) << c.name;
             EXPECT_EQ(Plist::readFile(path).get("k").string(), "v") << c.name;
         }
     }
+}
+
+TEST_F(UserDefaultsTest, WritesOffTheLoopKeepTheNewestValuesAndNothingIsLost)
+{
+    std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    UserDefaults& defaults = UserDefaults::standard();
+
+    // Snapshots handed over one after another land in order: the newest is what the file holds.
+    for (int i = 1; i <= 5; ++i) {
+        defaults.setObject("beijingFlag", std::to_string(i));
+        EXPECT_TRUE(defaults.synchronize());
+        // No change: the values on their way to the file stay this domain's, not the file's.
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(defaults.stringForKey("beijingFlag"), std::to_string(i));
+    }
+    passAndWrites();
+    EXPECT_EQ(Plist::readFile(path).get("beijingFlag").string(), "5");
+
+    // Values handed to the pool whose job never ran (the loop and the pool end with the program)
+    // are written by flushAll.
+    defaults.setObject("beijingFlag", "6");
+    RunLoop::main().pumpOnce();
+    EXPECT_TRUE(UserDefaults::flushAll());
+    EXPECT_EQ(Plist::readFile(path).get("beijingFlag").string(), "6");
+
+    // A write that fails leaves the values pending: once the file can be written they reach it.
+    std::string blocker = Sandbox::preferences() + ".aside";
+    std::filesystem::rename(Sandbox::preferences(), blocker);
+    files::write(Sandbox::preferences(), "a file where the folder was");
+    defaults.setObject("beijingFlag", "7");
+    passAndWrites();
+    EXPECT_FALSE(UserDefaults::flushAll());
+    files::remove(Sandbox::preferences());
+    std::filesystem::rename(blocker, Sandbox::preferences());
+    EXPECT_TRUE(UserDefaults::flushAll());
+    EXPECT_EQ(Plist::readFile(path).get("beijingFlag").string(), "7");
 }
