@@ -112,7 +112,14 @@ cairo_surface_t* lentSurface(cairo_surface_t* spare, int width, int height)
     cairo_surface_flush(spare);
     cairo_surface_t* lent = cairo_image_surface_create_for_data(cairo_image_surface_get_data(spare),
         CAIRO_FORMAT_ARGB32, width, height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width));
-    auto giveBack = [](void* held) { keepOrDestroy(static_cast<cairo_surface_t*>(held)); };
+    auto giveBack = [](void* held) {
+        auto* lender = static_cast<cairo_surface_t*>(held);
+        // The borrower wrote the pixels past the lender, which cairo still takes for what it last
+        // left there: a picture it knows clear it does not clear again, so the next picture on
+        // these pixels would start with the borrower's rows read at the lender's width.
+        cairo_surface_mark_dirty(lender);
+        keepOrDestroy(lender);
+    };
     if (cairo_surface_set_user_data(lent, &kLentKey, spare, giveBack) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(lent);
         keepOrDestroy(spare);

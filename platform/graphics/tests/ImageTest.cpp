@@ -375,3 +375,40 @@ TEST(Image, ARecordingOfAPictureKeepsItWhenASmallerPictureBorrowsItsPixels)
     for (auto [x, y] : { std::pair { 0, 0 }, { 700, 500 }, { 1395, 10 }, { 10, 995 }, { 1399, 999 } })
         EXPECT_EQ(replayed.pixel(x, y), Color::red()) << x << "," << y;
 }
+
+// A picture drawn clear waits with cairo knowing it clear; a smaller picture that borrows its
+// pixels writes them past it. Once the borrower goes, the next picture of the lender's own size
+// on those pixels starts clear all the same, whatever rows the borrower laid over them.
+TEST(Image, APictureOnPixelsASmallerOneBorrowedStartsClear)
+{
+    auto pixelsOf = [](const Image& image) { return cairo_image_surface_get_data(image.surface()); };
+    // The lender and each borrower are larger than the spares the other cases leave, so that the
+    // borrowers take the lender.
+    const Size large { 1601, 1103 };
+    const struct {
+        Size borrower;
+        const char* rows;
+    } cases[] = {
+        { { 1590, 1090 }, "narrower rows" },
+        { { 1601, 1000 }, "rows of the lender's width, fewer of them" },
+        { { 1200, 1400 }, "much narrower rows, more of them" },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.rows);
+        Image lender = Image::render(large, 1, nullptr);
+        const unsigned char* pixels = pixelsOf(lender);
+        lender = {};
+        Image borrower = Image::render(each.borrower, 1, [&](GraphicsContext& context) {
+            context.setFillColor(Color::blue());
+            context.fillRect({ { 0, 0 }, each.borrower });
+        });
+        ASSERT_EQ(pixelsOf(borrower), pixels) << "the borrower is on the lender's pixels";
+        borrower = {};
+
+        Image next = Image::render(large, 1, nullptr);
+        ASSERT_EQ(pixelsOf(next), pixels) << "the next picture of the lender's size is on its pixels again";
+        for (auto [x, y] : { std::pair { 0, 0 }, { 800, 0 }, { 1600, 0 }, { 0, 1 }, { 800, 550 }, { 1600, 690 },
+                 { 10, 1102 }, { 1600, 1102 } })
+            EXPECT_EQ(next.pixel(x, y), Color::clear()) << x << "," << y;
+    }
+}
