@@ -116,6 +116,12 @@ qk::Plist value(const std::string& key)
 bool setValue(const std::string& key, qk::Plist value)
 {
     std::lock_guard guard(fileLock());
+    {
+        // A value kept for the pool's write is older than this one: it must not land after it.
+        auto& pending = kept();
+        std::lock_guard lock(pending.mutex);
+        pending.values.erase(key);
+    }
     return storeLocked({ { key, std::move(value) } });
 }
 

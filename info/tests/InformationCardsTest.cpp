@@ -391,6 +391,12 @@ TEST_F(InformationCardsTest, AKeptValueIsReadAtOnceAndTheNewestReachesTheFile)
         ASSERT_EQ(file.get("5").at(1).string(), std::to_string(round)) << round;
         EXPECT_EQ(InformationCache::value("5"), file.get("5"));
     }
+    // A value set after one was kept is the newer: the kept one's write does not bring it back.
+    InformationCache::keep("2", qk::Plist("kept"));
+    ASSERT_TRUE(InformationCache::setValue("2", qk::Plist("set")));
+    EXPECT_EQ(InformationCache::value("2").string(), "set");
+    clock.advance(0);
+    EXPECT_EQ(qk::Plist::readFile(InformationCache::path()).get("2").string(), "set");
 }
 
 TEST_F(InformationCardsTest, TheTableGivesEverySlotASection)
