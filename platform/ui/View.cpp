@@ -151,17 +151,22 @@ bool paintRaster(cairo_t* cr, cairo_surface_t* recording, Recorded& recorded, co
             return true;
         }
     }
+    const bool whole = contains(recorded.part, bounds);
     // Most views draw nothing of their own (a page's container, a screen's root view): known blank
     // from the recording, they get no raster, which for a full-screen view would be a screen of
     // pixels made only to be found clear. Measuring the recording costs far less than rastering it.
-    double inkX, inkY, inkWidth, inkHeight;
-    cairo_recording_surface_ink_extents(recording, &inkX, &inkY, &inkWidth, &inkHeight);
-    if (inkWidth <= 0 || inkHeight <= 0) {
-        recorded.blank = true;
-        return true;
+    // A view recorded in part is one far larger than the window, with many operations near what
+    // shows: measuring them again at each new part would cost its scrolling, so it is not asked.
+    if (whole) {
+        double inkX, inkY, inkWidth, inkHeight;
+        cairo_recording_surface_ink_extents(recording, &inkX, &inkY, &inkWidth, &inkHeight);
+        if (inkWidth <= 0 || inkHeight <= 0) {
+            recorded.blank = true;
+            return true;
+        }
     }
     // A recording of a part keeps the pixels of all it holds.
-    Rect part = contains(recorded.part, bounds) ? partToKeep(bounds, shown) : recorded.part;
+    Rect part = whole ? partToKeep(bounds, shown) : recorded.part;
     PixelBox box = pixelBox(ctm, part);
     if (box.width <= 0 || box.height <= 0 || double(box.width) * box.height > kMaxRasterPixels)
         return false;
