@@ -67,26 +67,6 @@ std::string ToTraditionalScript(std::string_view text, std::string_view words)
     return converted ? *converted : ToTraditionalScript(text);
 }
 
-std::string TextInScript(std::string_view text, std::string_view words)
-{
-    if (words.empty())
-        return TextInScript(text);
-    if (GetJTType() != 1 || text.empty())
-        return std::string(text);
-    std::string key = std::string(words) + '\t' + std::string(text);
-    {
-        std::lock_guard guard(cacheLock);
-        if (auto found = converted().find(key); found != converted().end())
-            return found->second;
-    }
-    std::string shown = ToTraditionalScript(text, words);
-    std::lock_guard guard(cacheLock);
-    auto& cache = converted();
-    if (cache.size() >= kCachedTexts)
-        cache.clear();
-    return cache.emplace(std::move(key), std::move(shown)).first->second;
-}
-
 std::string ToTraditionalScript(std::string_view text)
 {
     for (std::string_view whole : kKeptWholeInTraditional)
@@ -113,17 +93,25 @@ std::string ToTraditionalScript(std::string_view text)
     return out;
 }
 
-std::string TextInScript(std::string_view text)
+std::string TextInScript(std::string_view text, std::string_view words)
 {
     if (GetJTType() != 1 || text.empty())
         return std::string(text);
+    // A text converted with a list's words is kept apart from the same text converted alone.
+    std::string key = words.empty() ? std::string(text) : std::string(words) + '\t' + std::string(text);
     std::lock_guard guard(cacheLock);
     auto& cache = converted();
-    if (auto found = cache.find(std::string(text)); found != cache.end())
+    if (auto found = cache.find(key); found != cache.end())
         return found->second;
     if (cache.size() >= kCachedTexts)
         cache.clear();
-    return cache.emplace(std::string(text), ToTraditionalScript(text)).first->second;
+    return cache.emplace(std::move(key), words.empty() ? ToTraditionalScript(text) : ToTraditionalScript(text, words))
+        .first->second;
+}
+
+std::string TextInScript(std::string_view text)
+{
+    return TextInScript(text, {});
 }
 
 void ShowTextsInScript()
