@@ -306,8 +306,7 @@ Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
     if (kept.memos) {
         repeating.reserve(kept.memos->size());
         for (const auto& memo : *kept.memos) {
-            std::string_view type = memo->columns[BmemoColumn::memo_type];
-            if (type.empty() || qk::intValue(type) >= 5)
+            if (!memo->stored.hasMemoType || memo->stored.memoType >= 5)
                 continue;
             auto series = MemoNextOccurrence::Series::of(memo->row, BmemoRow::Table::Bmemo);
             if (auto next = MemoNextOccurrence::nextOccurrence(series, seconds))
@@ -327,8 +326,8 @@ Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
     }
     for (const Next& next : repeating) {
         if (notPast(next.second, found.through))
-            listAt(found.entries, std::string((*next.memo)->columns[BmemoColumn::createtime]),
-                { *next.memo, &(*next.memo)->row }, BmemoRow::Table::Bmemo, next.second);
+            listAt(found.entries, (*next.memo)->stored.createtime, { *next.memo, &(*next.memo)->row },
+                BmemoRow::Table::Bmemo, next.second);
     }
     return found;
 }

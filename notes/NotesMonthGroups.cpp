@@ -31,13 +31,11 @@ Newest readNotes(std::int64_t now, std::optional<std::size_t> limit)
     auto kept = UserMemoIndex::kept();
     if (kept.memos) {
         for (const auto& memo : *kept.memos) {
-            const auto& columns = memo->columns;
+            const auto& stored = memo->stored;
             // As the query's memo_type<2 and time/1000<=now would: a NULL is neither.
-            std::string_view type = columns[BmemoColumn::memo_type];
-            std::string_view time = columns[BmemoColumn::time];
-            if (type.empty() || qk::intValue(type) >= 2 || time.empty() || qk::intValue(time) / 1000 > now)
+            if (!stored.hasMemoType || stored.memoType >= 2 || !stored.hasTime || stored.time / 1000 > now)
                 continue;
-            started.push_back({ qk::intValue(time), columns[BmemoColumn::createtime], &memo->row });
+            started.push_back({ stored.time, stored.createtime, &memo->row });
         }
     }
     // Without a limit SQLite takes -1 as none.

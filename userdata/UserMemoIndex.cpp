@@ -15,55 +15,28 @@
 #include <sqlite3.h>
 #include <unordered_set>
 
-UserMemoIndex::Columns::Columns(const QKGlobal::Row& texts)
+UserMemoIndex::Stored::Stored(const QKGlobal::Row& texts)
 {
-    std::size_t length = 0;
-    for (const auto& text : texts)
-        length += text.size();
-    if (texts.size() > m_ends.size() || length > std::numeric_limits<std::uint16_t>::max()) {
-        m_long = std::make_shared<const QKGlobal::Row>(texts);
-        return;
-    }
-    m_count = std::uint16_t(texts.size());
-    m_texts.reserve(length);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        m_texts += texts[i];
-        m_ends[i] = std::uint16_t(m_texts.size());
-    }
-}
-
-QKGlobal::Row UserMemoIndex::Columns::texts() const
-{
-    if (m_long)
-        return *m_long;
-    QKGlobal::Row row;
-    row.reserve(m_count);
-    for (std::size_t i = 0; i < m_count; ++i)
-        row.emplace_back((*this)[i]);
-    return row;
-}
-
-std::string_view UserMemoIndex::Columns::operator[](std::size_t column) const
-{
-    if (m_long)
-        return column < m_long->size() ? std::string_view((*m_long)[column]) : std::string_view();
-    if (column >= m_count)
-        return {};
-    std::size_t begin = column == 0 ? 0 : m_ends[column - 1];
-    return std::string_view(m_texts).substr(begin, m_ends[column] - begin);
-}
-
-bool UserMemoIndex::Columns::operator==(const Columns& other) const
-{
-    if (m_long || other.m_long)
-        return texts() == other.texts();
-    return m_count == other.m_count && m_ends == other.m_ends && m_texts == other.m_texts;
+    auto text = [&texts](std::size_t column) {
+        return column < texts.size() ? std::string_view(texts[column]) : std::string_view();
+    };
+    createtime = text(BmemoColumn::createtime);
+    order = qk::intValue(createtime);
+    hasTime = !text(BmemoColumn::time).empty();
+    time = qk::intValue(text(BmemoColumn::time));
+    hasMemoType = !text(BmemoColumn::memo_type).empty();
+    memoType = qk::intValue(text(BmemoColumn::memo_type));
+    // Bmemo keeps its months 0-based. A year past any the calendar shows wraps rather than
+    // overflows: no look-up asks for its month.
+    auto year = std::uint32_t(int(qk::intValue(text(BmemoColumn::syear))));
+    auto month = std::uint32_t(int(qk::intValue(text(BmemoColumn::smonth))));
+    startMonth = int(year * 12 + month);
 }
 
 namespace {
 
 using Memo = UserMemoIndex::Memo;
-using Columns = UserMemoIndex::Columns;
+using Stored = UserMemoIndex::Stored;
 using OneOff = UserMemoIndex::OneOff;
 using MemoList = std::vector<std::shared_ptr<const Memo>>;
 
@@ -152,7 +125,7 @@ bool hasDayTest(MemoCycle cycle)
 
 long long orderOf(const Memo& memo)
 {
-    return qk::intValue(memo.columns[BmemoColumn::createtime]);
+    return memo.stored.order;
 }
 
 bool earlier(const Memo& a, const Memo& b)
@@ -178,28 +151,27 @@ bool within(int value, int low, int high)
 // A one-off row the memo list lists: of a kind below 5 (a row without a kind is none of them).
 bool ofOwnKind(const Memo& memo)
 {
-    return !memo.columns[BmemoColumn::memo_type].empty() && memo.row.memoType < MemoType::Festival;
+    return memo.stored.hasMemoType && memo.row.memoType < MemoType::Festival;
 }
 
 std::shared_ptr<const OneOff> oneOffOf(const Memo& memo)
 {
-    return std::make_shared<const OneOff>(OneOff { std::string(memo.columns[BmemoColumn::createtime]), memo.row });
+    return std::make_shared<const OneOff>(OneOff { memo.stored.createtime, memo.row });
 }
 
 std::shared_ptr<const OneOff> oneOffOf(Memo&& memo)
 {
-    return std::make_shared<const OneOff>(
-        OneOff { std::string(memo.columns[BmemoColumn::createtime]), std::move(memo.row) });
+    return std::make_shared<const OneOff>(OneOff { std::move(memo.stored.createtime), std::move(memo.row) });
 }
 
 // Hands each row the query finds that reads as a memo to `each`, one at a time.
 qk::Result<qk::Done> eachMemo(SQLiteDatabase& database, const std::string& sql,
-    const QKGlobal::SqlParameters& parameters, const std::function<void(Memo&&)>& each)
+    const QKGlobal::SqlParameters& parameters, const std::function<void(Memo&&, const QKGlobal::Row&)>& each)
 {
     return database.eachRow(sql, parameters, [&](sqlite3_stmt* statement) {
         auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
         if (auto row = BmemoRow::fromColumns(columns))
-            each({ Columns(columns), std::move(*row) });
+            each({ Stored(columns), std::move(*row) }, columns);
     });
 }
 
@@ -207,7 +179,8 @@ qk::Result<std::vector<Memo>> readMemos(
     SQLiteDatabase& database, const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     std::vector<Memo> memos;
-    auto read = eachMemo(database, sql, parameters, [&](Memo&& memo) { memos.push_back(std::move(memo)); });
+    auto read = eachMemo(
+        database, sql, parameters, [&](Memo&& memo, const QKGlobal::Row&) { memos.push_back(std::move(memo)); });
     if (!read)
         return read.error();
     return memos;
@@ -225,8 +198,8 @@ qk::Result<std::vector<Memo>> readRowOf(std::int64_t createSecond)
 }
 
 // The same on the user database; false when it cannot be read.
-bool eachMemo(
-    const std::string& sql, const QKGlobal::SqlParameters& parameters, const std::function<void(Memo&&)>& each)
+bool eachMemo(const std::string& sql, const QKGlobal::SqlParameters& parameters,
+    const std::function<void(Memo&&, const QKGlobal::Row&)>& each)
 {
     return bool(QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
                     .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
@@ -237,7 +210,7 @@ bool eachMemo(
 std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     std::vector<Memo> memos;
-    if (!eachMemo(sql, parameters, [&](Memo&& memo) { memos.push_back(std::move(memo)); }))
+    if (!eachMemo(sql, parameters, [&](Memo&& memo, const QKGlobal::Row&) { memos.push_back(std::move(memo)); }))
         return {};
     return memos;
 }
@@ -249,15 +222,14 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
     // Each row goes into the index as it is read: a list of every row beside the index would
     // double the book's room at the moment it is largest.
     auto index = std::make_shared<Index>();
-    std::vector<const Columns*> keyless;
-    auto read = eachMemo(
-        database, std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {}, [&](Memo&& memo) {
-            if (memo.columns[BmemoColumn::createtime].empty()) {
-                if (std::ranges::find_if(keyless, [&](const auto* seen) { return *seen == memo.columns; })
-                    != keyless.end())
+    // The texts of the rows without one, to tell a repeated row (there are few such rows).
+    std::vector<QKGlobal::Row> keyless;
+    auto read = eachMemo(database, std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {},
+        [&](Memo&& memo, const QKGlobal::Row& texts) {
+            if (memo.stored.createtime.empty()) {
+                if (std::ranges::find(keyless, texts) != keyless.end())
                     return;
-                keyless.push_back(&index->memos.emplace_back(std::make_shared<const Memo>(std::move(memo)))->columns);
-                return;
+                keyless.push_back(texts);
             }
             index->memos.push_back(std::make_shared<const Memo>(std::move(memo)));
         });
@@ -392,7 +364,7 @@ std::shared_ptr<AheadRows> readAhead(std::int64_t after, std::optional<std::size
                                 auto row = BmemoRow::fromColumns(columns);
                                 if (!row)
                                     return;
-                                Memo memo { Columns(columns), std::move(*row) };
+                                Memo memo { Stored(columns), std::move(*row) };
                                 if (ofOwnKind(memo))
                                     ahead->memos.push_back(oneOffOf(std::move(memo)));
                             });
@@ -483,8 +455,7 @@ std::shared_ptr<const Index> withRowChanged(const Index& before, std::int64_t cr
             after->memos.insert(at, memo);
             continue;
         }
-        after->oneOffMonths.insert(monthKey(
-            qk::intValue(memo->columns[BmemoColumn::syear]), qk::intValue(memo->columns[BmemoColumn::smonth]) + 1));
+        after->oneOffMonths.insert(memo->stored.startMonth);
         // The row becomes the first of its day when it is earlier than the day's first (a row
         // of the same order as the first comes after it, as the month query steps them).
         auto month = after->firsts.find(monthKey(row.start.year, row.start.month));
@@ -628,23 +599,22 @@ UserMemoIndex::FirstOfDays firstOfDaysRead(int year, int month, std::vector<long
             kept->push_back(memo);
     };
     const MonthWindow window(year, month);
-    auto read
-        = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-              .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
-                  return database.eachRowWhile(
-                      std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {},
-                      [&](sqlite3_stmt* statement) {
-                          auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
-                          auto row = BmemoRow::fromColumns(columns);
-                          if (row && window.admits(*row)) {
-                              auto memo = std::make_shared<const Memo>(Memo { Columns(columns), std::move(*row) });
-                              for (; once != oneOff.end() && earlier(**once, *memo); ++once)
-                                  offer(*once);
-                              offer(memo);
-                          }
-                          return !marks.complete();
-                      });
-              });
+    auto read = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                        return database.eachRowWhile(
+                            std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {},
+                            [&](sqlite3_stmt* statement) {
+                                auto columns = SQLiteDatabase::rowOf(statement, BmemoColumn::Count);
+                                auto row = BmemoRow::fromColumns(columns);
+                                if (row && window.admits(*row)) {
+                                    auto memo = std::make_shared<const Memo>(Memo { Stored(columns), std::move(*row) });
+                                    for (; once != oneOff.end() && earlier(**once, *memo); ++once)
+                                        offer(*once);
+                                    offer(memo);
+                                }
+                                return !marks.complete();
+                            });
+                    });
     if (!read)
         return found; // as a month whose rows cannot be read
     for (; once != oneOff.end() && !marks.complete(); ++once)

@@ -21,27 +21,25 @@
 // the next look-up read the kept rows again (see KeptRows).
 class UserMemoIndex {
 public:
-    // A row's texts as the month query reads them, in one block of text: a book of thousands of
-    // memos keeps one piece of memory a memo for them rather than one a column.
-    class Columns {
-    public:
-        Columns() = default;
-        explicit Columns(const QKGlobal::Row& texts);
-        // Empty for a column past the row's end.
-        std::string_view operator[](std::size_t column) const;
-        // The texts as the row they were read from.
-        QKGlobal::Row texts() const;
-        bool operator==(const Columns& other) const;
+    // What the pages ask of a row's stored texts beyond its decoded row: what a NULL, a fraction
+    // of a second or a text the row reads by its leading digits tells apart. A book of thousands
+    // of memos keeps these few values a memo rather than every column's text beside the row.
+    struct Stored {
+        Stored() = default;
+        explicit Stored(const QKGlobal::Row& texts);
 
-    private:
-        std::string m_texts;
-        std::array<std::uint16_t, BmemoColumn::Count> m_ends {};
-        std::uint16_t m_count = 0;
-        // The texts as read, of a row whose texts pass 64 KiB together (a long memo).
-        std::shared_ptr<const QKGlobal::Row> m_long;
+        std::string createtime; // as stored: rows made within one second differ only there
+        long long order = 0; // createtime read as a number, the order of creation
+        long long time = 0; // `time` read as a number, in milliseconds
+        long long memoType = 0; // `memo_type` read as a number
+        int startMonth = 0; // year * 12 + month - 1 of syear and smonth (0-based) as stored
+        bool hasTime = false; // `time` is neither NULL nor empty
+        bool hasMemoType = false; // `memo_type` is neither NULL nor empty
+
+        friend bool operator==(const Stored&, const Stored&) = default;
     };
     struct Memo {
-        Columns columns;
+        Stored stored;
         BmemoRow row;
     };
     // The rows the month query finds, in its order: each memo that can occur on a day of the month

@@ -21,10 +21,25 @@
 #include <functional>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 namespace C = BmemoColumn;
+
+// A kept memo as the index holds it, comparable.
+using KeptMemo = std::pair<UserMemoIndex::Stored, BmemoRow>;
+
+// Rows of the file as the index keeps them.
+std::vector<KeptMemo> keptOf(const QKGlobal::Rows& rows)
+{
+    std::vector<KeptMemo> kept;
+    for (const auto& row : rows) {
+        if (auto decoded = BmemoRow::fromColumns(row))
+            kept.push_back({ UserMemoIndex::Stored(row), std::move(*decoded) });
+    }
+    return kept;
+}
 
 struct Time {
     int y, m, d, h = 9, min = 0;
@@ -115,31 +130,63 @@ protected:
     static inline std::unique_ptr<qk::SandboxGuard> s_sandbox;
 };
 
-// The kept memos hold a row's texts in one block: each column reads back as it was read, empty
-// ones and long ones included, a row cut short reads empty past its end, and rows differ by their
-// columns, not by the texts run together.
-TEST(UserMemoIndexColumns, ReadBackEachTextOfTheRow)
+// The kept memos hold what the pages ask of a row's texts beside its decoded row: a NULL time or
+// kind stays told apart from a zero, the creation time keeps its text and its milliseconds, a
+// number with trailing letters reads by its leading digits, and a row cut short reads as empty
+// past its end.
+TEST(UserMemoIndexStored, KeepsWhatTheTextsTellBeyondTheRow)
 {
-    QKGlobal::Row full(C::Count);
-    for (std::size_t i = 0; i < full.size(); ++i)
-        full[i] = std::to_string(i * 7);
-    full[C::content] = std::string(70000, 'x') + "备忘"; // past 64 KiB
-    full[C::memo_type] = "";
-    QKGlobal::Row longer = full;
-    longer.push_back("past the last column");
-    const QKGlobal::Row cases[] = { QKGlobal::Row(C::Count), full,
-        QKGlobal::Row(full.begin(), full.begin() + C::content), longer, { "1779000000000", "", "甲" }, {} };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.size());
-        UserMemoIndex::Columns columns(row);
-        for (std::size_t i = 0; i < C::Count + 2; ++i)
-            EXPECT_EQ(columns[i], i < row.size() ? std::string_view(row[i]) : std::string_view()) << i;
-        EXPECT_EQ(columns.texts(), row);
-        EXPECT_EQ(columns, UserMemoIndex::Columns(row));
+    QKGlobal::Row full(C::Count, "0");
+    full[C::createtime] = "1779000000123";
+    full[C::time] = "1779003600999";
+    full[C::memo_type] = "1";
+    full[C::syear] = "2026";
+    full[C::smonth] = "4";
+    QKGlobal::Row nulls = full;
+    nulls[C::time] = "";
+    nulls[C::memo_type] = "";
+    nulls[C::createtime] = "";
+    QKGlobal::Row odd = full;
+    odd[C::createtime] = " 17x";
+    odd[C::time] = "-5";
+    odd[C::memo_type] = "7th";
+    odd[C::smonth] = "11";
+    struct Case {
+        const char* name;
+        QKGlobal::Row texts;
+        UserMemoIndex::Stored stored;
+    };
+    auto stored = [](std::string createtime, long long order, long long time, long long memoType, int startMonth,
+                      bool hasTime, bool hasMemoType) {
+        UserMemoIndex::Stored s;
+        s.createtime = std::move(createtime);
+        s.order = order;
+        s.time = time;
+        s.memoType = memoType;
+        s.startMonth = startMonth;
+        s.hasTime = hasTime;
+        s.hasMemoType = hasMemoType;
+        return s;
+    };
+    const Case cases[] = {
+        { "a memo", full, stored("1779000000123", 1779000000123, 1779003600999, 1, 2026 * 12 + 4, true, true) },
+        { "NULL time, kind and creation", nulls, stored("", 0, 0, 0, 2026 * 12 + 4, false, false) },
+        { "texts read by their leading digits", odd, stored(" 17x", 17, -5, 7, 2026 * 12 + 11, true, true) },
+        { "a row cut short", QKGlobal::Row(full.begin(), full.begin() + C::memo_type),
+            stored("1779000000123", 1779000000123, 1779003600999, 0, 0, true, false) },
+        { "no texts", {}, stored("", 0, 0, 0, 0, false, false) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserMemoIndex::Stored read(c.texts);
+        EXPECT_EQ(read.createtime, c.stored.createtime);
+        EXPECT_EQ(read.order, c.stored.order);
+        EXPECT_EQ(read.time, c.stored.time);
+        EXPECT_EQ(read.memoType, c.stored.memoType);
+        EXPECT_EQ(read.startMonth, c.stored.startMonth);
+        EXPECT_EQ(read.hasTime, c.stored.hasTime);
+        EXPECT_EQ(read.hasMemoType, c.stored.hasMemoType);
     }
-    EXPECT_NE(UserMemoIndex::Columns({ "ab", "" }), UserMemoIndex::Columns({ "a", "b" }));
-    EXPECT_NE(UserMemoIndex::Columns({ "a" }), UserMemoIndex::Columns({ "a", "" }));
-    EXPECT_NE(UserMemoIndex::Columns(full), UserMemoIndex::Columns(QKGlobal::Row(C::Count)));
 }
 
 // The day page's query (with its end test) and the grid's month query with its per-day filter are
@@ -174,12 +221,12 @@ TEST_F(MemoQueriesTest, KeptMemosOfAMonthMatchTheMonthQueryInItsOrder)
             auto kept = UserMemoIndex::ofMonth(year, month);
             for (int day = 1; day <= count; ++day) {
                 auto tested = MemoRules::Day::of({ year, month, day });
-                QKGlobal::Rows fromMemory;
+                std::vector<KeptMemo> fromMemory;
                 for (const auto* memo : kept.memos) {
                     if (MemoRules::occursOn(memo->row, tested))
-                        fromMemory.push_back(memo->columns.texts());
+                        fromMemory.push_back({ memo->stored, memo->row });
                 }
-                ASSERT_EQ(fromMemory, QKGlobal::getYiJiRurEdur(year, month, day, monthRows))
+                ASSERT_EQ(fromMemory, keptOf(QKGlobal::getYiJiRurEdur(year, month, day, monthRows)))
                     << year << "-" << month << "-" << day;
             }
         }
@@ -579,11 +626,11 @@ std::vector<std::string> dayTitles(int year, int month, int day)
     return found;
 }
 
-std::vector<QKGlobal::Row> monthColumns(int year, int month)
+std::vector<KeptMemo> monthColumns(int year, int month)
 {
-    std::vector<QKGlobal::Row> found;
+    std::vector<KeptMemo> found;
     for (const auto* memo : UserMemoIndex::ofMonth(year, month).memos)
-        found.push_back(memo->columns.texts());
+        found.push_back({ memo->stored, memo->row });
     return found;
 }
 
@@ -684,7 +731,7 @@ TEST(UserMemoIndex, KeptOneOffMemosFollowTheStoreAndEqualAFreshRead)
         ASSERT_TRUE(BmemoStore::insert(row).saved());
 
     struct Seen {
-        std::vector<QKGlobal::Row> march, april;
+        std::vector<KeptMemo> march, april;
         std::vector<std::string> ahead, aheadLater;
         bool operator==(const Seen&) const = default;
     };
