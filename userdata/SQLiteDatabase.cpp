@@ -102,6 +102,11 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Ac
         return nullptr;
     }
     sqlite3_busy_handler(db, busyHandler, nullptr);
+    // A statement that goes through much of a file (a day's reminders over every rule of a book
+    // of thousands, on a worker at launch) would fill SQLite's usual two megabytes of page cache
+    // and keep them with the connection. Half a megabyte holds what the pages' look-ups ask
+    // again; the rest stays in the system's file cache, a read away.
+    sqlite3_exec(db, "PRAGMA cache_size=-512", nullptr, nullptr, nullptr);
     return std::unique_ptr<SQLiteDatabase>(new SQLiteDatabase(db, access));
 }
 

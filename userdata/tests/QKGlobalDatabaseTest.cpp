@@ -383,3 +383,24 @@ TEST_F(QKGlobalDatabaseTest, CallsFromTheWorkerPoolNeverOverlap)
 }
 
 } // namespace
+
+// A read through a large file leaves its connection with a modest page cache, not the megabytes
+// of pages it went through: the connections are kept between calls for the life of the program.
+TEST_F(QKGlobalDatabaseTest, AReadThroughALargeFileKeepsFewOfItsPages)
+{
+    ASSERT_TRUE(
+        SaveTovazodezadDataBase("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                "insert into bmemo select i, 'row', 0, hex(randomblob(1000)) from n"));
+    int cacheBytes = -1;
+    auto read = DatabaseFileOf(Database::User)
+                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                        auto scanned
+                            = database.eachRow("select sum(length(note)) from bmemo", {}, [](sqlite3_stmt*) {});
+                        int highest = 0;
+                        sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &cacheBytes, &highest, 0);
+                        return scanned;
+                    });
+    ASSERT_TRUE(read);
+    EXPECT_GT(cacheBytes, 0);
+    EXPECT_LT(cacheBytes, 768 * 1024); // the file holds four megabytes
+}
