@@ -224,6 +224,10 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
     auto index = std::make_shared<Index>();
     // The texts of the rows without one, to tell a repeated row (there are few such rows).
     std::vector<QKGlobal::Row> keyless;
+    // The memos are laid out in blocks of a few hundred, each memo shared through its block: a
+    // book of thousands would otherwise take an allocation, with its bookkeeping, a memo.
+    constexpr std::size_t kBlock = 128;
+    std::shared_ptr<std::vector<Memo>> block;
     auto read = eachMemo(database, std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {},
         [&](Memo&& memo, const QKGlobal::Row& texts) {
             if (memo.stored.createtime.empty()) {
@@ -231,7 +235,13 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
                     return;
                 keyless.push_back(texts);
             }
-            index->memos.push_back(std::make_shared<const Memo>(std::move(memo)));
+            // A full block is never grown: the memos shared from it stay where they are.
+            if (!block || block->size() == kBlock) {
+                block = std::make_shared<std::vector<Memo>>();
+                block->reserve(kBlock);
+            }
+            block->push_back(std::move(memo));
+            index->memos.push_back(std::shared_ptr<const Memo>(block, &block->back()));
         });
     if (!read)
         return read.error();
