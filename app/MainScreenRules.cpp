@@ -1,6 +1,7 @@
 #include "app/MainScreenRules.h"
 
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -93,6 +94,8 @@ void storeRatingCounter(int value)
 {
     qk::Plist text(std::to_string(value));
     std::string path = QKGlobal::filePath(kSettingsFile);
+    if (!path.empty())
+        qk::FileWrites::settle(path); // a save of the whole dictionary still on its way lands first
     if (!path.empty() && qk::files::exists(path)) {
         qk::Plist stored = qk::Plist::readFile(path);
         if (stored.type() == qk::Plist::Type::Dictionary) {

@@ -1,6 +1,7 @@
 #include "engine/QKGlobalSettings.h"
 
 #include "engine/QKGlobalCaptions.h"
+#include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -192,6 +193,8 @@ qk::Plist loadSettings()
     std::string path = documentsFile(kSettingsFile);
     if (path.empty())
         return {};
+    // The file as the saves in flight leave it.
+    qk::FileWrites::settle(path);
     bool zhHant = firstLanguageIsZhHant();
     qk::Plist settings = qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
     if (settings) {
@@ -244,7 +247,13 @@ qk::Plist GetGlobalDictQKSettings()
     return loadedSettings(settings);
 }
 
-bool SaveGlobalDictQKSettings()
+namespace {
+
+enum class Wait { No, Yes };
+
+// Both kinds of save go through the file's one queue of writes, and queue while they hold the
+// dictionary, so that an older dictionary never lands after a newer one.
+bool saveSettings(Wait wait)
 {
     auto& settings = state();
     std::lock_guard guard(settings.lock);
@@ -252,7 +261,36 @@ bool SaveGlobalDictQKSettings()
     qk::Plist& dictionary = loadedSettings(settings);
     if (path.empty() || !dictionary)
         return false;
-    return dictionary.writeFile(path, qk::Plist::Atomically::Yes);
+    std::string bytes = dictionary.serialize();
+    if (bytes.empty()) {
+        qk::logWarning("Property list: cannot write " + path);
+        return false;
+    }
+    auto writes = qk::FileWrites::of(path);
+    std::unique_lock held(writes->lock);
+    if (wait == Wait::No) {
+        const bool failedBefore = writes->failed;
+        if (writes->schedule(held, std::move(bytes), 0))
+            return !failedBefore;
+        // The pool has shut down: the dictionary is written here.
+    } else {
+        writes->queued = std::move(bytes);
+        writes->queuedBy = 0;
+    }
+    writes->writeQueued(held);
+    return !writes->failed;
+}
+
+} // namespace
+
+bool SaveGlobalDictQKSettings()
+{
+    return saveSettings(Wait::Yes);
+}
+
+bool SaveGlobalDictQKSettingsSoon()
+{
+    return saveSettings(Wait::No);
 }
 
 std::unique_lock<std::mutex> LockGlobalDictQKSettings()

@@ -16,8 +16,14 @@ namespace QKGlobal {
 // The one shared, mutable settings dictionary; Null while no Documents folder can be formed.
 // Loading never writes the file: defaults live in memory until a settings screen saves.
 qk::Plist GetGlobalDictQKSettings();
-// Writes the whole dictionary to Documents/QKSettings.plist atomically.
+// Writes the whole dictionary to Documents/QKSettings.plist atomically, before it returns.
 bool SaveGlobalDictQKSettings();
+// The same for the main loop: the dictionary as it is now goes to the worker pool to be written
+// (the replace and its fsync would hold the loop for milliseconds). A later save, of either kind,
+// lands after it, and one not yet begun gives way to the later one; the background and the
+// program's end wait for it (qk::UserDefaults::flushAll). False when the last write of the file
+// failed (already logged).
+bool SaveGlobalDictQKSettingsSoon();
 
 // The settings are shared with worker queues (the weather-warning refresh keeps its keys
 // there). Code off the main thread reads and writes entries through these, or holds the lock

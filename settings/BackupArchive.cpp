@@ -1,6 +1,7 @@
 #include "settings/BackupArchive.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -123,6 +124,8 @@ Result write(const std::string& documents, std::atomic<float>* process)
     result.archive = qk::files::join(documents, kArchiveName);
     qk::files::remove(result.archive);
     removeLeftovers(documents);
+    // Files the worker pool still has to write (the settings) go in as the program last saved them.
+    qk::FileWrites::settleAll();
     std::vector<std::string> subpaths = qk::files::listDeep(documents);
     if (process && subpaths.size() < 2) {
         *process = 1;

@@ -433,7 +433,7 @@ void QKWeatherViewController::downloadWeatherDataFinishedd(const qk::HTTPResult&
                 indexes->setHidden(false);
         }
     }
-    if (!QKGlobal::SaveGlobalDictQKSettings())
+    if (!QKGlobal::SaveGlobalDictQKSettingsSoon())
         qk::NSLog("QKSettings.plist not written");
     labelshidu->setHidden(false);
     btnshuaxin->setHidden(false);
@@ -754,7 +754,7 @@ void QKWeatherViewController::downloadWeatherDataFinishedPM()
     const bool seven = QKGlobal::isDeviceVersion() >= 7;
     labelKongQiZhiLiang->setText(band.word);
     labelKongQiZhiLiang->setFrame({ 14, seven ? 148.0 : 128.0, 56, 18 });
-    imageKongQiZhiLiang->setImage(qk::Image::named(band.picture));
+    imageKongQiZhiLiang->setImageNamed(band.picture);
     imageKongQiZhiLiang->setFrame({ 13, seven ? 102.0 : 82.0, 59, 66 });
 }
 
@@ -799,7 +799,7 @@ void QKWeatherViewController::yujingAction()
 void QKWeatherViewController::yujingFenLei(const std::string& name)
 {
     if (auto look = WarningFeed::typeLook(name)) {
-        imageViewYuJingFenLei->setImage(qk::Image::named(look->picture));
+        imageViewYuJingFenLei->setImageNamed(look->picture);
         labelYuJingShuoMing->setText(look->line);
     }
 }
@@ -807,7 +807,7 @@ void QKWeatherViewController::yujingFenLei(const std::string& name)
 void QKWeatherViewController::yujingFenLei1(const std::string& name)
 {
     if (auto look = WarningFeed::typeLook(name)) {
-        imageViewYuJingFenLei1->setImage(qk::Image::named(look->picture));
+        imageViewYuJingFenLei1->setImageNamed(look->picture);
         labelYuJingShuoMing1->setText(look->line);
     }
 }
@@ -815,13 +815,13 @@ void QKWeatherViewController::yujingFenLei1(const std::string& name)
 void QKWeatherViewController::yujingChengDu(const std::string& name)
 {
     if (auto picture = WarningFeed::colourPicture(name))
-        yujingImageView->setImage(qk::Image::named(*picture));
+        yujingImageView->setImageNamed(*picture);
 }
 
 void QKWeatherViewController::yujingChengDu1(const std::string& name)
 {
     if (auto picture = WarningFeed::colourPicture(name))
-        imageViewYuJing1->setImage(qk::Image::named(*picture));
+        imageViewYuJing1->setImageNamed(*picture);
 }
 
 void QKWeatherViewController::pressYuJing(int tag)

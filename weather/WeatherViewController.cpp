@@ -268,6 +268,8 @@ void WeatherViewController::reload()
     // The badge says there is nothing to show; a reload after the answer takes it away again.
     imagewushuju->setHidden(m_haveForecast);
     if (m_haveForecast) {
+        // Decoded in one go on the worker pool where this process never showed them.
+        std::vector<std::pair<std::shared_ptr<qk::ImageView>, std::string>> pictures;
         for (int column = 1; column <= 10; ++column) {
             const auto& cells = kColumns[std::size_t(column - 1)];
             std::size_t day = dayOfColumn(column);
@@ -276,9 +278,10 @@ void WeatherViewController::reload()
                 auto& label = *img_title[std::size_t(number - 1)];
                 label.setText(returnWeatherString(WeatherCache::text(slot)));
                 std::string picture = daytime ? getimageday(label.text()) : getimagenight(label.text());
-                imagetianqi[std::size_t(number - 1)]->setImage(qk::Image::named(picture + ".png"));
+                pictures.emplace_back(imagetianqi[std::size_t(number - 1)], picture + ".png");
             }
         }
+        qk::ImageView::setImagesNamed(std::move(pictures));
     }
 
     qk::CFGregorianDate today = qk::gregorianDate(qk::Date(qk::now()));

@@ -3,6 +3,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,39 @@ TEST_F(QKGlobalSettingsTest, SavedSettingsReadBackAsTheyWere)
     ResetGlobalDictionaries();
     EXPECT_TRUE(GetGlobalDictQKSettings() == saved);
     EXPECT_EQ(GetZSRType(), 1);
+}
+
+// A save off the main loop and one that waits share the file's one queue of writes: whatever
+// their mix, no older dictionary lands after a newer one, a save that waits finds its own on the
+// disk, and one not yet written reaches the file at the background and the program's end
+// (flushAll) and before the dictionary is read again.
+TEST_F(QKGlobalSettingsTest, SavesOffTheLoopNeverLandAfterANewerSave)
+{
+    qk::testing::VirtualClockGuard clock;
+    auto stored = [&] { return Plist::readFile(settingsPath()).get("QKSETTINGS_ZSR").integer(); };
+    for (int i = 1; i <= 24; ++i) {
+        SetQKSettingsValue("QKSETTINGS_ZSR", Plist(i));
+        if (i % 4 == 0) {
+            ASSERT_TRUE(SaveGlobalDictQKSettings());
+            EXPECT_EQ(stored(), i);
+        } else {
+            EXPECT_TRUE(SaveGlobalDictQKSettingsSoon());
+        }
+    }
+    clock.advance(0);
+    EXPECT_EQ(stored(), 24);
+
+    SetQKSettingsValue("QKSETTINGS_ZSR", Plist(25));
+    EXPECT_TRUE(SaveGlobalDictQKSettingsSoon());
+    EXPECT_TRUE(qk::UserDefaults::flushAll());
+    EXPECT_EQ(stored(), 25);
+
+    SetQKSettingsValue("QKSETTINGS_ZSR", Plist(26));
+    EXPECT_TRUE(SaveGlobalDictQKSettingsSoon());
+    ResetGlobalDictionaries();
+    EXPECT_EQ(GetZSRType(), 26);
+    clock.advance(0);
+    EXPECT_EQ(stored(), 26);
 }
 
 TEST_F(QKGlobalSettingsTest, DayMarksStartEmptyAndSurviveASave)

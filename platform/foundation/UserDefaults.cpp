@@ -1,13 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -47,17 +45,6 @@ std::vector<std::string>& preferredLanguages()
     return languages;
 }
 
-using Stamp = std::optional<std::pair<double, std::uint64_t>>;
-
-Stamp stampOf(const std::string& path)
-{
-    auto time = files::modificationTime(path);
-    auto size = files::size(path);
-    if (!time || !size)
-        return std::nullopt;
-    return std::pair { *time, *size };
-}
-
 std::atomic<std::uint64_t> s_nextDomain { 1 };
 
 constexpr const char* languagesKey = "AppleLanguages";
@@ -65,67 +52,6 @@ constexpr const char* languagesKey = "AppleLanguages";
 constexpr const char* standardKey = " standard";
 
 } // namespace
-
-// The writes of one file, shared by every domain over it: the latest values waiting to be
-// written, and whether a write is under way. One write at a time, so an older snapshot never
-// lands after a newer one; a domain that reads the file again first lets the writes end.
-struct UserDefaults::FileWrites {
-    explicit FileWrites(std::string file)
-        : path(std::move(file))
-    {
-    }
-
-    // Writes what is queued, after a write under way. `held` locks `lock` on entry and on exit.
-    // Whoever must see the file written calls it, so bytes whose job never runs (dropped by the
-    // pool at exit) are written by the waiter.
-    void writeQueued(std::unique_lock<std::mutex>& held)
-    {
-        idle.wait(held, [this] { return !writing; });
-        while (queued) {
-            std::string bytes = std::move(*queued);
-            queued.reset();
-            std::uint64_t by = queuedBy;
-            writing = true;
-            held.unlock();
-            std::filesystem::path folder = std::filesystem::path(path).parent_path();
-            if (!folder.empty())
-                files::createDirectories(folder.string());
-            bool ok = files::writeAtomically(path, bytes);
-            if (!ok)
-                logWarning("User defaults: cannot write " + path);
-            Stamp stamp = stampOf(path);
-            held.lock();
-            writing = false;
-            failed = !ok;
-            written = stamp;
-            writtenBy = by;
-            idle.notify_all();
-        }
-    }
-
-    const std::string path;
-    std::mutex lock;
-    std::condition_variable idle;
-    std::optional<std::string> queued;
-    std::uint64_t queuedBy { 0 }; // the domain whose values are queued
-    bool scheduled { false }; // a job of the pool will write what is queued
-    bool writing { false };
-    bool failed { false }; // the last write did not reach the file
-    Stamp written; // the file as the last write left it, and whose values it holds
-    std::uint64_t writtenBy { 0 };
-};
-
-std::shared_ptr<UserDefaults::FileWrites> UserDefaults::writesOf(const std::string& path)
-{
-    // Never destroyed: a job of the pool may hold a file's writes while the program ends.
-    static auto* mutex = new std::mutex;
-    static auto* files = new std::map<std::string, std::shared_ptr<UserDefaults::FileWrites>>;
-    std::lock_guard lock(*mutex);
-    auto& writes = (*files)[path];
-    if (!writes)
-        writes = std::make_shared<UserDefaults::FileWrites>(path);
-    return writes;
-}
 
 UserDefaults::UserDefaults(std::string path)
     : UserDefaults(Kind::File, std::move(path))
@@ -156,7 +82,8 @@ bool UserDefaults::flushAll()
     bool ok = true;
     for (UserDefaults* domain : liveDomains())
         ok = domain->flush(Wait::Yes) && ok;
-    return ok;
+    // Other files the pool writes by whole contents (the settings dictionary) end with them.
+    return FileWrites::settleAll() && ok;
 }
 
 UserDefaults& UserDefaults::standard()
@@ -226,7 +153,7 @@ void UserDefaults::load() const
         return;
     m_loaded = true;
     m_loadedPath = path();
-    m_writes = writesOf(m_loadedPath);
+    m_writes = FileWrites::of(m_loadedPath);
     {
         // The file as the writes in flight leave it.
         std::unique_lock held(m_writes->lock);
@@ -239,7 +166,7 @@ void UserDefaults::load() const
 
 std::optional<std::pair<double, std::uint64_t>> UserDefaults::fileStamp() const
 {
-    return stampOf(m_loadedPath);
+    return FileWrites::stampOf(m_loadedPath);
 }
 
 bool UserDefaults::save(Wait wait)
@@ -253,26 +180,15 @@ bool UserDefaults::save(Wait wait)
     m_dirty = false;
     FileWrites& writes = *m_writes;
     std::unique_lock held(writes.lock);
-    // A snapshot not yet written gives way to this newer one.
-    writes.queued = std::move(bytes);
-    writes.queuedBy = m_id;
     const bool failedBefore = writes.failed;
-    if (wait == Wait::No && !writes.scheduled) {
-        writes.scheduled = true;
-        auto job = [shared = m_writes] {
-            std::unique_lock locked(shared->lock);
-            shared->scheduled = false;
-            shared->writeQueued(locked);
-        };
-        held.unlock();
-        if (dispatchGlobal(job))
+    if (wait == Wait::No) {
+        if (writes.schedule(held, std::move(bytes), m_id))
             return !failedBefore;
-        held.lock();
-        writes.scheduled = false;
-        wait = Wait::Yes; // the pool has shut down: the values are written here
+        // The pool has shut down: the values are written here.
+    } else {
+        writes.queued = std::move(bytes);
+        writes.queuedBy = m_id;
     }
-    if (wait == Wait::No)
-        return !failedBefore;
     writes.writeQueued(held);
     if (writes.writtenBy == m_id)
         m_stamp = writes.written;

@@ -12,6 +12,8 @@
 
 namespace qk {
 
+class FileWrites;
+
 // A defaults domain kept as a property list in the sandbox: the standard set in
 // Library/Preferences/<bundle identifier>.plist, a suite in its app-group container's
 // Library/Preferences/<suite name>.plist. Changes are kept in memory and written once per batch:
@@ -30,7 +32,7 @@ public:
     // finds its file again, under the current sandbox, when next used.
     static void resetAll();
     // Writes the pending changes of every domain, and waits for the writes the worker pool has in
-    // hand. False when one could not be written.
+    // hand, those of every FileWrites included. False when one could not be written.
     static bool flushAll();
 
     // Values are copies: changing a returned dictionary does not change the defaults.
@@ -58,9 +60,6 @@ public:
 private:
     enum class Kind { File, Standard, Suite };
     UserDefaults(Kind kind, std::string name);
-
-    struct FileWrites;
-    static std::shared_ptr<FileWrites> writesOf(const std::string& path);
 
     std::string path() const;
     void load() const;

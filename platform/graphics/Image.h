@@ -36,6 +36,9 @@ public:
     // A picture of the application bundle by name, as the screens name them: "Default.png",
     // "pointJqImage" (tries "@2x.png", ".png", ".jpg"). Null when the bundle has none.
     static Image named(std::string_view name);
+    // The same picture when this process has it decoded already, without touching its file; null
+    // otherwise (named() then decodes it, on the worker pool where the main loop must not wait).
+    static Image namedIfDecoded(std::string_view name);
     // Draws into a new transparent picture of `size` points at `scale`.
     static Image render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw);
     // The same for a picture that replaces another (the screen's last frame): drawn over the

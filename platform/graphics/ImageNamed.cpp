@@ -122,13 +122,17 @@ std::string pathOfNamed(const std::string& text)
     return {};
 }
 
-Image namedAsWritten(std::string_view name)
+enum class Decode { Yes, No };
+
+Image namedAsWritten(std::string_view name, Decode decode)
 {
     std::string text(name);
     std::string key = Sandbox::bundle() + '\n' + text;
     auto& cache = NamedImages::shared();
     if (Image kept = cache.find(key))
         return kept;
+    if (decode == Decode::No)
+        return {};
     std::string path = pathOfNamed(text);
     if (path.empty())
         return {};
@@ -151,15 +155,17 @@ std::string lettersTwin(std::string_view name, const std::string& suffix)
 std::mutex noTwinLock;
 std::unordered_set<std::string> noTwin;
 
-} // namespace
-
-Image Image::named(std::string_view name)
+// The picture by name; with Decode::No only one kept decoded, null when unsure which the name
+// gives (its twin neither kept nor known to be missing).
+Image namedPicture(std::string_view name, Decode decode)
 {
     // A picture lettered in words has a twin for the script the texts are shown in (see
     // ShownText.h); without one the picture serves both.
     if (std::string shown = shownText(name); shown != name) {
-        if (Image twin = namedAsWritten(shown))
+        if (Image twin = namedAsWritten(shown, decode))
             return twin;
+        if (decode == Decode::No)
+            return {};
     } else if (std::string suffix = shownPictureSuffix(); !suffix.empty()
                && std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x80; })) {
         std::string twinName = lettersTwin(name, suffix);
@@ -170,13 +176,27 @@ Image Image::named(std::string_view name)
             known = noTwin.contains(key);
         }
         if (!known) {
-            if (Image twin = namedAsWritten(twinName))
+            if (Image twin = namedAsWritten(twinName, decode))
                 return twin;
+            if (decode == Decode::No)
+                return {};
             std::lock_guard guard(noTwinLock);
             noTwin.insert(std::move(key));
         }
     }
-    return namedAsWritten(name);
+    return namedAsWritten(name, decode);
+}
+
+} // namespace
+
+Image Image::named(std::string_view name)
+{
+    return namedPicture(name, Decode::Yes);
+}
+
+Image Image::namedIfDecoded(std::string_view name)
+{
+    return namedPicture(name, Decode::No);
 }
 
 } // namespace qk

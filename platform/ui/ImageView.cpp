@@ -43,6 +43,7 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
     std::function<Image(const Image&)> shown, std::function<void(const WebImageAnswer&)> completed)
 {
     cancelCurrentImageLoad();
+    ++m_pictureCount;
     m_imageURL = url;
     bool delayPlaceholder = options == WebImageOptions::DelayPlaceholder;
     if (!delayPlaceholder)
@@ -85,7 +86,56 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
     m_imageLoad = ImageCache::shared().load(url, Owner(weak_from_this()), std::move(answered));
 }
 
+void ImageView::setImageNamed(std::string name)
+{
+    auto self = std::static_pointer_cast<ImageView>(weak_from_this().lock());
+    if (!self) {
+        // Nobody shares the view, so nobody would see a picture that arrives later.
+        setImage(Image::named(name));
+        return;
+    }
+    setImagesNamed({ { std::move(self), std::move(name) } });
+}
+
+void ImageView::setImagesNamed(std::vector<std::pair<std::shared_ptr<ImageView>, std::string>> pictures)
+{
+    struct Pending {
+        std::weak_ptr<ImageView> view;
+        std::uint64_t asked;
+        std::string name;
+        Image picture;
+    };
+    std::vector<Pending> pending;
+    for (auto& [view, name] : pictures) {
+        ++view->m_pictureCount;
+        if (Image decoded = Image::namedIfDecoded(name))
+            view->showImage(std::move(decoded));
+        else
+            pending.push_back({ view, view->m_pictureCount, std::move(name), {} });
+    }
+    if (pending.empty())
+        return;
+    dispatchGlobal([pending = std::move(pending)]() mutable {
+        for (auto& picture : pending)
+            picture.picture = Image::named(picture.name);
+        dispatchMain({}, [pending = std::move(pending)] {
+            for (const auto& picture : pending) {
+                auto view = picture.view.lock();
+                // A picture set since the ask wins.
+                if (view && picture.asked == view->m_pictureCount)
+                    view->showImage(picture.picture);
+            }
+        });
+    });
+}
+
 void ImageView::setImage(Image image)
+{
+    ++m_pictureCount;
+    showImage(std::move(image));
+}
+
+void ImageView::showImage(Image image)
 {
     if (image.surface() == m_image.surface() && image.scale() == m_image.scale())
         return;

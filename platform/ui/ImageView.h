@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qk {
@@ -36,7 +37,15 @@ public:
     ~ImageView() override;
 
     const Image& image() const { return m_image; }
+    // The picture; it wins over a named picture still being decoded for the view.
     void setImage(Image image);
+    // A picture of the bundle by name (Image::named): at once when it was decoded before, else
+    // decoded on the worker pool, the view keeping what it shows until it is; a later picture set
+    // in the meantime wins. A name with no picture empties the view.
+    void setImageNamed(std::string name);
+    // The same for several views at once: the pictures not decoded before are decoded in one job
+    // of the worker pool and shown together, in one pass of the main loop rather than one each.
+    static void setImagesNamed(std::vector<std::pair<std::shared_ptr<ImageView>, std::string>> pictures);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
 
@@ -84,6 +93,7 @@ protected:
 
 private:
     void showFrame();
+    void showImage(Image image);
 
     Image m_image;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
@@ -96,6 +106,7 @@ private:
     std::string m_imageURL;
     std::optional<ImageCache::LoadID> m_imageLoad;
     std::uint64_t m_imageLoadCount = 0; // loads asked for and cancelled
+    std::uint64_t m_pictureCount = 0; // pictures set: a named picture decoded for an older one is dropped
 };
 
 } // namespace qk

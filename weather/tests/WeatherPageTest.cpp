@@ -107,18 +107,18 @@ TEST(WeatherLooks, ScrollFadeAndAirQualityBands)
     }
 }
 
-// A weather answer of nine days at 20 to 30 degrees, now `condition`.
-std::string answerOf(const std::string& condition)
+// A weather answer of nine days at 20 to 30 degrees of `days` (day/night), now `condition`.
+std::string answerOf(const std::string& condition, const std::string& days = "多云/晴")
 {
-    std::string days;
+    std::string future;
     for (int i = 0; i < 9; ++i)
-        days += std::string(i ? "," : "") + "{\"high\":\"30\",\"low\":\"20\",\"text\":\"多云/晴\"}";
+        future += std::string(i ? "," : "") + "{\"high\":\"30\",\"low\":\"20\",\"text\":\"" + days + "\"}";
     return "{\"weather\":[{\"now\":{\"text\":\"" + condition
         + "\",\"temperature\":\"24\",\"wind_direction\":\"北\",\"wind_scale\":\"3\",\"humidity\":\"35\"},"
           "\"today\":{\"suggestion\":{\"uv\":{\"brief\":\"强\"},\"car_washing\":{\"brief\":\"适宜\"},"
           "\"travel\":{\"brief\":\"适宜\"},\"flu\":{\"brief\":\"少发\"},\"sport\":{\"brief\":\"适宜\"}}},"
           "\"future\":["
-        + days + "],\"yesterday\":{\"high\":25,\"low\":12,\"text\":\"晴\"}}]}";
+        + future + "],\"yesterday\":{\"high\":25,\"low\":12,\"text\":\"晴\"}}]}";
 }
 
 class WeatherPageTest : public ::testing::Test {
@@ -297,6 +297,39 @@ TEST_F(WeatherPageTest, ABackgroundNeverDecodedShowsOnceTheWorkerPoolDecodedIt)
     ASSERT_TRUE(WeatherLooks::decodedBackground(Background::Snow)); // its decode did finish
     page->showBackground(Background::Snow);
     EXPECT_TRUE(showing(*page->imagediwen, Background::Snow)); // decoded before: at once
+}
+
+// The pictures an answer calls for (the forecast's conditions, the air-quality badge, the warnings'
+// colours and kinds) are decoded on the worker pool, never on the main loop: each shows once the
+// pool is done, the page showing what it showed meanwhile. The stage's bundle is the test's own,
+// so none of them was decoded before.
+TEST_F(WeatherPageTest, TheAnswersPicturesShowOnceTheWorkerPoolDecodedThem)
+{
+    auto page = stage.open();
+    ASSERT_TRUE(page);
+    const auto& panel = page->weatherviewcontroller();
+    ASSERT_TRUE(panel);
+    // Today's column: 多云 by day, 晴 by night.
+    EXPECT_TRUE(showing(*panel->imagetianqi[1], "多云白天.png"));
+    EXPECT_TRUE(showing(*panel->imagetianqi[7], "晴晚上.png"));
+    EXPECT_TRUE(showing(*page->imageKongQiZhiLiang, "轻污染2.png"));
+    for (auto [colour, kind, name] :
+        { std::tuple { page->yujingImageView, page->imageViewYuJingFenLei, "道路结冰黄色预警" },
+            std::tuple { page->imageViewYuJing1, page->imageViewYuJingFenLei1, "暴雨红色预警" } }) {
+        EXPECT_TRUE(showing(*colour, WarningFeed::colourPicture(name).value_or("?"))) << name;
+        EXPECT_TRUE(showing(*kind, WarningFeed::typeLook(name).value_or(WarningFeed::TypeLook {}).picture)) << name;
+    }
+
+    qk::HTTPResult result;
+    result.response.status = 200;
+    result.response.body = answerOf("小雨", "小雨/中雪");
+    page->downloadWeatherDataFinishedd(result);
+    EXPECT_EQ(panel->img_title[1]->text(), "小雨");
+    EXPECT_TRUE(showing(*panel->imagetianqi[1], "多云白天.png"));
+    EXPECT_TRUE(showing(*panel->imagetianqi[7], "晴晚上.png"));
+    stage.harness->advance(0);
+    EXPECT_TRUE(showing(*panel->imagetianqi[1], "雨.png"));
+    EXPECT_TRUE(showing(*panel->imagetianqi[7], "雪.png"));
 }
 
 // The launch decodes the first picture of the background the kept conditions call for, ahead of

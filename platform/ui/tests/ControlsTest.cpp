@@ -3,9 +3,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace qk;
 
@@ -112,6 +116,41 @@ TEST(ImageView, PlacesThePictureByContentMode)
         view.setContentMode(c.mode);
         EXPECT_EQ(view.imageRect(picture), c.expected) << int(c.mode);
     }
+}
+
+// A bundle picture decoded before shows at once; one never decoded is decoded on the worker pool,
+// the view showing what it showed until the pool is done. A picture set while the decode runs
+// wins over it, and a name with no picture empties the view.
+TEST(ImageView, ANamedPictureNeverDecodedShowsOnceThePoolDecodedIt)
+{
+    qk::testing::VirtualClockGuard clock;
+    SandboxGuard sandbox;
+    for (auto [name, colour] : { std::pair { "red", Color::red() }, std::pair { "blue", Color::blue() } })
+        std::ofstream(std::filesystem::path(sandbox.bundle()) / (std::string(name) + ".png"), std::ios::binary)
+            << solid(colour).encodePNG();
+    auto view = std::make_shared<ImageView>(Rect { 0, 0, 10, 10 });
+    const Image green = solid(Color::green());
+    auto shown = [&] { return view->image() ? view->image().pixel(1, 1) : Color::clear(); };
+
+    view->setImage(green);
+    view->setImageNamed("red");
+    EXPECT_EQ(shown(), Color::green());
+    clock.advance(0);
+    EXPECT_EQ(shown(), Color::red());
+
+    view->setImage(green);
+    view->setImageNamed("red"); // decoded now
+    EXPECT_EQ(shown(), Color::red());
+
+    view->setImageNamed("blue");
+    view->setImage(green);
+    clock.advance(0);
+    EXPECT_EQ(shown(), Color::green());
+
+    view->setImageNamed("red");
+    view->setImageNamed("missing");
+    clock.advance(0);
+    EXPECT_FALSE(view->image());
 }
 
 TEST(ImageView, PlaysFramesOnTheClockAndStopsAfterItsRounds)
