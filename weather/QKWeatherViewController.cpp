@@ -520,24 +520,45 @@ void QKWeatherViewController::viewDidAppear(qk::Animated)
 void QKWeatherViewController::showBackground(WeatherLooks::Background background)
 {
     std::uint64_t ask = ++m_backgroundAsk;
+    m_background = background;
+    m_twinAsked = false;
     auto decoded = WeatherLooks::decodedBackground(background);
     if (decoded && decoded->second) {
+        m_twinAsked = true;
         setBackgroundPictures(*decoded);
         return;
     }
-    // The first picture decoded ahead shows at once; its twin shows only as the page scrolls, so
-    // the page need not wait for it.
+    // The first picture decoded ahead shows at once. Its twin fades in only as the page scrolls:
+    // it is decoded when the page first scrolls (showTwinBackground), not at every visit.
     if (decoded) {
         imagediwen->setImage(decoded->first);
+        tianQiBeiJingImageView->setImage({});
         imageheise->setHidden(true);
+        return;
     }
     // A condition whose background was never decoded (the first answer of rain or snow) would
     // hold the main loop for the decode.
+    m_twinAsked = true;
     qk::dispatchGlobal(
         qk::Owner(weak_from_this()), [background] { return WeatherLooks::decodeBackground(background); },
         [this, ask](const WeatherLooks::BackgroundPictures& pictures) {
             if (ask == m_backgroundAsk)
                 setBackgroundPictures(pictures);
+        });
+}
+
+void QKWeatherViewController::showTwinBackground()
+{
+    if (m_twinAsked)
+        return;
+    m_twinAsked = true;
+    std::uint64_t ask = m_backgroundAsk;
+    WeatherLooks::Background background = m_background;
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()), [background] { return WeatherLooks::decodeBackground(background); },
+        [this, ask](const WeatherLooks::BackgroundPictures& pictures) {
+            if (ask == m_backgroundAsk)
+                tianQiBeiJingImageView->setImage(pictures.second);
         });
 }
 
@@ -560,6 +581,8 @@ void QKWeatherViewController::scrollViewDidScroll(qk::ScrollView& scrollView)
     auto [first, second] = WeatherLooks::fadeAlphas(scrollView.contentOffset().y);
     imagediwen->setAlpha(first);
     tianQiBeiJingImageView->setAlpha(second);
+    if (second > 0)
+        showTwinBackground();
 }
 
 // Sub-pages.

@@ -48,7 +48,8 @@ public:
     void reload() override;
     // Shows the background's pictures: at once when they were decoded before, else once the
     // worker pool has decoded them (the page keeps what it shows meanwhile). A later call wins
-    // over a decode still running for an earlier one.
+    // over a decode still running for an earlier one. A first picture decoded ahead shows without
+    // its twin, which the page's first scroll asks for (showTwinBackground).
     void showBackground(WeatherLooks::Background background);
     void removeForecastView() override;
     void scrollBackScrollView() override;
@@ -186,6 +187,8 @@ private:
     void setWarningRowHidden(int row, bool hidden);
     void storeBackground(WeatherLooks::Background background);
     void setBackgroundPictures(const WeatherLooks::BackgroundPictures& pictures);
+    // Decodes the shown background's twin, once, and shows it when the pool is done.
+    void showTwinBackground();
     void buildLowerPart();
     // Where the forecast sub-view begins in the scroll view.
     static double forecastTop();
@@ -226,4 +229,6 @@ private:
     std::vector<std::string> m_YujingID;
     // Counts the backgrounds asked for: a decode that finishes after a later ask is dropped.
     std::uint64_t m_backgroundAsk { 0 };
+    WeatherLooks::Background m_background { WeatherLooks::Background::Other };
+    bool m_twinAsked { false }; // the twin of m_background is shown or on its way
 };

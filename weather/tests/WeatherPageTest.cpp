@@ -333,25 +333,30 @@ TEST_F(WeatherPageTest, TheAnswersPicturesShowOnceTheWorkerPoolDecodedThem)
 }
 
 // The launch decodes the first picture of the background the kept conditions call for, ahead of
-// the page: the page shows it at once, and the twin that fades in only as the page scrolls once
-// the worker pool decoded it.
-TEST_F(WeatherPageTest, APictureDecodedAheadShowsAtOnceAndItsTwinOnceDecoded)
+// the page: the page shows it at once. Its twin fades in only as the page scrolls, and is decoded
+// then, on the worker pool, not at the visit.
+TEST_F(WeatherPageTest, APictureDecodedAheadShowsAtOnceAndItsTwinOnceThePageScrolls)
 {
     auto page = stage.open();
     WeatherLooks::decodeFirstBackground(Background::Sunny);
     auto prepared = WeatherLooks::decodedBackground(Background::Sunny);
     ASSERT_TRUE(prepared);
     EXPECT_TRUE(prepared->first);
-    bool twinFresh = !prepared->second;
+    std::string twin = WeatherLooks::backgroundPictures(Background::Sunny).second;
+    if (prepared->second)
+        GTEST_SKIP() << "the twin was decoded earlier in this process";
 
     page->showBackground(Background::Sunny);
     EXPECT_TRUE(showing(*page->imagediwen, Background::Sunny));
-    std::string twin = WeatherLooks::backgroundPictures(Background::Sunny).second;
-    if (twinFresh) {
-        EXPECT_FALSE(showing(*page->tianQiBeiJingImageView, twin));
-    }
+    stage.harness->advance(1);
+    EXPECT_FALSE(showing(*page->tianQiBeiJingImageView, twin));
+    EXPECT_FALSE(WeatherLooks::decodedBackground(Background::Sunny)->second);
+
+    page->backScrollView->setContentOffset({ 0, 40 });
+    EXPECT_FALSE(showing(*page->tianQiBeiJingImageView, twin));
     stage.harness->advance(0);
     EXPECT_TRUE(showing(*page->tianQiBeiJingImageView, twin));
+    EXPECT_TRUE(showing(*page->imagediwen, Background::Sunny));
     ASSERT_TRUE(WeatherLooks::decodedBackground(Background::Sunny));
     EXPECT_TRUE(WeatherLooks::decodedBackground(Background::Sunny)->second);
 }
