@@ -24,6 +24,7 @@
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/QKXingzuotanmiViewControllerArguments.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Timer.h"
@@ -136,7 +137,7 @@ void QKHistoryViewController::viewDidLoad()
     hotNum = 1;
     m_cards = std::make_unique<InformationCards>(currentDate,
         InformationCards::Hooks {
-            .reload = [this] { reloadTable(); },
+            .reload = [this] { reloadWhenSettled(); },
             .startLoad = [this](const std::string& id) { startLoad(id); },
         });
     m_cards->prepare(checkNetWork());
@@ -149,8 +150,22 @@ void QKHistoryViewController::viewDidLoad()
     reloadTable();
 }
 
+void QKHistoryViewController::reloadWhenSettled()
+{
+    // The cards' answers come within moments of each other: those already waiting on the main
+    // queue are all heard before the rows are built again, once for them all rather than once each.
+    if (m_reloadDue)
+        return;
+    m_reloadDue = true;
+    qk::dispatchMain(qk::Owner(weak_from_this()), [this] {
+        if (m_reloadDue)
+            reloadTable();
+    });
+}
+
 void QKHistoryViewController::reloadTable()
 {
+    m_reloadDue = false;
     if (tableview)
         tableview->reloadData();
     if (noCardsNote)

@@ -120,6 +120,8 @@ private:
     void setViewFrame();
     bool checkNetWork() const;
     void reloadTable();
+    // A reload on the loop's next pass, for a card's answer.
+    void reloadWhenSettled();
     void startLoad(const std::string& id);
     void open(const std::shared_ptr<qk::ViewController>& page);
     CardRows::Actions actions();
@@ -138,4 +140,5 @@ private:
     std::shared_ptr<NewsClass> newsClassObj;
     std::shared_ptr<HotNewsClass> hotNewsClassObj;
     std::shared_ptr<MovieClass> movieClassObj;
+    bool m_reloadDue = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/net/TextDecoding.h"
@@ -49,8 +50,12 @@ void XingZuoClass::getXinGZuoData(int index)
 
 qk::Plist XingZuoClass::myXinZuoFile()
 {
-    QKGlobal::isFileExsiteInDocuments("myXinZuo");
-    return qk::Plist::readFile(QKGlobal::GetDemainDocFilePath("myXinZuo.plist"));
+    // Until the star-sign page keeps the user's own sign, the bundle's seed says it: read there,
+    // it costs no copy (a new file) on the information page's first visit.
+    std::string path = QKGlobal::GetDemainDocFilePath("myXinZuo.plist");
+    if (!qk::files::exists(path))
+        path = QKGlobal::GetResourcesFilePath("myXinZuo");
+    return path.empty() ? qk::Plist() : qk::Plist::readFile(path);
 }
 
 std::optional<qk::Plist> XingZuoClass::cardFrom(std::string_view body, const qk::Plist& myXinZuo)

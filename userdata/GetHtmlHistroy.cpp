@@ -1,6 +1,7 @@
 #include "userdata/GetHtmlHistroy.h"
 
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
@@ -61,40 +62,60 @@ void GetHtmlHistroy::send(const std::string& url, Answer answer)
 {
     if (m_request)
         qk::HTTPClient::shared().cancel(m_request);
+    m_reading = 0;
     m_request = qk::HTTPClient::shared().send(qk::HTTPRequest::get(url), weak_from_this(),
         [this, answer](qk::HTTPResult result) { finished(result, answer); });
-}
-
-std::optional<std::string> GetHtmlHistroy::answerText(const qk::HTTPResult& result) const
-{
-    if (!result.ok()) {
-        qk::NSLog("网上历史获取出现了异常！ " + result.request.url + ": " + result.message);
-        return std::nullopt;
-    }
-    return qk::decodeText(result.response.body, qk::charsetOfContentType(result.response.header("Content-Type")));
 }
 
 void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
 {
     m_request = 0;
-    auto text = answerText(result);
+    if (!result.ok()) {
+        qk::NSLog("网上历史获取出现了异常！ " + result.request.url + ": " + result.message);
+        return;
+    }
+    // The year's file runs to tens of kilobytes of JSON: it is decoded and read on the worker
+    // pool, and the delegate hears what it holds on the main loop, while this fetcher is there.
+    std::weak_ptr<GetHtmlHistroy> self = weak_from_this();
+    const std::uint64_t reading = m_reading = ++m_answers;
+    auto charset = qk::charsetOfContentType(result.response.header("Content-Type"));
     if (answer == Answer::JsonDocument) {
-        auto json = text && text->size() <= kMaxBytes ? qk::parseJson(*text, result.request.url) : std::nullopt;
-        if (!json) {
-            qk::NSLog(result.request.url + ": the answer is not JSON");
-            return;
-        }
-        if (m_delegate)
-            m_delegate->sendHtmlJsonValue(qk::plistFromJson(*json));
+        qk::dispatchGlobal(
+            qk::Owner(self),
+            [body = result.response.body, charset, url = result.request.url]() -> std::optional<qk::Plist> {
+                auto text = qk::decodeText(body, charset);
+                auto json = text && text->size() <= kMaxBytes ? qk::parseJson(*text, url) : std::nullopt;
+                if (!json) {
+                    qk::NSLog(url + ": the answer is not JSON");
+                    return std::nullopt;
+                }
+                return qk::plistFromJson(*json);
+            },
+            [this, reading](const std::optional<qk::Plist>& document) {
+                if (reading != m_reading)
+                    return;
+                m_reading = 0;
+                if (document && m_delegate)
+                    m_delegate->sendHtmlJsonValue(*document);
+            });
         return;
     }
-    auto entries = text ? parseEntries(*text) : std::nullopt;
-    if (!entries) {
-        qk::NSLog("history of today: the answer is not a list of entries");
-        return;
-    }
-    if (m_delegate)
-        m_delegate->sendHtmlHistoryValue(*entries);
+    qk::dispatchGlobal(
+        qk::Owner(self),
+        [body = result.response.body, charset] {
+            auto text = qk::decodeText(body, charset);
+            auto entries = text ? parseEntries(*text) : std::nullopt;
+            if (!entries)
+                qk::NSLog("history of today: the answer is not a list of entries");
+            return entries;
+        },
+        [this, reading](const std::optional<std::vector<HistoryEntry>>& entries) {
+            if (reading != m_reading)
+                return;
+            m_reading = 0;
+            if (entries && m_delegate)
+                m_delegate->sendHtmlHistoryValue(*entries);
+        });
 }
 
 std::optional<std::vector<HistoryEntry>> GetHtmlHistroy::parseEntries(std::string_view text)

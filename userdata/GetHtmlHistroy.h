@@ -4,6 +4,7 @@
 #include "platform/net/HTTPClient.h"
 #include "userdata/HistoryEntry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include <vector>
 
 // Hears the downloaded entries of history of today, or a document fetched with getJsonFromURL,
-// on the main thread.
+// on the main thread, once the worker pool has read the answer.
 class GetHtmlHistroyDelegate {
 public:
     virtual ~GetHtmlHistroyDelegate() = default;
@@ -38,7 +39,8 @@ public:
     // Any JSON document; nothing is written to the user defaults. Without a data connection
     // nothing happens at all.
     void getJsonFromURL(const std::string& url);
-    bool isLoading() const { return m_request != 0; }
+    // Until the answer has been read and heard.
+    bool isLoading() const { return m_request != 0 || m_reading != 0; }
 
     // "historys/Year/year.txt", or the traditional file.
     static std::string path(int jtType);
@@ -54,8 +56,10 @@ private:
     enum class Answer { HistoryEntries, JsonDocument };
     void send(const std::string& url, Answer answer);
     void finished(const qk::HTTPResult& result, Answer answer);
-    std::optional<std::string> answerText(const qk::HTTPResult& result) const;
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;
+    // The answer the worker pool is reading (0: none); a new request drops it.
+    std::uint64_t m_reading = 0;
+    std::uint64_t m_answers = 0;
 };

@@ -336,8 +336,13 @@ void TableView::recycle(std::shared_ptr<TableViewCell> cell)
     cell->m_table = nullptr;
     cell->setHighlighted(false);
     cell->hideDeleteConfirmation();
-    if (!cell->reuseIdentifier().empty())
-        m_pool[cell->reuseIdentifier()].push_back(std::move(cell));
+    if (cell->reuseIdentifier().empty())
+        return;
+    // No layout asks for more cells of a kind than the table shows at once: a data source that
+    // builds its rows afresh would otherwise keep every row it ever made, reload after reload.
+    auto& pool = m_pool[cell->reuseIdentifier()];
+    if (pool.size() < std::max<std::size_t>(m_mostShown, 1))
+        pool.push_back(std::move(cell));
 }
 
 TableViewCell* TableView::cellForRowAtIndexPath(IndexPath indexPath) const
@@ -439,6 +444,7 @@ void TableView::layoutVisible()
         if (m_tableDelegate)
             m_tableDelegate->willDisplayCell(*this, *cell, path);
     }
+    m_mostShown = std::max(m_mostShown, m_visible.size());
     for (int s = 0; s < numberOfSections(); ++s) {
         layoutSupplementary(s, true, inSight);
         layoutSupplementary(s, false, inSight);

@@ -225,6 +225,7 @@ private:
     double m_contentTop = 0; // below the table header view
     std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_pool;
+    std::size_t m_mostShown = 0; // the most cells shown at once: the most each kind's pool keeps
     std::map<std::pair<int, bool>, std::shared_ptr<View>> m_supplementary; // (section, header?) in sight
     int m_cellsBuilt = 0;
     bool m_laying = false;

@@ -334,6 +334,48 @@ TEST(TableView, AThousandRowsBuildOnlyTheRowsInSight)
     stage.window->paint(1);
 }
 
+// The pool keeps what a later layout can take: a data source that builds its rows afresh at each
+// reload (a page of cards) leaves at most one screen of old rows waiting, not every row it made.
+TEST(TableView, ReloadsKeepAtMostAScreenOfCellsWaitingForReuse)
+{
+    struct Fresh : Rows {
+        using Rows::Rows;
+        bool reuses = false;
+        std::vector<std::weak_ptr<TableViewCell>> made;
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath path) override
+        {
+            auto cell = reuses ? table.dequeueReusableCellWithIdentifier("row") : nullptr;
+            if (!cell)
+                cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+            made.push_back(cell);
+            return cell;
+        }
+        std::size_t alive() const
+        {
+            std::vector<TableViewCell*> cells;
+            for (const auto& cell : made)
+                if (auto held = cell.lock(); held && std::find(cells.begin(), cells.end(), held.get()) == cells.end())
+                    cells.push_back(held.get());
+            return cells.size();
+        }
+    };
+    for (bool reuses : { false, true }) {
+        SCOPED_TRACE(reuses ? "dequeues" : "builds afresh");
+        Stage stage;
+        Fresh rows(1000);
+        rows.reuses = reuses;
+        auto table = std::make_shared<TableView>(Rect { 0, 64, 320, 440 });
+        table->setDataSource(&rows);
+        stage.window->addSubview(table);
+        for (int reload = 0; reload < 20; ++reload)
+            table->reloadData();
+        EXPECT_EQ(table->visibleCells().size(), 10u);
+        // Ten in sight; a source that dequeues takes the same ten back each time.
+        EXPECT_EQ(rows.alive(), reuses ? 10u : 20u);
+        table->setDataSource(nullptr);
+    }
+}
+
 TEST(TableView, TapsSelectRowsTheDelegateAllows)
 {
     TableStage stage(20);
