@@ -142,7 +142,7 @@ struct BmemoRow {
     std::string file;
     std::vector<std::string> pictures;
     std::vector<std::string> records;
-    std::string phoneNum;
+    qk::UsersText phoneNum;
     qk::CivilDate start;
     qk::CivilDate reminder;
     LunarDay lunarStart;
