@@ -82,8 +82,8 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
 
     bool onToday = day.civilDate() == qk::components(today).civilDate();
     // The user's own words stay as written, whatever the script the list is shown in; a
-    // festival's name is the program's.
-    qk::Text title = entry.isFestival() ? qk::Text(row.title) : qk::userText(row.title);
+    // festival's name, shipped with the database, is the program's.
+    qk::Text title = entry.isFestival() ? qk::Text(row.title.str()) : qk::Text(row.title);
     switch (type) {
     case 2:
     case 3: {

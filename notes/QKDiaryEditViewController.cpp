@@ -1033,7 +1033,7 @@ void QKDiaryEditViewController::turnNextViewForShengRiAndJiNianRi()
 {
     SMSBlessingViewControllerArguments arguments;
     arguments.smsCategory = 0;
-    std::string phone = m_bmemoArray ? m_bmemoArray->phoneNum : std::string();
+    std::string phone = m_bmemoArray ? m_bmemoArray->phoneNum.str() : std::string();
     if (!phone.empty() && phone != "(null)") {
         arguments.birthdayYN = false;
         arguments.recipientPeople = { phone };

@@ -30,7 +30,8 @@ FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
     FenleiRow shown;
     std::string title = row.title;
     if (title.empty())
-        title = qk::utf8::length(row.content) > 3 ? qk::utf8::substring(row.content, 0, 3) : row.content;
+        title = qk::utf8::length(row.content.str()) > 3 ? qk::utf8::substring(row.content.str(), 0, 3)
+                                                        : row.content.str();
     // The user's own words stay as written, whatever the script the list is shown in.
     shown.title = qk::userText(std::move(title));
     shown.important = row.memoType >= MemoType::ImportantMemo;

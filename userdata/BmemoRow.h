@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Dates.h"
+#include "platform/graphics/UsersText.h"
 #include "userdata/QKGlobalDatabase.h"
 
 #include <array>
@@ -119,8 +120,8 @@ struct MemoInput {
     MemoCycle cycle = MemoCycle::Once;
     int interval = 0; // N of every N days / weeks
     MemoType memoType = MemoType::Memo;
-    std::string title;
-    std::string content;
+    qk::UsersText title;
+    qk::UsersText content;
     std::string file;
     std::vector<std::string> pictures;
     std::vector<std::string> records;
@@ -135,13 +136,13 @@ struct BmemoRow {
     std::int64_t createSecond = 0;
     std::int64_t startSecond = 0; // `time`; 0 for a row that has none
     MemoType memoType = MemoType::Memo;
-    std::string title;
-    std::string content;
+    qk::UsersText title;
+    qk::UsersText content;
     std::string icon;
     std::string file;
     std::vector<std::string> pictures;
     std::vector<std::string> records;
-    std::string phoneNum;
+    qk::UsersText phoneNum;
     qk::CivilDate start;
     qk::CivilDate reminder;
     LunarDay lunarStart;

@@ -360,7 +360,7 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
     qk::NSLogVerbose("备忘循环开始！");
     for (std::size_t day = 0; day < first.days.size() && day < firstOfDay.size(); ++day) {
         if (const BmemoRow* memo = first.days[day]) {
-            entries[day] = { static_cast<int>(memo->memoType), memo->title, memo->content };
+            entries[day] = { static_cast<int>(memo->memoType), memo->title.str(), memo->content.str() };
             firstOfDay[day] = &entries[day];
         }
     }

@@ -112,7 +112,7 @@ BmemoRow derive(const Input& input)
     row.title = input.title;
     row.content = input.content;
     row.file = std::string(kCategory);
-    row.phoneNum = input.kind == MemoType::OwnFestival ? std::string() : input.phone;
+    row.phoneNum = input.kind == MemoType::OwnFestival ? qk::UsersText() : input.phone;
     row.icon = input.kind == MemoType::Birthday ? input.icon : std::string();
 
     // The start is kept to its minute; the reminder lies whole days of seconds before it.

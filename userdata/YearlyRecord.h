@@ -48,9 +48,9 @@ struct Input {
     MemoCycle cycle = MemoCycle::Yearly; // or LunarYearly
     qk::Date start; // its seconds are dropped
     std::string reminderText; // starts with a lead word
-    std::string title;
-    std::string content;
-    std::string phone; // dropped for an own festival
+    qk::UsersText title;
+    qk::UsersText content;
+    qk::UsersText phone; // dropped for an own festival
     std::string icon; // kept for a birthday only
     qk::Date savedAt;
 };

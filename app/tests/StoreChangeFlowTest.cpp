@@ -188,7 +188,7 @@ TEST(StoreChangeFlow, AMemoChangedThroughTheStoreAloneShowsOnEveryOpenPage)
             { { "day page",
                 [&](const std::string& title) {
                     return countTitled(day->yiJiTableDataSourceArray, title,
-                        [](const DayRow& row) { return row.isMemo() ? row.memo.title : std::string(); });
+                        [](const DayRow& row) { return row.isMemo() ? row.memo.title.str() : std::string(); });
                 },
                 true } });
     }

@@ -382,7 +382,7 @@ TEST(WiFiBackupFlow, ARestoredDatabaseBringsItsRowsButNotItsSchema)
     EXPECT_EQ(memoTitles(), (std::vector<std::vector<std::string>> { { "带伞" }, { "带伞" } }));
     auto found = SearchResults::find("带伞", 1780000000);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0]->content + "|" + found[1]->content, "|还原之后写的");
+    EXPECT_EQ(found[0]->content.str() + "|" + found[1]->content.str(), "|还原之后写的");
     EXPECT_TRUE(leftovers().empty());
 }
 

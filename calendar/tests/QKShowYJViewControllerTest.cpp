@@ -475,7 +475,7 @@ TEST_F(DayPageTest, ABusyDaysListBuildsTheRowsThePageShowsAndOpensARowScrolledOu
 
     // The first memo's row, out of sight above: the page scrolls to it and the tap opens its editor.
     int first = 0;
-    while (!page->yiJiTableDataSourceArray[std::size_t(first)].memo.title.starts_with("Memo"))
+    while (!page->yiJiTableDataSourceArray[std::size_t(first)].memo.title.str().starts_with("Memo"))
         ++first;
     harness->tapRow(table, { 0, first });
     ASSERT_EQ(made.size(), 1u);

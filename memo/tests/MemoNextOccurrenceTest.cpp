@@ -186,7 +186,7 @@ std::vector<std::string> listed(const MemoNextOccurrence::Keys& keys)
 {
     std::vector<std::string> lines;
     for (const auto& key : keys.FutureArray)
-        lines.push_back(text(key.second) + " " + keys.FutureDic.at(key).row().title);
+        lines.push_back(text(key.second) + " " + keys.FutureDic.at(key).row().title.str());
     return lines;
 }
 

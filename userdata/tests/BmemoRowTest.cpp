@@ -1,8 +1,13 @@
 #include "userdata/BmemoRow.h"
 #include "userdata/QKDiaryData.h"
 
+#include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalScript.h"
+#include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/graphics/ShownText.h"
+#include "platform/ui/Label.h"
 #include "testing/SandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +125,39 @@ TEST_F(BmemoRowTest, ReadsBackWhatItWrites)
 
     QKGlobal::Row shortRow(36);
     EXPECT_FALSE(BmemoRow::fromColumns(shortRow));
+}
+
+// A stored memo's words set on a label stay as written in the traditional script, alone or inside
+// the program's words, while the program's words on the same label follow the script.
+TEST_F(BmemoRowTest, StoredWordsOnALabelStayAsWrittenInTheTraditionalScript)
+{
+    auto input = memoAt(qk::dateFrom(2015, 3, 1, 9, 0), ReminderOffset::None);
+    input.title = "开会记录";
+    input.content = "带上会议纪要";
+    const auto row = BmemoRow::fromColumns(BmemoRow::derive(input).columns());
+    ASSERT_TRUE(row);
+
+    QKGlobal::ResetGlobalDictionaries();
+    QKGlobal::ShowTextsInScript();
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    QKGlobal::ClearCaption();
+    struct Case {
+        qk::Text set;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { row->title, "开会记录" },
+        { row->content, "带上会议纪要" },
+        { row->title + "  23岁生日", "开会记录  23歲生日" },
+        { "开会记录", "開會記錄" },
+    };
+    auto label = std::make_shared<qk::Label>(qk::Rect { 0, 0, 300, 20 });
+    for (const auto& c : cases) {
+        label->setText(c.set);
+        EXPECT_NE(label->dump().find(std::string("text=\"") + c.shown + "\""), std::string::npos) << label->dump();
+    }
+    qk::setShownTextFilter({});
+    QKGlobal::ResetGlobalDictionaries();
 }
 
 TEST_F(BmemoRowTest, OddStoredValuesRead)

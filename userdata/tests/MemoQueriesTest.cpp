@@ -705,7 +705,7 @@ std::vector<std::string> aheadOf(qk::Date date)
     std::vector<std::string> found;
     for (const auto& memo :
         UserMemoIndex::oneOffStartingAfter(static_cast<std::int64_t>(date.timeIntervalSince1970())).memos)
-        found.push_back(memo->createtime + " " + memo->row.title);
+        found.push_back(memo->createtime + " " + memo->row.title.str());
     return found;
 }
 

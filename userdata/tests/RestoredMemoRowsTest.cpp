@@ -126,7 +126,7 @@ TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
                     expected.start.day, expected.title);
             if (std::ranges::find(c.columns, "modifytime") == c.columns.end())
                 expected.modifySecond = expected.createSecond * 1000;
-            EXPECT_EQ(restored[i], expected) << expected.title;
+            EXPECT_EQ(restored[i], expected) << expected.title.str();
         }
         EXPECT_EQ(fixture::query(rebuilt, "select count(*) from bmemo where country=0 and cycle=0 and memo_type<2"),
             (Rows { { "3" } }));

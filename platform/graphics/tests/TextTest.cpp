@@ -2,8 +2,12 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/UsersText.h"
 
 #include <gtest/gtest.h>
+
+#include <concepts>
+#include <type_traits>
 
 using namespace qk;
 
@@ -127,4 +131,70 @@ TEST(Text, WrappingAtBlanksNeverSplitsAWord)
         EXPECT_EQ(joined, words);
     }
     EXPECT_EQ(TextLayout::wrapAtBlanks("", font, 100), "");
+}
+
+// A user's stored words reach the screen as his run and are read as the string elsewhere; no
+// conversion or join lets them pass for the program's words without saying so.
+namespace {
+
+template <class S, class U>
+concept AppendsTo = requires(S s, U u)
+{
+    s += u;
+};
+template <class A, class B>
+concept JoinsToText = requires(A a, B b)
+{
+    {
+        a + b
+        } -> std::same_as<Text>;
+};
+template <class A, class B>
+concept JoinsToString = requires(A a, B b)
+{
+    {
+        a + b
+        } -> std::convertible_to<std::string>;
+};
+
+static_assert(std::is_convertible_v<UsersText, Text>);
+static_assert(std::is_convertible_v<UsersText, DeclaredText>);
+static_assert(std::is_convertible_v<UsersText, const std::string&>);
+static_assert(!std::is_convertible_v<std::string, DeclaredText>);
+static_assert(!AppendsTo<std::string&, const UsersText&>);
+static_assert(AppendsTo<Text&, const UsersText&>);
+static_assert(JoinsToText<std::string, UsersText> && JoinsToText<UsersText, std::string>);
+static_assert(JoinsToText<const char*, UsersText> && JoinsToText<UsersText, const char*>);
+static_assert(JoinsToText<Text, UsersText> && JoinsToText<UsersText, UsersText>);
+static_assert(!JoinsToString<std::string, UsersText> && !JoinsToString<const char*, UsersText>);
+static_assert(!JoinsToString<UsersText, std::string> && !JoinsToString<UsersText, const char*>);
+// Joining program words still gives the program's text: the operators above stay out of its way.
+static_assert(JoinsToText<Text, const char*> && JoinsToText<const char*, Text>);
+
+} // namespace
+
+TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
+{
+    const UsersText title = "开会记录";
+    auto asParameter = [](Text text) { return text; };
+    const Text made[] = { Text(title), Text { title }, asParameter(title), DeclaredText(title), userText(title) };
+    for (const Text& text : made) {
+        EXPECT_TRUE(text.isUsers()) << text.string();
+        EXPECT_EQ(text.string(), "开会记录");
+    }
+
+    const Text composed = "生日：" + title + "  23岁" + std::string("生日");
+    const auto runs = composed.runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].kind, Text::Kind::Program);
+    EXPECT_EQ(runs[1].text, "开会记录");
+    EXPECT_EQ(runs[1].kind, Text::Kind::User);
+    EXPECT_EQ(runs[2].text, "  23岁生日");
+    EXPECT_EQ(runs[2].kind, Text::Kind::Program);
+
+    // Stored, compared and sorted as the string.
+    const std::string& stored = title;
+    EXPECT_EQ(stored, "开会记录");
+    EXPECT_TRUE(title == "开会记录" && title == std::string("开会记录") && title != UsersText("开会"));
+    EXPECT_LT(UsersText("a"), UsersText("b"));
 }
