@@ -342,6 +342,7 @@ TEST_F(InformationCardsTest, OnlyARecipeListIsStoredUnderTodaysKey)
         auto cards = makeCards(day(2020, 5, 23), true);
         cards->getHaoDouData();
         ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::HTTPClient::shared().requestsInFlight() == 0; }));
+        clock.advance(0); // the answer is read on the worker pool
         qk::Plist stored = HaoDouList::recipesOf(qk::Date(qk::now()));
         EXPECT_EQ(!stored.isNull(), c.stored) << c.name;
         EXPECT_EQ(!cards->row("10").isNull(), c.stored) << c.name;
