@@ -1,6 +1,5 @@
 #include "platform/foundation/Heap.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -29,9 +28,6 @@ void prepareHeap()
     // in huge pages that come a fault per two megabytes, and what is freed stays for the next use.
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
     constexpr std::size_t kReserve = std::size_t(128) << 20; // address space; pages come as touched
-    // About what the heap holds at the first frame: the window's frame, the theme background and
-    // the main screen's pictures, fonts and views.
-    constexpr std::size_t kFirstFrame = std::size_t(16) << 20;
     // One heap for every thread, so the worker pool's allocations land in the same huge pages.
     mallopt(M_ARENA_MAX, 1);
     // Pictures come from the heap too, instead of mappings of their own faulted page by page.
@@ -53,13 +49,7 @@ void prepareHeap()
     // The growth wrote a chunk header above the boundary; a small page left there would keep its
     // two megabytes in small pages.
     madvise(reinterpret_cast<void*>(aligned), length, MADV_DONTNEED);
-    // Huge pages go as far as the first frame reaches. What the launch adds after it (the memo
-    // book a worker reads, the pictures of the pages prepared ahead) comes in small pages: a
-    // huge page there would be resident whole for its first few bytes.
-    std::size_t huge = std::min(length, kFirstFrame);
-    madvise(reinterpret_cast<void*>(aligned), huge, MADV_HUGEPAGE);
-    if (length > huge)
-        madvise(reinterpret_cast<void*>(aligned + huge), length - huge, MADV_NOHUGEPAGE);
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
     // The part below the first huge-page boundary is filled in one call rather than a fault a page.
     std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     std::uintptr_t from = before & ~(page - 1);

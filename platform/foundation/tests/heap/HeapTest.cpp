@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -45,9 +44,7 @@ protected:
                 continue;
             std::uintptr_t from = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
             std::uintptr_t to = std::stoull(line.substr(line.find('-') + 1), nullptr, 16);
-            // The heap's advice splits it into several lines of the map.
-            if (at >= from && at < to)
-                return true;
+            return at >= from && at < to;
         }
         return false;
     }
@@ -78,24 +75,6 @@ TEST_F(PreparedHeap, KeepsPicturesInTheHeapAndReusesTheirMemory)
     }
     // Pictures made and dropped page after page take the same memory again.
     EXPECT_LT(residentBytes(), resident + 4 * kMiB);
-}
-
-// Past what the first frame needs, the heap grows in small pages: memory a launch adds later and
-// touches in one place is resident for that page, not for the two megabytes around it.
-TEST_F(PreparedHeap, GrowsInSmallPagesPastTheFirstFrame)
-{
-    // Below the threshold for mappings of their own, so they lie one above the other in the heap.
-    std::vector<void*> blocks;
-    for (int i = 0; i < 4; ++i)
-        blocks.push_back(std::malloc(8 * kMiB));
-    auto* last = static_cast<char*>(blocks.back());
-    ASSERT_TRUE(last);
-    EXPECT_TRUE(inHeap(last));
-    std::size_t resident = residentBytes();
-    last[4 * kMiB] = 1;
-    EXPECT_LT(residentBytes(), resident + kMiB);
-    for (void* block : blocks)
-        std::free(block);
 }
 
 TEST_F(PreparedHeap, WorkerThreadsShareTheOneHeap)
