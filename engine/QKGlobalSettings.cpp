@@ -249,7 +249,7 @@ qk::Plist GetGlobalDictQKSettings()
 
 namespace {
 
-enum class Wait { No, Yes };
+using Wait = qk::FileWrites::Wait;
 
 // Both kinds of save go through the file's one queue of writes, and queue while they hold the
 // dictionary, so that an older dictionary never lands after a newer one.
@@ -268,16 +268,9 @@ bool saveSettings(Wait wait)
     }
     auto writes = qk::FileWrites::of(path);
     std::unique_lock held(writes->lock);
-    if (wait == Wait::No) {
-        const bool failedBefore = writes->failed;
-        if (writes->schedule(held, std::move(bytes), 0))
-            return !failedBefore;
-        // The pool has shut down: the dictionary is written here.
-    } else {
-        writes->queued = std::move(bytes);
-        writes->queuedBy = 0;
-    }
-    writes->writeQueued(held);
+    const bool failedBefore = writes->failed;
+    if (!writes->write(held, std::move(bytes), 0, wait))
+        return !failedBefore;
     return !writes->failed;
 }
 

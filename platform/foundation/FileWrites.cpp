@@ -76,23 +76,27 @@ FileWrites::Stamp FileWrites::stampOf(const std::string& path)
     return std::pair { *time, *size };
 }
 
-bool FileWrites::schedule(std::unique_lock<std::mutex>& held, std::string bytes, std::uint64_t by)
+bool FileWrites::write(std::unique_lock<std::mutex>& held, std::string bytes, std::uint64_t by, Wait wait)
 {
     queued = std::move(bytes);
     queuedBy = by;
-    if (scheduled)
-        return true;
-    scheduled = true;
-    held.unlock();
-    bool taken = dispatchGlobal([shared = shared_from_this()] {
-        std::unique_lock locked(shared->lock);
-        shared->scheduled = false;
-        shared->writeQueued(locked);
-    });
-    held.lock();
-    if (!taken)
-        scheduled = false;
-    return taken;
+    if (wait == Wait::No) {
+        if (scheduled)
+            return false;
+        scheduled = true;
+        held.unlock();
+        bool taken = dispatchGlobal([shared = shared_from_this()] {
+            std::unique_lock locked(shared->lock);
+            shared->scheduled = false;
+            shared->writeQueued(locked);
+        });
+        held.lock();
+        if (taken)
+            return false;
+        scheduled = false; // the pool has shut down
+    }
+    writeQueued(held);
+    return true;
 }
 
 void FileWrites::writeQueued(std::unique_lock<std::mutex>& held)

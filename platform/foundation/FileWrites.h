@@ -27,9 +27,11 @@ public:
 
     explicit FileWrites(std::string path);
 
-    // Queues `bytes` in place of what is queued and has the worker pool write them. `held` locks
-    // `lock`. False when the pool has shut down: the caller writes them (writeQueued).
-    bool schedule(std::unique_lock<std::mutex>& held, std::string bytes, std::uint64_t by);
+    enum class Wait { No, Yes };
+    // Queues `bytes` of writer `by` in place of what is queued. With Wait::No the worker pool
+    // writes them; with Wait::Yes, or once the pool has shut down, they are written before this
+    // returns. `held` locks `lock`. True when they were written here (see failed, written).
+    bool write(std::unique_lock<std::mutex>& held, std::string bytes, std::uint64_t by, Wait wait);
     // Writes what is queued, after a write under way. `held` locks `lock` on entry and on exit.
     // Whoever must see the file written calls it, so bytes whose job never runs (dropped by the
     // pool at exit) are written by the waiter.

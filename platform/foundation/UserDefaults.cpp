@@ -181,15 +181,8 @@ bool UserDefaults::save(Wait wait)
     FileWrites& writes = *m_writes;
     std::unique_lock held(writes.lock);
     const bool failedBefore = writes.failed;
-    if (wait == Wait::No) {
-        if (writes.schedule(held, std::move(bytes), m_id))
-            return !failedBefore;
-        // The pool has shut down: the values are written here.
-    } else {
-        writes.queued = std::move(bytes);
-        writes.queuedBy = m_id;
-    }
-    writes.writeQueued(held);
+    if (!writes.write(held, std::move(bytes), m_id, wait == Wait::Yes ? FileWrites::Wait::Yes : FileWrites::Wait::No))
+        return !failedBefore;
     if (writes.writtenBy == m_id)
         m_stamp = writes.written;
     // A failed write leaves the values pending, for the next flush to try again.
