@@ -67,6 +67,23 @@ void GetHtmlHistroy::send(const std::string& url, Answer answer)
         [this, answer](qk::HTTPResult result) { finished(result, answer); });
 }
 
+template <typename Read, typename Hear>
+void GetHtmlHistroy::readOnPool(const qk::HTTPResult& result, Read read, Hear hear)
+{
+    const std::uint64_t reading = m_reading = ++m_answers;
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()),
+        [body = result.response.body, charset = qk::charsetOfContentType(result.response.header("Content-Type")),
+            read = std::move(read)] { return read(qk::decodeText(body, charset)); },
+        [this, reading, hear = std::move(hear)](const auto& value) {
+            if (reading != m_reading)
+                return;
+            m_reading = 0;
+            if (value && m_delegate)
+                hear(*m_delegate, *value);
+        });
+}
+
 void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
 {
     m_request = 0;
@@ -76,14 +93,10 @@ void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
     }
     // The year's file runs to tens of kilobytes of JSON: it is decoded and read on the worker
     // pool, and the delegate hears what it holds on the main loop, while this fetcher is there.
-    std::weak_ptr<GetHtmlHistroy> self = weak_from_this();
-    const std::uint64_t reading = m_reading = ++m_answers;
-    auto charset = qk::charsetOfContentType(result.response.header("Content-Type"));
     if (answer == Answer::JsonDocument) {
-        qk::dispatchGlobal(
-            qk::Owner(self),
-            [body = result.response.body, charset, url = result.request.url]() -> std::optional<qk::Plist> {
-                auto text = qk::decodeText(body, charset);
+        readOnPool(
+            result,
+            [url = result.request.url](const std::optional<std::string>& text) -> std::optional<qk::Plist> {
                 auto json = text && text->size() <= kMaxBytes ? qk::parseJson(*text, url) : std::nullopt;
                 if (!json) {
                     qk::NSLog(url + ": the answer is not JSON");
@@ -91,30 +104,19 @@ void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
                 }
                 return qk::plistFromJson(*json);
             },
-            [this, reading](const std::optional<qk::Plist>& document) {
-                if (reading != m_reading)
-                    return;
-                m_reading = 0;
-                if (document && m_delegate)
-                    m_delegate->sendHtmlJsonValue(*document);
-            });
+            [](GetHtmlHistroyDelegate& delegate, const qk::Plist& document) { delegate.sendHtmlJsonValue(document); });
         return;
     }
-    qk::dispatchGlobal(
-        qk::Owner(self),
-        [body = result.response.body, charset] {
-            auto text = qk::decodeText(body, charset);
+    readOnPool(
+        result,
+        [](const std::optional<std::string>& text) {
             auto entries = text ? parseEntries(*text) : std::nullopt;
             if (!entries)
                 qk::NSLog("history of today: the answer is not a list of entries");
             return entries;
         },
-        [this, reading](const std::optional<std::vector<HistoryEntry>>& entries) {
-            if (reading != m_reading)
-                return;
-            m_reading = 0;
-            if (entries && m_delegate)
-                m_delegate->sendHtmlHistoryValue(*entries);
+        [](GetHtmlHistroyDelegate& delegate, const std::vector<HistoryEntry>& entries) {
+            delegate.sendHtmlHistoryValue(entries);
         });
 }
 

@@ -56,6 +56,9 @@ private:
     enum class Answer { HistoryEntries, JsonDocument };
     void send(const std::string& url, Answer answer);
     void finished(const qk::HTTPResult& result, Answer answer);
+    // Reads the answer's text with `read` on the worker pool, and gives the delegate what it read
+    // through `hear` on the main loop, unless nothing was read or a newer request came since.
+    template <typename Read, typename Hear> void readOnPool(const qk::HTTPResult& result, Read read, Hear hear);
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;
