@@ -519,7 +519,7 @@ void QKWeatherViewController::viewDidAppear(qk::Animated)
 
 void QKWeatherViewController::showBackground(WeatherLooks::Background background)
 {
-    std::uint64_t ask = ++m_backgroundAsk;
+    ++m_backgroundAsk;
     m_background = background;
     m_twinAsked = false;
     auto decoded = WeatherLooks::decodedBackground(background);
@@ -538,27 +538,24 @@ void QKWeatherViewController::showBackground(WeatherLooks::Background background
     }
     // A condition whose background was never decoded (the first answer of rain or snow) would
     // hold the main loop for the decode.
-    m_twinAsked = true;
-    qk::dispatchGlobal(
-        qk::Owner(weak_from_this()), [background] { return WeatherLooks::decodeBackground(background); },
-        [this, ask](const WeatherLooks::BackgroundPictures& pictures) {
-            if (ask == m_backgroundAsk)
-                setBackgroundPictures(pictures);
-        });
+    decodeBackground();
 }
 
 void QKWeatherViewController::showTwinBackground()
 {
-    if (m_twinAsked)
-        return;
+    if (!m_twinAsked)
+        decodeBackground();
+}
+
+void QKWeatherViewController::decodeBackground()
+{
     m_twinAsked = true;
     std::uint64_t ask = m_backgroundAsk;
-    WeatherLooks::Background background = m_background;
     qk::dispatchGlobal(
-        qk::Owner(weak_from_this()), [background] { return WeatherLooks::decodeBackground(background); },
+        qk::Owner(weak_from_this()), [background = m_background] { return WeatherLooks::decodeBackground(background); },
         [this, ask](const WeatherLooks::BackgroundPictures& pictures) {
             if (ask == m_backgroundAsk)
-                tianQiBeiJingImageView->setImage(pictures.second);
+                setBackgroundPictures(pictures);
         });
 }
 

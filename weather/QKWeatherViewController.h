@@ -189,6 +189,9 @@ private:
     void setBackgroundPictures(const WeatherLooks::BackgroundPictures& pictures);
     // Decodes the shown background's twin, once, and shows it when the pool is done.
     void showTwinBackground();
+    // Decodes both pictures of the shown background on the worker pool and shows them, unless
+    // another background was asked for meanwhile.
+    void decodeBackground();
     void buildLowerPart();
     // Where the forecast sub-view begins in the scroll view.
     static double forecastTop();
