@@ -3,13 +3,19 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/PlainHTTP.h"
 #include "platform/net/TextDecoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <mutex>
 #include <openssl/crypto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace qk {
 
@@ -28,10 +34,23 @@ std::string HTTPResponse::header(std::string_view name) const
 
 namespace {
 
+// The program's client, once made.
+std::atomic<HTTPClient*> s_shared { nullptr };
+
+// libcurl's global set-up, and OpenSSL's under it, the first time a transfer needs libcurl (its
+// set-up is safe beside other threads in the libcurl we build on). OpenSSL cleans up at the
+// process's exit, and a client made before it would be destroyed after that clean-up, its
+// transfer thread still running: the program's client stops its thread first.
 void initCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit([] {
+            if (HTTPClient* client = s_shared.load())
+                client->stopTransfers();
+        });
+    });
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* target)
@@ -149,6 +168,8 @@ struct HTTPClient::Transfer {
 
     HTTPResult finish(CURLcode code)
     {
+        if (asked)
+            result.request = std::move(*asked);
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.response.status = static_cast<int>(status);
@@ -171,12 +192,15 @@ struct HTTPClient::Transfer {
     CURL* easy;
     curl_slist* headerList { nullptr };
     HTTPResult result;
+    // The request as asked, when this transfer carries on from a plain one's redirect.
+    std::optional<HTTPRequest> asked;
     char errorText[CURL_ERROR_SIZE] {};
 };
 
 HTTPClient& HTTPClient::shared()
 {
     static HTTPClient client;
+    s_shared.store(&client);
     return client;
 }
 
@@ -187,38 +211,37 @@ void HTTPClient::whenShared(Owner owner, std::function<void()> then)
 }
 
 HTTPClient::HTTPClient()
+    : m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     // Answers are posted to the main loop, so that loop must outlive the transfer thread.
     RunLoop::main();
-    // libcurl's global set-up (and OpenSSL's under it) is made here, before the transfer thread
-    // exists: it is not safe beside other threads, and made on the transfer thread it raced the
-    // process's end, where OpenSSL's own clean-up ran while the thread was still starting it up.
-    // OpenSSL keeps one record of that start-up for the thread that made it until the process ends
-    // (cmake/lsan.supp).
-    initCurlOnce();
-    m_thread = std::thread([this] {
-        {
-            std::lock_guard lock(m_mutex);
-            m_multi = curl_multi_init();
-        }
-        m_libraryReady.notify_all();
-        serve();
-        // The per-thread state OpenSSL made for the set-up and the transfers goes with the thread.
-        OPENSSL_thread_stop();
-    });
+    m_thread = std::thread([this] { serve(); });
 }
 
-void HTTPClient::awaitLibrary()
+void* HTTPClient::multi()
 {
-    std::unique_lock lock(m_mutex);
-    m_libraryReady.wait(lock, [this] { return m_multi != nullptr; });
+    if (!m_multi) {
+        initCurlOnce();
+        m_multi = curl_multi_init();
+    }
+    return m_multi;
 }
 
 void HTTPClient::wakeTransfers()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_multi)
-        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(m_wake, &one, sizeof one);
+}
+
+void HTTPClient::stopTransfers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    wakeTransfers();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
 }
 
 HTTPClient::~HTTPClient()
@@ -226,16 +249,14 @@ HTTPClient::~HTTPClient()
     std::map<RequestID, Waiting> waiting;
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
         waiting.swap(m_waiting);
     }
     for (auto& [id, entry] : waiting) {
         if (entry.timeout)
             entry.timeout->invalidate();
     }
-    wakeTransfers();
-    m_thread.join();
-    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    stopTransfers();
+    ::close(m_wake);
 }
 
 HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
@@ -309,7 +330,6 @@ void HTTPClient::finish(RequestID id, HTTPResult result)
 
 void HTTPClient::serve()
 {
-    auto* multi = static_cast<CURLM*>(m_multi);
     for (;;) {
         std::vector<std::pair<RequestID, HTTPRequest>> incoming;
         std::vector<RequestID> cancelled;
@@ -323,32 +343,87 @@ void HTTPClient::serve()
         for (auto id : cancelled)
             dropTransfer(id);
         startTransfers(std::move(incoming));
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        collectFinished();
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        stepPlainTransfers();
+        if (m_multi) {
+            int running = 0;
+            curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
+            collectFinished();
+        }
+        awaitWork();
     }
-    for (auto& [id, transfer] : m_transfers)
-        curl_multi_remove_handle(multi, transfer->easy);
-    m_transfers.clear();
+    m_plain.clear();
+    if (auto* multi = static_cast<CURLM*>(m_multi)) {
+        for (auto& [id, transfer] : m_transfers)
+            curl_multi_remove_handle(multi, transfer->easy);
+        m_transfers.clear();
+        curl_multi_cleanup(multi);
+        m_multi = nullptr;
+        // The per-thread state OpenSSL made for the transfers goes with the thread.
+        OPENSSL_thread_stop();
+    }
+}
+
+void HTTPClient::awaitWork()
+{
+    std::vector<pollfd> fds { { m_wake, POLLIN, 0 } };
+    for (auto& [id, plain] : m_plain)
+        fds.push_back({ plain->fd(), plain->events(), 0 });
+    if (auto* multi = static_cast<CURLM*>(m_multi)) {
+        std::vector<curl_waitfd> extra;
+        for (auto& fd : fds)
+            extra.push_back(
+                { fd.fd, static_cast<short>(fd.events == POLLIN ? CURL_WAIT_POLLIN : CURL_WAIT_POLLOUT), 0 });
+        curl_multi_poll(multi, extra.data(), static_cast<unsigned>(extra.size()), 1000, nullptr);
+    } else
+        ::poll(fds.data(), fds.size(), 1000);
+    std::uint64_t wakes = 0;
+    [[maybe_unused]] auto read = ::read(m_wake, &wakes, sizeof wakes);
 }
 
 void HTTPClient::startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming)
 {
     for (auto& [id, request] : incoming) {
+        if (PlainHTTP::carries(request.url)) {
+            m_plain.emplace(id, std::make_unique<PlainHTTP>(std::move(request)));
+            continue;
+        }
         auto transfer = std::make_unique<Transfer>(std::move(request));
-        curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+        curl_multi_add_handle(static_cast<CURLM*>(multi()), transfer->easy);
         m_transfers.emplace(id, std::move(transfer));
     }
 }
 
 void HTTPClient::dropTransfer(RequestID id)
 {
+    m_plain.erase(id);
     auto found = m_transfers.find(id);
     if (found == m_transfers.end())
         return;
     curl_multi_remove_handle(static_cast<CURLM*>(m_multi), found->second->easy);
     m_transfers.erase(found);
+}
+
+void HTTPClient::stepPlainTransfers()
+{
+    for (auto it = m_plain.begin(); it != m_plain.end();) {
+        if (!it->second->step()) {
+            ++it;
+            continue;
+        }
+        auto id = it->first;
+        auto next = it->second->handedOver();
+        auto result = it->second->take();
+        it = m_plain.erase(it);
+        if (next) {
+            // A redirect to an address libcurl carries: the transfer goes on there.
+            auto transfer = std::make_unique<Transfer>(std::move(*next));
+            transfer->asked = std::move(result.request);
+            curl_multi_add_handle(static_cast<CURLM*>(multi()), transfer->easy);
+            m_transfers.emplace(id, std::move(transfer));
+            continue;
+        }
+        post(id, std::move(result));
+    }
 }
 
 void HTTPClient::collectFinished()
@@ -366,14 +441,18 @@ void HTTPClient::collectFinished()
         auto result = found->second->finish(message->data.result);
         curl_multi_remove_handle(multi, found->second->easy);
         m_transfers.erase(found);
-        dispatchMain(
-            Owner(m_life), [this, id, result = std::move(result)]() mutable { finish(id, std::move(result)); });
-        // Marked after the post, so a host that sees it finds the answer on the loop.
-        std::lock_guard lock(m_mutex);
-        if (auto waiting = m_waiting.find(id); waiting != m_waiting.end())
-            waiting->second.posted = true;
-        m_answerPosted.notify_all();
+        post(id, std::move(result));
     }
+}
+
+void HTTPClient::post(RequestID id, HTTPResult result)
+{
+    dispatchMain(Owner(m_life), [this, id, result = std::move(result)]() mutable { finish(id, std::move(result)); });
+    // Marked after the post, so a host that sees it finds the answer on the loop.
+    std::lock_guard lock(m_mutex);
+    if (auto waiting = m_waiting.find(id); waiting != m_waiting.end())
+        waiting->second.posted = true;
+    m_answerPosted.notify_all();
 }
 
 bool HTTPClient::waitForAnswers()
@@ -412,9 +491,22 @@ HTTPClient::RequestID HTTPClient::sendForText(
 
 HTTPResult HTTPClient::fetch(HTTPRequest request)
 {
-    shared().awaitLibrary();
+    std::optional<HTTPRequest> asked;
+    if (PlainHTTP::carries(request.url)) {
+        PlainHTTP plain(request);
+        if (!plain.finishWithin(request.timeout))
+            return timedOut(std::move(request));
+        auto next = plain.handedOver();
+        if (!next)
+            return plain.take();
+        // A redirect to an address libcurl carries goes on there.
+        asked = std::move(request);
+        request = std::move(*next);
+    }
+    initCurlOnce();
     auto timeout = request.timeout;
     Transfer transfer(std::move(request));
+    transfer.asked = std::move(asked);
     if (timeout > Seconds::zero()) {
         auto milliseconds = std::max<long>(1, static_cast<long>(timeout.count() * 1000));
         curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, milliseconds);

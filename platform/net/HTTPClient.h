@@ -16,10 +16,13 @@
 
 namespace qk {
 
+class PlainHTTP;
 class Timer;
 
-// The asynchronous HTTP client. Transfers run on one thread of their own (libcurl's multi
-// interface); every answer arrives on the main loop. Only http and https addresses are fetched.
+// The asynchronous HTTP client. Transfers run on one thread of their own; every answer arrives on
+// the main loop. Only http and https addresses are fetched: a plain http address whose host needs
+// no lookup over a socket of the client's own (PlainHTTP), anything else through libcurl's multi
+// interface, which is opened only when a transfer first needs it.
 class HTTPClient {
 public:
     using RequestID = std::uint64_t;
@@ -27,9 +30,8 @@ public:
 
     // The program's client, made on first use.
     static HTTPClient& shared();
-    // Makes the program's client on the worker pool (libcurl and OpenSSL loaded and started, some
-    // 12 ms), then runs `then` on the main loop unless `owner` is gone: a launch's first requests
-    // that way leave the main loop free.
+    // Makes the program's client on the worker pool (its thread started), then runs `then` on the
+    // main loop unless `owner` is gone: a launch's first requests that way leave the main loop free.
     static void whenShared(Owner owner, std::function<void()> then);
 
     HTTPClient();
@@ -50,6 +52,9 @@ public:
     bool waitForAnswers();
     // Requests sent and not yet answered on the main loop.
     std::size_t requestsInFlight();
+    // Ends the transfer thread: requests still in flight never answer. The destructor calls it, and
+    // so does the process's exit once libcurl runs (see initCurlOnce).
+    void stopTransfers();
 
     // Blocking transfer for worker threads (on the main loop it would stall the screen). Its
     // time-out is real time: no loop runs while it waits.
@@ -75,20 +80,24 @@ private:
     };
 
     void serve();
-    // Until the transfer thread has opened and set up libcurl.
-    void awaitLibrary();
-    // Wakes the transfer thread to look at the queue (once it runs its loop).
+    // Until the transfer thread has something to do, or a second.
+    void awaitWork();
+    // libcurl's multi handle, made at the first transfer that needs it (transfer thread).
+    void* multi();
+    // Wakes the transfer thread to look at the queue.
     void wakeTransfers();
     void startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming);
     void dropTransfer(RequestID id);
     void cancelTransfer(RequestID id);
     void collectFinished();
+    void stepPlainTransfers();
+    // On the transfer thread: posts a finished request's outcome to the main loop.
+    void post(RequestID id, HTTPResult result);
     // On the main loop: hands `result` to the request's completion once.
     void finish(RequestID id, HTTPResult result);
 
     // Timers and posts of a client that is gone are dropped unrun.
     std::shared_ptr<int> m_life { std::make_shared<int>(0) };
-    void* m_multi { nullptr };
     std::thread m_thread;
     std::mutex m_mutex;
     RequestID m_nextID { 1 };
@@ -97,9 +106,12 @@ private:
     std::vector<RequestID> m_cancelled;
     std::map<RequestID, Waiting> m_waiting;
     std::condition_variable m_answerPosted;
-    std::condition_variable m_libraryReady;
+    // Written to wake the transfer thread.
+    int m_wake { -1 };
     // Owned by the transfer thread.
+    void* m_multi { nullptr };
     std::map<RequestID, std::unique_ptr<Transfer>> m_transfers;
+    std::map<RequestID, std::unique_ptr<PlainHTTP>> m_plain;
 };
 
 } // namespace qk

@@ -4,7 +4,12 @@
 #include "testing/LocalContentServer.h"
 #include "testing/VirtualClock.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace qk {
@@ -246,6 +251,125 @@ TEST_F(HTTPClientTest, TextOfURLDetectsTheEncoding)
         client.sendForText(server.url(path), Owner(), [&](std::optional<std::string> answer) { sent = answer; });
         ASSERT_TRUE(clock.runUntil([&] { return sent.has_value(); })) << path;
         EXPECT_EQ(*sent, text) << path;
+    }
+}
+
+// A server that answers each connection, in turn, with the bytes it is given, exactly as given,
+// and keeps what each request said: the answers' framings a tidy server never sends.
+class CannedServer {
+public:
+    explicit CannedServer(std::vector<std::string> answers)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(::listen(m_socket, 8), 0);
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, answers = std::move(answers)] {
+            for (const auto& answer : answers) {
+                int connection = ::accept(m_socket, nullptr, nullptr);
+                if (connection < 0)
+                    return;
+                std::string request;
+                char buffer[4096];
+                // The headers, then as much body as they announce.
+                while (request.find("\r\n\r\n") == std::string::npos) {
+                    auto count = ::recv(connection, buffer, sizeof buffer, 0);
+                    if (count <= 0)
+                        break;
+                    request.append(buffer, std::size_t(count));
+                }
+                auto announced = request.find("Content-Length: ");
+                std::size_t body = announced == std::string::npos ? 0 : std::stoul(request.substr(announced + 16));
+                while (request.size() < request.find("\r\n\r\n") + 4 + body) {
+                    auto count = ::recv(connection, buffer, sizeof buffer, 0);
+                    if (count <= 0)
+                        break;
+                    request.append(buffer, std::size_t(count));
+                }
+                m_requests.push_back(request);
+                ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+                ::close(connection);
+            }
+        });
+    }
+    ~CannedServer() { stop(); }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // Stops serving; what each connection asked.
+    std::vector<std::string> stop()
+    {
+        if (m_thread.joinable()) {
+            ::shutdown(m_socket, SHUT_RDWR);
+            m_thread.join();
+            ::close(m_socket);
+        }
+        return m_requests;
+    }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::vector<std::string> m_requests;
+};
+
+// Every framing an HTTP/1.1 server may choose is read to the same body, redirects are followed as
+// the client's other transfers follow them, and an answer cut short is an error, not a shorter body.
+TEST(HTTPClientFraming, AnswersReadTheSameHoweverTheServerFramesThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers;
+        HTTPMethod method;
+        HTTPError error;
+        std::string body;
+        // The request line of each connection.
+        std::vector<std::string> asked;
+    };
+    const Case cases[] {
+        { "chunks, with an extension and a trailer",
+            { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3;x=1\r\n农\r\n3\r\n历\r\n0\r\n"
+              "X-Sum: 7\r\n\r\n" },
+            HTTPMethod::Get, HTTPError::None, "农历", { "GET /a?b=1 HTTP/1.1" } },
+        { "until the connection closes", { "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n初一" }, HTTPMethod::Get,
+            HTTPError::None, "初一", { "GET /a?b=1 HTTP/1.1" } },
+        { "an interim answer first", { "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" },
+            HTTPMethod::Post, HTTPError::None, "ok", { "POST /a?b=1 HTTP/1.1" } },
+        { "cut short", { "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort" }, HTTPMethod::Get, HTTPError::Transfer,
+            "", { "GET /a?b=1 HTTP/1.1" } },
+        { "no answer at all", { "" }, HTTPMethod::Get, HTTPError::Transfer, "", { "GET /a?b=1 HTTP/1.1" } },
+        { "a relative redirect, then a status",
+            { "HTTP/1.1 302 Found\r\nLocation: next.txt\r\nContent-Length: 0\r\n\r\n",
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone" },
+            HTTPMethod::Get, HTTPError::HTTPStatus, "gone", { "GET /a?b=1 HTTP/1.1", "GET /next.txt HTTP/1.1" } },
+        { "a POST seen other", { "HTTP/1.1 303 See Other\r\nLocation: /done\r\n\r\n", "HTTP/1.1 200 OK\r\n\r\nthanks" },
+            HTTPMethod::Post, HTTPError::None, "thanks", { "POST /a?b=1 HTTP/1.1", "GET /done HTTP/1.1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HTTPResult> result;
+        std::vector<std::string> requests;
+        {
+            CannedServer server(c.answers);
+            auto request = c.method == HTTPMethod::Post
+                ? HTTPRequest::post(server.url("/a?b=1#top"), "q=1", "text/plain")
+                : HTTPRequest::get(server.url("/a?b=1#top"));
+            request.timeout = Seconds(30);
+            result = HTTPClient::fetch(request);
+            EXPECT_EQ(result->request.url, request.url) << "the result names the request as it was asked";
+            requests = server.stop();
+        }
+        EXPECT_EQ(result->error, c.error) << result->message;
+        if (c.error != HTTPError::Transfer) {
+            EXPECT_EQ(result->response.body, c.body);
+        }
+        ASSERT_EQ(requests.size(), c.asked.size());
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].substr(0, requests[i].find("\r\n")), c.asked[i]);
     }
 }
 
