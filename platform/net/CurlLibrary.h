@@ -1,8 +1,8 @@
 #pragma once
 
-// libcurl and what it brings (TLS, HTTP/2, name lookups …), opened by the HTTP client's transfer
-// thread when the client starts, so the launch's first frame does not wait for the loader to
-// bring them in (see SharedLibrary.h).
+// libcurl and what it brings (TLS, HTTP/2, name lookups …), opened when an HTTP transfer first
+// needs it (an https address, or a host name to look up; see PlainHTTP.h), so a launch whose
+// services answer on plain addresses never loads it (see SharedLibrary.h).
 #include "platform/foundation/SharedLibrary.h"
 
 #include <curl/curl.h>
