@@ -322,6 +322,28 @@ TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureOrABrokenAnswerSe
         log.end());
 }
 
+// The answer is read on the worker pool: one that a newer request overtook while it was read is
+// dropped, neither shown nor cached.
+TEST_F(InformationCardsTest, AStarSignAnswerOvertakenByANewerRequestIsDropped)
+{
+    InformationCache::copySeed();
+    server.addFile(
+        "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
+    StarSignListener listener;
+    auto fetcher = std::make_shared<XingZuoClass>();
+    fetcher->setDelegate(&listener);
+    qk::HTTPResult older;
+    older.response.status = 200;
+    older.response.body = R"([{"fortune":5,"love":5,"work":5,"money":5,"color":"黑","number":"1"}])";
+    fetcher->requestFinished(older);
+    fetcher->getXinGZuoData(0);
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
+    clock.advance(1);
+    ASSERT_EQ(listener.cards.size(), 1u);
+    EXPECT_EQ(listener.cards[0], qk::Plist::array({ "5", "0", "1", "2", "3", "4", "白", "9" }));
+    EXPECT_EQ(InformationCache::value("5"), listener.cards[0]);
+}
+
 TEST_F(InformationCardsTest, OnlyARecipeListIsStoredUnderTodaysKey)
 {
     const std::string path = "/outside/partners/app/recipe/act/calendar.php";
