@@ -268,6 +268,20 @@ public:
     std::vector<qk::Plist> cards;
 };
 
+// The star-sign fetcher of the shipped myXinZuo.plist (aries, showFlag "1"), the server answering
+// with one card.
+struct StarSignFetch {
+    explicit StarSignFetch(qk::testing::LocalContentServer& server)
+    {
+        InformationCache::copySeed();
+        server.addFile(
+            "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
+        fetcher->setDelegate(&listener);
+    }
+    StarSignListener listener;
+    std::shared_ptr<XingZuoClass> fetcher = std::make_shared<XingZuoClass>();
+};
+
 TEST(StarSignAnswer, MakesTheCardOnlyFromAWholeAnswerForAChosenSign)
 {
     qk::Plist sign = qk::Plist::dictionary();
@@ -294,13 +308,10 @@ TEST(StarSignAnswer, MakesTheCardOnlyFromAWholeAnswerForAChosenSign)
 
 TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureOrABrokenAnswerSendsTheCache)
 {
-    InformationCache::copySeed();
-    server.addFile(
-        "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
-    StarSignListener listener;
-    auto fetcher = std::make_shared<XingZuoClass>();
-    fetcher->setDelegate(&listener);
-    fetcher->getXinGZuoData(0); // the shipped myXinZuo.plist: aries, showFlag "1"
+    StarSignFetch fetch(server);
+    StarSignListener& listener = fetch.listener;
+    auto& fetcher = fetch.fetcher;
+    fetcher->getXinGZuoData(0);
     ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
     ASSERT_EQ(listener.cards.size(), 1u);
     EXPECT_EQ(InformationCache::value("5"), listener.cards[0]);
@@ -326,12 +337,9 @@ TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureOrABrokenAnswerSe
 // dropped, neither shown nor cached.
 TEST_F(InformationCardsTest, AStarSignAnswerOvertakenByANewerRequestIsDropped)
 {
-    InformationCache::copySeed();
-    server.addFile(
-        "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
-    StarSignListener listener;
-    auto fetcher = std::make_shared<XingZuoClass>();
-    fetcher->setDelegate(&listener);
+    StarSignFetch fetch(server);
+    StarSignListener& listener = fetch.listener;
+    auto& fetcher = fetch.fetcher;
     qk::HTTPResult older;
     older.response.status = 200;
     older.response.body = R"([{"fortune":5,"love":5,"work":5,"money":5,"color":"黑","number":"1"}])";

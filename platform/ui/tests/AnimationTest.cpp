@@ -1,7 +1,7 @@
 #include "platform/ui/Animation.h"
-#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/CountingView.h"
 #include "testing/VirtualClock.h"
 
 #include <cmath>
@@ -16,20 +16,6 @@ struct Stage {
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
     std::shared_ptr<View> page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
     Stage() { window->addSubview(page); }
-};
-
-class CountingView : public View {
-public:
-    using View::View;
-    int draws = 0;
-
-protected:
-    void drawRect(GraphicsContext& context, const Rect& rect) override
-    {
-        ++draws;
-        context.setFillColor(Color::blue());
-        context.fillRect(rect);
-    }
 };
 
 bool near(Color a, Color b)
