@@ -19,6 +19,7 @@
 #include "pages/arguments/QKHistoryViewControllerArguments.h"
 #include "pages/arguments/QKSetXXXXViewControllerArguments.h"
 #include "pages/arguments/WebBrowserViewControllerArguments.h"
+#include "platform/foundation/Clock.h"
 
 void registerInfoPages()
 {
@@ -31,7 +32,10 @@ void registerInfoPages()
                 page->setRootcontroller(opener.weak_from_this());
             return page;
         });
-    SubsystemCalls::registerCall(SubsystemCall::prepareInformationPage, [] { InformationCards::prepareAhead(); });
+    SubsystemCalls::registerCall(SubsystemCall::prepareInformationPage, [] {
+        InformationCards::prepareAhead();
+        QKHistoryViewController::prepareText(qk::gregorianDate(qk::Date(qk::now())));
+    });
     // The restriction detail page: from the information page's restriction card and from the
     // restriction settings' policy list.
     PageRegistry::registerPage<QKSetXXXXViewControllerArguments>(

@@ -1,6 +1,7 @@
 #include "info/NewsClass.h"
 
 #include "info/InformationCache.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
@@ -34,6 +35,7 @@ bool NewsClass::checkNetWork() const
 
 void NewsClass::getNewsData()
 {
+    m_reading = 0;
     if (!checkNetWork()) {
         sendFromCache();
         return;
@@ -92,15 +94,22 @@ void NewsClass::sendFromCache()
 
 void NewsClass::downloadWeatherDataFinished(const qk::HTTPResult& request)
 {
-    qk::Plist list = listOf(request.response.body);
-    if (list.isNull()) {
-        // An error page or an answer without items: the last good list stands, and shows.
-        qk::NSLog("新闻获取失败了: the answer holds no news list");
-        sendFromCache();
-        return;
-    }
-    InformationCache::keep(kCacheKey, list);
-    sendItemOf(list);
+    const std::uint64_t reading = m_reading = ++m_answers;
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()), [body = request.response.body] { return listOf(body); },
+        [this, reading](const qk::Plist& list) {
+            if (reading != m_reading)
+                return;
+            m_reading = 0;
+            if (list.isNull()) {
+                // An error page or an answer without items: the last good list stands, and shows.
+                qk::NSLog("新闻获取失败了: the answer holds no news list");
+                sendFromCache();
+                return;
+            }
+            InformationCache::keep(kCacheKey, list);
+            sendItemOf(list);
+        });
 }
 
 void NewsClass::downloadWeatherDataFailed(const qk::HTTPResult& request)

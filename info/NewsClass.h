@@ -4,6 +4,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ public:
     // The card's text rule.
     static std::string flattenHTML(std::string_view html) { return NewsText::cardText(html); }
 
-    // The queue's callbacks, on the main loop.
+    // The queue's callbacks, on the main loop. An answer's feed is read on the worker pool; its
+    // card comes on the main loop, unless a newer fetch started meanwhile.
     void downloadWeatherDataFinished(const qk::HTTPResult& request);
     void downloadWeatherDataFailed(const qk::HTTPResult& request);
 
@@ -59,4 +61,7 @@ private:
     NewsClassDelegate* m_delegate = nullptr;
     NewsText::RandomSource m_random = NewsText::arc4random;
     std::shared_ptr<qk::RequestQueue> m_queue;
+    // The answer the worker pool is reading (0: none); a new fetch drops it.
+    std::uint64_t m_reading = 0;
+    std::uint64_t m_answers = 0;
 };

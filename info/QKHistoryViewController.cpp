@@ -29,12 +29,16 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/net/NetworkProbe.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,23 @@ std::string newsListAddress()
 {
     return qk::ServiceURLs::url(
         qk::Service::News, "zaker/daily_hot_telecom.php?for=huangli&m=kqrpmH90827365xzwvt&num=20");
+}
+
+struct FontSample {
+    qk::Font font;
+    std::string words;
+};
+
+// One sample a pass of the main loop, from `next` on.
+void measureFrom(std::shared_ptr<const std::vector<FontSample>> samples, std::size_t next)
+{
+    if (next >= samples->size())
+        return;
+    qk::dispatchMain(qk::Owner(), [samples = std::move(samples), next] {
+        const FontSample& sample = (*samples)[next];
+        qk::TextLayout::measure(qk::Text(sample.words), sample.font);
+        measureFrom(samples, next + 1);
+    });
 }
 
 } // namespace
@@ -69,6 +90,22 @@ std::string QKHistoryViewController::dateLine(qk::CFGregorianDate date)
 {
     return QKGlobal::FormatGLDateText(date.year, date.month, date.day) + "  "
         + QKGlobal::FormatWeekText(QKGlobal::getWeekday(date));
+}
+
+void QKHistoryViewController::prepareText(qk::CFGregorianDate date)
+{
+    // Pango sets a font up at its first use at a size, a few milliseconds each: done here, the
+    // first visit's frame lays its text out with fonts it holds. Measured only, and with glyphs
+    // the main screen has shown already: a glyph no screen has used yet maps more of the font
+    // file into memory, and a drawing would take memory for its picture, for a page that may not
+    // be visited.
+    measureFrom(std::make_shared<const std::vector<FontSample>>(std::vector<FontSample> {
+                    { qk::Font::boldSystemFont(16), dateLine(date) },
+                    { qk::Font::systemFont(15), "日" },
+                    { qk::Font::boldSystemFont(15), "日" },
+                    { qk::Font::systemFont(14), "日" },
+                }),
+        0);
 }
 
 std::string QKHistoryViewController::weihao(int xx, qk::CFGregorianDate date)

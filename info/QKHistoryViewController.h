@@ -104,6 +104,9 @@ public:
     static int nextHotNum(int hotNum, int items) { return items >= hotNum + 5 ? hotNum + 5 : 1; }
     // "yyyy年MM月dd日  星期x".
     static std::string dateLine(qk::CFGregorianDate date);
+    // Sets up the page's fonts ahead of a first visit for `date`: one font a pass of the main
+    // loop.
+    static void prepareText(qk::CFGregorianDate date);
     // The rotation text of the restriction detail page for a QKSETTINGS_XX value.
     static std::string weihao(int xx, qk::CFGregorianDate date);
 

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "info/InformationCache.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonPlist.h"
 #include "platform/foundation/Log.h"
@@ -36,6 +37,7 @@ void XingZuoClass::getXinGZuoData(int index)
 {
     if (m_request)
         qk::HTTPClient::shared().cancel(m_request);
+    m_reading = 0;
     auto request = qk::HTTPRequest::get(
         qk::ServiceURLs::url(qk::Service::Content, "Constellation/" + signName(index) + "/1.txt"));
     request.timeout = qk::Seconds(kTimeout);
@@ -83,16 +85,24 @@ std::optional<qk::Plist> XingZuoClass::cardFrom(std::string_view body, const qk:
 
 void XingZuoClass::requestFinished(const qk::HTTPResult& request)
 {
-    auto card = cardFrom(request.response.body, myXinZuoFile());
-    if (!card) {
-        // An answer that cannot be read is no better than none: the cached card stays.
-        qk::NSLog("star sign: the answer could not be read");
-        requestFailed(request);
-        return;
-    }
-    InformationCache::keep("5", *card);
-    if (m_delegate)
-        m_delegate->sendValue(*card);
+    const std::uint64_t reading = m_reading = ++m_answers;
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()),
+        [body = request.response.body, sign = myXinZuoFile()] { return cardFrom(body, sign); },
+        [this, reading, request](const std::optional<qk::Plist>& card) {
+            if (reading != m_reading)
+                return;
+            m_reading = 0;
+            if (!card) {
+                // An answer that cannot be read is no better than none: the cached card stays.
+                qk::NSLog("star sign: the answer could not be read");
+                requestFailed(request);
+                return;
+            }
+            InformationCache::keep("5", *card);
+            if (m_delegate)
+                m_delegate->sendValue(*card);
+        });
 }
 
 void XingZuoClass::requestFailed(const qk::HTTPResult& request)

@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPClient.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,9 +30,11 @@ public:
 
     // Starts the request for the sign index 0 (aries) … 11 (pisces) and returns at once.
     void getXinGZuoData(int index);
-    bool isLoading() const { return m_request != 0; }
+    // Until the answer has been read and heard.
+    bool isLoading() const { return m_request != 0 || m_reading != 0; }
 
-    // The request's callbacks, on the main loop.
+    // The request's callbacks, on the main loop. An answer is read on the worker pool; its card
+    // comes on the main loop, unless a newer request started meanwhile.
     void requestFinished(const qk::HTTPResult& request);
     void requestFailed(const qk::HTTPResult& request);
 
@@ -49,4 +52,7 @@ public:
 private:
     XingZuoDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;
+    // The answer the worker pool is reading (0: none); a new request drops it.
+    std::uint64_t m_reading = 0;
+    std::uint64_t m_answers = 0;
 };

@@ -268,6 +268,20 @@ public:
     std::vector<qk::Plist> cards;
 };
 
+// The star-sign fetcher of the shipped myXinZuo.plist (aries, showFlag "1"), the server answering
+// with one card.
+struct StarSignFetch {
+    explicit StarSignFetch(qk::testing::LocalContentServer& server)
+    {
+        InformationCache::copySeed();
+        server.addFile(
+            "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
+        fetcher->setDelegate(&listener);
+    }
+    StarSignListener listener;
+    std::shared_ptr<XingZuoClass> fetcher = std::make_shared<XingZuoClass>();
+};
+
 TEST(StarSignAnswer, MakesTheCardOnlyFromAWholeAnswerForAChosenSign)
 {
     qk::Plist sign = qk::Plist::dictionary();
@@ -294,13 +308,10 @@ TEST(StarSignAnswer, MakesTheCardOnlyFromAWholeAnswerForAChosenSign)
 
 TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureOrABrokenAnswerSendsTheCache)
 {
-    InformationCache::copySeed();
-    server.addFile(
-        "Constellation/aries/1.txt", R"([{"fortune":1,"love":2,"work":3,"money":4,"color":"白","number":"9"}])");
-    StarSignListener listener;
-    auto fetcher = std::make_shared<XingZuoClass>();
-    fetcher->setDelegate(&listener);
-    fetcher->getXinGZuoData(0); // the shipped myXinZuo.plist: aries, showFlag "1"
+    StarSignFetch fetch(server);
+    StarSignListener& listener = fetch.listener;
+    auto& fetcher = fetch.fetcher;
+    fetcher->getXinGZuoData(0);
     ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
     ASSERT_EQ(listener.cards.size(), 1u);
     EXPECT_EQ(InformationCache::value("5"), listener.cards[0]);
@@ -320,6 +331,25 @@ TEST_F(InformationCardsTest, AStarSignAnswerIsCachedAndAFailureOrABrokenAnswerSe
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                   [](const std::string& line) { return line.find("数据获取失败") != std::string::npos; }),
         log.end());
+}
+
+// The answer is read on the worker pool: one that a newer request overtook while it was read is
+// dropped, neither shown nor cached.
+TEST_F(InformationCardsTest, AStarSignAnswerOvertakenByANewerRequestIsDropped)
+{
+    StarSignFetch fetch(server);
+    StarSignListener& listener = fetch.listener;
+    auto& fetcher = fetch.fetcher;
+    qk::HTTPResult older;
+    older.response.status = 200;
+    older.response.body = R"([{"fortune":5,"love":5,"work":5,"money":5,"color":"黑","number":"1"}])";
+    fetcher->requestFinished(older);
+    fetcher->getXinGZuoData(0);
+    ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
+    clock.advance(1);
+    ASSERT_EQ(listener.cards.size(), 1u);
+    EXPECT_EQ(listener.cards[0], qk::Plist::array({ "5", "0", "1", "2", "3", "4", "白", "9" }));
+    EXPECT_EQ(InformationCache::value("5"), listener.cards[0]);
 }
 
 TEST_F(InformationCardsTest, OnlyARecipeListIsStoredUnderTodaysKey)

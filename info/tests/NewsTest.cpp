@@ -54,8 +54,10 @@ TEST(NewsText, CardAndListRules)
         { "　　今天<b>新闻</b>", "今天新闻", "今天新闻" },
         { "<p>　　一<br/>二&#13;三</p><br/>", "一二三", "一二三" },
         // What the card showed as "&#13;" on the wider phones, and the other references.
-        { "　　甲&#13;&#10;乙&amp;丙&lt;丁&gt;&quot;戊&quot;&#x4E00;&#20108;", "甲乙&丙<丁>\"戊\"一二", "甲乙&丙<丁>\"戊\"一二" },
-        { "　　A&B &unknown; &#xZZ; &#55296; & ;", "A&B &unknown; &#xZZ; &#55296; & ;", "A&B &unknown; &#xZZ; &#55296; & ;" },
+        { "　　甲&#13;&#10;乙&amp;丙&lt;丁&gt;&quot;戊&quot;&#x4E00;&#20108;", "甲乙&丙<丁>\"戊\"一二",
+            "甲乙&丙<丁>\"戊\"一二" },
+        { "　　A&B &unknown; &#xZZ; &#55296; & ;", "A&B &unknown; &#xZZ; &#55296; & ;",
+            "A&B &unknown; &#xZZ; &#55296; & ;" },
         { "a < b", "< b", "a < b" }, // a "<" without ">" stays
         { "<i>x</i>y<i>z", "z", "xyz" }, // every occurrence of a complete tag goes
         { "ab<i", "<i", "ab<i" },
@@ -150,6 +152,23 @@ TEST_F(NewsCardTest, AnAnswerWithoutItemsKeepsTheLastGoodList)
         ASSERT_EQ(listener.cards.size(), before + 1) << c.name;
         EXPECT_EQ(listener.cards.back().at(4).string().rfind("标题", 0), 0u) << c.name;
     }
+}
+
+// The feed is read on the worker pool: an answer that a newer fetch overtook while it was read is
+// dropped, neither shown nor kept, whichever read ends first.
+TEST_F(NewsCardTest, AnAnswerOvertakenByANewerFetchIsDropped)
+{
+    server.addFile(kFeedPath, feed(5));
+    qk::HTTPResult older;
+    older.response.status = 200;
+    older.response.body = feed(5, "", 100);
+    fetcher->downloadWeatherDataFinished(older);
+    fetch();
+    ASSERT_EQ(listener.cards.size(), 1u);
+    EXPECT_EQ(listener.cards[0].at(4).string(), "标题1");
+    clock.advance(1);
+    EXPECT_EQ(listener.cards.size(), 1u);
+    EXPECT_EQ(InformationCache::value("4").at(0).get("title").string(), "标题1");
 }
 
 TEST_F(NewsCardTest, OfflineEachGatheringShowsOneOfTheCachedItems)

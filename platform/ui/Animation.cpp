@@ -319,10 +319,12 @@ void Animator::addTransition(View& view, Transition transition, std::string key)
     if (Window* window = view.window(); window && window->lastFrame()) {
         Rect inWindow = view.convertRectTo(view.bounds(), nullptr);
         run->before = window->lastFrame().cropped(inWindow);
+        run->beforeIsOpaque = true;
     }
     if (view.m_transition) {
         // Replacing a running transition starts from what it showed, not from the old picture.
         run->before = view.snapshot();
+        run->beforeIsOpaque = false;
         finishLater(std::move(view.m_transition->settings.onStop), false);
     }
     run->settings = std::move(transition);
@@ -409,6 +411,10 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
         my = -box.height();
         break;
     }
+    // At its first instant a reveal, a fade or a curl shows the old picture whole over the new
+    // one: the new views are not drawn beneath it, but at the first frame that lets them show,
+    // by then often with what their page's answers brought.
+    const bool newHidden = p <= 0 && before && beforeIsOpaque;
     context.save();
     context.clipToRect(box);
     switch (settings.type) {
@@ -416,7 +422,8 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
         drawNew(0, 0);
         break;
     case TransitionType::Fade:
-        drawNew(0, 0);
+        if (!newHidden)
+            drawNew(0, 0);
         drawOld(0, 0, 1 - p);
         break;
     case TransitionType::MoveIn:
@@ -429,7 +436,8 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
         drawNew(-mx * (1 - p), -my * (1 - p));
         break;
     case TransitionType::Reveal:
-        drawNew(0, 0);
+        if (!newHidden)
+            drawNew(0, 0);
         drawOld(mx * p, my * p, 1);
         break;
     case TransitionType::FlipFromLeft:
@@ -447,7 +455,8 @@ void TransitionRun::render(GraphicsContext& context, View& view, const View::Pre
     }
     case TransitionType::CurlUp:
     case TransitionType::CurlDown: {
-        drawNew(0, 0);
+        if (!newHidden)
+            drawNew(0, 0);
         // The old page rolls away from one edge.
         double kept = box.height() * (1 - p);
         context.save();

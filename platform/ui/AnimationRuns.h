@@ -45,6 +45,8 @@ struct TransitionRun {
     Transition settings;
     std::string key;
     Image before;
+    // `before` is a piece of a window's frame: no pixel of it lets what lies beneath show.
+    bool beforeIsOpaque = false;
     double start = 0;
 
     double progress() const;

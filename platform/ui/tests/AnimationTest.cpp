@@ -1,8 +1,10 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/CountingView.h"
 #include "testing/VirtualClock.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qk;
@@ -15,6 +17,11 @@ struct Stage {
     std::shared_ptr<View> page = std::make_shared<View>(Rect { 0, 0, 320, 568 });
     Stage() { window->addSubview(page); }
 };
+
+bool near(Color a, Color b)
+{
+    return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
+}
 
 } // namespace
 
@@ -118,6 +125,37 @@ TEST(Animation, TransitionsStopOnTheClockOrWhenReplaced)
     stage.clock.advance(0.6);
     EXPECT_EQ(stops, (std::vector<std::string> { "first done", "second cut", "third done" }));
     EXPECT_FALSE(hasAnimation(*stage.page, "b"));
+}
+
+// A page that comes in under the old picture is drawn at the first frame that shows some of it,
+// and that once: not at the frame of the transition's first instant, which shows the old picture
+// whole.
+TEST(Animation, ANewPageUnderTheOldPictureIsDrawnOnceItShows)
+{
+    for (TransitionType type : { TransitionType::Reveal, TransitionType::Fade, TransitionType::CurlUp }) {
+        SCOPED_TRACE(int(type));
+        Stage stage;
+        stage.page->setBackgroundColor(Color::red());
+        stage.window->paint(1);
+        auto content = std::make_shared<CountingView>(Rect { 0, 0, 320, 568 });
+        stage.page->addSubview(content);
+        Transition transition;
+        transition.type = type;
+        transition.subtype = TransitionSubtype::FromRight;
+        transition.duration = 0.5;
+        addTransition(*stage.page, transition);
+        Image first = stage.window->paint(1);
+        EXPECT_EQ(content->draws, 0);
+        EXPECT_TRUE(near(first.pixel(160, 284), Color::red()));
+        EXPECT_TRUE(near(first.pixel(5, 5), Color::red()));
+        stage.clock.advance(0.25);
+        stage.window->paint(1);
+        EXPECT_EQ(content->draws, 1);
+        stage.clock.advance(0.5);
+        Image last = stage.window->paint(1);
+        EXPECT_EQ(content->draws, 1);
+        EXPECT_TRUE(near(last.pixel(160, 284), Color::blue()));
+    }
 }
 
 TEST(Animation, KeyedAnimationsRepeatUntilRemoved)

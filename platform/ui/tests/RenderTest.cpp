@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/tests/CountingView.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -14,22 +15,6 @@
 using namespace qk;
 
 namespace {
-
-class CountingView : public View {
-public:
-    using View::View;
-    int draws = 0;
-
-protected:
-    void drawRect(GraphicsContext& context, const Rect& rect) override
-    {
-        ++draws;
-        context.setFillColor(Color::blue());
-        context.fillEllipseInRect(rect);
-        // Drawing past the bounds is cut off, as a view's backing store would be.
-        context.fillRect({ rect.maxX(), 0, 50, 50 });
-    }
-};
 
 // Text, a half-covering box and a small picture: drawings whose pixels depend on where they fall
 // on the pixel grid. With `curves`, also thin strokes and an ellipse, whose pixels depend on
