@@ -53,7 +53,7 @@ bool isFileExsite(const qk::Plist& recipes, qk::Date date)
     if (file.isNull())
         file = qk::Plist::dictionary();
     file.set(getFormatDate(date), recipes);
-    if (!file.writeFile(path(), qk::Plist::Atomically::Yes)) {
+    if (!file.writeFile(path(), qk::Plist::Atomically::AsCache)) {
         qk::NSLog("recipes: writing " + path() + " failed");
         return false;
     }

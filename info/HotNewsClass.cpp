@@ -65,7 +65,7 @@ qk::Plist HotNewsClass::storedItems()
 
 void HotNewsClass::requestFinished(const qk::HTTPResult& request)
 {
-    // Reading the answer and rewriting the kept file (with its fsync) are the worker pool's; the
+    // Reading the answer and rewriting the kept file are the worker pool's; the
     // delegate hears the headlines on the main loop.
     qk::dispatchGlobal(
         qk::Owner(weak_from_this()), [text = request.response.body] { return keep(text); },
@@ -91,7 +91,7 @@ qk::Plist HotNewsClass::keep(const std::string& text)
     if (file.isNull())
         file = qk::Plist::dictionary();
     file.set(kKey, text);
-    if (!file.writeFile(path(), qk::Plist::Atomically::Yes))
+    if (!file.writeFile(path(), qk::Plist::Atomically::AsCache))
         qk::NSLog("hot news: writing " + path() + " failed");
     return items;
 }

@@ -82,7 +82,7 @@ bool store(qk::Plist document, const std::string& file, int dayOfMonth)
 {
     QKGlobal::isFileExsiteInDocuments(file);
     document.set("oldDate", std::to_string(dayOfMonth));
-    if (!document.writeFile(path(file), qk::Plist::Atomically::Yes)) {
+    if (!document.writeFile(path(file), qk::Plist::Atomically::AsCache)) {
         qk::NSLog("movies: writing " + path(file) + " failed");
         return false;
     }

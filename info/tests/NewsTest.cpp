@@ -331,6 +331,26 @@ TEST_F(HotNewsTest, OnlyANonEmptyArrayOfHeadlinesIsStoredAndDelivered)
     EXPECT_EQ(qk::Plist::readFile(HotNewsClass::path()).get("other").string(), "kept");
 }
 
+// The kept list is a cache written without waiting for the disk: after a crash of the machine it
+// may read empty or cut short. Such a file is a miss, and the next good answer replaces it.
+TEST_F(HotNewsTest, AKeptListACrashLeftEmptyOrShortIsAMissTheNextAnswerReplaces)
+{
+    const std::string good = R"([{"title":"一条","url":"http://127.0.0.1:1/h 1"}])";
+    qk::Plist whole = qk::Plist::dictionary();
+    whole.set(HotNewsClass::kKey, good);
+    const std::string written = whole.serialize();
+    for (const std::string& left : { std::string(), written.substr(0, written.size() / 2) }) {
+        SCOPED_TRACE(left.size());
+        ASSERT_TRUE(qk::files::write(HotNewsClass::path(), left));
+        EXPECT_TRUE(HotNewsClass::storedItems().isNull());
+        server.addFile("PM2D5/baidu.txt", good);
+        listener.lists.clear();
+        fetch();
+        ASSERT_EQ(listener.lists.size(), 1u);
+        EXPECT_EQ(stored(), good);
+    }
+}
+
 TEST_F(HotNewsTest, AnAnswerForAFetcherThatWentIsDropped)
 {
     server.addFile("PM2D5/baidu.txt", R"([{"title":"一条","url":"u"}])");

@@ -567,7 +567,10 @@ bool Plist::writeFile(const std::string& path, Atomically atomically, Format for
     std::string bytes = serialize(format);
     if (bytes.empty())
         return false;
-    bool written = atomically == Atomically::Yes ? files::writeAtomically(path, bytes) : files::write(path, bytes);
+    bool written = atomically == Atomically::No
+        ? files::write(path, bytes)
+        : files::writeAtomically(
+            path, bytes, atomically == Atomically::AsCache ? files::Keep::AsCache : files::Keep::Durably);
     if (!written)
         logWarning("Property list: cannot write " + path);
     return written;

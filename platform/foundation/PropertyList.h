@@ -96,7 +96,9 @@ public:
     static Plist readStateFile(const std::string& path, Type expected);
     static Plist parse(std::string_view bytes);
     enum class Format { Xml, Binary };
-    enum class Atomically { No, Yes };
+    // AsCache: atomically, without waiting for the disk (files::Keep::AsCache), for a copy of
+    // what a server said.
+    enum class Atomically { No, Yes, AsCache };
     std::string serialize(Format format = Format::Xml) const;
     bool writeFile(const std::string& path, Atomically atomically, Format format = Format::Xml) const;
 

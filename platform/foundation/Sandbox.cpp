@@ -322,7 +322,7 @@ bool isUnfinishedWrite(const std::string& name)
 
 } // namespace
 
-bool writeAtomically(const std::string& path, std::string_view bytes)
+bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep)
 {
     fs::path target(path);
     if (target.filename().empty())
@@ -332,7 +332,7 @@ bool writeAtomically(const std::string& path, std::string_view bytes)
     int fd = ::mkstemps(temporary.data(), static_cast<int>(kUnfinishedSuffix.size()));
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && (keep == Keep::AsCache || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
         return true;

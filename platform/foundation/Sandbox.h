@@ -66,9 +66,14 @@ std::optional<double> modificationTime(const std::string& path); // seconds sinc
 // Dates a file by the program's clock rather than the machine's; false when it cannot.
 bool setModificationTime(const std::string& path, double secondsSince1970);
 std::optional<std::string> read(const std::string& path);
+// How long a write waits. A user's data waits until the disk holds the new contents before they
+// replace the old (a crash then leaves one or the other). A cache (what a server said, fetched
+// again when missing) does not wait: after a crash of the machine it may read empty or short, which
+// its readers take for a miss.
+enum class Keep { Durably, AsCache };
 // Writes through a temporary file in the same folder and a rename: readers see the old or the new
 // contents, never a part. The folder must exist.
-bool writeAtomically(const std::string& path, std::string_view bytes);
+bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep = Keep::Durably);
 // Removes, under `folder` and its subfolders, the temporary files of atomic writes that a process
 // ended before their rename; the number removed. For the launch, before anything writes.
 int removeUnfinishedWrites(const std::string& folder);

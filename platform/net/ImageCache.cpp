@@ -96,7 +96,7 @@ void ImageCache::download(LoadID id, const std::string& url)
             Owner(m_life),
             [folder = m_folder, path, bytes] {
                 files::createDirectories(folder);
-                return files::writeAtomically(path, *bytes);
+                return files::writeAtomically(path, *bytes, files::Keep::AsCache);
             },
             [this, id, path, bytes](bool stored) {
                 deliver(id,
