@@ -52,8 +52,8 @@ private:
     int numberOfSectionsInTableView(qk::TableView&) override;
     int numberOfRowsInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
-    std::string titleForHeaderInSection(qk::TableView&, int section) override;
-    std::vector<std::string> sectionIndexTitlesForTableView(qk::TableView&) override;
+    qk::Text titleForHeaderInSection(qk::TableView&, int section) override;
+    std::vector<qk::Text> sectionIndexTitlesForTableView(qk::TableView&) override;
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
     void textDidChange(qk::SearchBar&, const std::string& text) override;
