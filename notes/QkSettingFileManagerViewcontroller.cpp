@@ -98,7 +98,7 @@ std::shared_ptr<qk::TableViewCell> QkSettingFileManagerViewcontroller::cellForRo
             nameField = std::make_shared<qk::TextField>(qk::Rect { 100, 12, right - 120, 34 });
             nameField->setTag(201);
             nameField->setName("nameField");
-            nameField->setPlaceholder(m_tranferString);
+            nameField->setPlaceholder(MemoCategories::shownName(m_tranferString));
             nameField->setEnabled(!MemoCategories::isFixed(m_tranferString));
         }
         content.addSubview(nameField);
