@@ -439,7 +439,7 @@ void QKCalendarAppDelegate::didReceiveLocalNotification(
     if (festival) {
         // The body was written in the script shown when the reminder was set.
         auto alert = std::make_shared<qk::AlertView>("栎汀节日提醒", qk::shownAsIs(notification.alertBody),
-            weak_from_this(), "取消", std::vector<std::string> { "查看" });
+            weak_from_this(), "取消", std::vector<qk::Text> { "查看" });
         alert->setTag(kFestivalAlertTag);
         alert->show();
         m_viewFlag = 2;
@@ -447,7 +447,7 @@ void QKCalendarAppDelegate::didReceiveLocalNotification(
     }
     if (info.contains("yujingNotifition") && !notification.alertBody.empty()) {
         auto alert = std::make_shared<qk::AlertView>(
-            "天气预警", notification.alertBody, weak_from_this(), "取消", std::vector<std::string> { "查看" });
+            "天气预警", notification.alertBody, weak_from_this(), "取消", std::vector<qk::Text> { "查看" });
         alert->setTag(kWarningAlertTag);
         alert->show();
         application.setApplicationIconBadgeNumber(1);
@@ -616,7 +616,7 @@ void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
     if (!newVersion)
         return;
     auto alert = std::make_shared<qk::AlertView>(
-        "栎汀提醒", newVersion->message, weak_from_this(), "取消", std::vector<std::string> { "更新" });
+        "栎汀提醒", newVersion->message, weak_from_this(), "取消", std::vector<qk::Text> { "更新" });
     alert->setTag(kUpdateAlertTag);
     alert->show();
 }

@@ -184,7 +184,7 @@ void QKRootViewController::buildHeader(double w)
     itemToday = std::make_shared<qk::BarButtonItem>(btnToday);
 
     segedSelectedCtrl = std::make_shared<qk::SegmentedControl>(Rect { 52, 61, 70, 28 },
-        std::vector<std::string> { QKGlobal::GetCaptionByKey("QKYJ_YJ"), QKGlobal::GetCaptionByKey("QKAPP_RUREDUR") });
+        std::vector<qk::Text> { QKGlobal::GetCaptionByKey("QKYJ_YJ"), QKGlobal::GetCaptionByKey("QKAPP_RUREDUR") });
     segedSelectedCtrl->setName("segedSelectedCtrl");
     root->addSubview(segedSelectedCtrl);
 
@@ -819,7 +819,7 @@ void QKRootViewController::showRatingPrompt()
     if (MainScreenRules::countLaunchForRating() != MainScreenRules::RatingStep::Prompt)
         return;
     auto alert = std::make_shared<qk::AlertView>("请给予评价，您的认可是我们前进的动力！", "",
-        weakAs<qk::AlertViewDelegate>(), "现在评价", std::vector<std::string> { "下次再说" });
+        weakAs<qk::AlertViewDelegate>(), "现在评价", std::vector<qk::Text> { "下次再说" });
     alert->setTag(kRatingAlertTag);
     alert->show();
 }

@@ -48,7 +48,7 @@ public:
     // The month wheel's data source and delegate.
     int numberOfComponentsInPickerView(qk::PickerView&) override;
     int numberOfRowsInComponent(qk::PickerView&, int component) override;
-    std::string titleForRow(qk::PickerView&, int, int) override { return {}; }
+    qk::Text titleForRow(qk::PickerView&, int, int) override { return {}; }
     std::shared_ptr<qk::View> viewForRow(
         qk::PickerView&, int row, int component, std::shared_ptr<qk::View> reusing) override;
     void didSelectRow(qk::PickerView&, int row, int component) override;

@@ -112,7 +112,7 @@ int ExNongLiViewController::numberOfRowsInComponent(qk::PickerView&, int compone
     return 0;
 }
 
-std::string ExNongLiViewController::titleForRow(qk::PickerView&, int row, int component)
+qk::Text ExNongLiViewController::titleForRow(qk::PickerView&, int row, int component)
 {
     if (!m_chineseCalender || row < 0)
         return {};

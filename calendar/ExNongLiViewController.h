@@ -45,7 +45,7 @@ public:
     // The wheels' data source and delegate.
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 3; }
     int numberOfRowsInComponent(qk::PickerView&, int component) override;
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
     void didSelectRow(qk::PickerView&, int row, int component) override;
 
 protected:

@@ -936,7 +936,7 @@ void QKShowYJViewController::Yiji()
 void QKShowYJViewController::testSNSActionSheet()
 {
     auto sheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(), "取消", "",
-        std::vector<std::string> { "微信好友", "微信朋友圈", "QQ", "QQ空间", "新浪微博", "腾讯微博", "短信", "邮件" });
+        std::vector<qk::Text> { "微信好友", "微信朋友圈", "QQ", "QQ空间", "新浪微博", "腾讯微博", "短信", "邮件" });
     sheet->setTag(kShareSheetTag);
     sheet->showInView(*view());
 }

@@ -604,7 +604,7 @@ void TdCalendarView::SetZrResult(std::vector<std::string> dates, std::string ite
 
 // The year/month picker.
 
-std::string TdCalendarView::titleForRow(qk::PickerView&, int row, int component)
+qk::Text TdCalendarView::titleForRow(qk::PickerView&, int row, int component)
 {
     char number[16];
     std::snprintf(number, sizeof number, "%d", component == 0 ? row + kFirstYear : row + 1);

@@ -74,7 +74,7 @@ public:
     void ShowDatePickerView();
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 2; }
     int numberOfRowsInComponent(qk::PickerView&, int component) override { return component == 0 ? kPickerYears : 12; }
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
     double widthForComponent(qk::PickerView&, int component) override { return component == 0 ? 169 : 220; }
     void toolbarItemDonePressed();
     void toolbarItemCancelPressed();

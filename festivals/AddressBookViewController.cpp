@@ -109,15 +109,16 @@ std::shared_ptr<qk::TableViewCell> AddressBookViewController::cellForRowAtIndexP
     return cell;
 }
 
-std::string AddressBookViewController::titleForHeaderInSection(qk::TableView&, int section)
+qk::Text AddressBookViewController::titleForHeaderInSection(qk::TableView&, int section)
 {
     const auto& keys = m_list.keys();
     return std::size_t(section) < keys.size() ? keys[std::size_t(section)] : std::string();
 }
 
-std::vector<std::string> AddressBookViewController::sectionIndexTitlesForTableView(qk::TableView&)
+std::vector<qk::Text> AddressBookViewController::sectionIndexTitlesForTableView(qk::TableView&)
 {
-    return m_list.keys();
+    const auto& keys = m_list.keys();
+    return { keys.begin(), keys.end() };
 }
 
 void AddressBookViewController::didSelectRowAtIndexPath(qk::TableView& tableView, qk::IndexPath path)

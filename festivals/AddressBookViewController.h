@@ -26,8 +26,9 @@ class AddressBookViewController : public qk::ViewController,
 public:
     ~AddressBookViewController() override;
 
-    const std::string& smsBodyString() const { return m_smsBodyString; }
-    void setSmsBodyString(std::string text) { m_smsBodyString = std::move(text); }
+    // The greeting to send; one the user wrote is his.
+    const qk::Text& smsBodyString() const { return m_smsBodyString; }
+    void setSmsBodyString(qk::DeclaredText text) { m_smsBodyString = std::move(text); }
 
     const RecipientList& recipientList() const { return m_list; }
     const std::vector<std::string>& selectedPersons() const { return m_selectedPersons; }
@@ -52,8 +53,8 @@ private:
     int numberOfSectionsInTableView(qk::TableView&) override;
     int numberOfRowsInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
-    std::string titleForHeaderInSection(qk::TableView&, int section) override;
-    std::vector<std::string> sectionIndexTitlesForTableView(qk::TableView&) override;
+    qk::Text titleForHeaderInSection(qk::TableView&, int section) override;
+    std::vector<qk::Text> sectionIndexTitlesForTableView(qk::TableView&) override;
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
     void textDidChange(qk::SearchBar&, const std::string& text) override;
@@ -67,7 +68,7 @@ private:
     bool readPeople();
 
     PageFrame m_frame;
-    std::string m_smsBodyString;
+    qk::Text m_smsBodyString;
     RecipientList m_list;
     std::vector<std::string> m_selectedPersons;
 };

@@ -85,7 +85,7 @@ void QKFestivalSearchViewController::loadView()
     scrollViewDidZoom(*scrollViewPic);
     root.addSubview(scrollViewPic);
 
-    std::vector<std::string> titles;
+    std::vector<qk::Text> titles;
     for (const char* key : kTabTitles)
         titles.push_back(caption(key));
     segmentedControl
@@ -170,7 +170,7 @@ int QKFestivalSearchViewController::numberOfSectionsInTableView(qk::TableView&)
     return tab() == 3 ? int(m_huangli.letters.size()) : 1;
 }
 
-std::string QKFestivalSearchViewController::titleForHeaderInSection(qk::TableView&, int section)
+qk::Text QKFestivalSearchViewController::titleForHeaderInSection(qk::TableView&, int section)
 {
     if (tab() == 3 && section < int(m_huangli.letters.size()))
         return m_huangli.letters[std::size_t(section)];
@@ -188,9 +188,11 @@ int QKFestivalSearchViewController::numberOfRowsInSection(qk::TableView&, int se
     return 0;
 }
 
-std::vector<std::string> QKFestivalSearchViewController::sectionIndexTitlesForTableView(qk::TableView&)
+std::vector<qk::Text> QKFestivalSearchViewController::sectionIndexTitlesForTableView(qk::TableView&)
 {
-    return tab() == 3 ? m_huangli.letters : std::vector<std::string> {};
+    if (tab() != 3)
+        return {};
+    return { m_huangli.letters.begin(), m_huangli.letters.end() };
 }
 
 std::string QKFestivalSearchViewController::keyAt(qk::IndexPath indexPath) const

@@ -37,9 +37,9 @@ public:
     void PressReturn();
 
     int numberOfSectionsInTableView(qk::TableView&) override;
-    std::string titleForHeaderInSection(qk::TableView&, int section) override;
+    qk::Text titleForHeaderInSection(qk::TableView&, int section) override;
     int numberOfRowsInSection(qk::TableView&, int section) override;
-    std::vector<std::string> sectionIndexTitlesForTableView(qk::TableView&) override;
+    std::vector<qk::Text> sectionIndexTitlesForTableView(qk::TableView&) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
     qk::View* viewForZoomingInScrollView(qk::ScrollView&) override;

@@ -30,9 +30,9 @@ constexpr const char* kFestivalRow = "qkjrrowDentifier";
 constexpr const char* kHolidayRow = "qkjiarirowDentifier";
 constexpr double kStrip = 30;
 
-std::vector<std::string> regionTitles(const std::vector<std::string>& keys, const char* switchTitle)
+std::vector<qk::Text> regionTitles(const std::vector<std::string>& keys, const char* switchTitle)
 {
-    std::vector<std::string> titles;
+    std::vector<qk::Text> titles;
     for (const auto& key : keys)
         titles.push_back(key.empty() ? switchTitle : QKGlobal::GetCaptionByKey(key));
     return titles;
@@ -89,7 +89,7 @@ void QKFestivalViewController::loadView()
     preButton->setTitleColor(qk::Color::black(), qk::Normal);
     nextButton->setTitleColor(qk::Color::black(), qk::Normal);
     segedSelectFestivalOrHoliday = std::make_shared<qk::SegmentedControl>(
-        qk::Rect { 70, stripY - kStrip - 2, width - 140, kStrip - 4 }, std::vector<std::string> { "", "" });
+        qk::Rect { 70, stripY - kStrip - 2, width - 140, kStrip - 4 }, std::vector<qk::Text> { "", "" });
     segedSelectFestivalOrHoliday->setName("segedSelectFestivalOrHoliday");
     segedSelectFestivalOrHoliday->addTarget(qk::ControlEvent::ValueChanged, qk::Owner(weak_from_this()),
         [this](qk::Control&) { selectFestivalHolidayChanged(); });

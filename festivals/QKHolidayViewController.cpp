@@ -38,7 +38,7 @@ void QKHolidayViewController::loadView()
     btnReturn = m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     m_frame.addBarButton("PressButtonInfo", "索引", { width - 55, 22, 50, 30 }, [this] { PressButtonInfo(); });
     qk::Rect content = m_frame.content();
-    std::vector<std::string> titles(FestivalListing::kHolidayRegions.size());
+    std::vector<qk::Text> titles(FestivalListing::kHolidayRegions.size());
     segedSelectedCtrl
         = std::make_shared<qk::SegmentedControl>(qk::Rect { 5, content.y(), width - 10, 28 }, std::move(titles));
     segedSelectedCtrl->setName("segedSelectedCtrl");
@@ -107,7 +107,7 @@ std::vector<qk::Plist> QKHolidayViewController::entriesOf(int section) const
     return FestivalListing::holidayEntries(m_dataArray, m_yearKeys[section]);
 }
 
-std::string QKHolidayViewController::titleForHeaderInSection(qk::TableView&, int section)
+qk::Text QKHolidayViewController::titleForHeaderInSection(qk::TableView&, int section)
 {
     if (section < 0 || section >= int(m_yearKeys.size()))
         return {};

@@ -32,7 +32,7 @@ public:
     void PressButtonInfo();
 
     int numberOfSectionsInTableView(qk::TableView&) override { return int(m_yearKeys.size()); }
-    std::string titleForHeaderInSection(qk::TableView&, int section) override;
+    qk::Text titleForHeaderInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::View> viewForHeaderInSection(qk::TableView&, int section) override;
     int numberOfRowsInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;

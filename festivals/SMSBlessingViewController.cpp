@@ -160,6 +160,12 @@ std::string SMSBlessingViewController::textAt(int row) const
     return row >= 0 && std::size_t(row) < m_rightArray.size() ? m_rightArray[std::size_t(row)] : std::string();
 }
 
+qk::Text SMSBlessingViewController::greetingAt(int row) const
+{
+    // The user's own greetings stay as he wrote them; the shipped ones follow the script.
+    return m_smsMode == 1 ? qk::userText(textAt(row)) : qk::Text(textAt(row));
+}
+
 int SMSBlessingViewController::numberOfRowsInSection(qk::TableView& table, int)
 {
     return table.tag() == kTabsTag ? int(m_leftArray.size()) : int(m_rightArray.size());
@@ -218,8 +224,7 @@ std::shared_ptr<qk::TableViewCell> SMSBlessingViewController::textCell(qk::Table
     label->setFont(qk::Font::systemFont(kTextFontSize));
     label->setNumberOfLines(0);
     label->setLineBreakMode(qk::LineBreak::WordWrap);
-    // The user's own greetings are shown as he wrote them; the shipped ones follow the script.
-    label->setText(own ? qk::userText(text) : qk::Text(text));
+    label->setText(greetingAt(row));
     content.addSubview(label);
 
     auto mark = std::make_shared<qk::Label>(qk::Rect { 31, below + 8 - kTextTop, 28, 23 });
@@ -298,7 +303,7 @@ void SMSBlessingViewController::DeteleSelfDesignSMS(int row)
 
 void SMSBlessingViewController::sendText(int row)
 {
-    std::string text = textAt(row);
+    qk::Text text = greetingAt(row);
     if (m_smsCategory != 1 && !m_birthdayYN) {
         if (!qk::MessageComposeController::canSendText()) {
             MessageSending::showNoMessagesAlert();

@@ -83,6 +83,7 @@ private:
     void reloadLists();
     void showMode(unsigned mode);
     std::string textAt(int row) const;
+    qk::Text greetingAt(int row) const;
 
     PageFrame m_frame;
     unsigned m_smsCategory = 0;

@@ -100,7 +100,7 @@ void QKXingzuosupeiViewController::viewDidLoad()
     addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { PressBackk(); });
 }
 
-std::string QKXingzuosupeiViewController::titleForRow(qk::PickerView&, int row, int)
+qk::Text QKXingzuosupeiViewController::titleForRow(qk::PickerView&, int row, int)
 {
     return XingzuoFortune::nameOf(row);
 }

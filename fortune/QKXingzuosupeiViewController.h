@@ -51,7 +51,7 @@ protected:
 private:
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 2; }
     int numberOfRowsInComponent(qk::PickerView&, int) override { return 12; }
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
     std::shared_ptr<qk::View> viewForRow(
         qk::PickerView&, int row, int component, std::shared_ptr<qk::View> reusing) override;
 };

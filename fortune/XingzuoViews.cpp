@@ -23,7 +23,7 @@ class SignWheel final : public qk::PickerViewDataSource, public qk::PickerViewDe
 public:
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 1; }
     int numberOfRowsInComponent(qk::PickerView&, int) override { return 12; }
-    std::string titleForRow(qk::PickerView&, int row, int) override { return XingzuoFortune::nameOf(row); }
+    qk::Text titleForRow(qk::PickerView&, int row, int) override { return XingzuoFortune::nameOf(row); }
 };
 
 SignWheel& signWheel()

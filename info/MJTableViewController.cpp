@@ -245,7 +245,7 @@ void MJTableViewController::linkAction()
 void MJTableViewController::getAppZaker()
 {
     auto alert = std::make_shared<qk::AlertView>("ZAKER新闻下载提示", "你是否确定下载ZAKER新闻客户端？",
-        weakAs<qk::AlertViewDelegate>(), "取消", std::vector<std::string> { "确定" });
+        weakAs<qk::AlertViewDelegate>(), "取消", std::vector<qk::Text> { "确定" });
     alert->setTag(kZakerAlertTag);
     alert->show();
 }

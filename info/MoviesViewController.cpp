@@ -89,7 +89,7 @@ void MoviesViewController::loadView()
     qk::Rect tabs[2] = { { left, 7, tabWidth, 30 }, { width / 2, 7, tabWidth, 30 } };
     // The control keeps the chosen tab; the two pictures and labels over it are what shows.
     segmentdController = std::make_shared<qk::SegmentedControl>(
-        qk::Rect { left, 7, tabWidth * 2, 30 }, std::vector<std::string> { "", "" });
+        qk::Rect { left, 7, tabWidth * 2, 30 }, std::vector<qk::Text> { "", "" });
     segmentdController->setName("segmentdController");
     segmentdController->setSelectedSegmentIndex(0);
     topView1->addSubview(segmentdController);

@@ -210,7 +210,7 @@ void TabEditViewController::returnPreViewController()
         // The choice stays on the page and leaving again tries again; a save that keeps failing
         // must not hold the user here.
         std::make_shared<qk::AlertView>("", "保存失败，请稍后再试", weakAs<qk::AlertViewDelegate>(), "确定",
-            std::vector<std::string> { kLeaveUnsaved })
+            std::vector<qk::Text> { kLeaveUnsaved })
             ->show();
         return;
     }

@@ -399,7 +399,7 @@ void QKDiaryListViewController::buttonPressedTrash()
     }
     m_deleteSheet = std::make_shared<qk::ActionSheet>("", weakAs<qk::ActionSheetDelegate>(),
         QKGlobal::GetCaptionByKey("QKApp_Cancel"), "",
-        std::vector<std::string> { QKGlobal::GetCaptionByKey("QKDIARY_DELETE_SINGLE"),
+        std::vector<qk::Text> { QKGlobal::GetCaptionByKey("QKDIARY_DELETE_SINGLE"),
             QKGlobal::GetCaptionByKey("QKDIARY_DELETE_LXBW"), QKGlobal::GetCaptionByKey("QKDIARY_DELETE_ALLBW") });
     m_deleteSheet->setTag(kDeleteSheetTag);
     m_deleteSheet->setName("deleteSheet");
@@ -428,7 +428,7 @@ void QKDiaryListViewController::confirmDeletion(int choice)
     } else {
         m_deleteConfirmation = std::make_shared<qk::AlertView>(MemoListDeletion::title(which),
             MemoListDeletion::question(which, m_pendingDeletion.size()), weakAs<qk::AlertViewDelegate>(), cancel,
-            std::vector<std::string> { QKGlobal::GetCaptionByKey("QKAPP_DELETE") });
+            std::vector<qk::Text> { QKGlobal::GetCaptionByKey("QKAPP_DELETE") });
     }
     m_deleteConfirmation->setName("deleteMemosConfirmation");
     m_deleteConfirmation->show();

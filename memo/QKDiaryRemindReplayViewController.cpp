@@ -216,7 +216,7 @@ void QKDiaryRemindReplayViewController::selectRule(int row)
 
 // The every-N picker.
 
-std::string QKDiaryRemindReplayViewController::titleForRow(qk::PickerView&, int row, int component)
+qk::Text QKDiaryRemindReplayViewController::titleForRow(qk::PickerView&, int row, int component)
 {
     if (component == 0)
         return std::to_string(row + 1);

@@ -63,7 +63,7 @@ public:
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 2; }
     int numberOfRowsInComponent(qk::PickerView&, int component) override { return component == 0 ? 100 : 2; }
     double widthForComponent(qk::PickerView&, int component) override { return component == 0 ? 129 : 180; }
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
 
     // State.
     qk::Date dateNow;

@@ -334,7 +334,7 @@ double QKDiarySelectDateViewController::widthForComponent(qk::PickerView&, int c
     return kWidths[std::clamp(component, 0, 3)];
 }
 
-std::string QKDiarySelectDateViewController::titleForRow(qk::PickerView&, int row, int component)
+qk::Text QKDiarySelectDateViewController::titleForRow(qk::PickerView&, int row, int component)
 {
     switch (component) {
     case 0:

@@ -59,14 +59,14 @@ public:
 
     int numberOfRowsInSection(qk::TableView&, int section) override;
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
-    std::string titleForHeaderInSection(qk::TableView&, int) override { return " "; }
+    qk::Text titleForHeaderInSection(qk::TableView&, int) override { return " "; }
     double heightForHeaderInSection(qk::TableView&, int) override { return 50; }
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 44; }
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override { selectRow(indexPath.row); }
     int numberOfComponentsInPickerView(qk::PickerView&) override { return 4; }
     int numberOfRowsInComponent(qk::PickerView&, int component) override;
     double widthForComponent(qk::PickerView&, int component) override;
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
     void didSelectRow(qk::PickerView&, int row, int component) override;
 
     // State.

@@ -172,7 +172,7 @@ void showAlarmAlert(MainScreenAlarm& mainScreen, std::int64_t createtime, const 
     mainScreen.setNRemainderIndex(createtime);
     auto alert
         = std::make_shared<qk::AlertView>(GetCaptionByKey("QKAPP_NAME"), message, mainScreen.alarmAlertDelegate(),
-            GetCaptionByKey("QKAPP_Close"), std::vector<std::string> { GetCaptionByKey("QKDIARY_DETAIL_SHOW") });
+            GetCaptionByKey("QKAPP_Close"), std::vector<qk::Text> { GetCaptionByKey("QKDIARY_DETAIL_SHOW") });
     alert->show();
 }
 

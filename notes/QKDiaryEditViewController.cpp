@@ -972,7 +972,7 @@ void QKDiaryEditViewController::sendSMS()
         return;
     picker1 = std::make_shared<qk::MessageComposeController>();
     picker1->setDelegate(this);
-    picker1->setBody(textFieldTitle->text() + "\r\n" + textViewContent->text());
+    picker1->setBody(qk::userText(textFieldTitle->text()) + "\r\n" + qk::userText(textViewContent->text()));
     presentViewController(picker1, qk::Animated::Yes);
 }
 

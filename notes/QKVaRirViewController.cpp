@@ -355,7 +355,7 @@ void QKVaRirViewController::deleteSelected()
     auto outcome = MemoCategories::deleteMemos(chosen);
     if (outcome == MemoCategories::Outcome::Failed) {
         auto alert
-            = std::make_shared<qk::AlertView>("", "删除失败！", nullptr, "取消", std::vector<std::string> { "确定" });
+            = std::make_shared<qk::AlertView>("", "删除失败！", nullptr, "取消", std::vector<qk::Text> { "确定" });
         alert->show();
         youView->reloadData();
         return;

@@ -98,7 +98,7 @@ std::shared_ptr<qk::TableViewCell> QkSettingFileManagerViewcontroller::cellForRo
             nameField = std::make_shared<qk::TextField>(qk::Rect { 100, 12, right - 120, 34 });
             nameField->setTag(201);
             nameField->setName("nameField");
-            nameField->setPlaceholder(m_tranferString);
+            nameField->setPlaceholder(MemoCategories::shownName(m_tranferString));
             nameField->setEnabled(!MemoCategories::isFixed(m_tranferString));
         }
         content.addSubview(nameField);
@@ -134,7 +134,7 @@ void QkSettingFileManagerViewcontroller::clickAction(int tag)
     }
     if (tag == 402) {
         m_alert = std::make_shared<qk::AlertView>("", MemoCategories::shownName(m_tranferString) + " 删除吗？",
-            weakAs<qk::AlertViewDelegate>(), "取消", std::vector<std::string> { "确定" });
+            weakAs<qk::AlertViewDelegate>(), "取消", std::vector<qk::Text> { "确定" });
         m_alert->setTag(kDeleteAlertTag);
         m_alert->show();
     }
@@ -160,7 +160,7 @@ void QkSettingFileManagerViewcontroller::clickedButtonAtIndex(qk::AlertView&, in
     if (MemoCategories::remove(m_tranferString) != MemoCategories::Outcome::Done) {
         // "确定" on this alert tries the delete again.
         m_alert = std::make_shared<qk::AlertView>(
-            "", "删除失败！", weakAs<qk::AlertViewDelegate>(), "取消", std::vector<std::string> { "确定" });
+            "", "删除失败！", weakAs<qk::AlertViewDelegate>(), "取消", std::vector<qk::Text> { "确定" });
         m_alert->setTag(kFailedAlertTag);
         m_alert->show();
         return;

@@ -539,7 +539,7 @@ int TestDataBase::numberOfRowsInComponent(qk::PickerView&, int component)
     }
 }
 
-std::string TestDataBase::titleForRow(qk::PickerView&, int row, int component)
+qk::Text TestDataBase::titleForRow(qk::PickerView&, int row, int component)
 {
     const auto& rows = component == 0 ? proArray : component == 1 ? cityArray : zoneArray;
     return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)].proName().value_or("") : std::string();

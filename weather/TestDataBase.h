@@ -64,7 +64,7 @@ public:
     // Picker.
     int numberOfComponentsInPickerView(qk::PickerView&) override;
     int numberOfRowsInComponent(qk::PickerView&, int component) override;
-    std::string titleForRow(qk::PickerView&, int row, int component) override;
+    qk::Text titleForRow(qk::PickerView&, int row, int component) override;
     std::shared_ptr<qk::View> viewForRow(
         qk::PickerView&, int row, int component, std::shared_ptr<qk::View> reusing) override;
     void didSelectRow(qk::PickerView&, int row, int component) override;

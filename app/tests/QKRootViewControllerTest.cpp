@@ -780,7 +780,7 @@ TEST(MainScreenAlarm, TheDetailButtonOpensTheEditorOfTheRowsKind)
                 return;
             root.setNRemainderIndex(kCreatetime);
             auto alert = std::make_shared<qk::AlertView>(
-                "万年历", "x", root.alarmAlertDelegate(), "关闭", std::vector<std::string> { "查看详情" });
+                "万年历", "x", root.alarmAlertDelegate(), "关闭", std::vector<qk::Text> { "查看详情" });
             alert->show();
         });
         ASSERT_TRUE(stage.launch());
@@ -823,7 +823,7 @@ TEST(MainScreenAlarm, TheCloseButtonDoesNothing)
     ASSERT_TRUE(stage.launch());
     stage.opened.clear();
     auto alert = std::make_shared<qk::AlertView>(
-        "万年历", "x", stage.root().alarmAlertDelegate(), "关闭", std::vector<std::string> { "查看详情" });
+        "万年历", "x", stage.root().alarmAlertDelegate(), "关闭", std::vector<qk::Text> { "查看详情" });
     alert->show();
     stage.root().setNRemainderIndex(2); // a festival row of the seed database
     ASSERT_TRUE(stage.harness->tap("关闭"));

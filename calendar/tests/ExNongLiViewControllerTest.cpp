@@ -73,7 +73,7 @@ struct PickerRun {
     std::string shown(int component)
     {
         int row = wheels().selectedRowInComponent(component);
-        return app->picker->titleForRow(wheels(), row, component);
+        return app->picker->titleForRow(wheels(), row, component).string();
     }
     void turn(int component, int row)
     {
@@ -83,7 +83,7 @@ struct PickerRun {
     int rowOf(int component, const std::string& title)
     {
         for (int row = 0; row < wheels().numberOfRowsInComponent(component); ++row) {
-            if (app->picker->titleForRow(wheels(), row, component) == title)
+            if (app->picker->titleForRow(wheels(), row, component).string() == title)
                 return row;
         }
         ADD_FAILURE() << "no row " << title << " on wheel " << component;
@@ -152,8 +152,8 @@ TEST(ExNongLiPicker, TurningThroughALeapMonthHandsOnlyDatesThatExist)
     using C = ExNongLiViewController;
     run.turn(C::Year, 2033 - 1901);
     ASSERT_EQ(run.app->picker->monthsMutArray().size(), 13u);
-    EXPECT_EQ(run.app->picker->titleForRow(run.wheels(), 10, C::Month), "冬月");
-    EXPECT_EQ(run.app->picker->titleForRow(run.wheels(), 11, C::Month), "闰冬月");
+    EXPECT_EQ(run.app->picker->titleForRow(run.wheels(), 10, C::Month).string(), "冬月");
+    EXPECT_EQ(run.app->picker->titleForRow(run.wheels(), 11, C::Month).string(), "闰冬月");
     EXPECT_EQ(run.app->picker->monthsMutArray()[11], "b-11");
     run.harness->saveScreenshot("lunar-picker-2033-320x568");
 
@@ -166,7 +166,7 @@ TEST(ExNongLiPicker, TurningThroughALeapMonthHandsOnlyDatesThatExist)
     EXPECT_EQ(run.app->picker->chineseCalender()->month(), "a-11");
     EXPECT_EQ(run.shown(C::Month), "冬月");
     EXPECT_EQ(run.shown(C::Day),
-        run.app->picker->titleForRow(run.wheels(), run.wheels().selectedRowInComponent(C::Day), C::Day));
+        run.app->picker->titleForRow(run.wheels(), run.wheels().selectedRowInComponent(C::Day), C::Day).string());
 
     ASSERT_FALSE(run.app->picks.empty());
     EXPECT_EQ(run.app->picks.back().year, "2034");

@@ -256,8 +256,8 @@ TEST(TdCalendarView, ThePickerWheelsOfferTheirYearsAndChangeNothingBeforeDone)
     for (const auto& w : wheels) {
         EXPECT_EQ(picker->numberOfRowsInComponent(w.component), w.rows);
         EXPECT_EQ(picker->viewNamed("wheel" + std::to_string(w.component))->frame().width(), w.width);
-        EXPECT_EQ(stage.grid->titleForRow(*picker, 0, w.component), w.first);
-        EXPECT_EQ(stage.grid->titleForRow(*picker, w.rows - 1, w.component), w.last);
+        EXPECT_EQ(stage.grid->titleForRow(*picker, 0, w.component).string(), w.first);
+        EXPECT_EQ(stage.grid->titleForRow(*picker, w.rows - 1, w.component).string(), w.last);
     }
     // The wheels open on the shown month.
     EXPECT_EQ(picker->selectedRowInComponent(0), 2020 - 1901);

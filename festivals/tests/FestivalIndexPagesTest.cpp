@@ -151,7 +151,8 @@ TEST(QKFestivalSearchViewController, TabsListRegionsTermsGlossaryAndPicture)
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "BHXYQLFZ"), 2);
     EXPECT_TRUE(std::none_of(keys.begin(), keys.end(),
         [](const std::string& key) { return key.starts_with("lishi") || key.starts_with("XIAOHUA"); }));
-    EXPECT_EQ(page->sectionIndexTitlesForTableView(table), glossary.letters);
+    EXPECT_EQ(page->sectionIndexTitlesForTableView(table),
+        std::vector<qk::Text>(glossary.letters.begin(), glossary.letters.end()));
     index.stage->harness->saveScreenshot("festival-index-tab3");
 
     // Back on the terms, the first row opens its description with the whole list.

@@ -124,7 +124,7 @@ TEST(SMSBlessingViewController, BirthdayWithoutANumberAndFestivalsGoThroughRecip
         stage.harness->tapRow(*page->rightTable, { 0, 1 });
         auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
         ASSERT_TRUE(recipients) << arguments.smsCategory;
-        EXPECT_EQ(recipients->smsBodyString(), text);
+        EXPECT_EQ(recipients->smsBodyString().string(), text);
     }
 }
 

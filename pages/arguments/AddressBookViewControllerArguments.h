@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "platform/graphics/Text.h"
 
-// The greeting the recipients page sends.
+// The greeting the recipients page sends (one the user wrote is his).
 struct AddressBookViewControllerArguments {
-    std::string smsBodyString;
+    qk::DeclaredText smsBodyString;
 };

@@ -60,4 +60,15 @@ Text& Text::operator+=(const Text& more)
     return *this;
 }
 
+Text joinedUserTexts(const std::vector<std::string>& parts, const Text& separator)
+{
+    Text joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += userText(parts[i]);
+    }
+    return joined;
+}
+
 } // namespace qk

@@ -87,6 +87,9 @@ inline Text userText(std::string text)
     return Text(std::move(text), Text::Kind::User);
 }
 
+// What users wrote (names in a list of recipients), each his run, with `separator` between them.
+Text joinedUserTexts(const std::vector<std::string>& parts, const Text& separator);
+
 // Words of the program's written in a register of their own (the classical jokes, list "jrdesc"):
 // shown in the chosen script with that list's reviewed words.
 inline Text inWordsOf(std::string text, std::string_view words)

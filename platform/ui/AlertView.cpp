@@ -47,14 +47,14 @@ std::shared_ptr<Label> makeText(const Text& text, const Font& font, double y, do
 } // namespace
 
 AlertView::AlertView(
-    Text title, Text message, std::nullptr_t, std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    Text title, Text message, std::nullptr_t, Text cancelButtonTitle, std::vector<Text> otherButtonTitles)
     : AlertView(std::move(title), std::move(message), std::weak_ptr<AlertViewDelegate> {}, std::move(cancelButtonTitle),
         std::move(otherButtonTitles))
 {
 }
 
-AlertView::AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
-    std::vector<std::string> otherButtonTitles)
+AlertView::AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, Text cancelButtonTitle,
+    std::vector<Text> otherButtonTitles)
     : m_title(std::move(title))
     , m_message(std::move(message))
     , m_delegate(std::move(delegate))
@@ -206,8 +206,8 @@ std::string AlertView::dumpDetails() const
     return out;
 }
 
-ActionSheet::ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
-    std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
+ActionSheet::ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, Text cancelButtonTitle,
+    Text destructiveButtonTitle, std::vector<Text> otherButtonTitles)
     : m_title(std::move(title))
     , m_delegate(std::move(delegate))
 {

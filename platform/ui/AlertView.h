@@ -32,11 +32,11 @@ public:
 // `weakAs<qk::AlertViewDelegate>()`).
 class AlertView : public View {
 public:
-    AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
-        std::vector<std::string> otherButtonTitles = {});
+    AlertView(Text title, Text message, std::weak_ptr<AlertViewDelegate> delegate, Text cancelButtonTitle,
+        std::vector<Text> otherButtonTitles = {});
     // Without a delegate.
-    AlertView(Text title, Text message, std::nullptr_t, std::string cancelButtonTitle,
-        std::vector<std::string> otherButtonTitles = {});
+    AlertView(
+        Text title, Text message, std::nullptr_t, Text cancelButtonTitle, std::vector<Text> otherButtonTitles = {});
 
     const std::string& title() const { return m_title.string(); }
     void setTitle(Text title) { m_title = std::move(title); }
@@ -47,6 +47,7 @@ public:
 
     int addButtonWithTitle(Text title);
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    // As written, whoever's words it holds.
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return m_cancelButtonIndex; }
 
@@ -85,14 +86,15 @@ private:
 // is one), then the others, the cancel button last. Its delegate is held weakly, as an alert's.
 class ActionSheet : public View {
 public:
-    ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, std::string cancelButtonTitle,
-        std::string destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    ActionSheet(Text title, std::weak_ptr<ActionSheetDelegate> delegate, Text cancelButtonTitle,
+        Text destructiveButtonTitle, std::vector<Text> otherButtonTitles = {});
 
     const std::string& title() const { return m_title.string(); }
     std::shared_ptr<ActionSheetDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
 
     int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    // As written, whoever's words it holds.
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return m_cancelButtonIndex; }
     int destructiveButtonIndex() const { return m_destructiveButtonIndex; }

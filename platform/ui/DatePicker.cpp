@@ -83,7 +83,7 @@ public:
             return 60;
         }
     }
-    std::string titleForRow(PickerView&, int row, int component) override
+    Text titleForRow(PickerView&, int row, int component) override
     {
         switch (columns()[std::size_t(component)]) {
         case Column::Year:

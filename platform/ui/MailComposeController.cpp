@@ -1,6 +1,5 @@
 #include "platform/ui/MailComposeController.h"
 
-#include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SheetBar.h"
 #include "platform/ui/TextView.h"
@@ -53,9 +52,10 @@ void MailComposeController::showHeaders()
 {
     if (!m_recipientsLabel)
         return;
-    m_recipientsLabel->setText("收件人：" + join(m_recipients, "、"));
+    m_recipientsLabel->setText("收件人：" + joinedUserTexts(m_recipients, "、"));
     m_subjectLabel->setText("主题：" + shownAsIs(m_subject));
-    m_attachmentLabel->setText(m_attachment ? "附件：" + m_attachment->fileName : "");
+    // A file keeps its name as it is sent.
+    m_attachmentLabel->setText(m_attachment ? "附件：" + shownAsIs(m_attachment->fileName) : Text());
 }
 
 void MailComposeController::setToRecipients(std::vector<std::string> recipients)

@@ -1,7 +1,6 @@
 #include "platform/ui/MessageComposeController.h"
 
 #include "platform/device/Outbox.h"
-#include "platform/foundation/Strings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SheetBar.h"
 #include "platform/ui/TextView.h"
@@ -35,14 +34,14 @@ void MessageComposeController::viewDidLoad()
     m_bodyView->setFont(Font::systemFont(16));
     root->addSubview(m_bodyView);
     setRecipients(m_recipients);
-    setBody(m_body);
+    m_bodyView->setText(userText(m_body));
 }
 
 void MessageComposeController::setRecipients(std::vector<std::string> recipients)
 {
     m_recipients = std::move(recipients);
     if (m_recipientsLabel)
-        m_recipientsLabel->setText("收件人：" + join(m_recipients, "、"));
+        m_recipientsLabel->setText("收件人：" + joinedUserTexts(m_recipients, "、"));
 }
 
 std::string MessageComposeController::body() const
@@ -50,11 +49,11 @@ std::string MessageComposeController::body() const
     return m_bodyView ? m_bodyView->text() : m_body;
 }
 
-void MessageComposeController::setBody(std::string body)
+void MessageComposeController::setBody(const Text& body)
 {
-    m_body = std::move(body);
+    m_body = body.shown();
     if (m_bodyView)
-        m_bodyView->setText(m_body);
+        m_bodyView->setText(userText(m_body));
 }
 
 void MessageComposeController::send()

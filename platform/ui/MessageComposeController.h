@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -31,11 +32,14 @@ public:
     MessageComposeDelegate* delegate() const { return m_delegate; }
     void setDelegate(MessageComposeDelegate* delegate) { m_delegate = delegate; }
 
+    // Shown as the address book writes them.
     const std::vector<std::string>& recipients() const { return m_recipients; }
     void setRecipients(std::vector<std::string> recipients);
+    // A message leaves the program as text: the program's words of the body are written in the
+    // script of the moment as it is set, and stay so (the body is then its user's to edit).
     // The body as the user left it, after any editing.
     std::string body() const;
-    void setBody(std::string body);
+    void setBody(const Text& body);
 
     void send();
     void cancel();

@@ -94,14 +94,14 @@ std::shared_ptr<TableViewCell> PeoplePickerController::cellForRowAtIndexPath(Tab
     return cell;
 }
 
-std::string PeoplePickerController::titleForHeaderInSection(TableView&, int section)
+Text PeoplePickerController::titleForHeaderInSection(TableView&, int section)
 {
     return section < int(m_shown.size()) ? m_shown[size_t(section)].title : std::string();
 }
 
-std::vector<std::string> PeoplePickerController::sectionIndexTitlesForTableView(TableView&)
+std::vector<Text> PeoplePickerController::sectionIndexTitlesForTableView(TableView&)
 {
-    std::vector<std::string> titles;
+    std::vector<Text> titles;
     for (const auto& s : m_shown)
         titles.push_back(s.title);
     return titles;

@@ -67,8 +67,8 @@ private:
     int numberOfSectionsInTableView(TableView&) override { return int(m_shown.size()); }
     int numberOfRowsInSection(TableView&, int section) override;
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath indexPath) override;
-    std::string titleForHeaderInSection(TableView&, int section) override;
-    std::vector<std::string> sectionIndexTitlesForTableView(TableView&) override;
+    Text titleForHeaderInSection(TableView&, int section) override;
+    std::vector<Text> sectionIndexTitlesForTableView(TableView&) override;
     void didSelectRowAtIndexPath(TableView&, IndexPath indexPath) override;
     void textDidChange(SearchBar&, const std::string& text) override;
     void searchBarCancelButtonClicked(SearchBar&) override;

@@ -23,6 +23,12 @@ std::vector<PhotoAsset> photosOf(const PhotoGroup& group)
     return photos;
 }
 
+// The camera roll is the system's; any other album is named by whoever made it.
+Text albumTitle(const PhotoGroup& album)
+{
+    return album.type == PhotoGroupType::SavedPhotos ? Text("相机胶卷") : userText(album.name);
+}
+
 } // namespace
 
 PhotoPickerController::PhotoPickerController()
@@ -88,8 +94,7 @@ std::shared_ptr<TableViewCell> PhotoPickerController::cellForRowAtIndexPath(Tabl
     if (!cell)
         cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, "album");
     const PhotoGroup& album = m_albums[size_t(path.row)];
-    std::string title = album.type == PhotoGroupType::SavedPhotos ? "相机胶卷" : album.name;
-    cell->textLabel()->setText(title);
+    cell->textLabel()->setText(albumTitle(album));
     cell->detailTextLabel()->setText(std::to_string(album.assets.size()));
     cell->setAccessoryType(TableViewCellAccessory::DisclosureIndicator);
     cell->setName("album:" + album.name);
@@ -124,7 +129,7 @@ void PhotoPickerController::showAlbum(std::size_t index)
         return;
     m_open = index;
     const PhotoGroup& album = m_albums[index];
-    m_bar->setTitle(album.type == PhotoGroupType::SavedPhotos ? "相机胶卷" : album.name);
+    m_bar->setTitle(albumTitle(album));
     m_bar->setLeftButton("照片", "photoPicker.back", [this] { showAlbums(); });
     for (auto& v : std::vector(m_grid->subviews()))
         v->removeFromSuperview();

@@ -205,7 +205,7 @@ private:
             label->setFont(Font::systemFont(20));
             label->setTextAlignment(TextAlignment::Center);
         }
-        label->setText(picker.m_delegate ? picker.m_delegate->titleForRow(picker, row, m_component) : std::string {});
+        label->setText(picker.m_delegate ? picker.m_delegate->titleForRow(picker, row, m_component) : Text {});
         return label;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
@@ -22,7 +23,7 @@ public:
     // Negative: an equal share of the picker's width.
     virtual double widthForComponent(PickerView&, int component) { return -1; }
     virtual double rowHeightForComponent(PickerView&, int component) { return -1; }
-    virtual std::string titleForRow(PickerView&, int row, int component) { return {}; }
+    virtual Text titleForRow(PickerView&, int row, int component) { return {}; }
     // A view in place of the title; `reusing` is a view of this component that left the screen.
     virtual std::shared_ptr<View> viewForRow(PickerView&, int row, int component, std::shared_ptr<View> reusing)
     {

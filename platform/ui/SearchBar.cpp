@@ -58,7 +58,7 @@ const std::string& SearchBar::placeholder() const
 {
     return m_field->placeholder();
 }
-void SearchBar::setPlaceholder(std::string placeholder)
+void SearchBar::setPlaceholder(Text placeholder)
 {
     m_field->setPlaceholder(std::move(placeholder));
 }

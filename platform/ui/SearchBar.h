@@ -38,7 +38,7 @@ public:
     const std::string& text() const;
     void setText(std::string text);
     const std::string& placeholder() const;
-    void setPlaceholder(std::string placeholder);
+    void setPlaceholder(Text placeholder);
     bool showsCancelButton() const { return m_showsCancel; }
     void setShowsCancelButton(bool shows, Animated animated = Animated::No);
     bool isEditing() const;

@@ -1,18 +1,17 @@
 #include "platform/ui/SegmentedControl.h"
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 
 namespace qk {
 
-SegmentedControl::SegmentedControl(std::vector<std::string> titles)
+SegmentedControl::SegmentedControl(std::vector<Text> titles)
     : SegmentedControl(Rect { 0, 0, 60.0 * double(std::max<std::size_t>(titles.size(), 1)), 29 }, std::move(titles))
 {
 }
 
-SegmentedControl::SegmentedControl(const Rect& frame, std::vector<std::string> titles)
+SegmentedControl::SegmentedControl(const Rect& frame, std::vector<Text> titles)
     : Control(frame)
     , m_titles(std::move(titles))
 {
@@ -20,10 +19,10 @@ SegmentedControl::SegmentedControl(const Rect& frame, std::vector<std::string> t
 
 std::string SegmentedControl::titleForSegmentAtIndex(int index) const
 {
-    return index >= 0 && index < numberOfSegments() ? m_titles[std::size_t(index)] : std::string {};
+    return index >= 0 && index < numberOfSegments() ? m_titles[std::size_t(index)].string() : std::string {};
 }
 
-void SegmentedControl::setTitle(std::string title, int index)
+void SegmentedControl::setTitle(Text title, int index)
 {
     if (index < 0 || index >= numberOfSegments() || m_titles[std::size_t(index)] == title)
         return;
@@ -31,7 +30,7 @@ void SegmentedControl::setTitle(std::string title, int index)
     setNeedsDisplay();
 }
 
-void SegmentedControl::insertSegmentWithTitle(std::string title, int index)
+void SegmentedControl::insertSegmentWithTitle(Text title, int index)
 {
     index = std::clamp(index, 0, numberOfSegments());
     m_titles.insert(m_titles.begin() + index, std::move(title));
@@ -162,7 +161,7 @@ std::string SegmentedControl::dumpDetails() const
 {
     std::string out = "selected=" + std::to_string(m_selected);
     for (auto& title : m_titles)
-        out += " " + quoted(shownText(title));
+        out += " " + quoted(title.shown());
     return out;
 }
 

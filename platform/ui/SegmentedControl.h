@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/Control.h"
 
 #include <string>
@@ -12,13 +13,14 @@ namespace qk {
 // ValueChanged; a selection set by code sends nothing. -1 selects no segment.
 class SegmentedControl : public Control {
 public:
-    explicit SegmentedControl(std::vector<std::string> titles = {});
-    SegmentedControl(const Rect& frame, std::vector<std::string> titles);
+    explicit SegmentedControl(std::vector<Text> titles = {});
+    SegmentedControl(const Rect& frame, std::vector<Text> titles);
 
     int numberOfSegments() const { return int(m_titles.size()); }
+    // As written, whoever's words it holds.
     std::string titleForSegmentAtIndex(int index) const;
-    void setTitle(std::string title, int index);
-    void insertSegmentWithTitle(std::string title, int index);
+    void setTitle(Text title, int index);
+    void insertSegmentWithTitle(Text title, int index);
     void removeAllSegments();
 
     // A fixed width for one segment; 0 shares the width left among the segments without one.
@@ -44,7 +46,7 @@ private:
     int segmentAt(Point point) const;
     std::vector<Rect> segmentRects(const Rect& rect) const;
 
-    std::vector<std::string> m_titles;
+    std::vector<Text> m_titles;
     std::vector<double> m_widths; // by segment; 0 or missing: shared
     int m_selected = -1;
     bool m_momentary = false;

@@ -26,13 +26,13 @@ SheetBar::SheetBar(double width, Owner owner)
     addSubview(rule);
 }
 
-void SheetBar::setTitle(std::string title)
+void SheetBar::setTitle(Text title)
 {
     m_title->setText(std::move(title));
 }
 
 std::shared_ptr<Button> SheetBar::makeButton(
-    std::shared_ptr<Button>& slot, double x, std::string title, std::string name, std::function<void()> action)
+    std::shared_ptr<Button>& slot, double x, Text title, std::string name, std::function<void()> action)
 {
     if (slot)
         slot->removeFromSuperview();
@@ -50,12 +50,12 @@ std::shared_ptr<Button> SheetBar::makeButton(
     return slot;
 }
 
-Button& SheetBar::setLeftButton(std::string title, std::string name, std::function<void()> action)
+Button& SheetBar::setLeftButton(Text title, std::string name, std::function<void()> action)
 {
     return *makeButton(m_left, 0, std::move(title), std::move(name), std::move(action));
 }
 
-Button& SheetBar::setRightButton(std::string title, std::string name, std::function<void()> action)
+Button& SheetBar::setRightButton(Text title, std::string name, std::function<void()> action)
 {
     return *makeButton(m_right, bounds().width() - kButtonWidth, std::move(title), std::move(name), std::move(action));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -19,10 +20,10 @@ public:
     // The buttons act only while `owner`, the sheet's controller, is alive.
     SheetBar(double width, Owner owner);
 
-    void setTitle(std::string title);
+    void setTitle(Text title);
     // A button at the left or right edge with that title, named `name`; replaces one there before.
-    Button& setLeftButton(std::string title, std::string name, std::function<void()> action);
-    Button& setRightButton(std::string title, std::string name, std::function<void()> action);
+    Button& setLeftButton(Text title, std::string name, std::function<void()> action);
+    Button& setRightButton(Text title, std::string name, std::function<void()> action);
     Button* leftButton() const { return m_left.get(); }
     Button* rightButton() const { return m_right.get(); }
 
@@ -32,7 +33,7 @@ public:
 
 private:
     std::shared_ptr<Button> makeButton(
-        std::shared_ptr<Button>& slot, double x, std::string title, std::string name, std::function<void()> action);
+        std::shared_ptr<Button>& slot, double x, Text title, std::string name, std::function<void()> action);
 
     Owner m_owner;
     std::shared_ptr<Label> m_title;

@@ -18,7 +18,7 @@ constexpr double pullUpFooterHeight = 44;
 constexpr double swipeToDeleteDistance = 30;
 
 // The plain header with a title: grey band, bold text.
-std::shared_ptr<View> makeTitleView(const std::string& title, TableViewStyle style, double width, double height)
+std::shared_ptr<View> makeTitleView(const Text& title, TableViewStyle style, double width, double height)
 {
     auto view = std::make_shared<View>(Rect { 0, 0, width, height });
     if (style == TableViewStyle::Plain)
@@ -34,13 +34,13 @@ std::shared_ptr<View> makeTitleView(const std::string& title, TableViewStyle sty
 // The titles down the right edge; a touch on one scrolls to its section.
 class SectionIndexStrip : public View {
 public:
-    SectionIndexStrip(TableView& table, std::vector<std::string> titles)
+    SectionIndexStrip(TableView& table, std::vector<Text> titles)
         : m_table(table)
         , m_titles(std::move(titles))
     {
         setName("sectionIndex");
     }
-    const std::vector<std::string>& titles() const { return m_titles; }
+    const std::vector<Text>& titles() const { return m_titles; }
     std::string className() const override { return "SectionIndex"; }
 
     void touchesBegan(const Touches& touches) override { jump(touches); }
@@ -69,15 +69,16 @@ private:
         double y = touches.front().locationInView(this).y;
         int index = std::clamp(int(y / bounds().height() * double(m_titles.size())), 0, int(m_titles.size()) - 1);
         auto* source = m_table.dataSource();
-        int section
-            = source ? source->sectionForSectionIndexTitle(m_table, m_titles[std::size_t(index)], index) : index;
+        int section = source
+            ? source->sectionForSectionIndexTitle(m_table, m_titles[std::size_t(index)].string(), index)
+            : index;
         if (section >= 0 && section < m_table.numberOfSections())
             m_table.setContentOffset({ m_table.contentOffset().x,
                 std::min(m_table.rectForHeaderInSection(section).y(), m_table.maximumContentOffset().y) });
     }
 
     TableView& m_table;
-    std::vector<std::string> m_titles;
+    std::vector<Text> m_titles;
 };
 
 } // namespace
@@ -213,8 +214,8 @@ void TableView::reloadData()
     // As on a phone, the rows come back unselected: a list that reloads after a tap (to move a
     // check mark) shows no row still pressed.
     m_selected.reset();
-    std::vector<std::string> titles
-        = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(*this) : std::vector<std::string> {};
+    std::vector<Text> titles
+        = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(*this) : std::vector<Text> {};
     if (m_indexStrip)
         m_indexStrip->removeFromSuperview();
     m_indexStrip = titles.empty() ? nullptr : std::make_shared<SectionIndexStrip>(*this, std::move(titles));
@@ -486,8 +487,8 @@ void TableView::layoutSupplementary(int section, bool header, const Rect& visibl
             view = header ? m_tableDelegate->viewForHeaderInSection(*this, section)
                           : m_tableDelegate->viewForFooterInSection(*this, section);
         if (!view) {
-            std::string title = header ? m_dataSource->titleForHeaderInSection(*this, section)
-                                       : m_dataSource->titleForFooterInSection(*this, section);
+            Text title = header ? m_dataSource->titleForHeaderInSection(*this, section)
+                                : m_dataSource->titleForFooterInSection(*this, section);
             view
                 = title.empty() ? std::make_shared<View>() : makeTitleView(title, m_style, rect.width(), rect.height());
         }
@@ -726,7 +727,7 @@ void TableView::touchesMoved(const Touches& touches)
             cell->setHighlighted(false);
             cell->showDeleteConfirmation(m_tableDelegate
                     ? m_tableDelegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path)
-                    : "删除");
+                    : Text("删除"));
         }
         return;
     }
@@ -783,8 +784,9 @@ void TableView::deleteControlTapped(TableViewCell& cell)
     if (!path)
         return;
     hideDeleteConfirmations();
-    cell.showDeleteConfirmation(
-        m_tableDelegate ? m_tableDelegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *path) : "删除");
+    cell.showDeleteConfirmation(m_tableDelegate
+            ? m_tableDelegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, *path)
+            : Text("删除"));
 }
 
 void TableView::commitDelete(TableViewCell& cell)
@@ -884,7 +886,7 @@ void TableView::updatePullUpFooter()
         m_pullUpFooter->setText(over > m_pullUpThreshold ? "松开即可加载更多" : "上拉可以加载更多");
 }
 
-void TableView::setPullUpFooterRest(std::string text, PullUp pull)
+void TableView::setPullUpFooterRest(Text text, PullUp pull)
 {
     m_footerRest = std::move(text);
     m_footerPull = pull;

@@ -36,10 +36,11 @@ public:
     virtual int numberOfSectionsInTableView(TableView&) { return 1; }
     virtual int numberOfRowsInSection(TableView&, int section) = 0;
     virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath indexPath) = 0;
-    virtual std::string titleForHeaderInSection(TableView&, int section) { return {}; }
-    virtual std::string titleForFooterInSection(TableView&, int section) { return {}; }
+    virtual Text titleForHeaderInSection(TableView&, int section) { return {}; }
+    virtual Text titleForFooterInSection(TableView&, int section) { return {}; }
     // The titles of the index strip at the right edge; none: no strip.
-    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
+    virtual std::vector<Text> sectionIndexTitlesForTableView(TableView&) { return {}; }
+    // `title` as written.
     virtual int sectionForSectionIndexTitle(TableView&, const std::string& title, int index) { return index; }
     virtual bool canEditRowAtIndexPath(TableView&, IndexPath) { return false; }
     virtual bool canMoveRowAtIndexPath(TableView&, IndexPath) { return false; }
@@ -67,7 +68,7 @@ public:
     {
         return TableViewCellEditingStyle::Delete;
     }
-    virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, IndexPath) { return "删除"; }
+    virtual Text titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, IndexPath) { return "删除"; }
     // Where a dragged row may land, given where the finger proposes.
     virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView&, IndexPath from, IndexPath proposed)
     {
@@ -151,8 +152,8 @@ public:
     void endRefreshing();
     // What the footer says at rest in place of "上拉可以加载更多" ("" puts that back): why nothing
     // more comes. With PullUp::Ended a pull loads nothing.
-    void setPullUpFooterRest(std::string text, PullUp pull);
-    const std::string& pullUpFooterRest() const { return m_footerRest; }
+    void setPullUpFooterRest(Text text, PullUp pull);
+    const std::string& pullUpFooterRest() const { return m_footerRest.string(); }
 
     std::string className() const override { return "TableView"; }
 
@@ -241,7 +242,7 @@ private:
     std::function<void()> m_onBeginRefreshing;
     double m_pullUpThreshold = 60;
     bool m_footerRefreshing = false;
-    std::string m_footerRest;
+    Text m_footerRest;
     PullUp m_footerPull = PullUp::LoadsMore;
 
     std::shared_ptr<View> m_indexStrip;

@@ -258,7 +258,7 @@ void TableViewCell::setEditing(bool editing, TableViewCellEditingStyle style, bo
     layoutSubviews();
 }
 
-void TableViewCell::showDeleteConfirmation(std::string title)
+void TableViewCell::showDeleteConfirmation(Text title)
 {
     if (m_deleteButton)
         return;

@@ -74,7 +74,7 @@ private:
     friend class TableView;
 
     void setEditing(bool editing, TableViewCellEditingStyle style, bool reorder);
-    void showDeleteConfirmation(std::string title);
+    void showDeleteConfirmation(Text title);
     void hideDeleteConfirmation();
     void updateSelectionLook();
 

@@ -3,7 +3,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ShownText.h"
 
 #include <algorithm>
 #include <optional>
@@ -78,7 +77,7 @@ void TextField::setCaretPosition(std::size_t position)
     setNeedsDisplay();
 }
 
-void TextField::setPlaceholder(std::string placeholder)
+void TextField::setPlaceholder(Text placeholder)
 {
     if (placeholder == m_placeholder)
         return;
@@ -239,7 +238,7 @@ void TextField::touchesEnded(const Touches& touches)
 Rect TextField::textBox() const
 {
     double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
-    Text shown = m_text.empty() ? Text(m_placeholder) : userText(m_text);
+    Text shown = m_text.empty() ? m_placeholder : userText(m_text);
     Size size = TextLayout::measure(shown.empty() ? Text("Ag") : shown, m_font);
     Rect rect = bounds();
     return { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
@@ -284,7 +283,7 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
     }
     bool empty = m_text.empty();
     // What the user typed stays as typed; the placeholder is the program's.
-    Text shown = empty ? Text(m_placeholder) : userText(m_text);
+    Text shown = empty ? m_placeholder : userText(m_text);
     Rect box = textBox();
     double left = textLeft(box);
     if (!shown.empty()) {
@@ -313,7 +312,7 @@ std::string TextField::dumpDetails() const
 {
     std::string out = "text=" + quoted(m_text);
     if (m_text.empty() && !m_placeholder.empty())
-        out += " placeholder=" + quoted(shownText(m_placeholder));
+        out += " placeholder=" + quoted(m_placeholder.shown());
     if (isFirstResponder())
         out += " editing";
     // Only where it is not the end, so the usual dump stays short.

@@ -51,8 +51,9 @@ public:
     // The insertion point, in characters from the start.
     std::size_t caretPosition() const { return m_caret; }
     void setCaretPosition(std::size_t position);
-    const std::string& placeholder() const { return m_placeholder; }
-    void setPlaceholder(std::string placeholder);
+    // As written, whoever's words it holds.
+    const std::string& placeholder() const { return m_placeholder.string(); }
+    void setPlaceholder(Text placeholder);
     const Font& font() const { return m_font; }
     void setFont(const Font& font);
     const Color& textColor() const { return m_textColor; }
@@ -93,7 +94,7 @@ private:
     TextFieldDelegate* m_delegate = nullptr;
     std::string m_text;
     std::size_t m_caret = 0;
-    std::string m_placeholder;
+    Text m_placeholder;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();
     TextAlignment m_alignment = TextAlignment::Left;

@@ -24,7 +24,7 @@ protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override
     {
         bool empty = m_owner.m_text.empty();
-        Text shown = empty ? Text(m_owner.m_placeholder) : m_owner.shownRuns();
+        Text shown = empty ? m_owner.m_placeholder : m_owner.shownRuns();
         Rect box = rect.insetBy(textInset, textInset);
         if (auto attributed = m_owner.attributedText(); attributed && !empty) {
             TextLayout::Options options;
@@ -145,7 +145,7 @@ void TextView::setAttributedText(AttributedString text)
     relayout();
 }
 
-void TextView::setPlaceholder(std::string placeholder)
+void TextView::setPlaceholder(Text placeholder)
 {
     m_placeholder = std::move(placeholder);
     m_content->setNeedsDisplay();

@@ -50,8 +50,9 @@ public:
     // Shown while the text is still its characters; editing makes it plain text again.
     std::optional<AttributedString> attributedText() const;
     void setAttributedText(AttributedString text);
-    const std::string& placeholder() const { return m_placeholder; }
-    void setPlaceholder(std::string placeholder);
+    // As written, whoever's words it holds.
+    const std::string& placeholder() const { return m_placeholder.string(); }
+    void setPlaceholder(Text placeholder);
     const Font& font() const { return m_font; }
     void setFont(const Font& font);
     const Color& textColor() const { return m_textColor; }
@@ -99,7 +100,7 @@ private:
     Text m_runs; // as set; the kinds of m_text while it is unchanged
     std::size_t m_caret = 0;
     std::optional<AttributedString> m_attributed;
-    std::string m_placeholder;
+    Text m_placeholder;
     Font m_font = Font::systemFont(12);
     Color m_textColor = Color::black();
     TextAlignment m_alignment = TextAlignment::Left;

@@ -1,7 +1,6 @@
 #include "platform/ui/Toolbar.h"
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
 
@@ -17,7 +16,7 @@ const Color kTint = Color::rgb255(0, 122, 255);
 
 } // namespace
 
-BarButtonItem::BarButtonItem(std::string title, BarButtonItemStyle style, Action action)
+BarButtonItem::BarButtonItem(Text title, BarButtonItemStyle style, Action action)
     : m_title(std::move(title))
     , m_style(style)
     , m_action(std::move(action))
@@ -41,7 +40,7 @@ BarButtonItem::BarButtonItem(std::shared_ptr<View> customView)
 {
 }
 
-void BarButtonItem::setTitle(std::string title)
+void BarButtonItem::setTitle(Text title)
 {
     m_title = std::move(title);
     if (m_button)
@@ -70,7 +69,7 @@ std::shared_ptr<View> BarButtonItem::makeView()
     Font font = m_style == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17);
     double width = m_width > 0 ? m_width : TextLayout::measure(m_title, font).width + 8;
     m_button = std::make_shared<Button>(Rect { 0, 0, width, 30 });
-    m_button->setName(m_title);
+    m_button->setName(m_title.string());
     m_button->setTitle(m_title);
     m_button->setTitleFont(font);
     m_button->setTitleColor(kTint);
@@ -164,7 +163,7 @@ std::string Toolbar::dumpDetails() const
     bool any = false;
     for (auto& item : m_items)
         if (item && !item->isSpace() && !item->customView()) {
-            items += (any ? "|" : "") + shownText(item->title());
+            items += (any ? "|" : "") + item->titleRuns().shown();
             any = true;
         }
     return any ? "items=" + quoted(items) : std::string();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
@@ -20,12 +21,14 @@ class BarButtonItem {
 public:
     using Action = std::function<void(BarButtonItem&)>;
 
-    BarButtonItem(std::string title, BarButtonItemStyle style, Action action = {});
+    BarButtonItem(Text title, BarButtonItemStyle style, Action action = {});
     BarButtonItem(BarButtonSystemItem item, Action action = {});
     explicit BarButtonItem(std::shared_ptr<View> customView);
 
-    const std::string& title() const { return m_title; }
-    void setTitle(std::string title);
+    // As written, whoever's words it holds.
+    const std::string& title() const { return m_title.string(); }
+    const Text& titleRuns() const { return m_title; }
+    void setTitle(Text title);
     BarButtonItemStyle style() const { return m_style; }
     bool isSpace() const
     {
@@ -49,7 +52,7 @@ private:
     friend class Toolbar;
     std::shared_ptr<View> makeView();
 
-    std::string m_title;
+    Text m_title;
     BarButtonItemStyle m_style = BarButtonItemStyle::Plain;
     std::optional<BarButtonSystemItem> m_system;
     double m_width = 0;

@@ -7,13 +7,24 @@
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/ShownText.h"
+#include "platform/graphics/UsersText.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -156,6 +167,145 @@ TEST_F(BmemoRowTest, StoredWordsOnALabelStayAsWrittenInTheTraditionalScript)
         label->setText(c.set);
         EXPECT_NE(label->dump().find(std::string("text=\"") + c.shown + "\""), std::string::npos) << label->dump();
     }
+    qk::setShownTextFilter({});
+    QKGlobal::ResetGlobalDictionaries();
+}
+
+// The controls that show words take a Text, never a plain string: a string parameter would take a
+// stored UsersText through its string conversion and show it as the program's words, a Text
+// parameter takes it as the user's run (see Text.AUsersStoredTextIsHisRunHoweverItBecomesText).
+// A string parameter would not take a Text, so taking one proves the parameter is a Text.
+static_assert(
+    std::is_constructible_v<qk::AlertView, qk::Text, qk::Text, std::nullptr_t, qk::Text, std::vector<qk::Text>>);
+static_assert(std::is_constructible_v<qk::ActionSheet, qk::Text, std::weak_ptr<qk::ActionSheetDelegate>, qk::Text,
+    qk::Text, std::vector<qk::Text>>);
+static_assert(std::is_constructible_v<qk::SegmentedControl, std::vector<qk::Text>>);
+static_assert(std::is_same_v<decltype(&qk::SegmentedControl::setTitle), void (qk::SegmentedControl::*)(qk::Text, int)>);
+static_assert(std::is_same_v<decltype(&qk::TableViewDataSource::titleForHeaderInSection),
+    qk::Text (qk::TableViewDataSource::*)(qk::TableView&, int)>);
+static_assert(std::is_same_v<decltype(&qk::TableViewDataSource::titleForFooterInSection),
+    qk::Text (qk::TableViewDataSource::*)(qk::TableView&, int)>);
+static_assert(std::is_same_v<decltype(&qk::TableViewDataSource::sectionIndexTitlesForTableView),
+    std::vector<qk::Text> (qk::TableViewDataSource::*)(qk::TableView&)>);
+static_assert(std::is_same_v<decltype(&qk::PickerViewDelegate::titleForRow),
+    qk::Text (qk::PickerViewDelegate::*)(qk::PickerView&, int, int)>);
+
+// A title as a page has it: a stored one of its user's, or words of the program's.
+using GivenTitle = std::variant<qk::UsersText, const char*>;
+
+// A table section and a picker wheel of one row that show the title they are given.
+struct OneTitle : qk::TableViewDataSource, qk::PickerViewDataSource, qk::PickerViewDelegate {
+    GivenTitle title;
+
+    qk::Text answer() const
+    {
+        return std::visit([](const auto& title) -> qk::Text { return title; }, title);
+    }
+    int numberOfRowsInSection(qk::TableView&, int) override { return 0; }
+    std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return nullptr; }
+    qk::Text titleForHeaderInSection(qk::TableView&, int) override { return answer(); }
+    int numberOfComponentsInPickerView(qk::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(qk::PickerView&, int) override { return 1; }
+    qk::Text titleForRow(qk::PickerView&, int, int) override { return answer(); }
+};
+
+// A stored memo's title given to an alert button, a segment, a section header or a picker row
+// stays as written in the traditional script, while the program's words there follow the script,
+// and follow it back when the user switches again.
+TEST_F(BmemoRowTest, StoredWordsOnControlsStayAsWrittenInTheTraditionalScript)
+{
+    auto input = memoAt(qk::dateFrom(2015, 3, 1, 9, 0), ReminderOffset::None);
+    input.title = "开会记录";
+    const auto row = BmemoRow::fromColumns(BmemoRow::derive(input).columns());
+    ASSERT_TRUE(row);
+
+    qk::testing::VirtualClockGuard clock;
+    auto window = std::make_shared<qk::Window>(qk::Rect { 0, 0, 320, 568 });
+    window->makeKeyAndVisible();
+    QKGlobal::ResetGlobalDictionaries();
+    QKGlobal::ShowTextsInScript();
+    QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1));
+    QKGlobal::ClearCaption();
+
+    // Each control is handed the title as its page has it and answers a reader of what it shows:
+    // a label's or a button's text as drawn, or the segments' line of the view tree.
+    using Reader = std::function<std::string()>;
+    using Control = std::function<Reader(const GivenTitle&, const std::string& written)>;
+    auto shownBy = [](qk::View* view) -> Reader {
+        if (auto* label = dynamic_cast<qk::Label*>(view))
+            return [label] { return label->shownRuns().shown(); };
+        if (auto* button = dynamic_cast<qk::Button*>(view))
+            return [button] { return button->titleRuns().shown(); };
+        return [] { return std::string("nothing shown"); };
+    };
+    std::vector<std::shared_ptr<qk::View>> kept;
+    OneTitle source;
+    const std::pair<const char*, Control> controls[] = {
+        { "alert button",
+            [&](const GivenTitle& given, const std::string& written) {
+                auto alert = std::visit(
+                    [](const auto& title) { return std::make_shared<qk::AlertView>("", "提醒", nullptr, title); },
+                    given);
+                alert->show();
+                kept.push_back(alert);
+                return shownBy(alert->viewNamed(written));
+            } },
+        { "segment",
+            [&](const GivenTitle& given, const std::string&) -> Reader {
+                auto segments = std::make_shared<qk::SegmentedControl>(std::vector<qk::Text> { "宜忌", "备忘" });
+                std::visit([&](const auto& title) { segments->setTitle(title, 0); }, given);
+                kept.push_back(segments);
+                return [segments] { return segments->dump(); };
+            } },
+        { "section header",
+            [&](const GivenTitle& given, const std::string&) {
+                source.title = given;
+                auto table = std::make_shared<qk::TableView>(qk::Rect { 0, 0, 320, 200 });
+                table->setDataSource(&source);
+                window->addSubview(table);
+                table->reloadData();
+                kept.push_back(table);
+                qk::View* header = table->headerViewForSection(0);
+                return shownBy(header && !header->subviews().empty() ? header->subviews().front().get() : nullptr);
+            } },
+        { "picker row",
+            [&](const GivenTitle& given, const std::string&) {
+                source.title = given;
+                auto picker = std::make_shared<qk::PickerView>(qk::Rect { 0, 300, 320, 216 });
+                picker->setDataSource(&source);
+                picker->setDelegate(&source);
+                window->addSubview(picker);
+                picker->reloadAllComponents();
+                kept.push_back(picker);
+                return shownBy(picker->viewForRow(0, 0));
+            } },
+    };
+    struct Case {
+        GivenTitle given;
+        std::string written;
+        const char* traditional;
+        const char* simplified; // once the user has switched back
+    };
+    const Case cases[] = {
+        { row->title, "开会记录", "开会记录", "开会记录" },
+        { "删除", "删除", "刪除", "删除" },
+    };
+    auto useScript = [](int script) {
+        QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+        qk::shownTextChanged();
+    };
+    for (const auto& [control, make] : controls)
+        for (const auto& c : cases) {
+            Reader shown = make(c.given, c.written);
+            EXPECT_NE(shown().find(c.traditional), std::string::npos) << control << ": " << shown();
+            useScript(0);
+            EXPECT_NE(shown().find(c.simplified), std::string::npos) << control << ": " << shown();
+            useScript(1);
+        }
+    for (auto& view : kept)
+        view->removeFromSuperview();
+    kept.clear();
+    clock.advance(1);
     qk::setShownTextFilter({});
     QKGlobal::ResetGlobalDictionaries();
 }

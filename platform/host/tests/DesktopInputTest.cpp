@@ -192,15 +192,14 @@ TEST(DesktopInput, PastesIntoTheFieldAndAnswersAlertsByKeys)
     // Return presses the default button, Escape the cancel one; the field behind hears neither.
     auto answers = std::make_shared<Answers>();
     for (SDL_Keycode key : { SDLK_RETURN, SDLK_ESCAPE, SDLK_KP_ENTER }) {
-        auto alert
-            = std::make_shared<AlertView>("提醒", "保存吗？", answers, "取消", std::vector<std::string> { "确定" });
+        auto alert = std::make_shared<AlertView>("提醒", "保存吗？", answers, "取消", std::vector<qk::Text> { "确定" });
         alert->show();
         harness.advance(0.5);
         send(keyDown(key));
         EXPECT_FALSE(alert->isVisible()) << SDL_GetKeyName(key);
     }
     EXPECT_EQ(answers->clicked, (std::vector<int> { 1, 0, 1 }));
-    auto notice = std::make_shared<AlertView>("提醒", "已保存", answers, "", std::vector<std::string> { "好" });
+    auto notice = std::make_shared<AlertView>("提醒", "已保存", answers, "", std::vector<qk::Text> { "好" });
     notice->show();
     send(keyDown(SDLK_ESCAPE));
     EXPECT_FALSE(notice->isVisible()) << "a lone button answers Escape";

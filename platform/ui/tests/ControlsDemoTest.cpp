@@ -50,7 +50,7 @@ public:
     void didSelectRowAtIndexPath(TableView&, IndexPath path) override
     {
         auto alert = std::make_shared<AlertView>("提醒", "备忘 " + std::to_string(path.row),
-            weakAs<AlertViewDelegate>(), "关闭", std::vector<std::string> { "查看" });
+            weakAs<AlertViewDelegate>(), "关闭", std::vector<qk::Text> { "查看" });
         alert->setTag(path.row);
         alert->show();
     }

@@ -215,7 +215,7 @@ TEST(DesktopKeys, EscapeLeavesABrowserPageAndCancelsASheet)
         void clickedButtonAtIndex(ActionSheet&, int index) override { clicked.push_back(index); }
     };
     auto answers = std::make_shared<Answers>();
-    auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "", std::vector<std::string> { "单条删除" });
+    auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "", std::vector<qk::Text> { "单条删除" });
     sheet->showInView(*page);
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
@@ -224,7 +224,7 @@ TEST(DesktopKeys, EscapeLeavesABrowserPageAndCancelsASheet)
     EXPECT_EQ(closed, 1) << "the page behind the sheet stays";
 
     // Without a cancel button the sheet stays, and still nothing behind it hears the key.
-    auto bare = std::make_shared<ActionSheet>("", answers, "", "", std::vector<std::string> { "一" });
+    auto bare = std::make_shared<ActionSheet>("", answers, "", "", std::vector<qk::Text> { "一" });
     bare->showInView(*page);
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_TRUE(bare->isVisible());

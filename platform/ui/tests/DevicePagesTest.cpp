@@ -277,6 +277,53 @@ TEST_F(DevicePages, AMailIsWrittenInTheScriptOfItsTime)
     setShownTextFilter({});
 }
 
+// Recipients are written as the address book writes them and an attachment keeps its file name:
+// the sheets show them so beside their own words, which follow the script. A message leaves as a
+// mail does, in the script of its time, with what the user wrote as he wrote it.
+TEST_F(DevicePages, TheSheetsShowTheUsersWordsAsWrittenAndAMessageLeavesInTheScriptOfItsTime)
+{
+    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; });
+    const std::vector<std::string> recipients { "张三", "13800138000" };
+    auto mail = std::make_shared<MailComposeController>();
+    mail->setToRecipients(recipients);
+    mail->addAttachmentData("PK", "application/zip", "我的备份.zip");
+    auto message = std::make_shared<MessageComposeController>();
+    message->setRecipients(recipients);
+    message->setBody("端午安康，" + userText("老同学") + "。");
+    struct Case {
+        ViewController& sheet;
+        const char* view;
+        const char* shown;
+    } cases[] = {
+        { *mail, "mailComposer.recipients", "[收件人：]张三[、]13800138000" },
+        { *mail, "mailComposer.attachment", "[附件：]我的备份.zip" },
+        { *message, "messageComposer.recipients", "[收件人：]张三[、]13800138000" },
+        { *message, "messageComposer.body", "[端午安康，]老同学[。]" },
+    };
+    for (const auto& c : cases) {
+        View* view = c.sheet.view()->viewNamed(c.view);
+        ASSERT_NE(view, nullptr) << c.view;
+        EXPECT_NE(view->dump().find(std::string("text=\"") + c.shown + "\""), std::string::npos) << view->dump();
+    }
+    EXPECT_EQ(message->body(), "[端午安康，]老同学[。]");
+    setShownTextFilter({});
+}
+
+// An album the user made keeps its name as he wrote it, in the list and over its pictures; the
+// camera roll is the system's and follows the script.
+TEST_F(DevicePages, AnAlbumsNameStaysAsWritten)
+{
+    setShownTextFilter([](std::string_view text) { return "[" + std::string(text) + "]"; });
+    run("tap openPhotos\nadvance 1\n");
+    auto shows = [&](const char* text) { return harness->dump().find(std::string("text=\"") + text + "\""); };
+    EXPECT_NE(shows("旅行"), std::string::npos) << harness->dump();
+    EXPECT_NE(shows("[相机胶卷]"), std::string::npos);
+    run("tap album:旅行\n");
+    EXPECT_NE(shows("旅行"), std::string::npos) << harness->dump();
+    EXPECT_EQ(shows("[旅行]"), std::string::npos);
+    setShownTextFilter({});
+}
+
 TEST_F(DevicePages, ATelLinkInAWebPageGoesToTheURLOpener)
 {
     auto& web = *delegate->page->web;

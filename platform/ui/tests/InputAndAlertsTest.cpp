@@ -253,7 +253,7 @@ struct AlertLog : AlertViewDelegate, ActionSheetDelegate {
 TEST(AlertView, AButtonReachesTheDelegateWithItsIndex)
 {
     struct Case {
-        std::vector<std::string> others;
+        std::vector<Text> others;
         const char* tapped;
         int index;
     } cases[] = {
@@ -300,9 +300,9 @@ TEST(AlertView, ADelegateGoneWhileItShowsHearsNothing)
     Stage stage;
     auto log = std::make_shared<AlertLog>();
     std::weak_ptr<AlertLog> gone = log;
-    auto alert = std::make_shared<AlertView>("提醒", "开会", log, "关闭", std::vector<std::string> { "查看" });
+    auto alert = std::make_shared<AlertView>("提醒", "开会", log, "关闭", std::vector<qk::Text> { "查看" });
     alert->show();
-    auto sheet = std::make_shared<ActionSheet>("", log, "取消", "", std::vector<std::string> { "删除单条" });
+    auto sheet = std::make_shared<ActionSheet>("", log, "取消", "", std::vector<qk::Text> { "删除单条" });
     sheet->showInView(*stage.window);
     log.reset();
     ASSERT_TRUE(gone.expired());
@@ -339,8 +339,8 @@ TEST(ActionSheet, NumbersDestructiveOthersAndCancel)
 {
     Stage stage;
     auto log = std::make_shared<AlertLog>();
-    auto sheet = std::make_shared<ActionSheet>(
-        "", log, "取消", "", std::vector<std::string> { "删除单条", "删除连续", "删除全部" });
+    auto sheet
+        = std::make_shared<ActionSheet>("", log, "取消", "", std::vector<Text> { "删除单条", "删除连续", "删除全部" });
     sheet->setTag(3);
     EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
     EXPECT_EQ(sheet->firstOtherButtonIndex(), 0);

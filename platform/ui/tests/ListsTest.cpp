@@ -215,7 +215,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
         cell->textLabel()->setText(sections[std::size_t(path.section)][std::size_t(path.row)]);
         return cell;
     }
-    std::string titleForHeaderInSection(TableView&, int section) override
+    qk::Text titleForHeaderInSection(TableView&, int section) override
     {
         return std::size_t(section) < headerTitles.size() ? headerTitles[std::size_t(section)] : std::string {};
     }

@@ -57,7 +57,7 @@ struct ThreeWheels : PickerViewDataSource, PickerViewDelegate {
         return component == 0 ? 149 : component == 1 ? months : 30;
     }
     double widthForComponent(PickerView&, int component) override { return component == 0 ? 120 : 80; }
-    std::string titleForRow(PickerView&, int row, int component) override
+    qk::Text titleForRow(PickerView&, int row, int component) override
     {
         return component == 0 ? std::to_string(1901 + row) + "年" : std::to_string(row + 1);
     }
@@ -215,7 +215,7 @@ TEST(Controls, SegmentsSwitchesAndToolbarItemsActOnTapsOnly)
 {
     Stage stage;
     auto segments
-        = std::make_shared<SegmentedControl>(Rect { 10, 10, 200, 30 }, std::vector<std::string> { "宜忌", "备忘" });
+        = std::make_shared<SegmentedControl>(Rect { 10, 10, 200, 30 }, std::vector<qk::Text> { "宜忌", "备忘" });
     std::vector<int> picked;
     segments->addTarget(ControlEvent::ValueChanged, {}, [&](Control& c) {
         auto& control = static_cast<SegmentedControl&>(c);
@@ -274,8 +274,8 @@ TEST(Controls, SegmentsSwitchesAndToolbarItemsActOnTapsOnly)
 TEST(Controls, SegmentsOfFixedWidthLeaveTheRestToTheOthers)
 {
     Stage stage;
-    auto segments = std::make_shared<SegmentedControl>(
-        Rect { 0, 10, 240, 30 }, std::vector<std::string> { "甲", "乙", "丙", "更多" });
+    auto segments
+        = std::make_shared<SegmentedControl>(Rect { 0, 10, 240, 30 }, std::vector<Text> { "甲", "乙", "丙", "更多" });
     segments->setWidth(40, 3);
     std::vector<int> picked;
     segments->addTarget(ControlEvent::ValueChanged, {},
