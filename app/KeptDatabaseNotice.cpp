@@ -61,7 +61,7 @@ std::shared_ptr<MyAlertView> show(const DatabaseProvisioning::Found& found)
         return nullptr;
     std::string ok = QKGlobal::GetCaptionByKey("QKApp_OK");
     auto notice = MyAlertView::initBackGroundImage(qk::Image(), &dismisser(), text->title, text->message,
-        std::min(280.0, window->bounds().size.width - 40), std::vector<std::string> { ok.empty() ? "确定" : ok },
+        std::min(280.0, window->bounds().size.width - 40), std::vector<qk::Text> { ok.empty() ? "确定" : ok },
         qk::Image());
     notice->setName("keptDatabaseNotice");
     // Over the whole window of any size, its box in the middle: nothing under it takes a touch

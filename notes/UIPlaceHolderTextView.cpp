@@ -26,7 +26,7 @@ std::shared_ptr<UIPlaceHolderTextView> UIPlaceHolderTextView::initWithFrame(cons
     return view;
 }
 
-void UIPlaceHolderTextView::setPlaceholder(std::string placeholder)
+void UIPlaceHolderTextView::setPlaceholder(qk::Text placeholder)
 {
     m_placeholder = std::move(placeholder);
     showPlaceholder();
@@ -39,7 +39,7 @@ void UIPlaceHolderTextView::setPlaceholderColor(const qk::Color& color)
         m_placeHolderLabel->setTextColor(color);
 }
 
-void UIPlaceHolderTextView::setText(std::string text)
+void UIPlaceHolderTextView::setText(qk::Text text)
 {
     qk::TextView::setText(std::move(text));
     textChanged();

@@ -21,14 +21,14 @@ public:
     // The view, registered for the text changes.
     static std::shared_ptr<UIPlaceHolderTextView> initWithFrame(const qk::Rect& frame);
 
-    const std::string& placeholder() const { return m_placeholder; }
-    void setPlaceholder(std::string placeholder);
+    const qk::Text& placeholder() const { return m_placeholder; }
+    void setPlaceholder(qk::Text placeholder);
     const qk::Color& placeholderColor() const { return m_placeholderColor; }
     void setPlaceholderColor(const qk::Color& color);
     qk::Label* placeHolderLabel() const { return m_placeHolderLabel.get(); }
 
     // Sets the text, then the placeholder's look.
-    void setText(std::string text);
+    void setText(qk::Text text);
     // The text of some text view changed.
     void textChanged();
 
@@ -38,7 +38,7 @@ private:
     // Makes the label on first use and lays it out behind the text.
     void showPlaceholder();
 
-    std::string m_placeholder;
+    qk::Text m_placeholder;
     qk::Color m_placeholderColor = qk::Color::lightGray();
     std::shared_ptr<qk::Label> m_placeHolderLabel;
 };

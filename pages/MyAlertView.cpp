@@ -19,9 +19,9 @@ constexpr double kPopDuration = 0.3;
 // The pop-in passes through these scales in equal steps.
 constexpr std::array kPopScales { 0.1, 1.2, 0.9, 1.0 };
 
-qk::Size measure(const std::string& text, double fontSize, double width)
+qk::Size measure(const qk::Text& text, double fontSize, double width)
 {
-    return qk::TextLayout::measure(text, qk::Font::systemFont(fontSize), width, qk::LineBreak::WordWrap);
+    return qk::TextLayout::measure(text.shown(), qk::Font::systemFont(fontSize), width, qk::LineBreak::WordWrap);
 }
 
 // The title and the message: white, centred, on as many lines as they need.
@@ -30,7 +30,7 @@ ViewKit::TextStyle alertText(double fontSize)
     return { qk::Font::systemFont(fontSize), qk::Color::white(), qk::TextAlignment::Center };
 }
 
-void wrapLines(qk::Label& label, const std::string& text)
+void wrapLines(qk::Label& label, const qk::Text& text)
 {
     label.setText(text);
     label.setNumberOfLines(0);
@@ -68,12 +68,12 @@ MyAlertView::MyAlertView()
 }
 
 std::shared_ptr<MyAlertView> MyAlertView::initBackGroundImage(const qk::Image&, MyAlertViewDelegate* delegate,
-    const std::string& title, const std::string& message, double width,
-    const std::optional<std::vector<std::string>>& buttons, const qk::Image& buttonimage)
+    const qk::Text& title, const qk::Text& message, double width, const std::optional<std::vector<qk::Text>>& buttons,
+    const qk::Image& buttonimage)
 {
     auto notice = std::make_shared<MyAlertView>();
     notice->m_delegate = delegate;
-    std::vector<std::string> titles = buttons.value_or(std::vector<std::string> {});
+    std::vector<qk::Text> titles = buttons.value_or(std::vector<qk::Text> {});
     if (titles.empty()) {
         MyAlertView* self = notice.get();
         notice->m_dismissTimer = qk::performAfterDelay(
@@ -83,8 +83,8 @@ std::shared_ptr<MyAlertView> MyAlertView::initBackGroundImage(const qk::Image&, 
     return notice;
 }
 
-void MyAlertView::build(const std::string& title, const std::string& message, double width,
-    const std::vector<std::string>& buttons, const qk::Image& buttonimage)
+void MyAlertView::build(const qk::Text& title, const qk::Text& message, double width,
+    const std::vector<qk::Text>& buttons, const qk::Image& buttonimage)
 {
     m_box = std::make_shared<qk::View>(qk::Rect { 0, 0, width, 100 });
     m_box->setName("MyAlertViewBox");

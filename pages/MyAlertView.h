@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/View.h"
 
@@ -40,8 +41,8 @@ public:
     // `backGroundImage` is accepted and not used. No button titles (none or an empty list)
     // starts the one-second dismissal. The caller adds the notice to the key window.
     static std::shared_ptr<MyAlertView> initBackGroundImage(const qk::Image& backGroundImage,
-        MyAlertViewDelegate* delegate, const std::string& title, const std::string& message, double width,
-        const std::optional<std::vector<std::string>>& buttons, const qk::Image& buttonimage);
+        MyAlertViewDelegate* delegate, const qk::Text& title, const qk::Text& message, double width,
+        const std::optional<std::vector<qk::Text>>& buttons, const qk::Image& buttonimage);
 
     // Fades out over 0.7 s, then leaves its superview.
     void dismissMyAlertView();
@@ -61,8 +62,8 @@ public:
     MyAlertView();
 
 private:
-    void build(const std::string& title, const std::string& message, double width,
-        const std::vector<std::string>& buttons, const qk::Image& buttonimage);
+    void build(const qk::Text& title, const qk::Text& message, double width, const std::vector<qk::Text>& buttons,
+        const qk::Image& buttonimage);
     void popIn(std::size_t step);
     void buttonPressed(int tag);
 

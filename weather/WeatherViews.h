@@ -48,10 +48,10 @@ inline std::shared_ptr<qk::ImageView> image(const char* name, qk::Rect frame, co
 }
 
 // The city pages' short notice on the key window ("城市已存在" and the like), gone after a second.
-inline void showCityNotice(const char* name, const std::string& message)
+inline void showCityNotice(const char* name, const qk::Text& message)
 {
     auto notice = MyAlertView::initBackGroundImage(qk::Image::named("bg.png"), nullptr, "提示", message, 250,
-        std::vector<std::string> {}, qk::Image::named("button.png"));
+        std::vector<qk::Text> {}, qk::Image::named("button.png"));
     notice->setName(name);
     if (auto* window = qk::Application::shared().keyWindow())
         window->addSubview(notice);

@@ -382,8 +382,9 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
         std::unique_ptr<ExclusiveLock> lock;
         LaunchStage stage([&] {
             addPoetryDay();
-            if (c.widgetCopy)
+            if (c.widgetCopy) {
                 ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+            }
             lockAfterAMemoOn27May(lock);
         });
         ASSERT_TRUE(lock->held());

@@ -36,7 +36,7 @@ struct RecordingDelegate : MyAlertViewDelegate {
 };
 
 std::shared_ptr<MyAlertView> notice(MyAlertViewDelegate* delegate, const std::string& message,
-    std::optional<std::vector<std::string>> buttons = std::nullopt)
+    std::optional<std::vector<qk::Text>> buttons = std::nullopt)
 {
     return MyAlertView::initBackGroundImage(
         qk::Image::named("bg.png"), delegate, "提示", message, 250, buttons, qk::Image::named("button.png"));
@@ -95,7 +95,7 @@ TEST(MyAlertView, ButtonsReportTheirNumberAndTheNoticeStaysUntilDismissed)
 {
     NoticeStage stage;
     RecordingDelegate delegate;
-    auto shown = notice(&delegate, "要保存吗？", std::vector<std::string> { "取消", "确定" });
+    auto shown = notice(&delegate, "要保存吗？", std::vector<qk::Text> { "取消", "确定" });
     stage.show(shown);
     stage.harness.advance(0.5);
     stage.harness.saveScreenshot("MyAlertView-two-buttons");
@@ -113,7 +113,7 @@ TEST(MyAlertView, ButtonsReportTheirNumberAndTheNoticeStaysUntilDismissed)
 
     // A delegate that does not take presses hears nothing and nothing breaks.
     MyAlertViewDelegate silent;
-    auto quiet = notice(&silent, "x", std::vector<std::string> { "好" });
+    auto quiet = notice(&silent, "x", std::vector<qk::Text> { "好" });
     stage.show(quiet);
     stage.harness.advance(0.5);
     EXPECT_TRUE(stage.harness.tap("MyAlertViewButton1"));

@@ -205,9 +205,10 @@ TEST(TraditionalScript, EveryPageShowsItsTextsInTheTraditionalScript)
         for (const auto& text : simplifiedTexts(dump))
             named += " \"" + text + "\"";
         EXPECT_TRUE(named.empty()) << "still simplified:" << named;
-        if (visit.shows)
+        if (visit.shows) {
             EXPECT_TRUE(std::ranges::count(visibleTexts(dump), std::string(visit.shows)) > 0) << visit.shows << " in\n"
                                                                                               << dump;
+        }
     }
 }
 
@@ -247,8 +248,9 @@ TEST(TraditionalScript, TheJokesKeepTheirClassicalWords)
         ASSERT_TRUE(steps("tap btntianqi\nadvance 3"));
         auto* card = run.harness->find<qk::Label>("text2");
         ASSERT_NE(card, nullptr) << run.harness->dump();
-        if (c.served)
+        if (c.served) {
             EXPECT_EQ(card->shownRuns().shown(), " 答云不准");
+        }
         for (const auto& word : c.notShown)
             EXPECT_EQ(card->shownRuns().shown().find(word), std::string::npos) << card->shownRuns().shown();
         ASSERT_TRUE(steps("tap PressButtonXiaohua\nadvance 2"));

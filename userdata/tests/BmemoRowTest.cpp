@@ -199,7 +199,7 @@ struct OneTitle : qk::TableViewDataSource, qk::PickerViewDataSource, qk::PickerV
 
     qk::Text answer() const
     {
-        return std::visit([](const auto& title) -> qk::Text { return title; }, title);
+        return std::visit([](const auto& given) -> qk::Text { return given; }, title);
     }
     int numberOfRowsInSection(qk::TableView&, int) override { return 0; }
     std::shared_ptr<qk::TableViewCell> cellForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return nullptr; }
