@@ -53,7 +53,9 @@ bool storeLocked(const std::map<std::string, qk::Plist>& values)
     }
     for (const auto& [key, value] : values)
         cache.set(key, value);
-    if (!cache.writeFile(path(), qk::Plist::Atomically::Yes)) {
+    // A copy of what the servers said: a file a crash left damaged is set aside at its next read,
+    // and the page copies the seed again.
+    if (!cache.writeFile(path(), qk::Plist::Atomically::AsCache)) {
         qk::NSLog("information cache: writing key " + keys + " failed");
         return false;
     }
@@ -82,8 +84,7 @@ void writeKept()
     auto& written = kept();
     std::lock_guard lock(written.mutex);
     for (const auto& [key, value] : taken) {
-        if (auto found = written.values.find(key);
-            found != written.values.end() && found->second.first == value.first)
+        if (auto found = written.values.find(key); found != written.values.end() && found->second.first == value.first)
             written.values.erase(found);
     }
 }

@@ -224,6 +224,24 @@ TEST(JokeFile, SplitsTitleAndBody)
     EXPECT_EQ(HumorousClass::builtInTitle("only (open"), "only (open");
 }
 
+// The card cache is written without waiting for the disk: after a crash of the machine it may read
+// empty or cut short. Such a file is set aside at its next read, the page's next start copies the
+// seed again, and the cards' answers are kept in it as before.
+TEST_F(InformationCardsTest, ACardCacheACrashLeftEmptyOrShortIsReplacedByTheSeed)
+{
+    InformationCache::copySeed();
+    const std::string whole = qk::files::read(InformationCache::path()).value_or("");
+    ASSERT_FALSE(whole.empty());
+    for (const std::string& left : { std::string(), whole.substr(0, whole.size() / 2) }) {
+        SCOPED_TRACE(left.size());
+        ASSERT_TRUE(qk::files::write(InformationCache::path(), left));
+        EXPECT_TRUE(InformationCache::value("2").isNull());
+        InformationCache::copySeed();
+        ASSERT_TRUE(InformationCache::setValue("2", qk::Plist("T||| xBODY")));
+        EXPECT_EQ(InformationCache::value("2").string(), "T||| xBODY");
+    }
+}
+
 TEST_F(InformationCardsTest, TheJokeComesFromTheServerThenTheCacheThenTheBuiltInRecord)
 {
     InformationCache::copySeed();
