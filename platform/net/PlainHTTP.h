@@ -11,9 +11,9 @@ namespace qk {
 
 // An HTTP/1.1 exchange over a plain socket, for http addresses whose host needs no name lookup (an
 // address, or localhost): the services' default, the content server beside the program. libcurl
-// and the TLS, Kerberos and LDAP libraries it brings cost a launch some 7 MB of memory and 12 ms of
-// processor time; such an address needs none of them. Anything else (https, a host name to look
-// up) is libcurl's.
+// and the TLS, Kerberos and LDAP libraries it brings take some 7 MB of memory once loaded and
+// started (5 MiB of a launch's peak) and 12 ms of processor time; such an address needs none of
+// them. Anything else (https, a host name to look up) is libcurl's.
 //
 // The exchange behaves as the client's libcurl transfers do: redirects are followed (at most 5;
 // 301, 302 and 303 turn a POST into a GET), gzip and deflate answers are unpacked, and the body
