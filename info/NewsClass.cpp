@@ -35,7 +35,7 @@ bool NewsClass::checkNetWork() const
 
 void NewsClass::getNewsData()
 {
-    m_reading = 0;
+    m_reading.drop();
     if (!checkNetWork()) {
         sendFromCache();
         return;
@@ -94,13 +94,9 @@ void NewsClass::sendFromCache()
 
 void NewsClass::downloadWeatherDataFinished(const qk::HTTPResult& request)
 {
-    const std::uint64_t reading = m_reading = ++m_answers;
-    qk::dispatchGlobal(
+    m_reading.run(
         qk::Owner(weak_from_this()), [body = request.response.body] { return listOf(body); },
-        [this, reading](const qk::Plist& list) {
-            if (reading != m_reading)
-                return;
-            m_reading = 0;
+        [this](const qk::Plist& list) {
             if (list.isNull()) {
                 // An error page or an answer without items: the last good list stands, and shows.
                 qk::NSLog("新闻获取失败了: the answer holds no news list");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "info/NewsText.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +61,6 @@ private:
     NewsClassDelegate* m_delegate = nullptr;
     NewsText::RandomSource m_random = NewsText::arc4random;
     std::shared_ptr<qk::RequestQueue> m_queue;
-    // The answer the worker pool is reading (0: none); a new fetch drops it.
-    std::uint64_t m_reading = 0;
-    std::uint64_t m_answers = 0;
+    // The answer the worker pool is reading; a new fetch drops it.
+    qk::LatestRead m_reading;
 };

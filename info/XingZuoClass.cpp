@@ -37,7 +37,7 @@ void XingZuoClass::getXinGZuoData(int index)
 {
     if (m_request)
         qk::HTTPClient::shared().cancel(m_request);
-    m_reading = 0;
+    m_reading.drop();
     auto request = qk::HTTPRequest::get(
         qk::ServiceURLs::url(qk::Service::Content, "Constellation/" + signName(index) + "/1.txt"));
     request.timeout = qk::Seconds(kTimeout);
@@ -85,14 +85,10 @@ std::optional<qk::Plist> XingZuoClass::cardFrom(std::string_view body, const qk:
 
 void XingZuoClass::requestFinished(const qk::HTTPResult& request)
 {
-    const std::uint64_t reading = m_reading = ++m_answers;
-    qk::dispatchGlobal(
+    m_reading.run(
         qk::Owner(weak_from_this()),
         [body = request.response.body, sign = myXinZuoFile()] { return cardFrom(body, sign); },
-        [this, reading, request](const std::optional<qk::Plist>& card) {
-            if (reading != m_reading)
-                return;
-            m_reading = 0;
+        [this, request](const std::optional<qk::Plist>& card) {
             if (!card) {
                 // An answer that cannot be read is no better than none: the cached card stays.
                 qk::NSLog("star sign: the answer could not be read");

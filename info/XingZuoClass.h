@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPClient.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +31,7 @@ public:
     // Starts the request for the sign index 0 (aries) … 11 (pisces) and returns at once.
     void getXinGZuoData(int index);
     // Until the answer has been read and heard.
-    bool isLoading() const { return m_request != 0 || m_reading != 0; }
+    bool isLoading() const { return m_request != 0 || m_reading.pending(); }
 
     // The request's callbacks, on the main loop. An answer is read on the worker pool; its card
     // comes on the main loop, unless a newer request started meanwhile.
@@ -52,7 +52,6 @@ public:
 private:
     XingZuoDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;
-    // The answer the worker pool is reading (0: none); a new request drops it.
-    std::uint64_t m_reading = 0;
-    std::uint64_t m_answers = 0;
+    // The answer the worker pool is reading; a new request drops it.
+    qk::LatestRead m_reading;
 };

@@ -62,7 +62,7 @@ void GetHtmlHistroy::send(const std::string& url, Answer answer)
 {
     if (m_request)
         qk::HTTPClient::shared().cancel(m_request);
-    m_reading = 0;
+    m_reading.drop();
     m_request = qk::HTTPClient::shared().send(qk::HTTPRequest::get(url), weak_from_this(),
         [this, answer](qk::HTTPResult result) { finished(result, answer); });
 }
@@ -70,15 +70,11 @@ void GetHtmlHistroy::send(const std::string& url, Answer answer)
 template <typename Read, typename Hear>
 void GetHtmlHistroy::readOnPool(const qk::HTTPResult& result, Read read, Hear hear)
 {
-    const std::uint64_t reading = m_reading = ++m_answers;
-    qk::dispatchGlobal(
+    m_reading.run(
         qk::Owner(weak_from_this()),
         [body = result.response.body, charset = qk::charsetOfContentType(result.response.header("Content-Type")),
             read = std::move(read)] { return read(qk::decodeText(body, charset)); },
-        [this, reading, hear = std::move(hear)](const auto& value) {
-            if (reading != m_reading)
-                return;
-            m_reading = 0;
+        [this, hear = std::move(hear)](const auto& value) {
             if (value && m_delegate)
                 hear(*m_delegate, *value);
         });

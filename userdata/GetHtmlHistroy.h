@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPClient.h"
 #include "userdata/HistoryEntry.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +40,7 @@ public:
     // nothing happens at all.
     void getJsonFromURL(const std::string& url);
     // Until the answer has been read and heard.
-    bool isLoading() const { return m_request != 0 || m_reading != 0; }
+    bool isLoading() const { return m_request != 0 || m_reading.pending(); }
 
     // "historys/Year/year.txt", or the traditional file.
     static std::string path(int jtType);
@@ -62,7 +62,6 @@ private:
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
     qk::HTTPClient::RequestID m_request = 0;
-    // The answer the worker pool is reading (0: none); a new request drops it.
-    std::uint64_t m_reading = 0;
-    std::uint64_t m_answers = 0;
+    // The answer the worker pool is reading; a new request drops it.
+    qk::LatestRead m_reading;
 };

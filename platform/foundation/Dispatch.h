@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -47,5 +48,32 @@ template <typename Work, typename Done> void dispatchGlobal(Owner owner, Work wo
         }
     });
 }
+
+// Reads on the worker pool whose result is wanted only while it is the latest of its kind: a fetcher
+// reading its answers there while a newer request may start keeps one. It lives in its owner.
+class LatestRead {
+public:
+    // Runs `work` on the worker pool, then `done` with its result on the main loop, unless `owner` is
+    // gone by then, or another run() or a drop() came in between.
+    template <typename Work, typename Done> void run(Owner owner, Work work, Done done)
+    {
+        const std::uint64_t ticket = m_current = ++m_started;
+        dispatchGlobal(
+            std::move(owner), std::move(work), [this, ticket, done = std::move(done)](auto&&... result) mutable {
+                if (ticket != m_current)
+                    return;
+                m_current = 0;
+                done(std::forward<decltype(result)>(result)...);
+            });
+    }
+    // The read in hand, if any, goes unheard.
+    void drop() { m_current = 0; }
+    // A read whose result is still to be heard.
+    bool pending() const { return m_current != 0; }
+
+private:
+    std::uint64_t m_current = 0; // the read to be heard; 0: none
+    std::uint64_t m_started = 0;
+};
 
 } // namespace qk
