@@ -159,8 +159,7 @@ bool checkHistoryDataBaseExisitORDataIsNew(const std::vector<HistoryEntry>& entr
         return false;
     }
     auto& defaults = qk::UserDefaults::standard();
-    defaults.setObject(kRefilledDayKey, qk::Plist(todayTwoDigitDay()));
-    defaults.synchronize();
+    defaults.setObject(kRefilledDayKey, qk::Plist(todayTwoDigitDay()), qk::UserDefaults::Write::WithNext);
     return true;
 }
 

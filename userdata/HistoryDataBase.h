@@ -15,7 +15,8 @@ namespace HistoryDataBase {
 
 inline const std::string kCreate = UserDatabaseTables::createStatement(UserDatabaseTables::kHistoryDataBase);
 // User-defaults keys: the script of the last requested download, and the two-digit day of the
-// month on which the table was last refilled.
+// month on which the table was last refilled. Both go to the file with its next write (or when
+// the application leaves): a crash that loses them only makes the next visit download again.
 inline constexpr const char* kScriptKey = "HistoryOfTodayHtml";
 inline constexpr const char* kRefilledDayKey = "YearHistorys";
 // Rows of the first insert statement; each later one carries one fewer.

@@ -178,6 +178,7 @@ bool UserDefaults::save(Wait wait)
         return false;
     }
     m_dirty = false;
+    m_writeSoon = false;
     FileWrites& writes = *m_writes;
     std::unique_lock held(writes.lock);
     const bool failedBefore = writes.failed;
@@ -205,15 +206,19 @@ bool UserDefaults::flush(Wait wait)
         }
         failed = m_writes->failed && m_writes->writtenBy == m_id;
     }
-    // Values whose write failed are still pending.
-    if (m_dirty || failed)
+    // Values whose write failed are still pending. Changes that wait for the next write go now
+    // only when the caller waits (the application leaving or ending).
+    if ((m_dirty && (m_writeSoon || wait == Wait::Yes)) || failed)
         return save(wait);
     return true;
 }
 
-void UserDefaults::changed()
+void UserDefaults::changed(Write write)
 {
     m_dirty = true;
+    if (write == Write::WithNext)
+        return;
+    m_writeSoon = true;
     // A task per change rather than one per batch: a posted task can be dropped (a test
     // discarding the loop's leftovers), and a flag that says "already posted" would then stop
     // every later flush. A task that finds nothing dirty costs nothing.
@@ -256,7 +261,7 @@ bool UserDefaults::boolForKey(const std::string& key) const
     return objectForKey(key).boolean();
 }
 
-void UserDefaults::setObject(const std::string& key, Plist value)
+void UserDefaults::setObject(const std::string& key, Plist value, Write write)
 {
     std::lock_guard lock(m_mutex);
     load();
@@ -268,7 +273,7 @@ void UserDefaults::setObject(const std::string& key, Plist value)
         m_values.remove(key);
     else
         m_values.set(key, value.deepCopy());
-    changed();
+    changed(write);
 }
 
 void UserDefaults::removeObject(const std::string& key)
@@ -278,7 +283,7 @@ void UserDefaults::removeObject(const std::string& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    changed();
+    changed(Write::Soon);
 }
 
 bool UserDefaults::synchronize()

@@ -40,7 +40,12 @@ public:
     std::string stringForKey(const std::string& key) const; // "" when absent
     std::int64_t integerForKey(const std::string& key) const; // 0 when absent
     bool boolForKey(const std::string& key) const;
-    void setObject(const std::string& key, Plist value); // Null removes the key
+    // When a change is written: with the batch at the end of the main loop's pass, or with the
+    // next write of the file that another change or synchronize() asks for, and at the latest
+    // when the application goes to the background or ends. A value a crash may lose without harm
+    // (a note of what a cache holds) need not cost a write of the whole file at once.
+    enum class Write { Soon, WithNext };
+    void setObject(const std::string& key, Plist value, Write write = Write::Soon); // Null removes the key
     void removeObject(const std::string& key);
     // Hands pending changes to the worker pool to be written, or, when there are none, reads the
     // file again to see what another domain object or process stored (after the writes to it in
@@ -68,7 +73,7 @@ private:
     enum class Wait { No, Yes };
     bool save(Wait wait);
     bool flush(Wait wait);
-    void changed();
+    void changed(Write write);
     void forget();
     // What the file looked like when last read or written: another writer changes it.
     std::optional<std::pair<double, std::uint64_t>> fileStamp() const;
@@ -83,7 +88,9 @@ private:
     mutable std::optional<std::pair<double, std::uint64_t>> m_stamp;
     // The writes of the file the values came from, shared by every domain over that file.
     mutable std::shared_ptr<FileWrites> m_writes;
+    // The values differ from the file's; a change asked for a write at the end of the pass.
     bool m_dirty { false };
+    bool m_writeSoon { false };
 };
 
 } // namespace qk

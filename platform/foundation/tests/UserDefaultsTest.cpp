@@ -161,6 +161,40 @@ TEST_F(UserDefaultsTest, PendingChangesReachTheFileAtBackgroundAndWhenForgotten)
     EXPECT_EQ(Plist::readFile(files::join(Sandbox::documents(), "own.plist")).get("k").string(), "v");
 }
 
+// A note that may be lost without harm waits for the next write of the file, and is never lost
+// when the application leaves or ends.
+TEST_F(UserDefaultsTest, AChangeForTheNextWriteGoesWithItOrAtTheEnd)
+{
+    const std::string path = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
+    enum class Then { AnotherChange, Synchronize, FlushAll, Forget };
+    for (Then then : { Then::AnotherChange, Then::Synchronize, Then::FlushAll, Then::Forget }) {
+        SCOPED_TRACE(int(then));
+        files::remove(path);
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setObject("YearHistorys", std::to_string(10 + int(then)), UserDefaults::Write::WithNext);
+        EXPECT_EQ(defaults.stringForKey("YearHistorys"), std::to_string(10 + int(then)));
+        passAndWrites();
+        EXPECT_FALSE(files::exists(path)) << "nothing asked for a write yet";
+        switch (then) {
+        case Then::AnotherChange:
+            defaults.setObject("JTTYPE", "1");
+            passAndWrites();
+            break;
+        case Then::Synchronize:
+            EXPECT_TRUE(defaults.synchronize());
+            passAndWrites();
+            break;
+        case Then::FlushAll:
+            EXPECT_TRUE(UserDefaults::flushAll());
+            break;
+        case Then::Forget:
+            UserDefaults::resetAll();
+            break;
+        }
+        EXPECT_EQ(Plist::readFile(path).get("YearHistorys").string(), std::to_string(10 + int(then)));
+    }
+}
+
 TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
 {
     std::string standardPath = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
