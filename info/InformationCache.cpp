@@ -25,6 +25,9 @@ struct Kept {
     std::mutex mutex;
     std::map<std::string, std::pair<std::uint64_t, qk::Plist>> values; // key: (generation, value)
     std::uint64_t generation = 0;
+    // A write is on the pool's queue and has not taken the values yet: a value kept now goes
+    // with it, and answers that come together cost one write instead of one each.
+    bool writeQueued = false;
 };
 
 Kept& kept()
@@ -72,6 +75,7 @@ void writeKept()
     {
         auto& waiting = kept();
         std::lock_guard lock(waiting.mutex);
+        waiting.writeQueued = false;
         taken = waiting.values;
     }
     if (taken.empty())
@@ -134,11 +138,14 @@ void keep(const std::string& key, qk::Plist value)
         std::lock_guard lock(pending.mutex);
         generation = ++pending.generation;
         pending.values[key] = { generation, std::move(value) };
+        if (std::exchange(pending.writeQueued, true))
+            return;
     }
     if (qk::dispatchGlobal(writeKept))
         return;
     // At exit the pool refuses work: the value goes with the answer, as a cache's may.
     std::lock_guard lock(pending.mutex);
+    pending.writeQueued = false;
     if (auto found = pending.values.find(key); found != pending.values.end() && found->second.first == generation)
         pending.values.erase(found);
 }
