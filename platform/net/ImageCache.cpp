@@ -49,21 +49,11 @@ ImageCache::LoadID ImageCache::load(const std::string& url, Owner owner, Complet
         });
         return id;
     }
-    m_pending.emplace(id, Pending { std::move(owner), std::move(done), std::nullopt });
-    auto path = pathForURL(url);
-    dispatchGlobal(
-        Owner(m_life), [path] { return files::read(path); },
-        [this, id, url, path](std::optional<std::string> stored) {
-            if (!m_pending.contains(id))
-                return;
-            if (stored && looksLikeImage(*stored)) {
-                auto bytes = std::make_shared<const std::string>(std::move(*stored));
-                remember(url, bytes);
-                deliver(id, Result { Image { bytes, path, Source::Disk }, HTTPError::None, {} });
-                return;
-            }
-            download(id, url);
-        });
+    m_pending.emplace(id, Pending { std::move(owner), std::move(done), url });
+    auto [flight, started] = m_flights.try_emplace(url, Flight { m_nextFlight, {}, std::nullopt });
+    flight->second.waiting.push_back(id);
+    if (started)
+        read(url, m_nextFlight++);
     return id;
 }
 
@@ -72,20 +62,56 @@ void ImageCache::cancel(LoadID id)
     auto found = m_pending.find(id);
     if (found == m_pending.end())
         return;
-    if (found->second.request)
-        m_client.cancel(*found->second.request);
+    std::string url = std::move(found->second.url);
     m_pending.erase(found);
+    auto flight = m_flights.find(url);
+    if (flight == m_flights.end())
+        return;
+    std::erase(flight->second.waiting, id);
+    // The last load waiting for it takes the fetch with it.
+    if (!flight->second.waiting.empty())
+        return;
+    if (flight->second.request)
+        m_client.cancel(*flight->second.request);
+    m_flights.erase(flight);
 }
 
-void ImageCache::download(LoadID id, const std::string& url)
+bool ImageCache::current(const std::string& url, std::uint64_t flight) const
 {
-    auto request = m_client.send(HTTPRequest::get(url), Owner(m_life), [this, id, url](HTTPResult result) {
+    auto found = m_flights.find(url);
+    return found != m_flights.end() && found->second.number == flight;
+}
+
+void ImageCache::read(const std::string& url, std::uint64_t flight)
+{
+    auto path = pathForURL(url);
+    dispatchGlobal(
+        Owner(m_life), [path] { return files::read(path); },
+        [this, url, path, flight](std::optional<std::string> stored) {
+            if (!current(url, flight))
+                return;
+            if (stored && looksLikeImage(*stored)) {
+                auto bytes = std::make_shared<const std::string>(std::move(*stored));
+                remember(url, bytes);
+                deliver(url, flight, Result { Image { bytes, path, Source::Disk }, HTTPError::None, {} });
+                return;
+            }
+            download(url, flight);
+        });
+}
+
+void ImageCache::download(const std::string& url, std::uint64_t flight)
+{
+    auto request = m_client.send(HTTPRequest::get(url), Owner(m_life), [this, url, flight](HTTPResult result) {
+        if (!current(url, flight))
+            return;
+        m_flights.at(url).request.reset();
         if (!result.ok()) {
-            deliver(id, Result { std::nullopt, result.error, result.message });
+            deliver(url, flight, Result { std::nullopt, result.error, result.message });
             return;
         }
         if (!looksLikeImage(result.response.body)) {
-            deliver(id, Result { std::nullopt, HTTPError::None, "not a picture" });
+            deliver(url, flight, Result { std::nullopt, HTTPError::None, "not a picture" });
             return;
         }
         auto bytes = std::make_shared<const std::string>(std::move(result.response.body));
@@ -98,22 +124,30 @@ void ImageCache::download(LoadID id, const std::string& url)
                 files::createDirectories(folder);
                 return files::writeAtomically(path, *bytes, files::Keep::AsCache);
             },
-            [this, id, path, bytes](bool stored) {
-                deliver(id,
+            [this, url, flight, path, bytes](bool stored) {
+                deliver(url, flight,
                     Result { Image { bytes, stored ? path : std::string(), Source::Network }, HTTPError::None, {} });
             });
     });
-    m_pending[id].request = request;
+    if (current(url, flight))
+        m_flights.at(url).request = request;
 }
 
-void ImageCache::deliver(LoadID id, const Result& result)
+void ImageCache::deliver(const std::string& url, std::uint64_t flight, const Result& result)
 {
-    auto found = m_pending.find(id);
-    if (found == m_pending.end())
+    if (!current(url, flight))
         return;
-    auto pending = std::move(found->second);
-    m_pending.erase(found);
-    pending.owner.runIfAlive([&] { pending.done(result); });
+    auto waiting = std::move(m_flights.at(url).waiting);
+    m_flights.erase(url);
+    for (LoadID id : waiting) {
+        auto found = m_pending.find(id);
+        if (found == m_pending.end())
+            continue;
+        auto pending = std::move(found->second);
+        m_pending.erase(found);
+        // A load cancelled by another's answer is not answered.
+        pending.owner.runIfAlive([&] { pending.done(result); });
+    }
 }
 
 std::optional<ImageCache::Image> ImageCache::cachedImage(const std::string& url)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qk {
 
@@ -40,7 +41,8 @@ public:
 
     // Main thread. A picture in memory is handed to `done` before load() returns; one on disk or on
     // the network arrives on a later pass of the main loop, unless `owner` is gone or the load is
-    // cancelled. Only answers that are pictures are kept.
+    // cancelled. Only answers that are pictures are kept. Loads of one address while it is on its
+    // way share its read and its download.
     LoadID load(const std::string& url, Owner owner, Completion done);
     void cancel(LoadID id);
 
@@ -60,8 +62,12 @@ private:
 
     std::shared_ptr<const std::string> fromMemory(const std::string& url);
     void remember(const std::string& url, std::shared_ptr<const std::string> bytes);
-    void download(LoadID id, const std::string& url);
-    void deliver(LoadID id, const Result& result);
+    // The fetch of `url` numbered `flight`, from the disk and then the network, ends in deliver().
+    void read(const std::string& url, std::uint64_t flight);
+    void download(const std::string& url, std::uint64_t flight);
+    // Hands the result to every load still waiting for that fetch, unless it is over.
+    void deliver(const std::string& url, std::uint64_t flight, const Result& result);
+    bool current(const std::string& url, std::uint64_t flight) const;
 
     std::string m_folder;
     HTTPClient& m_client;
@@ -77,10 +83,20 @@ private:
     struct Pending {
         Owner owner;
         Completion done;
-        std::optional<HTTPClient::RequestID> request;
+        std::string url;
     };
     std::unordered_map<LoadID, Pending> m_pending;
     LoadID m_nextID { 1 };
+    // A fetch under way, by address: the loads waiting for it and its request once it is on the
+    // network. Its number tells its answers from those of a fetch of the same address cancelled
+    // before it.
+    struct Flight {
+        std::uint64_t number;
+        std::vector<LoadID> waiting;
+        std::optional<HTTPClient::RequestID> request;
+    };
+    std::unordered_map<std::string, Flight> m_flights;
+    std::uint64_t m_nextFlight { 1 };
 };
 
 // Whether `bytes` begin like a picture file the drawing layer can decode.

@@ -4,6 +4,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/VirtualClock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,58 @@ TEST_F(ImageCacheTest, CancelledLoadNeverAnswers)
     server.addFile("/images/bg/2.png", png);
     auto other = loadAndWait(cache, server.url("/images/bg/2.png"));
     ASSERT_TRUE(other.image);
+    clock.advance(HTTPRequest::defaultTimeout + Seconds(1));
+    EXPECT_FALSE(answered);
+}
+
+// A list shows one picture in several rows: the rows' loads of it wait for one download.
+TEST_F(ImageCacheTest, LoadsOfOneAddressUnderWayShareOneDownload)
+{
+    server.server().record(100);
+    const auto url = server.url("/images/bg/1.png");
+    struct Case {
+        const char* name;
+        int loads;
+        std::vector<int> cancelled; // which loads are cancelled before the answer
+    };
+    const Case cases[] = {
+        { "three loads", 3, {} },
+        { "the first cancelled", 3, { 0 } },
+        { "all but the last cancelled", 3, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCache cache(cacheFolder);
+        cache.clearDisk();
+        const auto before = server.server().requests().size();
+        std::vector<std::optional<ImageCache::Result>> answers(std::size_t(c.loads));
+        std::vector<ImageCache::LoadID> ids;
+        for (auto& answer : answers)
+            ids.push_back(cache.load(url, Owner(), [&answer](const ImageCache::Result& result) { answer = result; }));
+        for (int i : c.cancelled)
+            cache.cancel(ids[std::size_t(i)]);
+        clock.runUntil([&] { return answers.back().has_value(); });
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            bool cancelled = std::ranges::count(c.cancelled, int(i)) > 0;
+            ASSERT_EQ(answers[i].has_value(), !cancelled) << i;
+            if (!cancelled) {
+                ASSERT_TRUE(answers[i]->image) << answers[i]->message;
+                EXPECT_EQ(*answers[i]->image->bytes, png);
+                EXPECT_EQ(answers[i]->image->source, ImageCache::Source::Network);
+            }
+        }
+        EXPECT_EQ(server.server().requests().size() - before, 1u);
+    }
+    // Every load cancelled takes the download with it; a later load fetches again and is answered.
+    ImageCache cache(cacheFolder);
+    cache.clearDisk();
+    bool answered = false;
+    auto first = cache.load(url, Owner(), [&](const ImageCache::Result&) { answered = true; });
+    auto second = cache.load(url, Owner(), [&](const ImageCache::Result&) { answered = true; });
+    cache.cancel(first);
+    cache.cancel(second);
+    auto again = loadAndWait(cache, url);
+    ASSERT_TRUE(again.image) << again.message;
     clock.advance(HTTPRequest::defaultTimeout + Seconds(1));
     EXPECT_FALSE(answered);
 }
