@@ -122,8 +122,12 @@ void InformationCards::getHistoryData()
         getHistoryDateFromDataBase();
         return;
     }
-    if (!getHtmlHistoryObj)
+    if (!getHtmlHistoryObj) {
         getHtmlHistoryObj = std::make_shared<GetHtmlHistroy>();
+        // Stored on the worker pool as soon as it is read: the store's transaction waits for the
+        // disk, which the page's frames need not. The card shows once the rows are there.
+        getHtmlHistoryObj->setKeepOnPool(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew);
+    }
     getHtmlHistoryObj->setDelegate(this);
     getHtmlHistoryObj->getHtmlHistory(m_currentDate.month, m_currentDate.day);
 }
@@ -140,16 +144,9 @@ void InformationCards::getHistoryDateFromDataBase()
 
 void InformationCards::sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries)
 {
-    if (entries.empty())
-        return;
-    // Stored on the worker pool: the store's transaction and its note of the day wait for the
-    // disk, which the page's first frames need not. The card shows once the rows are there.
-    qk::dispatchGlobal(
-        qk::Owner(m_alive), [entries] { return HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew(entries); },
-        [this](bool stored) {
-            if (stored)
-                getHistoryDateFromDataBase();
-        });
+    // Heard once the fetcher stored them.
+    if (!entries.empty())
+        getHistoryDateFromDataBase();
 }
 
 // Joke ---------------------------------------------------------------------------------------

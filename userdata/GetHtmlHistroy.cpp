@@ -47,7 +47,8 @@ void GetHtmlHistroy::getHtmlHistory(int, int)
     if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)
         return;
     int script = QKGlobal::GetJTType();
-    qk::UserDefaults::standard().setObject("HistoryOfTodayHtml", qk::Plist(std::to_string(script)));
+    qk::UserDefaults::standard().setObject(
+        "HistoryOfTodayHtml", qk::Plist(std::to_string(script)), qk::UserDefaults::Write::WithNext);
     send(qk::ServiceURLs::url(qk::Service::Content, path(script)), Answer::HistoryEntries);
 }
 
@@ -105,10 +106,12 @@ void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
     }
     readOnPool(
         result,
-        [](const std::optional<std::string>& text) {
+        [keep = m_keep](const std::optional<std::string>& text) {
             auto entries = text ? parseEntries(*text) : std::nullopt;
             if (!entries)
                 qk::NSLog("history of today: the answer is not a list of entries");
+            else if (keep && !keep(*entries))
+                return std::optional<std::vector<HistoryEntry>>();
             return entries;
         },
         [](GetHtmlHistroyDelegate& delegate, const std::vector<HistoryEntry>& entries) {
@@ -120,24 +123,97 @@ std::optional<std::vector<HistoryEntry>> GetHtmlHistroy::parseEntries(std::strin
 {
     if (text.size() > kMaxBytes)
         return std::nullopt;
-    auto json = qk::parseJson(text, "history of today");
-    if (!json || !json->is_array() || json->size() > kMaxEntries)
+    // Read as it streams by, straight into the entries: the year's file is hundreds of objects,
+    // and a document of them built first cost most of the read in allocations.
+    class Reader : public nlohmann::json_sax<qk::Json> {
+    public:
+        std::vector<HistoryEntry> entries;
+        bool list = false;
+
+        bool null() override { return scalar(qk::Json()); }
+        bool boolean(bool value) override { return scalar(qk::Json(value)); }
+        bool number_integer(number_integer_t value) override { return scalar(qk::Json(value)); }
+        bool number_unsigned(number_unsigned_t value) override { return scalar(qk::Json(value)); }
+        bool number_float(number_float_t value, const string_t&) override { return scalar(qk::Json(value)); }
+        bool string(string_t& value) override { return scalar(qk::Json(std::move(value))); }
+        bool binary(binary_t&) override { return false; }
+        bool key(string_t& name) override
+        {
+            if (m_depth == 2)
+                m_key = std::move(name);
+            return true;
+        }
+        bool start_object(std::size_t) override
+        {
+            // An entry's place holds an object; a field's value that is one reads as no value.
+            if (m_depth == 1) {
+                if (entries.size() == kMaxEntries)
+                    return false;
+                entries.emplace_back();
+            } else if (m_depth == 2) {
+                scalar(qk::Json());
+            } else if (m_depth == 0) {
+                return false;
+            }
+            ++m_depth;
+            return true;
+        }
+        bool end_object() override
+        {
+            --m_depth;
+            return true;
+        }
+        bool start_array(std::size_t) override
+        {
+            if (m_depth == 0)
+                list = true;
+            if (m_depth == 1)
+                return false;
+            if (m_depth == 2)
+                scalar(qk::Json());
+            ++m_depth;
+            return true;
+        }
+        bool end_array() override
+        {
+            --m_depth;
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    private:
+        // A value in the list itself is not an entry; one deeper inside a field's value is not read.
+        bool scalar(const qk::Json& value)
+        {
+            if (m_depth <= 1)
+                return false;
+            if (m_depth == 2)
+                take(entries.back(), value);
+            return true;
+        }
+        void take(HistoryEntry& entry, const qk::Json& value)
+        {
+            // A field named twice keeps its last value.
+            if (m_key == "ID")
+                entry.ID = qk::jsonInteger(value);
+            else if (m_key == "dataTime")
+                entry.dataTime = textOf(value);
+            else if (m_key == "title")
+                entry.title = textOf(value);
+            else if (m_key == "content")
+                entry.content = textOf(value);
+            else if (m_key == "URL")
+                entry.URL = textOf(value);
+            else if (m_key == "ImageTitle")
+                entry.ImageTitle = textOf(value);
+            else if (m_key == "importantSign")
+                entry.importantSign = qk::jsonInteger(value);
+        }
+
+        int m_depth = 0;
+        std::string m_key;
+    } reader;
+    if (!qk::Json::sax_parse(text, &reader) || !reader.list)
         return std::nullopt;
-    std::vector<HistoryEntry> entries;
-    entries.reserve(json->size());
-    for (const auto& item : *json) {
-        if (!item.is_object())
-            return std::nullopt;
-        auto field = [&item](const char* key) { return item.contains(key) ? item.at(key) : qk::Json(); };
-        HistoryEntry entry;
-        entry.ID = qk::jsonInteger(field("ID"));
-        entry.dataTime = textOf(field("dataTime"));
-        entry.title = textOf(field("title"));
-        entry.content = textOf(field("content"));
-        entry.URL = textOf(field("URL"));
-        entry.ImageTitle = textOf(field("ImageTitle"));
-        entry.importantSign = qk::jsonInteger(field("importantSign"));
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    return std::move(reader.entries);
 }

@@ -5,6 +5,7 @@
 #include "platform/net/HTTPClient.h"
 #include "userdata/HistoryEntry.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ public:
 
     // Not owned: the owner of the fetcher is its delegate and outlives it.
     void setDelegate(GetHtmlHistroyDelegate* delegate) { m_delegate = delegate; }
+    // Runs on the worker pool with the entries of a history answer as soon as they are read, and
+    // the delegate hears them only when it answers true: a page that stores them stores them there,
+    // in the same turn of the pool as the read. None: the delegate hears every answer read.
+    using Keep = std::function<bool(const std::vector<HistoryEntry>&)>;
+    void setKeepOnPool(Keep keep) { m_keep = std::move(keep); }
 
     // The month and day are not used: the file holds the whole year. Without a data connection
     // nothing happens at all.
@@ -61,6 +67,7 @@ private:
     template <typename Read, typename Hear> void readOnPool(const qk::HTTPResult& result, Read read, Hear hear);
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
+    Keep m_keep;
     qk::HTTPClient::RequestID m_request = 0;
     // The answer the worker pool is reading; a new request drops it.
     qk::LatestRead m_reading;

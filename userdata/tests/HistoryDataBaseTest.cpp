@@ -13,6 +13,7 @@
 #include "userdata/DatabaseFile.h"
 #include "userdata/GetHtmlHistroy.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -218,6 +219,35 @@ TEST(HistoryFile, ParsesEntriesAndRefusesOtherShapes)
     EXPECT_EQ(GetHtmlHistroy::path(1), "historys/Year/yearFanti.txt");
 }
 
+// The file is read as it streams by: a field holds what the whole document read would give it.
+TEST(HistoryFile, FieldsReadAsTheirValuesGive)
+{
+    struct Case {
+        const char* entry;
+        HistoryEntry expected;
+    };
+    const Case cases[] = {
+        { R"({"ID":3.9,"dataTime":523,"title":1.5,"importantSign":"4"})", { 3, "523", "1.500000", "", "", "", 4 } },
+        { R"({"ID":null,"title":true,"content":["a"],"URL":{"u":"v"},"ImageTitle":"i"})", { 0, "", "", "", "", "i", 0 } },
+        { R"({"ID":1,"title":"first","title":"second","other":{"title":"inner"}})", { 1, "", "second", "", "", "", 0 } },
+        { R"({"ID":18446744073709551615,"importantSign":-2})", { -1, "", "", "", "", "", -2 } },
+        { R"({})", {} },
+    };
+    for (const Case& c : cases) {
+        auto parsed = GetHtmlHistroy::parseEntries(std::string("[") + c.entry + "]");
+        ASSERT_TRUE(parsed) << c.entry;
+        ASSERT_EQ(parsed->size(), 1u) << c.entry;
+        EXPECT_EQ(parsed->front(), c.expected) << c.entry;
+    }
+    EXPECT_EQ(GetHtmlHistroy::parseEntries("[]")->size(), 0u);
+    for (const char* bad : { "5", "\"text\"", "[{}, 3]", "[[{}]]", "[{}] trailing", "[{\"title\":\"\xff\"}]" })
+        EXPECT_FALSE(GetHtmlHistroy::parseEntries(bad)) << bad;
+    std::string many = "[";
+    for (std::size_t i = 0; i <= GetHtmlHistroy::kMaxEntries; ++i)
+        many += i ? ",{}" : "{}";
+    EXPECT_FALSE(GetHtmlHistroy::parseEntries(many + "]")) << "more entries than a year holds";
+}
+
 class Listener : public GetHtmlHistroyDelegate {
 public:
     void sendHtmlHistoryValue(const std::vector<HistoryEntry>& entries) override
@@ -257,6 +287,26 @@ TEST_F(HistoryDownloadTest, AGoodFileReplacesTheRows)
     EXPECT_EQ(storedRows(), 1200);
     EXPECT_EQ(HistoryDataBase::historyRow(5, 23)->at(1), "O'Brien's day 2");
     EXPECT_EQ(qk::UserDefaults::standard().stringForKey("YearHistorys"), "23");
+}
+
+// A page that stores the entries on the worker pool hears them once they are stored, and not at
+// all when they could not be.
+TEST_F(HistoryDownloadTest, EntriesKeptOnThePoolAreHeardOnceKept)
+{
+    server.addFile("historys/Year/year.txt", R"([{"ID":1,"dataTime":"0523","title":"T"}])");
+    for (bool kept : { false, true }) {
+        SCOPED_TRACE(kept);
+        listener.heard = false;
+        std::atomic<int> keptEntries { -1 };
+        fetcher->setKeepOnPool([&keptEntries, kept](const std::vector<HistoryEntry>& entries) {
+            keptEntries = int(entries.size());
+            return kept;
+        });
+        fetcher->getHtmlHistory(5, 23);
+        ASSERT_TRUE(qk::testing::pumpUntil([&] { return !fetcher->isLoading(); }));
+        EXPECT_EQ(keptEntries, 1);
+        EXPECT_EQ(listener.heard, kept);
+    }
 }
 
 TEST_F(HistoryDownloadTest, FailedDownloadsKeepTheOldRows)
