@@ -6,6 +6,7 @@
 #include "platform/foundation/Sandbox.h"
 
 #include <cstdint>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -36,10 +37,40 @@ Kept& kept()
     return values;
 }
 
+// The file as last read or written, with its time and size then: answers that come one after the
+// other are each a change of it, and reading and parsing the whole file again for each cost more
+// than the change. Another writer's change (the seed copied again) shows in the time or size.
+struct Remembered {
+    std::optional<std::pair<double, std::uint64_t>> stamp;
+    qk::Plist cache;
+};
+
+Remembered& remembered()
+{
+    static Remembered file;
+    return file;
+}
+
+std::optional<std::pair<double, std::uint64_t>> stampOf(const std::string& path)
+{
+    auto time = qk::files::modificationTime(path);
+    auto size = qk::files::size(path);
+    if (!time || !size)
+        return std::nullopt;
+    return std::pair { *time, std::uint64_t(*size) };
+}
+
+// The caller holds the file lock and may change what it gets only to write it back.
 qk::Plist readLocked()
 {
+    auto& file = remembered();
+    const std::string at = path();
+    if (auto stamp = stampOf(at); stamp && stamp == file.stamp)
+        return file.cache;
     // Null when the file is missing; a damaged file is kept aside.
-    return qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
+    file.cache = qk::Plist::readStateFile(at, qk::Plist::Type::Dictionary);
+    file.stamp = file.cache.isNull() ? std::nullopt : stampOf(at);
+    return file.cache;
 }
 
 // Sets the values and writes the whole file back atomically; the caller holds the file lock.
@@ -55,13 +86,16 @@ bool storeLocked(const std::map<std::string, qk::Plist>& values)
         return false;
     }
     for (const auto& [key, value] : values)
-        cache.set(key, value);
+        cache.set(key, value.deepCopy());
     // A copy of what the servers said: a file a crash left damaged is set aside at its next read,
     // and the page copies the seed again.
+    auto& file = remembered();
     if (!cache.writeFile(path(), qk::Plist::Atomically::AsCache)) {
+        file.stamp.reset(); // read again: what is in memory is not what the file holds
         qk::NSLog("information cache: writing key " + keys + " failed");
         return false;
     }
+    file.stamp = stampOf(path());
     return true;
 }
 
@@ -115,7 +149,7 @@ qk::Plist value(const std::string& key)
             return found->second.second;
     }
     std::lock_guard guard(fileLock());
-    return readLocked().get(key);
+    return readLocked().get(key).deepCopy();
 }
 
 bool setValue(const std::string& key, qk::Plist value)

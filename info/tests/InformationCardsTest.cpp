@@ -448,6 +448,22 @@ TEST_F(InformationCardsTest, AKeptValueIsReadAtOnceAndTheNewestReachesTheFile)
     EXPECT_EQ(qk::Plist::readFile(InformationCache::path()).get("2").string(), "set");
 }
 
+// The file is parsed once and remembered: a read after another writer replaced it (the seed copied
+// again) finds that file, and a value changed by its reader stays as it was kept.
+TEST_F(InformationCardsTest, TheRememberedCacheFollowsTheFileAndHandsOutCopies)
+{
+    InformationCache::copySeed();
+    ASSERT_TRUE(InformationCache::setValue("5", qk::Plist::array({ "5", "kept" })));
+    InformationCache::value("5").append("changed by its reader");
+    EXPECT_EQ(InformationCache::value("5"), qk::Plist::array({ "5", "kept" }));
+    qk::Plist other = qk::Plist::readFile(InformationCache::path());
+    other.set("5", qk::Plist::array({ "5", "from another writer" }));
+    ASSERT_TRUE(other.writeFile(InformationCache::path(), qk::Plist::Atomically::Yes));
+    EXPECT_EQ(InformationCache::value("5").at(1).string(), "from another writer");
+    ASSERT_TRUE(InformationCache::setValue("2", qk::Plist("joke")));
+    EXPECT_EQ(qk::Plist::readFile(InformationCache::path()).get("5").at(1).string(), "from another writer");
+}
+
 TEST_F(InformationCardsTest, TheTableGivesEverySlotASection)
 {
     auto cards = makeCards(day(2020, 5, 23), true);
