@@ -237,6 +237,43 @@ std::optional<std::size_t> TextLayout::showableCharacters(const Font& font, cons
     return perLine * std::size_t(options.maxLines);
 }
 
+namespace {
+
+// Ideographs and the full-width forms (the Chinese punctuation among them): a whole em in the CJK
+// fonts, whatever the script of the text around them.
+bool wholeEm(char32_t c)
+{
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0x20000 && c <= 0x2FFFF) || (c >= 0x3001 && c <= 0x3003) || (c >= 0x3008 && c <= 0x3011)
+        || (c >= 0xFF01 && c <= 0xFF5E);
+}
+
+} // namespace
+
+std::optional<std::size_t> TextLayout::showableCharacters(
+    std::string_view text, const Font& font, const Options& options)
+{
+    auto uniform = showableCharacters(font, options);
+    if (!uniform || options.lineBreak == LineBreak::TruncateHead || options.lineBreak == LineBreak::TruncateMiddle)
+        return uniform;
+    const double size = std::max(font.pointSize(), 1.0);
+    // Lines break early, never late: characters that would fill the lines packed edge to edge,
+    // with a character more for each line, are more than can show.
+    const double room = std::clamp(*options.width, 0.0, 1e6) * options.maxLines;
+    double least = 0;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size() && count < *uniform && least <= room; ++count) {
+        auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = lead < 0x80 ? lead : lead < 0xE0 ? lead & 0x1F : lead < 0xF0 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t i = 1; i < bytes && at + i < text.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        least += wholeEm(c) ? size * 0.9 : size / 10;
+        at += bytes;
+    }
+    return std::min(*uniform, count + std::size_t(options.maxLines));
+}
+
 std::string TextLayout::shownPart(std::string_view text, std::size_t length, std::size_t limit, LineBreak mode)
 {
     switch (mode) {

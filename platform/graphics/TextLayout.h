@@ -73,6 +73,11 @@ public:
     // narrower than a tenth of the font's size; none when the lines are not bounded. A longer text
     // can be cut to this before it is laid out: what is cut off would not show.
     static std::optional<std::size_t> showableCharacters(const Font& font, const Options& options);
+    // The same for `text` under a break mode that keeps its start (wrapping, clipping, a cut at the
+    // tail), counting each character at the least width it takes in the program's fonts: a CJK
+    // ideograph or full-width form at nine tenths of the font's size (a whole em in the CJK fonts),
+    // any other at a tenth. A Chinese text then is cut near what shows, instead of at ten times it.
+    static std::optional<std::size_t> showableCharacters(std::string_view text, const Font& font, const Options& options);
     // The part of a text of `length` characters that `mode` shows when only `limit` can be shown:
     // the end for head truncation, both ends for middle truncation, else the start.
     static std::string shownPart(std::string_view text, std::size_t length, std::size_t limit, LineBreak mode);

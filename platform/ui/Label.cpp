@@ -88,7 +88,7 @@ std::unique_ptr<TextLayout> Label::makeLayout(
 std::optional<std::size_t> Label::showableCharacters(const TextLayout::Options& options) const
 {
     // Characters in a smaller font of an attributed text fit more to a line.
-    return TextLayout::showableCharacters(smallestFont(*this), options);
+    return TextLayout::showableCharacters(m_text.string(), smallestFont(*this), options);
 }
 
 void Label::setFont(const Font& font)

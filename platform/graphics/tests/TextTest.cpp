@@ -173,6 +173,57 @@ static_assert(JoinsToText<Text, const char*> && JoinsToText<const char*, Text>);
 
 } // namespace
 
+// A long text is cut to what its lines can show before it is laid out: what is kept must still
+// overflow those lines, so the lines show the same characters (and the same cut mark) as the whole
+// text would. Chinese text is cut near what shows.
+TEST(Text, ATextCutToWhatItsLinesShowStillOverflowsThem)
+{
+    struct Case {
+        const char* piece;
+        double size, width;
+        int lines;
+    };
+    const Case cases[] = {
+        { "农历庚子年四月初一", 14, 160, 2 },
+        { "（样例）这是第19条示范新闻的摘要，由本程序自拟，用来展示新闻列表的排版。", 14, 165, 3 },
+        { "，。：；！？、", 15, 100, 1 },
+        { "2026年05月20日 星期三 ", 16, 120, 1 },
+        { "The quick brown fox jumps over the lazy dog. ", 14, 165, 2 },
+        { "iiiiiiiiii lllllll ", 12, 200, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        std::string text;
+        while (utf8::length(text) < 2000)
+            text += c.piece;
+        const Font font = Font::systemFont(c.size);
+        for (LineBreak mode : { LineBreak::TruncateTail, LineBreak::WordWrap, LineBreak::CharWrap }) {
+            TextLayout::Options bounded;
+            bounded.width = c.width;
+            bounded.maxLines = c.lines;
+            bounded.lineBreak = mode;
+            auto showable = TextLayout::showableCharacters(text, font, bounded);
+            ASSERT_TRUE(showable);
+            ASSERT_LT(*showable, utf8::length(text));
+            TextLayout::Options unbounded;
+            unbounded.width = c.width;
+            unbounded.lineBreak = mode == LineBreak::CharWrap ? LineBreak::CharWrap : LineBreak::WordWrap;
+            EXPECT_GT(TextLayout(Text(utf8::substring(text, 0, *showable)), font, unbounded).lineCount(), c.lines);
+        }
+    }
+    // Whole-em characters are counted as such: a Chinese text is cut at a few times what shows,
+    // not at the tenth of an em every character was taken for before.
+    TextLayout::Options twoLines;
+    twoLines.width = 160;
+    twoLines.maxLines = 2;
+    const Font font = Font::systemFont(14);
+    std::string chinese;
+    for (int i = 0; i < 100; ++i)
+        chinese += "农历庚子年四月初一";
+    EXPECT_LT(*TextLayout::showableCharacters(chinese, font, twoLines), 30u);
+    EXPECT_GT(*TextLayout::showableCharacters(font, twoLines), 200u);
+}
+
 TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
 {
     const UsersText title = "开会记录";
