@@ -24,6 +24,98 @@ std::string textOf(const qk::Json& value)
     return {};
 }
 
+// Reads the year's file as it streams by, straight into the entries: it holds hundreds of objects,
+// and a document of them built first cost most of the read in allocations. Each field reads as
+// textOf or jsonInteger would read it in such a document.
+class EntriesReader : public nlohmann::json_sax<qk::Json> {
+public:
+    std::vector<HistoryEntry> entries;
+    bool list = false;
+
+    bool null() override { return scalar(qk::Json()); }
+    bool boolean(bool value) override { return scalar(qk::Json(value)); }
+    bool number_integer(number_integer_t value) override { return scalar(qk::Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(qk::Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return scalar(qk::Json(value)); }
+    bool string(string_t& value) override { return scalar(qk::Json(std::move(value))); }
+    bool binary(binary_t&) override { return false; }
+    bool key(string_t& name) override
+    {
+        if (m_depth == 2)
+            m_key = std::move(name);
+        return true;
+    }
+    bool start_object(std::size_t) override
+    {
+        // An entry's place holds an object; a field's value that is one reads as no value.
+        if (m_depth == 1) {
+            if (entries.size() == GetHtmlHistroy::kMaxEntries)
+                return false;
+            entries.emplace_back();
+        } else if (m_depth == 2) {
+            scalar(qk::Json());
+        } else if (m_depth == 0) {
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    bool end_object() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (m_depth == 0)
+            list = true;
+        if (m_depth == 1)
+            return false;
+        if (m_depth == 2)
+            scalar(qk::Json());
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // A value in the list itself is not an entry; one deeper inside a field's value is not read.
+    bool scalar(const qk::Json& value)
+    {
+        if (m_depth <= 1)
+            return false;
+        if (m_depth == 2)
+            take(entries.back(), value);
+        return true;
+    }
+    void take(HistoryEntry& entry, const qk::Json& value)
+    {
+        // A field named twice keeps its last value.
+        if (m_key == "ID")
+            entry.ID = qk::jsonInteger(value);
+        else if (m_key == "dataTime")
+            entry.dataTime = textOf(value);
+        else if (m_key == "title")
+            entry.title = textOf(value);
+        else if (m_key == "content")
+            entry.content = textOf(value);
+        else if (m_key == "URL")
+            entry.URL = textOf(value);
+        else if (m_key == "ImageTitle")
+            entry.ImageTitle = textOf(value);
+        else if (m_key == "importantSign")
+            entry.importantSign = qk::jsonInteger(value);
+    }
+
+    int m_depth = 0;
+    std::string m_key;
+};
+
 } // namespace
 
 GetHtmlHistroy::~GetHtmlHistroy()
@@ -123,96 +215,7 @@ std::optional<std::vector<HistoryEntry>> GetHtmlHistroy::parseEntries(std::strin
 {
     if (text.size() > kMaxBytes)
         return std::nullopt;
-    // Read as it streams by, straight into the entries: the year's file is hundreds of objects,
-    // and a document of them built first cost most of the read in allocations.
-    class Reader : public nlohmann::json_sax<qk::Json> {
-    public:
-        std::vector<HistoryEntry> entries;
-        bool list = false;
-
-        bool null() override { return scalar(qk::Json()); }
-        bool boolean(bool value) override { return scalar(qk::Json(value)); }
-        bool number_integer(number_integer_t value) override { return scalar(qk::Json(value)); }
-        bool number_unsigned(number_unsigned_t value) override { return scalar(qk::Json(value)); }
-        bool number_float(number_float_t value, const string_t&) override { return scalar(qk::Json(value)); }
-        bool string(string_t& value) override { return scalar(qk::Json(std::move(value))); }
-        bool binary(binary_t&) override { return false; }
-        bool key(string_t& name) override
-        {
-            if (m_depth == 2)
-                m_key = std::move(name);
-            return true;
-        }
-        bool start_object(std::size_t) override
-        {
-            // An entry's place holds an object; a field's value that is one reads as no value.
-            if (m_depth == 1) {
-                if (entries.size() == kMaxEntries)
-                    return false;
-                entries.emplace_back();
-            } else if (m_depth == 2) {
-                scalar(qk::Json());
-            } else if (m_depth == 0) {
-                return false;
-            }
-            ++m_depth;
-            return true;
-        }
-        bool end_object() override
-        {
-            --m_depth;
-            return true;
-        }
-        bool start_array(std::size_t) override
-        {
-            if (m_depth == 0)
-                list = true;
-            if (m_depth == 1)
-                return false;
-            if (m_depth == 2)
-                scalar(qk::Json());
-            ++m_depth;
-            return true;
-        }
-        bool end_array() override
-        {
-            --m_depth;
-            return true;
-        }
-        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-    private:
-        // A value in the list itself is not an entry; one deeper inside a field's value is not read.
-        bool scalar(const qk::Json& value)
-        {
-            if (m_depth <= 1)
-                return false;
-            if (m_depth == 2)
-                take(entries.back(), value);
-            return true;
-        }
-        void take(HistoryEntry& entry, const qk::Json& value)
-        {
-            // A field named twice keeps its last value.
-            if (m_key == "ID")
-                entry.ID = qk::jsonInteger(value);
-            else if (m_key == "dataTime")
-                entry.dataTime = textOf(value);
-            else if (m_key == "title")
-                entry.title = textOf(value);
-            else if (m_key == "content")
-                entry.content = textOf(value);
-            else if (m_key == "URL")
-                entry.URL = textOf(value);
-            else if (m_key == "ImageTitle")
-                entry.ImageTitle = textOf(value);
-            else if (m_key == "importantSign")
-                entry.importantSign = qk::jsonInteger(value);
-        }
-
-        int m_depth = 0;
-        std::string m_key;
-    } reader;
+    EntriesReader reader;
     if (!qk::Json::sax_parse(text, &reader) || !reader.list)
         return std::nullopt;
     return std::move(reader.entries);

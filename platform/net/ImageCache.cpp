@@ -140,12 +140,12 @@ void ImageCache::deliver(const std::string& url, std::uint64_t flight, const Res
     auto waiting = std::move(m_flights.at(url).waiting);
     m_flights.erase(url);
     for (LoadID id : waiting) {
+        // A load that an earlier one's answer cancelled is not answered.
         auto found = m_pending.find(id);
         if (found == m_pending.end())
             continue;
         auto pending = std::move(found->second);
         m_pending.erase(found);
-        // A load cancelled by another's answer is not answered.
         pending.owner.runIfAlive([&] { pending.done(result); });
     }
 }
