@@ -2,11 +2,11 @@
 
 #include "engine/QKGlobalFiles.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <cstdint>
-#include <optional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -41,7 +41,7 @@ Kept& kept()
 // other are each a change of it, and reading and parsing the whole file again for each cost more
 // than the change. Another writer's change (the seed copied again) shows in the time or size.
 struct Remembered {
-    std::optional<std::pair<double, std::uint64_t>> stamp;
+    qk::FileWrites::Stamp stamp;
     qk::Plist cache;
 };
 
@@ -51,25 +51,16 @@ Remembered& remembered()
     return file;
 }
 
-std::optional<std::pair<double, std::uint64_t>> stampOf(const std::string& path)
-{
-    auto time = qk::files::modificationTime(path);
-    auto size = qk::files::size(path);
-    if (!time || !size)
-        return std::nullopt;
-    return std::pair { *time, std::uint64_t(*size) };
-}
-
 // The caller holds the file lock and may change what it gets only to write it back.
 qk::Plist readLocked()
 {
     auto& file = remembered();
     const std::string at = path();
-    if (auto stamp = stampOf(at); stamp && stamp == file.stamp)
+    if (auto stamp = qk::FileWrites::stampOf(at); stamp && stamp == file.stamp)
         return file.cache;
     // Null when the file is missing; a damaged file is kept aside.
     file.cache = qk::Plist::readStateFile(at, qk::Plist::Type::Dictionary);
-    file.stamp = file.cache.isNull() ? std::nullopt : stampOf(at);
+    file.stamp = file.cache.isNull() ? std::nullopt : qk::FileWrites::stampOf(at);
     return file.cache;
 }
 
@@ -95,7 +86,7 @@ bool storeLocked(const std::map<std::string, qk::Plist>& values)
         qk::NSLog("information cache: writing key " + keys + " failed");
         return false;
     }
-    file.stamp = stampOf(path());
+    file.stamp = qk::FileWrites::stampOf(path());
     return true;
 }
 

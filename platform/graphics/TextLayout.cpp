@@ -262,14 +262,12 @@ std::optional<std::size_t> TextLayout::showableCharacters(
     const double room = std::clamp(*options.width, 0.0, 1e6) * options.maxLines;
     double least = 0;
     std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size() && count < *uniform && least <= room; ++count) {
-        auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = lead < 0x80 ? lead : lead < 0xE0 ? lead & 0x1F : lead < 0xF0 ? lead & 0x0F : lead & 0x07;
-        for (std::size_t i = 1; i < bytes && at + i < text.size(); ++i)
-            c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    // No more than the uniform count is ever kept, so no more is read of a text of megabytes.
+    for (char32_t c : utf8::decode(utf8::substring(text, 0, *uniform))) {
+        if (least > room)
+            break;
         least += wholeEm(c) ? size * 0.9 : size / 10;
-        at += bytes;
+        ++count;
     }
     return std::min(*uniform, count + std::size_t(options.maxLines));
 }
