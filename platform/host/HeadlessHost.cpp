@@ -97,15 +97,18 @@ void HeadlessHost::awaitAnswers()
 {
     if (!m_options.awaitNetwork)
         return;
-    // An answer may send the next request; each round settles what came before looking again.
-    for (int round = 0; round < 100 && waitForAnswers(); ++round)
+    // Each answer is heard as it comes, as a window's loop hears it, and what it sets going (work
+    // for the worker pool, the next request) starts while slower answers are on their way; each
+    // round settles what came before looking again. The bound only stops a chain of requests
+    // that never ends.
+    for (int round = 0; round < 1000 && waitForAnswers(); ++round)
         settle();
 }
 
 bool HeadlessHost::waitForAnswers()
 {
     double from = monotonicMilliseconds();
-    bool posted = HTTPClient::shared().waitForAnswers();
+    bool posted = HTTPClient::shared().waitForAnswers(HTTPClient::Awaited::First);
     m_networkWaitMs += monotonicMilliseconds() - from;
     return posted;
 }

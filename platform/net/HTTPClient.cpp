@@ -455,7 +455,7 @@ void HTTPClient::post(RequestID id, HTTPResult result)
     m_answerPosted.notify_all();
 }
 
-bool HTTPClient::waitForAnswers()
+bool HTTPClient::waitForAnswers(Awaited awaited)
 {
     std::unique_lock lock(m_mutex);
     bool posted = false;
@@ -470,7 +470,7 @@ bool HTTPClient::waitForAnswers()
             if (entry.giveUp > std::chrono::steady_clock::now() && (!until || entry.giveUp > *until))
                 until = entry.giveUp;
         }
-        if (!until)
+        if (!until || (posted && awaited == Awaited::First))
             return posted;
         m_answerPosted.wait_until(lock, *until);
     }

@@ -46,10 +46,12 @@ public:
     void cancel(RequestID id);
 
     // Blocks until every request in flight has its answer posted to the main loop, or until the
-    // request's own time-out has passed in real time since it was sent. A host on a virtual clock
-    // calls it before moving time, so answers land at the same virtual instant in every run.
-    // Returns whether an answer was posted while it waited or before.
-    bool waitForAnswers();
+    // request's own time-out has passed in real time since it was sent; with `First`, only until
+    // one answer is posted and not yet heard. A host on a virtual clock calls it before moving
+    // time, so answers land at the same virtual instant in every run. Returns whether an answer
+    // was posted while it waited or before.
+    enum class Awaited { Every, First };
+    bool waitForAnswers(Awaited awaited = Awaited::Every);
     // Requests sent and not yet answered on the main loop.
     std::size_t requestsInFlight();
     // Ends the transfer thread: requests still in flight never answer. The destructor calls it, and

@@ -212,6 +212,32 @@ TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
     EXPECT_FALSE(client.waitForAnswers());
 }
 
+// A host that hears each answer as it comes: the wait for the first one ends while a slower one is
+// still on its way (held here until released; a wait for every answer would sit out its hour).
+TEST_F(HTTPClientTest, WaitForTheFirstAnswerEndsWhileASlowerOneIsOnItsWay)
+{
+    server.addFile("/quick.txt", "quick");
+    server.setFixture("/held.txt", { .body = "held", .delay = std::chrono::hours(1) });
+    auto held = HTTPRequest::get(server.url("/held.txt"));
+    held.timeout = Seconds(3600);
+    std::vector<std::string> heard;
+    auto note = [&](HTTPResult result) { heard.push_back(result.response.body); };
+    client.send(held, Owner(), note);
+    ASSERT_TRUE(clock.runUntil([&] { return server.server().requests().size() == 1; }));
+    client.send(HTTPRequest::get(server.url("/quick.txt")), Owner(), note);
+
+    EXPECT_TRUE(client.waitForAnswers(HTTPClient::Awaited::First));
+    clock.advance(0);
+    EXPECT_EQ(heard, std::vector<std::string> { "quick" });
+    EXPECT_EQ(client.requestsInFlight(), 1u);
+
+    server.server().releaseHeld();
+    EXPECT_TRUE(client.waitForAnswers(HTTPClient::Awaited::First));
+    clock.advance(0);
+    EXPECT_EQ(heard, (std::vector<std::string> { "quick", "held" }));
+    EXPECT_FALSE(client.waitForAnswers(HTTPClient::Awaited::First));
+}
+
 TEST_F(HTTPClientTest, CancelledOrOrphanedRequestsNeverAnswer)
 {
     server.addFile("/a.txt", "a");
