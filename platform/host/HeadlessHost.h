@@ -99,7 +99,7 @@ private:
     // Runs the network answers still in flight at the present instant, and those of the requests
     // they send.
     void awaitAnswers();
-    // Waits for the HTTP client's answers, the time counted as idle.
+    // Waits for the HTTP client's next answer (none when nothing is in flight), the time counted as idle.
     bool waitForAnswers();
     // The main thread's waiting so far, in ms: for the worker pool, posts and network answers.
     double idleMilliseconds() const;
