@@ -5,6 +5,7 @@
 #include "testing/VirtualClock.h"
 
 #include <arpa/inet.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -226,7 +227,13 @@ TEST_F(HTTPClientTest, WaitForTheFirstAnswerEndsWhileASlowerOneIsOnItsWay)
     ASSERT_TRUE(clock.runUntil([&] { return server.server().requests().size() == 1; }));
     client.send(HTTPRequest::get(server.url("/quick.txt")), Owner(), note);
 
-    EXPECT_TRUE(client.waitForAnswers(HTTPClient::Awaited::First));
+    // Beside this thread, so that a wait for every answer fails here instead of sitting out the hour.
+    auto waited = std::async(std::launch::async, [&] { return client.waitForAnswers(HTTPClient::Awaited::First); });
+    bool returned = waited.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!returned)
+        server.server().releaseHeld();
+    ASSERT_TRUE(returned) << "the wait sat out the held answer";
+    EXPECT_TRUE(waited.get());
     clock.advance(0);
     EXPECT_EQ(heard, std::vector<std::string> { "quick" });
     EXPECT_EQ(client.requestsInFlight(), 1u);
