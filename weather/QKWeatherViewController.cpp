@@ -531,14 +531,33 @@ void QKWeatherViewController::showBackground(WeatherLooks::Background background
     // The first picture decoded ahead shows at once. Its twin fades in only as the page scrolls:
     // it is decoded when the page first scrolls (showTwinBackground), not at every visit.
     if (decoded) {
-        imagediwen->setImage(decoded->first);
-        tianQiBeiJingImageView->setImage({});
-        imageheise->setHidden(true);
+        showFirstBackground(decoded->first);
         return;
     }
-    // A condition whose background was never decoded (the first answer of rain or snow) would
-    // hold the main loop for the decode.
-    decodeBackground();
+    // A condition whose background was never decoded (an answer whose weather is not the kept
+    // one's) would hold the main loop for the decode: its first picture is decoded on the pool,
+    // and its twin, as above, when the page first scrolls.
+    decodeFirstBackground();
+}
+
+void QKWeatherViewController::showFirstBackground(const qk::Image& first)
+{
+    imagediwen->setImage(first);
+    tianQiBeiJingImageView->setImage({});
+    imageheise->setHidden(true);
+}
+
+void QKWeatherViewController::decodeFirstBackground()
+{
+    std::uint64_t ask = m_backgroundAsk;
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()),
+        [background = m_background] { return WeatherLooks::decodeFirstBackground(background); },
+        [this, ask](const qk::Image& first) {
+            // A scroll meanwhile asked for both pictures: that decode shows them.
+            if (ask == m_backgroundAsk && !m_twinAsked)
+                showFirstBackground(first);
+        });
 }
 
 void QKWeatherViewController::showTwinBackground()

@@ -48,8 +48,8 @@ public:
     void reload() override;
     // Shows the background's pictures: at once when they were decoded before, else once the
     // worker pool has decoded them (the page keeps what it shows meanwhile). A later call wins
-    // over a decode still running for an earlier one. A first picture decoded ahead shows without
-    // its twin, which the page's first scroll asks for (showTwinBackground).
+    // over a decode still running for an earlier one. A first picture shows without its twin
+    // until the page's first scroll asks for that (showTwinBackground).
     void showBackground(WeatherLooks::Background background);
     void removeForecastView() override;
     void scrollBackScrollView() override;
@@ -187,6 +187,11 @@ private:
     void setWarningRowHidden(int row, bool hidden);
     void storeBackground(WeatherLooks::Background background);
     void setBackgroundPictures(const WeatherLooks::BackgroundPictures& pictures);
+    // Shows the background's first picture alone, its twin not yet decoded.
+    void showFirstBackground(const qk::Image& first);
+    // Decodes the first picture of the shown background on the worker pool and shows it, unless
+    // another background or the twin was asked for meanwhile.
+    void decodeFirstBackground();
     // Decodes the shown background's twin, once, and shows it when the pool is done.
     void showTwinBackground();
     // Decodes both pictures of the shown background on the worker pool and shows them, unless

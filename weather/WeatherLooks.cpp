@@ -81,11 +81,12 @@ std::optional<BackgroundPictures> decodedBackground(Background background)
         (s_decodedSecond.load() & bit) ? qk::Image::named(second) : qk::Image {} };
 }
 
-void decodeFirstBackground(Background background)
+qk::Image decodeFirstBackground(Background background)
 {
     std::lock_guard guard(s_decoding[static_cast<std::size_t>(background)]);
-    qk::Image::named(backgroundPictures(background).first);
+    qk::Image first = qk::Image::named(backgroundPictures(background).first);
     s_decodedFirst.fetch_or(bitOf(background));
+    return first;
 }
 
 BackgroundPictures decodeBackground(Background background)

@@ -29,9 +29,9 @@ using BackgroundPictures = std::pair<qk::Image, qk::Image>;
 // the first picture, and the second (which fades in only as the page scrolls) where it was
 // decoded too, else an empty picture; none while the first never was.
 std::optional<BackgroundPictures> decodedBackground(Background background);
-// Decodes the background's first picture and notes it decoded: for the worker pool, ahead of the
-// weather page's first visit.
-void decodeFirstBackground(Background background);
+// Decodes the background's first picture, notes it decoded and gives it back: for the worker
+// pool, ahead of the weather page's first visit or of showing a background never decoded.
+qk::Image decodeFirstBackground(Background background);
 // Decodes the background's pictures and notes them decoded: for the worker pool.
 BackgroundPictures decodeBackground(Background background);
 // The first picture of the background the weather page chose for the current conditions (user

@@ -273,8 +273,8 @@ bool showing(const qk::ImageView& view, Background background)
 }
 
 // A background this process never decoded is decoded on the worker pool and shown once it is
-// ready, the page showing what it showed meanwhile; a background asked for later wins over a
-// decode still running for an earlier one.
+// ready, the page showing what it showed meanwhile, and its twin only once the page scrolls; a
+// background asked for later wins over a decode still running for an earlier one.
 TEST_F(WeatherPageTest, ABackgroundNeverDecodedShowsOnceTheWorkerPoolDecodedIt)
 {
     using WeatherLooks::Background;
@@ -289,6 +289,16 @@ TEST_F(WeatherPageTest, ABackgroundNeverDecodedShowsOnceTheWorkerPoolDecodedIt)
     stage.harness->advance(0);
     EXPECT_TRUE(showing(*page->imagediwen, Background::Rain));
     EXPECT_TRUE(page->imageheise->isHidden());
+    std::string rainTwin = WeatherLooks::backgroundPictures(Background::Rain).second;
+    if (rainFresh) {
+        EXPECT_FALSE(WeatherLooks::decodedBackground(Background::Rain)->second);
+        EXPECT_FALSE(showing(*page->tianQiBeiJingImageView, rainTwin));
+    }
+    page->backScrollView->setContentOffset({ 0, 40 });
+    stage.harness->advance(0);
+    EXPECT_TRUE(showing(*page->tianQiBeiJingImageView, rainTwin));
+    EXPECT_TRUE(showing(*page->imagediwen, Background::Rain));
+    page->backScrollView->setContentOffset({ 0, 0 });
 
     page->showBackground(Background::Snow);
     page->showBackground(Background::Rain);
