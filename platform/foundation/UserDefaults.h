@@ -88,8 +88,9 @@ private:
     mutable std::optional<std::pair<double, std::uint64_t>> m_stamp;
     // The writes of the file the values came from, shared by every domain over that file.
     mutable std::shared_ptr<FileWrites> m_writes;
-    // The values differ from the file's; a change asked for a write at the end of the pass.
+    // The values differ from the file's.
     bool m_dirty { false };
+    // A change among them asked for a write at the end of the pass (Write::Soon).
     bool m_writeSoon { false };
 };
 
