@@ -12,8 +12,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,16 +268,49 @@ bool setModificationTime(const std::string& path, double secondsSince1970)
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
+bool read(const std::string& path, std::string& bytes)
+{
+    // Read straight into a buffer of the file's size: a stream's copy grows its buffer step by
+    // step, each step fresh memory to fault in, which made a server's 80 KB file cost milliseconds.
+    bytes.clear();
+    int fd = ::open(pathOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // The size is only where to start: a file that grows meanwhile, or one that tells no size (a
+    // pipe, a kernel file), is read on to its end. The byte past the size finds the end in one read.
+    bytes.resize(S_ISREG(info.st_mode) ? std::size_t(info.st_size) + 1 : 4096);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (count == 0)
+            break;
+        filled += std::size_t(count);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return true;
+}
+
 std::optional<std::string> read(const std::string& path)
 {
-    std::ifstream in(pathOf(path), std::ios::binary);
-    if (!in || isDirectory(path))
+    std::string bytes;
+    if (!read(path, bytes))
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
+    return bytes;
 }
 
 namespace {

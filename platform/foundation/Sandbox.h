@@ -66,6 +66,9 @@ std::optional<double> modificationTime(const std::string& path); // seconds sinc
 // Dates a file by the program's clock rather than the machine's; false when it cannot.
 bool setModificationTime(const std::string& path, double secondsSince1970);
 std::optional<std::string> read(const std::string& path);
+// The same into `bytes`, whose memory serves again: a reader of many files keeps one buffer. False
+// (and `bytes` empty) when there is no file to read.
+bool read(const std::string& path, std::string& bytes);
 // How long a write waits. A user's data waits until the disk holds the new contents before they
 // replace the old (a crash then leaves one or the other). A cache (what a server said, fetched
 // again when missing) does not wait: after a crash of the machine it may read empty or short, which

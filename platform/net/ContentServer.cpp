@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qk {
 
@@ -26,6 +29,10 @@ struct ContentServer::Upload {
 };
 
 namespace {
+
+// What a sample writes for a date and for the server's own address.
+constexpr std::string_view kDateMark = "{{date";
+constexpr std::string_view kAddressMark = "{{server}}";
 
 std::string lowered(std::string text)
 {
@@ -239,8 +246,26 @@ int ContentServer::serve(MHD_Connection* connection, const char* url, const char
 
 int ContentServer::queue(MHD_Connection* connection, const Reply& reply)
 {
-    auto* response = MHD_create_response_from_buffer(
-        reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = nullptr;
+    if (!reply.file.empty()) {
+        // The file goes from the disk's cache to the socket, through no buffer of the server's.
+        int fd = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info { };
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            return queue(connection, Reply { 404, "Not Found\n", "text/plain" });
+        }
+        // The response owns the descriptor from here on.
+        response = MHD_create_response_from_fd_at_offset64(std::uint64_t(info.st_size), fd, 0);
+        if (!response) {
+            ::close(fd);
+            return MHD_NO;
+        }
+    } else {
+        response = MHD_create_response_from_buffer(
+            reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    }
     if (!reply.contentType.empty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
     if (!reply.contentEncoding.empty())
@@ -285,20 +310,31 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     }
     if (!files::exists(*target) || files::isDirectory(*target))
         return Reply { 404, "Not Found\n", "text/plain" };
-    auto body = files::read(*target);
-    if (!body)
-        return Reply { 404, "Not Found\n", "text/plain" };
     std::string type = contentTypeForPath(*target);
-    if (fills && (type.starts_with("text/") || type.find("json") != std::string::npos)) {
+    bool dated = fills && (type.starts_with("text/") || type.find("json") != std::string::npos);
+    bool addressed = fillsAddress
+        && (type.starts_with("text/") || type.find("json") != std::string::npos
+            || type.find("xml") != std::string::npos || hasSuffix(lowered(*target), ".php"));
+    if (!dated && !addressed)
+        return Reply { .status = 200, .contentType = type, .file = *target };
+    // Read into memory each request thread keeps: a large file read into fresh memory at every
+    // request cost its answer milliseconds. A file with nothing to fill in goes from the disk.
+    thread_local std::string bytes;
+    if (!files::read(*target, bytes))
+        return Reply { 404, "Not Found\n", "text/plain" };
+    dated = dated && bytes.find(kDateMark) != std::string::npos;
+    addressed = addressed && bytes.find(kAddressMark) != std::string::npos;
+    if (!dated && !addressed)
+        return Reply { .status = 200, .contentType = type, .file = *target };
+    std::string body = bytes;
+    if (dated) {
         using namespace std::chrono;
         auto beijing = floor<days>(system_clock::now() + hours(8));
-        body = fillSampleDates(std::move(*body), beijing);
+        body = fillSampleDates(std::move(body), beijing);
     }
-    bool textual = type.starts_with("text/") || type.find("json") != std::string::npos
-        || type.find("xml") != std::string::npos || hasSuffix(lowered(*target), ".php");
-    if (fillsAddress && textual)
-        body = fillOwnAddress(std::move(*body), baseURL());
-    return Reply { 200, std::move(*body), type };
+    if (addressed)
+        body = fillOwnAddress(std::move(body), baseURL());
+    return Reply { 200, std::move(body), type };
 }
 
 void ContentServer::setFillsSampleDates(bool fills)
@@ -309,7 +345,7 @@ void ContentServer::setFillsSampleDates(bool fills)
 
 std::string ContentServer::fillSampleDates(std::string body, std::chrono::sys_days today)
 {
-    static constexpr std::string_view open = "{{date";
+    constexpr std::string_view open = kDateMark;
     std::string out;
     out.reserve(body.size());
     std::size_t at = 0;
@@ -348,7 +384,7 @@ void ContentServer::setFillsOwnAddress(bool fills)
 
 std::string ContentServer::fillOwnAddress(std::string body, std::string_view baseURL)
 {
-    static constexpr std::string_view mark = "{{server}}";
+    constexpr std::string_view mark = kAddressMark;
     for (std::size_t at = body.find(mark); at != std::string::npos; at = body.find(mark, at + baseURL.size()))
         body.replace(at, mark.size(), baseURL);
     return body;

@@ -98,6 +98,8 @@ private:
         std::string contentType;
         std::chrono::milliseconds delay { 0 };
         std::string contentEncoding {};
+        // A file of the folder sent as it stands, in place of `body`.
+        std::string file {};
     };
     struct Upload;
 

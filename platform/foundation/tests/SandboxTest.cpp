@@ -67,6 +67,34 @@ TEST_F(SandboxFiles, CopyAndMoveNeverOverwrite)
     EXPECT_FALSE(files::copy(a, b)); // source gone
 }
 
+// A read gives the whole file whatever size it tells: nothing for a kernel file, which only the
+// read itself finds the end of; a file larger than a page; an empty one. One buffer read into again
+// holds only the last file, and nothing once a read fails.
+TEST_F(SandboxFiles, AReadGivesTheWholeFileWhateverSizeItTells)
+{
+    std::string large(70000, 'x');
+    large += "末";
+    std::string big = files::join(Sandbox::tmp(), "big.txt"), empty = files::join(Sandbox::tmp(), "empty.txt");
+    ASSERT_TRUE(files::write(big, large));
+    ASSERT_TRUE(files::write(empty, ""));
+    EXPECT_EQ(files::read(big), large);
+    EXPECT_EQ(files::read(empty), "");
+    auto status = files::read("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(files::size("/proc/self/status"), 0u); // the kernel tells no size
+    EXPECT_NE(status->find("VmRSS"), std::string::npos);
+
+    std::string buffer;
+    EXPECT_TRUE(files::read(big, buffer));
+    EXPECT_EQ(buffer, large);
+    EXPECT_TRUE(files::read(empty, buffer));
+    EXPECT_EQ(buffer, "");
+    EXPECT_TRUE(files::read(big, buffer));
+    EXPECT_FALSE(files::read(files::join(Sandbox::tmp(), "missing.txt"), buffer));
+    EXPECT_EQ(buffer, "");
+    EXPECT_FALSE(files::read(Sandbox::tmp(), buffer)); // a folder
+}
+
 TEST_F(SandboxFiles, FoldersCopyListAndRemoveWithTheirContents)
 {
     std::string folder = files::join(Sandbox::documents(), "备份");

@@ -3,6 +3,7 @@
 #include "platform/net/HTTPClient.h"
 #include "testing/LocalContentServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -261,6 +262,24 @@ TEST(ContentServerTest, SampleDatesAreFilledInFromTheDayOfServing)
         unsigned(beijing.month()), unsigned(beijing.day()));
     EXPECT_EQ(HTTPClient::textOfURL(server.url("/weather/1.txt")).value_or(""), expected);
     EXPECT_EQ(HTTPClient::textOfURL(server.url("/picture.png")).value_or(""), "{{date}}");
+}
+
+// A file with nothing to fill in goes out whole, as it is on disk at each request: a large one
+// over several packets, and one rewritten between two requests with its new bytes.
+TEST(ContentServerTest, AFileGoesOutWholeAsItIsAtEachRequest)
+{
+    LocalContentServer server;
+    server.server().setFillsSampleDates(true);
+    server.server().setFillsOwnAddress(true);
+    std::string year;
+    for (int i = 0; year.size() < 300'000; ++i)
+        year += "{\"ID\":" + std::to_string(i) + ",\"title\":\"历史上的今天\"},";
+    server.addFile("/historys/Year/year.txt", year);
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/historys/Year/year.txt")), year);
+    std::string rewritten = year;
+    std::replace(rewritten.begin(), rewritten.end(), '1', '2');
+    server.addFile("/historys/Year/year.txt", rewritten);
+    EXPECT_EQ(HTTPClient::textOfURL(server.url("/historys/Year/year.txt")), rewritten);
 }
 
 // A daily sample named for its month and day answers for that day of every year.
