@@ -215,8 +215,7 @@ int main(int argc, char** argv)
         }
         for (int round = 0; round < rounds; ++round) {
             std::string home = root + "/round";
-            fs::remove_all(home);
-            fs::copy(prepared, home, fs::copy_options::recursive);
+            bench::freshHome(prepared, home);
             for (Heap heap : { Heap::Prepared, Heap::Plain }) {
                 std::string file = root + "/launch-times.txt";
                 fs::remove(file);
@@ -231,11 +230,9 @@ int main(int argc, char** argv)
                 launch.wall.push_back(lines.front().end - launched.startedAt);
                 launch.processor.push_back(lines.front().processor);
                 launch.peak.push_back(launched.peakMiB);
-                fs::remove_all(home);
-                fs::copy(prepared, home, fs::copy_options::recursive);
+                bench::freshHome(prepared, home);
             }
-            fs::remove_all(home);
-            fs::copy(prepared, home, fs::copy_options::recursive);
+            bench::freshHome(prepared, home);
             std::string file = root + "/times.txt";
             fs::remove(file);
             bench::Run ran = runProgram(home, script, file);

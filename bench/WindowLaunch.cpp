@@ -168,8 +168,7 @@ int main(int argc, char** argv)
             for (std::size_t s = 0; s < std::size(kScales); ++s) {
                 double scale = kScales[s];
                 std::string home = root + "/round";
-                fs::remove_all(home);
-                fs::copy(prepared, home, fs::copy_options::recursive);
+                bench::freshHome(prepared, home);
                 std::string times = root + "/present-times.txt";
                 fs::remove(times);
                 auto words = programWords(home);

@@ -5,10 +5,12 @@
 #include "../LargeMemoBook.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -29,6 +31,18 @@ inline const std::vector<Home>& homes()
         { "7,272 repeating", largebook::kOneOff, 7272 },
     };
     return list;
+}
+
+// Puts a fresh copy of the prepared home at `home` for a round, and lets the disk take what that
+// did before the program starts. The disk is mounted with online discard: the blocks the last
+// round's home freed are trimmed at the next journal commit, which the program's first sync would
+// otherwise wait for, as would the copy's own metadata, a few milliseconds that no user's launch
+// meets.
+inline void freshHome(const std::string& prepared, const std::string& home)
+{
+    std::filesystem::remove_all(home);
+    std::filesystem::copy(prepared, home, std::filesystem::copy_options::recursive);
+    ::sync();
 }
 
 inline std::string loadAverage()
