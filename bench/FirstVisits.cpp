@@ -1,14 +1,14 @@
 // The steps a user takes, timed in the program as a user starts it: each round runs the program
-// headless in a new process over a copy of a prepared home and follows one script (the launch, the
-// weather page, the information page, the notes page, the memo list, today's page and the next
-// day, a new memo saved), the host writing each line's processor and wall time with the frame
-// painted after it (--step-times). The launch is timed from exec: this program notes the monotonic
-// clock just before it starts the process, the host writes the clock at its first frame. The work
-// the launch leaves for after that frame is a step of its own: the main loop's and the worker
-// pool's, which the headless host lets end before it takes the next tap. So it holds more than the
-// pause a window's main loop makes, where a tap may come while workers still read: the pause a tap
-// may meet is the longest single pass of the main loop from the first frame to the first tap,
-// judged against its goal.
+// headless in a new process over a copy of a prepared home, on disk before the program starts
+// (bench::freshHome), and follows one script (the launch, the weather page, the information page,
+// the notes page, the memo list, today's page and the next day, a new memo saved), the host
+// writing each line's processor and wall time with the frame painted after it (--step-times). The
+// launch is timed from exec: this program notes the monotonic clock just before it starts the
+// process, the host writes the clock at its first frame. The work the launch leaves for after that
+// frame is a step of its own: the main loop's and the worker pool's, which the headless host lets
+// end before it takes the next tap. So it holds more than the pause a window's main loop makes,
+// where a tap may come while workers still read: the pause a tap may meet is the longest single
+// pass of the main loop from the first frame to the first tap, judged against its goal.
 // Three homes: no memos, a book of 10,000 (see LargeMemoBook.h) and a heavy book of 7,272 repeating
 // memos. Each home is launched once before the rounds, as a user starts the program on any day but
 // the first. The services answer: a content server of this program serves the sample content on a

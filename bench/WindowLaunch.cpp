@@ -2,8 +2,10 @@
 // launch picture, shown while the application launches), from exec to the main screen's first
 // frame, and the peak resident memory of a window session (the launch and three seconds), at 2 and
 // 3 pixels a point, over the homes of bench_FirstVisits (no memos, 10,000 memos, 7,272 repeating),
-// each launched once headless before the rounds. The window host writes the monotonic clock at
-// both pictures (--present-times); this program notes the clock just before it starts the process.
+// each launched once headless before the rounds; each round starts over a fresh copy of its home,
+// on disk before the program starts (bench::freshHome). The window host writes the monotonic
+// clock at both pictures (--present-times); this program notes the clock just before it starts
+// the process.
 // The window opens on the display in DISPLAY, else on a virtual X server of this program's own.
 // At the main screen's first frame, the program's memory map is read for the GL stack (libGL,
 // GLX, a DRI driver, libLLVM), which the window must not bring in where no GPU serves it.

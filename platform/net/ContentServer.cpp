@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qk {
@@ -249,17 +247,13 @@ int ContentServer::queue(MHD_Connection* connection, const Reply& reply)
     MHD_Response* response = nullptr;
     if (!reply.file.empty()) {
         // The file goes from the disk's cache to the socket, through no buffer of the server's.
-        int fd = ::open(reply.file.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info { };
-        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
+        auto file = DocumentRoot::openRegularFile(reply.file);
+        if (!file)
             return queue(connection, Reply { 404, "Not Found\n", "text/plain" });
-        }
         // The response owns the descriptor from here on.
-        response = MHD_create_response_from_fd_at_offset64(std::uint64_t(info.st_size), fd, 0);
+        response = MHD_create_response_from_fd_at_offset64(file->size, file->fd, 0);
         if (!response) {
-            ::close(fd);
+            ::close(file->fd);
             return MHD_NO;
         }
     } else {
@@ -311,10 +305,10 @@ ContentServer::Reply ContentServer::fromFolder(const std::string& method, const 
     if (!files::exists(*target) || files::isDirectory(*target))
         return Reply { 404, "Not Found\n", "text/plain" };
     std::string type = contentTypeForPath(*target);
-    bool dated = fills && (type.starts_with("text/") || type.find("json") != std::string::npos);
+    const bool textOrJson = type.starts_with("text/") || type.find("json") != std::string::npos;
+    bool dated = fills && textOrJson;
     bool addressed = fillsAddress
-        && (type.starts_with("text/") || type.find("json") != std::string::npos
-            || type.find("xml") != std::string::npos || hasSuffix(lowered(*target), ".php"));
+        && (textOrJson || type.find("xml") != std::string::npos || hasSuffix(lowered(*target), ".php"));
     if (!dated && !addressed)
         return Reply { .status = 200, .contentType = type, .file = *target };
     // Read into memory each request thread keeps: a large file read into fresh memory at every

@@ -3,7 +3,10 @@
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qk::DocumentRoot {
 
@@ -48,6 +51,18 @@ std::optional<std::string> map(const std::string& root, const std::string& urlPa
     if (path.empty() || path.back() == '/')
         path += "index.html";
     return mapFolder(root, path);
+}
+
+std::optional<OpenFile> openRegularFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info { };
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    return OpenFile { fd, std::uint64_t(info.st_size) };
 }
 
 } // namespace qk::DocumentRoot

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,14 @@ namespace DocumentRoot {
 std::optional<std::string> map(const std::string& root, const std::string& urlPath);
 // The same without the index name, for a folder path.
 std::optional<std::string> mapFolder(const std::string& root, const std::string& urlPath);
+
+// A regular file opened for sending: its descriptor, which the caller closes or hands to the
+// response, and its size. None for a missing file, a folder or anything else.
+struct OpenFile {
+    int fd = -1;
+    std::uint64_t size = 0;
+};
+std::optional<OpenFile> openRegularFile(const std::string& path);
 
 } // namespace DocumentRoot
 

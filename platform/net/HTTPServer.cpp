@@ -11,12 +11,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qk {
@@ -120,14 +118,11 @@ MHD_Result queueStatus(MHD_Connection* connection, unsigned status, const char* 
 
 MHD_Result queueFile(MHD_Connection* connection, const HTTPServerResponse& answer, const std::string& rangeHeader)
 {
-    int fd = ::open(answer.filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info { };
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    auto file = DocumentRoot::openRegularFile(answer.filePath);
+    if (!file)
         return queueStatus(connection, MHD_HTTP_NOT_FOUND, "Not Found");
-    }
-    std::uint64_t size = std::uint64_t(info.st_size);
+    const int fd = file->fd;
+    const std::uint64_t size = file->size;
     unsigned status = MHD_HTTP_OK;
     Range range { 0, size };
     std::string contentRange;
