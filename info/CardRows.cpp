@@ -184,7 +184,7 @@ namespace {
 
 // A card of a title and one line of text.
 std::shared_ptr<qk::TableViewCell> titleAndLine(
-    const Layout& layout, const std::string& id, const std::string& title, const qk::Text& line)
+    const Layout& layout, const std::string& id, const std::string& title, const qk::Text& line, double height = 80)
 {
     auto row = cell("CellTableIdentifier", "card" + id);
     auto& content = row->contentView();
@@ -195,7 +195,7 @@ std::shared_ptr<qk::TableViewCell> titleAndLine(
     auto body = label(content, { x, 40, std::min(width, layout.rowWidth - x - 8), 30 }, 105, line,
         qk::Font::systemFont(15), titleColor());
     body->setName("text" + id);
-    separator(content, { 8, 79, W - 30, hairline() }, "lineLabel");
+    separator(content, { 8, height - 1, W - 30, hairline() }, "lineLabel");
     return row;
 }
 
@@ -224,9 +224,9 @@ std::shared_ptr<qk::TableViewCell> textRow(
 }
 
 std::shared_ptr<qk::TableViewCell> emptyRow(
-    const Layout& layout, const std::string& id, const std::string& name, const std::string& why)
+    const Layout& layout, const std::string& id, const std::string& name, const std::string& why, double height)
 {
-    auto row = titleAndLine(layout, id, name, why);
+    auto row = titleAndLine(layout, id, name, why, height);
     if (auto* line = row->viewNamed("text" + id))
         line->setName("emptyText" + id);
     return row;

@@ -353,8 +353,11 @@ double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::Inde
     qk::Plist card = m_cards->row(id);
     if (id == "8")
         return card.size() > 1 ? 220 : 80; // no headlines: a row that says why
-    if (card.isNull())
-        return id == "6" || id == "9" ? 0 : 80; // an ad shows only once loaded; others an empty text row
+    if (card.isNull() && (id == "6" || id == "9"))
+        return 0; // an ad shows only once loaded
+    // A card that has not arrived keeps its card's height, saying why it is empty: the cards
+    // below stay where they will be when it comes, rather than showing for a moment and moving
+    // away (their pictures fetched for nothing).
     if (id == "4" || id == "5" || id == "6")
         return 140;
     if (id == "7")
@@ -378,7 +381,8 @@ std::shared_ptr<qk::TableViewCell> QKHistoryViewController::cellForRowAtIndexPat
     bool empty = card.isNull() || (id == "8" && card.size() <= 1);
     if (empty && id != "6" && id != "9")
         return CardRows::emptyRow(layout, id, m_cards->cardName(id),
-            EmptyNote::text(EmptyNote::whyNothingArrived(m_cards->isExistenceNetwork())));
+            EmptyNote::text(EmptyNote::whyNothingArrived(m_cards->isExistenceNetwork())),
+            heightForRowAtIndexPath(table, indexPath));
     if (card.isNull())
         return CardRows::textRow(layout, id, card, actions());
     if (id == "4")

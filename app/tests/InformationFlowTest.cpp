@@ -373,6 +373,51 @@ TEST(InformationFlow, WithTheContentServerDownTheCachesStandIn)
     run.stage.harness->saveScreenshot("information-server-down");
 }
 
+// A card whose answer has not come holds the room its card will take, so the cards below it are
+// already where they will be: none shows for a moment and moves away as the answers come in.
+TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
+{
+    InformationRun run(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(run.stage.launch());
+    qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:1");
+    qk::ServiceURLs::setBase(qk::Service::Partners, "http://127.0.0.1:1");
+    qk::ServiceURLs::setBase(qk::Service::News, "http://127.0.0.1:1");
+    auto* information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    auto& cards = information->cards();
+    auto& table = *information->tableview;
+    ASSERT_TRUE(cards.row("4").isNull()); // the news has no cache in a new home
+    std::vector<qk::Rect> before;
+    for (int s = 0; s < table.numberOfSections(); ++s)
+        before.push_back(table.rectForRowAtIndexPath({ s, 0 }));
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+        if (cards.cardIdAt(s) != "4")
+            continue;
+        table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+        run.stage.harness->advance(0.1);
+        auto* empty = table.cellForRowAtIndexPath({ s, 0 });
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->viewNamed("emptyText4"));
+        EXPECT_EQ(empty->frame().height(), 140);
+    }
+
+    run.stage.server.addFile("outside/news/zaker/daily_hot_telecom.php",
+        R"({"data":{"list":[{"title":"样例新闻","url":"http://127.0.0.1:1/n1","content":"样例新闻的摘要"}]}})");
+    run.stage.server.useAsContentServer();
+    qk::ServiceURLs::setBase(qk::Service::Partners, run.stage.server.url("/outside/partners"));
+    qk::ServiceURLs::setBase(qk::Service::News, run.stage.server.url("/outside/news"));
+    information->updateTabTableView();
+    run.settle();
+    EXPECT_FALSE(cards.row("4").isNull());
+    ASSERT_EQ(table.numberOfSections(), int(before.size()));
+    for (int s = 0; s < table.numberOfSections(); ++s) {
+        SCOPED_TRACE(cards.cardIdAt(s));
+        qk::Rect row = table.rectForRowAtIndexPath({ s, 0 });
+        EXPECT_EQ(row.y(), before[std::size_t(s)].y());
+        EXPECT_EQ(row.height(), before[std::size_t(s)].height());
+    }
+}
+
 // The desktop run's content server has a classical joke for every day of every year: the card shows
 // the joke of the day's month and day, whatever the year.
 TEST(InformationFlow, TheJokeCardShowsTheSampleJokeOfAnyDay)
