@@ -172,6 +172,35 @@ TEST_F(WebImageLoadingTest, AFailedLoadLeavesThePlaceholderOrTheEmptiedView)
 }
 
 // A view that goes before its answer comes is not called back.
+// A table that builds its rows again shows the pictures it has shown without decoding them again,
+// as long as the cache keeps their bytes; once it lets them go, the next load decodes anew.
+TEST_F(WebImageLoadingTest, APictureShownAgainIsNotDecodedAgain)
+{
+    std::vector<Answer> answers;
+    auto show = [&](qk::ImageView& row) {
+        std::size_t before = answers.size();
+        sd_setImageWithURLICON(row, server.url("/big.png"), {}, qk::ImageView::WebImageOptions::None,
+            [&](const Answer& answer) { answers.push_back(answer); });
+        clock.runUntil([&] { return answers.size() > before; });
+        clock.advance(0.1);
+        return answers.back();
+    };
+    auto first = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, 100, 68 });
+    auto second = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, 100, 68 });
+    auto third = std::make_shared<qk::ImageView>(qk::Rect { 0, 0, 100, 68 });
+    Answer fromNetwork = show(*first);
+    Answer fromMemory = show(*second);
+    ASSERT_TRUE(fromNetwork.image);
+    EXPECT_EQ(fromMemory.source, qk::ImageCache::Source::Memory);
+    EXPECT_EQ(fromMemory.image.surface(), fromNetwork.image.surface());
+    EXPECT_EQ(second->image().pixel(120, 80), first->image().pixel(120, 80));
+
+    qk::ImageCache::shared().clearMemory();
+    Answer fromDisk = show(*third);
+    ASSERT_TRUE(fromDisk.image);
+    EXPECT_NE(fromDisk.image.surface(), fromNetwork.image.surface());
+}
+
 TEST_F(WebImageLoadingTest, AnAnswerForAViewThatIsGoneIsDropped)
 {
     slow(server, "/big.png");

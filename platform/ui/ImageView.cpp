@@ -4,8 +4,65 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <list>
 
 namespace qk {
+
+namespace {
+
+// The pictures decoded from the image cache's bytes, kept for as long as the cache keeps those
+// bytes and within a budget: a table that builds its rows again on every reload (the information
+// page's, as each card's answer comes) shows a picture it has shown without decoding it again.
+// Main thread only.
+class DecodedPictures {
+public:
+    Image find(const std::shared_ptr<const std::string>& bytes)
+    {
+        for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
+            if (it->bytes.lock() != bytes)
+                continue;
+            m_recent.splice(m_recent.begin(), m_recent, it);
+            return m_recent.front().picture;
+        }
+        return {};
+    }
+    void keep(const std::shared_ptr<const std::string>& bytes, const Image& picture)
+    {
+        std::size_t size = std::size_t(picture.pixelWidth()) * std::size_t(picture.pixelHeight()) * 4;
+        if (!picture || size > kBudget)
+            return;
+        std::erase_if(m_recent, [&](const Entry& entry) {
+            bool gone = entry.bytes.expired() || entry.bytes.lock() == bytes;
+            if (gone)
+                m_size -= entry.size;
+            return gone;
+        });
+        m_recent.push_front({ bytes, picture, size });
+        m_size += size;
+        while (m_size > kBudget) {
+            m_size -= m_recent.back().size;
+            m_recent.pop_back();
+        }
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const std::string> bytes;
+        Image picture;
+        std::size_t size;
+    };
+    static constexpr std::size_t kBudget = 8 << 20;
+    std::list<Entry> m_recent; // most recently shown first
+    std::size_t m_size = 0;
+};
+
+DecodedPictures& decodedPictures()
+{
+    static DecodedPictures pictures;
+    return pictures;
+}
+
+} // namespace
 
 ImageView::ImageView()
     : ImageView(Rect {})
@@ -71,13 +128,24 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
         auto bytes = result.image ? result.image->bytes : nullptr;
         // A picture in memory shows at once; one from the disk or the network is decoded on the
         // worker pool, which a large picture keeps busy for milliseconds.
-        if (!bytes || result.image->source == ImageCache::Source::Memory) {
-            show(bytes ? Image::fromData(*bytes) : Image(), result);
+        if (!bytes) {
+            show(Image(), result);
+            return;
+        }
+        if (Image decoded = decodedPictures().find(bytes)) {
+            show(decoded, result);
+            return;
+        }
+        if (result.image->source == ImageCache::Source::Memory) {
+            Image picture = Image::fromData(*bytes);
+            decodedPictures().keep(bytes, picture);
+            show(picture, result);
             return;
         }
         dispatchGlobal(
             Owner(weak_from_this()), [bytes] { return Image::fromData(*bytes); },
-            [this, load = m_imageLoadCount, result, show](Image picture) {
+            [this, load = m_imageLoadCount, result, show, bytes](Image picture) {
+                decodedPictures().keep(bytes, picture);
                 if (load == m_imageLoadCount)
                     show(picture, result);
             });
