@@ -18,6 +18,7 @@ class DecodedPictures {
 public:
     Image find(const std::shared_ptr<const std::string>& bytes)
     {
+        forget(nullptr);
         for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
             if (it->bytes.lock() != bytes)
                 continue;
@@ -31,12 +32,7 @@ public:
         std::size_t size = std::size_t(picture.pixelWidth()) * std::size_t(picture.pixelHeight()) * 4;
         if (!picture || size > kBudget)
             return;
-        std::erase_if(m_recent, [&](const Entry& entry) {
-            bool gone = entry.bytes.expired() || entry.bytes.lock() == bytes;
-            if (gone)
-                m_size -= entry.size;
-            return gone;
-        });
+        forget(bytes.get());
         m_recent.push_front({ bytes, picture, size });
         m_size += size;
         while (m_size > kBudget) {
@@ -46,6 +42,18 @@ public:
     }
 
 private:
+    // Drops the pictures whose bytes the cache has let go, and the one of `bytes`.
+    void forget(const std::string* bytes)
+    {
+        std::erase_if(m_recent, [&](const Entry& entry) {
+            auto kept = entry.bytes.lock();
+            bool gone = !kept || kept.get() == bytes;
+            if (gone)
+                m_size -= entry.size;
+            return gone;
+        });
+    }
+
     struct Entry {
         std::weak_ptr<const std::string> bytes;
         Image picture;
