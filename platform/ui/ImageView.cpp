@@ -134,8 +134,9 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
             return;
         m_imageLoad.reset();
         auto bytes = result.image ? result.image->bytes : nullptr;
-        // A picture in memory shows at once; one from the disk or the network is decoded on the
-        // worker pool, which a large picture keeps busy for milliseconds.
+        // A picture decoded before, or one in the cache's memory, shows at once; one from the disk
+        // or the network is decoded on the worker pool, which a large picture keeps busy for
+        // milliseconds.
         if (!bytes) {
             show(Image(), result);
             return;
