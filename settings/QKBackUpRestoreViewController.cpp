@@ -365,10 +365,16 @@ std::string QKBackUpRestoreViewController::restoreMessage(const Restored& outcom
             names += (names.empty() ? "" : "、") + skipped;
         message += "\n手机上已有同名的文件或文件夹，以下内容未还原：" + names;
     }
-    if (outcome.mended > 0)
-        message += "\n有 " + std::to_string(outcome.mended) + " 条记事的日期或时间无效，已按另一项改正。";
-    if (outcome.leftOut > 0)
-        message += "\n有 " + std::to_string(outcome.leftOut) + " 条记事的日期和时间都无效，无法显示，没有还原。";
+    const auto& memos = outcome.memos;
+    auto count = [&](int rows, const char* said) {
+        if (rows > 0)
+            message += "\n有 " + std::to_string(rows) + " 条记事" + said;
+    };
+    count(memos.filled, "缺少类型等项目（旧版本没有记下），已按新记事补上。");
+    count(memos.retyped, "的类型本程序不认识，已作为普通记事还原。");
+    count(memos.mended, "的日期或时间无效，已按另一项改正。");
+    count(memos.moved, "的日期和时间不在同一天，已按日期改正时间。");
+    count(memos.leftOut, "的日期和时间都无效，无法显示，没有还原。");
     return message;
 }
 
@@ -396,11 +402,13 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
             refused.reason = installed.error().message;
         return refused;
     }
-    qk::NSLog("restore: " + std::to_string(installed->restored.size()) + " files restored, "
-        + std::to_string(installed->memos.mended) + " memos mended, " + std::to_string(installed->memos.leftOut)
-        + " left out");
+    const auto& memos = installed->memos;
+    qk::NSLog("restore: " + std::to_string(installed->restored.size())
+        + " files restored; memos: " + std::to_string(memos.filled) + " filled, " + std::to_string(memos.retyped)
+        + " retyped, " + std::to_string(memos.mended) + " mended, " + std::to_string(memos.moved) + " moved, "
+        + std::to_string(memos.leftOut) + " left out");
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
-    return { true, {}, installed->skipped, installed->memos.mended, installed->memos.leftOut };
+    return { true, {}, installed->skipped, memos };
 }
 
 void QKBackUpRestoreViewController::clickedButtonAtIndex(qk::AlertView&, int buttonIndex)

@@ -5,6 +5,7 @@
 #include "platform/net/HTTPServer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/UserDatabaseSchema.h"
 
 #include <atomic>
 #include <map>
@@ -48,8 +49,7 @@ public:
         bool restored = false;
         std::string reason; // why a backup was refused, for the user; empty when it was not
         std::vector<std::string> skipped; // what the restore left out (DocumentsRestore::Installed)
-        int mended = 0; // memos whose date or time was no date, set again from the other
-        int leftOut = 0; // memos with neither, not restored
+        UserDatabaseSchema::Rebuilt memos; // memos mended on the way in, or left out
     };
     // Unpacks the staged upload beside Documents, proves it and swaps it in; restored when
     // Documents now holds the backup. Documents stays exactly as it was otherwise. On any thread.

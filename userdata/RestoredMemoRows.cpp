@@ -28,6 +28,9 @@ std::optional<qk::DateComponents> startOf(const Numbers& row)
     if (!row[C::time])
         return std::nullopt;
     std::int64_t second = *row[C::time] / unitOf(row);
+    // Readers take the start from createtime when `time` holds no whole second.
+    if (second == 0 && row[C::createtime])
+        second = *row[C::createtime] / unitOf(row);
     if (second < kFirstSecond || second > kLastSecond)
         return std::nullopt;
     auto fields = qk::components(qk::Date(static_cast<double>(second)));
@@ -95,44 +98,80 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
         if (lacks(column))
             row[column] = value;
     };
-    fill(C::memo_type, 0);
+    Outcome outcome;
+    // A column the backup has but left empty (NULL, or a blank the copy read as NULL): what an
+    // older version's ALTER TABLE ... ADD COLUMN leaves in the rows it held before.
+    auto fillEmpty = [&](int column, std::int64_t value) {
+        if (lacks(column) || row[column])
+            return;
+        row[column] = value;
+        outcome.filled = true;
+    };
+    const Numbers* ours = shipped && row[C::createtime] ? shipped(*row[C::createtime]) : nullptr;
+    // A row of the program's festival book that lost its type is that row; the user's memos never
+    // take a createtime that small.
+    if (!row[C::memo_type] && !lacks(C::memo_type) && ours)
+        row[C::memo_type] = (*ours)[C::memo_type];
     if (row[C::memo_type] == std::int64_t(MemoType::Festival)) {
-        const Numbers* ours = shipped && row[C::createtime] ? shipped(*row[C::createtime]) : nullptr;
-        for (int column = 0; column < C::Count && ours; ++column)
-            fill(column, (*ours)[std::size_t(column)]);
-        return Outcome::Kept;
+        for (int column = 0; column < C::Count && ours; ++column) {
+            if (lacks(column) || (column == C::country && !row[column]))
+                row[column] = (*ours)[std::size_t(column)];
+        }
+        return outcome;
+    }
+    fill(C::memo_type, 0);
+    fillEmpty(C::memo_type, int(MemoType::Memo));
+    // Types 6 and 7 belong to the imported calendar's table, others to no version at all: every
+    // page looks past them. As an ordinary memo the row shows, and the user can make it another.
+    if (!between(row[C::memo_type], 0, int(MemoType::OwnFestival))) {
+        row[C::memo_type] = int(MemoType::Memo);
+        outcome.retyped = true;
     }
     fill(C::cycle, 0);
     fill(C::remind_type, 0);
     fill(C::country, 0);
-    bool users = row[C::country] == 0 && between(row[C::memo_type], 0, int(MemoType::OwnFestival));
-    if (!users)
-        return Outcome::Kept;
+    fillEmpty(C::cycle, int(MemoCycle::Once));
+    fillEmpty(C::country, 0);
+    // A reminder's clock time is there, or the -1 that marks none.
+    fillEmpty(C::remind_type, between(row[C::hour], 0, 23) ? 1 : 0);
+    if (row[C::country] != 0)
+        return outcome;
     bool everyN
         = row[C::cycle] == std::int64_t(MemoCycle::EveryNDays) || row[C::cycle] == std::int64_t(MemoCycle::EveryNWeeks);
     fill(C::interval, everyN ? 1 : 0);
 
     const Numbers held = row;
-    Outcome outcome = Outcome::Kept;
     auto start = startOf(row);
     auto date = dateOf(row, C::syear, C::smonth, C::sdate);
-    if (!date && !start)
-        return Outcome::LeftOut;
+    if (!date && !start) {
+        outcome.leftOut = true;
+        return outcome;
+    }
     bool dateSet = !date;
     if (!date) {
         date = start->civilDate();
         if (heldWhole(held, missing, { C::syear, C::smonth, C::sdate }))
-            outcome = Outcome::Mended;
+            outcome.mended = true;
         setDate(row, C::syear, C::smonth, C::sdate, *date);
     }
     bool clock = between(row[C::hour], 0, 23) && between(row[C::minute], 0, 59);
-    if (!start) {
-        // The start at its reminder's clock time, else at the day's beginning.
-        auto at = qk::dateFrom(
-            date->year, date->month, date->day, clock ? int(*row[C::hour]) : 0, clock ? int(*row[C::minute]) : 0);
+    // When the two disagree, the date stands: the grid, the day page, the notes' month and every
+    // reminder go by the date columns and the clock time beside them, and the reminder's lead is
+    // the distance between those and the reminder's columns. The notes' rows and countdown, the
+    // search's order and the editor go by `time` alone, so it is the one value to set again,
+    // keeping the time of day it showed.
+    bool disagree = start && start->civilDate() != *date;
+    if (!start || disagree) {
+        // The start at its reminder's clock time, else at the time of day `time` gave, else at the
+        // day's beginning.
+        int hour = clock ? int(*row[C::hour]) : start ? start->hour : 0;
+        int minute = clock ? int(*row[C::minute]) : start ? start->minute : 0;
+        auto at = qk::dateFrom(date->year, date->month, date->day, hour, minute);
         row[C::time] = static_cast<std::int64_t>(std::floor(at.timeIntervalSince1970())) * unitOf(row);
-        if (held[C::time])
-            outcome = Outcome::Mended;
+        if (disagree)
+            outcome.moved = true;
+        else if (held[C::time])
+            outcome.mended = true;
         start = qk::components(at);
     }
     bool reminds = row[C::remind_type] && *row[C::remind_type] > 0;
@@ -142,7 +181,7 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
     fill(C::rminute, row[C::minute]);
     if (dateSet || lacks(C::nyear) || lacks(C::nmonth) || lacks(C::ndate) || !lunarUsable(row, C::nmonth, C::ndate)) {
         if (heldWhole(held, missing, { C::nmonth, C::ndate }) && !lunarUsable(row, C::nmonth, C::ndate))
-            outcome = Outcome::Mended;
+            outcome.mended = true;
         setLunar(row, C::nyear, C::nmonth, C::ndate, *date);
     }
     if (dateSet || lacks(C::week_of_month))
@@ -157,7 +196,7 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
     bool reminderSet = false;
     if (!reminder && (reminderLacking || !reminderEmpty)) {
         if (!reminderEmpty && !reminderLacking)
-            outcome = Outcome::Mended;
+            outcome.mended = true;
         reminder = date;
         reminderSet = true;
         setDate(row, C::rsyear, C::rsmonth, C::rsdate, *reminder);
@@ -165,7 +204,7 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
     bool lunarReminderLacking = lacks(C::rnyear) || lacks(C::rnmonth) || lacks(C::rndate);
     if (reminder && (reminderSet || lunarReminderLacking || !lunarUsable(row, C::rnmonth, C::rndate))) {
         if (!lunarUsable(row, C::rnmonth, C::rndate) && heldWhole(held, missing, { C::rnmonth, C::rndate }))
-            outcome = Outcome::Mended;
+            outcome.mended = true;
         setLunar(row, C::rnyear, C::rnmonth, C::rndate, *reminder);
     }
     if (reminder)

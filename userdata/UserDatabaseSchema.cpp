@@ -370,8 +370,8 @@ RestoredMemoRows::ShippedFestival shippedFestivals()
 }
 
 // Brings the copied memo rows to where the program looks for them (RestoredMemoRows), in the
-// rebuild's transaction: the columns the backup lacks filled, dates mended, rows that could show
-// nowhere left out.
+// rebuild's transaction: the columns the backup lacks or left empty filled, types and dates
+// mended, rows that could show nowhere left out.
 qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, Rebuilt& rebuilt)
 {
     namespace C = BmemoColumn;
@@ -389,15 +389,19 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
         [&](sqlite3_stmt* row, RestoredMemoRows::Numbers& numbers) {
             const RestoredMemoRows::Numbers copied = numbers;
             auto outcome = RestoredMemoRows::mend(numbers, missing, festivals);
-            Change change { sqlite3_column_int64(row, 0), outcome == RestoredMemoRows::Outcome::LeftOut, {} };
+            Change change { sqlite3_column_int64(row, 0), outcome.leftOut, {} };
             for (int column = 0; column < C::Count; ++column) {
                 if (numbers[std::size_t(column)] != copied[std::size_t(column)])
                     change.values.emplace_back(column, numbers[std::size_t(column)]);
             }
-            if (outcome == RestoredMemoRows::Outcome::Mended)
-                ++rebuilt.mended;
-            if (change.leftOut)
+            if (change.leftOut) {
                 ++rebuilt.leftOut;
+            } else {
+                rebuilt.mended += outcome.mended;
+                rebuilt.moved += outcome.moved;
+                rebuilt.filled += outcome.filled;
+                rebuilt.retyped += outcome.retyped;
+            }
             if (change.leftOut || !change.values.empty())
                 changes.push_back(std::move(change));
         });

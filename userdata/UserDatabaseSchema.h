@@ -28,15 +28,21 @@ qk::Status admit(SQLiteDatabase& database);
 // as bytes, so that the integrity check and the copy of its rows can run.
 void tolerateUnknownCollations(SQLiteDatabase& database);
 
-// What a rebuild did to memos that would not have shown as they were.
+// What a rebuild did to memos that would not have shown as they were, a count each
+// (RestoredMemoRows::Outcome); a memo left out counts there alone.
 struct Rebuilt {
     int mended = 0; // whose date or time was no date and was set again from the other
     int leftOut = 0; // with neither a date nor a time: not copied
+    int moved = 0; // whose time fell on another day than its date: set again from the date
+    int filled = 0; // with an empty type, region, repeat rule or reminder flag: set as a new memo's
+    int retyped = 0; // of a type the memo table never holds: kept as ordinary memos
+    friend bool operator==(const Rebuilt&, const Rebuilt&) = default;
 };
 
 // Writes a new database at `to` (replacing any file there) with the program's tables and indexes,
 // holding the rows of `from`: the known columns of the known tables, missing columns filled as the
-// upgrades fill them, and in bmemo as a new memo has them (RestoredMemoRows), its dates mended.
+// upgrades fill them, and in bmemo, with the ones it left empty, as a new memo has them
+// (RestoredMemoRows), its types and dates mended.
 // A value of the wrong type is converted where that loses nothing (a number written as text, a
 // whole real); otherwise, or when rows break the program's keys, nothing is written and the
 // error says why, for the user.

@@ -13,6 +13,7 @@
 #include "notes/QKVaRirViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
+#include "platform/foundation/Strings.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -483,16 +484,59 @@ std::vector<std::string> notesShown(const QKVaRirViewController& list, std::int6
     return shown;
 }
 
+// Launched with the memo book's and the notes' pages, past the main screen's own upgrades.
+bool launchWithTheNotes(WiFiStage& stage)
+{
+    registerMemoBook();
+    registerNotesPages();
+    if (!stage.launch())
+        return false;
+    stage.harness->advance(10);
+    return true;
+}
+
+// The 记事 list, from the main screen's memo button and its list.
+QKVaRirViewController* openNotes(WiFiStage& stage)
+{
+    stage.app->navigation->popToRootViewController(qk::Animated::No);
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.harness->tap("btnruredur"));
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.harness->tap("OpenTixing"));
+    stage.harness->advance(1);
+    return dynamic_cast<QKVaRirViewController*>(stage.app->navigation->topViewController());
+}
+
+// 搜索, from the 记事 list on top, finds each title once.
+void expectSearchFindsEach(WiFiStage& stage, std::initializer_list<const char*> titles)
+{
+    ASSERT_TRUE(stage.harness->tap("searchAction"));
+    stage.harness->advance(1);
+    auto* search = dynamic_cast<SearchViewController*>(stage.app->navigation->topViewController());
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(stage.harness->tap("txtFieldView"));
+    std::size_t typed = 0;
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        for (; typed > 0; --typed)
+            stage.harness->press(qk::Key::Backspace);
+        stage.harness->type(title);
+        typed = qk::utf8::length(title);
+        stage.harness->advance(1);
+        ASSERT_EQ(search->txtArray().size(), 1u);
+        EXPECT_EQ(search->txtArray()[0]->title, title);
+    }
+    stage.app->navigation->popToRootViewController(qk::Animated::No);
+    stage.harness->advance(1);
+}
+
 // An older version's backup, without the column country or with nine columns, restored: every memo
 // it reports restored shows in the 记事 list under its month, on its day of the grid and in the
 // search, and the next memo saved goes in beside them. It used to say 数据已经还原 and show none.
 TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
 {
     WiFiStage stage;
-    registerMemoBook();
-    registerNotesPages();
-    ASSERT_TRUE(stage.launch());
-    stage.harness->advance(10); // the main screen's own upgrades are done
+    ASSERT_TRUE(launchWithTheNotes(stage));
     std::string database = databaseWithOlderMemos();
     auto& grid = *stage.root().tdCalendarView;
     std::int64_t now = std::int64_t(qk::now().time_since_epoch().count());
@@ -513,32 +557,13 @@ TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
         EXPECT_TRUE(grid.model().cell(8)->memoDot);
 
         // The 记事 list, from the memo button's list.
-        ASSERT_TRUE(stage.harness->tap("btnruredur"));
-        stage.harness->advance(1);
-        ASSERT_TRUE(stage.harness->tap("OpenTixing"));
-        stage.harness->advance(1);
-        auto* notes = dynamic_cast<QKVaRirViewController*>(stage.app->navigation->topViewController());
+        auto* notes = openNotes(stage);
         ASSERT_NE(notes, nullptr);
         EXPECT_EQ(
             notesShown(*notes, now), (std::vector<std::string> { "[本月]", "带伞", "体检", "[2026年4月]", "周会" }));
 
         // 搜索 finds each of them.
-        ASSERT_TRUE(stage.harness->tap("searchAction"));
-        stage.harness->advance(1);
-        auto* search = dynamic_cast<SearchViewController*>(stage.app->navigation->topViewController());
-        ASSERT_NE(search, nullptr);
-        ASSERT_TRUE(stage.harness->tap("txtFieldView"));
-        for (const char* title : { "带伞", "体检", "周会" }) {
-            SCOPED_TRACE(title);
-            for (int typed = 0; typed < 2; ++typed)
-                stage.harness->press(qk::Key::Backspace);
-            stage.harness->type(title);
-            stage.harness->advance(1);
-            ASSERT_EQ(search->txtArray().size(), 1u);
-            EXPECT_EQ(search->txtArray()[0]->title, title);
-        }
-        stage.app->navigation->popToRootViewController(qk::Animated::No);
-        stage.harness->advance(1);
+        expectSearchFindsEach(stage, { "带伞", "体检", "周会" });
 
         // A memo saved after the restore is stored, and found with the restored ones.
         MemoInput memo = umbrellaOn17May();
@@ -550,12 +575,88 @@ TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
     }
 }
 
-// The restore's alert on the smallest and the largest screen, in both scripts: an older backup
-// restored with what it mended and left out, and a zip bomb refused with what was found.
+// `database` (databaseWithOlderMemos) as a table that got its column country by ALTER TABLE ...
+// ADD COLUMN (NULL in every row), 带伞's type NULL, 体检's type and region blank, 周会 of type 7
+// and 丢失's time on the day before its date.
+std::string olderBackupWithEmptyColumns(const std::string& database)
+{
+    std::int64_t dayBefore = std::int64_t(qk::dateFrom(2026, 4, 19, 7, 0).timeIntervalSince1970()) * 1000;
+    std::string sql = "ALTER TABLE bmemo DROP COLUMN country; ALTER TABLE bmemo ADD COLUMN country integer; "
+                      "UPDATE bmemo SET memo_type=NULL WHERE createtime=1779000000000; "
+                      "UPDATE bmemo SET memo_type='', country=' ' WHERE createtime=1777000000000; "
+                      "UPDATE bmemo SET memo_type=7 WHERE createtime=1775000000000; "
+                      "UPDATE bmemo SET time="
+        + std::to_string(dayBefore) + " WHERE createtime=1776000000000;";
+    return olderBackup(database, { "country added later", sql.c_str(), "" });
+}
+
+// An older version's backup whose table got its column country by ALTER TABLE ... ADD COLUMN (NULL
+// in every row it held), with a type left NULL (带伞) or blank (体检), a type the memo table never
+// holds (周会, 7) and a time a day before its date (丢失): restored, each memo shows in the 记事
+// list under its month, on its day of the grid and in the search, its row on the day of its
+// header; so after a memo saved next to them, and after a relaunch. The alert counts each kind.
+// It used to say 数据已经还原 and show none of them.
+TEST(WiFiBackupFlow, EmptyTypesARegionAddedLaterAndAnUnknownTypeShowInTheNotesAndTheSearch)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(launchWithTheNotes(stage));
+    std::string archive = olderBackupWithEmptyColumns(databaseWithOlderMemos());
+    stage.openWiFiPage(2);
+    EXPECT_EQ(upload(stage, archive, "older.zip").status, 200);
+    EXPECT_EQ(stage.answerAlert(),
+        QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK")
+            + "\n有 4 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。"
+              "\n有 1 条记事的类型本程序不认识，已作为普通记事还原。"
+              "\n有 1 条记事的日期和时间不在同一天，已按日期改正时间。");
+
+    std::int64_t now = std::int64_t(qk::now().time_since_epoch().count());
+    auto expectEveryMemoShown = [&](std::vector<std::string> notesExpected) {
+        stage.app->navigation->popToRootViewController(qk::Animated::No);
+        stage.harness->advance(1);
+        auto& grid = *stage.root().tdCalendarView;
+        EXPECT_TRUE(grid.model().cell(17)->memoDot);
+        EXPECT_TRUE(grid.model().cell(8)->memoDot);
+        auto* notes = openNotes(stage);
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(notesShown(*notes, now), notesExpected);
+        // The row's time and the countdown fall on the day its header and the grid show.
+        for (const auto& group : notes->bmemoArray())
+            for (const auto& note : group)
+                EXPECT_EQ(qk::components(qk::Date(double(note.row.startSecond))).civilDate(), note.row.start)
+                    << note.row.title.str();
+        expectSearchFindsEach(stage, { "带伞", "体检", "周会", "丢失" });
+    };
+    expectEveryMemoShown({ "[本月]", "带伞", "体检", "[2026年4月]", "丢失", "周会" });
+
+    // A memo saved next to them goes in, and the restored ones stay.
+    MemoInput memo = umbrellaOn17May();
+    memo.createSecond = 1779200000;
+    memo.start = memo.end = qk::dateFrom(2026, 5, 20, 9, 0);
+    memo.title = "还原之后写的";
+    ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+    std::vector<std::string> withSaved { "[本月]", "还原之后写的", "带伞", "体检", "[2026年4月]", "丢失", "周会" };
+    expectEveryMemoShown(withSaved);
+
+    // And after a relaunch.
+    stage.harness->advance(1);
+    stage.harness.reset();
+    QKGlobal::ResetGlobalDictionaries();
+    qk::testing::AppHarness::Options host;
+    host.dateTime = "2026-05-23 10:00:00";
+    stage.harness = std::make_unique<qk::testing::AppHarness>(
+        [&stage] { return stage.app = std::make_shared<MainScreenApp>(); }, host);
+    ASSERT_TRUE(stage.launch());
+    expectEveryMemoShown(withSaved);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// The restore's alert on the smallest, a middle and the largest screen, in both scripts: older
+// backups restored with what was mended, filled and left out, and a zip bomb refused with what
+// was found.
 TEST(WiFiBackupFlow, TheRestoresMessagesOnBothScreensInBothScripts)
 {
-    for (auto [device, size] :
-        { std::pair { qk::DeviceClass::Phone35, "320x480" }, std::pair { qk::DeviceClass::Phone55, "414x736" } }) {
+    for (auto [device, size] : { std::pair { qk::DeviceClass::Phone35, "320x480" },
+             std::pair { qk::DeviceClass::Phone47, "375x667" }, std::pair { qk::DeviceClass::Phone55, "414x736" } }) {
         for (int script : { 0, 1 }) {
             SCOPED_TRACE(std::string(size) + (script ? " traditional" : " simplified"));
             WiFiStage stage(device);
@@ -563,12 +664,15 @@ TEST(WiFiBackupFlow, TheRestoresMessagesOnBothScreensInBothScripts)
             ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
             ASSERT_TRUE(stage.launch());
             stage.harness->advance(10);
-            std::string older = olderBackup(databaseWithOlderMemos(), kOlderShapes[0]);
+            std::string database = databaseWithOlderMemos();
+            std::string older = olderBackup(database, kOlderShapes[0]);
+            std::string filled = olderBackupWithEmptyColumns(database);
             std::string bomb = ziptest::makeZip({ { "vazodezad.db", *qk::files::read(QKGlobal::UserDatabasePath()) },
                                                     { "zeros.bin", std::string(std::size_t(40) << 20, '\0') } },
                 false, "bomb.zip");
             std::string name = std::string(size) + (script ? "-ft" : "");
-            for (auto [archive, shot] : { std::pair { older, "restored" }, std::pair { bomb, "refused" } }) {
+            for (auto [archive, shot] :
+                { std::pair { older, "restored" }, std::pair { filled, "filled" }, std::pair { bomb, "refused" } }) {
                 stage.openWiFiPage(2);
                 EXPECT_EQ(upload(stage, archive, std::string(shot) + ".zip").status, 200);
                 ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
@@ -652,7 +756,10 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
         EXPECT_EQ(upload(stage, archive, "case.zip").status, 200);
         std::string message = stage.answerAlert();
         if (c.said.empty()) {
-            EXPECT_EQ(message, QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"));
+            // Its memo was written without region or repeat rule: filled in as a new memo's, and said so.
+            EXPECT_EQ(message,
+                QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK")
+                    + "\n有 1 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。");
             EXPECT_EQ(memoTitles(), c.memos);
         } else {
             EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n", 0), 0u)

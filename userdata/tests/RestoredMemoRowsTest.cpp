@@ -134,7 +134,8 @@ TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
 }
 
 // Dates that are no dates: the one the memo's time gives instead, or the time the date gives; a
-// memo with neither is left out, and the rebuild counts both.
+// memo with neither is left out. A date and a time on different days: the time moves to the date.
+// The rebuild counts each.
 TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
 {
     auto once = editorMemo(1779000000, 2026, 5, 17, "带伞");
@@ -144,9 +145,10 @@ TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
     atMidnight[3] = std::to_string(std::int64_t(qk::dateFrom(2026, 5, 17).timeIntervalSince1970()) * 1000);
     struct Case {
         const char* name;
-        const char* set; // on the backup's row
+        std::string set; // on the backup's row
         Rows restored; // syear, smonth, sdate, time, nmonth, ndate; empty when left out
         int mended, leftOut;
+        int moved = 0;
     } cases[] = {
         { "a thirteenth month", "smonth=12", { shown }, 1, 0 },
         { "the 31st of February", "smonth=1, sdate=31", { shown }, 1, 0 },
@@ -156,6 +158,12 @@ TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
         { "no date yet", "syear=NULL, smonth=NULL, sdate=NULL", { shown }, 0, 0 },
         { "neither", "time=NULL, smonth=12", {}, 0, 1 },
         { "a time past any calendar", "time=9000000000000000000, syear=NULL", {}, 0, 1 },
+        // Each valid, on different days: the date stands, the time follows it at its time of day.
+        { "a time on the day before", "time=" + std::to_string((once.startSecond - 86400) * 1000), { shown }, 0, 0, 1 },
+        { "a time a month later", "time=" + std::to_string((once.startSecond + 31 * 86400) * 1000), { shown }, 0, 0,
+            1 },
+        // No whole second: the start is the creation, on the memo's day.
+        { "a time of 0, created on its day", "time=0", { { "2026", "4", "17", "0", shown[4], shown[5] } }, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,8 +173,72 @@ TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
         ASSERT_TRUE(built) << built.error();
         EXPECT_EQ(built->mended, c.mended);
         EXPECT_EQ(built->leftOut, c.leftOut);
+        EXPECT_EQ(built->moved, c.moved);
         EXPECT_EQ(fixture::query(rebuilt, "select syear, smonth, sdate, time, nmonth, ndate from bmemo"), c.restored);
     }
+}
+
+// Columns an older version added later hold NULL (or a blank) in the rows it had before, and a
+// type may be one the memo table never holds: each row is restored as a new memo of its kind
+// would be, and shows where the notes, the grid and the search look. They used to stay as they
+// were, and those memos showed nowhere.
+TEST_F(RestoredMemoRowsTest, TypesRegionsAndRulesLeftEmptyOrUnknownAreSetAsANewMemosAndCounted)
+{
+    std::vector<BmemoRow> memos { editorMemo(1779000000, 2026, 5, 17, "带伞"),
+        editorMemo(1779000100, 2026, 5, 18, "提醒", ReminderOffset::AtStart) };
+    // Of each row: memo_type, country, cycle, remind_type, the second row reminding at its start.
+    auto ofType = [](const char* type) { return Rows { { type, "0", "0", "0" }, { type, "0", "0", "1" } }; };
+    struct Case {
+        const char* name;
+        const char* set; // on both rows
+        Rows restored;
+        int filled, retyped;
+    } cases[] = {
+        { "a region column added later", "country=NULL", ofType("0"), 2, 0 },
+        { "a blank region", "country=''", ofType("0"), 2, 0 },
+        { "a type and a region added later", "memo_type=NULL, country=NULL", ofType("0"), 2, 0 },
+        { "a blank type and region", "memo_type=' ', country=''", ofType("0"), 2, 0 },
+        { "an important memo without a region", "memo_type=1, country=NULL", ofType("1"), 2, 0 },
+        { "a birthday's type and no region", "memo_type=2, country=NULL", ofType("2"), 2, 0 },
+        { "no repeat rule", "cycle=NULL", ofType("0"), 2, 0 },
+        { "no reminder flag, by its clock time", "remind_type=NULL", ofType("0"), 2, 0 },
+        { "an imported birthday's type", "memo_type=7", ofType("0"), 0, 2 },
+        { "an imported event's type", "memo_type=6", ofType("0"), 0, 2 },
+        { "a type no version wrote", "memo_type=-3", ofType("0"), 0, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string backup = olderBackup(columnsBut({}), memos);
+        qk::testing::runSql(backup, std::string("update bmemo set ") + c.set);
+        auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_EQ(*built, (UserDatabaseSchema::Rebuilt { .filled = c.filled, .retyped = c.retyped }));
+        EXPECT_EQ(
+            fixture::query(rebuilt, "select memo_type, country, cycle, remind_type from bmemo order by createtime"),
+            c.restored);
+        // Where every page of the memo book looks.
+        EXPECT_EQ(fixture::query(rebuilt, "select count(*) from bmemo where country=0 and cycle=0 and memo_type<5"),
+            (Rows { { "2" } }));
+    }
+}
+
+// A date and a time on different days: the time moves to the date at the clock time of the
+// memo's reminder, the reminder's columns staying as they were.
+TEST_F(RestoredMemoRowsTest, AReminderKeepsItsDayAndClockWhenItsTimeFallsElsewhere)
+{
+    auto memo = editorMemo(1779000000, 2026, 5, 17, "提醒", ReminderOffset::Minutes30);
+    std::string backup = olderBackup(columnsBut({}), { memo });
+    qk::testing::runSql(backup,
+        "update bmemo set time="
+            + std::to_string(std::int64_t(qk::dateFrom(2026, 5, 16, 23, 5).timeIntervalSince1970()) * 1000));
+    const char* reminder = "select rsyear, rsmonth, rsdate, rhour, rminute, hour, minute from bmemo";
+    auto before = fixture::query(backup, reminder);
+    auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_EQ(*built, (UserDatabaseSchema::Rebuilt { .moved = 1 }));
+    EXPECT_EQ(
+        fixture::query(rebuilt, "select time from bmemo"), (Rows { { std::to_string(memo.startSecond * 1000) } }));
+    EXPECT_EQ(fixture::query(rebuilt, reminder), before);
 }
 
 // What the row copy hands over: missing country, cycle and date columns of a user's memo are
@@ -190,7 +262,7 @@ TEST(RestoredMemoRows, TheRowCopyFillsAMemoAndAFestivalRowEachAsTheProgramWould)
     festival[C::createtime] = 695;
     festival[C::time] = 510508800000;
     festival[C::memo_type] = 5;
-    EXPECT_EQ(RestoredMemoRows::mend(festival, nine, shipped), RestoredMemoRows::Outcome::Kept);
+    EXPECT_EQ(RestoredMemoRows::mend(festival, nine, shipped), RestoredMemoRows::Outcome {});
     EXPECT_EQ(festival[C::country], 1);
     EXPECT_EQ(festival[C::smonth], 2);
     EXPECT_EQ(festival[C::time], 510508800000); // its own, not the shipped row's
@@ -199,6 +271,14 @@ TEST(RestoredMemoRows, TheRowCopyFillsAMemoAndAFestivalRowEachAsTheProgramWould)
     unknown[C::country] = std::nullopt;
     RestoredMemoRows::mend(unknown, nine, shipped);
     EXPECT_EQ(unknown[C::country], std::nullopt); // no guess: it stays out of the user's memos
+    // The program's row whose type and region an older version left empty is that row again, and
+    // no memo of the user's to count.
+    RestoredMemoRows::Numbers emptied = festival;
+    emptied[C::memo_type] = std::nullopt;
+    emptied[C::country] = std::nullopt;
+    EXPECT_EQ(RestoredMemoRows::mend(emptied, {}, shipped), RestoredMemoRows::Outcome {});
+    EXPECT_EQ(emptied[C::memo_type], 5);
+    EXPECT_EQ(emptied[C::country], 1);
 
     RestoredMemoRows::Numbers seconds {};
     seconds[C::createtime] = 1400000000;
@@ -210,7 +290,7 @@ TEST(RestoredMemoRows, TheRowCopyFillsAMemoAndAFestivalRowEachAsTheProgramWould)
     RestoredMemoRows::Missing noTime = nine;
     for (int column : { C::syear, C::smonth, C::sdate })
         noTime.reset(std::size_t(column));
-    EXPECT_EQ(RestoredMemoRows::mend(seconds, noTime), RestoredMemoRows::Outcome::Kept); // NULL, not wrong
+    EXPECT_EQ(RestoredMemoRows::mend(seconds, noTime), RestoredMemoRows::Outcome {}); // NULL, not wrong
     EXPECT_EQ(seconds[C::time], std::int64_t(qk::dateFrom(2014, 5, 13).timeIntervalSince1970()));
     EXPECT_EQ(seconds[C::country], 0);
     EXPECT_EQ(seconds[C::cycle], 0);
