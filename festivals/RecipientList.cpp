@@ -4,23 +4,6 @@
 #include "platform/device/PeopleIndex.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-
-// The people the system's name order is asked about: one per letter, "a" to "z", and "#".
-const std::array<qk::Person, 26>& letterProbes()
-{
-    static const auto probes = [] {
-        std::array<qk::Person, 26> made;
-        for (std::size_t i = 0; i < made.size(); ++i)
-            made[i].lastName = std::string(1, char('a' + i));
-        return made;
-    }();
-    return probes;
-}
-
-} // namespace
 
 RecipientList::RecipientList(std::vector<qk::Person> people)
     : m_people(std::move(people))
@@ -32,15 +15,7 @@ RecipientList::RecipientList(std::vector<qk::Person> people)
 
 std::string RecipientList::sectionKeyFor(const qk::Person& person)
 {
-    std::string name = person.compositeName();
-    for (std::size_t i = 0; i < letterProbes().size(); ++i) {
-        char upper = char('A' + i);
-        char lower = char('a' + i);
-        bool beginsWithLetter = !name.empty() && (name.front() == upper || name.front() == lower);
-        if (qk::PeopleIndex::compareByName(person, letterProbes()[i]) < 0 || beginsWithLetter)
-            return std::string(1, upper);
-    }
-    return "#";
+    return qk::PeopleIndex::initialOf(person.compositeName());
 }
 
 void RecipientList::resetSearch()

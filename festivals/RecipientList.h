@@ -15,9 +15,8 @@ public:
     // `people` in the address book's order by last name.
     explicit RecipientList(std::vector<qk::Person> people = {});
 
-    // The section a person goes to: the first letter L whose probe (a person with only the last
-    // name L in lower case) compares higher by name, or whose letter begins the person's
-    // composite name; "#" when no letter takes the person.
+    // The section a person goes to: the letter the name as shown begins with, a Han character
+    // by its pinyin (阿强 under "A", 张伟 under "Z"); "#" for a name that begins with neither.
     static std::string sectionKeyFor(const qk::Person& person);
 
     // Every section with its people (positions in people()), empty sections dropped.

@@ -1,14 +1,26 @@
-// From a birthday card to a sent greeting, across the notes and festival pages.
+// From a birthday card to a sent greeting, across the notes and festival pages; from the main
+// screen's tools to the greetings' recipients.
+#include "MainScreenStage.h"
+#include "festivals/AddressBookViewController.h"
 #include "festivals/SMSBlessingViewController.h"
+#include "festivals/SMSTableViewController.h"
 #include "notes/RecordCardViewController.h"
 #include "notes/tests/RecordStage.h"
 #include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
+#include "platform/net/ServiceURLs.h"
 #include "platform/ui/MessageComposeController.h"
+#include "platform/ui/TableView.h"
+#include "testing/device/DeviceFixtures.h"
 #include "userdata/YearlyRecord.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +90,93 @@ TEST(GreetingFlow, BirthdayCardWithoutANumberGoesThroughTheRecipients)
     stage.harness->tap(page->rightTable->convertPointTo({ rect.midX(), rect.midY() }, nullptr));
     stage.harness->advance(1);
     EXPECT_TRUE(stage.harness->find("AddressBookView"));
+}
+
+// The address book of a user who keeps Han names, a Latin one and a number.
+void writeNamesOfEveryKind()
+{
+    std::string book;
+    for (auto [family, given] : std::initializer_list<std::pair<const char*, const char*>> { { "阿", "强" },
+             { "张", "伟" }, { "邹", "忌" }, { "方", "芳" }, { "金", "星" }, { "孙", "悟" }, { "王", "五" },
+             { "李", "四" }, { "Smith", "Anna" }, { "", "110" } })
+        book += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + family + ";" + given
+            + ";;;\r\nTEL;TYPE=CELL:13800000000\r\nEND:VCARD\r\n";
+    qk::fixtures::writeDeviceFile("Contacts/people.vcf", book);
+}
+
+// 设置, 祝福短信, a festival's greetings, then a greeting: the recipients page, in front.
+AddressBookViewController* openRecipientsFromTheTools(mainscreen::MainScreenStage& stage)
+{
+    auto& navigation = *stage.app->navigation;
+    if (!dynamic_cast<SMSTableViewController*>(navigation.topViewController())) {
+        EXPECT_TRUE(stage.harness->tap("btnshezhi"));
+        stage.harness->advance(1);
+        EXPECT_TRUE(stage.harness->tap("entry107"));
+        stage.harness->advance(1);
+    }
+    auto* list = dynamic_cast<SMSTableViewController*>(navigation.topViewController());
+    if (!list)
+        return nullptr;
+    stage.harness->tapRow(*list->smsTable, { 0, 2 });
+    auto* greetings = dynamic_cast<SMSBlessingViewController*>(navigation.presentedViewController());
+    if (!greetings)
+        return nullptr;
+    stage.harness->tapRow(*greetings->rightTable, { 0, 0 });
+    return dynamic_cast<AddressBookViewController*>(greetings->presentedViewController());
+}
+
+// Leaves the recipients and the greetings the way a user does.
+void closeRecipients(mainscreen::MainScreenStage& stage)
+{
+    EXPECT_TRUE(stage.harness->tap("backSMSBlessingView"));
+    stage.harness->advance(1);
+    EXPECT_TRUE(stage.harness->tap("backEditView"));
+    stage.harness->advance(1);
+}
+
+// Each name under the letter its pinyin begins with, the index holding every such letter; on a
+// second visit, and with the content server down. 阿强 used to be under B, 张伟 and 邹忌 under #,
+// and the index had no F, J, S or W.
+TEST(GreetingFlow, TheRecipientsFileEachNameUnderItsPinyinInitial)
+{
+    // In a section, as the address book orders them: by last name.
+    const std::map<std::string, std::vector<std::string>> expected { { "#", { "110" } },
+        { "A", { "阿强", "Anna Smith" } }, { "F", { "方芳" } }, { "J", { "金星" } }, { "L", { "李四" } },
+        { "S", { "孙悟" } }, { "W", { "王五" } }, { "Z", { "张伟", "邹忌" } } };
+    for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        for (int script : { 0, 1 }) {
+            mainscreen::MainScreenStage stage({ .device = device, .dateTime = "2026-05-23 10:00:00" });
+            registerToolsPages();
+            registerFestivalPages();
+            writeNamesOfEveryKind();
+            QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
+            ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+            ASSERT_TRUE(stage.launch());
+            for (int visit = 0; visit < 2; ++visit) {
+                SCOPED_TRACE(std::to_string(int(device)) + (script ? " traditional" : " simplified") + " visit "
+                    + std::to_string(visit));
+                if (visit == 1)
+                    qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+                auto* recipients = openRecipientsFromTheTools(stage);
+                ASSERT_TRUE(recipients);
+                const auto& list = recipients->recipientList();
+                std::map<std::string, std::vector<std::string>> shown;
+                for (const auto& key : list.keys())
+                    for (auto i : list.names().at(key))
+                        shown[key].push_back(list.people()[i].compositeName());
+                EXPECT_EQ(shown, expected);
+                EXPECT_EQ(list.keys(), (std::vector<std::string> { "#", "A", "F", "J", "L", "S", "W", "Z" }));
+                EXPECT_EQ(recipients->table->numberOfSections(), 8);
+                if (visit == 0) {
+                    auto bounds = qk::Screen::main().bounds();
+                    stage.harness->saveScreenshot("recipients-initials-" + std::to_string(int(bounds.width())) + "x"
+                        + std::to_string(int(bounds.height())) + (script ? "-ft" : ""));
+                }
+                closeRecipients(stage);
+            }
+            qk::ServiceURLs::reset();
+        }
+    }
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToE
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
     ASSERT_TRUE(recipients);
     EXPECT_EQ(recipients->lianxirenLabel->text(), "联系人");
-    EXPECT_EQ(recipients->recipientList().keys().front(), "#");
+    EXPECT_THAT(recipients->recipientList().keys(), ElementsAre("A", "L", "W", "Z"));
 
     ASSERT_TRUE(stage.tapNamed("search.field"));
     stage.harness->type("张");
@@ -333,25 +333,30 @@ TEST(AddressBookViewController, ClosedAddressBookShowsTheReminderAndAnEmptyTable
     stage.harness->saveScreenshot("recipients-closed");
 }
 
-TEST(RecipientList, SectionsByTheProbeRule)
+TEST(RecipientList, EachNameFilesUnderTheInitialItIsShownWith)
 {
-    auto person = [](std::string family, std::string given) {
+    auto person = [](std::string family, std::string given, std::string formatted = {}) {
         qk::Person p;
         p.lastName = std::move(family);
         p.firstName = std::move(given);
+        p.formattedName = std::move(formatted);
         return p;
     };
     struct Case {
         qk::Person person;
         std::string key;
     };
-    // A name written in Latin letters lands in the letter it begins with as shown (first name
-    // first); other names in the first letter whose probe sorts after them, so a Han name files
-    // one letter on from its pinyin, and one after "z…" under "#".
-    for (const auto& c : std::vector<Case> { { person("Smith", ""), "S" }, { person("Smith", "Anna"), "A" },
-             { person("adams", "Bo"), "B" }, { person("adams", ""), "A" }, { person("李", "四"), "M" },
-             { person("安", "宁"), "B" }, { person("张", "三"), "#" }, { person("", "123"), "A" },
-             { person("Zed", ""), "Z" } })
+    // Han names by the pinyin of their first character, at either end of the alphabet and on
+    // the letters a probe of the system's name order skipped; Latin names by the letter they are
+    // shown with (first name first); anything else under "#". They used to file one letter late
+    // (阿强 under B, 张伟 under #).
+    for (const auto& c :
+        std::vector<Case> { { person("阿", "强"), "A" }, { person("安", "宁"), "A" }, { person("方", "芳"), "F" },
+            { person("金", "星"), "J" }, { person("李", "四"), "L" }, { person("孙", "悟"), "S" },
+            { person("王", "五"), "W" }, { person("张", "伟"), "Z" }, { person("邹", "忌"), "Z" },
+            { person("Smith", ""), "S" }, { person("Smith", "Anna"), "A" }, { person("adams", "Bo"), "B" },
+            { person("adams", ""), "A" }, { person("Zed", ""), "Z" }, { person("", "", "Émile Zola"), "E" },
+            { person("", "123"), "#" }, { person("", "@home"), "#" }, { person("", ""), "#" } })
         EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName();
 }
 

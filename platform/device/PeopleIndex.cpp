@@ -64,16 +64,19 @@ std::string PeopleIndex::sortKey(std::string_view name)
     return asciiLowered(toLatin(name));
 }
 
-std::string PeopleIndex::sectionTitle(const Person& person)
+std::string PeopleIndex::initialOf(std::string_view name)
 {
-    std::string name = sortName(person);
-    if (name.empty())
-        name = person.compositeName();
     std::string key = sortKey(name);
     char first = key.empty() ? '#' : key.front();
     if (first >= 'a' && first <= 'z')
         return std::string(1, char(first - 'a' + 'A'));
     return "#";
+}
+
+std::string PeopleIndex::sectionTitle(const Person& person)
+{
+    std::string name = sortName(person);
+    return initialOf(name.empty() ? person.compositeName() : name);
 }
 
 int PeopleIndex::compareByName(const Person& a, const Person& b)

@@ -27,6 +27,10 @@ public:
 
     // The name in Latin letters, lowered: "zhang san" for 张三.
     static std::string sortKey(std::string_view name);
+    // "A"…"Z" for a name that begins with that Latin letter, or with a Han character whose pinyin
+    // does (张 gives "Z", 阿 "A"); "#" for any other name and for none.
+    static std::string initialOf(std::string_view name);
+    // The initial of the last name (the first name when there is none, then the whole name).
     static std::string sectionTitle(const Person& person);
     // Last name, then first name, by their sort keys, then as written; for people whether or not
     // they are in any address book. Negative, zero or positive.
