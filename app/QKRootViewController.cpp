@@ -924,7 +924,10 @@ void QKRootViewController::linkAction()
 void QKRootViewController::pressjingpin()
 {
     recordEntryVisit();
-    if (jingPinWallAdID() != 2)
+    // The entry shows with the switch at 1, the value that offers the list: a tap that only
+    // noted the visit left the user at a gift that does nothing.
+    int wall = jingPinWallAdID();
+    if (wall != 1 && wall != 2)
         return;
     hongsePointImageView->setHidden(true);
     AWTableViewControllerArguments arguments;

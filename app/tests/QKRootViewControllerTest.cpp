@@ -1049,10 +1049,16 @@ TEST(MainScreenEntry, AFailedAdOnlyLogs)
         [](const std::string& line) { return line.find("<Native Ad error = no ad available>") != std::string::npos; }));
 }
 
-TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitch)
+// The switch at 1 shows the entry and offers the list: a tap there opens it (it used to only note
+// the visit). Values that show no entry open nothing.
+TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallWhereTheSwitchOffersIt)
 {
-    for (int wall : { 1, 2 }) {
-        SCOPED_TRACE(wall);
+    struct Case {
+        int wall;
+        bool opens;
+    };
+    for (auto c : { Case { 1, true }, Case { 2, true }, Case { 0, false }, Case { 5, false } }) {
+        SCOPED_TRACE(c.wall);
         MainScreenStage stage;
         ASSERT_TRUE(stage.launch());
         // The never-shown wall page is not built by the launch, only once something asks for it.
@@ -1068,7 +1074,7 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
         EXPECT_EQ(stage.root().portraitAdWallController(), wallPage);
         stage.opened.clear();
 
-        stage.app->wall = wall;
+        stage.app->wall = c.wall;
         stage.app->apple = 1;
         qk::UserDefaults::standard().setObject("jinPin", qk::Plist("2020-05-20"));
         stage.root().showJingPingWall();
@@ -1076,7 +1082,7 @@ TEST(MainScreenEntry, TheEntryRecordsTheVisitAndOpensTheWallOnlyForTheStripSwitc
         stage.root().pressjingpin();
         EXPECT_EQ(qk::UserDefaults::standard().stringForKey("jinPin"), "2020-05-23");
         EXPECT_EQ(qk::UserDefaults::standard().stringForKey("flag"), "1");
-        if (wall == 1) {
+        if (!c.opens) {
             EXPECT_TRUE(stage.opened.empty());
             EXPECT_FALSE(stage.root().hongsePointImageView->isHidden());
         } else {
