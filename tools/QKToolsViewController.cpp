@@ -429,9 +429,8 @@ void QKToolsViewController::caiPiaoBaoAction()
 void QKToolsViewController::pressedjingpin()
 {
     openBadgedEntry("jinpinFlag", *redDotImageView);
-    auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
-    if (switches && switches->jingPinWallAdID() == 1)
-        return showContentView();
+    // The entry shows only where the switch offers the list (not 0), so a tap on it opens the list:
+    // with 1, the samples' value, it used to note the visit and leave the user at an entry that did nothing.
     AWTableViewControllerArguments arguments;
     arguments.ruKouFlag = "2";
     push(PageRegistry::make("AWTableViewController", *this, arguments));

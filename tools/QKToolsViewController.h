@@ -52,7 +52,6 @@ public:
     void setViewFrame();
     // The entry names and bar titles, in the chosen script.
     void setCaptions();
-    void showContentView() { }
     // Whether the status bar shows a usable data network (not none, not 2G).
     static bool checkNet();
 

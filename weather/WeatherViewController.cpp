@@ -414,7 +414,9 @@ void WeatherViewController::PressBack()
 void WeatherViewController::pressjingpin()
 {
     auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate());
-    if (!switches || switches->jingPinWallAdID() != 2)
+    // The tile always shows; it opens the list wherever the switch offers it (1, the samples' value,
+    // or 2), as the main screen's gift and the tools page's entry do. 0 keeps the list away.
+    if (!switches || switches->jingPinWallAdID() == 0)
         return;
     AWTableViewControllerArguments arguments;
     arguments.ruKouFlag = "2";

@@ -236,13 +236,13 @@ TEST(ToolsFlow, TheFortuneEntryMarksTheSettingAndItsDotComesBackTheNextDay)
     EXPECT_FALSE(run.tools()->yunShiDotImageView->isHidden());
 }
 
-TEST(ToolsFlow, TheRecommendedAppsSwitchHidesOrQuietensItsEntry)
+TEST(ToolsFlow, TheRecommendedAppsSwitchHidesItsEntryOrOpensTheList)
 {
     struct Case {
         int wall;
         bool shown;
         bool opens;
-    } cases[] = { { 0, false, false }, { 1, true, false }, { 2, true, true } };
+    } cases[] = { { 0, false, false }, { 1, true, true }, { 2, true, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wall);
         ToolsRun run;

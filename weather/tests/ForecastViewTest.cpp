@@ -169,15 +169,22 @@ TEST(ForecastView, TheRecommendedAppsLinkFollowsTheWallSwitch)
     ForecastStage fixture;
     fixture.stage.standIn<AWTableViewControllerArguments>("AWTableViewController");
     auto forecast = fixture.show();
-    fixture.stage.host->wall = 1;
+    fixture.stage.host->wall = 0;
     forecast->pressjingpin();
     EXPECT_TRUE(fixture.stage.opened.empty());
-    fixture.stage.host->wall = 2;
-    forecast->pressjingpin();
-    fixture.stage.harness->advance(1);
-    ASSERT_EQ(fixture.stage.opened.size(), 1u);
-    EXPECT_EQ(fixture.stage.opened[0].as<AWTableViewControllerArguments>().ruKouFlag, "2");
-    EXPECT_EQ(fixture.stage.host->navigation->viewControllers().size(), 2u);
+    // 1 is what the samples ship: the tile opens the list as the main screen's gift does.
+    for (int wall : { 1, 2 }) {
+        SCOPED_TRACE(wall);
+        fixture.stage.opened.clear();
+        fixture.stage.host->wall = wall;
+        forecast->pressjingpin();
+        fixture.stage.harness->advance(1);
+        ASSERT_EQ(fixture.stage.opened.size(), 1u);
+        EXPECT_EQ(fixture.stage.opened[0].as<AWTableViewControllerArguments>().ruKouFlag, "2");
+        EXPECT_EQ(fixture.stage.host->navigation->viewControllers().size(), 2u);
+        fixture.stage.host->navigation->popViewController(qk::Animated::No);
+        fixture.stage.harness->advance(1);
+    }
 }
 
 } // namespace
