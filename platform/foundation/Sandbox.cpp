@@ -387,6 +387,18 @@ bool isUnfinishedWrite(const std::string& name)
         stem.end() - kRandom, stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// Syncs a folder's entries to the disk. A file system that cannot sync a folder (EINVAL) keeps its
+// entries some other way.
+bool syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep)
@@ -405,7 +417,7 @@ bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep)
         ::unlink(temporary.c_str());
         return false;
     }
-    return true;
+    return keep == Keep::AsCache || syncFolder(target.parent_path().empty() ? "." : target.parent_path().string());
 }
 
 int removeUnfinishedWrites(const std::string& folder)

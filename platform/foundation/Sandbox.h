@@ -85,7 +85,9 @@ bool read(const std::string& path, std::string& bytes, std::uint64_t limit = kRe
 // its readers take for a miss.
 enum class Keep { Durably, AsCache };
 // Writes through a temporary file in the same folder and a rename: readers see the old or the new
-// contents, never a part. The folder must exist.
+// contents, never a part. Durably, the folder is synced after the rename too: the rename lives in
+// the folder, and until the folder is on the disk a power cut can bring back the old file. The
+// folder must exist.
 bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep = Keep::Durably);
 // Removes, under `folder` and its subfolders, the temporary files of atomic writes that a process
 // ended before their rename; the number removed. For the launch, before anything writes.

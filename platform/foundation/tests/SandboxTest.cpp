@@ -1,5 +1,6 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "testing/DiskSteps.h"
 #include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 
@@ -187,6 +188,42 @@ TEST_F(SandboxFiles, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
     EXPECT_FALSE(files::writeAtomically(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
     EXPECT_FALSE(files::write(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
     EXPECT_EQ(files::list(Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist" }));
+}
+
+// What reaches the disk, in order, decides what a power cut leaves. The user's file is synced before
+// the rename, and its folder after it: the rename lives in the folder, and until the folder is on
+// the disk a power cut can bring the old file back. A cache waits for neither.
+TEST_F(SandboxFiles, ADurableWriteSyncsTheFileThenItsFolderAfterTheRename)
+{
+    const std::string folder = std::filesystem::canonical(Sandbox::documents()).string();
+    const std::string path = files::join(folder, "QKSettings.plist");
+    struct Case {
+        files::Keep keep;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        { files::Keep::Durably, { "sync the new contents", "rename to QKSettings.plist", "sync the folder" } },
+        { files::Keep::AsCache, { "rename to QKSettings.plist" } },
+    };
+    for (const Case& c : cases) {
+        auto steps = qk::testing::diskStepsOf([&] { files::writeAtomically(path, "新", c.keep); });
+        if (!steps)
+            GTEST_SKIP() << "no process may trace another here";
+        std::vector<std::string> said;
+        for (const auto& step : *steps) {
+            std::filesystem::path at(step.path);
+            if (step.kind == qk::testing::DiskStep::Kind::Rename)
+                said.push_back("rename to " + at.filename().string());
+            else if (step.path == folder)
+                said.push_back("sync the folder");
+            else if (at.parent_path() == folder && step.path.ends_with(".writing"))
+                said.push_back("sync the new contents");
+            else
+                said.push_back("sync " + step.path);
+        }
+        EXPECT_EQ(said, c.steps);
+        EXPECT_EQ(files::read(path), "新");
+    }
 }
 
 // A run killed between the write and the rename leaves its temporary file; the next launch
