@@ -7,19 +7,14 @@
 
 namespace HaoDouList {
 
-namespace {
-
-qk::Plist storedFile()
-{
-    // Null when the file is missing; a damaged file is kept aside.
-    return qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
-}
-
-} // namespace
-
 std::string path()
 {
     return QKGlobal::GetDemainDocFilePath(std::string(kName) + ".plist");
+}
+
+qk::Plist stored()
+{
+    return qk::Plist::readCacheFile(path(), qk::Plist::Type::Dictionary);
 }
 
 std::string getFormatDate(qk::Date date)
@@ -49,7 +44,7 @@ bool isFileExsite(const qk::Plist& recipes, qk::Date date)
     if (!isRecipeList(recipes))
         return false;
     QKGlobal::isFileExsiteInDocuments(kName);
-    qk::Plist file = storedFile();
+    qk::Plist file = stored();
     if (file.isNull())
         file = qk::Plist::dictionary();
     file.set(getFormatDate(date), recipes);
@@ -62,7 +57,7 @@ bool isFileExsite(const qk::Plist& recipes, qk::Date date)
 
 qk::Plist recipesOf(qk::Date date)
 {
-    return storedFile().get(getFormatDate(date));
+    return stored().get(getFormatDate(date));
 }
 
 } // namespace HaoDouList

@@ -12,6 +12,9 @@ namespace HaoDouList {
 inline constexpr const char* kName = "HaoDouList";
 
 std::string path();
+// The whole store; Null when the file is missing or damaged (and then dropped: a copy of what the
+// server said).
+qk::Plist stored();
 // "yyyyMMdd" of the date in the local time zone.
 std::string getFormatDate(qk::Date date);
 // The recipe partner's list address for this application.

@@ -21,7 +21,7 @@ void HaoDouListViewController::addBarButtons(PageFrame& frame)
 void HaoDouListViewController::viewDidLoad()
 {
     DayListPager::viewDidLoad();
-    m_store = qk::Plist::readStateFile(HaoDouList::path(), qk::Plist::Type::Dictionary);
+    m_store = HaoDouList::stored();
     if (m_store.isNull())
         m_store = qk::Plist::dictionary();
     m_list.read(m_store);

@@ -60,7 +60,7 @@ qk::Plist HotNewsClass::itemsOf(std::string_view text)
 
 qk::Plist HotNewsClass::storedItems()
 {
-    return itemsOf(qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary).get(kKey).string());
+    return itemsOf(qk::Plist::readCacheFile(path(), qk::Plist::Type::Dictionary).get(kKey).string());
 }
 
 void HotNewsClass::requestFinished(const qk::HTTPResult& request)
@@ -87,7 +87,7 @@ qk::Plist HotNewsClass::keep(const std::string& text)
         return {};
     }
     QKGlobal::isFileExsiteInDocuments("HotNewsList");
-    qk::Plist file = qk::Plist::readStateFile(path(), qk::Plist::Type::Dictionary);
+    qk::Plist file = qk::Plist::readCacheFile(path(), qk::Plist::Type::Dictionary);
     if (file.isNull())
         file = qk::Plist::dictionary();
     file.set(kKey, text);

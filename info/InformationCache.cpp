@@ -58,8 +58,8 @@ qk::Plist readLocked()
     const std::string at = path();
     if (auto stamp = qk::FileWrites::stampOf(at); stamp && stamp == file.stamp)
         return file.cache;
-    // Null when the file is missing; a damaged file is kept aside.
-    file.cache = qk::Plist::readStateFile(at, qk::Plist::Type::Dictionary);
+    // Null when the file is missing; a damaged copy is dropped.
+    file.cache = qk::Plist::readCacheFile(at, qk::Plist::Type::Dictionary);
     file.stamp = file.cache.isNull() ? std::nullopt : qk::FileWrites::stampOf(at);
     return file.cache;
 }
@@ -78,7 +78,7 @@ bool storeLocked(const std::map<std::string, qk::Plist>& values)
     }
     for (const auto& [key, value] : values)
         cache.set(key, value.deepCopy());
-    // A copy of what the servers said: a file a crash left damaged is set aside at its next read,
+    // A copy of what the servers said: a file a crash left damaged is dropped at its next read,
     // and the page copies the seed again.
     auto& file = remembered();
     if (!cache.writeFile(path(), qk::Plist::Atomically::AsCache)) {

@@ -236,9 +236,9 @@ void InformationCards::setAdRow(const std::string& id, const qk::Plist& row)
 
 void InformationCards::loadMovies()
 {
-    const std::string path = MovieLists::path(MovieLists::kHotFile);
-    bool exists = qk::files::exists(path);
-    qk::Plist file = exists ? qk::Plist::readFile(path) : qk::Plist();
+    // Read first: a damaged copy is dropped there, and then counts as none.
+    qk::Plist file = MovieLists::stored(MovieLists::kHotFile);
+    bool exists = qk::files::exists(MovieLists::path(MovieLists::kHotFile));
     qk::Plist movies = MovieLists::movies(file);
     if (exists && file.get("oldDate").integer() == m_currentDate.day && movies) {
         sendMovieValue(MovieLists::cardRow(movies));

@@ -69,8 +69,7 @@ std::string path(const std::string& file)
 
 qk::Plist stored(const std::string& file)
 {
-    std::string at = path(file);
-    return qk::files::exists(at) ? qk::Plist::readFile(at) : qk::Plist();
+    return qk::Plist::readCacheFile(path(file), qk::Plist::Type::Dictionary);
 }
 
 int storedDay(const std::string& file)

@@ -42,7 +42,7 @@ qk::Plist cardRow(const qk::Plist& movies);
 
 // Documents/<file>.plist.
 std::string path(const std::string& file);
-// The stored document; Null when the file is missing or unreadable.
+// The stored document; Null when the file is missing or unreadable (and then dropped).
 qk::Plist stored(const std::string& file);
 // Its "oldDate" as a number; 0 when the file or the key is missing.
 int storedDay(const std::string& file);

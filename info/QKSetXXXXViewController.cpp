@@ -26,6 +26,13 @@
 namespace {
 
 constexpr const char* kRotasFile = "CarXianXing.plist";
+
+// The cities' rules as the server gave them; a damaged copy is dropped.
+qk::Plist storedRotas()
+{
+    return qk::Plist::readCacheFile(QKGlobal::GetDemainDocFilePath(kRotasFile), qk::Plist::Type::Dictionary);
+}
+
 // The title the page keeps when it has no city title to show.
 constexpr const char* kLayoutTitle = "限行政策";
 
@@ -199,7 +206,7 @@ void QKSetXXXXViewController::showHistoryMode()
     setTailNumbersHidden(false);
     if (std::string title = shortTitle(describedCity(0)); !title.empty())
         titleName->setText(title);
-    qk::Plist rotas = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kRotasFile));
+    qk::Plist rotas = storedRotas();
     if (!CarLimitData::hasRules(rotas, cityKey())) {
         // No tail numbers of another city's rota under this city's name.
         showNoRules();
@@ -226,14 +233,14 @@ void QKSetXXXXViewController::showDownloadMode()
         std::string key = cityKey();
         getXianXingObj = download(key, [this, key] {
             // The downloader has stored the city's rules in the file before it tells.
-            sendHtmlXianXingValue(qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kRotasFile)).get(key));
+            sendHtmlXianXingValue(storedRotas().get(key));
         });
     } else {
         qk::NSLog("GetXianXingClass is not built yet");
     }
     // While the download runs, and when it fails, the rules stored last time; without them the
     // page says that none are known rather than stand empty.
-    qk::Plist stored = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kRotasFile));
+    qk::Plist stored = storedRotas();
     std::string described = describedCity(1);
     desText->setText(described.empty() ? std::string(CarLimitData::kNoRules) : described);
     if (CarLimitData::hasRules(stored, cityKey()))

@@ -105,7 +105,7 @@ QKWeekView::Picture QKWeekView::picture(const std::array<qk::CivilDate, 7>& days
 
 void QKWeekView::reload()
 {
-    haoDouArray = qk::Plist::readFile(HaoDouList::path()).keys();
+    haoDouArray = HaoDouList::stored().keys();
     auto time = qk::components(_initDate);
     m_days = weekOf(time.civilDate());
     for (std::size_t k = 0; k < 7; ++k) {

@@ -143,7 +143,7 @@ void QKDiarySetRemindViewController::buttonPressedDone()
     auto list = qk::Plist::array();
     for (const auto& item : settingAry)
         list.append(qk::Plist(item));
-    list.writeFile(settingPath(), qk::Plist::Atomically::No);
+    list.writeFile(settingPath(), qk::Plist::Atomically::Yes);
     buttonPressedBack();
 }
 

@@ -1,5 +1,8 @@
 #include "testing/HostileFiles.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qk::HostileFiles {
 
 namespace {
@@ -79,6 +82,32 @@ std::string perSecondZoneCalendar(const std::string& otherEvents)
 std::string nestedJson(std::size_t levels)
 {
     return "{\"kaiping\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+const char* describe(NotAFile kind)
+{
+    switch (kind) {
+    case NotAFile::Fifo:
+        return "a FIFO";
+    case NotAFile::LinkToZeroes:
+        return "a link to /dev/zero";
+    case NotAFile::Folder:
+        return "a folder";
+    }
+    return "";
+}
+
+bool putInPlaceOfAFile(const std::string& path, NotAFile kind)
+{
+    switch (kind) {
+    case NotAFile::Fifo:
+        return ::mkfifo(path.c_str(), 0644) == 0;
+    case NotAFile::LinkToZeroes:
+        return ::symlink("/dev/zero", path.c_str()) == 0;
+    case NotAFile::Folder:
+        return ::mkdir(path.c_str(), 0755) == 0;
+    }
+    return false;
 }
 
 } // namespace qk::HostileFiles

@@ -26,6 +26,14 @@ std::string perSecondZoneCalendar(const std::string& otherEvents);
 // A JSON text of `levels` nested arrays inside an object, about `levels` * 2 bytes.
 std::string nestedJson(std::size_t levels);
 
+// What can stand where a program keeps a file and is no file: a FIFO (whose read waits for a
+// writer that never comes), a link to /dev/zero (whose read never ends), a folder.
+enum class NotAFile { Fifo, LinkToZeroes, Folder };
+inline constexpr NotAFile kNotAFile[] = { NotAFile::Fifo, NotAFile::LinkToZeroes, NotAFile::Folder };
+const char* describe(NotAFile kind);
+// Puts one at `path`, whose folder exists and which is free; false when it cannot.
+bool putInPlaceOfAFile(const std::string& path, NotAFile kind);
+
 } // namespace HostileFiles
 
 } // namespace qk

@@ -51,8 +51,9 @@ std::vector<std::string> splitRota(const std::string& rota)
 
 qk::Plist storedFile()
 {
-    qk::Plist file = qk::Plist::readFile(QKGlobal::GetDemainDocFilePath(kFileName));
-    return file.type() == qk::Plist::Type::Dictionary ? file : qk::Plist::dictionary();
+    // The rules as the server gave them: a damaged copy is dropped, and the next answer writes it anew.
+    qk::Plist file = qk::Plist::readCacheFile(QKGlobal::GetDemainDocFilePath(kFileName), qk::Plist::Type::Dictionary);
+    return file.isNull() ? qk::Plist::dictionary() : file;
 }
 
 std::string rotaText(const qk::Plist& file, const std::string& cityKey)

@@ -30,7 +30,7 @@ std::string rotaTextOn(const qk::Plist& file, const std::string& cityKey, qk::CF
 // five weekdays is replaced by the default.
 std::string lineFor(const std::string& rota, int weekday);
 
-// The stored file's dictionary; an empty one when there is none.
+// The stored file's dictionary; an empty one when there is none or it is damaged (then dropped).
 qk::Plist storedFile();
 
 // Whether the city's stored entry must be downloaded again on that day: there is none, or it was

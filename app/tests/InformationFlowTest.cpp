@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxGuard.h"
 
 #include <cstdio>
@@ -371,6 +372,69 @@ TEST(InformationFlow, WithTheContentServerDownTheCachesStandIn)
     EXPECT_EQ(cards.row("10").at(2).size(), 2u); // today's stored recipes
     EXPECT_EQ(information->tableview->numberOfSections(), 11);
     run.stage.harness->saveScreenshot("information-server-down");
+}
+
+// The card cache, the movie list, the hot news and the recipes are copies of what the servers said,
+// kept in Documents. Whatever stands in their place, the page opens with what the servers say: a
+// FIFO froze the main loop, a link to /dev/zero grew memory until the program died, a damaged copy
+// was kept beside the user's files (which the backup archives). Only a folder is moved aside, once;
+// the next visit meets none of them again and says nothing of them.
+TEST(InformationFlow, CacheFilesThatAreNoFilesOrDamagedNeitherFreezeNorBlankThePage)
+{
+    using qk::HostileFiles::NotAFile;
+    const std::string names[]
+        = { "HuanCunForInformation.plist", "MovieList.plist", "HotNewsList.plist", "HaoDouList.plist" };
+    struct Case {
+        const char* what;
+        std::optional<NotAFile> kind; // none: a copy cut short
+    };
+    const Case cases[] = {
+        { "cut short", std::nullopt },
+        { "a FIFO", NotAFile::Fifo },
+        { "a link to /dev/zero", NotAFile::LinkToZeroes },
+        { "a folder", NotAFile::Folder },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InformationRun run(qk::DeviceClass::Phone4);
+        run.stage.server.addFile("PM2D5/hotmovie.txt",
+            qk::files::read(builtBundle() + "/../sample-content/PM2D5/hotmovie.txt").value_or(""));
+        ASSERT_TRUE(run.stage.launch());
+        run.stage.harness->advance(1); // the card cache is seeded by now
+        for (const auto& name : names) {
+            std::string path = qk::files::join(qk::Sandbox::documents(), name);
+            qk::files::remove(path);
+            ASSERT_TRUE(c.kind ? qk::HostileFiles::putInPlaceOfAFile(path, *c.kind)
+                               : qk::files::write(path, "<?xml version=\"1.0\"?><plist><dict><key>da"));
+        }
+        auto* information = run.openFromMainScreen();
+        ASSERT_TRUE(information);
+        auto& cards = information->cards();
+        EXPECT_EQ(cards.row("7").size(), 4u) << "the films come from the server";
+        EXPECT_EQ(cards.row("2").at(3).string(), "   样例笑话");
+        EXPECT_EQ(cards.row("10").at(2).size(), 2u);
+        for (const auto& name : names) {
+            SCOPED_TRACE(name);
+            std::string path = qk::files::join(qk::Sandbox::documents(), name);
+            EXPECT_EQ(qk::keptAside(path).size(), c.kind == NotAFile::Folder ? 1u : 0u);
+            auto type = std::filesystem::symlink_status(path).type();
+            EXPECT_TRUE(type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular);
+        }
+
+        run.back(*information);
+        run.stage.harness->swipe({ 40, 300 }, { 260, 300 });
+        run.stage.harness->advance(1);
+        std::size_t lines = run.stage.m_sandbox.logLines().size();
+        information = run.openFromMainScreen();
+        ASSERT_TRUE(information);
+        EXPECT_EQ(information->cards().row("7").size(), 4u);
+        auto log = run.stage.m_sandbox.logLines();
+        for (std::size_t k = lines; k < log.size(); ++k) {
+            for (const auto& name : names)
+                EXPECT_EQ(log[k].find(name + " is unreadable"), std::string::npos) << log[k];
+            EXPECT_EQ(log[k].find("cannot read"), std::string::npos) << log[k];
+        }
+    }
 }
 
 // A card whose answer has not come holds the room its card will take, so the cards below it are

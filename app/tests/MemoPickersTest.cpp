@@ -17,6 +17,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "settings/tests/FileSizeLimit.h"
+#include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,31 @@ TEST(MemoLeadPicker, DoneStoresTheRowAndTheSwitchDecidesWhereTheNextOpeningStart
     EXPECT_EQ(row->rhour, -1);
     EXPECT_EQ(row->rminute, -1);
     EXPECT_EQ(row->remindType, 0);
+}
+
+// The choice is written whole or not at all: a disk that fills up as Done writes it leaves the
+// choice made before, where writing in place left a file cut short that the next opening set aside.
+TEST(MemoLeadPicker, ADiskFullAtDoneKeepsTheChoiceMadeBefore)
+{
+    EditorStage stage;
+    stage.addMemo();
+    auto choose = [&](int row) {
+        stage.tap("btnlxing");
+        auto picker = shownPicker<QKDiarySetRemindViewController>(stage);
+        ASSERT_TRUE(picker);
+        picker->tView->scrollToRowAtIndexPath({ 0, row }, qk::TableViewScrollPosition::Middle, qk::Animated::No);
+        picker->didSelectRowAtIndexPath(*picker->tView, { 0, row });
+    };
+    choose(8);
+    stage.tap("itemDone");
+    ASSERT_EQ(settingFile(), (std::vector<std::string> { "0", "8" }));
+    choose(10);
+    {
+        ziptest::FileSizeLimit full(16);
+        stage.tap("itemDone");
+    }
+    EXPECT_EQ(settingFile(), (std::vector<std::string> { "0", "8" }));
+    EXPECT_TRUE(qk::keptAside(QKGlobal::GetDemainDocFilePath(QKDiarySetRemindViewController::kSettingFile)).empty());
 }
 
 TEST(MemoLeadPicker, ADayLeadBeforeTheFirstOfMarchReopensOnItsRow)

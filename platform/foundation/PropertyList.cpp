@@ -5,6 +5,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -504,20 +505,20 @@ Plist Plist::parse(std::string_view bytes)
     return result;
 }
 
-Plist Plist::readFile(const std::string& path)
+namespace {
+
+// Null and one log line when the file cannot be read or parsed; `missing` tells whether nothing was there.
+Plist readLogged(const std::string& path, bool& missing)
 {
-    if (auto size = files::size(path); size && *size > kMaxFileBytes) {
-        logWarning("Property list: " + path + " is too large to read (" + std::to_string(*size) + " bytes)");
-        return {};
-    }
-    std::optional<std::string> bytes = files::read(path);
+    auto bytes = files::readFile(path, Plist::kMaxFileBytes);
+    missing = !bytes && bytes.error().code == ENOENT;
     if (!bytes) {
         // Most property lists are state that is simply not written yet; only a file that is there
         // and cannot be read is worth a word on the terminal.
-        if (files::exists(path))
-            logWarning("Property list: cannot read " + path);
-        else
+        if (missing)
             NSLog("Property list: no file " + path);
+        else
+            logWarning("Property list: cannot read " + bytes.error().message);
         return {};
     }
     std::string reason;
@@ -525,6 +526,14 @@ Plist Plist::readFile(const std::string& path)
     if (result.isNull())
         NSLog("Property list: malformed file " + path + " (" + reason + ")");
     return result;
+}
+
+} // namespace
+
+Plist Plist::readFile(const std::string& path)
+{
+    bool missing = false;
+    return readLogged(path, missing);
 }
 
 Plist Plist::readStateFile(const std::string& path, Type expected)
@@ -535,6 +544,19 @@ Plist Plist::readStateFile(const std::string& path, Type expected)
     if (result.type() == expected)
         return result;
     files::keepAside(path);
+    return {};
+}
+
+Plist Plist::readCacheFile(const std::string& path, Type expected)
+{
+    if (!files::exists(path))
+        return {};
+    bool missing = false;
+    Plist result = readLogged(path, missing);
+    if (result.type() == expected)
+        return result;
+    if (!missing)
+        files::dropCopy(path);
     return {};
 }
 

@@ -94,6 +94,10 @@ public:
     // case the file is first moved aside (files::keepAside), so a fresh one written in its place
     // never destroys what might still be recovered.
     static Plist readStateFile(const std::string& path, Type expected);
+    // For a copy of what a server said (a cache, fetched again when missing): the same, except that
+    // a file that cannot be read or is not of type `expected` is removed rather than kept, and a
+    // folder in its place is moved aside. Either way the next answer can be written there.
+    static Plist readCacheFile(const std::string& path, Type expected);
     static Plist parse(std::string_view bytes);
     enum class Format { Xml, Binary };
     // AsCache: atomically, without waiting for the disk (files::Keep::AsCache), for a copy of

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,47 +269,82 @@ bool setModificationTime(const std::string& path, double secondsSince1970)
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-bool read(const std::string& path, std::string& bytes)
+namespace {
+
+// Reads into `bytes`, which is empty on failure.
+Status readInto(const std::string& path, std::string& bytes, std::uint64_t limit)
 {
+    bytes.clear();
+    auto failed = [&](int code, const std::string& why) {
+        bytes.clear();
+        return Status(Error { path + ": " + why, code });
+    };
+    auto systemError = [&] {
+        int code = errno;
+        return failed(code, std::strerror(code));
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; opening a terminal would make it ours.
+    int fd = ::open(pathOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return systemError();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+    // The opened file is what counts: a name checked before the open may name something else by then.
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return systemError();
+    if (!S_ISREG(info.st_mode))
+        return failed(ENODEV, "not a regular file");
+    const std::uint64_t most = std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() - 1);
+    if (std::uint64_t(info.st_size) > most)
+        return failed(EFBIG, "larger than " + std::to_string(most) + " bytes");
     // Read straight into a buffer of the file's size: a stream's copy grows its buffer step by
     // step, each step fresh memory to fault in, which made a server's 80 KB file cost milliseconds.
-    bytes.clear();
-    int fd = ::open(pathOf(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info { };
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    // The size is only where to start: a file that grows meanwhile, or one that tells no size (a
-    // pipe, a kernel file), is read on to its end. The byte past the size finds the end in one read.
-    bytes.resize(S_ISREG(info.st_mode) ? std::size_t(info.st_size) + 1 : 4096);
+    // The size is only where to start: a file that grows meanwhile, or a kernel file that tells no
+    // size, is read on to its end or the limit. The byte past the size finds the end in one read.
+    std::uint64_t start = info.st_size > 0 ? std::uint64_t(info.st_size) + 1 : 4096;
+    bytes.resize(std::size_t(std::min(start, most + 1)));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size()) {
+            if (filled > most)
+                return failed(EFBIG, "larger than " + std::to_string(most) + " bytes");
+            bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(bytes.size()) * 2, most + 1)));
+        }
         ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0) {
-            ::close(fd);
-            bytes.clear();
-            return false;
-        }
+        if (count < 0)
+            return systemError();
         if (count == 0)
             break;
         filled += std::size_t(count);
     }
-    ::close(fd);
     bytes.resize(filled);
-    return true;
+    return Done {};
 }
 
-std::optional<std::string> read(const std::string& path)
+} // namespace
+
+Result<std::string> readFile(const std::string& path, std::uint64_t limit)
 {
     std::string bytes;
-    if (!read(path, bytes))
+    if (auto status = readInto(path, bytes, limit); !status)
+        return status.error();
+    return bytes;
+}
+
+bool read(const std::string& path, std::string& bytes, std::uint64_t limit)
+{
+    return readInto(path, bytes, limit).ok();
+}
+
+std::optional<std::string> read(const std::string& path, std::uint64_t limit)
+{
+    std::string bytes;
+    if (!read(path, bytes, limit))
         return std::nullopt;
     return bytes;
 }
@@ -351,6 +387,18 @@ bool isUnfinishedWrite(const std::string& name)
         stem.end() - kRandom, stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+// Syncs a folder's entries to the disk. A file system that cannot sync a folder (EINVAL) keeps its
+// entries some other way.
+bool syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep)
@@ -365,10 +413,11 @@ bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep)
         return false;
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, 0644) == 0 && (keep == Keep::AsCache || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return keep == Keep::AsCache || syncFolder(target.parent_path().empty() ? "." : target.parent_path().string());
 }
 
 int removeUnfinishedWrites(const std::string& folder)
@@ -422,7 +471,7 @@ bool write(const std::string& path, std::string_view bytes)
 
 std::optional<std::string> keepAside(const std::string& path)
 {
-    if (!exists(path) || isDirectory(path))
+    if (!exists(path))
         return std::nullopt;
     auto seconds = std::chrono::floor<std::chrono::seconds>(qk::now().time_since_epoch()).count();
     std::time_t stamp = static_cast<std::time_t>(seconds);
@@ -442,6 +491,16 @@ std::optional<std::string> keepAside(const std::string& path)
     }
     logError(path + " is unreadable and could not be kept aside");
     return std::nullopt;
+}
+
+bool dropCopy(const std::string& path)
+{
+    if (isDirectory(path))
+        return keepAside(path).has_value();
+    if (!remove(path))
+        return false;
+    NSLog("Dropped the unreadable copy " + path);
+    return true;
 }
 
 std::string join(const std::string& folder, const std::string& name)

@@ -65,17 +65,29 @@ std::optional<std::uint64_t> size(const std::string& path);
 std::optional<double> modificationTime(const std::string& path); // seconds since 1970
 // Dates a file by the program's clock rather than the machine's; false when it cannot.
 bool setModificationTime(const std::string& path, double secondsSince1970);
-std::optional<std::string> read(const std::string& path);
+// The most a read takes in by default: the largest file the program holds whole, a backup archive
+// (which the Wi-Fi upload takes up to 1 GiB).
+inline constexpr std::uint64_t kReadLimit = std::uint64_t(1) << 30;
+// The whole of a regular file of at most `limit` bytes. Anything else in its place is refused
+// without reading a byte: a FIFO (whose read would wait for a writer that never comes), a device
+// (/dev/zero never ends), a socket or a folder. A link is followed, for a user may keep a folder
+// on another disk: what decides is the file opened, never the name. The error's code is errno's:
+// ENOENT when nothing is there, ENODEV when it is not a regular file, EFBIG past the limit.
+Result<std::string> readFile(const std::string& path, std::uint64_t limit = kReadLimit);
+// The same; none when it cannot be read.
+std::optional<std::string> read(const std::string& path, std::uint64_t limit = kReadLimit);
 // The same into `bytes`, whose memory serves again: a reader of many files keeps one buffer. False
 // (and `bytes` empty) when there is no file to read.
-bool read(const std::string& path, std::string& bytes);
+bool read(const std::string& path, std::string& bytes, std::uint64_t limit = kReadLimit);
 // How long a write waits. A user's data waits until the disk holds the new contents before they
 // replace the old (a crash then leaves one or the other). A cache (what a server said, fetched
 // again when missing) does not wait: after a crash of the machine it may read empty or short, which
 // its readers take for a miss.
 enum class Keep { Durably, AsCache };
 // Writes through a temporary file in the same folder and a rename: readers see the old or the new
-// contents, never a part. The folder must exist.
+// contents, never a part. Durably, the folder is synced after the rename too: the rename lives in
+// the folder, and until the folder is on the disk a power cut can bring back the old file. The
+// folder must exist.
 bool writeAtomically(const std::string& path, std::string_view bytes, Keep keep = Keep::Durably);
 // Removes, under `folder` and its subfolders, the temporary files of atomic writes that a process
 // ended before their rename; the number removed. For the launch, before anything writes.
@@ -91,11 +103,16 @@ std::string join(const std::string& folder, const std::string& name);
 bool isPlainName(std::string_view name);
 // folder/name for a plain name; none for any other.
 std::optional<std::string> inFolder(const std::string& folder, std::string_view name);
-// Moves a file that cannot be read out of the way before anything replaces it, to
-// "<path>.<UTC time stamp>.unreadable" (with "-2", "-3"… when that name is taken, so an
-// earlier copy is never overwritten), and logs where it went. The new path; none when the file
-// could not be moved (then it is left where it is).
+// Moves a file that cannot be read (or a folder where a file belongs) out of the way before
+// anything replaces it, to "<path>.<UTC time stamp>.unreadable" (with "-2", "-3"… when that name
+// is taken, so an earlier copy is never overwritten), and logs where it went. The new path; none
+// when nothing could be moved (then it is left where it is).
 std::optional<std::string> keepAside(const std::string& path);
+// For a copy that cannot be read and that the program fetches again when it is missing (a cache):
+// removes it, whatever it is (a link goes, not what it names), and logs so. A folder in its place
+// is moved aside instead (keepAside), for someone may have put something in it. False when
+// nothing could be removed or moved.
+bool dropCopy(const std::string& path);
 
 } // namespace files
 

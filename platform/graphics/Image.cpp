@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
 #include <mutex>
@@ -386,11 +385,11 @@ Image Image::fromData(std::string_view bytes, double scale)
 
 Image Image::fromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // No file larger than the largest picture's pixels holds a picture this decodes.
+    auto bytes = files::read(path, std::uint64_t(kMaxPixels) * 4);
+    if (!bytes)
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromData(bytes, scaleFromName(path));
+    return fromData(*bytes, scaleFromName(path));
 }
 
 Image Image::render(Size size, double scale, const std::function<void(GraphicsContext&)>& draw)

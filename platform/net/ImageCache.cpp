@@ -4,6 +4,9 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Sandbox.h"
 
+#include <cerrno>
+#include <filesystem>
+
 namespace qk {
 
 bool looksLikeImage(std::string_view bytes)
@@ -22,10 +25,43 @@ bool looksLikeImage(std::string_view bytes)
     return bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP";
 }
 
+bool isWholeImage(std::string_view bytes)
+{
+    if (!looksLikeImage(bytes))
+        return false;
+    auto littleEndian = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8
+            | std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+    };
+    switch (bytes[0]) {
+    case '\x89':
+        return bytes.ends_with(std::string_view("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+    case '\xFF':
+        return bytes.ends_with("\xFF\xD9");
+    case 'G':
+        return bytes.ends_with(';');
+    case 'B':
+        return bytes.size() >= 6 && littleEndian(2) <= bytes.size();
+    default: // RIFF: its size counts from the eighth byte
+        return std::uint64_t(littleEndian(4)) + 8 <= bytes.size();
+    }
+}
+
 ImageCache& ImageCache::shared()
 {
-    static ImageCache cache(files::join(Sandbox::caches(), "ImageCache"));
+    static ImageCache cache(folderInHome());
+    // The folder follows the home: a test's sandbox has one of its own, and the pictures of an
+    // earlier home neither show in it nor land in that home after it is gone.
+    if (std::string folder = folderInHome(); folder != cache.m_folder) {
+        cache.m_folder = std::move(folder);
+        cache.clearMemory();
+    }
     return cache;
+}
+
+std::string ImageCache::folderInHome()
+{
+    return files::join(Sandbox::caches(), "ImageCache");
 }
 
 ImageCache::ImageCache(std::string folder, HTTPClient& client, std::size_t memoryLimit)
@@ -86,11 +122,11 @@ void ImageCache::read(const std::string& url, std::uint64_t flight)
 {
     auto path = pathForURL(url);
     dispatchGlobal(
-        Owner(m_life), [path] { return files::read(path); },
+        Owner(m_life), [path] { return readWhole(path); },
         [this, url, path, flight](std::optional<std::string> stored) {
             if (!current(url, flight))
                 return;
-            if (stored && looksLikeImage(*stored)) {
+            if (stored) {
                 auto bytes = std::make_shared<const std::string>(std::move(*stored));
                 remember(url, bytes);
                 deliver(url, flight, Result { Image { bytes, path, Source::Disk }, HTTPError::None, {} });
@@ -117,11 +153,17 @@ void ImageCache::download(const std::string& url, std::uint64_t flight)
         auto bytes = std::make_shared<const std::string>(std::move(result.response.body));
         remember(url, bytes);
         auto path = pathForURL(url);
-        // Handed over once it is on disk, so the path given with it can be read at once.
+        // Handed over once it is on disk, so the path given with it can be read at once. Only a
+        // picture that a later read would take is kept there.
         dispatchGlobal(
             Owner(m_life),
             [folder = m_folder, path, bytes] {
-                files::createDirectories(folder);
+                if (!isWholeImage(*bytes))
+                    return false;
+                // Only the cache's own folder is made: a home that is gone (a test's sandbox
+                // removed while this waited) stays gone.
+                std::error_code error;
+                std::filesystem::create_directory(folder, error);
                 return files::writeAtomically(path, *bytes, files::Keep::AsCache);
             },
             [this, url, flight, path, bytes](bool stored) {
@@ -155,8 +197,8 @@ std::optional<ImageCache::Image> ImageCache::cachedImage(const std::string& url)
     auto path = pathForURL(url);
     if (auto bytes = fromMemory(url))
         return Image { bytes, path, Source::Memory };
-    auto stored = files::read(path);
-    if (!stored || !looksLikeImage(*stored))
+    auto stored = readWhole(path);
+    if (!stored)
         return std::nullopt;
     auto bytes = std::make_shared<const std::string>(std::move(*stored));
     remember(url, bytes);
@@ -176,11 +218,7 @@ std::shared_ptr<const std::string> ImageCache::fromMemory(const std::string& url
 void ImageCache::remember(const std::string& url, std::shared_ptr<const std::string> bytes)
 {
     std::lock_guard lock(m_mutex);
-    if (auto found = m_byURL.find(url); found != m_byURL.end()) {
-        m_memoryBytes -= found->second->bytes->size();
-        m_recent.erase(found->second);
-        m_byURL.erase(found);
-    }
+    forgetLocked(url);
     if (bytes->size() > m_memoryLimit)
         return;
     m_memoryBytes += bytes->size();
@@ -205,6 +243,37 @@ void ImageCache::clearMemory()
 void ImageCache::clearDisk()
 {
     files::remove(m_folder);
+}
+
+void ImageCache::drop(const std::string& url)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        forgetLocked(url);
+    }
+    files::remove(pathForURL(url));
+}
+
+void ImageCache::forgetLocked(const std::string& url)
+{
+    if (auto found = m_byURL.find(url); found != m_byURL.end()) {
+        m_memoryBytes -= found->second->bytes->size();
+        m_recent.erase(found->second);
+        m_byURL.erase(found);
+    }
+}
+
+std::optional<std::string> ImageCache::readWhole(const std::string& path)
+{
+    // Nothing larger ever came from the network; nor can a device or a FIFO in the file's place
+    // be read.
+    auto stored = files::readFile(path, HTTPRequest::defaultMaxBodyBytes);
+    if (stored && isWholeImage(*stored))
+        return std::move(*stored);
+    // A copy a crash cut short, or anything else in its place, is fetched again.
+    if (stored || stored.error().code != ENOENT)
+        files::dropCopy(path);
+    return std::nullopt;
 }
 
 } // namespace qk

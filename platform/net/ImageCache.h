@@ -33,7 +33,7 @@ public:
     using Completion = std::function<void(const Result&)>;
     using LoadID = std::uint64_t;
 
-    // The program's cache, in the sandbox's Library/Caches.
+    // The program's cache, in the current home's Library/Caches.
     static ImageCache& shared();
 
     ImageCache(
@@ -51,6 +51,9 @@ public:
     std::string pathForURL(const std::string& url) const;
     void clearMemory();
     void clearDisk();
+    // Forgets the picture of `url`, in memory and on disk: bytes that do not decode, which the
+    // next load fetches again.
+    void drop(const std::string& url);
 
     static constexpr std::size_t defaultMemoryLimit = 32 << 20;
 
@@ -60,8 +63,12 @@ private:
         std::shared_ptr<const std::string> bytes;
     };
 
+    static std::string folderInHome();
+    // The picture kept at `path` when it is whole; anything else there is removed.
+    static std::optional<std::string> readWhole(const std::string& path);
     std::shared_ptr<const std::string> fromMemory(const std::string& url);
     void remember(const std::string& url, std::shared_ptr<const std::string> bytes);
+    void forgetLocked(const std::string& url); // m_mutex held
     // The fetch of `url` numbered `flight`, from the disk and then the network, ends in deliver().
     void read(const std::string& url, std::uint64_t flight);
     void download(const std::string& url, std::uint64_t flight);
@@ -101,5 +108,9 @@ private:
 
 // Whether `bytes` begin like a picture file the drawing layer can decode.
 bool looksLikeImage(std::string_view bytes);
+// Whether they also end where their format ends (PNG's closing chunk, JPEG's end marker, GIF's
+// trailer, the length BMP and WebP give): a copy a crash cut short does not, and a cut JPEG
+// would still decode, its missing rows grey.
+bool isWholeImage(std::string_view bytes);
 
 } // namespace qk

@@ -112,7 +112,7 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
     m_imageURL = url;
     bool delayPlaceholder = options == WebImageOptions::DelayPlaceholder;
     if (!delayPlaceholder)
-        setImage(placeholder);
+        showImage(placeholder);
     if (url.empty()) {
         if (completed)
             completed({ {}, "no address to load", ImageCache::Source::Network, url });
@@ -121,42 +121,59 @@ void ImageView::setImageWithURL(const std::string& url, Image placeholder, WebIm
     auto show = [this, url, placeholder, delayPlaceholder, shown = std::move(shown), completed = std::move(completed)](
                     const Image& picture, const ImageCache::Result& result) {
         if (picture)
-            setImage(shown ? shown(picture) : picture);
+            showImage(shown ? shown(picture) : picture);
         else if (delayPlaceholder)
-            setImage(placeholder);
+            showImage(placeholder);
         if (completed) {
             std::string error = picture ? std::string() : result.message.empty() ? "no picture" : result.message;
             completed({ picture, error, result.image ? result.image->source : ImageCache::Source::Network, url });
         }
     };
-    auto answered = [this, url, show = std::move(show)](const ImageCache::Result& result) {
+    loadImage(url, std::make_shared<const Shown>(std::move(show)), Retry::Yes);
+}
+
+void ImageView::loadImage(const std::string& url, std::shared_ptr<const Shown> show, Retry retry)
+{
+    auto answered = [this, url, show, retry](const ImageCache::Result& result) {
         if (url != m_imageURL)
             return;
         m_imageLoad.reset();
         auto bytes = result.image ? result.image->bytes : nullptr;
+        if (!bytes) {
+            (*show)(Image(), result);
+            return;
+        }
+        auto decoded = [this, url, show, retry, result, bytes](Image picture) {
+            if (picture) {
+                decodedPictures().keep(bytes, picture);
+                (*show)(picture, result);
+                return;
+            }
+            // Bytes that do not decode are not kept; a copy the cache kept (cut short or damaged
+            // on its disk) is fetched again, once.
+            ImageCache::shared().drop(url);
+            if (retry == Retry::Yes && result.image->source != ImageCache::Source::Network) {
+                loadImage(url, show, Retry::No);
+                return;
+            }
+            (*show)(picture, result);
+        };
         // A picture decoded before, or one in the cache's memory, shows at once; one from the disk
         // or the network is decoded on the worker pool, which a large picture keeps busy for
         // milliseconds.
-        if (!bytes) {
-            show(Image(), result);
-            return;
-        }
-        if (Image decoded = decodedPictures().find(bytes)) {
-            show(decoded, result);
+        if (Image picture = decodedPictures().find(bytes)) {
+            (*show)(picture, result);
             return;
         }
         if (result.image->source == ImageCache::Source::Memory) {
-            Image picture = Image::fromData(*bytes);
-            decodedPictures().keep(bytes, picture);
-            show(picture, result);
+            decoded(Image::fromData(*bytes));
             return;
         }
         dispatchGlobal(
             Owner(weak_from_this()), [bytes] { return Image::fromData(*bytes); },
-            [this, load = m_imageLoadCount, result, show, bytes](Image picture) {
-                decodedPictures().keep(bytes, picture);
+            [this, load = m_imageLoadCount, decoded](Image picture) {
                 if (load == m_imageLoadCount)
-                    show(picture, result);
+                    decoded(std::move(picture));
             });
     };
     // Cancelling a load that has already answered (a memory hit answers at once) does nothing.
@@ -184,6 +201,7 @@ void ImageView::setImagesNamed(std::vector<std::pair<std::shared_ptr<ImageView>,
     };
     std::vector<Pending> pending;
     for (auto& [view, name] : pictures) {
+        view->cancelCurrentImageLoad();
         ++view->m_pictureCount;
         if (Image decoded = Image::namedIfDecoded(name))
             view->showImage(std::move(decoded));
@@ -208,6 +226,9 @@ void ImageView::setImagesNamed(std::vector<std::pair<std::shared_ptr<ImageView>,
 
 void ImageView::setImage(Image image)
 {
+    // The newest picture wins over a load still on its way, whose answer (or placeholder) would
+    // otherwise cover it.
+    cancelCurrentImageLoad();
     ++m_pictureCount;
     showImage(std::move(image));
 }

@@ -37,11 +37,13 @@ public:
     ~ImageView() override;
 
     const Image& image() const { return m_image; }
-    // The picture; it wins over a named picture still being decoded for the view.
+    // The picture; it wins over a named picture still being decoded for the view and over a load
+    // from the network still on its way (cancelled).
     void setImage(Image image);
     // A picture of the bundle by name (Image::named): at once when it was decoded before, else
     // decoded on the worker pool, the view keeping what it shows until it is; a later picture set
-    // in the meantime wins. A name with no picture empties the view.
+    // in the meantime wins, and it wins over a load from the network on its way. A name with no
+    // picture empties the view.
     void setImageNamed(std::string name);
     // The same for several views at once: the pictures not decoded before are decoded in one job
     // of the worker pool and shown together, in one pass of the main loop rather than one each.
@@ -66,8 +68,9 @@ public:
     // or with DelayPlaceholder only when no picture comes. `shown` turns what the cache gives into
     // what the view shows; the cache keeps the picture as it came. A picture the cache holds in
     // memory shows at once; one from its disk or the network is decoded on the worker pool and
-    // shows on a later pass. `completed` hears every answer, and at once when there is no address
-    // to load.
+    // shows on a later pass. Bytes that do not decode are dropped from the cache, and a kept copy
+    // that does not is fetched again once. `completed` hears every answer, and at once when there
+    // is no address to load.
     enum class WebImageOptions { None, DelayPlaceholder };
     struct WebImageAnswer {
         Image image; // as the cache gave it; null when none came
@@ -94,6 +97,11 @@ protected:
 private:
     void showFrame();
     void showImage(Image image);
+    // Asks the cache for `url` and shows what it gives; Retry::Yes fetches kept bytes that do not
+    // decode again.
+    using Shown = std::function<void(const Image&, const ImageCache::Result&)>;
+    enum class Retry { No, Yes };
+    void loadImage(const std::string& url, std::shared_ptr<const Shown> show, Retry retry);
 
     Image m_image;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

@@ -7,6 +7,7 @@
 #include "testing/SandboxTest.h"
 
 #include <filesystem>
+#include <functional>
 
 using namespace qk;
 
@@ -295,4 +296,66 @@ TEST_F(PropertyListTest, AStateFilePastTheSizeLimitIsKeptAsideUnread)
     EXPECT_TRUE(Plist::readStateFile(path, Plist::Type::Dictionary).isNull());
     EXPECT_FALSE(files::exists(path));
     EXPECT_EQ(keptAside(path).size(), 1u);
+}
+
+// Whatever stands where a state file belongs is moved aside whole, a folder too, so that the next
+// write finds the name free and nothing is read from it: a FIFO would freeze the reader and a link
+// to /dev/zero fill its memory. Once aside, it is not met, nor warned about, again.
+TEST_F(PropertyListTest, WhatStandsInAStateFilesPlaceGoesAsideOnce)
+{
+    int n = 0;
+    for (HostileFiles::NotAFile kind : HostileFiles::kNotAFile) {
+        SCOPED_TRACE(HostileFiles::describe(kind));
+        std::string path = files::join(Sandbox::preferences(), "state" + std::to_string(++n) + ".plist");
+        ASSERT_TRUE(HostileFiles::putInPlaceOfAFile(path, kind));
+        EXPECT_TRUE(Plist::readStateFile(path, Plist::Type::Dictionary).isNull());
+        EXPECT_EQ(keptAside(path).size(), 1u);
+        std::size_t lines = sandbox.logLines().size();
+        EXPECT_TRUE(Plist::readStateFile(path, Plist::Type::Dictionary).isNull());
+        EXPECT_EQ(sandbox.logLines().size(), lines);
+        ASSERT_TRUE(Plist::dictionary().writeFile(path, Plist::Atomically::Yes));
+        EXPECT_EQ(Plist::readStateFile(path, Plist::Type::Dictionary), Plist::dictionary());
+    }
+}
+
+// A copy of what a server said is not the user's: one that cannot be read, is damaged or is of
+// the wrong shape is dropped, leaving nothing beside the user's files in Documents (which the
+// backup archives). Only a folder in its place goes aside, for someone may have put things in it.
+TEST_F(PropertyListTest, ACacheCopyThatCannotBeReadIsDropped)
+{
+    using HostileFiles::NotAFile;
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> put;
+        bool keptAside;
+    };
+    auto notAFile = [](NotAFile kind) {
+        return [kind](const std::string& path) { return HostileFiles::putInPlaceOfAFile(path, kind); };
+    };
+    const Case cases[] = {
+        { "cut short",
+            [](const std::string& path) { return files::write(path, "<?xml version=\"1.0\"?><plist><dict><key>a"); },
+            false },
+        { "an array",
+            [](const std::string& path) { return Plist::array({ "1" }).writeFile(path, Plist::Atomically::Yes); },
+            false },
+        { "a FIFO", notAFile(NotAFile::Fifo), false },
+        { "a link to /dev/zero", notAFile(NotAFile::LinkToZeroes), false },
+        { "a folder", notAFile(NotAFile::Folder), true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = files::join(Sandbox::documents(), "Cache" + std::to_string(++n) + ".plist");
+        ASSERT_TRUE(c.put(path));
+        EXPECT_TRUE(Plist::readCacheFile(path, Plist::Type::Dictionary).isNull());
+        std::error_code error;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path, error)));
+        EXPECT_EQ(keptAside(path).size(), c.keptAside ? 1u : 0u);
+        std::size_t lines = sandbox.logLines().size();
+        EXPECT_TRUE(Plist::readCacheFile(path, Plist::Type::Dictionary).isNull());
+        EXPECT_EQ(sandbox.logLines().size(), lines);
+        ASSERT_TRUE(Plist::dictionary().writeFile(path, Plist::Atomically::AsCache));
+        EXPECT_EQ(Plist::readCacheFile(path, Plist::Type::Dictionary), Plist::dictionary());
+    }
 }

@@ -1,6 +1,11 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
+#include "testing/DiskSteps.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
+
+#include <cerrno>
+#include <filesystem>
 
 using namespace qk;
 
@@ -95,6 +100,63 @@ TEST_F(SandboxFiles, AReadGivesTheWholeFileWhateverSizeItTells)
     EXPECT_FALSE(files::read(Sandbox::tmp(), buffer)); // a folder
 }
 
+// Only a regular file is read; whatever else stands in a file's place is refused at once rather
+// than read: a FIFO, whose read waits for a writer that never comes and froze the main loop; a link
+// to /dev/zero, whose read never ends and grew memory until the program died; a folder. A link to a
+// regular file is read, for a user may keep a folder on another disk behind one.
+TEST_F(SandboxFiles, OnlyARegularFileIsRead)
+{
+    int n = 0;
+    for (HostileFiles::NotAFile kind : HostileFiles::kNotAFile) {
+        SCOPED_TRACE(HostileFiles::describe(kind));
+        std::string path = files::join(Sandbox::caches(), "copy" + std::to_string(++n) + ".plist");
+        ASSERT_TRUE(HostileFiles::putInPlaceOfAFile(path, kind));
+        EXPECT_FALSE(files::read(path));
+        std::string buffer = "left over";
+        EXPECT_FALSE(files::read(path, buffer));
+        EXPECT_EQ(buffer, "");
+        EXPECT_EQ(files::readFile(path).error().code, ENODEV);
+    }
+    std::string real = files::join(Sandbox::documents(), "real.txt");
+    std::string link = files::join(Sandbox::caches(), "link.txt");
+    ASSERT_TRUE(files::write(real, "内容"));
+    std::filesystem::create_symlink(real, link);
+    EXPECT_EQ(files::read(link), "内容");
+    EXPECT_EQ(files::readFile(files::join(Sandbox::caches(), "missing.txt")).error().code, ENOENT);
+}
+
+// A reader's limit bounds what it takes in: a file past it is not read, by the size it tells or,
+// for a kernel file that tells none, by what the read finds.
+TEST_F(SandboxFiles, AFilePastItsReadersLimitIsNotRead)
+{
+    std::string path = files::join(Sandbox::tmp(), "limit.txt");
+    struct Case {
+        const char* what;
+        std::uint64_t size;
+        std::uint64_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        { "at the limit", 100, 100, true },
+        { "one byte past it", 101, 100, false },
+        { "empty, with no room at all", 0, 0, true },
+        { "past the default limit (sparse)", files::kReadLimit + 1, files::kReadLimit, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(files::write(path, ""));
+        std::filesystem::resize_file(path, c.size);
+        auto bytes = files::readFile(path, c.limit);
+        EXPECT_EQ(bytes.ok(), c.read);
+        if (bytes)
+            EXPECT_EQ(bytes->size(), c.size);
+        else
+            EXPECT_EQ(bytes.error().code, EFBIG);
+    }
+    EXPECT_EQ(files::readFile("/proc/self/status", 16).error().code, EFBIG);
+    EXPECT_TRUE(files::readFile("/proc/self/status", 1 << 20));
+}
+
 TEST_F(SandboxFiles, FoldersCopyListAndRemoveWithTheirContents)
 {
     std::string folder = files::join(Sandbox::documents(), "备份");
@@ -126,6 +188,42 @@ TEST_F(SandboxFiles, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
     EXPECT_FALSE(files::writeAtomically(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
     EXPECT_FALSE(files::write(files::join(Sandbox::documents(), "no/such/folder.txt"), "x"));
     EXPECT_EQ(files::list(Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist" }));
+}
+
+// What reaches the disk, in order, decides what a power cut leaves. The user's file is synced before
+// the rename, and its folder after it: the rename lives in the folder, and until the folder is on
+// the disk a power cut can bring the old file back. A cache waits for neither.
+TEST_F(SandboxFiles, ADurableWriteSyncsTheFileThenItsFolderAfterTheRename)
+{
+    const std::string folder = std::filesystem::canonical(Sandbox::documents()).string();
+    const std::string path = files::join(folder, "QKSettings.plist");
+    struct Case {
+        files::Keep keep;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        { files::Keep::Durably, { "sync the new contents", "rename to QKSettings.plist", "sync the folder" } },
+        { files::Keep::AsCache, { "rename to QKSettings.plist" } },
+    };
+    for (const Case& c : cases) {
+        auto steps = qk::testing::diskStepsOf([&] { files::writeAtomically(path, "新", c.keep); });
+        if (!steps)
+            GTEST_SKIP() << "no process may trace another here";
+        std::vector<std::string> said;
+        for (const auto& step : *steps) {
+            std::filesystem::path at(step.path);
+            if (step.kind == qk::testing::DiskStep::Kind::Rename)
+                said.push_back("rename to " + at.filename().string());
+            else if (step.path == folder)
+                said.push_back("sync the folder");
+            else if (at.parent_path() == folder && step.path.ends_with(".writing"))
+                said.push_back("sync the new contents");
+            else
+                said.push_back("sync " + step.path);
+        }
+        EXPECT_EQ(said, c.steps);
+        EXPECT_EQ(files::read(path), "新");
+    }
 }
 
 // A run killed between the write and the rename leaves its temporary file; the next launch
