@@ -373,6 +373,39 @@ TEST(WeatherFlow, LeavingWhileTheForecastIsSpokenStopsTheSound)
     EXPECT_FALSE(page->synthesizer()->isSpeaking());
 }
 
+// The city grid and its hot cities, closed, leave the weather page's view tree as they found it,
+// visit after visit.
+TEST(WeatherFlow, TheCityGridLeavesNoPageBehindOnceClosed)
+{
+    WeatherFlow flow(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(flow.stage.launch());
+    auto& harness = *flow.stage.harness;
+    ASSERT_TRUE(flow.openWeather());
+    auto count = [&](const std::string& name) {
+        std::string tree = harness.dump(), quoted = "\"" + name + "\"";
+        std::size_t found = 0;
+        for (auto at = tree.find(quoted); at != std::string::npos; at = tree.find(quoted, at + 1))
+            ++found;
+        return found;
+    };
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(harness.tap("addCityBtn"));
+        harness.advance(1);
+        EXPECT_EQ(count("TestDataBaseView"), 1u);
+        ASSERT_TRUE(harness.tap("addbutton"));
+        harness.advance(1);
+        EXPECT_EQ(count("RegularlyCityView"), 1u);
+        ASSERT_TRUE(harness.tap("back"));
+        harness.advance(1);
+        EXPECT_EQ(count("RegularlyCityView"), 0u);
+        ASSERT_TRUE(harness.tap("PressBack"));
+        harness.advance(1);
+        EXPECT_EQ(count("TestDataBaseView"), 0u);
+        EXPECT_NE(harness.find("QKWeatherViewController"), nullptr);
+    }
+}
+
 // The play button speaks the forecast once: it animates until the speech has been heard, and a tap
 // meanwhile neither starts it again nor stops it; then it works again, also on the next visit.
 TEST(WeatherFlow, ThePlayButtonAnimatesUntilTheForecastIsHeardAndIgnoresTapsMeanwhile)
