@@ -51,7 +51,10 @@
 #include "userdata/UserDatabaseProbe.h"
 #include "userdata/WidgetHandOver.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -148,6 +151,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     m_navigation->setNavigationBarHidden(true);
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
+    hearSwitchAnswers();
     auto notice = KeptDatabaseNotice::show(foundDatabase);
     if (foundDatabase.state == UserDatabaseProbe::State::Locked) {
         m_lockNotice = notice;
@@ -251,9 +255,27 @@ void QKCalendarAppDelegate::registerServices()
     SpeechService::setUp(std::move(speech));
 }
 
+// What the content server says of this version and, when it knows it, the switch file; filled on
+// the worker pool.
+struct QKCalendarAppDelegate::SwitchAnswers {
+    std::mutex lock;
+    std::condition_variable came;
+    bool done = false;
+    std::optional<std::string> serverVersion;
+    std::optional<qk::HTTPResult> switchFile;
+};
+
 void QKCalendarAppDelegate::pauseMainThread()
 {
+    // The switches are asked for during the pause the launch makes anyway: answered within it, the
+    // main screen's first frame already shows the entry they choose.
+    auto began = std::chrono::steady_clock::now();
+    getAppShowYesOrNo(Reachability::dataNetworkTypeFromStatusBar() != 0);
     qk::Clock::current()->sleep(qk::Seconds(kLaunchPause));
+    if (auto asked = m_switchAnswers) {
+        std::unique_lock wait(asked->lock);
+        asked->came.wait_until(wait, began + std::chrono::duration<double>(kLaunchPause), [&] { return asked->done; });
+    }
     qk::NSLog("launch: paused 0.5 s");
 }
 
@@ -592,7 +614,6 @@ void QKCalendarAppDelegate::VersionID()
             Version();
         }
     }
-    getAppShowYesOrNo(network);
     qk::performAfterDelay(qk::Owner(m_life), qk::Seconds(kHandOverDelay),
         [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
 }
@@ -623,32 +644,47 @@ void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
 
 void QKCalendarAppDelegate::getAppShowYesOrNo(bool network)
 {
-    std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);
-    qk::HTTPClient::shared().sendForText(url, qk::Owner(m_life), [this, network](std::optional<std::string> text) {
-        if (text)
-            applyServerVersion(*text, network);
-        else
-            qk::NSLog("remote switches: no server version, kept");
-    });
+    // Both asked in turn on the worker pool, as the launch's main thread waits out its pause.
+    auto asked = std::make_shared<SwitchAnswers>();
+    m_switchAnswers = asked;
+    std::string versionURL = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);
+    std::string switchURL = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kSwitchPath);
+    qk::dispatchGlobal(
+        qk::Owner(m_life),
+        [asked, versionURL, switchURL, network, appVersion = m_appVersion] {
+            auto serverVersion = qk::HTTPClient::textOfURL(versionURL);
+            std::optional<qk::HTTPResult> switchFile;
+            if (serverVersion && VersionCheck::serverKnows(*serverVersion, appVersion) && network)
+                switchFile = qk::HTTPClient::fetch(qk::HTTPRequest::get(switchURL));
+            std::lock_guard done(asked->lock);
+            asked->serverVersion = std::move(serverVersion);
+            asked->switchFile = std::move(switchFile);
+            asked->done = true;
+            asked->came.notify_all();
+        },
+        [this] { hearSwitchAnswers(); });
 }
 
-void QKCalendarAppDelegate::applyServerVersion(const std::string& text, bool network)
+void QKCalendarAppDelegate::hearSwitchAnswers()
 {
-    if (VersionCheck::intFromString(text) < VersionCheck::intFromString(m_appVersion)) {
+    auto asked = m_switchAnswers;
+    if (!asked || !m_rootController)
+        return;
+    {
+        std::lock_guard look(asked->lock);
+        if (!asked->done)
+            return;
+    }
+    m_switchAnswers.reset();
+    if (!asked->serverVersion) {
+        qk::NSLog("remote switches: no server version, kept");
+    } else if (!VersionCheck::serverKnows(*asked->serverVersion, m_appVersion)) {
         m_appleAdID = 0;
         m_jingPinWallAdID = 0;
         showJingPingWall();
-        return;
+    } else if (asked->switchFile) {
+        switchesArrived(*asked->switchFile);
     }
-    if (network)
-        requestSwitches();
-}
-
-void QKCalendarAppDelegate::requestSwitches()
-{
-    std::string url = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kSwitchPath);
-    qk::HTTPClient::shared().send(
-        qk::HTTPRequest::get(url), qk::Owner(m_life), [this](qk::HTTPResult result) { switchesArrived(result); });
 }
 
 void QKCalendarAppDelegate::switchesArrived(const qk::HTTPResult& result)

@@ -107,8 +107,9 @@ private:
     // A page a notice or a link opens goes over the page on top (and under the lock).
     void showAboveTopPage(const std::shared_ptr<qk::ViewController>& page);
     void showVersionAlert(const std::string& text);
-    void applyServerVersion(const std::string& text, bool network);
-    void requestSwitches();
+    // The answers to getAppShowYesOrNo, heard once: during the launch's pause when they came in
+    // time, else when they come.
+    void hearSwitchAnswers();
     void switchesArrived(const qk::HTTPResult& result);
     void showJingPingWall();
     void startWarningTimer();
@@ -132,6 +133,8 @@ private:
     std::atomic<bool> m_albumBool { false };
     int m_appleAdID = 0;
     int m_jingPinWallAdID = 0;
+    struct SwitchAnswers;
+    std::shared_ptr<SwitchAnswers> m_switchAnswers; // asked and not yet heard
     int m_isSystemCalNum = 0;
     std::string m_appVersion;
     // The background task: valid from entering the background until it ends. Our platform never

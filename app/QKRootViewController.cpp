@@ -339,7 +339,8 @@ void QKRootViewController::placeGridFoot()
     btnJiaR->setFrame({ buttonsX + 48, m_buttonsTop, btnJiaR->frame().width(), btnJiaR->frame().height() });
     Rect frame = xiala->frame();
     if (!PageLayout::current().shortScreen) {
-        xiala->setFrame({ sixRows ? besideSixthRow : 20, frame.y(), kHintSize.width, kHintSize.height });
+        xiala->setFrame(
+            clearOfSearchLabel({ sixRows ? besideSixthRow : 20, frame.y(), kHintSize.width, kHintSize.height }));
         return;
     }
     // The short screen's fifth row reaches down to where the hint stands on the others: the hint
@@ -350,8 +351,24 @@ void QKRootViewController::placeGridFoot()
         fifthRowFoot += tdCalendarView->model().rowHeights()[row];
     double left = btnJiaR->frame().maxX() + 4;
     double shrink = std::min(1.0, (grid.maxX() - left) / kHintSize.width);
-    xiala->setFrame(
-        { left, fifthRowFoot + 1 - kHintClearTop * shrink, kHintSize.width * shrink, kHintSize.height * shrink });
+    xiala->setFrame(clearOfSearchLabel(
+        { left, fifthRowFoot + 1 - kHintClearTop * shrink, kHintSize.width * shrink, kHintSize.height * shrink }));
+}
+
+Rect QKRootViewController::clearOfSearchLabel(Rect hint) const
+{
+    // The bar of a search's days (宜: 嫁娶) stands at the grid's right foot; on a narrow screen the
+    // hint would reach under it, and is drawn smaller to end before it, its foot kept.
+    const Rect grid = tdCalendarView->frame();
+    auto header = tdCalendarView->model().header(grid.width());
+    if (header.searchLabel.empty())
+        return hint;
+    Rect badge = header.searchBadge.offsetBy(grid.x(), grid.y());
+    double right = badge.x() - 4;
+    if (hint.maxX() <= right || hint.maxY() <= badge.y() || hint.y() >= badge.maxY() || right <= hint.x())
+        return hint;
+    double shrink = (right - hint.x()) / hint.width();
+    return { hint.x(), hint.maxY() - hint.height() * shrink, hint.width() * shrink, hint.height() * shrink };
 }
 
 void QKRootViewController::gridReloaded()

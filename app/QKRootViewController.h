@@ -152,6 +152,8 @@ private:
     void setViewFrame();
     void placeYearLineButton();
     void placeGridFoot();
+    // The pull-down hint's frame made to end before the bar of a search's days where it would reach under it.
+    qk::Rect clearOfSearchLabel(qk::Rect hint) const;
     void bindActions();
 
     // Reloading the views from captions, settings and files.

@@ -24,6 +24,11 @@ std::vector<std::string> splitAtDots(const std::string& text)
 
 } // namespace
 
+bool serverKnows(const std::string& serverVersion, const std::string& appVersion)
+{
+    return intFromString(serverVersion) >= intFromString(appVersion);
+}
+
 int intValue(const std::string& text)
 {
     std::size_t i = 0;

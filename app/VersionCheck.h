@@ -16,6 +16,10 @@ inline constexpr const char* kSwitchPath = "/apk/varir/appleAdID1.txt";
 // integer value of the rest ("2.3.1" → 231). The joined digits are compared, not the parts.
 int intFromString(const std::string& text);
 
+// Whether the content server's version text knows `appVersion`, by intFromString: a server that
+// does not yet know it gets every switch off.
+bool serverKnows(const std::string& serverVersion, const std::string& appVersion);
+
 // The leading integer of a text as the platform's string reads it: blanks, a sign and digits;
 // 0 when there are none; clamped to the int range.
 int intValue(const std::string& text);

@@ -44,17 +44,6 @@ std::string defaultHome()
     return data + "/qkcalendarEx";
 }
 
-std::string defaultBundle()
-{
-    if (std::string bundle = environment("QK_BUNDLE"); !bundle.empty())
-        return bundle;
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return (program.parent_path().parent_path() / "bundle").string();
-}
-
 // A run without a display: launch, look at the main screen, go to the background for a minute of
 // the virtual clock, come back, look again. The screenshots go to the sandbox.
 int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& factory)
@@ -149,7 +138,7 @@ int main(int argc, char** argv)
     if (options->home.empty())
         options->home = defaultHome();
     if (options->bundle.empty())
-        options->bundle = defaultBundle();
+        options->bundle = qk::HostOptions::defaultBundle();
     if (auto home = qk::Sandbox::prepareHome(options->home); !home) {
         std::cerr << "qkcalendarEx: " << home.error().message << "\n";
         return 2;

@@ -62,6 +62,7 @@ void registerFestivalDescriptionPages()
         "SectionsViewController", [](qk::ViewController&, const SectionsViewControllerArguments& arguments) {
             auto page = std::make_shared<SectionsViewController>();
             page->setFlag(arguments.flag);
+            page->setTitleText(arguments.title);
             return page;
         });
 }

@@ -304,7 +304,10 @@ bool QKFestivalSearchViewController::searchBarShouldBeginEditing(qk::SearchBar&)
 void QKFestivalSearchViewController::SearchAllView()
 {
     auto* navigation = PageFrame::navigationOf(*this);
-    auto page = PageRegistry::make("SectionsViewController", *this, SectionsViewControllerArguments { 1 });
+    // The search keeps the title of the tab it was opened from: from 名词解释 it finds terms too.
+    int index = tab();
+    std::string title = index >= 0 && index < int(std::size(kTabTitles)) ? caption(kTabTitles[index]) : std::string();
+    auto page = PageRegistry::make("SectionsViewController", *this, SectionsViewControllerArguments { 1, title });
     if (page && navigation)
         navigation->pushViewController(page, qk::Animated::Yes);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The festival name search: the festival display names (and, in its second mode, the legacy
@@ -22,6 +23,8 @@ public:
 
     unsigned flag() const { return m_flag; }
     void setFlag(unsigned flag) { m_flag = flag; }
+    // The title the search shows; empty: its own, 节日查询.
+    void setTitleText(std::string title) { m_title = std::move(title); }
     const std::vector<std::string>& keys() const { return m_keys; }
 
     void PressBack();
@@ -52,6 +55,7 @@ private:
 
     PageFrame m_frame;
     unsigned m_flag = 0;
+    std::string m_title;
     FestivalIndex::NameTables m_allNames;
     std::vector<std::string> m_keys;
     std::string m_term; // what the shown list was searched for; empty: no search yet

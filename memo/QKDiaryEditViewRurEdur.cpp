@@ -1011,7 +1011,7 @@ void QKDiaryEditViewRurEdur::keyboardWasShown(const qk::Notification& notificati
     }
 }
 
-void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification&)
+void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification& notification)
 {
     auto frame = buttomToolView->frame();
     frame.origin.x = 0;
@@ -1020,7 +1020,10 @@ void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification&)
     auto middle = imagesxMiddle->frame();
     middle.size.height = imagesMiddleHeight;
     imagesxMiddle->setFrame(middle);
-    HideKeyBoard();
+    // Keys that step aside for a desktop's keyboard leave the caret where it is: the key that sent
+    // them away types there.
+    bool givesWay = notification.userInfo.get(qk::Keyboard::givesWayKey).boolean();
+    layoutWithoutKeyboard(givesWay ? Editing::GoesOn : Editing::Ends);
 }
 
 void QKDiaryEditViewRurEdur::setTextViewEditStatus()
@@ -1037,6 +1040,11 @@ void QKDiaryEditViewRurEdur::setTextViewEditStatus()
 
 void QKDiaryEditViewRurEdur::HideKeyBoard()
 {
+    layoutWithoutKeyboard(Editing::Ends);
+}
+
+void QKDiaryEditViewRurEdur::layoutWithoutKeyboard(Editing editing)
+{
     rightToolView->setHidden(true);
     auto scroll = scrollImageView->frame();
     double limit = MemoEditorLayout::restoreLimit(deviceLayout(), qk::Screen::main().bounds().height());
@@ -1044,8 +1052,10 @@ void QKDiaryEditViewRurEdur::HideKeyBoard()
         scroll.size.height = std::min<double>(scrollImageViewHeight, scroll.height() + keyboardhight);
         scrollImageView->setFrame(scroll);
     }
-    textFieldTitle->resignFirstResponder();
-    textViewContent->resignFirstResponder();
+    if (editing == Editing::Ends) {
+        textFieldTitle->resignFirstResponder();
+        textViewContent->resignFirstResponder();
+    }
     btnHide->setHidden(true);
     btnHideKeyBoard->setHidden(true);
     for (const std::shared_ptr<qk::View>& item : std::initializer_list<std::shared_ptr<qk::View>> {

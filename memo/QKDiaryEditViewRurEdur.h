@@ -266,6 +266,10 @@ private:
     void moveToolBar(double y);
     void placeHideKeyBoardButton();
     void showHideKeyBoardButton();
+    // The layout without the on-screen keyboard; the title and the content stop editing unless a
+    // physical keyboard took the on-screen one's place.
+    enum class Editing { Ends, GoesOn };
+    void layoutWithoutKeyboard(Editing editing);
     void alertFailure(const std::string& message);
     // Title or content differ from what the memo was last loaded or saved with.
     bool hasUnsavedText() const;

@@ -202,10 +202,22 @@ std::shared_ptr<qk::View> QKVaRirViewController::viewForHeaderInSection(qk::Tabl
 {
     double width = qk::Screen::main().bounds().width();
     auto header = std::make_shared<qk::View>(qk::Rect { 0, 0, width, 20 });
+    // The month stays at the top of the list while its rows scroll: it hides them there under the
+    // page's own background, laid as it lies behind the list's top edge.
+    header->setClipsToBounds(true);
+    double top = table.frame().y();
+    for (const auto& layer : { imageView, neidiwenImageview, imagesxMiddle }) {
+        auto backdrop = std::make_shared<qk::ImageView>(layer->frame().offsetBy(0, -top));
+        backdrop->setImage(layer->image());
+        backdrop->setContentMode(layer->contentMode());
+        backdrop->setBackgroundColor(layer->backgroundColor());
+        backdrop->setHidden(layer->isHidden());
+        header->addSubview(backdrop);
+    }
     auto line = std::make_shared<qk::View>(qk::Rect { 20, 18, width - 20, 0.5 });
     line->setBackgroundColor(qk::Color::rgb255(206, 206, 206));
     header->addSubview(line);
-    auto label = std::make_shared<qk::Label>(qk::Rect { 20, -5, width - 220, 20 });
+    auto label = std::make_shared<qk::Label>(qk::Rect { 20, 0, width - 220, 17 });
     label->setName("header." + std::to_string(section));
     label->setFont(qk::Font::systemFont(12));
     label->setTextColor(qk::Color::gray());

@@ -69,4 +69,13 @@ void revealOut(qk::View& page, qk::View* carrier, double duration, std::function
     qk::addTransition(*carrier, std::move(reveal), "slideanimation");
 }
 
+void revealAway(const std::shared_ptr<qk::View>& page, double duration)
+{
+    std::weak_ptr<qk::View> weak = page;
+    revealOut(*page, page->superview(), duration, [weak] {
+        if (auto shown = weak.lock(); shown && shown->isHidden())
+            shown->removeFromSuperview();
+    });
+}
+
 } // namespace Presentations

@@ -30,4 +30,8 @@ enum class RevealFrom { Left, Bottom };
 void revealOut(qk::View& page, qk::View* carrier, double duration, std::function<void()> ended,
     RevealFrom from = RevealFrom::Left);
 
+// The same on `page`'s superview, then takes `page` out of it: a page closed for good leaves no
+// hidden view behind in the page it lay over.
+void revealAway(const std::shared_ptr<qk::View>& page, double duration);
+
 } // namespace Presentations

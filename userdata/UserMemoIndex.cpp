@@ -271,9 +271,13 @@ std::shared_ptr<const Index> current()
 // by rule and start day; bmemo keeps its months 0-based.
 std::vector<Memo> oneOffMemos(int year, int month, int first, int last)
 {
+    // A named list: GCC 12 at -O3 took the unused string alternative of a temporary list's values
+    // for uninitialized when it destroyed them.
+    const QKGlobal::SqlParameters parameters { std::int64_t(year), std::int64_t(month - 1), std::int64_t(first),
+        std::int64_t(last) };
     return readMemos("select distinct * from bmemo where cycle=0 and syear=?1 and smonth=?2 and sdate between ?3 and "
                      "?4 and country=0 order by createtime",
-        { std::int64_t(year), std::int64_t(month - 1), std::int64_t(first), std::int64_t(last) });
+        parameters);
 }
 
 // The first one-off memo of each day of the month, read through the index by rule and start day:

@@ -112,4 +112,6 @@ void PcmPlayer::audioPlayerDidFinishPlaying(qk::Successfully)
 {
     qk::NSLog("in pcmPlayer audioPlayerDidFinishPlaying");
     m_isPlaying = false;
+    if (m_played)
+        m_played();
 }

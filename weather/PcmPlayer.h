@@ -2,6 +2,7 @@
 
 #include "platform/device/SoundPlayer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ public:
     void stop();
     // The platform player's end of playback.
     void audioPlayerDidFinishPlaying(qk::Successfully successfully);
+    // Called when a play reaches the end of the speech (a stop calls nothing).
+    void setPlayedToTheEnd(std::function<void()> played) { m_played = std::move(played); }
 
     const std::shared_ptr<qk::SoundPlayer>& player() const { return m_player; }
     const std::string& pcmData() const { return m_pcmData; }
@@ -38,4 +41,5 @@ private:
     std::shared_ptr<qk::SoundPlayer> m_player;
     std::string m_pcmData;
     bool m_isPlaying { false };
+    std::function<void()> m_played;
 };

@@ -212,6 +212,10 @@ void QKWeatherViewController::viewDidLoad()
 {
     buildViews();
     m_pcmPlayer = std::make_shared<PcmPlayer>();
+    m_pcmPlayer->setPlayedToTheEnd([weak = std::weak_ptr<qk::ViewController>(weak_from_this())] {
+        if (auto page = std::dynamic_pointer_cast<QKWeatherViewController>(weak.lock()))
+            page->onSpeechPlayed();
+    });
     reload();
 }
 
@@ -945,17 +949,26 @@ void QKWeatherViewController::onSpeakResumed()
 
 void QKWeatherViewController::onCompleted(int code, const std::string& description)
 {
-    addPlayImage->stopAnimating();
     qk::NSLog("onCompleted error=" + std::to_string(code));
     if (!m_isCanceled && code != 0)
         qk::NSLog("发生错误：" + std::to_string(code) + " " + description);
-    // Whatever the code, the button works again.
-    m_state = SpeakingState::Idle;
     if (code == 0 && !m_isCanceled) {
         m_pcmPlayer->stop();
         m_pcmPlayer->setAudioData(synthesizedSpeechPath());
         m_pcmPlayer->play();
+        // Synthesised is not yet spoken: the button goes on animating, and ignores taps, until
+        // the user has heard the forecast.
+        if (const auto& player = m_pcmPlayer->player(); player && player->isPlaying())
+            return;
     }
+    // Whatever the code, the button works again.
+    onSpeechPlayed();
+}
+
+void QKWeatherViewController::onSpeechPlayed()
+{
+    addPlayImage->stopAnimating();
+    m_state = SpeakingState::Idle;
 }
 
 void QKWeatherViewController::onSpeakCancel()
@@ -976,9 +989,12 @@ void QKWeatherViewController::viewWillDisappear(qk::Animated)
         m_synthesizer->stop();
         m_synthesizer->setCallbacks({});
     }
-    // The forecast may already be playing from the synthesized file: it stops with the page.
+    // The forecast may already be playing from the synthesized file: it stops with the page, whose
+    // button is ready again when it comes back.
     if (m_pcmPlayer)
         m_pcmPlayer->stop();
+    if (addPlayImage)
+        onSpeechPlayed();
     changeAudioSessionWithPlayback(false);
 }
 

@@ -121,6 +121,8 @@ public:
     void onSpeakResumed();
     void onCompleted(int code, const std::string& description);
     void onSpeakCancel();
+    // The synthesized speech has been heard to its end.
+    void onSpeechPlayed();
     // Where the synthesizer writes the speech: Caches/synthesizeToUri.pcm.
     static std::string synthesizedSpeechPath();
 

@@ -239,5 +239,5 @@ void RegularlyCityViewController::PressBack()
 
 void RegularlyCityViewController::revealOut()
 {
-    Presentations::revealOut(*view(), view()->superview(), kRevealDuration, {});
+    Presentations::revealAway(view(), kRevealDuration);
 }

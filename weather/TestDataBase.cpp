@@ -235,7 +235,7 @@ void TestDataBase::gridItemDidClicked(BJGridItem& item)
 
 void TestDataBase::dianji()
 {
-    Presentations::revealOut(*view(), view()->superview(), kRevealDuration, {});
+    Presentations::revealAway(view(), kRevealDuration);
     if (auto page = m_qkweatherviewcontroller.lock()) {
         if (auto* link = dynamic_cast<WeatherPageLink*>(page.get())) {
             link->setQiehuanchengshi("1");
@@ -248,7 +248,7 @@ void TestDataBase::dianji()
 
 void TestDataBase::PressBack()
 {
-    Presentations::revealOut(*view(), view()->superview(), kRevealDuration, {});
+    Presentations::revealAway(view(), kRevealDuration);
 }
 
 void TestDataBase::touchesBegan(const qk::Touches& touches)

@@ -106,7 +106,11 @@ void TodayViewController::viewDidLoad()
     dayLabel->setText(std::to_string(day));
     monthLable->setText(std::to_string(year) + "年" + std::to_string(month) + "月");
     weekLabel->setText(QKGlobal::FormatZhouText(QKGlobal::getWeekday(year, month, day)));
-    timeLabel->setText(AppExtensionPublic::getShiChen(now));
+    // The double hour is the program's word, written 巳時 in the traditional script.
+    std::string shiChen = AppExtensionPublic::getShiChen(now);
+    if (std::atoi(m_JTType.c_str()) != 0 && !shiChen.empty())
+        shiChen = qk::utf8::substring(shiChen, 0, 1) + "時";
+    timeLabel->setText(shiChen);
     if (auto lunar = QKGlobal::GetNLDate(year, month, day)) {
         // A day of a leap month is named with its leap month: the plain name would be a month off.
         std::string text = lunar->hour ? AppExtensionPublic::FormatNLDateTexttt(lunar->year, lunar->month, lunar->day)

@@ -173,6 +173,31 @@ TEST(AuspiciousDaySearchFlow, AnItemMarksItsDaysOnTheGridAndReturnsToTheMainScre
     }
 }
 
+// The bar of the searched days stands at the grid's foot beside the pull-down hint: on every
+// screen the hint ends before it, still readable.
+TEST(AuspiciousDaySearchFlow, TheSearchBarLeavesThePullDownHintInSight)
+{
+    for (auto device :
+        { qk::DeviceClass::Phone35, qk::DeviceClass::Phone4, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
+        SearchRun run(device);
+        SCOPED_TRACE(run.size());
+        run.tapRow(6);
+        run.tapRow(4);
+        run.stage.harness->advance(1);
+        auto& root = run.stage.root();
+        ASSERT_EQ(run.top(), &root);
+        auto& grid = *root.tdCalendarView;
+        auto header = grid.model().header(grid.frame().width());
+        ASSERT_FALSE(header.searchLabel.empty());
+        qk::Rect badge = header.searchBadge.offsetBy(grid.frame().x(), grid.frame().y());
+        ASSERT_FALSE(root.xiala->isHidden());
+        qk::Rect hint = root.xiala->frame();
+        EXPECT_FALSE(hint.intersects(badge)) << hint.x() << "+" << hint.width() << " reaches " << badge.x();
+        EXPECT_GE(hint.width(), 80);
+        run.stage.harness->saveScreenshot("search-marked-grid-hint-" + run.size());
+    }
+}
+
 // The recommended-apps entry (the gift) and its red dot show on the main screen; the grid marking
 // the chosen days hides the gift, and its dot with it, also when a day page opened from the marked
 // grid closes again.

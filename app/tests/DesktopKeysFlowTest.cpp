@@ -6,11 +6,14 @@
 #include "calendar/TdCalendarView.h"
 #include "festivals/QKFestivalViewController.h"
 #include "pages/Subsystems.h"
+#include "platform/host/DesktopInput.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 using namespace mainscreen;
@@ -174,4 +177,77 @@ TEST(DesktopKeysFlow, EscapeAtTheMemoEditorAsksBeforeDroppingWhatWasTyped)
         EXPECT_FALSE(stage.editorShown());
     }
     EXPECT_TRUE(memotest::EditorStage::onlyRow("开会"));
+}
+
+namespace {
+
+// What a desktop's keyboard sends for each letter typed: the key, then its text.
+void typeOnDesktop(qk::DesktopInput& input, qk::testing::AppHarness& harness, const std::string& letters)
+{
+    qk::Size screen = qk::Screen::main().bounds().size;
+    qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+    for (char letter : letters) {
+        SDL_Event key;
+        std::memset(&key, 0, sizeof key);
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDL_Keycode(letter);
+        input.handle(key, viewport);
+        SDL_Event text;
+        std::memset(&text, 0, sizeof text);
+        text.type = SDL_TEXTINPUT;
+        text.text.text[0] = letter;
+        input.handle(text, viewport);
+        harness.advance(0.05);
+    }
+}
+
+std::string textOf(const qk::View* view)
+{
+    if (auto* field = dynamic_cast<const qk::TextField*>(view))
+        return field->text();
+    if (auto* box = dynamic_cast<const qk::TextView*>(view))
+        return box->text();
+    return "?";
+}
+
+} // namespace
+
+// The first key of a desktop's keyboard sends the on-screen keys away and types into the field
+// the user clicked, which goes on editing: nothing typed is lost, on the first visit (keys up) and
+// the next (keys away for good).
+TEST(DesktopKeysFlow, TheFirstKeyTypedInTheMemoEditorReachesItsField)
+{
+    for (const char* field : { "textFieldTitle", "textViewContent" }) {
+        SCOPED_TRACE(field);
+        memotest::EditorStage stage;
+        auto& harness = stage.harness();
+        qk::DesktopInput input(qk::Clipboard {});
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(visit);
+            ASSERT_TRUE(harness.tap("AddActrionButton"));
+            harness.advance(1);
+            auto editor = stage.editor();
+            ASSERT_TRUE(editor);
+            ASSERT_TRUE(harness.tap(field));
+            harness.advance(0.5);
+            EXPECT_EQ(qk::Keyboard::shared().isVisible(), visit == 0);
+            typeOnDesktop(input, harness, "apples");
+            const qk::View* editing = harness.find(field);
+            EXPECT_EQ(textOf(editing), "apples");
+            EXPECT_EQ(qk::Responder::firstResponder(), editing);
+            EXPECT_FALSE(qk::Keyboard::shared().isVisible());
+            // The caret stayed at the end of the word.
+            typeOnDesktop(input, harness, "s");
+            EXPECT_EQ(textOf(editing), "appless");
+            if (visit == 0 && std::string(field) == "textViewContent")
+                harness.saveScreenshot("memo-editor-first-desktop-key-320x568");
+            EXPECT_TRUE(harness.tap("btnBack"));
+            harness.advance(0.5);
+            if (harness.find("放弃")) {
+                EXPECT_TRUE(harness.tap("放弃"));
+                harness.advance(1);
+            }
+            EXPECT_FALSE(stage.editorShown());
+        }
+    }
 }

@@ -133,6 +133,23 @@ TEST_P(FestivalListFlow, HolidayYearAndRegionStayRightAndTheRegionLeftOpensAgain
     EXPECT_GT(list->tView->numberOfRowsInSection(0), 0);
 }
 
+// The main screen with the tools and the festival pages; no content server, which the index and its
+// search need none of.
+bool launchForTheIndex(MainScreenStage& stage)
+{
+    registerToolsPages();
+    registerFestivalPages();
+    qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
+    return stage.launch();
+}
+
+bool tapAndWait(MainScreenStage& stage, const std::string& name)
+{
+    bool tapped = stage.harness->tap(name);
+    stage.harness->advance(1);
+    return tapped;
+}
+
 // 设置, 名词解释 (the festival index), its search field: a text no festival or term holds says so.
 TEST(FestivalSearchFlow, ASearchThatFindsNothingSaysSo)
 {
@@ -141,16 +158,8 @@ TEST(FestivalSearchFlow, ASearchThatFindsNothingSaysSo)
         const std::string size = std::to_string(int(qk::Screen::main().bounds().width())) + "x"
             + std::to_string(int(qk::Screen::main().bounds().height()));
         SCOPED_TRACE(size);
-        registerToolsPages();
-        registerFestivalPages();
-        // No content server: the search needs none.
-        qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:9");
-        ASSERT_TRUE(stage.launch());
-        auto step = [&](const std::string& name) {
-            bool tapped = stage.harness->tap(name);
-            stage.harness->advance(1);
-            return tapped;
-        };
+        ASSERT_TRUE(launchForTheIndex(stage));
+        auto step = [&](const std::string& name) { return tapAndWait(stage, name); };
         for (int visit : { 1, 2 }) {
             SCOPED_TRACE(visit);
             ASSERT_TRUE(step("btnshezhi"));
@@ -186,6 +195,45 @@ TEST(FestivalSearchFlow, ASearchThatFindsNothingSaysSo)
             stage.app->navigation->popToRootViewController(qk::Animated::No);
             stage.harness->advance(1);
         }
+    }
+}
+
+// 设置, 名词解释 (the festival index), a tab, its search field: the search keeps the tab's title, so
+// from the 名词解释 tab it does not say 节日查询.
+TEST(FestivalSearchFlow, TheSearchKeepsTheTitleOfTheTabItIsOpenedFrom)
+{
+    MainScreenStage stage({ .device = qk::DeviceClass::Phone47, .dateTime = "2026-02-17 10:00:00" });
+    ASSERT_TRUE(launchForTheIndex(stage));
+    auto step = [&](const std::string& name) { return tapAndWait(stage, name); };
+    struct Case {
+        int tab; // -1: as the index opens
+        const char* title;
+    } cases[] = { { 3, "名词解释" }, { -1, "节日说明" }, { 0, "节日查询" }, { 2, "节气说明" }, { 3, "名词解释" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(step("btnshezhi"));
+        ASSERT_TRUE(step("entry108"));
+        if (c.tab >= 0) {
+            auto* tabs = stage.harness->find("segmentedControl");
+            ASSERT_TRUE(tabs);
+            qk::Rect frame = tabs->convertRectTo(tabs->bounds(), nullptr);
+            double width = frame.width() / 5;
+            stage.harness->tap(qk::Point { frame.x() + width * (c.tab + 0.5), frame.midY() });
+            stage.harness->advance(1);
+        }
+        auto* index = dynamic_cast<qk::Label*>(stage.harness->find("labelBarTitle"));
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->text(), c.title);
+        ASSERT_TRUE(step("searchBar.field"));
+        auto* search = dynamic_cast<SectionsViewController*>(stage.app->navigation->topViewController());
+        ASSERT_TRUE(search);
+        auto* title = dynamic_cast<qk::Label*>(search->view()->viewNamed("titleLabel"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), c.title);
+        ASSERT_TRUE(step("PressBack"));
+        EXPECT_EQ(index->text(), c.title) << "back on the index";
+        stage.app->navigation->popToRootViewController(qk::Animated::No);
+        stage.harness->advance(1);
     }
 }
 

@@ -691,6 +691,32 @@ TEST(QKCalendarAppDelegate, NoCheckOnceTheUserAnsweredThreeTimes)
         EXPECT_NE(asked.path, "/apk/varir/newVersion.txt");
 }
 
+// The switches are asked for while the launch pauses: the recommended-apps entry they choose is
+// in the main screen's first frame, not one frame later.
+TEST(QKCalendarAppDelegate, TheEntryTheSwitchesChooseIsInTheFirstFrame)
+{
+    struct Case {
+        const char* switches;
+        bool entry;
+    } cases[] = { { "11", true }, { "10", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches);
+        DelegateStage stage({ .serve = [&](auto& server) {
+            server.addFile("/apk/varir/VaRirAppVersion.txt", "5.3.0");
+            server.addFile("/apk/varir/appleAdID1.txt", c.switches);
+        } });
+        std::optional<bool> entryShown;
+        ASSERT_TRUE(stage.harness->launch([&] {
+            const auto& root = stage.app->rootController();
+            ASSERT_TRUE(root);
+            entryShown = !root->douMengListView->isHidden();
+        }));
+        EXPECT_EQ(entryShown, c.entry);
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.server.requestsFor("/apk/varir/appleAdID1.txt"), 1u) << "asked once";
+    }
+}
+
 TEST(QKCalendarAppDelegate, RemoteSwitchesFollowTheServerFiles)
 {
     struct Case {

@@ -373,4 +373,77 @@ TEST(WeatherFlow, LeavingWhileTheForecastIsSpokenStopsTheSound)
     EXPECT_FALSE(page->synthesizer()->isSpeaking());
 }
 
+// The city grid and its hot cities, closed, leave the weather page's view tree as they found it,
+// visit after visit.
+TEST(WeatherFlow, TheCityGridLeavesNoPageBehindOnceClosed)
+{
+    WeatherFlow flow(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(flow.stage.launch());
+    auto& harness = *flow.stage.harness;
+    ASSERT_TRUE(flow.openWeather());
+    auto count = [&](const std::string& name) {
+        std::string tree = harness.dump(), quoted = "\"" + name + "\"";
+        std::size_t found = 0;
+        for (auto at = tree.find(quoted); at != std::string::npos; at = tree.find(quoted, at + 1))
+            ++found;
+        return found;
+    };
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(harness.tap("addCityBtn"));
+        harness.advance(1);
+        EXPECT_EQ(count("TestDataBaseView"), 1u);
+        ASSERT_TRUE(harness.tap("addbutton"));
+        harness.advance(1);
+        EXPECT_EQ(count("RegularlyCityView"), 1u);
+        ASSERT_TRUE(harness.tap("back"));
+        harness.advance(1);
+        EXPECT_EQ(count("RegularlyCityView"), 0u);
+        ASSERT_TRUE(harness.tap("PressBack"));
+        harness.advance(1);
+        EXPECT_EQ(count("TestDataBaseView"), 0u);
+        EXPECT_NE(harness.find("QKWeatherViewController"), nullptr);
+    }
+}
+
+// The play button speaks the forecast once: it animates until the speech has been heard, and a tap
+// meanwhile neither starts it again nor stops it; then it works again, also on the next visit.
+TEST(WeatherFlow, ThePlayButtonAnimatesUntilTheForecastIsHeardAndIgnoresTapsMeanwhile)
+{
+    WeatherFlow flow(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(flow.stage.launch());
+    auto& harness = *flow.stage.harness;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        auto* page = flow.openWeather();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(harness.tap("addPlayBtn"));
+        harness.advance(0.1); // synthesised: the speech plays
+        auto sound = page->pcmPlayer()->player();
+        ASSERT_TRUE(sound && sound->isPlaying());
+        double speech = sound->duration();
+        ASSERT_GT(speech, 2);
+        EXPECT_TRUE(page->addPlayImage->isAnimating());
+        EXPECT_EQ(page->state(), QKWeatherViewController::SpeakingState::Speaking);
+
+        harness.advance(1);
+        ASSERT_TRUE(harness.tap("addPlayBtn"));
+        harness.advance(0.5);
+        EXPECT_EQ(page->pcmPlayer()->player().get(), sound.get()) << "no second synthesis";
+        EXPECT_TRUE(sound->isPlaying());
+        EXPECT_GT(sound->currentTime(), 1.4) << "the speech goes on where it was";
+        EXPECT_TRUE(page->addPlayImage->isAnimating());
+
+        harness.advance(speech);
+        EXPECT_FALSE(sound->isPlaying());
+        EXPECT_FALSE(page->addPlayImage->isAnimating());
+        EXPECT_EQ(page->state(), QKWeatherViewController::SpeakingState::Idle);
+        ASSERT_TRUE(harness.tap("addPlayBtn"));
+        harness.advance(0.1);
+        EXPECT_TRUE(page->pcmPlayer()->isPlaying()) << "heard once, it is spoken again";
+        flow.dragRight();
+        EXPECT_FALSE(page->pcmPlayer()->isPlaying());
+    }
+}
+
 } // namespace

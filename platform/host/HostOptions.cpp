@@ -119,6 +119,24 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
     return options;
 }
 
+std::string HostOptions::defaultBundle()
+{
+    if (const char* bundle = std::getenv("QK_BUNDLE"); bundle && *bundle)
+        return bundle;
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    constexpr int kLevels = 3;
+    auto folder = program.parent_path();
+    for (int level = 0; level < kLevels && folder.has_relative_path(); ++level, folder = folder.parent_path()) {
+        if (std::filesystem::is_directory(folder / "bundle", error))
+            return (folder / "bundle").string();
+    }
+    // None there: the place beside the program's folder, which the missing resources' messages name.
+    return (program.parent_path().parent_path() / "bundle").string();
+}
+
 std::string HostOptions::usage()
 {
     return "  --device WxH        screen in points: 320x480, 320x568 (default), 375x667 or 414x736\n"

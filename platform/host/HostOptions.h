@@ -48,6 +48,11 @@ struct HostOptions {
     // Whether the system's time-zone database knows the name ("Asia/Shanghai", "UTC").
     static bool isKnownTimeZone(const std::string& name);
 
+    // The built resources when --bundle is not given: $QK_BUNDLE, else the build's "bundle" folder,
+    // the nearest one beside the running program's folder or one of its parents (the program and
+    // the widget host lie at different depths of the build).
+    static std::string defaultBundle();
+
     // Sets the time zone, the screen and the sandbox for the process.
     void apply() const;
     // Only the time zone, for reading --date before anything else is set.

@@ -184,7 +184,7 @@ int runWidgetHost(int argc, char** argv)
     if (options->home.empty())
         options->home = environment("QK_HOME");
     if (options->bundle.empty())
-        options->bundle = environment("QK_BUNDLE");
+        options->bundle = HostOptions::defaultBundle();
     if (options->home.empty()) {
         std::cerr << "widget host: no home given (--home DIR or QK_HOME): the widget reads the application's\n";
         return 2;

@@ -196,7 +196,7 @@ Rect Keyboard::frame() const
     return { 0, screen.height() - h, screen.width(), h };
 }
 
-void Keyboard::post(const char* name)
+void Keyboard::post(const char* name, Leaving leaving)
 {
     Rect end = frame();
     if (std::string_view(name) == willHideNotification || std::string_view(name) == didHideNotification)
@@ -209,6 +209,8 @@ void Keyboard::post(const char* name)
     rect.set("height", end.height());
     info.set(frameEndKey, rect);
     info.set(heightKey, end.height());
+    if (leaving == Leaving::GivesWay)
+        info.set(givesWayKey, true);
     NotificationCenter::defaultCenter().post(name, nullptr, info);
 }
 
@@ -259,22 +261,22 @@ void Keyboard::inputDidEnd()
     });
 }
 
-void Keyboard::hideNow()
+void Keyboard::hideNow(Leaving leaving)
 {
     m_hidePending = false;
     if (!m_visible)
         return;
-    post(willHideNotification);
+    post(willHideNotification, leaving);
     m_visible = false;
     if (m_view)
         m_view->removeFromSuperview();
-    post(didHideNotification);
+    post(didHideNotification, leaving);
 }
 
 void Keyboard::physicalKeyboardTyped()
 {
     m_physical = true;
-    hideNow();
+    hideNow(Leaving::GivesWay);
 }
 
 void Keyboard::setShowsCandidateBar(bool shows)

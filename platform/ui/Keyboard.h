@@ -31,6 +31,9 @@ public:
     // height alone under "height".
     static constexpr const char* frameEndKey = "frameEnd";
     static constexpr const char* heightKey = "height";
+    // User-info key of the hide notifications, true when the keys step aside for a physical
+    // keyboard: the input goes on editing, and the key that made them leave types into it.
+    static constexpr const char* givesWayKey = "givesWay";
 
     static constexpr double height = 216;
     // With the bar of candidate words that the Chinese input method shows over the keys.
@@ -76,8 +79,9 @@ public:
     void pressKey(const std::string& key);
 
 private:
-    void post(const char* name);
-    void hideNow();
+    enum class Leaving { EditingEnds, GivesWay };
+    void post(const char* name, Leaving leaving = Leaving::EditingEnds);
+    void hideNow(Leaving leaving = Leaving::EditingEnds);
     void rebuildKeys();
 
     bool m_visible = false;

@@ -140,9 +140,11 @@ TEST(UnitConversion, AFieldHoldsOneNumberOrTheEditIsRefusedAndNoOtherFieldShowsA
         EXPECT_EQ(textFiledReturnEditing(c.quantity, 12, fields), c.refusal);
         EXPECT_EQ(fields[12], c.text); // left as typed, for the user to mend
         // The 7s were the results of an earlier number, not of this text.
-        for (const auto& unit : table(c.quantity).units)
-            if (unit.tag != 12)
+        for (const auto& unit : table(c.quantity).units) {
+            if (unit.tag != 12) {
                 EXPECT_EQ(fields[unit.tag], "") << unit.tag;
+            }
+        }
         EXPECT_FALSE(refusalText(c.refusal).empty());
         // A unit's handler refuses the same way.
         for (const auto& unit : table(c.quantity).units)

@@ -189,7 +189,7 @@ TEST(QKWeatherViewController, SpokenForecastStatesAndPlayback)
     page->onSpeakResumed();
     EXPECT_EQ(page->state(), QKWeatherViewController::SpeakingState::Speaking);
     stage.harness->advance(0.1); // the synthesis ends: the player plays the file
-    EXPECT_EQ(page->state(), QKWeatherViewController::SpeakingState::Idle);
+    EXPECT_EQ(page->state(), QKWeatherViewController::SpeakingState::Speaking) << "until the speech is heard";
     ASSERT_TRUE(page->pcmPlayer()->isPlaying());
     auto size = qk::files::size(QKWeatherViewController::synthesizedSpeechPath());
     ASSERT_TRUE(size);

@@ -198,6 +198,26 @@ TEST_F(TodayWidgetTest, OnlyThe320And414ScreensChangeTheLayout)
     }
 }
 
+// The double hour is the program's word: it follows the script the application hands over.
+TEST_F(TodayWidgetTest, TheDoubleHourIsWrittenInTheApplicationsScript)
+{
+    server.useAsContentServer();
+    struct Case {
+        const char* script;
+        const char* date;
+        const char* shown;
+    };
+    for (auto c : { Case { "0", "2020-05-23 10:00:00", "巳时" }, Case { "1", "2020-05-23 10:00:00", "巳時" },
+             Case { "1", "2020-05-23 23:30:00", "子時" }, Case { "1", "2020-05-24 00:10:00", "子時" },
+             Case { "1", "2020-05-23 18:59:00", "酉時" } }) {
+        SCOPED_TRACE(std::string(c.script) + " " + c.date);
+        fixture.setSuite("JTTYPE", c.script);
+        AppExtensionPublic::ForgetCaches();
+        auto harness = open(375, c.date);
+        EXPECT_EQ(widget().timeLabel->text(), c.shown);
+    }
+}
+
 TEST_F(TodayWidgetTest, WeatherFromTheServerThenFromTheCacheThenOffline)
 {
     server.addFile("/weather/101010100.txt", kBeijing);

@@ -80,6 +80,27 @@ TEST(WidgetHost, InAWindow)
     EXPECT_EQ(image.pixelHeight(), 200);
 }
 
+// Without --bundle the host finds the build's bundle as the program does: the widget shows the
+// day's lunar month and festival with its captions, and the terminal stays quiet.
+TEST(WidgetHost, WithoutABundleItFindsTheBuildsOwn)
+{
+    WidgetFixture fixture;
+    fixture.addFestival({ .title = "世界水日", .country = 1, .cycle = 4, .month = 5, .day = 23 });
+    fixture.handOver();
+    std::string script = qk::Sandbox::home() + "/widget.txt", tree = qk::Sandbox::home() + "/widget-tree.txt";
+    std::ofstream(script) << "launch\nadvance 1\ndump " << tree << "\n";
+    std::string arguments = std::string("--plugin '") + QK_WIDGET_PLUGIN + "' --home '" + qk::Sandbox::home()
+        + "' --date '2020-05-23 10:00:00' --content-url http://127.0.0.1:9 --width 375 --script '" + script + "'";
+    HostRun run = runHost(arguments, "env -u QK_BUNDLE ");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    std::ifstream in(tree);
+    std::stringstream dump;
+    dump << in.rdbuf();
+    EXPECT_NE(dump.str().find("闰四月初一"), std::string::npos) << dump.str();
+    EXPECT_NE(dump.str().find("世界水日"), std::string::npos) << dump.str();
+}
+
 TEST(WidgetHost, WhatItCannotUseIsNamedInOneLine)
 {
     WidgetFixture fixture;
