@@ -386,7 +386,10 @@ void QKShowYJViewController::reloadTexts()
     labelWeek->setText(m_data.labelWeek);
     labelJQ->setText(m_data.labelJQ);
     labelTGDate->setText(m_data.labelTGDate);
-    dailyWordsLabel->setText(m_data.dailyWords);
+    // The saying comes from the list of the page's script; converted again, a reviewed word of the
+    // traditional list would change (鄰里 to 鄰裏).
+    dailyWordsLabel->setText(m_data.script == DayCycle::Script::Traditional ? qk::shownAsIs(m_data.dailyWords)
+                                                                            : qk::Text(m_data.dailyWords));
     xiangXiLabel->setText(m_data.xiangXi);
 
     qk::Rect tg = labelTGDate->frame();

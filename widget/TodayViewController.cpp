@@ -3,11 +3,13 @@
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalLunar.h"
+#include "engine/QKGlobalScript.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ShownText.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
@@ -54,8 +56,35 @@ std::shared_ptr<qk::Label> makeLabel(qk::View& parent, const std::string& name, 
 
 } // namespace
 
+namespace {
+
+// The widget runs in a process of its own, without the application's settings: the program's
+// words on it (the weekday, the double hour, a leap month, 明天 and 后天) follow the script the
+// application handed over, as they do in the application; the user's words stay as written.
+void showProgramWordsIn(const std::string& type)
+{
+    if (std::atoi(type.c_str()) == 0) {
+        qk::setShownTextFilter({});
+        return;
+    }
+    qk::setShownTextFilter([](std::string_view text) { return QKGlobal::ToTraditionalScript(text); },
+        [](std::string_view text, std::string_view words) { return QKGlobal::ToTraditionalScript(text, words); });
+}
+
+} // namespace
+
 TodayViewController::TodayViewController() = default;
-TodayViewController::~TodayViewController() = default;
+
+TodayViewController::~TodayViewController()
+{
+    qk::setShownTextFilter({});
+}
+
+void TodayViewController::setJTType(std::string type)
+{
+    m_JTType = std::move(type);
+    showProgramWordsIn(m_JTType);
+}
 
 void TodayViewController::loadView()
 {
@@ -98,7 +127,7 @@ void TodayViewController::viewDidLoad()
 {
     setPreferredContentSize({ view()->frame().width(), 100 });
     std::string type = qk::UserDefaults::suite(WidgetHandOver::kAppGroup).stringForKey("JTTYPE");
-    m_JTType = type.empty() ? "0" : type;
+    setJTType(type.empty() ? "0" : type);
     layoutForScreenWidth(qk::Screen::main().bounds().width());
 
     qk::Date now = qk::now();
@@ -106,11 +135,7 @@ void TodayViewController::viewDidLoad()
     dayLabel->setText(std::to_string(day));
     monthLable->setText(std::to_string(year) + "年" + std::to_string(month) + "月");
     weekLabel->setText(QKGlobal::FormatZhouText(QKGlobal::getWeekday(year, month, day)));
-    // The double hour is the program's word, written 巳時 in the traditional script.
-    std::string shiChen = AppExtensionPublic::getShiChen(now);
-    if (std::atoi(m_JTType.c_str()) != 0 && !shiChen.empty())
-        shiChen = qk::utf8::substring(shiChen, 0, 1) + "時";
-    timeLabel->setText(shiChen);
+    timeLabel->setText(AppExtensionPublic::getShiChen(now));
     if (auto lunar = QKGlobal::GetNLDate(year, month, day)) {
         // A day of a leap month is named with its leap month: the plain name would be a month off.
         std::string text = lunar->hour ? AppExtensionPublic::FormatNLDateTexttt(lunar->year, lunar->month, lunar->day)
@@ -241,6 +266,12 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
         Items items = getDataArrayWithDate(day);
         return getArray(items, QKGlobal::getYear(day), QKGlobal::getMonth(day), QKGlobal::getDay(day));
     };
+    // The captions and the sayings come from lists of their own in the traditional script, whose
+    // reviewed words the converter would change again (鄰里 to 鄰裏).
+    const bool traditional = std::atoi(m_JTType.c_str()) != 0;
+    auto inScript = [traditional](std::string text) {
+        return traditional ? qk::shownAsIs(std::move(text)) : qk::Text(std::move(text));
+    };
     std::string prefix;
     Items items = itemsOf(date);
     if (items.empty()) {
@@ -252,12 +283,12 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
         items = itemsOf(date.dateByAddingTimeInterval(172800));
     }
     if (items.empty()) {
-        const char* table = std::atoi(m_JTType.c_str()) != 0 ? "DailyWordsT" : "DailyWords";
+        const char* table = traditional ? "DailyWordsT" : "DailyWords";
         std::string time
             = QKGlobal::FormatMonthOrDay(QKGlobal::getMonth(date)) + QKGlobal::FormatMonthOrDay(QKGlobal::getDay(date));
         auto rows = AppExtensionPublic::SelectExtensionDataBySql(
             std::string("Select * from ") + table + " where time = ?1;", 3, { time });
-        return qk::AttributedString(rows.empty() ? std::string() : rows[0][2]);
+        return qk::AttributedString(inScript(rows.empty() ? std::string() : rows[0][2]));
     }
 
     qk::Text text = prefix;
@@ -265,7 +296,7 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
     for (const auto& item : items) {
         if (item.size() == 1) {
             std::string caption = AppExtensionPublic::GetCaptionByKey(item[0]);
-            text += caption + " ";
+            text += inScript(caption) + " ";
             festivalLength += qk::utf8::length(caption) + 1;
         } else if (item.size() >= 31) {
             // The user's words stay as written inside the program's.
@@ -274,7 +305,7 @@ qk::AttributedString TodayViewController::loadDataForJieRiAndRurEdurAndShengRi(q
             if (item[kMemoType] == "2")
                 entry = title + "生日";
             else if (item[kMemoType] == "3")
-                entry = title + (m_JTType == "0" ? "纪念日" : "紀念日");
+                entry = title + "纪念日";
             else
                 entry = item[kTitle].empty() ? qk::userText(item[kContent]) : title;
             text += entry + "  ";

@@ -35,7 +35,8 @@ public:
 
     // The script the application handed over: "0" simplified, anything else traditional.
     const std::string& JTType() const { return m_JTType; }
-    void setJTType(std::string type) { m_JTType = std::move(type); }
+    // Also sets the script the program's words on the widget are shown in.
+    void setJTType(std::string type);
 
     void widgetPerformUpdateWithCompletionHandler(std::function<void(qk::NCUpdateResult)> completionHandler) override;
     qk::EdgeInsets widgetMarginInsetsForProposedMarginInsets(qk::EdgeInsets defaultMarginInsets) override;

@@ -6,6 +6,7 @@
 #include "calendar/QKShowYJViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
+#include "engine/QKGlobalSettings.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKNewsFromHtmlViewControllerArguments.h"
 #include "platform/ui/DatePicker.h"
@@ -147,6 +148,29 @@ TEST(DayPageFlow, FromAGridDayThroughSwipesThePickerAndAFestivalRow)
         EXPECT_EQ(dayPage(stage), page);
         stage.harness->saveScreenshot(prefix + "7-back");
     }
+}
+
+// In the traditional script the day's saying is the traditional list's as it stands: converted
+// once more, its reviewed words changed (26 April: 鄰里, the neighbours, became 鄰裏).
+TEST(DayPageFlow, TheSayingOfTheDayKeepsItsTraditionalWords)
+{
+    MainScreenStage stage({ .dateTime = "2020-04-26 10:00:00",
+        .before = [] { QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(1)); } });
+    registerCalendarPages();
+    ASSERT_TRUE(stage.launch());
+    stage.app->window->paint();
+    auto* page = openDayPageByTap(stage);
+    ASSERT_NE(page, nullptr);
+    for (int moves = 0; moves < 40 && shown(*page) != std::tuple { 2020, 4, 26 }; ++moves) {
+        if (shown(*page) < std::tuple { 2020, 4, 26 })
+            page->MoveNextDay();
+        else
+            page->MovePreDay();
+        stage.harness->advance(1);
+    }
+    ASSERT_EQ(shown(*page), (std::tuple { 2020, 4, 26 }));
+    EXPECT_EQ(page->dailyWordsLabel->shownRuns().shown(), "和得鄰里好，猶如拾片寶。");
+    stage.harness->saveScreenshot("day-page-saying-traditional");
 }
 
 TEST(DayPageFlow, SlidInByTheGridItOpensPagesOnTheMainScreensStackAndLeavesByItsBackButton)

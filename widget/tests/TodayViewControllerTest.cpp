@@ -73,9 +73,9 @@ TEST_F(TodayContentTest, BirthdaysAndAnniversariesInTheScriptOfTheApplication)
     fixture.addMemo({ .title = "结婚", .memoType = 3, .cycle = 4, .year = 2010, .month = 5, .day = 25 });
     fixture.handOver();
     widget.setJTType("1");
-    EXPECT_EQ(plain(widget.loadDataForJieRiAndRurEdurAndShengRi(day(24))), "明天：结婚紀念日  ");
+    EXPECT_EQ(widget.loadDataForJieRiAndRurEdurAndShengRi(day(24)).text().shown(), "明天：结婚紀念日  ");
     widget.setJTType("0");
-    EXPECT_EQ(plain(widget.loadDataForJieRiAndRurEdurAndShengRi(day(24))), "明天：结婚纪念日  ");
+    EXPECT_EQ(widget.loadDataForJieRiAndRurEdurAndShengRi(day(24)).text().shown(), "明天：结婚纪念日  ");
 }
 
 TEST_F(TodayContentTest, NothingTodayShowsTomorrowWithItsFestivalInWhite)
@@ -198,23 +198,39 @@ TEST_F(TodayWidgetTest, OnlyThe320And414ScreensChangeTheLayout)
     }
 }
 
-// The double hour is the program's word: it follows the script the application hands over.
-TEST_F(TodayWidgetTest, TheDoubleHourIsWrittenInTheApplicationsScript)
+// The widget's own words (weekday, double hour, leap month, 明天) follow the script the
+// application hands over; a festival's caption and the day's saying come from their traditional
+// lists as they stand (converted again, 鄰里 would turn into 鄰裏); the user's words stay.
+TEST_F(TodayWidgetTest, ItsWordsFollowTheApplicationsScriptAndTheUsersStay)
 {
     server.useAsContentServer();
+    fixture.addMemo({ .title = "买菜", .year = 2020, .month = 5, .day = 24 });
+    fixture.handOver();
     struct Case {
         const char* script;
         const char* date;
-        const char* shown;
+        const char* week;
+        const char* hour;
+        const char* lunar;
+        const char* content;
     };
-    for (auto c : { Case { "0", "2020-05-23 10:00:00", "巳时" }, Case { "1", "2020-05-23 10:00:00", "巳時" },
-             Case { "1", "2020-05-23 23:30:00", "子時" }, Case { "1", "2020-05-24 00:10:00", "子時" },
-             Case { "1", "2020-05-23 18:59:00", "酉時" } }) {
+    for (auto c : {
+             Case { "0", "2020-05-23 10:00:00", "周六", "巳时", "闰四月初一 ", "明天：买菜  " },
+             Case { "1", "2020-05-23 10:00:00", "週六", "巳時", "閏四月初一 ", "明天：买菜  " },
+             Case { "1", "2020-05-23 23:30:00", "週六", "子時", "閏四月初一 ", "明天：买菜  " },
+             Case { "1", "2020-05-24 00:10:00", "週日", "子時", "閏四月初二 ", "买菜  " },
+             Case { "1", "2020-04-26 18:59:00", "週日", "酉時", "四月初四 ", "和得鄰里好，猶如拾片寶。" },
+         }) {
         SCOPED_TRACE(std::string(c.script) + " " + c.date);
         fixture.setSuite("JTTYPE", c.script);
         AppExtensionPublic::ForgetCaches();
         auto harness = open(375, c.date);
-        EXPECT_EQ(widget().timeLabel->text(), c.shown);
+        auto& w = widget();
+        EXPECT_EQ(w.weekLabel->shownRuns().shown(), c.week);
+        EXPECT_EQ(w.timeLabel->shownRuns().shown(), c.hour);
+        EXPECT_EQ(w.nongLiLabel->shownRuns().shown(), c.lunar);
+        ASSERT_TRUE(w.contentLabel->attributedText());
+        EXPECT_EQ(w.contentLabel->attributedText()->text().shown(), c.content);
     }
 }
 
