@@ -482,6 +482,26 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
     }
 }
 
+// An answer that holds no joke, an error page the server sends as a success, leaves the kept joke
+// on the card of the next visit.
+TEST(InformationFlow, AnAnswerWithoutAJokeLeavesTheKeptOne)
+{
+    InformationRun run(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(run.stage.launch());
+    auto* information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(information->cards().row("2").at(3).string(), "   样例笑话");
+    ASSERT_TRUE(run.tap("pressback"));
+    EXPECT_FALSE(run.page());
+
+    run.stage.server.setFixture("/humorous/20240611.txt", { 200, "<html>busy</html>" });
+    information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(run.asked("/humorous/20240611.txt"), 2u);
+    EXPECT_EQ(information->cards().row("2").at(3).string(), "   样例笑话");
+    EXPECT_EQ(information->cards().YouMoarray().at(3).string(), "（样例）这里是当天的笑话。");
+}
+
 // The desktop run's content server has a classical joke for every day of every year: the card shows
 // the joke of the day's month and day, whatever the year.
 TEST(InformationFlow, TheJokeCardShowsTheSampleJokeOfAnyDay)
