@@ -351,13 +351,13 @@ double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::Inde
                                                                   : 145;
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
-    if (id == "8")
-        return card.size() > 1 ? 220 : 80; // no headlines: a row that says why
     if (card.isNull() && (id == "6" || id == "9"))
         return 0; // an ad shows only once loaded
     // A card that has not arrived keeps its card's height, saying why it is empty: the cards
     // below stay where they will be when it comes, rather than showing for a moment and moving
     // away (their pictures fetched for nothing).
+    if (id == "8")
+        return 220;
     if (id == "4" || id == "5" || id == "6")
         return 140;
     if (id == "7")

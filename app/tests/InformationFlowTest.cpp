@@ -443,6 +443,8 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
 {
     InformationRun run(qk::DeviceClass::Phone4);
     ASSERT_TRUE(run.stage.launch());
+    // No headlines kept either.
+    std::filesystem::remove(qk::files::join(qk::Sandbox::documents(), "HotNewsList.plist"));
     qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:1");
     qk::ServiceURLs::setBase(qk::Service::Partners, "http://127.0.0.1:1");
     qk::ServiceURLs::setBase(qk::Service::News, "http://127.0.0.1:1");
@@ -451,28 +453,34 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
     auto& cards = information->cards();
     auto& table = *information->tableview;
     ASSERT_TRUE(cards.row("4").isNull()); // the news has no cache in a new home
+    ASSERT_TRUE(cards.row("8").isNull());
     std::vector<qk::Rect> before;
     for (int s = 0; s < table.numberOfSections(); ++s)
         before.push_back(table.rectForRowAtIndexPath({ s, 0 }));
-    for (int s = 0; s < table.numberOfSections(); ++s) {
-        if (cards.cardIdAt(s) != "4")
-            continue;
-        table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-        run.stage.harness->advance(0.1);
-        auto* empty = table.cellForRowAtIndexPath({ s, 0 });
-        ASSERT_TRUE(empty);
-        EXPECT_TRUE(empty->viewNamed("emptyText4"));
-        EXPECT_EQ(empty->frame().height(), 140);
+    const std::pair<std::string, double> emptyCards[] { { "4", 140 }, { "8", 220 } };
+    for (const auto& [id, height] : emptyCards) {
+        for (int s = 0; s < table.numberOfSections(); ++s) {
+            if (cards.cardIdAt(s) != id)
+                continue;
+            table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+            run.stage.harness->advance(0.1);
+            auto* empty = table.cellForRowAtIndexPath({ s, 0 });
+            ASSERT_TRUE(empty) << id;
+            EXPECT_TRUE(empty->viewNamed("emptyText" + id)) << id;
+            EXPECT_EQ(empty->frame().height(), height) << id;
+        }
     }
 
     run.stage.server.addFile("outside/news/zaker/daily_hot_telecom.php",
         R"({"data":{"list":[{"title":"样例新闻","url":"http://127.0.0.1:1/n1","content":"样例新闻的摘要"}]}})");
+    run.stage.server.addFile("PM2D5/baidu.txt", R"([{"title":"样例热点新闻","url":"http://127.0.0.1:1/hot1"}])");
     run.stage.server.useAsContentServer();
     qk::ServiceURLs::setBase(qk::Service::Partners, run.stage.server.url("/outside/partners"));
     qk::ServiceURLs::setBase(qk::Service::News, run.stage.server.url("/outside/news"));
     information->updateTabTableView();
     run.settle();
     EXPECT_FALSE(cards.row("4").isNull());
+    EXPECT_FALSE(cards.row("8").isNull());
     ASSERT_EQ(table.numberOfSections(), int(before.size()));
     for (int s = 0; s < table.numberOfSections(); ++s) {
         SCOPED_TRACE(cards.cardIdAt(s));
