@@ -56,7 +56,7 @@ using bench::median;
 constexpr const char* kDate = "2026-05-20 10:00:00";
 // What the script types into a new memo before it taps 保存.
 constexpr const char* kSavedText = "午饭";
-constexpr double kPeakMemoryMiB = 60;
+constexpr double kPeakMemoryMiB = 64;
 constexpr int kColumn = 24; // a home's figures in the report
 
 // A step a user takes: the script lines it is made of (a launch is two lines of the times, its

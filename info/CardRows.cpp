@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace CardRows {
 
@@ -223,10 +224,26 @@ std::shared_ptr<qk::TableViewCell> textRow(
     return row;
 }
 
-std::shared_ptr<qk::TableViewCell> emptyRow(
-    const Layout& layout, const std::string& id, const std::string& name, const std::string& why, double height)
+std::string title(const std::string& id)
 {
-    auto row = titleAndLine(layout, id, name, why, height);
+    static const std::map<std::string, std::string> titles {
+        { "1", "历史" },
+        { "2", "幽默" },
+        { "3", "限行" },
+        { "4", "新闻" },
+        { "5", "星座运势" },
+        { "7", "热门电影" },
+        { "8", "热点新闻" },
+        { "10", "美食菜谱" },
+    };
+    auto found = titles.find(id);
+    return found == titles.end() ? "" : found->second;
+}
+
+std::shared_ptr<qk::TableViewCell> emptyRow(
+    const Layout& layout, const std::string& id, const std::string& why, double height)
+{
+    auto row = titleAndLine(layout, id, title(id), why, height);
     if (auto* line = row->viewNamed("text" + id))
         line->setName("emptyText" + id);
     return row;
@@ -239,7 +256,7 @@ std::shared_ptr<qk::TableViewCell> hotNews(
     auto& content = row->contentView();
     double W = layout.screenWidth;
     double w = layout.rowWidth;
-    label(content, { 16, 12, 65, 22 }, 102, "热点新闻", qk::Font::boldSystemFont(15), titleColor());
+    label(content, { 16, 12, 65, 22 }, 102, title("8"), qk::Font::boldSystemFont(15), titleColor());
     moreIcon(content, layout);
     button(content, { W - 47, 0, 45, 43 }, 104, "hotNewsList", actions.hotNewsList);
     auto fresh = button(content, { W - 95, 0, 45, 43 }, 0, "freshOne", actions.freshOne);
@@ -294,7 +311,7 @@ std::shared_ptr<qk::TableViewCell> xingZuo(const Layout& layout, const qk::Plist
     auto row = cell("CellTableIdentifier", "card5");
     auto& content = row->contentView();
     double shift = (layout.screenWidth - 320) / 2;
-    header(content, "", "星座运势", 0);
+    header(content, "", title("5"), 0);
     label(content, { 100 + shift, 11, 100, 22 }, 113, signName(text(card, 1)), qk::Font::boldSystemFont(15),
         hotNumberColor())
         ->setName("xingzuoName");

@@ -54,10 +54,13 @@ std::shared_ptr<qk::TableViewCell> historyPicture(
 // "1" history text, "2" joke, "3" restriction.
 std::shared_ptr<qk::TableViewCell> textRow(
     const Layout& layout, const std::string& id, const qk::Plist& card, const Actions& actions);
-// A slot whose card has not arrived, `height` points high: the card's name and, in its body line,
+// The title card `id` shows once it has come ("历史", "新闻", "星座运势" …), which its slot shows
+// before; "" for the ad slots.
+std::string title(const std::string& id);
+// A slot whose card has not arrived, `height` points high: the card's title and, in its body line,
 // why it is empty.
 std::shared_ptr<qk::TableViewCell> emptyRow(
-    const Layout& layout, const std::string& id, const std::string& name, const std::string& why, double height);
+    const Layout& layout, const std::string& id, const std::string& why, double height);
 // "8": five item lines from item `hotNum` on.
 std::shared_ptr<qk::TableViewCell> hotNews(
     const Layout& layout, const qk::Plist& card, int hotNum, const Actions& actions);

@@ -72,6 +72,8 @@ void HotNewsClass::requestFinished(const qk::HTTPResult& request)
         [this](const qk::Plist& items) {
             if (items && m_delegate)
                 m_delegate->sendHotNewData(items);
+            if (m_loadEnded)
+                m_loadEnded();
         });
 }
 
@@ -99,4 +101,6 @@ qk::Plist HotNewsClass::keep(const std::string& text)
 void HotNewsClass::requestFailed(const qk::HTTPResult& request)
 {
     qk::NSLog("请求热点新闻数据失败");
+    if (m_loadEnded)
+        m_loadEnded();
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     // Not owned: the owner clears it, or lets this object go, before it goes itself.
     HotNewsClassDelegate* delegate() const { return m_delegate; }
     void setDelegate(HotNewsClassDelegate* delegate) { m_delegate = delegate; }
+    // Runs on the main loop each time a fetch ends, after the delegate heard what it brought, if
+    // anything: its answer read, its failure, its time-out.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     // Starts one download from a worker; the answer comes back on the main loop.
     void getHotNewData();
@@ -49,4 +53,5 @@ private:
     static qk::Plist keep(const std::string& text);
 
     HotNewsClassDelegate* m_delegate = nullptr;
+    std::function<void()> m_loadEnded;
 };

@@ -46,6 +46,13 @@ Split splitJoke(const std::string& text)
     return { title, rest };
 }
 
+bool isJoke(const std::string& text)
+{
+    auto blank = [](const std::string& part) { return part.find_first_not_of(" \t\r\n") == std::string::npos; };
+    Split split = splitJoke(text);
+    return text.find(kSeparator) != std::string::npos && !blank(split.title) && !blank(split.body);
+}
+
 std::string builtInTitle(const std::string& titleLine)
 {
     auto open = titleLine.find('(');
@@ -67,12 +74,14 @@ qk::HTTPRequest request(qk::CFGregorianDate day)
 
 std::optional<Joke> jokeOfAnswer(qk::CFGregorianDate day, const std::optional<std::string>& text)
 {
-    if (text) {
+    if (text && isJoke(*text)) {
         InformationCache::keep("2", qk::Plist(*text));
         return jokeOf(*text);
     }
+    if (text)
+        qk::NSLog("joke of the day: the answer for " + path(day) + " holds no joke");
     std::string cached = InformationCache::value("2").string();
-    if (!cached.empty())
+    if (isJoke(cached))
         return jokeOf(cached);
     auto keys = QKGlobal::GetXiaoHua(day.year, day.month, day.day);
     qk::Plist record = keys.empty() ? qk::Plist() : QKGlobal::GetJieRiDescaption().get(keys.front());

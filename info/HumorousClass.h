@@ -21,7 +21,8 @@ struct Joke {
 // read and the day has no built-in joke.
 std::optional<Joke> getHumorousData(qk::CFGregorianDate day);
 // The same in two steps, for a request queue: the request for the day's text, then the joke of
-// the text it brought (kept in the cache), or of nothing when the fetch failed.
+// the text it brought (kept in the cache), or, when the fetch failed or brought no joke, the kept
+// joke, else the built-in one.
 qk::HTTPRequest request(qk::CFGregorianDate day);
 std::optional<Joke> jokeOfAnswer(qk::CFGregorianDate day, const std::optional<std::string>& fetched);
 
@@ -35,6 +36,9 @@ struct Split {
 // Title before the first "|||"; a blank right after the separator skips it and one character
 // more. A text without the separator is all body.
 Split splitJoke(const std::string& text);
+// Whether a text is a joke: a title and a body, neither blank, around the separator. An error
+// page or an empty answer is none.
+bool isJoke(const std::string& text);
 // The card's title of a built-in record: what stands between the first "(" and the next ")" of
 // its title line, or the whole line when it has no such pair.
 std::string builtInTitle(const std::string& titleLine);

@@ -80,9 +80,12 @@ void InformationCards::getAllSelectedInformation()
         else if (id == "3")
             xianxingshow();
         else if (id == "5") {
-            if (!xingZuoObj)
+            if (!xingZuoObj) {
                 xingZuoObj = std::make_shared<XingZuoClass>();
+                xingZuoObj->setLoadEnded(endOf("5"));
+            }
             xingZuoObj->setDelegate(this);
+            loadStarted("5");
             xingZuoObj->getXinGZuoData(int(qk::intValue(XingZuoClass::myXinZuoFile().get("myXinZuo").string())));
         } else if (id == "7")
             loadMovies();
@@ -90,8 +93,12 @@ void InformationCards::getAllSelectedInformation()
             loadHotNews();
         else if (id == "10")
             getHaoDouData();
-        else if (m_hooks.startLoad)
+        else if (m_hooks.startLoad) {
+            // Ads show only once loaded: nothing of theirs says it is loading.
+            if (id == "4")
+                loadStarted(id);
             m_hooks.startLoad(id); // "4", "6", "9"
+        }
     }
     // The films card keeps its place before its first list comes, saying why it is empty, rather
     // than appear from nowhere or never when the list does not come.
@@ -102,6 +109,7 @@ void InformationCards::updateTabTableView()
     // Emptied in place: the star-sign hub may hold the same dictionary.
     for (const auto& key : m_informationDictionary.keys())
         m_informationDictionary.remove(key);
+    m_loading.clear();
     getAllSelectedInformation();
     if (m_hooks.reload)
         m_hooks.reload();
@@ -112,6 +120,18 @@ void InformationCards::setRow(const std::string& id, qk::Plist row)
     m_informationDictionary.set(id, std::move(row));
     if (m_hooks.reload)
         m_hooks.reload();
+}
+
+void InformationCards::loadEnded(const std::string& id)
+{
+    if (m_loading.erase(id) && m_hooks.reload)
+        m_hooks.reload();
+}
+
+std::function<void()> InformationCards::endOf(const std::string& id)
+{
+    // The fetchers live in this object and go with it.
+    return [this, id] { loadEnded(id); };
 }
 
 // History ------------------------------------------------------------------------------------
@@ -127,8 +147,10 @@ void InformationCards::getHistoryData()
         // Stored on the worker pool as soon as it is read: the store's transaction waits for the
         // disk, which the page's frames need not. The card shows once the rows are there.
         getHtmlHistoryObj->setKeepOnPool(HistoryDataBase::checkHistoryDataBaseExisitORDataIsNew);
+        getHtmlHistoryObj->setLoadEnded(endOf("1"));
     }
     getHtmlHistoryObj->setDelegate(this);
+    loadStarted("1");
     getHtmlHistoryObj->getHtmlHistory(m_currentDate.month, m_currentDate.day);
 }
 
@@ -158,13 +180,14 @@ void InformationCards::xiaohua()
         m_jokeQueue->setOwner(qk::Owner(m_alive));
         m_jokeQueue->go();
     }
+    loadStarted("2");
     m_jokeQueue->addRequest(
         HumorousClass::request(m_currentDate), [this, day = m_currentDate](const qk::HTTPResult& result) {
-            auto joke = HumorousClass::jokeOfAnswer(day, qk::HTTPClient::textOf(result));
-            if (!joke)
-                return;
-            m_YouMoarray = joke->content;
-            setRow("2", joke->card);
+            if (auto joke = HumorousClass::jokeOfAnswer(day, qk::HTTPClient::textOf(result))) {
+                m_YouMoarray = joke->content;
+                setRow("2", joke->card);
+            }
+            loadEnded("2");
         });
 }
 
@@ -249,8 +272,10 @@ void InformationCards::loadMovies()
     } else if (!exists) {
         m_moviesBool = true;
     }
-    if (m_hooks.startLoad)
+    if (m_hooks.startLoad) {
+        loadStarted("7");
         m_hooks.startLoad("7");
+    }
 }
 
 void InformationCards::sendMovieValue(const qk::Plist& card)
@@ -266,8 +291,10 @@ void InformationCards::loadHotNews()
     qk::Plist stored = HotNewsClass::storedItems();
     if (!stored.isNull())
         sendHotNewData(stored);
-    if (m_hooks.startLoad)
+    if (m_hooks.startLoad) {
+        loadStarted("8");
         m_hooks.startLoad("8");
+    }
 }
 
 void InformationCards::sendHotNewData(const qk::Plist& items)
@@ -291,9 +318,12 @@ void InformationCards::getHaoDouData()
         setRow("10", qk::Plist::array({ "10", "美食菜谱", stored }));
         return;
     }
-    if (!getHaoDouCaiPuObj)
+    if (!getHaoDouCaiPuObj) {
         getHaoDouCaiPuObj = std::make_shared<GetHtmlHistroy>();
+        getHaoDouCaiPuObj->setLoadEnded(endOf("10"));
+    }
     getHaoDouCaiPuObj->setDelegate(this);
+    loadStarted("10");
     getHaoDouCaiPuObj->getJsonFromURL(HaoDouList::listURL());
 }
 

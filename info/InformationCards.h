@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
         // A card row arrived or the working order changed.
         std::function<void()> reload;
         // Cards loaded by the page itself: "4" news, "6" and "9" ads, "7" movies and "8" hot news
-        // (after their caches were read here).
+        // (after their caches were read here). The page tells loadEnded() when the news, movie or
+        // hot-news load ends.
         std::function<void(const std::string& id)> startLoad;
     };
 
@@ -60,6 +62,11 @@ public:
     void sendHotNewData(const qk::Plist& items); // array of hot-news items
     void sendHtmlXianXingValue(); // the restriction rota was stored
     void setAdRow(const std::string& id, const qk::Plist& row); // "6", "9"
+    // A card's load ended, whether or not a row came; a redraw follows.
+    void loadEnded(const std::string& id);
+    // Whether the card's load is under way: a card that has not come says it is loading until
+    // the load ends with its answer, its failure or its time-out.
+    bool isLoading(const std::string& id) const { return m_loading.contains(id); }
 
     // The table: history's card takes two sections (its picture, then its text row).
     int numberOfSections() const;
@@ -88,6 +95,9 @@ public:
 
 private:
     void setRow(const std::string& id, qk::Plist row);
+    void loadStarted(const std::string& id) { m_loading.insert(id); }
+    // Tells the load of `id` to say when it ends.
+    std::function<void()> endOf(const std::string& id);
     void loadMovies();
     void loadHotNews();
 
@@ -100,6 +110,7 @@ private:
     // The card table was missing at prepare(): its seed may not have landed for the first read.
     bool m_tableSeeding = false;
     qk::Plist m_informationDictionary = qk::Plist::dictionary();
+    std::set<std::string> m_loading;
     qk::Plist m_YouMoarray = qk::Plist::array();
     std::string m_xianXingString;
     std::string m_imageUrlString;

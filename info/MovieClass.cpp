@@ -38,12 +38,16 @@ void MovieClass::downloadWeatherDataFinished(const qk::HTTPResult& request)
             if (row && m_delegate)
                 m_delegate->sendMovieValue(row);
             qk::NSLog("热映电影获取成功出现了异常");
+            if (m_loadEnded)
+                m_loadEnded();
         });
 }
 
 void MovieClass::downloadWeatherDataFailed(const qk::HTTPResult& request)
 {
     qk::NSLog("热映电影获取出现了异常！ " + request.message);
+    if (m_loadEnded)
+        m_loadEnded();
 }
 
 std::string MovieClass::md5(const std::string& text)

@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // Not owned: the owner clears it, or lets this object go, before it goes itself.
     MovieClassDelegate* delegate() const { return m_delegate; }
     void setDelegate(MovieClassDelegate* delegate) { m_delegate = delegate; }
+    // Runs on the main loop each time a fetch ends, after the delegate heard what it brought, if
+    // anything: its answer read, its failure, its time-out.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     // Starts the download and returns at once.
     void getMovieData();
@@ -40,5 +44,6 @@ public:
 
 private:
     MovieClassDelegate* m_delegate = nullptr;
+    std::function<void()> m_loadEnded;
     std::shared_ptr<qk::RequestQueue> m_queue;
 };

@@ -25,7 +25,7 @@ MoviesTableViewCell::MoviesTableViewCell(double screenWidth, double rowWidth)
 
     titleLabel = std::make_shared<qk::Label>(qk::Rect { 16, 11, 120, 22 });
     titleLabel->setName("titleLabel");
-    titleLabel->setText("热门电影");
+    titleLabel->setText(CardRows::title("7"));
     titleLabel->setFont(qk::Font::boldSystemFont(15));
     titleLabel->setTextColor(CardRows::titleColor());
     content.addSubview(titleLabel);

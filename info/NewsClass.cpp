@@ -38,6 +38,8 @@ void NewsClass::getNewsData()
     m_reading.drop();
     if (!checkNetWork()) {
         sendFromCache();
+        if (m_loadEnded)
+            m_loadEnded();
         return;
     }
     // A new queue per fetch; an answer still due for the last one is dropped with it.
@@ -101,10 +103,12 @@ void NewsClass::downloadWeatherDataFinished(const qk::HTTPResult& request)
                 // An error page or an answer without items: the last good list stands, and shows.
                 qk::NSLog("新闻获取失败了: the answer holds no news list");
                 sendFromCache();
-                return;
+            } else {
+                InformationCache::keep(kCacheKey, list);
+                sendItemOf(list);
             }
-            InformationCache::keep(kCacheKey, list);
-            sendItemOf(list);
+            if (m_loadEnded)
+                m_loadEnded();
         });
 }
 
@@ -112,4 +116,6 @@ void NewsClass::downloadWeatherDataFailed(const qk::HTTPResult& request)
 {
     sendFromCache();
     qk::NSLog("新闻获取失败了");
+    if (m_loadEnded)
+        m_loadEnded();
 }

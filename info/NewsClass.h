@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPRequest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     NewsClassDelegate* delegate() const { return m_delegate; }
     void setDelegate(NewsClassDelegate* delegate) { m_delegate = delegate; }
     void setRandomSource(NewsText::RandomSource random) { m_random = std::move(random); }
+    // Runs on the main loop each time a fetch ends, after the delegate heard what it brought, if
+    // anything: its answer read, its failure, its time-out, or at once offline.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     // One card fetch; the card (if any) arrives through the delegate, at most once.
     void getNewsData();
@@ -60,6 +64,7 @@ private:
 
     NewsClassDelegate* m_delegate = nullptr;
     NewsText::RandomSource m_random = NewsText::arc4random;
+    std::function<void()> m_loadEnded;
     std::shared_ptr<qk::RequestQueue> m_queue;
     // The answer the worker pool is reading; a new fetch drops it.
     qk::LatestRead m_reading;

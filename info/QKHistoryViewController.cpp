@@ -212,8 +212,10 @@ void QKHistoryViewController::reloadTable()
 void QKHistoryViewController::startLoad(const std::string& id)
 {
     if (id == "7") {
-        if (!movieClassObj)
+        if (!movieClassObj) {
             movieClassObj = std::make_shared<MovieClass>();
+            movieClassObj->setLoadEnded([this] { m_cards->loadEnded("7"); });
+        }
         movieClassObj->setDelegate(this);
         movieClassObj->getMovieData();
         return;
@@ -230,8 +232,10 @@ void QKHistoryViewController::startLoad(const std::string& id)
         return;
     }
     if (id == "4") {
-        if (!newsClassObj)
+        if (!newsClassObj) {
             newsClassObj = std::make_shared<NewsClass>();
+            newsClassObj->setLoadEnded([this] { m_cards->loadEnded("4"); });
+        }
         newsClassObj->setDelegate(this);
         newsClassObj->getNewsData();
         return;
@@ -242,6 +246,7 @@ void QKHistoryViewController::startLoad(const std::string& id)
             hotNewsClassObj->setDelegate(nullptr);
         hotNewsClassObj = std::make_shared<HotNewsClass>();
         hotNewsClassObj->setDelegate(this);
+        hotNewsClassObj->setLoadEnded([this] { m_cards->loadEnded("8"); });
         hotNewsClassObj->getHotNewData();
     }
 }
@@ -351,13 +356,13 @@ double QKHistoryViewController::heightForRowAtIndexPath(qk::TableView&, qk::Inde
                                                                   : 145;
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
-    if (id == "8")
-        return card.size() > 1 ? 220 : 80; // no headlines: a row that says why
     if (card.isNull() && (id == "6" || id == "9"))
         return 0; // an ad shows only once loaded
     // A card that has not arrived keeps its card's height, saying why it is empty: the cards
     // below stay where they will be when it comes, rather than showing for a moment and moving
     // away (their pictures fetched for nothing).
+    if (id == "8")
+        return 220;
     if (id == "4" || id == "5" || id == "6")
         return 140;
     if (id == "7")
@@ -379,10 +384,11 @@ std::shared_ptr<qk::TableViewCell> QKHistoryViewController::cellForRowAtIndexPat
     std::string id = m_cards->cardIdAt(indexPath.section);
     qk::Plist card = m_cards->row(id);
     bool empty = card.isNull() || (id == "8" && card.size() <= 1);
-    if (empty && id != "6" && id != "9")
-        return CardRows::emptyRow(layout, id, m_cards->cardName(id),
-            EmptyNote::text(EmptyNote::whyNothingArrived(m_cards->isExistenceNetwork())),
-            heightForRowAtIndexPath(table, indexPath));
+    if (empty && id != "6" && id != "9") {
+        auto why = m_cards->isLoading(id) ? EmptyNote::Why::Loading
+                                          : EmptyNote::whyNothingArrived(m_cards->isExistenceNetwork());
+        return CardRows::emptyRow(layout, id, EmptyNote::text(why), heightForRowAtIndexPath(table, indexPath));
+    }
     if (card.isNull())
         return CardRows::textRow(layout, id, card, actions());
     if (id == "4")

@@ -98,6 +98,8 @@ void XingZuoClass::requestFinished(const qk::HTTPResult& request)
             InformationCache::keep("5", *card);
             if (m_delegate)
                 m_delegate->sendValue(*card);
+            if (m_loadEnded)
+                m_loadEnded();
         });
 }
 
@@ -107,4 +109,6 @@ void XingZuoClass::requestFailed(const qk::HTTPResult& request)
     if (cached.type() == qk::Plist::Type::Array && cached.size() > 0 && m_delegate)
         m_delegate->sendValue(cached);
     qk::NSLog("数据获取失败");
+    if (m_loadEnded)
+        m_loadEnded();
 }

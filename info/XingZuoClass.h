@@ -4,6 +4,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/net/HTTPClient.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     // Not owned: the owner clears it, or lets this object go, before it goes itself.
     XingZuoDelegate* delegate() const { return m_delegate; }
     void setDelegate(XingZuoDelegate* delegate) { m_delegate = delegate; }
+    // Runs on the main loop each time a fetch ends, after the delegate heard what it brought, if
+    // anything: its answer read, its failure, its time-out.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     // Starts the request for the sign index 0 (aries) … 11 (pisces) and returns at once.
     void getXinGZuoData(int index);
@@ -51,6 +55,7 @@ public:
 
 private:
     XingZuoDelegate* m_delegate = nullptr;
+    std::function<void()> m_loadEnded;
     qk::HTTPClient::RequestID m_request = 0;
     // The answer the worker pool is reading; a new request drops it.
     qk::LatestRead m_reading;

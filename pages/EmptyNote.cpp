@@ -8,6 +8,8 @@ namespace EmptyNote {
 std::string text(Why why)
 {
     switch (why) {
+    case Why::Loading:
+        return "正在加载…";
     case Why::NoNetwork:
         return "没有网络连接，暂无内容";
     case Why::NotLoaded:

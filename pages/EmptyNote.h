@@ -16,6 +16,7 @@ class View;
 namespace EmptyNote {
 
 enum class Why {
+    Loading, // its request is still under way
     NoNetwork, // the phone has no data network
     NotLoaded, // the server did not answer, or its answer could not be read
     NoDataYet, // the answer came and holds nothing

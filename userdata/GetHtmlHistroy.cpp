@@ -118,6 +118,12 @@ private:
 
 } // namespace
 
+void GetHtmlHistroy::ended()
+{
+    if (m_loadEnded)
+        m_loadEnded();
+}
+
 GetHtmlHistroy::~GetHtmlHistroy()
 {
     if (m_request)
@@ -136,8 +142,10 @@ std::string GetHtmlHistroy::pagePath(const std::string& day, const std::string& 
 
 void GetHtmlHistroy::getHtmlHistory(int, int)
 {
-    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)
+    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0) {
+        ended();
         return;
+    }
     int script = QKGlobal::GetJTType();
     qk::UserDefaults::standard().setObject(
         "HistoryOfTodayHtml", qk::Plist(std::to_string(script)), qk::UserDefaults::Write::WithNext);
@@ -146,8 +154,10 @@ void GetHtmlHistroy::getHtmlHistory(int, int)
 
 void GetHtmlHistroy::getJsonFromURL(const std::string& url)
 {
-    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0)
+    if (qk::NetworkProbe::dataNetworkTypeFromStatusBar() == 0) {
+        ended();
         return;
+    }
     send(url, Answer::JsonDocument);
 }
 
@@ -170,6 +180,7 @@ void GetHtmlHistroy::readOnPool(const qk::HTTPResult& result, Read read, Hear he
         [this, hear = std::move(hear)](const auto& value) {
             if (value && m_delegate)
                 hear(*m_delegate, *value);
+            ended();
         });
 }
 
@@ -178,6 +189,7 @@ void GetHtmlHistroy::finished(const qk::HTTPResult& result, Answer answer)
     m_request = 0;
     if (!result.ok()) {
         qk::NSLog("网上历史获取出现了异常！ " + result.request.url + ": " + result.message);
+        ended();
         return;
     }
     // The year's file runs to tens of kilobytes of JSON: it is decoded and read on the worker

@@ -38,6 +38,9 @@ public:
     // in the same turn of the pool as the read. None: the delegate hears every answer read.
     using Keep = std::function<bool(const std::vector<HistoryEntry>&)>;
     void setKeepOnPool(Keep keep) { m_keep = std::move(keep); }
+    // Runs on the main loop each time a fetch ends, after the delegate heard what it brought, if
+    // anything: its answer read, its failure, its time-out, or at once without a data connection.
+    void setLoadEnded(std::function<void()> ended) { m_loadEnded = std::move(ended); }
 
     // The month and day are not used: the file holds the whole year. Without a data connection
     // nothing happens at all.
@@ -62,12 +65,14 @@ private:
     enum class Answer { HistoryEntries, JsonDocument };
     void send(const std::string& url, Answer answer);
     void finished(const qk::HTTPResult& result, Answer answer);
+    void ended();
     // Reads the answer's text with `read` on the worker pool, and gives the delegate what it read
     // through `hear` on the main loop, unless nothing was read or a newer request came since.
     template <typename Read, typename Hear> void readOnPool(const qk::HTTPResult& result, Read read, Hear hear);
 
     GetHtmlHistroyDelegate* m_delegate = nullptr;
     Keep m_keep;
+    std::function<void()> m_loadEnded;
     qk::HTTPClient::RequestID m_request = 0;
     // The answer the worker pool is reading; a new request drops it.
     qk::LatestRead m_reading;

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 using namespace mainscreen;
@@ -53,8 +54,12 @@ std::string historyFile()
 }
 
 struct InformationRun {
-    explicit InformationRun(qk::DeviceClass device, std::string dateTime = "2024-06-11 10:00:00")
-        : stage({ .device = device, .dateTime = std::move(dateTime), .before = [] { followAllCards(); } })
+    explicit InformationRun(
+        qk::DeviceClass device, std::string dateTime = "2024-06-11 10:00:00", bool awaitNetwork = true)
+        : stage({ .device = device,
+            .dateTime = std::move(dateTime),
+            .before = [] { followAllCards(); },
+            .awaitNetwork = awaitNetwork })
     {
         registerInfoPages();
         registerCalendarPages();
@@ -443,6 +448,8 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
 {
     InformationRun run(qk::DeviceClass::Phone4);
     ASSERT_TRUE(run.stage.launch());
+    // No headlines kept either.
+    std::filesystem::remove(qk::files::join(qk::Sandbox::documents(), "HotNewsList.plist"));
     qk::ServiceURLs::setBase(qk::Service::Content, "http://127.0.0.1:1");
     qk::ServiceURLs::setBase(qk::Service::Partners, "http://127.0.0.1:1");
     qk::ServiceURLs::setBase(qk::Service::News, "http://127.0.0.1:1");
@@ -451,28 +458,34 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
     auto& cards = information->cards();
     auto& table = *information->tableview;
     ASSERT_TRUE(cards.row("4").isNull()); // the news has no cache in a new home
+    ASSERT_TRUE(cards.row("8").isNull());
     std::vector<qk::Rect> before;
     for (int s = 0; s < table.numberOfSections(); ++s)
         before.push_back(table.rectForRowAtIndexPath({ s, 0 }));
-    for (int s = 0; s < table.numberOfSections(); ++s) {
-        if (cards.cardIdAt(s) != "4")
-            continue;
-        table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
-        run.stage.harness->advance(0.1);
-        auto* empty = table.cellForRowAtIndexPath({ s, 0 });
-        ASSERT_TRUE(empty);
-        EXPECT_TRUE(empty->viewNamed("emptyText4"));
-        EXPECT_EQ(empty->frame().height(), 140);
+    const std::pair<std::string, double> emptyCards[] { { "4", 140 }, { "8", 220 } };
+    for (const auto& [id, height] : emptyCards) {
+        for (int s = 0; s < table.numberOfSections(); ++s) {
+            if (cards.cardIdAt(s) != id)
+                continue;
+            table.scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+            run.stage.harness->advance(0.1);
+            auto* empty = table.cellForRowAtIndexPath({ s, 0 });
+            ASSERT_TRUE(empty) << id;
+            EXPECT_TRUE(empty->viewNamed("emptyText" + id)) << id;
+            EXPECT_EQ(empty->frame().height(), height) << id;
+        }
     }
 
     run.stage.server.addFile("outside/news/zaker/daily_hot_telecom.php",
         R"({"data":{"list":[{"title":"样例新闻","url":"http://127.0.0.1:1/n1","content":"样例新闻的摘要"}]}})");
+    run.stage.server.addFile("PM2D5/baidu.txt", R"([{"title":"样例热点新闻","url":"http://127.0.0.1:1/hot1"}])");
     run.stage.server.useAsContentServer();
     qk::ServiceURLs::setBase(qk::Service::Partners, run.stage.server.url("/outside/partners"));
     qk::ServiceURLs::setBase(qk::Service::News, run.stage.server.url("/outside/news"));
     information->updateTabTableView();
     run.settle();
     EXPECT_FALSE(cards.row("4").isNull());
+    EXPECT_FALSE(cards.row("8").isNull());
     ASSERT_EQ(table.numberOfSections(), int(before.size()));
     for (int s = 0; s < table.numberOfSections(); ++s) {
         SCOPED_TRACE(cards.cardIdAt(s));
@@ -480,6 +493,109 @@ TEST(InformationFlow, ACardThatHasNotComeHoldsTheRoomOfItsCard)
         EXPECT_EQ(row.y(), before[std::size_t(s)].y());
         EXPECT_EQ(row.height(), before[std::size_t(s)].height());
     }
+}
+
+// What the empty card `id` says, scrolled into sight; none when the card is not empty.
+struct EmptyCard {
+    std::string title, line;
+    bool operator==(const EmptyCard&) const = default;
+};
+void PrintTo(const EmptyCard& card, std::ostream* out)
+{
+    *out << card.title << ": " << card.line;
+}
+std::optional<EmptyCard> emptyCard(InformationRun& run, QKHistoryViewController& information, const std::string& id)
+{
+    auto& cards = information.cards();
+    for (int s = 0; s < cards.numberOfSections(); ++s) {
+        if (cards.cardIdAt(s) != id || (cards.historyPictureSection() && s == *cards.historyPictureSection()))
+            continue;
+        information.tableview->scrollToRowAtIndexPath({ s, 0 }, qk::TableViewScrollPosition::Top, qk::Animated::No);
+        run.stage.harness->advance(0.1);
+        auto* cell = information.tableview->cellForRowAtIndexPath({ s, 0 });
+        auto* line = cell ? dynamic_cast<qk::Label*>(cell->viewNamed("emptyText" + id)) : nullptr;
+        auto* title = cell ? dynamic_cast<qk::Label*>(cell->viewWithTag(102)) : nullptr;
+        if (line && title)
+            return EmptyCard { title->text(), line->text() };
+    }
+    return std::nullopt;
+}
+
+// On a slow network a card whose answer is on its way says it is loading, until the answer comes,
+// or until its time-out, when it says it could not be loaded; each empty card has the title it
+// has once it comes.
+TEST(InformationFlow, ACardOnItsWaySaysItIsLoadingUntilItsAnswerOrItsTimeOut)
+{
+    const char* loading = "正在加载…";
+    const char* notLoaded = "内容暂时无法加载，请稍后再试";
+    struct Card {
+        std::string id, title, path;
+    };
+    const Card held[] {
+        { "1", "历史", "/historys/Year/year.txt" },
+        { "4", "新闻", "/outside/news/zaker/daily_hot_telecom.php" },
+        { "5", "星座运势", "/Constellation/aries/1.txt" },
+        { "10", "美食菜谱", "/outside/partners/app/recipe/act/calendar.php" },
+    };
+    for (bool answered : { true, false }) {
+        SCOPED_TRACE(answered ? "answered" : "timed out");
+        InformationRun run(qk::DeviceClass::Phone4, "2024-06-11 10:00:00", false);
+        auto& server = run.stage.server;
+        qk::ServiceURLs::setBase(qk::Service::News, server.url("/outside/news"));
+        server.addFile("outside/news/zaker/daily_hot_telecom.php",
+            R"({"data":{"list":[{"title":"样例新闻","url":"http://127.0.0.1:1/n1","content":"样例新闻的摘要"}]}})");
+        ASSERT_TRUE(run.stage.launch());
+        run.stage.harness->advance(1);
+        for (const auto& card : held) {
+            auto body = qk::files::read(server.folder() + card.path).value_or("");
+            ASSERT_FALSE(body.empty()) << card.path;
+            server.setFixture(card.path, { .body = body, .delay = std::chrono::hours(1) });
+        }
+        ASSERT_TRUE(run.tap("btntianqi"));
+        auto* information = run.page();
+        ASSERT_TRUE(information);
+        for (const auto& card : held)
+            EXPECT_EQ(emptyCard(run, *information, card.id), (EmptyCard { card.title, loading })) << card.id;
+        information->tableview->setContentOffset({ 0, 0 });
+        run.stage.harness->advance(0.1);
+        run.stage.harness->saveScreenshot(std::string("information-loading-") + screenSize());
+        run.stage.harness->advance(15);
+        EXPECT_EQ(emptyCard(run, *information, "5"), (EmptyCard { "星座运势", loading })) << "within its time-out";
+        if (answered) {
+            server.server().releaseHeld();
+            run.settle();
+        } else {
+            run.stage.harness->advance(6);
+        }
+        for (const auto& card : held) {
+            SCOPED_TRACE(card.id);
+            EXPECT_EQ(information->cards().row(card.id).isNull(), !answered);
+            if (!answered) {
+                EXPECT_EQ(emptyCard(run, *information, card.id), (EmptyCard { card.title, notLoaded }));
+            }
+        }
+        server.server().releaseHeld();
+    }
+}
+
+// An answer that holds no joke, an error page the server sends as a success, leaves the kept joke
+// on the card of the next visit.
+TEST(InformationFlow, AnAnswerWithoutAJokeLeavesTheKeptOne)
+{
+    InformationRun run(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(run.stage.launch());
+    auto* information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(information->cards().row("2").at(3).string(), "   样例笑话");
+    ASSERT_TRUE(run.tap("pressback"));
+    EXPECT_FALSE(run.page());
+
+    run.stage.server.setFixture("/humorous/20240611.txt", { 200, "<html>busy</html>" });
+    information = run.openFromMainScreen();
+    ASSERT_TRUE(information);
+    EXPECT_EQ(run.asked("/humorous/20240611.txt"), 2u);
+    EXPECT_EQ(information->cards().row("2").at(3).string(), "   样例笑话");
+    EXPECT_EQ(information->cards().YouMoarray().at(3).string(), "（样例）这里是当天的笑话。");
 }
 
 // The desktop run's content server has a classical joke for every day of every year: the card shows

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 using namespace mainscreen;
@@ -274,6 +275,9 @@ TEST(TabEditFlow, ASaveThatKeepsFailingCanBeLeftWithTheOldOrderKept)
 // place; with every card removed, the page says how to bring them back.
 TEST(TabEditFlow, EmptyCardsSayWhyAndAPageWithoutCardsSaysHowToAddThem)
 {
+    // The titles the cards have once they come, not the card table's names or a partner's brand.
+    const std::map<std::string, std::string> titles { { "1", "历史" }, { "2", "幽默" }, { "4", "新闻" },
+        { "5", "星座运势" }, { "7", "热门电影" }, { "8", "热点新闻" }, { "10", "美食菜谱" } };
     for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {
         SCOPED_TRACE(int(device));
         TabEditRun run(device);
@@ -296,7 +300,8 @@ TEST(TabEditFlow, EmptyCardsSayWhyAndAPageWithoutCardsSaysHowToAddThem)
             auto* why = dynamic_cast<qk::Label*>(cell->viewNamed("emptyText" + id));
             ASSERT_TRUE(why) << id;
             EXPECT_EQ(why->text(), "内容暂时无法加载，请稍后再试") << id;
-            EXPECT_EQ(dynamic_cast<qk::Label*>(cell->viewWithTag(102))->text(), cards.cardName(id)) << id;
+            ASSERT_TRUE(titles.contains(id)) << id;
+            EXPECT_EQ(dynamic_cast<qk::Label*>(cell->viewWithTag(102))->text(), titles.at(id)) << id;
             ++empty;
         }
         EXPECT_GE(empty, 2); // the joke and the news at least

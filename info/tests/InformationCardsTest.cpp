@@ -270,6 +270,36 @@ TEST_F(InformationCardsTest, TheJokeComesFromTheServerThenTheCacheThenTheBuiltIn
     }
 }
 
+// The kept joke stays until an answer brings another: an answer that holds no joke is no better
+// than a failed request.
+TEST_F(InformationCardsTest, TheKeptJokeStaysUntilAnAnswerBringsAnother)
+{
+    InformationCache::copySeed();
+    server.addFile("humorous/20200101.txt", "旧|||旧的笑话");
+    ASSERT_TRUE(HumorousClass::getHumorousData(day(2020, 1, 1)));
+    struct Case {
+        const char* name;
+        qk::ContentServer::Fixture answer;
+        std::string title;
+    };
+    const Case cases[] {
+        { "an empty answer", { 200, "" }, "旧" },
+        { "an error page", { 200, "<html>busy</html>" }, "旧" },
+        { "a title alone", { 200, "标题|||  " }, "旧" },
+        { "a body alone", { 200, " |||正文" }, "旧" },
+        { "a failed request", { 500, "oops" }, "旧" },
+        { "a new joke", { 200, "新|||新的笑话" }, "新" },
+        { "then an empty answer", { 200, "" }, "新" },
+    };
+    for (const auto& c : cases) {
+        server.setFixture("/humorous/20200101.txt", c.answer);
+        auto joke = HumorousClass::getHumorousData(day(2020, 1, 1));
+        ASSERT_TRUE(joke) << c.name;
+        EXPECT_EQ(joke->card.at(3).string(), "   " + c.title) << c.name;
+        EXPECT_EQ(joke->content.at(0).string(), c.title) << c.name;
+    }
+}
+
 TEST_F(InformationCardsTest, TheJokeCardArrivesFromAWorker)
 {
     server.addFile("humorous/20200523.txt", "今日|||笑一笑");

@@ -1,8 +1,8 @@
 #pragma once
 
-// libcurl and what it brings (TLS, HTTP/2, name lookups …), opened when an HTTP transfer first
-// needs it (an https address, or a host name to look up; see PlainHTTP.h), so a launch whose
-// services answer on plain addresses never loads it (see SharedLibrary.h).
+// libcurl and what it brings (TLS, HTTP/2, name lookups …), opened when the HTTP client is first
+// made: for the program, on the worker pool after the launch's first frame (HTTPClient::whenShared),
+// so the launch neither loads it nor waits for it (see SharedLibrary.h).
 #include "platform/foundation/SharedLibrary.h"
 
 #include <curl/curl.h>

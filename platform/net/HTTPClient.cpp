@@ -3,7 +3,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/CurlLibrary.h"
-#include "platform/net/PlainHTTP.h"
 #include "platform/net/TextDecoding.h"
 
 #include <algorithm>
@@ -13,9 +12,9 @@
 #include <curl/curl.h>
 #include <mutex>
 #include <openssl/crypto.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace qk {
 
@@ -37,9 +36,9 @@ namespace {
 // The program's client, once made.
 std::atomic<HTTPClient*> s_shared { nullptr };
 
-// libcurl's global set-up, and OpenSSL's under it, the first time a transfer needs libcurl (its
-// set-up is safe beside other threads in the libcurl we build on). OpenSSL cleans up at the
-// process's exit, and a client made before it would be destroyed after that clean-up, its
+// libcurl's global set-up, and OpenSSL's under it, made by the thread that makes a client (the
+// worker pool, for the program's), before the client's transfer thread exists. OpenSSL cleans up
+// at the process's exit, and a client made before it would be destroyed after that clean-up, its
 // transfer thread still running: the program's client stops its thread first.
 void initCurlOnce()
 {
@@ -53,54 +52,62 @@ void initCurlOnce()
     });
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* target)
+bool sameLetters(std::string_view a, std::string_view b)
 {
-    auto& result = *static_cast<HTTPResult*>(target);
-    std::size_t bytes = size * count;
-    // Decompressed data arrives here piece by piece, so the limit holds for compressed answers too.
-    if (bytes > result.request.maxBodyBytes - std::min(result.request.maxBodyBytes, result.response.body.size())) {
-        result.error = HTTPError::TooLarge;
-        return 0; // curl stops the transfer
-    }
-    result.response.body.append(data, bytes);
-    return bytes;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-size_t appendHeader(char* data, size_t size, size_t count, void* target)
+std::string_view trimmed(std::string_view text)
 {
-    auto& headers = static_cast<HTTPResult*>(target)->response.headers;
-    std::string_view line(data, size * count);
-    // A status line starts the headers of a new answer (after a redirect or a 100 Continue).
-    if (line.starts_with("HTTP/")) {
-        headers.clear();
-        return size * count;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos)
-        return size * count;
-    auto value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-        value.remove_suffix(1);
-    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-    return size * count;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
 }
 
-HTTPError errorOf(CURLcode code)
+// The one length a Content-Length value gives ("12", or a list of the same "12, 12"); nothing when
+// it holds anything else or two lengths that differ.
+std::optional<std::string_view> lengthOf(std::string_view value)
+{
+    std::optional<std::string_view> length;
+    for (;;) {
+        auto comma = value.find(',');
+        auto item = trimmed(value.substr(0, comma));
+        if (item.empty() || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        if (length && *length != item)
+            return std::nullopt;
+        length = item;
+        if (comma == std::string_view::npos)
+            return length;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+HTTPError errorOf(CURLcode code, bool answered)
 {
     switch (code) {
     case CURLE_OK:
         return HTTPError::None;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
-        return HTTPError::InvalidURL;
+        // Once a server answered, this is its answer's doing: no status line (an HTTP/0.9 answer),
+        // an unreadable status, a redirect to an address that is no http or https one.
+        return answered ? HTTPError::BadAnswer : HTTPError::InvalidURL;
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
         return HTTPError::ConnectionFailed;
     case CURLE_OPERATION_TIMEDOUT:
         return HTTPError::TimedOut;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_TOO_MANY_REDIRECTS:
+    // A header line past libcurl's own limit for one line.
+    case CURLE_OUT_OF_MEMORY:
+        return HTTPError::BadAnswer;
     default:
         return HTTPError::Transfer;
     }
@@ -113,21 +120,51 @@ std::optional<std::string> textOfAnswer(const HTTPResult& result)
     return decodeText(result.response.body, charsetOfContentType(result.response.header("Content-Type")));
 }
 
-HTTPResult timedOut(HTTPRequest request)
+HTTPResult failed(HTTPRequest request, HTTPError error, std::string message)
 {
     HTTPResult result;
     result.request = std::move(request);
-    result.error = HTTPError::TimedOut;
-    result.message = "timed out";
+    result.error = error;
+    result.message = std::move(message);
     return result;
+}
+
+HTTPResult timedOut(HTTPRequest request)
+{
+    return failed(std::move(request), HTTPError::TimedOut, "timed out");
+}
+
+HTTPResult stopped(HTTPRequest request)
+{
+    return failed(std::move(request), HTTPError::Transfer, "the program is ending");
 }
 
 } // namespace
 
-// One easy handle with the buffers it writes into.
+struct HTTPClient::Handover {
+    std::mutex mutex;
+    std::condition_variable filled;
+    std::optional<HTTPResult> result;
+
+    void fill(HTTPResult outcome)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (result)
+                return;
+            result = std::move(outcome);
+        }
+        filled.notify_all();
+    }
+};
+
+// One easy handle with the buffers it writes into. libcurl hands the body over as the server
+// packed it: unpacking it here is what tells a packed body cut short from a whole one, which
+// libcurl's own unpacking takes as whole.
 struct HTTPClient::Transfer {
-    explicit Transfer(HTTPRequest request)
+    Transfer(HTTPRequest request, std::shared_ptr<Handover> handover)
         : easy(curl_easy_init())
+        , handover(std::move(handover))
     {
         result.request = std::move(request);
         const auto& r = result.request;
@@ -137,15 +174,18 @@ struct HTTPClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        // The transfer ends by itself, in real time, also when nobody waits for it on a clock.
+        if (r.timeout > Seconds::zero())
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(r.timeout.count() * 1000)));
         // An announced length past the limit is refused before any of it is read.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &result);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, takeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, takeHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         if (r.method == HTTPMethod::Post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -164,12 +204,113 @@ struct HTTPClient::Transfer {
     {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
+        if (unpacking)
+            inflateEnd(&zip);
+    }
+
+    // Stops the transfer with `error`: libcurl ends it when a callback takes nothing.
+    std::size_t refuse(HTTPError error, std::string message)
+    {
+        result.error = error;
+        result.message = std::move(message);
+        return 0;
+    }
+
+    static size_t takeHeader(char* data, size_t size, size_t count, void* target)
+    {
+        return static_cast<Transfer*>(target)->header(std::string_view(data, size * count));
+    }
+
+    static size_t takeBody(char* data, size_t size, size_t count, void* target)
+    {
+        return static_cast<Transfer*>(target)->body(std::string_view(data, size * count));
+    }
+
+    std::size_t header(std::string_view line)
+    {
+        headerBytes += line.size();
+        if (headerBytes > kMaxHeaderBytes)
+            return refuse(HTTPError::BadAnswer,
+                "the answer's header and trailer lines pass " + std::to_string(kMaxHeaderBytes) + " bytes");
+        auto& headers = result.response.headers;
+        // A status line starts the headers of a new answer (after a redirect or a 100 Continue).
+        if (line.starts_with("HTTP/")) {
+            headers.clear();
+            inHeaders = true;
+            length.reset();
+            return line.size();
+        }
+        if (trimmed(line).empty()) {
+            inHeaders = false;
+            return line.size();
+        }
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return line.size();
+        auto name = line.substr(0, colon);
+        auto value = trimmed(line.substr(colon + 1));
+        // libcurl reads the last of two lengths and the first of a list: an answer that says two
+        // things about its length cannot be read either way.
+        if (inHeaders && sameLetters(name, "Content-Length")) {
+            auto one = lengthOf(value);
+            if (!one || (length && *length != *one))
+                return refuse(HTTPError::BadAnswer, "the answer's lengths conflict or cannot be read");
+            length = std::string(*one);
+        }
+        headers.emplace_back(std::string(name), std::string(value));
+        return line.size();
+    }
+
+    std::size_t body(std::string_view data)
+    {
+        if (!bodyStarted) {
+            bodyStarted = true;
+            std::string encoding = result.response.header("Content-Encoding");
+            if (sameLetters(encoding, "gzip") || sameLetters(encoding, "x-gzip") || sameLetters(encoding, "deflate")) {
+                // Gzip or zlib, told by the stream's own header.
+                if (inflateInit2(&zip, 15 + 32) != Z_OK)
+                    return refuse(HTTPError::Transfer, "cannot unpack the answer");
+                unpacking = true;
+            } else if (!encoding.empty() && !sameLetters(encoding, "identity"))
+                return refuse(HTTPError::BadAnswer, "unsupported content encoding " + encoding);
+        }
+        if (!unpacking)
+            return keep(data) ? data.size() : 0;
+        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        zip.avail_in = static_cast<uInt>(data.size());
+        char buffer[1 << 16];
+        // Until the input is used up and the last output did not fill the buffer (more may wait).
+        while (!unpacked) {
+            zip.next_out = reinterpret_cast<Bytef*>(buffer);
+            zip.avail_out = sizeof buffer;
+            int status = inflate(&zip, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return refuse(HTTPError::BadAnswer, "the packed answer does not unpack");
+            if (!keep({ buffer, sizeof buffer - zip.avail_out }))
+                return 0;
+            unpacked = status == Z_STREAM_END;
+            if (zip.avail_out != 0 && (zip.avail_in == 0 || status == Z_BUF_ERROR))
+                break;
+        }
+        return data.size();
+    }
+
+    // Appends to the body within its limit, which so holds for the unpacked bytes of a packed
+    // answer too.
+    bool keep(std::string_view bytes)
+    {
+        auto& body = result.response.body;
+        const auto limit = result.request.maxBodyBytes;
+        if (bytes.size() > limit - std::min(limit, body.size())) {
+            refuse(HTTPError::TooLarge, {});
+            return false;
+        }
+        body.append(bytes);
+        return true;
     }
 
     HTTPResult finish(CURLcode code)
     {
-        if (asked)
-            result.request = std::move(*asked);
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.response.status = static_cast<int>(status);
@@ -179,10 +320,21 @@ struct HTTPClient::Transfer {
             result.message = "answer larger than " + std::to_string(result.request.maxBodyBytes) + " bytes";
             return std::move(result);
         }
-        result.error = errorOf(code);
+        // Refused by a callback here: the reason is set.
+        if (result.error != HTTPError::None)
+            return std::move(result);
+        char* address = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &address);
+        result.error = errorOf(code, address && *address);
         if (code != CURLE_OK)
             result.message = errorText[0] ? errorText : curl_easy_strerror(code);
-        else if (status >= 400) {
+        else if (status < 100 || status > 599) {
+            result.error = HTTPError::BadAnswer;
+            result.message = "HTTP status " + std::to_string(status) + " is none";
+        } else if (unpacking && !unpacked) {
+            result.error = HTTPError::BadAnswer;
+            result.message = "the packed answer is cut short";
+        } else if (status >= 400) {
             result.error = HTTPError::HTTPStatus;
             result.message = "HTTP status " + std::to_string(status);
         }
@@ -192,9 +344,17 @@ struct HTTPClient::Transfer {
     CURL* easy;
     curl_slist* headerList { nullptr };
     HTTPResult result;
-    // The request as asked, when this transfer carries on from a plain one's redirect.
-    std::optional<HTTPRequest> asked;
+    // A blocking fetch's, which waits for the outcome.
+    std::shared_ptr<Handover> handover;
     char errorText[CURL_ERROR_SIZE] {};
+    std::size_t headerBytes { 0 };
+    // Within the header lines of an answer (not its trailer lines), and the length they announced.
+    bool inHeaders { false };
+    std::optional<std::string> length;
+    bool bodyStarted { false };
+    z_stream zip {};
+    bool unpacking { false };
+    bool unpacked { false };
 };
 
 HTTPClient& HTTPClient::shared()
@@ -215,16 +375,8 @@ HTTPClient::HTTPClient()
 {
     // Answers are posted to the main loop, so that loop must outlive the transfer thread.
     RunLoop::main();
+    initCurlOnce();
     m_thread = std::thread([this] { serve(); });
-}
-
-void* HTTPClient::multi()
-{
-    if (!m_multi) {
-        initCurlOnce();
-        m_multi = curl_multi_init();
-    }
-    return m_multi;
 }
 
 void HTTPClient::wakeTransfers()
@@ -257,15 +409,20 @@ HTTPClient::~HTTPClient()
     }
     stopTransfers();
     ::close(m_wake);
+    // The process's exit stops the program's client no more once it is gone.
+    HTTPClient* self = this;
+    s_shared.compare_exchange_strong(self, nullptr);
+}
+
+HTTPClient::RequestID HTTPClient::nextID()
+{
+    std::lock_guard lock(m_mutex);
+    return m_nextID++;
 }
 
 HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
 {
-    RequestID id;
-    {
-        std::lock_guard lock(m_mutex);
-        id = m_nextID++;
-    }
+    RequestID id = nextID();
     Waiting entry { std::move(owner), std::move(done), nullptr,
         std::chrono::steady_clock::now()
             + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -281,7 +438,7 @@ HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Complet
     {
         std::lock_guard lock(m_mutex);
         m_waiting.emplace(id, std::move(entry));
-        m_incoming.emplace_back(id, std::move(request));
+        m_incoming.push_back({ id, std::move(request), nullptr });
     }
     wakeTransfers();
     return id;
@@ -330,8 +487,10 @@ void HTTPClient::finish(RequestID id, HTTPResult result)
 
 void HTTPClient::serve()
 {
+    auto* multi = curl_multi_init();
+    m_multi = multi;
     for (;;) {
-        std::vector<std::pair<RequestID, HTTPRequest>> incoming;
+        std::vector<Incoming> incoming;
         std::vector<RequestID> cancelled;
         {
             std::lock_guard lock(m_mutex);
@@ -340,90 +499,60 @@ void HTTPClient::serve()
             incoming.swap(m_incoming);
             cancelled.swap(m_cancelled);
         }
+        // Started before the cancelled ones go: a request cancelled as soon as it was sent goes too.
+        startTransfers(std::move(incoming));
         for (auto id : cancelled)
             dropTransfer(id);
-        startTransfers(std::move(incoming));
-        stepPlainTransfers();
-        if (m_multi) {
-            int running = 0;
-            curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
-            collectFinished();
-        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        collectFinished();
         awaitWork();
     }
-    m_plain.clear();
-    if (auto* multi = static_cast<CURLM*>(m_multi)) {
-        for (auto& [id, transfer] : m_transfers)
-            curl_multi_remove_handle(multi, transfer->easy);
-        m_transfers.clear();
-        curl_multi_cleanup(multi);
-        m_multi = nullptr;
-        // The per-thread state OpenSSL made for the transfers goes with the thread.
-        OPENSSL_thread_stop();
+    std::vector<Incoming> unstarted;
+    {
+        std::lock_guard lock(m_mutex);
+        unstarted.swap(m_incoming);
     }
+    for (auto& entry : unstarted) {
+        if (entry.handover)
+            entry.handover->fill(stopped(std::move(entry.request)));
+    }
+    for (auto& [id, transfer] : m_transfers) {
+        curl_multi_remove_handle(multi, transfer->easy);
+        if (transfer->handover)
+            transfer->handover->fill(stopped(std::move(transfer->result.request)));
+    }
+    m_transfers.clear();
+    curl_multi_cleanup(multi);
+    m_multi = nullptr;
+    // The per-thread state OpenSSL made for the transfers goes with the thread.
+    OPENSSL_thread_stop();
 }
 
 void HTTPClient::awaitWork()
 {
-    std::vector<pollfd> fds { { m_wake, POLLIN, 0 } };
-    for (auto& [id, plain] : m_plain)
-        fds.push_back({ plain->fd(), plain->events(), 0 });
-    if (auto* multi = static_cast<CURLM*>(m_multi)) {
-        std::vector<curl_waitfd> extra;
-        for (auto& fd : fds)
-            extra.push_back(
-                { fd.fd, static_cast<short>(fd.events == POLLIN ? CURL_WAIT_POLLIN : CURL_WAIT_POLLOUT), 0 });
-        curl_multi_poll(multi, extra.data(), static_cast<unsigned>(extra.size()), 1000, nullptr);
-    } else
-        ::poll(fds.data(), fds.size(), 1000);
+    curl_waitfd wake { m_wake, CURL_WAIT_POLLIN, 0 };
+    curl_multi_poll(static_cast<CURLM*>(m_multi), &wake, 1, 1000, nullptr);
     std::uint64_t wakes = 0;
     [[maybe_unused]] auto read = ::read(m_wake, &wakes, sizeof wakes);
 }
 
-void HTTPClient::startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming)
+void HTTPClient::startTransfers(std::vector<Incoming> incoming)
 {
-    for (auto& [id, request] : incoming) {
-        if (PlainHTTP::carries(request.url)) {
-            m_plain.emplace(id, std::make_unique<PlainHTTP>(std::move(request)));
-            continue;
-        }
-        auto transfer = std::make_unique<Transfer>(std::move(request));
-        curl_multi_add_handle(static_cast<CURLM*>(multi()), transfer->easy);
-        m_transfers.emplace(id, std::move(transfer));
+    for (auto& entry : incoming) {
+        auto transfer = std::make_unique<Transfer>(std::move(entry.request), std::move(entry.handover));
+        curl_multi_add_handle(static_cast<CURLM*>(m_multi), transfer->easy);
+        m_transfers.emplace(entry.id, std::move(transfer));
     }
 }
 
 void HTTPClient::dropTransfer(RequestID id)
 {
-    m_plain.erase(id);
     auto found = m_transfers.find(id);
     if (found == m_transfers.end())
         return;
     curl_multi_remove_handle(static_cast<CURLM*>(m_multi), found->second->easy);
     m_transfers.erase(found);
-}
-
-void HTTPClient::stepPlainTransfers()
-{
-    for (auto it = m_plain.begin(); it != m_plain.end();) {
-        if (!it->second->step()) {
-            ++it;
-            continue;
-        }
-        auto id = it->first;
-        auto next = it->second->handedOver();
-        auto result = it->second->take();
-        it = m_plain.erase(it);
-        if (next) {
-            // A redirect to an address libcurl carries: the transfer goes on there.
-            auto transfer = std::make_unique<Transfer>(std::move(*next));
-            transfer->asked = std::move(result.request);
-            curl_multi_add_handle(static_cast<CURLM*>(multi()), transfer->easy);
-            m_transfers.emplace(id, std::move(transfer));
-            continue;
-        }
-        post(id, std::move(result));
-    }
 }
 
 void HTTPClient::collectFinished()
@@ -439,10 +568,19 @@ void HTTPClient::collectFinished()
             continue;
         auto id = found->first;
         auto result = found->second->finish(message->data.result);
+        auto handover = std::move(found->second->handover);
         curl_multi_remove_handle(multi, found->second->easy);
         m_transfers.erase(found);
-        post(id, std::move(result));
+        deliver(id, handover, std::move(result));
     }
+}
+
+void HTTPClient::deliver(RequestID id, const std::shared_ptr<Handover>& handover, HTTPResult result)
+{
+    if (handover)
+        handover->fill(std::move(result));
+    else
+        post(id, std::move(result));
 }
 
 void HTTPClient::post(RequestID id, HTTPResult result)
@@ -491,32 +629,32 @@ HTTPClient::RequestID HTTPClient::sendForText(
 
 HTTPResult HTTPClient::fetch(HTTPRequest request)
 {
-    std::optional<HTTPRequest> asked;
-    if (PlainHTTP::carries(request.url)) {
-        PlainHTTP plain(request);
-        if (!plain.finishWithin(request.timeout))
-            return timedOut(std::move(request));
-        auto next = plain.handedOver();
-        if (!next)
-            return plain.take();
-        // A redirect to an address libcurl carries goes on there.
-        asked = std::move(request);
-        request = std::move(*next);
+    return shared().fetchHere(std::move(request));
+}
+
+HTTPResult HTTPClient::fetchHere(HTTPRequest request)
+{
+    auto handover = std::make_shared<Handover>();
+    RequestID id = nextID();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return stopped(std::move(request));
+        m_incoming.push_back({ id, request, handover });
     }
-    initCurlOnce();
-    auto timeout = request.timeout;
-    Transfer transfer(std::move(request));
-    transfer.asked = std::move(asked);
-    if (timeout > Seconds::zero()) {
-        auto milliseconds = std::max<long>(1, static_cast<long>(timeout.count() * 1000));
-        curl_easy_setopt(transfer.easy, CURLOPT_TIMEOUT_MS, milliseconds);
+    wakeTransfers();
+    std::unique_lock lock(handover->mutex);
+    // The worker pool's stop at the program's end is a flag, not a wake-up: looked at often enough
+    // for the program to end at once.
+    while (
+        !handover->filled.wait_for(lock, std::chrono::milliseconds(50), [&] { return handover->result.has_value(); })) {
+        if (globalQueueStopping()) {
+            lock.unlock();
+            cancelTransfer(id);
+            return stopped(std::move(request));
+        }
     }
-    auto result = transfer.finish(curl_easy_perform(transfer.easy));
-    // A blocking fetch runs on a worker of the pool, whose threads live until the process ends:
-    // the per-thread state OpenSSL made for this transfer is given back now (made again on the
-    // next fetch), so nothing of it is left behind on a thread the process never joins.
-    OPENSSL_thread_stop();
-    return result;
+    return std::move(*handover->result);
 }
 
 std::optional<std::string> HTTPClient::textOf(const HTTPResult& result)

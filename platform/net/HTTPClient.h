@@ -16,22 +16,28 @@
 
 namespace qk {
 
-class PlainHTTP;
 class Timer;
 
-// The asynchronous HTTP client. Transfers run on one thread of their own; every answer arrives on
-// the main loop. Only http and https addresses are fetched: a plain http address whose host needs
-// no lookup over a socket of the client's own (PlainHTTP), anything else through libcurl's multi
-// interface, which is opened only when a transfer first needs it.
+// The HTTP client: every transfer, asynchronous or blocking, runs through libcurl's multi interface
+// on one thread of the client's own, so no transfer holds another; asynchronous answers arrive on
+// the main loop. Only http and https addresses are fetched. Whatever a server sends, a transfer
+// ends by its time-out, takes at most its body limit and kMaxHeaderBytes of header and trailer
+// lines, and the client stops at once (also at the process's exit) whatever is in flight.
 class HTTPClient {
 public:
     using RequestID = std::uint64_t;
     using Completion = std::function<void(HTTPResult)>;
 
+    // The most bytes of header and trailer lines a transfer takes, those of redirects and interim
+    // answers included; past it the transfer fails (HTTPError::BadAnswer). A service's headers
+    // are a few hundred bytes, and libcurl hands over trailer lines without a limit of its own.
+    static constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
     // The program's client, made on first use.
     static HTTPClient& shared();
-    // Makes the program's client on the worker pool (its thread started), then runs `then` on the
-    // main loop unless `owner` is gone: a launch's first requests that way leave the main loop free.
+    // Makes the program's client on the worker pool (libcurl and OpenSSL loaded and started, its
+    // thread running), then runs `then` on the main loop unless `owner` is gone: a launch's first
+    // requests that way leave the main loop free.
     static void whenShared(Owner owner, std::function<void()> then);
 
     HTTPClient();
@@ -54,12 +60,14 @@ public:
     bool waitForAnswers(Awaited awaited = Awaited::Every);
     // Requests sent and not yet answered on the main loop.
     std::size_t requestsInFlight();
-    // Ends the transfer thread: requests still in flight never answer. The destructor calls it, and
-    // so does the process's exit once libcurl runs (see initCurlOnce).
+    // Ends the transfer thread: requests still in flight never answer, blocking fetches waiting on
+    // it return at once (HTTPError::Transfer). The destructor calls it, and so does the process's
+    // exit (see initCurlOnce).
     void stopTransfers();
 
-    // Blocking transfer for worker threads (on the main loop it would stall the screen). Its
-    // time-out is real time: no loop runs while it waits.
+    // Blocking transfer for worker threads (on the main loop it would stall the screen), carried by
+    // the program's client. Its time-out is real time: no loop runs while it waits. It gives up at
+    // once when the worker pool stops at the program's end.
     static HTTPResult fetch(HTTPRequest request);
     // The text at `url`, its encoding detected (UTF-8, else the declared charset, else GB18030).
     // Nothing when the fetch fails, the server answers with an error status, or no reading fits.
@@ -72,6 +80,13 @@ public:
 
 private:
     struct Transfer;
+    // Where a blocking fetch waits for its outcome, filled by the transfer thread.
+    struct Handover;
+    struct Incoming {
+        RequestID id;
+        HTTPRequest request;
+        std::shared_ptr<Handover> handover; // none: the answer goes to the main loop
+    };
     struct Waiting {
         Owner owner;
         Completion done;
@@ -81,19 +96,21 @@ private:
         bool posted { false };
     };
 
+    RequestID nextID();
+    // The blocking fetch on this client.
+    HTTPResult fetchHere(HTTPRequest request);
     void serve();
     // Until the transfer thread has something to do, or a second.
     void awaitWork();
-    // libcurl's multi handle, made at the first transfer that needs it (transfer thread).
-    void* multi();
     // Wakes the transfer thread to look at the queue.
     void wakeTransfers();
-    void startTransfers(std::vector<std::pair<RequestID, HTTPRequest>> incoming);
+    void startTransfers(std::vector<Incoming> incoming);
     void dropTransfer(RequestID id);
     void cancelTransfer(RequestID id);
     void collectFinished();
-    void stepPlainTransfers();
-    // On the transfer thread: posts a finished request's outcome to the main loop.
+    // On the transfer thread: hands a finished request's outcome to its fetch, or posts it to the
+    // main loop.
+    void deliver(RequestID id, const std::shared_ptr<Handover>& handover, HTTPResult result);
     void post(RequestID id, HTTPResult result);
     // On the main loop: hands `result` to the request's completion once.
     void finish(RequestID id, HTTPResult result);
@@ -104,7 +121,7 @@ private:
     std::mutex m_mutex;
     RequestID m_nextID { 1 };
     bool m_stopping { false };
-    std::vector<std::pair<RequestID, HTTPRequest>> m_incoming;
+    std::vector<Incoming> m_incoming;
     std::vector<RequestID> m_cancelled;
     std::map<RequestID, Waiting> m_waiting;
     std::condition_variable m_answerPosted;
@@ -113,7 +130,6 @@ private:
     // Owned by the transfer thread.
     void* m_multi { nullptr };
     std::map<RequestID, std::unique_ptr<Transfer>> m_transfers;
-    std::map<RequestID, std::unique_ptr<PlainHTTP>> m_plain;
 };
 
 } // namespace qk

@@ -65,8 +65,12 @@ enum class HTTPError {
     ConnectionFailed, // refused, unreachable, name not resolved
     TimedOut,
     HTTPStatus, // the server answered with a status of 400 or above
-    Transfer, // the connection broke or the answer was malformed
+    Transfer, // the connection broke before the whole answer came
     TooLarge, // the body passed the request's maxBodyBytes
+    // The server answered, but not with an HTTP answer that can be read: no status line, a status
+    // outside 100-599, headers past their limit, lengths that conflict or cannot be read, a packed
+    // body that does not unpack, a redirect that leads nowhere.
+    BadAnswer,
 };
 
 // A request's outcome. An error status still carries the server's answer (status, headers, body).

@@ -6,6 +6,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "testing/CannedServer.h"
 #include "weather/MessageWindow.h"
 #include "weather/PcmPlayer.h"
 #include "weather/WeatherCache.h"
@@ -13,6 +14,7 @@
 #include "weather/tests/WeatherPageStage.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -80,10 +82,13 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
         qk::ContentServer::Fixture fixture;
         double wait;
         const char* notice;
+        // An answer that is no HTTP answer, given to every request.
+        std::optional<qk::testing::CannedAnswer> canned {};
     };
     // Only an answer that never came means no network; an answer that came but cannot be read
     // says so.
     const char* unreadable = "! 天气数据读取失败";
+    const std::string line = "X-Header: " + std::string(100, 'a') + "\r\n";
     const Case cases[] {
         { "404", { 404, "not here" }, 1, unreadable },
         { "not JSON", { 200, "<html>busy</html>" }, 1, unreadable },
@@ -91,6 +96,9 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
         { "no weather", { 200, "{\"status\":\"over quota\"}" }, 1, unreadable },
         { "a broken part", { 200, "{\"weather\":[{\"now\":{\"text\":\"晴\"},\"future\":[]}]}" }, 1, unreadable },
         { "server down", {}, 1, "! 无网络" },
+        { "no status line", {}, 1, unreadable, "{\"weather\":[]}\r\n\r\n" },
+        { "headers without end", {}, 1, unreadable, qk::testing::CannedAnswer("HTTP/1.1 200 OK\r\n", line) },
+        { "an unreadable length", {}, 1, unreadable, "HTTP/1.1 200 OK\r\nContent-Length: many\r\n\r\n{}" },
     };
     for (const auto& c : cases) {
         WeatherPageStage stage;
@@ -98,7 +106,12 @@ TEST(QKWeatherViewController, FailuresShowTheNoticeAndKeepTheCache)
             WeatherCache::set(huancun, WeatherCache::City, "北京");
             WeatherCache::set(huancun, WeatherCache::Range, "1℃~9℃");
         });
-        if (std::string(c.name) == "server down")
+        std::optional<qk::testing::CannedServer> canned;
+        if (c.canned) {
+            canned.emplace(std::vector<qk::testing::CannedAnswer>(4, *c.canned));
+            qk::ServiceURLs::setBase(qk::Service::Content, canned->url(""));
+            qk::ServiceURLs::setBase(qk::Service::Weather, canned->url(""));
+        } else if (std::string(c.name) == "server down")
             stage.serverDown();
         else
             stage.serveFixture("101010100", c.fixture);

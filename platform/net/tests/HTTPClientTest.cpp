@@ -1,21 +1,24 @@
 #include "platform/net/HTTPClient.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "testing/CannedServer.h"
 #include "testing/LocalContentServer.h"
 #include "testing/VirtualClock.h"
 
-#include <arpa/inet.h>
+#include <chrono>
+#include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <iostream>
 #include <thread>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace qk {
 namespace {
 
+using testing::CannedAnswer;
+using testing::CannedServer;
 using testing::LocalContentServer;
 using testing::VirtualClockGuard;
 
@@ -132,6 +135,22 @@ std::string gzippedZeros(std::size_t zeros)
         if (status == Z_STREAM_END)
             break;
     }
+    deflateEnd(&stream);
+    return out;
+}
+
+// `text` packed whole, as gzip (window bits 15 + 16) or zlib (15) sends it.
+std::string packed(std::string_view text, int windowBits)
+{
+    z_stream stream {};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
 }
@@ -287,76 +306,13 @@ TEST_F(HTTPClientTest, TextOfURLDetectsTheEncoding)
     }
 }
 
-// A server that answers each connection, in turn, with the bytes it is given, exactly as given,
-// and keeps what each request said: the answers' framings a tidy server never sends.
-class CannedServer {
-public:
-    explicit CannedServer(std::vector<std::string> answers)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length), 0);
-        EXPECT_EQ(::listen(m_socket, 8), 0);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, answers = std::move(answers)] {
-            for (const auto& answer : answers) {
-                int connection = ::accept(m_socket, nullptr, nullptr);
-                if (connection < 0)
-                    return;
-                std::string request;
-                char buffer[4096];
-                // The headers, then as much body as they announce.
-                while (request.find("\r\n\r\n") == std::string::npos) {
-                    auto count = ::recv(connection, buffer, sizeof buffer, 0);
-                    if (count <= 0)
-                        break;
-                    request.append(buffer, std::size_t(count));
-                }
-                auto announced = request.find("Content-Length: ");
-                std::size_t body = announced == std::string::npos ? 0 : std::stoul(request.substr(announced + 16));
-                while (request.size() < request.find("\r\n\r\n") + 4 + body) {
-                    auto count = ::recv(connection, buffer, sizeof buffer, 0);
-                    if (count <= 0)
-                        break;
-                    request.append(buffer, std::size_t(count));
-                }
-                m_requests.push_back(request);
-                ::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-                ::close(connection);
-            }
-        });
-    }
-    ~CannedServer() { stop(); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    // Stops serving; what each connection asked.
-    std::vector<std::string> stop()
-    {
-        if (m_thread.joinable()) {
-            ::shutdown(m_socket, SHUT_RDWR);
-            m_thread.join();
-            ::close(m_socket);
-        }
-        return m_requests;
-    }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-    std::thread m_thread;
-    std::vector<std::string> m_requests;
-};
-
 // Every framing an HTTP/1.1 server may choose is read to the same body, redirects are followed as
 // the client's other transfers follow them, and an answer cut short is an error, not a shorter body.
 TEST(HTTPClientFraming, AnswersReadTheSameHoweverTheServerFramesThem)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> answers;
+        std::vector<CannedAnswer> answers;
         HTTPMethod method;
         HTTPError error;
         std::string body;
@@ -404,6 +360,165 @@ TEST(HTTPClientFraming, AnswersReadTheSameHoweverTheServerFramesThem)
         for (std::size_t i = 0; i < requests.size(); ++i)
             EXPECT_EQ(requests[i].substr(0, requests[i].find("\r\n")), c.asked[i]);
     }
+}
+
+// Whatever a server sends, its transfer ends, at once or, when the answer never comes to an end
+// the client can tell, by its time-out; meanwhile it holds no other transfer, and its result says
+// what went wrong. Redirects lead where a browser would go.
+TEST_F(HTTPClientTest, HostileAnswersEndTheirTransferAndHoldNoOther)
+{
+    server.addFile("/good.txt", "good");
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const std::string gzip = packed(std::string(2000, 'x'), 15 + 16);
+    const std::string cut = gzip.substr(0, gzip.size() / 2);
+    const std::string gzipHeaders = ok + "Content-Encoding: gzip\r\n";
+    const std::string line(100, 'a');
+    auto redirect = [&](const std::string& location) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    const std::string found = ok + "Content-Length: 2\r\n\r\nok";
+
+    struct Case {
+        const char* name;
+        std::vector<CannedAnswer> answers;
+        HTTPError error;
+        std::string body; // of an answer that is ok
+        // The request line of each connection after the first.
+        std::vector<std::string> redirected {};
+        // Nothing the client can tell ends it: the time-out does.
+        bool endless = false;
+    };
+    const Case cases[] {
+        { "trailer lines without end", { { chunked + "2\r\nok\r\n0\r\n", "X-Trailer: " + line + "\r\n" } },
+            HTTPError::BadAnswer, "" },
+        { "header lines without end", { { ok, "X-Header: " + line + "\r\n" } }, HTTPError::BadAnswer, "" },
+        { "a header line without end", { { ok + "X-Header: ", line } }, HTTPError::BadAnswer, "" },
+        { "a chunk-size line without end", { { chunked + "2;", line } }, HTTPError::TimedOut, "", {}, true },
+        { "two lengths that disagree", { ok + "Content-Length: 2\r\nContent-Length: 4\r\n\r\nokok" },
+            HTTPError::BadAnswer, "" },
+        { "a list of lengths that disagree", { ok + "Content-Length: 2, 4\r\n\r\nokok" }, HTTPError::BadAnswer, "" },
+        { "the same length twice", { ok + "Content-Length: 2\r\nContent-Length: 2\r\n\r\nok" }, HTTPError::None, "ok" },
+        { "an unreadable length", { ok + "Content-Length: two\r\n\r\nok" }, HTTPError::BadAnswer, "" },
+        { "a packed body whole", { gzipHeaders + "Content-Length: " + std::to_string(gzip.size()) + "\r\n\r\n" + gzip },
+            HTTPError::None, std::string(2000, 'x') },
+        { "a zlib-packed body whole", { ok + "Content-Encoding: deflate\r\n\r\n" + packed("初一", 15) },
+            HTTPError::None, "初一" },
+        { "a packed body cut short",
+            { gzipHeaders + "Content-Length: " + std::to_string(cut.size()) + "\r\n\r\n" + cut }, HTTPError::BadAnswer,
+            "" },
+        { "a packed body cut short by the connection", { gzipHeaders + "\r\n" + cut }, HTTPError::BadAnswer, "" },
+        { "a packing it cannot read", { ok + "Content-Encoding: pack200\r\n\r\nok" }, HTTPError::BadAnswer, "" },
+        { "a status of -5", { "HTTP/1.1 -5 OK\r\nContent-Length: 2\r\n\r\nok" }, HTTPError::BadAnswer, "" },
+        { "a status of 700", { "HTTP/1.1 700 OK\r\nContent-Length: 2\r\n\r\nok" }, HTTPError::BadAnswer, "" },
+        { "no status line", { "hello\r\n\r\nok" }, HTTPError::BadAnswer, "" },
+        { "a relative location with :// in its query", { redirect("next?u=http://x/y"), found }, HTTPError::None, "ok",
+            { "GET /a/next?u=http://x/y HTTP/1.1" } },
+        { "a relative location of a query", { redirect("?page=2"), found }, HTTPError::None, "ok",
+            { "GET /a/x?page=2 HTTP/1.1" } },
+        { "a relative location with dot segments", { redirect("../b/./c.txt"), found }, HTTPError::None, "ok",
+            { "GET /b/c.txt HTTP/1.1" } },
+        { "a redirect to a file", { redirect("file:///etc/hostname") }, HTTPError::BadAnswer, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CannedServer canned(c.answers);
+        auto hostile = HTTPRequest::get(canned.url("/a/x?b=1"));
+        hostile.timeout = Seconds(30);
+        std::optional<HTTPResult> answer;
+        std::optional<HTTPResult> good;
+        client.send(hostile, Owner(), [&](HTTPResult result) { answer = std::move(result); });
+        ASSERT_TRUE(clock.runUntil([&] { return !canned.requests().empty(); }));
+        client.send(HTTPRequest::get(server.url("/good.txt")), Owner(), [&](HTTPResult result) { good = result; });
+        ASSERT_TRUE(clock.runUntil([&] { return good && (c.endless || answer); }));
+        EXPECT_EQ(good->response.body, "good") << "a transfer sent later is answered all the same";
+        if (c.endless) {
+            EXPECT_FALSE(answer);
+            clock.advance(30);
+            ASSERT_TRUE(answer);
+        }
+        EXPECT_EQ(answer->error, c.error) << answer->message;
+        EXPECT_EQ(answer->request.url, hostile.url);
+        if (c.error == HTTPError::None)
+            EXPECT_EQ(answer->response.body, c.body);
+        else
+            EXPECT_FALSE(answer->message.empty());
+        std::size_t headerBytes = 0;
+        for (const auto& [name, value] : answer->response.headers)
+            headerBytes += name.size() + value.size();
+        EXPECT_LE(headerBytes, HTTPClient::kMaxHeaderBytes);
+        // The transfer itself ended, not only the wait for it: the server saw its client go.
+        if (!c.answers.front().forever.empty()) {
+            EXPECT_TRUE(clock.runUntil([&] { return canned.clientsGone() == 1; }));
+        }
+        auto requests = canned.stop();
+        EXPECT_EQ(requests.size(), c.redirected.size() + 1);
+        for (std::size_t i = 0; i < c.redirected.size() && i + 1 < requests.size(); ++i)
+            EXPECT_EQ(requests[i + 1].substr(0, requests[i + 1].find("\r\n")), c.redirected[i]);
+    }
+}
+
+// A client stops at once while a server keeps sending an answer it cannot tell the end of, so the
+// program can end whatever a server does.
+TEST(HTTPClientStop, StopsAtOnceWhileAServerKeepsSending)
+{
+    VirtualClockGuard clock;
+    CannedServer canned(
+        { CannedAnswer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;", std::string(4096, 'a')) });
+    auto client = std::make_unique<HTTPClient>();
+    auto request = HTTPRequest::get(canned.url("/endless"));
+    request.timeout = Seconds(3600);
+    bool answered = false;
+    client->send(request, Owner(), [&](HTTPResult) { answered = true; });
+    ASSERT_TRUE(clock.runUntil([&] { return canned.sent() > (std::size_t(1) << 20); }));
+
+    // Beside this thread, so that a stop that waits for the server fails here instead of hanging.
+    auto stopped = std::async(std::launch::async, [&] { client.reset(); });
+    bool returned = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        canned.stop();
+    ASSERT_TRUE(returned) << "the stop waited for the server";
+    clock.advance(0);
+    EXPECT_FALSE(answered);
+}
+
+// Runs in a child process, since the end of the worker pool is for good. Exits 0 when a worker's
+// blocking fetch and a sent request, both on answers without end, let the program end within a
+// second: the worker pool stopping, then the program's client.
+[[noreturn]] void endWhileServersKeepSending()
+{
+    CannedAnswer endless { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;", std::string(4096, 'a') };
+    CannedServer fetched({ endless });
+    CannedServer sent({ endless });
+    auto request = [](const CannedServer& server) {
+        auto endlessRequest = HTTPRequest::get(server.url("/endless"));
+        endlessRequest.timeout = Seconds(3600);
+        return endlessRequest;
+    };
+    std::atomic<int> error = -1;
+    qk::dispatchGlobal([&] { error = static_cast<int>(HTTPClient::fetch(request(fetched)).error); });
+    HTTPClient::shared().send(request(sent), Owner(), [](HTTPResult) {});
+    for (auto* server : { &fetched, &sent }) {
+        while (server->sent() < (std::size_t(1) << 20))
+            std::this_thread::yield();
+    }
+
+    auto start = std::chrono::steady_clock::now();
+    qk::shutDownGlobalQueue();
+    HTTPClient::shared().stopTransfers();
+    auto ending = std::chrono::steady_clock::now() - start;
+    fetched.stop();
+    sent.stop();
+    bool gaveUp = error == static_cast<int>(HTTPError::Transfer);
+    std::cerr << "fetch " << (gaveUp ? "gave up" : "did not give up") << ", ended in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(ending).count() << " ms\n";
+    std::exit(gaveUp && ending < std::chrono::seconds(1) ? 0 : 1);
+}
+
+TEST(HTTPClientEndDeathTest, TheProgramEndsWhileServersKeepSending)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endWhileServersKeepSending(), ::testing::ExitedWithCode(0), "fetch gave up, ended in");
 }
 
 } // namespace
