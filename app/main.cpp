@@ -18,6 +18,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "userdata/UserDatabaseProbe.h"
 #include "userdata/UserFestivalIndex.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -164,6 +165,8 @@ int main(int argc, char** argv)
     // The defaults' writes that the worker pool has not made yet are made here, before the pool
     // drops what it holds.
     qk::UserDefaults::flushAll();
+    // The widget's copy of the last changes, which the worker pool may not have made yet.
+    WidgetHandOver::followPendingChanges();
     // Workers end while everything they use is still there; one waiting for a lock that another
     // program holds gives up at once. Then the user database is checked as the program leaves it,
     // with the window gone.

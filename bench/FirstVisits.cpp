@@ -135,16 +135,8 @@ bench::Run runProgram(
 
 bool prepare(const Home& home, const std::string& folder)
 {
-    fs::create_directories(folder);
-    if (home.count > 0) {
-        qk::SandboxGuard sandbox { qk::SandboxGuard::Options { largebook::bundlePath() } };
-        if (!largebook::fill(home.first, home.count))
-            return false;
-        fs::copy(sandbox.home(), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    std::string script = folder + ".first-launch";
-    std::ofstream(script) << "launch\nadvance 10\n";
-    return runProgram(folder, script, {}).ok;
+    std::string script = bench::prepareBook(home, folder);
+    return !script.empty() && runProgram(folder, script, {}).ok;
 }
 
 // The memos of the home holding the text the script saves: one after a round, or its 保存 step
@@ -177,17 +169,11 @@ int main(int argc, char** argv)
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2)
         s_program = argv[2];
-    auto served = bench::serveSampleContent();
-    if (!served.server) {
-        std::cerr << "cannot start the content server: " << served.error << "\n";
+    bench::Stage stage;
+    if (!bench::setUp("first-visits", stage))
         return 1;
-    }
-    s_services = served.server->baseURL();
-    const std::string root = bench::newTemporaryFolder("first-visits");
-    if (root.empty()) {
-        std::cerr << "cannot make a folder in /tmp\n";
-        return 1;
-    }
+    s_services = stage.served.server->baseURL();
+    const std::string root = stage.root;
     const std::string script = root + "/steps.txt";
     std::size_t expected = 0;
     {

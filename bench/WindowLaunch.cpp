@@ -66,15 +66,9 @@ std::vector<std::string> programWords(const std::string& home)
 // headless launch of the program over it.
 bool prepare(const Home& home, const std::string& folder)
 {
-    fs::create_directories(folder);
-    if (home.count > 0) {
-        qk::SandboxGuard sandbox { qk::SandboxGuard::Options { largebook::bundlePath() } };
-        if (!largebook::fill(home.first, home.count))
-            return false;
-        fs::copy(sandbox.home(), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    std::string script = folder + ".first-launch";
-    std::ofstream(script) << "launch\nadvance 10\n";
+    std::string script = bench::prepareBook(home, folder);
+    if (script.empty())
+        return false;
     auto words = programWords(folder);
     words.insert(words.end(), { "--headless", "--script", script });
     return bench::runMeasured(words, folder + ".run").ok;
@@ -143,17 +137,11 @@ int main(int argc, char** argv)
         std::cerr << "no display: " << display.error() << "\n";
         return 1;
     }
-    auto served = bench::serveSampleContent();
-    if (!served.server) {
-        std::cerr << "cannot start the content server: " << served.error << "\n";
+    bench::Stage stage;
+    if (!bench::setUp("window-launch", stage))
         return 1;
-    }
-    s_services = served.server->baseURL();
-    const std::string root = bench::newTemporaryFolder("window-launch");
-    if (root.empty()) {
-        std::cerr << "cannot make a folder in /tmp\n";
-        return 1;
-    }
+    s_services = stage.served.server->baseURL();
+    const std::string root = stage.root;
     if (!pictures.empty())
         fs::create_directories(pictures);
     std::string loadBefore = loadAverage();

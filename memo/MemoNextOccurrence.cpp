@@ -286,6 +286,7 @@ bool notPast(std::int64_t second, std::optional<std::int64_t> through)
 struct Records {
     DiaryEntries entries;
     std::optional<std::int64_t> through;
+    bool failed = false;
 };
 
 Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
@@ -313,7 +314,7 @@ Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
                 repeating.push_back({ *next, &memo });
         }
     }
-    Records found { {}, ahead.through };
+    Records found { {}, ahead.through, ahead.failed };
     if (count && repeating.size() > *count) {
         auto last = repeating.begin() + std::ptrdiff_t(*count - 1);
         std::nth_element(
@@ -385,6 +386,7 @@ MemoNextOccurrence::Keys MemoNextOccurrence::readKeys(bool withImportedEvents, s
     Keys keys;
     keys.FutureDic = std::move(records.entries);
     keys.through = records.through;
+    keys.failed = records.failed;
     if (withImportedEvents) {
         auto events = getSystemBmemoDictionary();
         std::erase_if(events, [&](const auto& entry) { return !notPast(entry.first.second, keys.through); });

@@ -77,6 +77,8 @@ public:
         // A list read in part holds every entry up to this second and none after it; empty when
         // it holds them all.
         std::optional<std::int64_t> through;
+        // The book could not be read: the one-off memos ahead are missing.
+        bool failed = false;
     };
     Keys SetKeysArray(bool withImportedEvents) const;
     // The first entries of SetKeysArray, in its order: about `count` of them, more where several

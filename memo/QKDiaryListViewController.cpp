@@ -229,15 +229,42 @@ void QKDiaryListViewController::install(MemoNextOccurrence::Keys keys)
 
 void QKDiaryListViewController::askFurtherNear(int section)
 {
-    if (!m_through || m_readingFurther || int(shownKeys().size()) - section - 1 >= kReadAhead)
+    // Asked while half of what is read still lies below: the next batch, read on the worker pool,
+    // is there long before a scroll reaches the end of this one.
+    int ahead = std::max(kReadAhead, int(shownKeys().size()) / 2);
+    if (!m_through || !m_entriesRead || m_readingFurther || int(shownKeys().size()) - section - 1 >= ahead)
         return;
-    // Not while the table asks for its cells: on the main loop's next pass.
+    readFurtherOffLoop();
+}
+
+void QKDiaryListViewController::readFurtherOffLoop()
+{
     m_readingFurther = true;
-    qk::dispatchMain(qk::Owner(weak_from_this()), [this] {
-        m_readingFurther = false;
-        readFurther();
-        listView->reloadData();
-    });
+    std::size_t wanted = *m_entriesRead * kFurtherFactor;
+    bool withImportedEvents = QKGlobal::isSystemCalNum() == 1;
+    auto occurrences = m_occurrences;
+    qk::dispatchGlobal(
+        weak_from_this(),
+        [occurrences, withImportedEvents, wanted] { return occurrences.firstKeys(withImportedEvents, wanted); },
+        [this, read = m_reads, wanted](MemoNextOccurrence::Keys keys) {
+            m_readingFurther = false;
+            // The book could not be read (another program holds it): the rows shown stay, and
+            // the next row shown near their end asks again.
+            if (keys.failed)
+                return;
+            // The book changed meanwhile and was read again on the main loop: the batch is read
+            // anew from the book as it is now.
+            if (read != m_reads) {
+                if (m_through && m_entriesRead)
+                    readFurtherOffLoop();
+                return;
+            }
+            m_entriesRead = wanted;
+            install(std::move(keys));
+            if (m_bIsImportant)
+                SetFutureData();
+            listView->reloadData();
+        });
 }
 
 void QKDiaryListViewController::readFurther()
@@ -538,6 +565,13 @@ std::shared_ptr<qk::TableViewCell> QKDiaryListViewController::cellForRowAtIndexP
     askFurtherNear(indexPath.section);
     cell->selectionMark->setHidden(indexPath.section != nSelectSection || indexPath.row != nSelectIndex);
     return cell;
+}
+
+void QKDiaryListViewController::scrollViewWillBeginDragging(qk::ScrollView&)
+{
+    auto shown = listView->indexPathsForVisibleRows();
+    if (!shown.empty())
+        askFurtherNear(shown.back().section);
 }
 
 void QKDiaryListViewController::setSelectionMark(qk::TableView& table, int section, bool shown)

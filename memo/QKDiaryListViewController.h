@@ -63,6 +63,9 @@ public:
     // In edit mode the user's memos offer their delete control; birthdays, anniversaries,
     // festivals and imported events are deleted where they are edited.
     bool canEditRowAtIndexPath(qk::TableView& table, qk::IndexPath indexPath) override;
+    // A scroll that starts near the end of what is read asks for more, also one that cannot move
+    // the list any further (the rows beyond are still to come).
+    void scrollViewWillBeginDragging(qk::ScrollView& scrollView) override;
     void commitEditingStyle(
         qk::TableView& table, qk::TableViewCellEditingStyle style, qk::IndexPath indexPath) override;
 
@@ -114,6 +117,9 @@ private:
     void install(MemoNextOccurrence::Keys keys);
     // Reads further when the row shown is close to the last entry read.
     void askFurtherNear(int section);
+    // The next batch on the worker pool, installed on the main loop.
+    void readFurtherOffLoop();
+    // The next batch at once (the list standing at an instant further down).
     void readFurther();
     // Reads the entries again and redraws, keeping the overlay on when it is.
     void reloadAfterStoreChange();

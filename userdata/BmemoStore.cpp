@@ -2,7 +2,6 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "userdata/QKGlobalReminderLists.h"
-#include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UserMemoIndex.h"
 #include "userdata/WidgetHandOver.h"
 
@@ -84,7 +83,7 @@ void announce()
 void changed()
 {
     refreshReminderLists();
-    QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+    WidgetHandOver::followChange();
     announce();
 }
 

@@ -46,6 +46,7 @@ struct AheadRows {
     std::int64_t after = 0;
     std::optional<std::int64_t> through;
     std::vector<std::shared_ptr<const OneOff>> memos;
+    bool failed = false; // the file could not be read
 };
 
 // How many months' first one-off memos are kept: ten years either side of the month on screen,
@@ -409,9 +410,11 @@ std::shared_ptr<const AheadRows> aheadOf(const Index& index, std::int64_t second
     for (auto want = limit ? std::optional(*limit * 2 + 1) : std::nullopt;; *want *= 4) {
         ahead = readAhead(after, want);
         if (!ahead) {
-            ahead = std::make_shared<AheadRows>(); // as a read that failed before its first row
-            ahead->after = after;
-            break;
+            // Not kept: kept, it would answer the next asks that nothing lies ahead.
+            auto failed = std::make_shared<AheadRows>();
+            failed->after = after;
+            failed->failed = true;
+            return failed;
         }
         if (serves(*ahead, second, limit))
             break;
@@ -870,11 +873,14 @@ UserMemoIndex::Ahead UserMemoIndex::oneOffStartingAfter(std::int64_t second, std
 {
     Ahead found;
     auto index = current();
-    if (!index)
+    if (!index) {
+        found.failed = true;
         return found;
+    }
     if (limit)
         limit = std::max<std::size_t>(*limit, 1);
     auto ahead = aheadOf(*index, second, limit);
+    found.failed = ahead->failed;
     auto first = firstAfter(*ahead, second);
     auto end = ahead->memos.end();
     found.through = ahead->through;

@@ -75,6 +75,7 @@ public:
         std::shared_ptr<const void> keep; // holds the rows below while the index is read again
         std::span<const std::shared_ptr<const OneOff>> memos;
         std::optional<std::int64_t> through; // empty: these are all of them
+        bool failed = false; // the file could not be read: none are here, and none are kept
     };
     static Ahead oneOffStartingAfter(std::int64_t second, std::optional<std::size_t> limit = std::nullopt);
 

@@ -2,8 +2,8 @@
 
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoStore.h"
@@ -15,10 +15,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,6 +29,8 @@
 namespace WidgetHandOver {
 
 namespace {
+
+using Version = DatabaseFile::Version;
 
 std::string cachesOfGroup()
 {
@@ -50,175 +55,401 @@ bool replaceWith(const std::string& temporary, const std::string& path)
     return true;
 }
 
+// The files one change concerns, named where it happened: work left for the worker pool writes
+// into the home it was made in, also when a test's sandbox has moved on meanwhile.
+struct Paths {
+    std::string user;
+    std::string copy;
+    bool operator==(const Paths&) const = default;
+};
+
+Paths currentPaths()
+{
+    return { QKGlobal::UserDatabasePath(), sharedDatabasePath() };
+}
+
+// Which state of the user database the copy holds, kept beside the copy: a launch that finds both
+// files as they were left writes the next change into the copy in place, and one that finds the
+// user database moved on (the process ended between a commit and its copy) copies it anew.
+std::string recordPathOf(const std::string& copy)
+{
+    return copy + ".source";
+}
+
+constexpr std::size_t kMostRecordBytes = 512;
+
+std::string textOf(const Version& version)
+{
+    std::ostringstream out;
+    out << version.device << ' ' << version.inode << ' ' << version.size << ' ' << version.modified << ' '
+        << version.changeCounter;
+    return out.str();
+}
+
+bool readVersion(std::istream& in, const char* name, Version& version)
+{
+    std::string word;
+    return in >> word && word == name
+        && in >> version.device >> version.inode >> version.size >> version.modified >> version.changeCounter;
+}
+
+void writeRecord(const Paths& paths, const Version& user, const Version& copy)
+{
+    // Lost or cut short, the record only costs the next launch a whole copy.
+    if (!qk::files::writeAtomically(recordPathOf(paths.copy), "user " + textOf(user) + "\ncopy " + textOf(copy) + "\n",
+            qk::files::Keep::AsCache))
+        qk::NSLog("widget copy: cannot write " + recordPathOf(paths.copy));
+}
+
+struct Recorded {
+    Version user;
+    Version copy;
+};
+
+std::optional<Recorded> readRecord(const Paths& paths)
+{
+    auto size = qk::files::size(recordPathOf(paths.copy));
+    if (!size || *size > kMostRecordBytes)
+        return std::nullopt;
+    auto text = qk::files::read(recordPathOf(paths.copy));
+    if (!text)
+        return std::nullopt;
+    std::istringstream in(*text);
+    Recorded recorded;
+    std::string rest;
+    if (!readVersion(in, "user", recorded.user) || !readVersion(in, "copy", recorded.copy) || in >> rest)
+        return std::nullopt;
+    return recorded;
+}
+
 // What the container's copy holds as this process last left it: the user database as it stood at
 // one commit, and the copy's own file right after. A change of one memo row is then written into
 // the copy alone instead of copying the whole database again; a copy made or touched by anyone
-// else, or a user database that moved on by more than that one commit, is copied whole.
+// else, or a user database that moved on by more than the changes written, is copied whole.
 struct Mirror {
-    std::string userPath;
-    std::string copyPath;
-    std::optional<DatabaseFile::Version> user;
-    std::optional<DatabaseFile::Version> copy;
-    // A connection to the copy with the user database attached as "userdb", and the statement
-    // that copies a memo row over, kept from one change to the next.
+    Paths paths;
+    std::optional<Version> user;
+    std::optional<Version> copy;
+    // A connection to the copy, kept from one change to the next.
     std::unique_ptr<SQLiteDatabase> connection;
-    std::string insertSql;
 };
 
-// Held for the whole of a copy or a mirrored change, so that they never overlap (they share the
-// temporary file and the mirror).
+// Held for the whole of a copy or a mirrored change, so that they never overlap. Only the worker
+// pool takes it, and the program's own waits at the background and the end: the main loop's
+// changes wait in the queue below, never for a copy under way.
 std::mutex s_mirrorLock;
 Mirror s_mirror;
 
-// SQLite's online backup: a consistent snapshot even while another connection writes, which a
-// byte copy of the file cannot promise. The snapshot's version of the source is read while its
-// read lock is held, so no commit can fall between the two.
-bool backUpDatabase(const std::string& from, const std::string& to, std::optional<DatabaseFile::Version>& version)
+// Changes that landed and wait to be followed: the user database's version right after the first
+// and the last of them, and whether each was the one commit after the one before, so that writing
+// their rows is all the copy misses when it held the state right before the first.
+struct Pending {
+    Paths paths;
+    std::vector<std::int64_t> seconds;
+    std::optional<Version> first;
+    std::optional<Version> last;
+    bool chained = true;
+    bool whole = false; // a change that its rows cannot tell: copy the database whole
+    bool verify = false; // a launch: find out what the copy holds from its record
+};
+
+// What waits, and who follows it: one follower at a time, on the worker pool or a thread that
+// must see the copy finished; a change that comes meanwhile is taken by the follower in hand.
+struct Queue {
+    std::mutex lock;
+    std::condition_variable idle;
+    std::optional<Pending> pending;
+    bool scheduled = false; // a job of the pool will follow what waits
+    bool following = false;
+    bool lastFollowed = true; // the last follow brought the copy up to date
+};
+
+Queue& queue()
 {
-    version.reset();
-    auto source = SQLiteDatabase::open(from, SQLiteDatabase::Access::ReadOnly);
-    if (!source) {
-        qk::logWarning("copy failed: cannot open " + from);
-        return false;
-    }
-    std::string temporary = temporaryBeside(to);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    bool copied = false;
-    {
-        auto target = SQLiteDatabase::open(temporary, SQLiteDatabase::Access::Create);
-        if (!target) {
-            qk::logWarning("copy failed: cannot create " + temporary);
-            return false;
-        }
-        // The backup reads within this read transaction when one is open.
-        bool snapshot = source->run("BEGIN").ok() && source->execute("select count(*) from sqlite_master").ok();
-        if (snapshot)
-            version = DatabaseFile::at(from).version();
-        sqlite3_backup* backup = sqlite3_backup_init(target->handle(), "main", source->handle(), "main");
-        if (backup) {
-            int step;
-            for (int attempt = 0; (step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED;
-                 ++attempt) {
-                if (!SQLiteDatabase::waitWhileBusy(attempt))
-                    break;
-            }
-            copied = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
-        }
-        if (!copied)
-            qk::logWarning(std::string("copy failed: ") + sqlite3_errmsg(target->handle()));
-        if (!sqlite3_get_autocommit(source->handle()))
-            sqlite3_exec(source->handle(), "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (!copied) {
-        std::filesystem::remove(temporary, ignored);
-        version.reset();
-        return false;
-    }
-    // A journal left beside the old copy by a change cut short belongs to that file; beside the
-    // new one it would be played back into it.
-    std::filesystem::remove(to + "-journal", ignored);
-    if (!replaceWith(temporary, to)) {
-        version.reset();
-        return false;
-    }
-    return true;
+    // Never destroyed: a job of the pool may still hold it while the program ends.
+    static Queue& shared = *new Queue;
+    return shared;
 }
 
-// Replaces the copy whole and remembers what it holds. Under s_mirrorLock.
-bool copyWhole()
-{
-    s_mirror = {};
-    std::string copy = sharedDatabasePath();
-    std::optional<DatabaseFile::Version> user;
-    if (!backUpDatabase(QKGlobal::UserDatabasePath(), copy, user))
-        return false;
-    if (user)
-        s_mirror = { QKGlobal::UserDatabasePath(), copy, user, DatabaseFile::at(copy).version() };
-    return true;
-}
-
-// The statement that copies the user database's rows of the creation second ?1 into the copy,
-// each under its own rowid, so that scans without an order read the copy in the order they read
-// the user database.
-std::string insertSqlOf(SQLiteDatabase& copy)
-{
-    std::string columns = "rowid";
-    copy.eachRow("select name from pragma_table_info('bmemo', 'main')", {}, [&](sqlite3_stmt* statement) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        columns += ",\"";
-        for (char c : name)
-            columns += c == '"' ? std::string("\"\"") : std::string(1, c);
-        columns += '"';
-    });
-    return "insert into main.bmemo(" + columns + ") select " + columns + " from userdb.bmemo where "
-        + BmemoStore::kRowOfSecond;
-}
-
-bool openMirror()
-{
-    auto connection = SQLiteDatabase::open(s_mirror.copyPath, SQLiteDatabase::Access::ReadWrite);
-    if (!connection || !connection->run("ATTACH DATABASE ?1 AS userdb", { s_mirror.userPath }))
-        return false;
-    s_mirror.insertSql = insertSqlOf(*connection);
-    s_mirror.connection = std::move(connection);
-    return true;
-}
-
-bool oneCommitOn(const DatabaseFile::Version& before, const DatabaseFile::Version& after)
+bool oneCommitOn(const Version& before, const Version& after)
 {
     return before.device == after.device && before.inode == after.inode
         && before.changeCounter + 1 == after.changeCounter;
 }
 
-// Row changes that landed and wait to be written into the copy: their creation seconds in the
-// order they landed, and the user database's version right after the last of them. `chained`
-// holds while each of them was the one commit after the one before (the first after what the
-// copy holds): nobody else committed in between, so writing their rows is all the copy misses.
-struct Pending {
-    std::vector<std::int64_t> seconds;
-    std::optional<DatabaseFile::Version> user;
-    bool chained = true;
+// The user database's bytes as one read transaction sees them, and its version then. The file's
+// own lock is held only while its pages are copied into memory: a save on the main loop waits for
+// that, never for the disk writes of the copy.
+struct Snapshot {
+    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes { nullptr, &sqlite3_free };
+    sqlite3_int64 size = 0;
+    std::optional<Version> version;
 };
-Pending s_pending; // under s_mirrorLock
 
-// Writes the user database's rows of those creation seconds (none for a row deleted) into the
-// copy in one transaction, when the copy is as we left it and the user database is still at
-// `user`, the version the last of the changes left. Under s_mirrorLock.
-bool mirrorRows(const std::vector<std::int64_t>& seconds, const DatabaseFile::Version& user)
+std::optional<Snapshot> snapshotOf(const std::string& user)
 {
-    if (!s_mirror.user || !s_mirror.copy || s_mirror.userPath != QKGlobal::UserDatabasePath()
-        || s_mirror.copyPath != sharedDatabasePath())
+    Snapshot snapshot;
+    DatabaseFile& file = DatabaseFile::at(user);
+    auto read = file.withConnection<qk::Done>(
+        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> qk::Result<qk::Done> {
+            if (auto begun = connection.run("BEGIN"); !begun)
+                return begun.error();
+            // The read lock is taken here; no commit can fall between the version and the bytes.
+            auto locked = connection.execute("select count(*) from sqlite_master");
+            if (locked) {
+                snapshot.version = file.version();
+                snapshot.bytes.reset(sqlite3_serialize(connection.handle(), "main", &snapshot.size, 0));
+            }
+            qk::Error error = connection.lastError();
+            sqlite3_exec(connection.handle(), "COMMIT", nullptr, nullptr, nullptr);
+            if (!locked)
+                return locked.error();
+            if (!snapshot.bytes)
+                return error;
+            return qk::Done {};
+        });
+    if (!read) {
+        qk::logWarning("copy failed: " + (read.error().message.empty() ? "cannot read " + user : read.error().message));
+        return std::nullopt;
+    }
+    return snapshot;
+}
+
+// Replaces the copy whole and remembers what it holds. Under s_mirrorLock.
+bool copyWhole(const Paths& paths)
+{
+    s_mirror = {};
+    auto snapshot = snapshotOf(paths.user);
+    if (!snapshot)
         return false;
-    DatabaseFile& copyFile = DatabaseFile::at(s_mirror.copyPath);
+    // A journal left beside the old copy by a change cut short belongs to that file; beside the
+    // new one it would be played back into it.
+    std::error_code ignored;
+    std::filesystem::remove(paths.copy + "-journal", ignored);
+    // Through a file beside it and a rename: the widget only ever sees a whole file appear.
+    if (!qk::files::writeAtomically(paths.copy,
+            std::string_view(reinterpret_cast<const char*>(snapshot->bytes.get()), std::size_t(snapshot->size)))) {
+        qk::logWarning("copy failed: cannot write " + paths.copy);
+        return false;
+    }
+    auto copy = DatabaseFile::at(paths.copy).version();
+    if (snapshot->version && copy) {
+        s_mirror = { paths, snapshot->version, copy, nullptr };
+        writeRecord(paths, *snapshot->version, *copy);
+    }
+    qk::NSLog("copy success.");
+    return true;
+}
+
+// Takes what the record says the copy holds when both files are still as it names them. Under
+// s_mirrorLock.
+bool restoreRecorded(const Paths& paths)
+{
+    auto recorded = readRecord(paths);
+    if (!recorded)
+        return false;
+    auto user = DatabaseFile::at(paths.user).version();
+    auto copy = DatabaseFile::at(paths.copy).version();
+    if (!user || !copy || !(*user == recorded->user) || !(*copy == recorded->copy))
+        return false;
+    if (!(s_mirror.paths == paths && s_mirror.user == user && s_mirror.copy == copy))
+        s_mirror = { paths, user, copy, nullptr };
+    return true;
+}
+
+// One memo row as the user database holds it: every column under its name, with its type.
+using Value = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+struct RowsRead {
+    std::vector<std::string> columns; // rowid first
+    std::vector<std::pair<std::int64_t, std::vector<std::vector<Value>>>> rowsOfSecond;
+};
+
+std::string quotedName(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + '"';
+}
+
+// Reads the rows of those creation seconds as the user database holds them now: at `last`, the
+// version the last of their changes left, or later, when more changes landed meanwhile (they wait
+// to be written next, and write their rows again) or another connection committed (which the next
+// change or launch finds and copies whole). Empty when the file is another one than `last`'s.
+std::optional<RowsRead> readRows(const std::string& user, const std::vector<std::int64_t>& seconds, const Version& last)
+{
+    RowsRead read;
+    DatabaseFile& file = DatabaseFile::at(user);
+    bool sameFile = false;
+    bool whole = true; // every value could be kept
+    auto done = file.withConnection<qk::Done>(
+        SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> qk::Result<qk::Done> {
+            if (auto begun = connection.run("BEGIN"); !begun)
+                return begun.error();
+            qk::Result<qk::Done> result = connection.execute("select count(*) from sqlite_master");
+            auto now = result ? file.version() : std::nullopt;
+            sameFile = now && now->device == last.device && now->inode == last.inode
+                && now->changeCounter >= last.changeCounter;
+            for (std::size_t i = 0; result && sameFile && i < seconds.size(); ++i) {
+                // A row changed twice is written once.
+                if (std::find(seconds.begin(), seconds.begin() + std::ptrdiff_t(i), seconds[i])
+                    != seconds.begin() + std::ptrdiff_t(i))
+                    continue;
+                auto& rows = read.rowsOfSecond.emplace_back(seconds[i], std::vector<std::vector<Value>> {}).second;
+                result = connection.eachRow(std::string("select rowid, * from bmemo where ") + BmemoStore::kRowOfSecond,
+                    { seconds[i] }, [&](sqlite3_stmt* statement) {
+                        int count = sqlite3_column_count(statement);
+                        if (read.columns.empty()) {
+                            for (int c = 0; c < count; ++c)
+                                read.columns.emplace_back(sqlite3_column_name(statement, c));
+                        }
+                        auto& row = rows.emplace_back();
+                        for (int c = 0; c < count; ++c) {
+                            row.emplace_back(
+                                sqlite3_value_dup(sqlite3_column_value(statement, c)), &sqlite3_value_free);
+                            whole = whole && row.back();
+                        }
+                    });
+            }
+            sqlite3_exec(connection.handle(), "COMMIT", nullptr, nullptr, nullptr);
+            return result;
+        });
+    if (!done || !sameFile || !whole)
+        return std::nullopt;
+    return read;
+}
+
+// Writes the rows read into the copy in one transaction, each under its own rowid, so that scans
+// without an order read the copy in the order they read the user database.
+bool writeRows(SQLiteDatabase& copy, const RowsRead& read)
+{
+    return bool(copy.transaction([&](SQLiteDatabase& db) {
+        for (const auto& [second, rows] : read.rowsOfSecond) {
+            if (!db.run(std::string("delete from bmemo where ") + BmemoStore::kRowOfSecond, { second }))
+                return false;
+            if (rows.empty())
+                continue;
+            std::string names, values;
+            for (std::size_t c = 0; c < read.columns.size(); ++c) {
+                names += (c ? "," : "") + (c ? quotedName(read.columns[c]) : std::string("rowid"));
+                values += (c ? ",?" : "?") + std::to_string(c + 1);
+            }
+            sqlite3_stmt* insert = nullptr;
+            if (sqlite3_prepare_v2(db.handle(), ("insert into bmemo(" + names + ") values(" + values + ")").c_str(), -1,
+                    &insert, nullptr)
+                != SQLITE_OK) {
+                sqlite3_finalize(insert);
+                return false;
+            }
+            bool inserted = true;
+            for (const auto& row : rows) {
+                for (std::size_t c = 0; c < row.size(); ++c)
+                    sqlite3_bind_value(insert, int(c + 1), row[c].get());
+                inserted = sqlite3_step(insert) == SQLITE_DONE && inserted;
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+            if (!inserted)
+                return false;
+        }
+        return true;
+    }));
+}
+
+// Writes the rows of the changes waiting into the copy, when the copy is as we left it and holds
+// the user database as it stood before the first of them or later: every commit between what it
+// holds and the last of them is then one of these changes, whose rows are written again. Under
+// s_mirrorLock.
+bool mirrorRows(const Pending& pending)
+{
+    if (!pending.chained || !pending.first || !pending.last || !s_mirror.user || !s_mirror.copy
+        || !(s_mirror.paths == pending.paths))
+        return false;
+    DatabaseFile& copyFile = DatabaseFile::at(pending.paths.copy);
     auto copyVersion = copyFile.version();
     if (!copyVersion || !(*copyVersion == *s_mirror.copy))
         return false;
-    if (!s_mirror.connection && !openMirror())
+    const Version& held = *s_mirror.user;
+    if (held.device != pending.first->device || held.inode != pending.first->inode
+        || held.changeCounter + 1 < pending.first->changeCounter)
         return false;
-    SQLiteDatabase& copy = *s_mirror.connection;
-    bool mirrored = false;
-    // The read of the user database takes its read lock until the commit: the version read next
-    // is that of the rows copied.
-    if (copy.run("BEGIN") && copy.execute("select count(*) from userdb.sqlite_master")) {
-        auto now = DatabaseFile::at(s_mirror.userPath).version();
-        mirrored = now && *now == user;
-        for (std::size_t i = 0; mirrored && i < seconds.size(); ++i) {
-            // A row changed twice is written once.
-            if (std::find(seconds.begin(), seconds.begin() + i, seconds[i]) != seconds.begin() + i)
-                continue;
-            mirrored = copy.run(std::string("delete from main.bmemo where ") + BmemoStore::kRowOfSecond, { seconds[i] })
-                && copy.run(s_mirror.insertSql, { seconds[i] });
-        }
-        mirrored = mirrored && copy.run("COMMIT");
+    // A whole copy taken meanwhile holds them already.
+    if (held.changeCounter >= pending.last->changeCounter)
+        return true;
+    auto read = readRows(pending.paths.user, pending.seconds, *pending.last);
+    if (!read)
+        return false;
+    if (!s_mirror.connection)
+        s_mirror.connection = SQLiteDatabase::open(pending.paths.copy, SQLiteDatabase::Access::ReadWrite);
+    if (!s_mirror.connection || !writeRows(*s_mirror.connection, *read)) {
+        s_mirror = {};
+        return false;
     }
-    if (!sqlite3_get_autocommit(copy.handle()))
-        sqlite3_exec(copy.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!mirrored)
-        return false;
-    s_mirror.user = user;
+    s_mirror.user = pending.last;
     s_mirror.copy = copyFile.version();
+    if (s_mirror.copy)
+        writeRecord(pending.paths, *s_mirror.user, *s_mirror.copy);
     return true;
+}
+
+bool follow(const Pending& pending)
+{
+    std::lock_guard guard(s_mirrorLock);
+    bool known = pending.verify && restoreRecorded(pending.paths);
+    if (!pending.whole && pending.seconds.empty() && known)
+        return true;
+    if (!pending.whole && mirrorRows(pending))
+        return true;
+    return copyWhole(pending.paths);
+}
+
+// Follows what waits until nothing does, as the one follower. `held` locks the queue on entry and
+// on exit.
+void followWaiting(std::unique_lock<std::mutex>& held)
+{
+    Queue& q = queue();
+    q.idle.wait(held, [&] { return !q.following; });
+    q.following = true;
+    while (q.pending) {
+        Pending pending = std::move(*q.pending);
+        q.pending.reset();
+        held.unlock();
+        bool followed = follow(pending);
+        held.lock();
+        q.lastFollowed = followed;
+    }
+    q.following = false;
+    q.idle.notify_all();
+}
+
+// Adds a change to what waits and sees that a follower comes; the main loop never waits here for
+// a copy under way.
+void enqueue(const std::function<void(Pending&)>& add)
+{
+    Queue& q = queue();
+    Paths paths = currentPaths();
+    std::unique_lock held(q.lock);
+    // Changes of another home (a test's earlier sandbox) are no longer anyone's.
+    if (!q.pending || !(q.pending->paths == paths))
+        q.pending = Pending { paths };
+    add(*q.pending);
+    if (q.scheduled || q.following)
+        return;
+    q.scheduled = true;
+    held.unlock();
+    bool taken = qk::dispatchGlobal([] {
+        Queue& waiting = queue();
+        std::unique_lock locked(waiting.lock);
+        waiting.scheduled = false;
+        if (!waiting.following)
+            followWaiting(locked);
+    });
+    if (taken)
+        return;
+    // The pool has shut down (the program ending): the copy follows at once.
+    held.lock();
+    q.scheduled = false;
+    followWaiting(held);
 }
 
 bool sharedCopyHasMemoTable()
@@ -268,6 +499,8 @@ void copyDataBaseFromMainBundleToAppGroupApp()
     shared.setObject("COUNTRY", countryString());
 
     if (std::filesystem::exists(sharedDatabasePath()) && sharedCopyHasMemoTable()) {
+        // The copy may miss changes of an earlier run that ended before their copy was made.
+        enqueue([](Pending& pending) { pending.verify = true; });
         auto& defaults = qk::UserDefaults::standard();
         if (!defaults.stringForKey("DailyWords").empty())
             return;
@@ -277,39 +510,36 @@ void copyDataBaseFromMainBundleToAppGroupApp()
         return;
     }
     // No copy yet, or one without its memo table: a fresh copy, then the daily words.
-    if (!QKGlobal::copyDataBaseFromMainBundleToAppGroup())
-        return;
+    enqueue([](Pending& pending) { pending.whole = true; });
     copyDailyWordFromMainBundleToAppGroup();
 }
 
 void followRowChange(std::int64_t createSecond)
 {
-    {
-        std::lock_guard guard(s_mirrorLock);
-        auto version = DatabaseFile::at(QKGlobal::UserDatabasePath()).version();
-        const auto& before = s_pending.seconds.empty() ? s_mirror.user : s_pending.user;
-        s_pending.chained
-            = (s_pending.seconds.empty() || s_pending.chained) && before && version && oneCommitOn(*before, *version);
-        s_pending.seconds.push_back(createSecond);
-        s_pending.user = version;
-    }
-    // Every change posts; the first task to run writes them all, the others find nothing left.
-    // Without a main loop to run it (the program ending) the copy follows at once.
-    if (!qk::RunLoop::main().post(qk::Owner(), [] { followPendingChanges(); }))
-        followPendingChanges();
+    auto version = DatabaseFile::at(QKGlobal::UserDatabasePath()).version();
+    enqueue([&](Pending& pending) {
+        if (pending.seconds.empty())
+            pending.first = version;
+        else
+            pending.chained = pending.chained && pending.last && version && oneCommitOn(*pending.last, *version);
+        pending.chained = pending.chained && version.has_value();
+        pending.seconds.push_back(createSecond);
+        pending.last = version;
+    });
+}
+
+void followChange()
+{
+    enqueue([](Pending& pending) { pending.whole = true; });
 }
 
 bool followPendingChanges()
 {
-    {
-        std::lock_guard guard(s_mirrorLock);
-        if (s_pending.seconds.empty())
-            return true;
-        Pending pending = std::exchange(s_pending, {});
-        if (pending.chained && pending.user && mirrorRows(pending.seconds, *pending.user))
-            return true;
-    }
-    return QKGlobal::copyDataBaseFromMainBundleToAppGroup();
+    Queue& q = queue();
+    std::unique_lock held(q.lock);
+    bool waiting = q.pending || q.following;
+    followWaiting(held);
+    return !waiting || q.lastFollowed;
 }
 
 void writeSuiteKeys()
@@ -329,13 +559,17 @@ namespace QKGlobal {
 
 bool copyDataBaseFromMainBundleToAppGroup()
 {
-    std::lock_guard guard(WidgetHandOver::s_mirrorLock);
-    // The whole copy holds every change still waiting.
-    WidgetHandOver::s_pending = {};
-    if (!WidgetHandOver::copyWhole())
-        return false;
-    qk::NSLog("copy success.");
-    return true;
+    using namespace WidgetHandOver;
+    Paths paths = currentPaths();
+    {
+        // The whole copy holds every change waiting in this home.
+        Queue& q = queue();
+        std::lock_guard held(q.lock);
+        if (q.pending && q.pending->paths == paths)
+            q.pending.reset();
+    }
+    std::lock_guard guard(s_mirrorLock);
+    return copyWhole(paths);
 }
 
 } // namespace QKGlobal

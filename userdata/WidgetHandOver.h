@@ -4,26 +4,30 @@
 #include <string>
 
 // What the application hands to the today widget through the app group: copies of the user
-// database and of the daily words in the group's Library/Caches, and three keys in the group's
-// shared defaults.
+// database and of the daily words in the group's Library/Caches (beside the first, a note of which
+// state of the user database it holds), and three keys in the group's shared defaults.
 namespace WidgetHandOver {
 
 inline constexpr const char* kAppGroup = "group.quillfen.QKCanlendarRurEdurExtension";
 
-// The launch-time hand-over: the region key, the database copy when it is missing or damaged, and
-// the daily words once more at the second launch.
+// The launch-time hand-over: the region key, the database copy when it is missing or damaged, or
+// when it misses changes of a run that ended before their copy, and the daily words once more at
+// the second launch.
 void copyDataBaseFromMainBundleToAppGroupApp();
 // Replaces the container's daily words by the bundle's.
 bool copyDailyWordFromMainBundleToAppGroup();
 // After a change of the memo row with that creation second (inserted, rewritten or deleted) that
-// landed in one commit of its own: the copy follows on the main loop's next pass, after the pages
-// have drawn the change, together with every other change made meanwhile (see
-// followPendingChanges).
+// landed in one commit of its own. The copy follows on the worker pool, together with every other
+// change made meanwhile: their rows are written into it in one transaction when it held the user
+// database as it stood right before the first of them and nobody else committed since; else the
+// database is copied whole. The caller never waits for a copy under way.
 void followRowChange(std::int64_t createSecond);
-// Brings the copy up to date with the changes waiting: writes their rows into it in one
-// transaction when the copy held the user database as it stood right before the first of them
-// and nobody else committed since; else copies the database whole. False when the copy could not
-// be brought up to date. Also run when the program goes to the background.
+// After a change of the user database that its rows cannot tell (many memos at once): the copy is
+// replaced whole on the worker pool.
+void followChange();
+// Waits for the copy under way and brings the copy up to date with the changes still waiting, on
+// the calling thread: when the program goes to the background and as it ends. False when the copy
+// could not be brought up to date.
 bool followPendingChanges();
 // On entering the background: JTTYPE, COUNTRY and WeatherCity.
 void writeSuiteKeys();

@@ -168,6 +168,8 @@ void lockAfterAMemoOn27May(std::unique_ptr<ExclusiveLock>& lock)
     input.title = "锁住时也在";
     input.savedAt = input.start;
     ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
+    // As a memo of an earlier run: its widget's copy was made before the other program came.
+    ASSERT_TRUE(WidgetHandOver::followPendingChanges());
     lock = std::make_unique<ExclusiveLock>(QKGlobal::UserDatabasePath());
 }
 
@@ -386,6 +388,9 @@ TEST(HostileFilesLaunch, ADatabaseLockedAtLaunchLeavesTheFestivalNamesOnTheGrid)
                 ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
             }
             lockAfterAMemoOn27May(lock);
+            // A home the widget's copy has not reached.
+            if (!c.widgetCopy)
+                std::filesystem::remove(WidgetHandOver::sharedDatabasePath());
         });
         ASSERT_TRUE(lock->held());
         ASSERT_TRUE(stage.launch());

@@ -3,6 +3,7 @@
 // What the benches that start the program share: the homes they start it over, and the figures of
 // their reports.
 #include "../LargeMemoBook.h"
+#include "testing/SandboxGuard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +32,24 @@ inline const std::vector<Home>& homes()
         { "7,272 repeating", largebook::kOneOff, 7272 },
     };
     return list;
+}
+
+// Puts the home's book in `folder` (the user database made in a sandbox of the bench, then copied)
+// and writes beside it the script of the launch the bench runs over it once before its rounds;
+// the script's path, empty when the book could not be made.
+inline std::string prepareBook(const Home& home, const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    if (home.count > 0) {
+        qk::SandboxGuard sandbox { qk::SandboxGuard::Options { largebook::bundlePath() } };
+        if (!largebook::fill(home.first, home.count))
+            return {};
+        std::filesystem::copy(sandbox.home(), folder,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string script = folder + ".first-launch";
+    std::ofstream(script) << "launch\nadvance 10\n";
+    return script;
 }
 
 // Puts a fresh copy of the prepared home at `home` for a round, and lets the disk take what that

@@ -6,6 +6,7 @@
 #include "platform/net/ContentServer.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,27 @@ inline std::string newTemporaryFolder(std::string_view name)
 {
     std::string pattern = "/tmp/qk-" + std::string(name) + "-XXXXXX";
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// The content server and a folder of the bench's own, for a bench that starts the program: false,
+// having said on stderr which could not be had, when either cannot.
+struct Stage {
+    qk::ContentServer::Started served;
+    std::string root;
+};
+inline bool setUp(std::string_view name, Stage& stage)
+{
+    stage.served = serveSampleContent();
+    if (!stage.served.server) {
+        std::cerr << "cannot start the content server: " << stage.served.error << "\n";
+        return false;
+    }
+    stage.root = newTemporaryFolder(name);
+    if (stage.root.empty()) {
+        std::cerr << "cannot make a folder in /tmp\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace bench

@@ -9,13 +9,20 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/SQLiteDatabase.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -479,6 +486,86 @@ TEST(QKDiaryListViewController, ALongListReadsItsFirstScreenAndTheRestAsItIsScro
     ASSERT_FALSE(list->FutureArray().empty());
     EXPECT_EQ(list->entryOfSection(0)->row().title, "体检");
     EXPECT_LT(list->FutureArray().size(), whole.size());
+}
+
+// Another program holds the book (a backup tool, a second copy of the program) while the user
+// turns the wheel over a long list: the list scrolls on without the main loop waiting for the file.
+// Freed while the list waits, the rows read further come; held past the wait, the rows shown stay.
+// Once the file is free, scrolled to its end, the list holds every entry of the book in its order.
+TEST(QKDiaryListViewController, TheWheelOverALongListNeverWaitsForTheBookOnTheMainLoop)
+{
+    enum class Held { UntilFreed, PastTheWait };
+    for (Held held : { Held::UntilFreed, Held::PastTheWait }) {
+        SCOPED_TRACE(held == Held::UntilFreed ? "freed while the list waits" : "held past the wait");
+        MemoPageStage stage; // 2026-05-23 10:00
+        for (int index = 0; index < 300; ++index) {
+            auto day = qk::addDays({ 2026, 5, 24 }, index / 3);
+            MemoPageStage::addMemo({ .title = "备忘 " + std::to_string(index),
+                .start = dateAt(day.year, day.month, day.day, 8 + index % 3 * 4, 0),
+                .createSecond = 1779001000 + index });
+        }
+        auto list = stage.push<QKDiaryListViewController>("QKDiaryListViewController");
+        ASSERT_TRUE(list);
+        auto& table = *list->listView;
+        const int firstRead = table.numberOfSections();
+        ASSERT_LT(firstRead, 300);
+        const qk::Point over = table.convertPointTo(table.bounds().center(), nullptr);
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QKGlobal::UserDatabasePath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // Each step of a wait for the other program's lock: counted on the main loop; on the
+        // worker pool held until the file is free, or passed at once, so that the wait runs out.
+        std::atomic<int> mainLoopWaits { 0 }, poolWaits { 0 };
+        std::mutex lock;
+        std::condition_variable freed;
+        bool free = false;
+        auto previous = SQLiteDatabase::setBusyWait([&](std::chrono::milliseconds) {
+            if (qk::RunLoop::main().isMainThread()) {
+                ++mainLoopWaits;
+                return;
+            }
+            ++poolWaits;
+            std::unique_lock waiting(lock);
+            freed.wait(waiting, [&] { return free || held == Held::PastTheWait; });
+        });
+        for (int step = 0; step < 40; ++step) {
+            qk::Application::shared().scrollWheel(over, { 0, 3 * qk::wheelStep });
+            qk::RunLoop::main().pumpOnce();
+        }
+        EXPECT_EQ(mainLoopWaits, 0);
+        EXPECT_GT(table.contentOffset().y, 0);
+        if (held == Held::PastTheWait) {
+            stage.harness->advance(0);
+            EXPECT_GT(poolWaits, 0);
+            EXPECT_EQ(table.numberOfSections(), firstRead);
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        {
+            std::lock_guard waiting(lock);
+            free = true;
+            freed.notify_all();
+        }
+        stage.harness->advance(0);
+        SQLiteDatabase::setBusyWait(std::move(previous));
+
+        // On with the wheel, also where the list stands at the end of what it read.
+        for (int step = 0;
+             step < 300 && (table.numberOfSections() < 300 || table.contentOffset().y < table.maximumContentOffset().y);
+             ++step)
+            stage.harness->wheel(over, 10);
+        // The whole book read at once, after the list read it in batches (a read of the whole
+        // would serve the list's batches from memory).
+        const auto whole = MemoNextOccurrence().SetKeysArray(false).FutureArray;
+        ASSERT_EQ(whole.size(), 300u);
+        EXPECT_EQ(list->FutureArray(), whole);
+        ASSERT_EQ(std::size_t(table.numberOfSections()), whole.size());
+        auto* last = dynamic_cast<QKDiaryListTableViewCell*>(table.cellForRowAtIndexPath({ int(whole.size()) - 1, 0 }));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->labelTitle->text(), "备忘 299");
+        EXPECT_EQ(mainLoopWaits, 0);
+    }
 }
 
 TEST(QKDiaryListViewController, ImportedEntriesOpenTheirOwnEditors)

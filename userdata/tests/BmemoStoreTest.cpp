@@ -1,4 +1,5 @@
 #include "userdata/BmemoStore.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "userdata/WidgetHandOver.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -6,6 +7,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "testing/NotificationCount.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +60,8 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
     ASSERT_TRUE(BmemoStore::update(row).saved());
     EXPECT_EQ(BmemoStore::find(1420070400), row);
     EXPECT_EQ(changes.count(), 2);
-    // The widget's copy follows on the main loop's next pass.
-    qk::RunLoop::main().pumpOnce();
+    // The widget's copy follows on the worker pool.
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
 }
 
@@ -113,9 +115,16 @@ TEST_F(BmemoStoreTest, AFailureAtAnyWriteLeavesTheRowsBeforeOrAfterAndSaysWhich)
         { "remove", [] { return BmemoStore::remove(7); } },
     };
     auto path = QKGlobal::UserDatabasePath();
+    auto settlePool = [] { EXPECT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; })); };
+    // The widget's copy follows each change on the worker pool. Without a copy to write the row
+    // into in place, it is made whole by plain file writes, which the faulty disk under SQLite
+    // does not count: every write counted is the store's own.
     auto prepare = [&] {
+        settlePool();
         fixture::createUserDatabase(path, fixture::Shape::Columns37);
         EXPECT_TRUE(BmemoStore::insert(memo(7, "kept")).saved());
+        settlePool();
+        std::filesystem::remove(WidgetHandOver::sharedDatabasePath());
         changes.reset();
         return fixture::dump(path);
     };

@@ -3,17 +3,21 @@
 #include "userdata/MemoMonthMarks.h"
 #include "userdata/MemoRules.h"
 #include "userdata/QKGlobalMemoQueries.h"
+#include "userdata/SQLiteDatabase.h"
 #include "userdata/UserMemoIndex.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalSettings.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/SandboxGuard.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -881,6 +885,38 @@ void checkMonthMarksFollowEachChange(bool bookKept)
 }
 
 } // namespace
+
+// Another program holds the file past the wait while the memos ahead are asked: the answer says
+// that it failed, and once the file is free the next ask reads them, rather than taking the failed
+// read for a book with nothing ahead.
+TEST(UserMemoIndex, AFailedReadOfTheMemosAheadIsNotKept)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { qk::builtBundle() } };
+    QKGlobal::ResetGlobalDictionaries();
+    std::filesystem::create_directories(qk::Sandbox::documents());
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+    UserMemoIndex::forget();
+    ASSERT_TRUE(BmemoStore::insert(memoRow("first", 1700000010, at(2026, 3, 4, 8), MemoCycle::Once)).saved());
+    ASSERT_TRUE(BmemoStore::insert(memoRow("second", 1700000020, at(2026, 3, 11, 9), MemoCycle::Once)).saved());
+    auto before = at(2026, 3, 1, 0);
+    UserMemoIndex::kept(); // the memos kept in memory, read before the file is held
+    // The saves' work on the worker pool (the widget's copy) done before the other program comes.
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QKGlobal::UserDatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto previous = SQLiteDatabase::setBusyWait([](std::chrono::milliseconds) {}); // the wait runs out at once
+    auto held = UserMemoIndex::oneOffStartingAfter(static_cast<std::int64_t>(before.date().timeIntervalSince1970()));
+    EXPECT_TRUE(held.failed);
+    EXPECT_TRUE(held.memos.empty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SQLiteDatabase::setBusyWait(std::move(previous));
+
+    EXPECT_EQ(aheadOf(before.date()), (std::vector<std::string> { "1700000010000 first", "1700000020000 second" }));
+    UserMemoIndex::forget();
+}
 
 TEST(UserMemoIndex, MonthMarksFollowEachChangeOfTheStore)
 {

@@ -12,14 +12,19 @@ namespace fixture {
 
 namespace {
 
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
 const std::string kCreate35
     = UserDatabaseTables::createStatement(UserDatabaseTables::kBmemo, UserDatabaseTables::kRebuiltMemoColumns);
 
+// Another program's connection: it waits for this program's locks as programs do, such as the
+// read lock the widget's copy holds for a moment on the worker pool after each change.
 struct Db {
     explicit Db(const std::string& path, int flags = SQLITE_OPEN_READWRITE)
     {
         if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << path << ": " << sqlite3_errmsg(handle);
+        sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
     }
     ~Db() { sqlite3_close(handle); }
     sqlite3* handle { nullptr };

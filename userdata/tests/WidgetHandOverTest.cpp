@@ -7,7 +7,9 @@
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,10 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,6 +28,37 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 using qk::builtBundle;
+
+// Lets the worker pool finish what the changes so far left it.
+void settlePool()
+{
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
+}
+
+BmemoRow memoRow(std::int64_t second, const char* title)
+{
+    MemoInput input;
+    input.createSecond = second;
+    input.start = input.end = qk::dateFrom(2026, 3, 1, 9, 0);
+    input.reminder = ReminderOffset::AtStart;
+    input.title = title;
+    input.savedAt = qk::Date(double(second));
+    return BmemoRow::derive(input);
+}
+
+std::uint64_t inodeOf(const std::string& path)
+{
+    struct stat status { };
+    ::stat(path.c_str(), &status);
+    return status.st_ino;
+}
+
+// SQLite's count of the commits to the file, in its header.
+std::uint32_t commitsOf(const std::string& path)
+{
+    auto version = DatabaseFile::at(path).version();
+    return version ? version->changeCounter : 0;
+}
 
 // The built bundle, for its ExtensionData.sqlite3.
 class WidgetHandOverTest : public ::testing::Test {
@@ -43,6 +79,7 @@ TEST_F(WidgetHandOverTest, TheContainerHoldsBothDatabasesAndTheSuiteKeys)
 {
     WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
     WidgetHandOver::writeSuiteKeys();
+    settlePool();
 
     EXPECT_EQ(fixture::query(sharedDatabase, "select createtime from bmemo"), (Rows { { "2" } }));
     EXPECT_EQ(fixture::query(sharedDailyWords, "select words from DailyWords where time = '0101'").size(), 1u);
@@ -78,12 +115,14 @@ TEST_F(WidgetHandOverTest, ADamagedCopyIsReplacedAndTheDailyWordsAreCopiedOnceMo
 {
     // First launch: both copies, the daily words without the key.
     WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+    settlePool();
     EXPECT_EQ(qk::UserDefaults::standard().stringForKey("DailyWords"), "");
 
     // A copy without its memo table is replaced.
     qk::files::remove(sharedDatabase);
     qk::files::write(sharedDatabase, "");
     WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+    settlePool();
     EXPECT_EQ(fixture::query(sharedDatabase, "select count(*) from bmemo"), (Rows { { "1" } }));
 
     // Second launch with a good copy: the daily words once more, then never again.
@@ -136,33 +175,21 @@ TEST_F(WidgetHandOverTest, ACopyTakenWhileAnotherConnectionWritesOpensCleanly)
 }
 
 // After the first copy, the changes through the memo store are written into the copy in place on
-// the main loop's next pass, however many landed before it; a commit by anyone else, to either
-// file, makes the copy follow by a whole copy. After each pass the copy holds the user's rows,
-// under the same rowids.
+// the worker pool, however many landed before it came to them; a commit by anyone else, to either
+// file, makes the copy follow by a whole copy. Once the pool settles the copy holds the user's
+// rows, under the same rowids.
 TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit)
 {
     std::string user = QKGlobal::UserDatabasePath();
     auto copyIsTheUsers = [&](const char* step) {
         SCOPED_TRACE(step);
-        qk::RunLoop::main().pumpOnce();
+        settlePool();
         EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
             fixture::query(user, "select rowid, * from bmemo"));
         EXPECT_EQ(fixture::integrityCheck(sharedDatabase), "ok");
     };
-    auto inode = [&] {
-        struct stat status { };
-        ::stat(sharedDatabase.c_str(), &status);
-        return status.st_ino;
-    };
-    auto memo = [](std::int64_t second, const char* title) {
-        MemoInput input;
-        input.createSecond = second;
-        input.start = input.end = qk::dateFrom(2026, 3, 1, 9, 0);
-        input.reminder = ReminderOffset::AtStart;
-        input.title = title;
-        input.savedAt = qk::Date(double(second));
-        return BmemoRow::derive(input);
-    };
+    auto inode = [&] { return inodeOf(sharedDatabase); };
+    auto memo = memoRow;
     ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
     auto first = inode();
 
@@ -183,14 +210,12 @@ TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit
     ASSERT_TRUE(BmemoStore::remove(1500000000).saved());
     copyIsTheUsers("deleted");
 
-    // Several changes before the loop passes: the copy waits, then takes them all in place.
+    // Several changes at once: the copy takes them all in place.
     auto before = inode();
-    auto rowsOfCopy = fixture::query(sharedDatabase, "select rowid, * from bmemo");
     ASSERT_TRUE(BmemoStore::insert(memo(1700000000, "one")).saved());
     ASSERT_TRUE(BmemoStore::insert(memo(1700000100, "two")).saved());
     ASSERT_TRUE(BmemoStore::update(memo(1700000000, "one changed")).saved());
     ASSERT_TRUE(BmemoStore::remove(1600000000).saved());
-    EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"), rowsOfCopy);
     copyIsTheUsers("several changes in one pass");
     EXPECT_EQ(inode(), before);
 
@@ -200,11 +225,129 @@ TEST_F(WidgetHandOverTest, TheCopyFollowsEachChangeOfTheStoreAndEveryOtherCommit
     ASSERT_TRUE(BmemoStore::update(memo(1700000200, "three changed")).saved());
     copyIsTheUsers("another commit between waiting changes");
 
-    // Going to the background writes what waits without the loop.
+    // Going to the background finishes what waits, on the thread that asks.
     ASSERT_TRUE(BmemoStore::remove(1700000100).saved());
     EXPECT_TRUE(WidgetHandOver::followPendingChanges());
     EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
         fixture::query(user, "select rowid, * from bmemo"));
+}
+
+// The widget in the middle of a read of its copy: a write into the copy waits until it is done.
+// Saves made meanwhile go on at once on the main loop; the copy waits on the worker pool, takes the
+// saves that came while it waited in one commit of its own, and holds them all once the pool
+// settles.
+TEST_F(WidgetHandOverTest, SavesNeverWaitForTheWidgetReadingItsCopy)
+{
+    std::string user = QKGlobal::UserDatabasePath();
+    ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+    auto inode = inodeOf(sharedDatabase);
+    auto commits = commitsOf(sharedDatabase);
+    sqlite3* widget = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(sharedDatabase.c_str(), &widget, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(widget, "BEGIN; select count(*) from bmemo;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // Each wait for another connection's lock: counted on the main loop, held on the pool until
+    // the widget is done.
+    std::atomic<int> mainLoopWaits { 0 }, poolWaits { 0 };
+    std::mutex lock;
+    std::condition_variable done;
+    bool widgetDone = false;
+    auto previous = SQLiteDatabase::setBusyWait([&](std::chrono::milliseconds) {
+        if (qk::RunLoop::main().isMainThread()) {
+            ++mainLoopWaits;
+            return;
+        }
+        ++poolWaits;
+        std::unique_lock held(lock);
+        done.wait(held, [&] { return widgetDone; });
+    });
+    auto letTheWidgetGo = [&] {
+        if (widget) {
+            sqlite3_exec(widget, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(widget);
+            widget = nullptr;
+        }
+        std::lock_guard held(lock);
+        widgetDone = true;
+        done.notify_all();
+    };
+
+    ASSERT_TRUE(BmemoStore::insert(memoRow(1500000000, "first")).saved());
+    bool met = qk::testing::pumpUntil([&] { return poolWaits > 0 || mainLoopWaits > 0; });
+    EXPECT_TRUE(met);
+    ASSERT_TRUE(BmemoStore::insert(memoRow(1500000100, "second")).saved());
+    ASSERT_TRUE(BmemoStore::update(memoRow(1500000000, "first changed")).saved());
+    ASSERT_TRUE(BmemoStore::insert(memoRow(1500000200, "third")).saved());
+    for (int pass = 0; pass < 3; ++pass)
+        qk::RunLoop::main().pumpOnce();
+    EXPECT_EQ(mainLoopWaits, 0);
+    letTheWidgetGo();
+    settlePool();
+    SQLiteDatabase::setBusyWait(std::move(previous));
+
+    EXPECT_EQ(fixture::query(sharedDatabase, "select rowid, * from bmemo"),
+        fixture::query(user, "select rowid, * from bmemo"));
+    EXPECT_EQ(fixture::integrityCheck(sharedDatabase), "ok");
+    EXPECT_EQ(inodeOf(sharedDatabase), inode) << "written in place";
+    EXPECT_EQ(commitsOf(sharedDatabase), commits + 2) << "the first save, then the three that came while it waited";
+    EXPECT_EQ(mainLoopWaits, 0);
+}
+
+// What a launch finds of the copy: both files as the last run left them, and the copy keeps
+// following in place; a user database that moved on after the copy (the run ended between a commit
+// and its copy, or another program wrote), a copy changed by anyone else or a record of them that
+// cannot be read, and the copy is made anew. Each launch is a run in a home of its own after the
+// copy was made, as a process that starts knows nothing of the copy but the files.
+TEST_F(WidgetHandOverTest, ALaunchFindsWhatTheCopyMissesFromAnEarlierRun)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& user, const std::string& copy)> betweenRuns;
+        bool copiedAnew;
+    } cases[] = {
+        { "nothing happened", [](const std::string&, const std::string&) {}, false },
+        { "a memo committed, the run killed before its copy",
+            [](const std::string& user, const std::string&) {
+                fixture::execute(user, "insert into bmemo(createtime,title) values(1400000000000,'killed before')");
+            },
+            true },
+        { "the copy changed by someone else",
+            [](const std::string&, const std::string& copy) { fixture::execute(copy, "delete from bmemo"); }, true },
+        { "the record of the copy damaged",
+            [](const std::string&, const std::string& copy) { qk::files::write(copy + ".source", "user 1 2"); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qk::SandboxGuard home { { builtBundle() } };
+        std::string user = QKGlobal::UserDatabasePath();
+        std::string copy = WidgetHandOver::sharedDatabasePath();
+        fixture::createUserDatabase(user, fixture::Shape::Columns37);
+        ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+        ASSERT_TRUE(BmemoStore::insert(memoRow(1500000000, "saved")).saved());
+        settlePool();
+        c.betweenRuns(user, copy);
+        {
+            // This process's own run elsewhere meanwhile: all it knew of the copy above is gone.
+            qk::SandboxGuard elsewhere { { builtBundle() } };
+            fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37);
+            ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+        }
+        auto inode = inodeOf(copy);
+
+        WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+        settlePool();
+        EXPECT_EQ(
+            fixture::query(copy, "select rowid, * from bmemo"), fixture::query(user, "select rowid, * from bmemo"));
+        EXPECT_EQ(inodeOf(copy) != inode, c.copiedAnew);
+
+        // The next save follows in place.
+        inode = inodeOf(copy);
+        ASSERT_TRUE(BmemoStore::update(memoRow(1500000000, "saved again")).saved());
+        settlePool();
+        EXPECT_EQ(
+            fixture::query(copy, "select rowid, * from bmemo"), fixture::query(user, "select rowid, * from bmemo"));
+        EXPECT_EQ(inodeOf(copy), inode);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "userdata/YearlyRecord.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "userdata/WidgetHandOver.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "testing/NotificationCount.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +110,8 @@ TEST_F(YearlyRecordTest, NewBirthdayStoresEveryColumnTheReadersRelyOn)
                   "from bmemo where createtime=1577842245000"),
         (std::vector<std::vector<std::string>> { { "null", "null", "null", "null", "null" } }));
     EXPECT_EQ(changes.count(), 1);
-    // The widget's copy follows on the main loop's next pass.
-    qk::RunLoop::main().pumpOnce();
+    // The widget's copy follows on the worker pool.
+    ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
 }
 
