@@ -158,8 +158,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         watchLockedDatabase();
     }
 
-    // The update check and the remote switches go out after the first frame, once the HTTP client
-    // is set up off the main loop.
+    // The update check goes out after the first frame (the switches were asked for in the pause).
     qk::afterNextFrame(
         qk::Owner(m_life), [this] { qk::HTTPClient::whenShared(qk::Owner(m_life), [this] { VersionID(); }); });
 

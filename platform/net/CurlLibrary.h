@@ -1,8 +1,9 @@
 #pragma once
 
 // libcurl and what it brings (TLS, HTTP/2, name lookups …), opened when the HTTP client is first
-// made: for the program, on the worker pool after the launch's first frame (HTTPClient::whenShared),
-// so the launch neither loads it nor waits for it (see SharedLibrary.h).
+// made: for the program, on the worker pool while the launch's main thread waits out its pause
+// (the remote switches are asked for then), so the first frame never waits for it to load (see
+// SharedLibrary.h).
 #include "platform/foundation/SharedLibrary.h"
 
 #include <curl/curl.h>

@@ -162,9 +162,9 @@ struct HTTPClient::Handover {
 // packed it: unpacking it here is what tells a packed body cut short from a whole one, which
 // libcurl's own unpacking takes as whole.
 struct HTTPClient::Transfer {
-    Transfer(HTTPRequest request, std::shared_ptr<Handover> handover)
+    Transfer(HTTPRequest request, std::shared_ptr<Handover> handedTo)
         : easy(curl_easy_init())
-        , handover(std::move(handover))
+        , handover(std::move(handedTo))
     {
         result.request = std::move(request);
         const auto& r = result.request;
