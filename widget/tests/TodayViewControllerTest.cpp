@@ -231,6 +231,7 @@ TEST_F(TodayWidgetTest, ItsWordsFollowTheApplicationsScriptAndTheUsersStay)
         EXPECT_EQ(w.nongLiLabel->shownRuns().shown(), c.lunar);
         ASSERT_TRUE(w.contentLabel->attributedText());
         EXPECT_EQ(w.contentLabel->attributedText()->text().shown(), c.content);
+        harness->saveScreenshot(std::string("widget-script-") + c.script + "-" + std::string(c.date).substr(0, 10));
     }
 }
 
