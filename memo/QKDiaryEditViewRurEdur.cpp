@@ -418,7 +418,7 @@ void QKDiaryEditViewRurEdur::loadImportedEvent()
     SetReplayData(static_cast<int>(row.cycle));
     textFieldTitle->setText(row.title);
     // Read only, the event's words are still its user's: shown as written.
-    textViewContent->setText(qk::userText(row.content == "(null)" ? "" : row.content));
+    textViewContent->setText(withoutNullMark(row.content));
     // Nothing of an imported event can be changed here.
     textFieldTitle->setEnabled(false);
     textViewContent->setEditable(false);

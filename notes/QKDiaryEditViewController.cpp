@@ -68,11 +68,6 @@ long wholeSeconds(qk::Date date)
     return long(std::floor(date.timeIntervalSince1970()));
 }
 
-std::string shownText(const std::string& stored)
-{
-    return stored == "(null)" ? std::string() : stored;
-}
-
 MemoType kindOfTab(int tag)
 {
     switch (tag) {
@@ -429,7 +424,7 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
             birthdayIconImageView->setImage({});
     }
     textFieldTitle->setText(row.title);
-    textFieldshouji->setText(shownText(row.phoneNum));
+    textFieldshouji->setText(withoutNullMark(row.phoneNum).str());
     textViewContent->setText(row.content);
     auto start = qk::Date(double(m_lDisItemKey));
     SetTime(start, start);
@@ -1033,8 +1028,8 @@ void QKDiaryEditViewController::turnNextViewForShengRiAndJiNianRi()
 {
     SMSBlessingViewControllerArguments arguments;
     arguments.smsCategory = 0;
-    std::string phone = m_bmemoArray ? m_bmemoArray->phoneNum.str() : std::string();
-    if (!phone.empty() && phone != "(null)") {
+    std::string phone = m_bmemoArray ? withoutNullMark(m_bmemoArray->phoneNum).str() : std::string();
+    if (!phone.empty()) {
         arguments.birthdayYN = false;
         arguments.recipientPeople = { phone };
     } else {

@@ -85,6 +85,11 @@ LunarDay lunarOf(qk::CivilDate date)
 
 } // namespace
 
+qk::UsersText withoutNullMark(const qk::UsersText& stored)
+{
+    return stored == "(null)" ? qk::UsersText() : stored;
+}
+
 std::vector<std::string> splitNameList(const std::string& text)
 {
     std::vector<std::string> names;

@@ -186,6 +186,10 @@ struct BmemoRow {
     friend bool operator==(const BmemoRow&, const BmemoRow&) = default;
 };
 
+// A stored text without the literal "(null)" that a row keeps for none (an imported contact with
+// no note or phone, a memo of an old version without content).
+qk::UsersText withoutNullMark(const qk::UsersText& stored);
+
 // Names listed in one text, ";" between them; empty names are dropped on reading.
 std::vector<std::string> splitNameList(const std::string& text);
 std::string joinNameList(const std::vector<std::string>& names);
