@@ -32,7 +32,7 @@ RecipientList::RecipientList(std::vector<qk::Person> people)
 
 std::string RecipientList::sectionKeyFor(const qk::Person& person)
 {
-    std::string name = person.compositeName();
+    const std::string name = person.compositeName().str();
     for (std::size_t i = 0; i < letterProbes().size(); ++i) {
         char upper = char('A' + i);
         char lower = char('a' + i);
@@ -60,7 +60,7 @@ void RecipientList::handleSearchForTerm(const std::string& term)
     for (const auto& key : m_keys) {
         auto& members = m_names[key];
         std::erase_if(members, [&](std::size_t i) {
-            std::string name = m_people[i].compositeName();
+            const std::string name = m_people[i].compositeName().str();
             return !name.empty() && qk::asciiLowered(name).find(wanted) == std::string::npos;
         });
         if (!members.empty())

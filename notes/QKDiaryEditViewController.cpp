@@ -423,7 +423,7 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
         if (unsaved.empty())
             birthdayIconImageView->setImage({});
     }
-    textFieldTitle->setText(row.title);
+    textFieldTitle->setText(row.title.str());
     textFieldshouji->setText(withoutNullMark(row.phoneNum).str());
     textViewContent->setText(row.content);
     auto start = qk::Date(double(m_lDisItemKey));
@@ -914,7 +914,7 @@ void QKDiaryEditViewController::showPeoplePickerController()
 
 void QKDiaryEditViewController::peoplePickerDidSelectPerson(qk::PeoplePickerController&, const qk::Person& person)
 {
-    textFieldTitle->setText(person.lastName + person.firstName);
+    textFieldTitle->setText(person.lastName.str() + person.firstName.str());
     if (person.birthday) {
         // The birthday's year when the card keeps one, else the start's own year.
         int year = person.birthday->year.value_or(QKGlobal::getYear(m_startTmpDate));

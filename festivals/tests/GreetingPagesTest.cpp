@@ -270,7 +270,7 @@ TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToE
     std::vector<std::string> shown;
     for (const auto& key : recipients->recipientList().keys())
         for (auto i : recipients->recipientList().names().at(key))
-            shown.push_back(recipients->recipientList().people()[i].compositeName());
+            shown.push_back(recipients->recipientList().people()[i].compositeName().str());
     EXPECT_THAT(shown, ElementsAre("张三", "张伟", "张无号"));
     EXPECT_TRUE(stage.tapNamed("recipient:张伟"));
     EXPECT_TRUE(stage.tapNamed("recipient:张三"));
@@ -352,7 +352,7 @@ TEST(RecipientList, SectionsByTheProbeRule)
              { person("adams", "Bo"), "B" }, { person("adams", ""), "A" }, { person("李", "四"), "M" },
              { person("安", "宁"), "B" }, { person("张", "三"), "#" }, { person("", "123"), "A" },
              { person("Zed", ""), "Z" } })
-        EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName();
+        EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName().str();
 }
 
 TEST(SMSTableViewController, CategoriesOpenTheirTexts)

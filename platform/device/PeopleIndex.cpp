@@ -49,7 +49,7 @@ std::string toLatin(std::string_view text)
 
 const std::string& sortName(const Person& p)
 {
-    return !p.lastName.empty() ? p.lastName : p.firstName;
+    return !p.lastName.empty() ? p.lastName.str() : p.firstName.str();
 }
 
 bool contains(std::string_view haystack, std::string_view needle)
@@ -68,7 +68,7 @@ std::string PeopleIndex::sectionTitle(const Person& person)
 {
     std::string name = sortName(person);
     if (name.empty())
-        name = person.compositeName();
+        name = person.compositeName().str();
     std::string key = sortKey(name);
     char first = key.empty() ? '#' : key.front();
     if (first >= 'a' && first <= 'z')
@@ -80,7 +80,7 @@ int PeopleIndex::compareByName(const Person& a, const Person& b)
 {
     auto key = [](const Person& p) {
         return std::tuple(
-            sortKey(sortName(p)), sortKey(p.lastName.empty() ? std::string() : p.firstName), p.compositeName());
+            sortKey(sortName(p)), sortKey(p.lastName.empty() ? std::string() : p.firstName.str()), p.compositeName());
     };
     auto ka = key(a), kb = key(b);
     return ka < kb ? -1 : kb < ka ? 1 : 0;
@@ -112,7 +112,7 @@ std::vector<PeopleSection> PeopleIndex::matching(std::string_view query) const
     for (const auto& section : m_sections) {
         PeopleSection kept { section.title, {} };
         for (const auto& p : section.people) {
-            std::string name = p.compositeName();
+            std::string name = p.compositeName().str();
             std::string latin = sortKey(name);
             std::string latinCompact = latin;
             std::erase(latinCompact, ' ');
