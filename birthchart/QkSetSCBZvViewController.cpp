@@ -368,7 +368,7 @@ void QkSetSCBZvViewController::pressShengChenMan()
 
 void QkSetSCBZvViewController::AddNameAction()
 {
-    nameTextField->setText(nameString);
+    nameTextField->setText(nameString.str());
     nameTextField->becomeFirstResponder();
     addNameView->setHidden(false);
     view()->bringSubviewToFront(addNameView.get());

@@ -37,7 +37,7 @@ public:
     void setSelectMonth(int value) { selectMonth = value; }
     void setShichenString(std::string value) { shichenString = std::move(value); }
     void setHourSelected(int value) { hourSelected = value; }
-    void setNameString(std::string value) { nameString = std::move(value); }
+    void setNameString(qk::UsersText value) { nameString = std::move(value); }
     void setShengChenManFlag(int value) { ShengChenManFlag = value; }
     void setShengChenManID(long long value) { ShengChenManID = value; }
     // All of them, as the registry hands them over.
@@ -66,7 +66,7 @@ public:
     int selectMonth = 0, selectDay = 0;
     int hourSelected = 0;
     std::string shichenString;
-    std::string nameString;
+    qk::UsersText nameString;
     int ShengChenManFlag = 0;
     long long ShengChenManID = 0;
     // Derived.

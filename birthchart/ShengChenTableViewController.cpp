@@ -16,28 +16,21 @@
 #include "platform/ui/Screen.h"
 #include "userdata/ShengChenTable.h"
 
-#include <cstdlib>
-
 namespace {
 
 const std::string kCellIdentifier = "ShengChenTableViewCell";
 
-int number(const std::vector<std::string>& row, std::size_t index)
-{
-    return index < row.size() ? std::atoi(row[index].c_str()) : 0;
-}
-
 // A record's date: its lunar date without the leap mark when it was entered by a lunar date,
 // else its solar date without leading zeros.
-std::string dateText(const std::vector<std::string>& row)
+std::string dateText(const ShengChenTable::Record& record)
 {
-    int year = number(row, 2), month = number(row, 3), day = number(row, 4);
-    if (number(row, 7) != 0) {
-        auto lunar = QKGlobal::GetNLDate(year, month, day);
+    if (record.gnFlag != 0) {
+        auto lunar = QKGlobal::GetNLDate(record.year, record.month, record.day);
         return QKGlobal::GetCaptionByKey("QKAPP_NL") + " "
             + (lunar ? QKGlobal::FormatNLDateTextt(lunar->year, lunar->month, lunar->day) : std::string());
     }
-    return QKGlobal::GetCaptionByKey("QKAPP_GL") + " " + QKGlobal::FormatGLDateTextEx(year, month, day);
+    return QKGlobal::GetCaptionByKey("QKAPP_GL") + " "
+        + QKGlobal::FormatGLDateTextEx(record.year, record.month, record.day);
 }
 
 } // namespace
@@ -105,8 +98,8 @@ void ShengChenTableViewController::loadData()
         view()->addSubview(emptyLabel);
         return;
     }
-    for (const auto& row : shengChenMutableArray)
-        MutableArray.push_back(dateText(row));
+    for (const auto& saved : shengChenMutableArray)
+        MutableArray.push_back(dateText(saved.record));
     shengChenTable->reloadData();
 }
 
@@ -117,29 +110,29 @@ std::shared_ptr<qk::TableViewCell> ShengChenTableViewController::cellForRowAtInd
         = std::dynamic_pointer_cast<ShengChenTableViewCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
         cell = std::make_shared<ShengChenTableViewCell>();
-    const auto& row = shengChenMutableArray[std::size_t(indexPath.row)];
-    cell->titleLable->setText(qk::userText(row.size() > 1 ? row[1] : std::string())); // the name its user gave
-    cell->contentLable->setText(
-        MutableArray[std::size_t(indexPath.row)] + " " + (row.size() > 6 ? row[6] : std::string()));
+    const auto& record = shengChenMutableArray[std::size_t(indexPath.row)].record;
+    cell->titleLable->setText(record.name);
+    cell->contentLable->setText(MutableArray[std::size_t(indexPath.row)] + " " + record.hourString);
     cell->upLabel->setHidden(indexPath.row == 0);
     return cell;
 }
 
 void ShengChenTableViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath)
 {
-    const auto& row = shengChenMutableArray[std::size_t(indexPath.row)];
+    const auto& saved = shengChenMutableArray[std::size_t(indexPath.row)];
+    const auto& record = saved.record;
     QkSetSCBZvViewControllerArguments arguments;
-    arguments.duihao = unsigned(number(row, 7));
-    arguments.yearSelected = unsigned(number(row, 2));
-    arguments.monthSelected = unsigned(number(row, 3));
-    arguments.daySelected = unsigned(number(row, 4));
-    arguments.selectDay = unsigned(number(row, 4));
-    arguments.selectMonth = unsigned(number(row, 3));
-    arguments.shichenString = row[6];
-    arguments.hourSelected = unsigned(number(row, 5));
-    arguments.nameString = row[1];
+    arguments.duihao = unsigned(record.gnFlag);
+    arguments.yearSelected = unsigned(record.year);
+    arguments.monthSelected = unsigned(record.month);
+    arguments.daySelected = unsigned(record.day);
+    arguments.selectDay = unsigned(record.day);
+    arguments.selectMonth = unsigned(record.month);
+    arguments.shichenString = record.hourString;
+    arguments.hourSelected = unsigned(record.hour);
+    arguments.nameString = record.name;
     arguments.ShengChenManFlag = 1;
-    arguments.ShengChenManID = std::atoll(row[0].c_str());
+    arguments.ShengChenManID = saved.id;
     if (ShengChenFlag == 1) {
         auto page = PageRegistry::make("QkSetSCBZvViewController", *this, arguments);
         if (page && navigationController())
@@ -159,7 +152,7 @@ void ShengChenTableViewController::commitEditingStyle(
     if (style != qk::TableViewCellEditingStyle::Delete)
         return;
     std::size_t index = std::size_t(indexPath.row);
-    long long id = std::atoll(shengChenMutableArray[index][0].c_str());
+    std::int64_t id = shengChenMutableArray[index].id;
     MutableArray.erase(MutableArray.begin() + std::ptrdiff_t(index));
     shengChenMutableArray.erase(shengChenMutableArray.begin() + std::ptrdiff_t(index));
     qk::NSLog(ShengChenTable::remove(id) ? "删除成功" : "删除失败");

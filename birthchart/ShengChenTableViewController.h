@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "userdata/ShengChenTable.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ public:
     double heightForRowAtIndexPath(qk::TableView&, qk::IndexPath) override { return 44; }
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
-    std::vector<std::vector<std::string>> shengChenMutableArray; // ID, Name, Year, Month, Day, Hour, HourString, GNFlag
+    std::vector<ShengChenTable::Saved> shengChenMutableArray;
     std::vector<std::string> MutableArray; // each record's date text
     int ShengChenFlag = 0;
     std::shared_ptr<QkSetSCBZvViewController> qkSetSCBZViewController;

@@ -23,7 +23,7 @@ DayRowLook DayRowLook::lookOfRow(const DayRow& row, double screenWidth, DayCycle
     const BmemoRow& memo = row.memo;
     int type = int(memo.memoType);
     // The user's own words stay as written, whatever the script the day is shown in.
-    qk::Text title = qk::userText(memo.title);
+    qk::Text title = memo.title;
     if (type == 0)
         look.strip = qk::Color::rgb255(1, 251, 91);
     if (type == 2 || type == 7)
@@ -31,7 +31,7 @@ DayRowLook DayRowLook::lookOfRow(const DayRow& row, double screenWidth, DayCycle
     else if (type == 3)
         look.text = title + (script == DayCycle::Script::Traditional ? "紀念日" : "纪念日");
     else
-        look.text = memo.title.empty() ? qk::userText(memo.content) : title;
+        look.text = memo.title.empty() ? qk::Text(memo.content) : title;
 
     const double shift = screenWidth - 320;
     int placed = 0;

@@ -1063,14 +1063,14 @@ void QKShowYJViewController::didSelectRowAtIndexPath(qk::TableView& table, qk::I
         QKDiaryEditViewRurEdurArguments arguments;
         (type == 6 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 6)
-            arguments.arraySystemDataTitle = row.memo.title;
+            arguments.arraySystemDataTitle = row.memo.title.str();
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewRurEdur", *this, arguments);
     } else {
         QKDiaryEditViewControllerArguments arguments;
         (type == 7 ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (type == 7)
-            arguments.arraySystemDataTitle = row.memo.title;
+            arguments.arraySystemDataTitle = row.memo.title.str();
         arguments.lDisItemKey = itemKey;
         editor = PageRegistry::make("QKDiaryEditViewController", *this, arguments);
     }

@@ -100,9 +100,9 @@ std::shared_ptr<qk::TableViewCell> AddressBookViewController::cellForRowAtIndexP
     if (!cell)
         cell = std::make_shared<qk::TableViewCell>(qk::TableViewCellStyle::Default, "SectionsTableIdentifier");
     const qk::Person* person = m_list.personAt(std::size_t(path.section), std::size_t(path.row));
-    std::string name = person ? person->compositeName() : std::string();
-    cell->textLabel()->setText(qk::userText(name)); // as the address book writes it
-    cell->setName("recipient:" + name);
+    qk::UsersText name = person ? person->compositeName() : qk::UsersText();
+    cell->textLabel()->setText(name);
+    cell->setName("recipient:" + name.str());
     cell->setAccessoryType(m_list.isTicked(std::size_t(path.section), std::size_t(path.row))
             ? qk::TableViewCellAccessory::Checkmark
             : qk::TableViewCellAccessory::None);

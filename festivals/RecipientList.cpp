@@ -15,7 +15,7 @@ RecipientList::RecipientList(std::vector<qk::Person> people)
 
 std::string RecipientList::sectionKeyFor(const qk::Person& person)
 {
-    return qk::PeopleIndex::initialOf(person.compositeName());
+    return qk::PeopleIndex::initialOf(person.compositeName().str());
 }
 
 void RecipientList::resetSearch()
@@ -35,7 +35,7 @@ void RecipientList::handleSearchForTerm(const std::string& term)
     for (const auto& key : m_keys) {
         auto& members = m_names[key];
         std::erase_if(members, [&](std::size_t i) {
-            std::string name = m_people[i].compositeName();
+            const std::string name = m_people[i].compositeName().str();
             return !name.empty() && qk::asciiLowered(name).find(wanted) == std::string::npos;
         });
         if (!members.empty())

@@ -125,8 +125,7 @@ DiaryListRow DiaryListRow::of(const DiaryEntryKey& key, const DiaryEntry& entry,
     else if (key.second > now)
         shown.shiJianCha = std::to_string(QKGlobal::dateSpanFromNow(occurrence, today));
 
-    const std::string& content = row.content;
-    shown.content = qk::userText(content == "(null)" ? std::string() : content);
-    shown.contentHidden = content.empty();
+    shown.content = withoutNullMark(row.content);
+    shown.contentHidden = row.content.empty();
     return shown;
 }

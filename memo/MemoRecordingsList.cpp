@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-MemoRecordingsList::MemoRecordingsList(const std::vector<std::string>& names, qk::Owner owner, Actions actions)
+MemoRecordingsList::MemoRecordingsList(const std::vector<qk::UsersText>& names, qk::Owner owner, Actions actions)
     : m_names(names)
     , m_owner(std::move(owner))
     , m_actions(std::move(actions))
@@ -51,7 +51,7 @@ std::shared_ptr<qk::TableViewCell> MemoRecordingsList::cellForRowAtIndexPath(qk:
     cell->setName("recordingRow");
     cell->setBackgroundColor(qk::Color::clear());
     cell->setSelectionStyle(qk::TableViewCellSelectionStyle::None);
-    const std::string& name = m_names.at(indexPath.row);
+    const qk::UsersText& name = m_names.at(indexPath.row);
     auto speaker = std::make_shared<qk::ImageView>(qk::Rect { 8, 5, 20, 20 });
     speaker->setTag(211);
     speaker->setImage(qk::Image::named("喇叭.png"));
@@ -59,8 +59,8 @@ std::shared_ptr<qk::TableViewCell> MemoRecordingsList::cellForRowAtIndexPath(qk:
     label->setTag(212);
     label->setName("recordingName");
     label->setFont(qk::Font::systemFont(14));
-    label->setText(qk::userText(name)); // the name its user gave the recording
-    double textWidth = qk::TextLayout::measure(qk::userText(name), qk::Font::systemFont(14)).width;
+    label->setText(name);
+    double textWidth = qk::TextLayout::measure(name, qk::Font::systemFont(14)).width;
     auto remove = std::make_shared<qk::Button>(qk::Rect { textWidth + 60, 3, 25, 25 });
     remove->setName("deleteRecording");
     remove->setTag(indexPath.row + kDeleteTagBase);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/UsersText.h"
 #include "platform/ui/TableView.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ public:
     };
 
     // The delete buttons act only while `owner`, the page that holds the list, is alive.
-    MemoRecordingsList(const std::vector<std::string>& names, qk::Owner owner, Actions actions);
+    MemoRecordingsList(const std::vector<qk::UsersText>& names, qk::Owner owner, Actions actions);
     ~MemoRecordingsList() override;
 
     // The list's table, made on first use: tag 250, clear, no separators.
@@ -37,7 +38,7 @@ public:
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
 private:
-    const std::vector<std::string>& m_names;
+    const std::vector<qk::UsersText>& m_names;
     qk::Owner m_owner;
     Actions m_actions;
     std::shared_ptr<qk::TableView> m_table;

@@ -416,9 +416,9 @@ void QKDiaryEditViewRurEdur::loadImportedEvent()
     auto start = MemoEditorRules::importedEventStart(row).value_or(qk::Date(qk::now()));
     SetTime(start, start);
     SetReplayData(static_cast<int>(row.cycle));
-    textFieldTitle->setText(row.title);
+    textFieldTitle->setText(row.title.str());
     // Read only, the event's words are still its user's: shown as written.
-    textViewContent->setText(qk::userText(row.content == "(null)" ? "" : row.content));
+    textViewContent->setText(withoutNullMark(row.content));
     // Nothing of an imported event can be changed here.
     textFieldTitle->setEnabled(false);
     textViewContent->setEditable(false);
@@ -446,7 +446,7 @@ void QKDiaryEditViewRurEdur::loadStoredMemo()
     // reopening and saving a weekly memo must not make it repeat for ever.
     endTmpDate = end;
     imageXTXHint->setHidden(true);
-    textFieldTitle->setText(memo.title);
+    textFieldTitle->setText(memo.title.str());
     textViewContent->setText(memo.content);
     m_savedTitle = textFieldTitle->text();
     m_savedContent = textViewContent->text();
@@ -619,8 +619,8 @@ bool QKDiaryEditViewRurEdur::SaveData(std::int64_t createSecond)
     lItemKey = result.createSecond;
     rurEdurFlag = 1;
     deleteFlag = 1;
-    m_savedTitle = input.title;
-    m_savedContent = input.content;
+    m_savedTitle = input.title.str();
+    m_savedContent = input.content.str();
     return true;
 }
 
@@ -765,7 +765,7 @@ void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int bu
     for (const auto& name : imgPrePaths)
         QKGlobal::RemoveRurEdurImage(name);
     for (const auto& name : tempFilesArray)
-        QKGlobal::RemoveRurEdurluyin(name);
+        QKGlobal::RemoveRurEdurluyin(name.str());
     buttonPressedBack(BackSender::None);
 }
 
@@ -1396,7 +1396,7 @@ void QKDiaryEditViewRurEdur::deleteImages()
     diaryData.deleteImages();
     for (const auto& name : tempFilesArray) {
         if (!name.empty())
-            QKGlobal::RemoveRurEdurluyin(name);
+            QKGlobal::RemoveRurEdurluyin(name.str());
     }
 }
 
@@ -1455,8 +1455,8 @@ void QKDiaryEditViewRurEdur::deletefile(int row)
 {
     if (row < 0 || row >= int(tempFilesArray.size()))
         return;
-    std::string name = tempFilesArray[row];
-    deleteluyinString = name;
+    qk::UsersText name = tempFilesArray[row];
+    deleteluyinString = name.str();
     if (!RecordingDeletion::deleteRecording(QKGlobal::GetDemainDocFilePath("RecordFiles"), name))
         return;
     tempFilesArray.erase(tempFilesArray.begin() + row);

@@ -204,7 +204,7 @@ public:
     int deleteFlag = 2;
     int textNum = 0;
     bool bRootOpen = false;
-    std::vector<std::string> tempFilesArray;
+    std::vector<qk::UsersText> tempFilesArray;
     std::vector<std::string> imgPrePaths;
     std::map<int, std::string> nPreTagDic;
     std::vector<int> nTagAry;

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "userdata/MemoCategories.h"
 
 #include <algorithm>
 
@@ -83,11 +82,11 @@ qk::View* AllTypeTableViewCell::part(int tag)
     return nullptr;
 }
 
-void AllTypeTableViewCell::show(Side side, const std::string& name, int count, const qk::Image& cover, int index)
+void AllTypeTableViewCell::show(Side side, const qk::DeclaredText& name, int count, const qk::Image& cover, int index)
 {
     const int* tags = side == Side::Left ? kLeft : kRight;
     dynamic_cast<qk::ImageView*>(part(tags[0]))->setImage(cover);
-    dynamic_cast<qk::Label*>(part(tags[1]))->setText(MemoCategories::shownName(name));
+    dynamic_cast<qk::Label*>(part(tags[1]))->setText(name);
     dynamic_cast<qk::Label*>(part(tags[2]))->setText(std::to_string(count));
     // The buttons are found by their old tags first; they then take the category's.
     auto* open = part(tags[3]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ public:
 
     enum class Side { Left, Right };
     // Shows a category in one half; its buttons get the tags 100 + index and 200 + index.
-    void show(Side side, const std::string& name, int count, const qk::Image& cover, int index);
+    void show(Side side, const qk::DeclaredText& name, int count, const qk::Image& cover, int index);
     // A last row with one category: the right half shows nothing and does nothing.
     void hideRight();
 

@@ -40,9 +40,9 @@ void FenlieViewController::loadView()
 void FenlieViewController::readNames()
 {
     m_plistArray.clear();
-    for (auto& name : MemoCategories::names()) {
-        if (name != MemoCategories::kAll)
-            m_plistArray.push_back(std::move(name));
+    for (auto& category : MemoCategories::getAllType()) {
+        if (category.name.string() != MemoCategories::kAll)
+            m_plistArray.push_back(std::move(category.name));
     }
     if (!m_plistArray.empty())
         fenleiTableView->reloadData();
@@ -55,7 +55,7 @@ std::shared_ptr<qk::TableViewCell> FenlieViewController::cellForRowAtIndexPath(
     if (!cell)
         cell = std::make_shared<qk::TableViewCell>(qk::TableViewCellStyle::Subtitle, "Cell");
     if (indexPath.row < int(m_plistArray.size()))
-        cell->textLabel()->setText(MemoCategories::shownName(m_plistArray[std::size_t(indexPath.row)]));
+        cell->textLabel()->setText(m_plistArray[std::size_t(indexPath.row)]);
     cell->setSelectionStyle(qk::TableViewCellSelectionStyle::Gray);
     cell->setBackgroundColor(qk::Color { 1, 1, 1, 0.6 });
     cell->setAccessoryType(
@@ -78,7 +78,7 @@ void FenlieViewController::didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath
     auto editor = m_editor.lock();
     auto* host = dynamic_cast<FenlieEditor*>(editor.get());
     if (host) {
-        host->setFenLeiName(m_plistArray[std::size_t(indexPath.row)]);
+        host->setFenLeiName(m_plistArray[std::size_t(indexPath.row)].string());
         host->setTapFlag(0);
     }
     view()->setHidden(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Text.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -20,7 +21,8 @@ public:
 
     // The editor to call back.
     void setQkdiaryeditviewcontroller(std::weak_ptr<qk::ViewController> editor) { m_editor = std::move(editor); }
-    const std::vector<std::string>& plistArray() const { return m_plistArray; }
+    // The names listed, each as its category's row declares it.
+    const std::vector<qk::DeclaredText>& plistArray() const { return m_plistArray; }
 
     // Closes without a choice.
     void backlastView();
@@ -44,6 +46,6 @@ private:
     void readNames();
 
     std::weak_ptr<qk::ViewController> m_editor;
-    std::vector<std::string> m_plistArray;
+    std::vector<qk::DeclaredText> m_plistArray;
     int m_checked = -1;
 };

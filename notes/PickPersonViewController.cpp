@@ -87,9 +87,9 @@ void PickPersonViewController::peoplePickerDidSelectPerson(qk::PeoplePickerContr
             lines += "\n";
         lines += nameForLabel(phone.label) + ": " + phone.number;
     }
-    firstNameField->setText(person.firstName);
-    lastNameField->setText(person.lastName);
-    organizationField->setText(person.organization);
+    firstNameField->setText(person.firstName.str());
+    lastNameField->setText(person.lastName.str());
+    organizationField->setText(person.organization.str());
     phoneNumbersView->setText(lines);
     std::string birthday;
     if (person.birthday) {

@@ -67,10 +67,9 @@ void PlayViewController::viewDidLoad()
     m_currentTimeUpdateTimer = qk::Timer::scheduledTimer(
         kDisplayInterval, qk::Owner(weak_from_this()), [this](qk::Timer&) { updateAudioDisplay(); }, qk::Repeats::Yes);
     bofangLabel->setText("准备播放");
-    recordNameLabel->setText(qk::userText(m_currentRecordFile)); // the name its user gave the recording
+    recordNameLabel->setText(m_currentRecordFile);
     if (auto error = createAVAudioPlayer()) {
-        std::make_shared<qk::AlertView>("Cannot Play " + qk::userText(m_currentRecordFile) + ":", *error, nullptr, "OK")
-            ->show();
+        std::make_shared<qk::AlertView>("Cannot Play " + m_currentRecordFile + ":", *error, nullptr, "OK")->show();
         durationLabel->setText("--:--");
     } else {
         durationLabel->setText(VoiceMemoFiles::minutesAndSeconds(m_audioPlayer->duration()));
@@ -90,7 +89,8 @@ void PlayViewController::viewWillDisappear(qk::Animated)
 std::optional<std::string> PlayViewController::createAVAudioPlayer()
 {
     m_audioPlayer.reset();
-    auto opened = qk::SoundPlayer::openFile(qk::files::join(RecordAndPlay::FileDictoryPath(), m_currentRecordFile));
+    auto opened
+        = qk::SoundPlayer::openFile(qk::files::join(RecordAndPlay::FileDictoryPath(), m_currentRecordFile.str()));
     if (!opened)
         return opened.error().message;
     m_audioPlayer = *opened;

@@ -3,6 +3,7 @@
 #include "pages/PageFrame.h"
 #include "platform/device/SoundPlayer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/graphics/UsersText.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -22,8 +23,8 @@ class PlayViewController : public qk::ViewController {
 public:
     ~PlayViewController() override;
 
-    const std::string& currentRecordFile() const { return m_currentRecordFile; }
-    void setCurrentRecordFile(std::string name) { m_currentRecordFile = std::move(name); }
+    const qk::UsersText& currentRecordFile() const { return m_currentRecordFile; }
+    void setCurrentRecordFile(qk::UsersText name) { m_currentRecordFile = std::move(name); }
     // The memo editor that presented the player (not owned).
     void setQkdiaryEditViewRuredur(std::weak_ptr<qk::ViewController> editor) { m_editor = std::move(editor); }
 
@@ -59,7 +60,7 @@ private:
     void hideEditorKeyboard();
 
     PageFrame m_frame;
-    std::string m_currentRecordFile;
+    qk::UsersText m_currentRecordFile;
     std::weak_ptr<qk::ViewController> m_editor;
     std::shared_ptr<qk::SoundPlayer> m_audioPlayer;
     std::shared_ptr<qk::Timer> m_currentTimeUpdateTimer;

@@ -68,11 +68,6 @@ long wholeSeconds(qk::Date date)
     return long(std::floor(date.timeIntervalSince1970()));
 }
 
-std::string shownText(const std::string& stored)
-{
-    return stored == "(null)" ? std::string() : stored;
-}
-
 MemoType kindOfTab(int tag)
 {
     switch (tag) {
@@ -428,8 +423,8 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
         if (unsaved.empty())
             birthdayIconImageView->setImage({});
     }
-    textFieldTitle->setText(row.title);
-    textFieldshouji->setText(shownText(row.phoneNum));
+    textFieldTitle->setText(row.title.str());
+    textFieldshouji->setText(withoutNullMark(row.phoneNum).str());
     textViewContent->setText(row.content);
     auto start = qk::Date(double(m_lDisItemKey));
     SetTime(start, start);
@@ -919,7 +914,7 @@ void QKDiaryEditViewController::showPeoplePickerController()
 
 void QKDiaryEditViewController::peoplePickerDidSelectPerson(qk::PeoplePickerController&, const qk::Person& person)
 {
-    textFieldTitle->setText(person.lastName + person.firstName);
+    textFieldTitle->setText(person.lastName.str() + person.firstName.str());
     if (person.birthday) {
         // The birthday's year when the card keeps one, else the start's own year.
         int year = person.birthday->year.value_or(QKGlobal::getYear(m_startTmpDate));
@@ -1033,8 +1028,8 @@ void QKDiaryEditViewController::turnNextViewForShengRiAndJiNianRi()
 {
     SMSBlessingViewControllerArguments arguments;
     arguments.smsCategory = 0;
-    std::string phone = m_bmemoArray ? m_bmemoArray->phoneNum.str() : std::string();
-    if (!phone.empty() && phone != "(null)") {
+    std::string phone = m_bmemoArray ? withoutNullMark(m_bmemoArray->phoneNum).str() : std::string();
+    if (!phone.empty()) {
         arguments.birthdayYN = false;
         arguments.recipientPeople = { phone };
     } else {

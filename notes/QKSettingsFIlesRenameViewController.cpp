@@ -151,7 +151,7 @@ void QKSettingsFIlesRenameViewController::clickAction(int index)
         return;
     SearchViewControllerArguments arguments;
     arguments.viewFlag = 2;
-    arguments.titleStr = MemoCategories::shownName(m_typeArray[std::size_t(index)].name);
+    arguments.titleStr = m_typeArray[std::size_t(index)].name;
     if (std::size_t(index) < m_allInfoArray.size())
         arguments.txtArray = m_allInfoArray[std::size_t(index)];
     auto page = PageRegistry::make("SearchViewController", *this, arguments);
@@ -164,7 +164,7 @@ void QKSettingsFIlesRenameViewController::operationAction(int index)
     if (index < 0 || index >= int(m_typeArray.size()))
         return;
     auto manager = std::make_shared<QkSettingFileManagerViewcontroller>();
-    manager->setTranferString(m_typeArray[std::size_t(index)].name);
+    manager->setTranferString(m_typeArray[std::size_t(index)].name.string());
     manager->setFileRenameView(std::static_pointer_cast<QKSettingsFIlesRenameViewController>(shared_from_this()));
     manager->setVarirView(m_varirView);
     presentViewController(manager, qk::Animated::Yes);

@@ -56,7 +56,7 @@ void QkSettingFileManagerViewcontroller::viewDidLoad()
 {
     fileMangerLabel->setText(MemoCategories::shownName(m_tranferString));
     for (const auto& category : MemoCategories::getAllType()) {
-        if (category.name == m_tranferString)
+        if (category.name.string() == m_tranferString)
             m_littleImage = MemoCategories::cover(category);
     }
 }

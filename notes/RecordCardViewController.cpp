@@ -47,11 +47,6 @@ qk::Date now()
     return qk::Date(qk::now());
 }
 
-std::string shownText(const std::string& stored)
-{
-    return stored == "(null)" ? std::string() : stored;
-}
-
 std::string formatted(const std::string& format, long value)
 {
     auto at = format.find("%d");
@@ -240,15 +235,15 @@ void RecordCardViewController::fill()
 {
     const auto& row = m_bmemoArray;
     // The name and the remark are the user's words, shown as written in either script.
-    titleLabel->setText(qk::userText(row.title));
+    titleLabel->setText(row.title);
     if (phoneLabel)
-        phoneLabel->setText(qk::userText(shownText(row.phoneNum)));
+        phoneLabel->setText(withoutNullMark(row.phoneNum));
     qk::Date start(double(row.startSecond));
     showSpan(getNianLing(start), getJuJinTianShu(row.startSecond));
     qk::Date shown = startOfRow();
     SetTime(shown, shown);
     moveMarkerForLunar();
-    remarkTextView->setText(qk::userText(row.content));
+    remarkTextView->setText(row.content);
 }
 
 void RecordCardViewController::moveMarkerForLunar()
@@ -371,9 +366,9 @@ void BirthdayViewController::fill()
     const auto& row = m_bmemoArray;
     if (!row.icon.empty())
         iconBirthdayImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
-    titleLabel->setText(qk::userText(row.title));
-    phoneLabel->setText(qk::userText(shownText(row.phoneNum)));
-    remarkTextView->setText(qk::userText(shownText(row.content)));
+    titleLabel->setText(row.title);
+    phoneLabel->setText(withoutNullMark(row.phoneNum));
+    remarkTextView->setText(withoutNullMark(row.content));
     if (row.memoType == MemoType::ImportedBirthday) {
         fillContactBirthday();
         return;

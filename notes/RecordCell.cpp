@@ -35,15 +35,15 @@ RecordCell::RecordCell()
     setSelectionStyle(qk::TableViewCellSelectionStyle::None);
 }
 
-void RecordCell::setRecordName(std::string name)
+void RecordCell::setRecordName(qk::UsersText name)
 {
     m_name = std::move(name);
-    nameLabel->setText(qk::userText(m_name)); // the name its user gave the recording
+    nameLabel->setText(m_name);
 }
 
 void RecordCell::setDelButton()
 {
-    double width = qk::TextLayout::measure(qk::userText(m_name), qk::Font::systemFont(kFontSize)).width;
+    double width = qk::TextLayout::measure(m_name, qk::Font::systemFont(kFontSize)).width;
     delButton->setFrame({ width + 60, 3, 25, 25 });
 }
 

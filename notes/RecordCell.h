@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/UsersText.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <memory>
@@ -20,8 +21,8 @@ public:
 
     // The recording's file name inside Documents/RecordFiles; setting it shows it. (The property
     // is `name`; views already use that word for their test names.)
-    const std::string& recordName() const { return m_name; }
-    void setRecordName(std::string name);
+    const qk::UsersText& recordName() const { return m_name; }
+    void setRecordName(qk::UsersText name);
 
     // 25 by 25 points, 3 from the top, 60 right of the name's width in the 14-point system font.
     void setDelButton();
@@ -36,5 +37,5 @@ public:
     std::string className() const override { return "RecordCell"; }
 
 private:
-    std::string m_name;
+    qk::UsersText m_name;
 };

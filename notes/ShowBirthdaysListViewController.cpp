@@ -80,7 +80,7 @@ std::shared_ptr<qk::TableViewCell> ShowBirthdaysListViewController::cellForRowAt
     const BmemoRow& row = m_birthdayArray[std::size_t(path.row)];
     if (!row.icon.empty())
         cell->iconImageView->setImage(qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(row.icon)));
-    cell->titleLabel->setText(qk::userText(row.title)); // the name the user gave, whatever the script
+    cell->titleLabel->setText(row.title);
     int years = getNianLing(qk::Date(double(row.startSecond)));
     // A birth still ahead has no age yet: the days until it instead.
     cell->yearsLabel->setText(years < 0

@@ -28,12 +28,9 @@ qk::Font longTitleFont()
 FenleiRow FenleiRow::of(const BmemoRow& row, std::int64_t now)
 {
     FenleiRow shown;
-    std::string title = row.title;
-    if (title.empty())
-        title = qk::utf8::length(row.content.str()) > 3 ? qk::utf8::substring(row.content.str(), 0, 3)
-                                                        : row.content.str();
-    // The user's own words stay as written, whatever the script the list is shown in.
-    shown.title = qk::userText(std::move(title));
+    // A memo without a title is listed by the start of its content.
+    const qk::UsersText& title = row.title;
+    shown.title = !title.empty() ? title : qk::UsersText(qk::utf8::substring(row.content.str(), 0, 3));
     shown.important = row.memoType >= MemoType::ImportantMemo;
     // A memo that keeps no start is listed at its creation.
     auto start = qk::components(qk::Date(static_cast<double>(row.startOrCreateSecond())));

@@ -25,7 +25,7 @@ Editor make(qk::ViewController& opener, const BmemoRow& memo, BmemoRow::Table ta
     auto make = [&]<typename Arguments>(Arguments arguments, const char* page) {
         (byTitle ? arguments.arraySystemDataKey : arguments.arrayDataKey) = key;
         if (byTitle)
-            arguments.arraySystemDataTitle = memo.title;
+            arguments.arraySystemDataTitle = memo.title.str();
         arguments.lDisItemKey = itemKey;
         return PageRegistry::make(page, opener, arguments);
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/UsersText.h"
+
 #include <string>
 
 // Deleting one voice memo file, as the memo editor's recordings list and the recording cell do:
@@ -9,6 +11,6 @@
 namespace RecordingDeletion {
 
 // `folder` is the recordings folder. True when the entry should leave the list.
-bool deleteRecording(const std::string& folder, const std::string& name);
+bool deleteRecording(const std::string& folder, const qk::UsersText& name);
 
 } // namespace RecordingDeletion

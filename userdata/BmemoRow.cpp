@@ -85,6 +85,11 @@ LunarDay lunarOf(qk::CivilDate date)
 
 } // namespace
 
+qk::UsersText withoutNullMark(const qk::UsersText& stored)
+{
+    return stored == "(null)" ? qk::UsersText() : stored;
+}
+
 std::vector<std::string> splitNameList(const std::string& text)
 {
     std::vector<std::string> names;
@@ -114,6 +119,20 @@ std::string joinNameList(const std::vector<std::string>& names)
     return text;
 }
 
+std::vector<qk::UsersText> splitRecordingList(const std::string& text)
+{
+    auto names = splitNameList(text);
+    return { std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()) };
+}
+
+std::string joinNameList(const std::vector<qk::UsersText>& names)
+{
+    std::vector<std::string> stored;
+    for (const auto& name : names)
+        stored.push_back(name.str());
+    return joinNameList(stored);
+}
+
 BmemoRow BmemoRow::derive(const MemoInput& input)
 {
     BmemoRow row;
@@ -127,7 +146,7 @@ BmemoRow BmemoRow::derive(const MemoInput& input)
     row.content = input.content;
     row.file = input.file;
     row.pictures = splitNameList(joinNameList(input.pictures));
-    row.records = splitNameList(joinNameList(input.records));
+    row.records = splitRecordingList(joinNameList(input.records));
     row.start = s.civilDate();
     row.lunarStart = lunarOf(row.start);
     row.weekOfMonth = (s.day - 1) / 7 + 1;
@@ -177,7 +196,7 @@ std::optional<BmemoRow> BmemoRow::fromColumns(const QKGlobal::Row& columns, Tabl
     row.icon = columns[C::icon];
     row.file = columns[C::file];
     row.pictures = splitNameList(columns[C::pictures]);
-    row.records = splitNameList(columns[C::records]);
+    row.records = splitRecordingList(columns[C::records]);
     row.phoneNum = columns[C::phone_num];
     row.start = { small(columns[C::syear]), small(columns[C::smonth]) + monthBase, small(columns[C::sdate]) };
     row.reminder = { small(columns[C::rsyear]), small(columns[C::rsmonth]) + monthBase, small(columns[C::rsdate]) };
@@ -226,7 +245,7 @@ QKGlobal::SqlParameters BmemoRow::parameters() const
     using I = std::int64_t;
     // Cards and festivals keep no picture or recording lists.
     bool card = memoType >= MemoType::Birthday && memoType <= MemoType::OwnFestival;
-    auto list = [card](const std::vector<std::string>& names) -> QKGlobal::SqlValue {
+    auto list = [card](const auto& names) -> QKGlobal::SqlValue {
         if (card && names.empty())
             return nullptr;
         return joinNameList(names);
@@ -235,13 +254,13 @@ QKGlobal::SqlParameters BmemoRow::parameters() const
         I(createSecond) * 1000,
         I(startSecond) * 1000,
         I(memoType),
-        title,
-        content,
+        title.str(),
+        content.str(),
         icon,
         file,
         list(pictures),
         list(records),
-        phoneNum,
+        phoneNum.str(),
         I(start.year),
         I(start.month - 1),
         I(start.day),

@@ -124,7 +124,7 @@ struct MemoInput {
     qk::UsersText content;
     std::string file;
     std::vector<std::string> pictures;
-    std::vector<std::string> records;
+    std::vector<qk::UsersText> records; // the file names of its recordings, which their user named
     qk::Date savedAt;
 };
 
@@ -141,7 +141,7 @@ struct BmemoRow {
     std::string icon;
     std::string file;
     std::vector<std::string> pictures;
-    std::vector<std::string> records;
+    std::vector<qk::UsersText> records; // the file names of its recordings, which their user named
     qk::UsersText phoneNum;
     qk::CivilDate start;
     qk::CivilDate reminder;
@@ -186,6 +186,13 @@ struct BmemoRow {
     friend bool operator==(const BmemoRow&, const BmemoRow&) = default;
 };
 
+// A stored text without the literal "(null)" that a row keeps for none (an imported contact with
+// no note or phone, a memo of an old version without content).
+qk::UsersText withoutNullMark(const qk::UsersText& stored);
+
 // Names listed in one text, ";" between them; empty names are dropped on reading.
 std::vector<std::string> splitNameList(const std::string& text);
 std::string joinNameList(const std::vector<std::string>& names);
+// The same for the names of recordings, which their users gave.
+std::vector<qk::UsersText> splitRecordingList(const std::string& text);
+std::string joinNameList(const std::vector<qk::UsersText>& names);

@@ -199,13 +199,22 @@ ColumnRepair repairSchema()
         repair = repairBmemo(static_cast<int>(bmemo.size()), bmemo.back() == "lastTimeSet");
     if (repair == ColumnRepair::Failed)
         return repair;
-    if (!file.empty() && std::ranges::find(file, "imageName") == file.end()) {
-        if (!alterImageNameColumn())
-            return ColumnRepair::Failed;
-        if (repair == ColumnRepair::Nothing)
-            repair = ColumnRepair::ColumnsAdded;
+    if (file.empty())
+        return repair;
+    // Each column of table file that is missing is added with no value in its rows: a category
+    // from before userNamed reads as none the user named.
+    std::vector<std::string> added;
+    for (const auto& column : UserDatabaseTables::kFileColumns) {
+        if (std::ranges::find(file, column.name) == file.end())
+            added.push_back(
+                "alter table file add column " + std::string(column.name) + " " + std::string(column.type) + ";");
     }
-    return repair;
+    if (added.empty())
+        return repair;
+    auto statements = checkedBeforeAltering(std::move(added));
+    if (!statements.empty() && !DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack))
+        return ColumnRepair::Failed;
+    return repair == ColumnRepair::Nothing ? ColumnRepair::ColumnsAdded : repair;
 }
 
 bool alterImageNameColumn()

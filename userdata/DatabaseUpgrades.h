@@ -27,8 +27,8 @@ bool fixSecondsToMilliseconds(TimeSign sign);
 // What the column repair did.
 enum class ColumnRepair { Nothing, Rebuilt, ColumnsAdded, Failed };
 ColumnRepair repairColumns();
-// The same repair found by column names rather than by a probe row, together with the column
-// imageName of table file: run at launch before any page can write, so that a memo saved in the
+// The same repair found by column names rather than by a probe row, together with the columns
+// imageName and userNamed of table file: run at launch before any page can write, so that a memo saved in the
 // first seconds finds every column. A current database is only read, never altered.
 ColumnRepair repairSchema();
 // The repair after a restore (setBackUpRestore): the columns, then, unless the table was rebuilt,

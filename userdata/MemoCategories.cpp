@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace MemoCategories {
@@ -31,6 +32,35 @@ void editPlist(const std::function<void(qk::Plist&)>& edit)
     edit(categories);
     if (!categories.writeFile(path, qk::Plist::Atomically::Yes))
         qk::logWarning("classification.plist could not be written");
+}
+
+// A row's name is its user's when the row says he gave it, or when it is none of the names the
+// book starts with: rows from before the mark carry none, and were told apart so.
+qk::DeclaredText declaredName(std::string name, const std::string& userNamed)
+{
+    bool shipped = std::find(std::begin(kShipped), std::end(kShipped), name) != std::end(kShipped);
+    if (userNamed == "1" || !shipped)
+        return qk::userText(std::move(name));
+    return qk::Text(std::move(name));
+}
+
+// The categories of table file in table order, those of `name` alone when given. A database that
+// has not had the column userNamed added (a file that cannot be written) still lists them.
+std::vector<Category> readCategories(const std::optional<std::string>& name = std::nullopt)
+{
+    std::string where = name ? " where filename=?1" : "";
+    QKGlobal::SqlParameters parameters;
+    if (name)
+        parameters.push_back(*name);
+    auto rows = QKGlobal::SelectRows(
+        QKGlobal::Database::User, "select filename, imageName, userNamed from file" + where, 3, parameters);
+    if (!rows)
+        rows = QKGlobal::SelectRows(
+            QKGlobal::Database::User, "select filename, imageName, '' from file" + where, 3, parameters);
+    std::vector<Category> categories;
+    for (auto& row : rows ? rows.value() : QKGlobal::Rows {})
+        categories.push_back({ declaredName(std::move(row[0]), row[2]), std::move(row[1]) });
+    return categories;
 }
 
 void announce()
@@ -81,20 +111,19 @@ std::string creatFilePath(const std::string& name)
     return path;
 }
 
-qk::Text shownName(const std::string& name)
+qk::DeclaredText shownName(const std::string& name)
 {
-    // The shipped categories are the program's words, shown in the script chosen.
-    if (std::find(std::begin(kShipped), std::end(kShipped), name) == std::end(kShipped))
-        return qk::userText(name);
-    return name;
+    if (name == kAll)
+        return qk::Text(name);
+    auto found = readCategories(name);
+    return found.empty() ? declaredName(name, "") : found.front().name;
 }
 
 std::vector<Category> getAllType()
 {
-    std::vector<Category> categories { { kAll, "全部.jpg" } };
-    for (auto& row : QKGlobal::SelectVireCalendarBySql("select filename, imageName from file", 2)) {
-        categories.push_back({ std::move(row[0]), std::move(row[1]) });
-    }
+    std::vector<Category> categories { { qk::Text(kAll), "全部.jpg" } };
+    for (auto& category : readCategories())
+        categories.push_back(std::move(category));
     return categories;
 }
 
@@ -122,12 +151,12 @@ std::vector<std::vector<BmemoRow>> getBmemoDictionary(const std::vector<Category
 {
     std::vector<std::vector<BmemoRow>> memos;
     for (const auto& category : categories) {
-        if (category.name == kAll) {
+        if (category.name.string() == kAll) {
             memos.push_back(
                 BmemoStore::findWhere("country=0 and memo_type<2 and time/1000 <=?1 order by time desc;", { now }));
         } else {
             memos.push_back(BmemoStore::findWhere(
-                "file = ?1 and memo_type<2 and time/1000 <=?2 order by time desc;", { category.name, now }));
+                "file = ?1 and memo_type<2 and time/1000 <=?2 order by time desc;", { category.name.string(), now }));
         }
     }
     return memos;
@@ -135,9 +164,8 @@ std::vector<std::vector<BmemoRow>> getBmemoDictionary(const std::vector<Category
 
 qk::Image cover(const Category& category)
 {
-    std::string name = category.name == kAll ? "全部.jpg"
-        : category.imageName.empty()         ? category.name + ".jpg"
-                                             : category.imageName;
+    const std::string& stored = category.name.string();
+    std::string name = stored == kAll ? "全部.jpg" : category.imageName.empty() ? stored + ".jpg" : category.imageName;
     if (!qk::files::isPlainName(name))
         return qk::Image::named(kNewCover);
     std::string inDocuments = QKGlobal::FileDictoryScalePath(name);
@@ -183,7 +211,7 @@ Outcome create(const std::string& name)
     if (isTaken(name))
         return Outcome::Taken;
     if (auto written = QKGlobal::WriteStatement(QKGlobal::Database::User,
-            "insert into file(filename, imageName) values(?1, ?2)", { name, std::string(kNewCover) });
+            "insert into file(filename, imageName, userNamed) values(?1, ?2, 1)", { name, std::string(kNewCover) });
         !written) {
         qk::NSLog("插入数据失败: " + written.error().message);
         return Outcome::Failed;
@@ -208,9 +236,9 @@ Outcome rename(const std::string& from, const std::string& to, bool withCover)
     };
     if (withCover)
         statements.push_back(
-            { "update file set filename=?1, imageName=?2 where filename=?3", { to, to + ".jpg", from } });
+            { "update file set filename=?1, imageName=?2, userNamed=1 where filename=?3", { to, to + ".jpg", from } });
     else
-        statements.push_back({ "update file set filename=?1 where filename=?2", { to, from } });
+        statements.push_back({ "update file set filename=?1, userNamed=1 where filename=?2", { to, from } });
     if (auto transaction = QKGlobal::SaveTovazodezadDataBaseInTransaction(statements); !transaction.committed) {
         qk::NSLog("更新数据失败: " + transaction.error.message);
         return Outcome::Failed;

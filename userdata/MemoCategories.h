@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Text.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/QKGlobalDatabase.h"
 
@@ -14,10 +15,6 @@
 // rows; each change of several statements runs in one transaction; after every change that
 // landed, today's reminder lists and the widget's copy follow, and the files the removed memos
 // owned (pictures, recordings, a category's cover) go.
-namespace qk {
-class Text;
-}
-
 namespace MemoCategories {
 
 inline constexpr const char* kAll = "全部"; // every memo; has no row
@@ -38,13 +35,16 @@ inline constexpr const char* kDidChangeNotification = "MemoCategoriesDidChange";
 std::string creatFilePath(const std::string& name);
 
 struct Category {
-    std::string name;
+    // Shown as written when its row says the user gave it (made or renamed in the list), else as
+    // the program's words, in the script chosen. Its string() is the name as stored: its memos'
+    // category and its cover's file name.
+    qk::DeclaredText name;
     std::string imageName;
     friend bool operator==(const Category&, const Category&) = default;
 };
-// A category's name as the screen shows it: one the user named stays as written, the shipped
-// ones are the program's words.
-qk::Text shownName(const std::string& name);
+// The name as the row of that name has it (see Category); "全部" is the program's, and a name that
+// has no row is the user's unless it is one the book starts with.
+qk::DeclaredText shownName(const std::string& name);
 // "全部" first, then the rows of table file in table order.
 std::vector<Category> getAllType();
 // The names of table file, in table order.

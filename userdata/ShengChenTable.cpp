@@ -1,6 +1,8 @@
 #include "userdata/ShengChenTable.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Strings.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/UserDatabaseTables.h"
 
 namespace ShengChenTable {
@@ -23,7 +25,7 @@ bool insert(const Record& record)
 {
     return QKGlobal::SaveTovazodezadDataBase(
         "Insert into ShengChenTable(Name,Year,Month,Day,Hour,HourString,GNFlag) values(?1,?2,?3,?4,?5,?6,?7);",
-        { record.name, std::int64_t(record.year), std::int64_t(record.month), std::int64_t(record.day),
+        { record.name.str(), std::int64_t(record.year), std::int64_t(record.month), std::int64_t(record.day),
             std::int64_t(record.hour), record.hourString, std::int64_t(record.gnFlag) });
 }
 
@@ -31,10 +33,10 @@ std::optional<std::int64_t> renameOrInsert(std::int64_t id, const Record& record
 {
     // One transaction, so that a deletion cannot fall between the rename and the insert.
     auto saved = QKGlobal::SaveTovazodezadDataBaseInTransaction({
-        { "update ShengChenTable set Name = ?1 where ID = ?2;", { record.name, id } },
+        { "update ShengChenTable set Name = ?1 where ID = ?2;", { record.name.str(), id } },
         { "Insert into ShengChenTable(Name,Year,Month,Day,Hour,HourString,GNFlag) select ?1,?2,?3,?4,?5,?6,?7 "
           "where not exists (select 1 from ShengChenTable where ID = ?8);",
-            { record.name, std::int64_t(record.year), std::int64_t(record.month), std::int64_t(record.day),
+            { record.name.str(), std::int64_t(record.year), std::int64_t(record.month), std::int64_t(record.day),
                 std::int64_t(record.hour), record.hourString, std::int64_t(record.gnFlag), id } },
     });
     if (!saved.committed)
@@ -53,9 +55,16 @@ bool remove(std::int64_t id)
     return QKGlobal::SaveTovazodezadDataBase("Delete from ShengChenTable where ID = ?1;", { id });
 }
 
-QKGlobal::Rows all()
+std::vector<Saved> all()
 {
-    return QKGlobal::SelectVireCalendarBySql("SELECT * FROM ShengChenTable", 8);
+    std::vector<Saved> saved;
+    for (auto& row : QKGlobal::SelectVireCalendarBySql(
+             "SELECT ID, Name, Year, Month, Day, Hour, HourString, GNFlag FROM ShengChenTable", 8)) {
+        auto number = [&](std::size_t column) { return int(qk::intValue(row[column])); };
+        saved.push_back({ std::int64_t(qk::intValue(row[0])),
+            { std::move(row[1]), number(2), number(3), number(4), number(5), std::move(row[6]), number(7) } });
+    }
+    return saved;
 }
 
 } // namespace ShengChenTable

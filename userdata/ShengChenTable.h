@@ -1,10 +1,11 @@
 #pragma once
 
-#include "userdata/QKGlobalDatabase.h"
+#include "platform/graphics/UsersText.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The people whose birth charts the user saved: table ShengChenTable of the user database. The
 // date is always the solar one; GNFlag only says in which calendar it was entered. Names and time
@@ -16,11 +17,12 @@ namespace ShengChenTable {
 bool ensureExists();
 
 struct Record {
-    std::string name;
+    qk::UsersText name;
     int year = 0, month = 0, day = 0; // solar
     int hour = 0; // 0-23
     std::string hourString; // the time text the chart showed
     int gnFlag = 0; // 0 solar, 1 lunar entry
+    friend bool operator==(const Record&, const Record&) = default;
 };
 bool insert(const Record& record);
 // Saves a chart again under a name: the saved record `id`, while it is there, takes the record's
@@ -30,8 +32,12 @@ bool insert(const Record& record);
 std::optional<std::int64_t> renameOrInsert(std::int64_t id, const Record& record);
 bool remove(std::int64_t id);
 
-// Every record as the eight columns ID, Name, Year, Month, Day, Hour, HourString, GNFlag, in the
-// table's own order; none when the table is missing.
-QKGlobal::Rows all();
+// A record as the table keeps it, under its ID.
+struct Saved {
+    std::int64_t id = 0;
+    Record record;
+};
+// Every record in the table's own order; none when the table is missing.
+std::vector<Saved> all();
 
 } // namespace ShengChenTable

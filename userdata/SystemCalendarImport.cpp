@@ -69,12 +69,12 @@ public:
             return {};
         for (const qk::Person& person : *m_people) {
             // Last name straight before first name; a missing part is left out.
-            if (person.lastName + person.firstName != name)
+            if (person.lastName.str() + person.firstName.str() != name)
                 continue;
             ContactDetails details;
             if (person.birthday && person.birthday->year)
                 details.birthYear = *person.birthday->year;
-            details.note = person.note;
+            details.note = person.note.str();
             if (!person.phoneNumbers.empty())
                 details.phone = person.phoneNumbers.front().number;
             return details;

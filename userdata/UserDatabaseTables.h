@@ -79,8 +79,13 @@ static_assert(std::size(kMemoColumns) == 37);
 // legacy migration's inserts.
 inline constexpr std::size_t kRebuiltMemoColumns = 35;
 
-inline constexpr Column kFileColumns[]
-    = { { "filename", "varchar", Kind::Text }, { "imageName", "varchar", Kind::Text } };
+// userNamed: 1 when the user gave the category its name (made or renamed it), so that the name
+// stays as he wrote it in either script; empty for the categories the book started with.
+inline constexpr Column kFileColumns[] = {
+    { "filename", "varchar", Kind::Text },
+    { "imageName", "varchar", Kind::Text },
+    { "userNamed", "integer", Kind::Integer },
+};
 inline constexpr Column kAlbumColumns[] = {
     { "ID", "integer", Kind::Integer },
     { "imageUrl", "varchar", Kind::Text },

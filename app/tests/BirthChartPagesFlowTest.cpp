@@ -79,8 +79,8 @@ struct ChartRun : BirthChartRun {
 std::vector<std::string> names()
 {
     std::vector<std::string> list;
-    for (const auto& row : ShengChenTable::all())
-        list.push_back(row[1]);
+    for (const auto& saved : ShengChenTable::all())
+        list.push_back(saved.record.name.str());
     return list;
 }
 
@@ -150,8 +150,9 @@ TEST(BirthChartPagesFlow, AChartIsSavedReopenedRenamedAndExplained)
         // A name with a quote is stored as typed.
         run.save("O'Brien");
         EXPECT_EQ(names(), (std::vector<std::string> { "O'Brien" }));
+        EXPECT_EQ(ShengChenTable::all()[0].id, 1);
         EXPECT_EQ(
-            ShengChenTable::all()[0], (QKGlobal::Row { "1", "O'Brien", "1930", "1", "3", "0", "上午12:30", "0" }));
+            ShengChenTable::all()[0].record, (ShengChenTable::Record { "O'Brien", 1930, 1, 3, 0, "上午12:30", 0 }));
         EXPECT_TRUE(chart->addNameView->isHidden());
 
         // The saved list from the chart: the row loads into this chart and the list closes.
@@ -180,8 +181,8 @@ TEST(BirthChartPagesFlow, AChartIsSavedReopenedRenamedAndExplained)
         ASSERT_TRUE(ShengChenTable::remove(1));
         run.save("");
         ASSERT_EQ(ShengChenTable::all().size(), 1u);
-        EXPECT_EQ(ShengChenTable::all()[0][2], "1930");
-        EXPECT_EQ(chart->ShengChenManID, std::stoll(ShengChenTable::all()[0][0]));
+        EXPECT_EQ(ShengChenTable::all()[0].record.year, 1930);
+        EXPECT_EQ(chart->ShengChenManID, ShengChenTable::all()[0].id);
         EXPECT_TRUE(chart->addNameView->isHidden());
         run.save("!");
         EXPECT_EQ(ShengChenTable::all().size(), 1u);

@@ -163,7 +163,7 @@ TEST(GreetingFlow, TheRecipientsFileEachNameUnderItsPinyinInitial)
                 std::map<std::string, std::vector<std::string>> shown;
                 for (const auto& key : list.keys())
                     for (auto i : list.names().at(key))
-                        shown[key].push_back(list.people()[i].compositeName());
+                        shown[key].push_back(list.people()[i].compositeName().str());
                 EXPECT_EQ(shown, expected);
                 EXPECT_EQ(list.keys(), (std::vector<std::string> { "#", "A", "F", "J", "L", "S", "W", "Z" }));
                 EXPECT_EQ(recipients->table->numberOfSections(), 8);

@@ -80,7 +80,7 @@ std::int64_t storeMemo(const std::string& title, std::vector<std::string> pictur
     input.reminder = ReminderOffset::AtStart;
     input.title = title;
     input.pictures = std::move(pictures);
-    input.records = std::move(records);
+    input.records.assign(records.begin(), records.end());
     auto result = BmemoStore::insert(BmemoRow::derive(input));
     EXPECT_TRUE(result.saved());
     return result.createSecond;
@@ -235,7 +235,7 @@ TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)
     std::vector<std::string> played;
     PageRegistry::registerPage<PlayViewControllerArguments>(
         "PlayViewController", [&](qk::ViewController&, const PlayViewControllerArguments& arguments) {
-            played.push_back(arguments.currentRecordFile);
+            played.push_back(arguments.currentRecordFile.str());
             return std::make_shared<qk::ViewController>();
         });
     auto editor = openStored(stage, key);
@@ -249,7 +249,7 @@ TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)
     // A recording handed over by the recorder goes on top.
     qk::UserDefaults::standard().setObject("recordName", "c.caf");
     editor->viewWillAppear(qk::Animated::Yes);
-    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "c.caf", "a.caf", "b.caf" }));
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<qk::UsersText> { "c.caf", "a.caf", "b.caf" }));
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table->frame().height(), 90);
 
@@ -260,8 +260,8 @@ TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)
     editor->dismissViewController(qk::Animated::No);
     editor->deletefile(1);
     EXPECT_FALSE(qk::files::exists(QKGlobal::GetDemainDocFilePath("RecordFiles/a.caf")));
-    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "c.caf", "b.caf" }));
-    EXPECT_EQ(EditorStage::onlyRow("rec")->records, (std::vector<std::string> { "c.caf", "b.caf" }));
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<qk::UsersText> { "c.caf", "b.caf" }));
+    EXPECT_EQ(EditorStage::onlyRow("rec")->records, (std::vector<qk::UsersText> { "c.caf", "b.caf" }));
 
     // A name whose file is gone is dropped with a notice.
     ASSERT_TRUE(qk::files::remove(QKGlobal::GetDemainDocFilePath("RecordFiles/b.caf")));
@@ -269,7 +269,7 @@ TEST(MemoRecordings, TheListShowsStoredAndNewRecordingsAndDeletesOne)
     auto alerts = qk::AlertView::visibleAlerts();
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back()->message(), "b.caf 不存在");
-    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "c.caf" }));
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<qk::UsersText> { "c.caf" }));
     alerts.back()->dismissWithClickedButtonIndex(0, qk::Animated::No);
 
     // Typing keeps the list under the text and inside the growing box.

@@ -358,7 +358,7 @@ TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
     stage.harness->type("工作");
     ASSERT_TRUE(stage.harness->tap("backlastView"));
     stage.harness->advance(1);
-    EXPECT_EQ(grid->typeArray()[4].name, "工作");
+    EXPECT_EQ(grid->typeArray()[4].name, qk::userText("工作"));
     EXPECT_EQ(BmemoStore::find(1779000001)->file, "工作");
     EXPECT_EQ(BmemoStore::find(1779000002)->file, "工作");
     stage.harness->saveScreenshot("categories-renamed");
@@ -370,7 +370,10 @@ TEST(MemoCategoryPages, GridNewCategoryRenameAndDeleteByTaps)
     picker->view();
     picker->beginAppearanceTransition(true, qk::Animated::No);
     picker->endAppearanceTransition();
-    EXPECT_EQ(picker->plistArray(), (std::vector<std::string> { "随记", "重要", "购物", "工作", "灵感", "旅行" }));
+    // The names the user gave stay as he wrote them; the shipped ones follow the script.
+    EXPECT_EQ(picker->plistArray(),
+        (std::vector<qk::DeclaredText> { qk::Text("随记"), qk::Text("重要"), qk::Text("购物"), qk::userText("工作"),
+            qk::Text("灵感"), qk::userText("旅行") }));
     picker->didSelectRowAtIndexPath(*picker->fenleiTableView, { 0, 3 });
     EXPECT_EQ(editor->calls, (std::vector<std::string> { "name 工作", "tap 0", "hide" }));
 
@@ -451,7 +454,7 @@ TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
     stage.harness->advance(1);
     EXPECT_TRUE(qk::files::exists(QKGlobal::FileDictoryPath("购物.jpg")));
     auto categories = MemoCategories::getAllType();
-    EXPECT_EQ(categories[3], (MemoCategories::Category { "购物", "购物.jpg" }));
+    EXPECT_EQ(categories[3], (MemoCategories::Category { qk::Text("购物"), "购物.jpg" }));
     EXPECT_EQ(stage.host->navigation->presentedViewController(), nullptr);
 }
 

@@ -43,7 +43,7 @@ std::int64_t storeMemo(const std::string& title, qk::Date start, MemoType type =
     input.content = "内容";
     input.file = "随记";
     input.pictures = std::move(pictures);
-    input.records = std::move(records);
+    input.records.assign(records.begin(), records.end());
     input.savedAt = start;
     auto result = BmemoStore::insert(BmemoRow::derive(input));
     EXPECT_TRUE(result.saved());
@@ -159,7 +159,7 @@ TEST(QKDiaryEditViewRurEdur, AStoredMemoOpenedFromTheAlarmIsUpdatedInPlaceAndDel
     EXPECT_EQ(editor->lItemKey, key);
     EXPECT_EQ(editor->textFieldTitle->text(), "闹钟");
     EXPECT_EQ(editor->fenleiLabel->text(), "随记");
-    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "r.caf" }));
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<qk::UsersText> { "r.caf" }));
     // The picture shows in the strip, fitted to 300 points and centred.
     ASSERT_EQ(editor->imagesArray.size(), 1u);
     auto* shown = stage.harness().find("memoPicture");
@@ -173,7 +173,7 @@ TEST(QKDiaryEditViewRurEdur, AStoredMemoOpenedFromTheAlarmIsUpdatedInPlaceAndDel
     auto row = EditorStage::onlyRow("闹钟改");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->createSecond, key);
-    EXPECT_EQ(row->records, (std::vector<std::string> { "r.caf" }));
+    EXPECT_EQ(row->records, (std::vector<qk::UsersText> { "r.caf" }));
     EXPECT_EQ(row->pictures, (std::vector<std::string> { "1779230000.jpg" }));
     EXPECT_EQ(memoCount(), 1u);
 
@@ -248,7 +248,7 @@ TEST(QKDiaryEditViewRurEdur, AStoredMemoSavedWithoutEditsKeepsItsColumns)
         input.content = "内容";
         input.file = "工作";
         input.pictures = c.pictures;
-        input.records = c.records;
+        input.records.assign(c.records.begin(), c.records.end());
         input.savedAt = QKGlobal::localDate(2026, 1, 1);
         ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(input)).saved());
         auto stored = EditorStage::onlyRow(c.title);
@@ -322,7 +322,7 @@ TEST(QKDiaryEditViewRurEdur, AMemoWithOnlyARecordingIsSavedAndAnEmptyOneIsDroppe
     auto editor = stage.addMemo();
     qk::UserDefaults::standard().setObject("recordName", "20260520100000.caf");
     editor->viewWillAppear(qk::Animated::Yes);
-    EXPECT_EQ(editor->tempFilesArray, (std::vector<std::string> { "20260520100000.caf" }));
+    EXPECT_EQ(editor->tempFilesArray, (std::vector<qk::UsersText> { "20260520100000.caf" }));
     EXPECT_TRUE(qk::UserDefaults::standard().stringForKey("recordName").empty());
     stage.tap("btnDone");
     auto rows = QKGlobal::SelectVireCalendarBySql(

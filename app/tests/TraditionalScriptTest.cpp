@@ -446,6 +446,73 @@ TEST(TraditionalScript, TheUsersOwnTextsStayAsWrittenOnEveryPage)
     }
 }
 
+// The category grid's name labels that show `name` as written.
+std::vector<const qk::Label*> categoryNames(qk::testing::AppHarness& harness, const std::string& name)
+{
+    std::vector<const qk::Label*> found;
+    std::function<void(const qk::View&)> walk = [&](const qk::View& view) {
+        if (auto* label = dynamic_cast<const qk::Label*>(&view); label && label->text() == name)
+            found.push_back(label);
+        for (const auto& child : view.subviews())
+            walk(*child);
+    };
+    if (auto* grid = harness.find("filesTableView"))
+        walk(*grid);
+    return found;
+}
+
+// A category the user makes under a name the book starts with (购物, after deleting the shipped
+// one) is his: chosen the traditional script, the grid and its manager show it as he wrote it,
+// while the shipped categories turn. Walked from launch with the content server down.
+TEST(TraditionalScript, ACategoryTheUserNamesLikeAShippedOneStaysAsHeWroteIt)
+{
+    TraditionalRun program(0);
+    program.server.server().stop();
+    auto& harness = *program.harness;
+    ASSERT_TRUE(harness.launch());
+    harness.advance(3);
+    const std::string toCategories = "tap btnruredur\nadvance 2\ntap OpenTixing\nadvance 2\ntap allTypeAction\n"
+                                     "advance 2\n";
+    // 全部, 随记, 重要, 购物, 学习, 灵感: the shipped 购物 goes, and the user makes his own.
+    run(harness,
+        (toCategories
+            + "tap operationAction.3\nadvance 2\ntap clickAction.402\nadvance 1\ntap 确定\nadvance 2\n"
+              "tap fileRenameView\nadvance 1\ntype 购物\ntap sureAction\nadvance 2")
+            .c_str());
+    ASSERT_EQ(categoryNames(harness, "购物").size(), 1u) << harness.dump();
+    harness.saveScreenshot("categories-own-shopping-simplified");
+
+    // Back to the main screen, and the traditional script chosen in the settings.
+    run(harness, "key escape\nadvance 2\nkey escape\nadvance 2\nkey escape\nadvance 2");
+    run(harness,
+        "tap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
+        "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1");
+    ASSERT_EQ(QKGlobal::GetJTType(), 1);
+    run(harness, "key escape\nadvance 2\nkey escape\nadvance 2");
+
+    run(harness, toCategories.c_str());
+    harness.saveScreenshot("categories-own-shopping-traditional");
+    auto own = categoryNames(harness, "购物");
+    ASSERT_EQ(own.size(), 1u) << harness.dump();
+    EXPECT_EQ(own.front()->shownRuns().shown(), "购物");
+    for (const char* shipped : { "随记", "学习", "灵感" }) {
+        auto names = categoryNames(harness, shipped);
+        ASSERT_EQ(names.size(), 1u) << shipped;
+        EXPECT_EQ(names.front()->shownRuns().shown(), qk::ScriptConverter::shared().toTraditional(shipped).value());
+    }
+    std::string dump = harness.dump();
+    for (const auto& text : simplifiedTexts(dump))
+        EXPECT_EQ(text, "购物") << "the program's words still simplified";
+
+    // Its manager names it as he wrote it too.
+    run(harness, "tap operationAction.5\nadvance 2");
+    harness.saveScreenshot("category-manager-own-shopping-traditional");
+    dump = harness.dump();
+    EXPECT_NE(dump.find("\"购物\""), std::string::npos) << dump;
+    for (const auto& text : simplifiedTexts(dump))
+        EXPECT_EQ(text, "购物") << "the program's words still simplified";
+}
+
 } // namespace
 
 // Memos titled with words the program itself shows: in the traditional script its words turn and

@@ -479,7 +479,7 @@ std::vector<std::string> notesShown(const QKVaRirViewController& list, std::int6
     for (const auto& group : list.bmemoArray()) {
         shown.push_back("[" + NotesMonthGroups::headerText(group.front(), now) + "]");
         for (const auto& note : group)
-            shown.push_back(note.row.title);
+            shown.push_back(note.row.title.str());
     }
     return shown;
 }

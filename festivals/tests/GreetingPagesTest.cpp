@@ -270,7 +270,7 @@ TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToE
     std::vector<std::string> shown;
     for (const auto& key : recipients->recipientList().keys())
         for (auto i : recipients->recipientList().names().at(key))
-            shown.push_back(recipients->recipientList().people()[i].compositeName());
+            shown.push_back(recipients->recipientList().people()[i].compositeName().str());
     EXPECT_THAT(shown, ElementsAre("张三", "张伟", "张无号"));
     EXPECT_TRUE(stage.tapNamed("recipient:张伟"));
     EXPECT_TRUE(stage.tapNamed("recipient:张三"));
@@ -357,7 +357,7 @@ TEST(RecipientList, EachNameFilesUnderTheInitialItIsShownWith)
             { person("Smith", ""), "S" }, { person("Smith", "Anna"), "A" }, { person("adams", "Bo"), "B" },
             { person("adams", ""), "A" }, { person("Zed", ""), "Z" }, { person("", "", "Émile Zola"), "E" },
             { person("", "123"), "#" }, { person("", "@home"), "#" }, { person("", ""), "#" } })
-        EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName();
+        EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName().str();
 }
 
 TEST(SMSTableViewController, CategoriesOpenTheirTexts)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "platform/graphics/UsersText.h"
 
 // The recording the player plays: its file name inside Documents/RecordFiles.
 struct PlayViewControllerArguments {
-    std::string currentRecordFile;
+    qk::UsersText currentRecordFile;
 };

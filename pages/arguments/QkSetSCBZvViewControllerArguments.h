@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/UsersText.h"
+
 #include <string>
 
 // The birth-chart page's inputs, set by the birth-time input page and the saved-records page
@@ -11,7 +13,7 @@ struct QkSetSCBZvViewControllerArguments {
     std::string shichenString; // the birth time as shown, "上午12:30"
     unsigned hourSelected = 0; // the birth hour 0-23
     // A saved person: the name shown when saving again, and the record that saving renames.
-    std::string nameString;
+    qk::UsersText nameString;
     int ShengChenManFlag = 0; // 1: the chart is the saved record ShengChenManID
     long long ShengChenManID = 0;
 };

@@ -218,15 +218,14 @@ bool hasWideCharacters(std::string_view text)
 
 } // namespace
 
-std::string Person::compositeName() const
+UsersText Person::compositeName() const
 {
     if (!formattedName.empty())
         return formattedName;
-    if (firstName.empty() || lastName.empty())
-        return lastName + firstName;
-    if (hasWideCharacters(firstName) || hasWideCharacters(lastName))
-        return lastName + firstName;
-    return firstName + " " + lastName;
+    const std::string &first = firstName.str(), &last = lastName.str();
+    if (first.empty() || last.empty() || hasWideCharacters(first) || hasWideCharacters(last))
+        return last + first;
+    return first + " " + last;
 }
 
 AddressBook::AddressBook()

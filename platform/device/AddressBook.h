@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/DeviceAccess.h"
+#include "platform/graphics/UsersText.h"
 
 #include <optional>
 #include <string>
@@ -23,19 +24,20 @@ struct Birthday {
     int day { 1 };
 };
 
+// What the phone's user wrote of a person is his: shown as written in either script.
 struct Person {
-    std::string firstName;
-    std::string lastName;
-    std::string organization;
-    std::string formattedName; // the card's FN, empty when it has none
+    UsersText firstName;
+    UsersText lastName;
+    UsersText organization;
+    UsersText formattedName; // the card's FN, empty when it has none
     std::vector<PhoneNumber> phoneNumbers;
     std::optional<Birthday> birthday;
-    std::string note;
+    UsersText note;
 
     // The name as a list shows it: the card's formatted name, else last and first name, joined
     // without a blank when either is written in a script without word spaces (张三), with one
     // otherwise, first name first (John Smith).
-    std::string compositeName() const;
+    UsersText compositeName() const;
 };
 
 // The phone's contacts, read from the vCard files Device/Contacts/*.vcf (versions 2.1, 3.0 and

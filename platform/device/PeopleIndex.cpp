@@ -49,7 +49,7 @@ std::string toLatin(std::string_view text)
 
 const std::string& sortName(const Person& p)
 {
-    return !p.lastName.empty() ? p.lastName : p.firstName;
+    return !p.lastName.empty() ? p.lastName.str() : p.firstName.str();
 }
 
 bool contains(std::string_view haystack, std::string_view needle)
@@ -76,14 +76,14 @@ std::string PeopleIndex::initialOf(std::string_view name)
 std::string PeopleIndex::sectionTitle(const Person& person)
 {
     std::string name = sortName(person);
-    return initialOf(name.empty() ? person.compositeName() : name);
+    return initialOf(name.empty() ? person.compositeName().str() : name);
 }
 
 int PeopleIndex::compareByName(const Person& a, const Person& b)
 {
     auto key = [](const Person& p) {
         return std::tuple(
-            sortKey(sortName(p)), sortKey(p.lastName.empty() ? std::string() : p.firstName), p.compositeName());
+            sortKey(sortName(p)), sortKey(p.lastName.empty() ? std::string() : p.firstName.str()), p.compositeName());
     };
     auto ka = key(a), kb = key(b);
     return ka < kb ? -1 : kb < ka ? 1 : 0;
@@ -115,7 +115,7 @@ std::vector<PeopleSection> PeopleIndex::matching(std::string_view query) const
     for (const auto& section : m_sections) {
         PeopleSection kept { section.title, {} };
         for (const auto& p : section.people) {
-            std::string name = p.compositeName();
+            std::string name = p.compositeName().str();
             std::string latin = sortKey(name);
             std::string latinCompact = latin;
             std::erase(latinCompact, ' ');

@@ -9,12 +9,11 @@
 
 namespace qk {
 
-// What a user wrote as his data keeps it (a memo's title and content, a name he gave). Storage,
-// search and sorting read it as the string; on its way to the screen it becomes a user's run of
-// Text by itself, so `label->setText(row.title)` shows it as written. It never passes for the
-// program's words: joined with + it makes a composed Text whose run of it stays the user's, += onto
-// a std::string does not compile, and Text(...) of it does not pick the string constructor (say
-// userText() or, for words the program shipped in a user's field, Text(x.str())).
+// What a user wrote as his data keeps it (a memo's title and content, a name he gave). On its way
+// to the screen it becomes a user's run of Text by itself, so `label->setText(row.title)` shows it
+// as written. It never passes for the program's words: it does not become a std::string unless
+// its reader says str() (storage, search, sorting, file names), joined with + it makes a composed
+// Text whose run of it stays the user's, and += onto a std::string does not compile.
 class UsersText {
 public:
     UsersText() = default;
@@ -28,12 +27,10 @@ public:
     }
 
     const std::string& str() const { return m_text; }
-    operator const std::string&() const { return m_text; }
     operator Text() const { return userText(m_text); }
     operator DeclaredText() const { return userText(m_text); }
     bool empty() const { return m_text.empty(); }
     std::size_t size() const { return m_text.size(); }
-    const char* c_str() const { return m_text.c_str(); }
 
     friend bool operator==(const UsersText&, const UsersText&) = default;
     friend std::strong_ordering operator<=>(const UsersText&, const UsersText&) = default;

@@ -86,11 +86,11 @@ std::shared_ptr<TableViewCell> PeoplePickerController::cellForRowAtIndexPath(Tab
     if (!cell)
         cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "person");
     const Person& person = m_shown[size_t(path.section)].people[size_t(path.row)];
-    std::string name = person.compositeName();
+    UsersText name = person.compositeName();
     if (name.empty() && !person.phoneNumbers.empty())
         name = person.phoneNumbers.front().number;
-    cell->textLabel()->setText(userText(name)); // as the address book writes it
-    cell->setName("person:" + name);
+    cell->textLabel()->setText(name);
+    cell->setName("person:" + name.str());
     return cell;
 }
 
@@ -151,7 +151,7 @@ void PeoplePickerController::showPerson(const Person& person)
         details.push_back({ PersonProperty::Birthday, 0, text });
     }
     auto name = std::make_shared<Label>(Rect { 15, 10, w - 30, 40 });
-    name->setText(userText(person.compositeName()));
+    name->setText(person.compositeName());
     m_person->addSubview(name);
     double y = 60;
     for (std::size_t n = 0; n < details.size(); ++n) {

@@ -323,6 +323,12 @@ TEST_F(BmemoRowTest, OddStoredValuesRead)
     EXPECT_EQ(row->createSecond, 0);
     EXPECT_FALSE(row->interval);
     EXPECT_EQ(row->pictures, (std::vector<std::string> { "a.jpg", "b.jpg" }));
+
+    // "(null)" alone stands for no text; a text that merely holds it is the user's as it is.
+    const std::pair<const char*, const char*> nulls[]
+        = { { "(null)", "" }, { "", "" }, { "(null) 爱吃鱼", "(null) 爱吃鱼" }, { "(NULL)", "(NULL)" } };
+    for (auto [stored, shown] : nulls)
+        EXPECT_EQ(withoutNullMark(stored), shown) << stored;
 }
 
 TEST_F(BmemoRowTest, DueAndAdvanceReminders)

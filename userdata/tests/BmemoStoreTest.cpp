@@ -53,7 +53,7 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
     auto stored = fixture::query(QKGlobal::UserDatabasePath(),
         "select createtime, title, content, pictures from bmemo where createtime/1000=1420070400");
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0], (std::vector<std::string> { "1420070400000", "it's", row.content, "1.jpg;2.jpg" }));
+    EXPECT_EQ(stored[0], (std::vector<std::string> { "1420070400000", "it's", row.content.str(), "1.jpg;2.jpg" }));
     EXPECT_EQ(BmemoStore::find(1420070400), row);
 
     row.title = "it's changed, isn't it";

@@ -85,7 +85,7 @@ TEST_F(DatabaseUpgradesTest, SchemaRepairAtLaunchCompletesEveryShapeAndLeavesACu
     const std::pair<Shape, ColumnRepair> cases[] = {
         { Shape::Columns35, ColumnRepair::ColumnsAdded }, { Shape::Columns36ModifyTime, ColumnRepair::ColumnsAdded },
         { Shape::Columns36LastTimeSet, ColumnRepair::Rebuilt },
-        { Shape::Columns37, ColumnRepair::ColumnsAdded }, // file's imageName
+        { Shape::Columns37, ColumnRepair::ColumnsAdded }, // file's imageName and userNamed
     };
     for (const auto& [shape, repair] : cases) {
         SCOPED_TRACE(static_cast<int>(shape));
@@ -98,7 +98,8 @@ TEST_F(DatabaseUpgradesTest, SchemaRepairAtLaunchCompletesEveryShapeAndLeavesACu
         ASSERT_EQ(after.size(), 37u);
         EXPECT_EQ(after[35], "modifytime");
         EXPECT_EQ(after[36], "lastTimeSet");
-        EXPECT_EQ(fixture::columnNames(path(), "file"), (std::vector<std::string> { "filename", "imageName" }));
+        EXPECT_EQ(
+            fixture::columnNames(path(), "file"), (std::vector<std::string> { "filename", "imageName", "userNamed" }));
         EXPECT_EQ(fixture::query(path(), "select createtime,time,memo_type,title,cycle,country from bmemo"), before);
 
         // A second launch finds nothing to do and fails at nothing.

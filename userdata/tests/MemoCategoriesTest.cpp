@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace MemoCategories;
@@ -25,7 +27,8 @@ protected:
     {
         fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37, false,
             { "随记", "学习", "file", "title", "it's" });
-        run("alter table file add column imageName varchar;");
+        // The columns the launch adds to table file.
+        ASSERT_NE(DatabaseUpgrades::repairSchema(), DatabaseUpgrades::ColumnRepair::Failed);
         int index = 0;
         for (const char* category : { "随记", "学习", "学习", "file", "title", "it's" }) {
             ++index;
@@ -76,8 +79,8 @@ TEST_F(MemoCategoriesTest, TheListStartsWithAllAndCountsStartedMemos)
 {
     auto categories = getAllType();
     ASSERT_EQ(categories.size(), 6u);
-    EXPECT_EQ(categories[0], (Category { "全部", "全部.jpg" }));
-    EXPECT_EQ(categories[2].name, "学习");
+    EXPECT_EQ(categories[0], (Category { qk::Text("全部"), "全部.jpg" }));
+    EXPECT_EQ(categories[2].name.string(), "学习");
     auto memos = getBmemoDictionary(categories, 1589000000 + 100);
     EXPECT_EQ(memos[0].size(), 6u);
     EXPECT_EQ(memos[2].size(), 2u);
@@ -89,7 +92,7 @@ TEST_F(MemoCategoriesTest, TheListStartsWithAllAndCountsStartedMemos)
 TEST_F(MemoCategoriesTest, NewCategoriesAndTakenNames)
 {
     EXPECT_EQ(create("旅行"), Outcome::Done);
-    EXPECT_EQ(getAllType().back(), (Category { "旅行", kNewCover }));
+    EXPECT_EQ(getAllType().back(), (Category { qk::userText("旅行"), kNewCover }));
     for (const char* taken : { "随记", "全部", "旅行" })
         EXPECT_EQ(create(taken), Outcome::Taken) << taken;
     EXPECT_EQ(create(""), Outcome::Empty);
@@ -124,12 +127,53 @@ TEST_F(MemoCategoriesTest, ARenameMovesTheMemosTheListAndTheCover)
     ASSERT_EQ(rename("学习", "工作", true), Outcome::Done);
     EXPECT_EQ(memos()[1], "memo2=工作");
     EXPECT_EQ(memos()[2], "memo3=工作");
-    EXPECT_EQ(getAllType()[2], (Category { "工作", "工作.jpg" }));
+    EXPECT_EQ(getAllType()[2], (Category { qk::userText("工作"), "工作.jpg" }));
     EXPECT_TRUE(plist().contains("工作"));
     EXPECT_FALSE(plist().contains("学习"));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(rename("随记", "杂记", false), Outcome::Fixed);
     EXPECT_EQ(rename("工作", "随记", false), Outcome::Taken);
+}
+
+// Whose words a name is goes by the category's row: one the user made or renamed stays his in
+// either script, also under a name the book starts with; a row from before rows said so goes by
+// the names the book starts with.
+TEST_F(MemoCategoriesTest, ANameIsTheUsersByItsRowNotByTheShippedNames)
+{
+    ASSERT_EQ(MemoCategories::remove("学习"), Outcome::Done);
+    ASSERT_EQ(create("学习"), Outcome::Done);
+    ASSERT_EQ(rename("file", "灵感", false), Outcome::Done);
+    ASSERT_EQ(rename("title", "重要", true), Outcome::Done);
+    const std::pair<const char*, qk::DeclaredText> cases[] = {
+        { "全部", qk::Text("全部") }, { "随记", qk::Text("随记") }, // shipped, from before
+        { "it's", qk::userText("it's") }, // the user's, from before
+        { "学习", qk::userText("学习") }, // made anew
+        { "灵感", qk::userText("灵感") }, // renamed
+        { "重要", qk::userText("重要") }, // renamed with a cover
+        { "购物", qk::Text("购物") }, // no row: a name the book starts with
+    };
+    auto listed = getAllType();
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(shownName(name), shown);
+        auto found = std::ranges::find_if(listed, [&](const Category& c) { return c.name.string() == name; });
+        if (found != listed.end())
+            EXPECT_EQ(found->name, shown);
+    }
+    EXPECT_EQ(listed.size(), 6u);
+}
+
+// A database whose table file could not have the column added yet (read only) still lists its
+// categories, each by the names the book starts with.
+TEST(MemoCategoryNames, ARowFromBeforeTheMarkStillLists)
+{
+    qk::SandboxGuard sandbox;
+    fixture::createUserDatabase(QKGlobal::UserDatabasePath(), fixture::Shape::Columns37, false, { "随记", "旅行" });
+    fixture::execute(QKGlobal::UserDatabasePath(), "alter table file add column imageName varchar");
+    EXPECT_EQ(getAllType(),
+        (std::vector<Category> {
+            { qk::Text("全部"), "全部.jpg" }, { qk::Text("随记"), "" }, { qk::userText("旅行"), "" } }));
+    EXPECT_EQ(shownName("旅行"), qk::userText("旅行"));
 }
 
 TEST_F(MemoCategoriesTest, AFailedSecondStatementLeavesARenameUndone)

@@ -245,7 +245,7 @@ TEST_F(MemoQueriesTest, FirstMemoOfEachDayReadAloneMatchesTheKeptMonth)
     auto titlesOf = [](const UserMemoIndex::FirstOfDays& first) {
         std::vector<std::string> found;
         for (const auto* memo : first.days)
-            found.push_back(memo ? memo->title : "");
+            found.push_back(memo ? memo->title.str() : "");
         return found;
     };
     int marked = 0, empty = 0;
@@ -261,7 +261,7 @@ TEST_F(MemoQueriesTest, FirstMemoOfEachDayReadAloneMatchesTheKeptMonth)
                 auto tested = MemoRules::Day::of({ year, month, day });
                 auto first = std::ranges::find_if(
                     rows.memos, [&](const auto* memo) { return MemoRules::occursOn(memo->row, tested); });
-                expected.push_back(first == rows.memos.end() ? "" : (*first)->row.title);
+                expected.push_back(first == rows.memos.end() ? "" : (*first)->row.title.str());
             }
             ASSERT_EQ(alone, expected) << year << "-" << month;
             ASSERT_EQ(kept, expected) << year << "-" << month;
@@ -626,7 +626,7 @@ std::vector<std::string> dayTitles(int year, int month, int day)
 {
     std::vector<std::string> found;
     for (const auto& memo : UserMemoIndex::ofDay(year, month, day))
-        found.push_back(memo.title);
+        found.push_back(memo.title.str());
     return found;
 }
 
@@ -802,7 +802,7 @@ std::vector<std::string> markedTitles(int year, int month)
 {
     std::vector<std::string> found;
     for (const BmemoRow* memo : UserMemoIndex::firstOfEachDay(year, month).days)
-        found.push_back(memo ? memo->title : "");
+        found.push_back(memo ? memo->title.str() : "");
     return found;
 }
 

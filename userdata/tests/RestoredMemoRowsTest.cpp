@@ -123,7 +123,7 @@ TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
             // A table without the reminder's columns kept no reminder.
             if (!reminders)
                 expected = editorMemo(expected.createSecond, expected.start.year, expected.start.month,
-                    expected.start.day, expected.title);
+                    expected.start.day, expected.title.str());
             if (std::ranges::find(c.columns, "modifytime") == c.columns.end())
                 expected.modifySecond = expected.createSecond * 1000;
             EXPECT_EQ(restored[i], expected) << expected.title.str();

@@ -38,9 +38,11 @@ TEST_F(FestivalDatabaseTest, SeedHoldsTheShippedSchemaAndCategories)
         1)
                     .empty());
     EXPECT_EQ(SelectVireCalendarBySql("select name from pragma_table_info('file')", 1),
-        (Rows { { "filename" }, { "imageName" } }));
-    EXPECT_EQ(SelectVireCalendarBySql("select filename from file", 1),
+        (Rows { { "filename" }, { "imageName" }, { "userNamed" } }));
+    // The shipped categories, none of them named by the user.
+    EXPECT_EQ(SelectVireCalendarBySql("select filename from file where userNamed is null", 1),
         (Rows { { "随记" }, { "重要" }, { "购物" }, { "学习" }, { "灵感" } }));
+    EXPECT_EQ(SelectVireCalendarBySql("select count(*) from file", 1), (Rows { { "5" } }));
     // The column repair probes the row with createtime 2.
     EXPECT_EQ(SelectVireCalendarBySql("select * from bmemo where createtime = 2", 35).size(), 1u);
     // Ids stay clear of the upgrades' rows (686-770) and of the millisecond fix (above 10000).

@@ -42,15 +42,18 @@ TEST_F(ShengChenTableTest, NamesWithQuotesAreStoredAsTypedAndRenamingKeepsTheRes
     ASSERT_TRUE(ShengChenTable::ensureExists());
     ASSERT_TRUE(ShengChenTable::insert({ "O'Brien", 1930, 1, 3, 0, "上午12:30", 0 }));
     ASSERT_TRUE(ShengChenTable::insert({ "x'); DROP TABLE ShengChenTable; --", 2023, 3, 26, 13, "下午1:05", 1 }));
+    using Record = ShengChenTable::Record;
     auto rows = ShengChenTable::all();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (QKGlobal::Row { "1", "O'Brien", "1930", "1", "3", "0", "上午12:30", "0" }));
-    EXPECT_EQ(rows[1][1], "x'); DROP TABLE ShengChenTable; --");
-    EXPECT_EQ(rows[1][7], "1");
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[0].record, (Record { "O'Brien", 1930, 1, 3, 0, "上午12:30", 0 }));
+    EXPECT_EQ(rows[1].record.name, "x'); DROP TABLE ShengChenTable; --");
+    EXPECT_EQ(rows[1].record.gnFlag, 1);
 
     EXPECT_EQ(ShengChenTable::renameOrInsert(2, { "Anne 'Nan'", 1999, 1, 1, 1, "x", 0 }), 2);
     rows = ShengChenTable::all();
-    EXPECT_EQ(rows[1], (QKGlobal::Row { "2", "Anne 'Nan'", "2023", "3", "26", "13", "下午1:05", "1" }));
+    EXPECT_EQ(rows[1].id, 2);
+    EXPECT_EQ(rows[1].record, (Record { "Anne 'Nan'", 2023, 3, 26, 13, "下午1:05", 1 }));
 
     // The same person saved twice is two records.
     ASSERT_TRUE(ShengChenTable::insert({ "O'Brien", 1930, 1, 3, 0, "上午12:30", 0 }));
@@ -58,14 +61,15 @@ TEST_F(ShengChenTableTest, NamesWithQuotesAreStoredAsTypedAndRenamingKeepsTheRes
     ASSERT_TRUE(ShengChenTable::remove(1));
     rows = ShengChenTable::all();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0], "2");
-    EXPECT_EQ(rows[1][0], "3");
+    EXPECT_EQ(rows[0].id, 2);
+    EXPECT_EQ(rows[1].id, 3);
 
     // Saved again after its deletion, a record is stored anew rather than reported saved.
     EXPECT_EQ(ShengChenTable::renameOrInsert(1, { "Again", 1930, 1, 3, 0, "上午12:30", 0 }), 4);
     rows = ShengChenTable::all();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2], (QKGlobal::Row { "4", "Again", "1930", "1", "3", "0", "上午12:30", "0" }));
+    EXPECT_EQ(rows[2].id, 4);
+    EXPECT_EQ(rows[2].record, (Record { "Again", 1930, 1, 3, 0, "上午12:30", 0 }));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(AddressBookTest, ReadsEveryCardOfEveryFileInOrder)
 
     std::vector<std::string> names;
     for (const auto& person : AddressBook().people())
-        names.push_back(person.lastName + person.firstName);
+        names.push_back(person.lastName.str() + person.firstName.str());
     EXPECT_THAT(names, ::testing::ElementsAre("A1", "B2", "B3"));
 
     fixtures::writeDeviceFile("permissions", "contacts denied\n");
@@ -131,7 +131,8 @@ TEST_F(AddressBookTest, SortsByLastNameKeepingTheBookOrderOfEqualNames)
 
     std::vector<std::string> names;
     for (const auto& person : AddressBook().peopleSortedByLastName())
-        names.push_back(person.compositeName() + (person.phoneNumbers.empty() ? "" : person.phoneNumbers[0].number));
+        names.push_back(
+            person.compositeName().str() + (person.phoneNumbers.empty() ? "" : person.phoneNumbers[0].number));
     // Han names by their pinyin.
     EXPECT_THAT(names, ::testing::ElementsAre("安宁", "Ann Brown", "王五", "张三", "张三2"));
 }

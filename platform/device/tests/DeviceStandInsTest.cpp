@@ -29,7 +29,7 @@ std::vector<std::string> names(const std::vector<PeopleSection>& sections)
     for (const auto& s : sections) {
         out.push_back("[" + s.title + "]");
         for (const auto& p : s.people)
-            out.push_back(p.compositeName());
+            out.push_back(p.compositeName().str());
     }
     return out;
 }
@@ -74,9 +74,9 @@ TEST(PeopleIndex, CompareByNameWorksForPeopleOnlyInMemory)
         int result = PeopleIndex::compareByName(c.a, c.b);
         int sign = result < 0 ? -1 : result > 0 ? 1 : 0;
         if (c.sign == 0 && c.a.compositeName() != c.b.compositeName())
-            EXPECT_NE(sign, 0) << c.a.compositeName() << " " << c.b.compositeName();
+            EXPECT_NE(sign, 0) << c.a.compositeName().str() << " " << c.b.compositeName().str();
         else
-            EXPECT_EQ(sign, c.sign) << c.a.compositeName() << " " << c.b.compositeName();
+            EXPECT_EQ(sign, c.sign) << c.a.compositeName().str() << " " << c.b.compositeName().str();
         EXPECT_EQ(PeopleIndex::compareByName(c.b, c.a), -result);
     }
 }

@@ -159,7 +159,10 @@ concept JoinsToString = requires(A a, B b)
 
 static_assert(std::is_convertible_v<UsersText, Text>);
 static_assert(std::is_convertible_v<UsersText, DeclaredText>);
-static_assert(std::is_convertible_v<UsersText, const std::string&>);
+// Read as the string only by saying str(): no conversion makes it a std::string, which a Text
+// would take as the program's words.
+static_assert(!std::is_convertible_v<UsersText, const std::string&>);
+static_assert(!std::is_constructible_v<std::string, UsersText>);
 static_assert(!std::is_convertible_v<std::string, DeclaredText>);
 static_assert(!AppendsTo<std::string&, const UsersText&>);
 static_assert(AppendsTo<Text&, const UsersText&>);
@@ -228,7 +231,7 @@ TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
 {
     const UsersText title = "开会记录";
     auto asParameter = [](Text text) { return text; };
-    const Text made[] = { Text(title), Text { title }, asParameter(title), DeclaredText(title), userText(title) };
+    const Text made[] = { Text(title), Text { title }, asParameter(title), DeclaredText(title) };
     for (const Text& text : made) {
         EXPECT_TRUE(text.isUsers()) << text.string();
         EXPECT_EQ(text.string(), "开会记录");
@@ -244,8 +247,7 @@ TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
     EXPECT_EQ(runs[2].kind, Text::Kind::Program);
 
     // Stored, compared and sorted as the string.
-    const std::string& stored = title;
-    EXPECT_EQ(stored, "开会记录");
+    EXPECT_EQ(title.str(), "开会记录");
     EXPECT_TRUE(title == "开会记录" && title == std::string("开会记录") && title != UsersText("开会"));
     EXPECT_LT(UsersText("a"), UsersText("b"));
 }

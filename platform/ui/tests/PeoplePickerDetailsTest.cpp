@@ -26,7 +26,7 @@ public:
     }
     void peoplePickerDidSelectPerson(PeoplePickerController&, const Person& person) override
     {
-        chosen.push_back("person " + person.compositeName());
+        chosen.push_back("person " + person.compositeName().str());
     }
     void peoplePickerDidCancel(PeoplePickerController&) override { chosen.push_back("cancel"); }
     bool shouldContinueAfterSelectingPerson(PeoplePickerController&, const Person&) override { return goOn; }
