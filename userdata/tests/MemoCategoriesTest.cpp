@@ -157,8 +157,9 @@ TEST_F(MemoCategoriesTest, ANameIsTheUsersByItsRowNotByTheShippedNames)
         SCOPED_TRACE(name);
         EXPECT_EQ(shownName(name), shown);
         auto found = std::ranges::find_if(listed, [&](const Category& c) { return c.name.string() == name; });
-        if (found != listed.end())
+        if (found != listed.end()) {
             EXPECT_EQ(found->name, shown);
+        }
     }
     EXPECT_EQ(listed.size(), 6u);
 }

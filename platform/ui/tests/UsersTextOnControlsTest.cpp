@@ -17,12 +17,18 @@
 // the lines that would hand his words to the control as the program's (converted to the script
 // the user chose) must not compile, and those that keep them his must. What wants the bytes
 // (storage, search, a file name) says str().
+// Only named in unevaluated requires-expressions, so never defined (and outside the unnamed
+// namespace, where an undefined function is warned of).
+namespace usersTextLines {
+void takesString(std::string);
+void takesStringReference(const std::string&);
+}
+
 namespace {
 
 using namespace qk;
-
-void takesString(std::string);
-void takesStringReference(const std::string&);
+using usersTextLines::takesString;
+using usersTextLines::takesStringReference;
 
 #define PAGE_LINE(Name, ...)                                                                                           \
     template <class Stored>                                                                                            \
