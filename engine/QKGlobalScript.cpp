@@ -93,10 +93,13 @@ std::string ToTraditionalScript(std::string_view text)
     return out;
 }
 
-std::string TextInScript(std::string_view text, std::string_view words)
+namespace {
+
+// The traditional twin of a text, converted once for every time it is drawn.
+std::string CachedTraditional(std::string_view text, std::string_view words)
 {
-    if (GetJTType() != 1 || text.empty())
-        return std::string(text);
+    if (text.empty())
+        return {};
     // A text converted with a list's words is kept apart from the same text converted alone.
     std::string key = words.empty() ? std::string(text) : std::string(words) + '\t' + std::string(text);
     std::lock_guard guard(cacheLock);
@@ -109,6 +112,15 @@ std::string TextInScript(std::string_view text, std::string_view words)
         .first->second;
 }
 
+} // namespace
+
+std::string TextInScript(std::string_view text, std::string_view words)
+{
+    if (GetJTType() != 1)
+        return std::string(text);
+    return CachedTraditional(text, words);
+}
+
 std::string TextInScript(std::string_view text)
 {
     return TextInScript(text, {});
@@ -119,6 +131,16 @@ void ShowTextsInScript()
     qk::setShownTextFilter([](std::string_view text) { return TextInScript(text); },
         [](std::string_view text, std::string_view words) { return TextInScript(text, words); });
     qk::setShownPictureSuffix([] { return GetJTType() == 1 ? std::string("_ft") : std::string(); });
+}
+
+void ShowTextsInScript(bool traditional)
+{
+    if (!traditional) {
+        qk::setShownTextFilter({});
+        return;
+    }
+    qk::setShownTextFilter([](std::string_view text) { return CachedTraditional(text, {}); },
+        [](std::string_view text, std::string_view words) { return CachedTraditional(text, words); });
 }
 
 } // namespace QKGlobal

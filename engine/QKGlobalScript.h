@@ -38,5 +38,8 @@ std::string TextInScript(std::string_view text, std::string_view words);
 std::string ToTraditionalScript(std::string_view text, std::string_view words);
 // Makes every text the views draw pass through TextInScript (the application, at start-up).
 void ShowTextsInScript();
+// The same for a process without the application's settings (the today widget), in the script
+// it was handed: the simplified script draws every text as given.
+void ShowTextsInScript(bool traditional);
 
 } // namespace QKGlobal

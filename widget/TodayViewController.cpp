@@ -56,34 +56,20 @@ std::shared_ptr<qk::Label> makeLabel(qk::View& parent, const std::string& name, 
 
 } // namespace
 
-namespace {
-
-// The widget runs in a process of its own, without the application's settings: the program's
-// words on it (the weekday, the double hour, a leap month, 明天 and 后天) follow the script the
-// application handed over, as they do in the application; the user's words stay as written.
-void showProgramWordsIn(const std::string& type)
-{
-    if (std::atoi(type.c_str()) == 0) {
-        qk::setShownTextFilter({});
-        return;
-    }
-    qk::setShownTextFilter([](std::string_view text) { return QKGlobal::ToTraditionalScript(text); },
-        [](std::string_view text, std::string_view words) { return QKGlobal::ToTraditionalScript(text, words); });
-}
-
-} // namespace
-
 TodayViewController::TodayViewController() = default;
 
 TodayViewController::~TodayViewController()
 {
-    qk::setShownTextFilter({});
+    QKGlobal::ShowTextsInScript(false);
 }
 
 void TodayViewController::setJTType(std::string type)
 {
     m_JTType = std::move(type);
-    showProgramWordsIn(m_JTType);
+    // The widget runs in a process of its own, without the application's settings: the program's
+    // words on it (the weekday, the double hour, a leap month, 明天 and 后天) follow the script the
+    // application handed over; the user's words stay as written.
+    QKGlobal::ShowTextsInScript(std::atoi(m_JTType.c_str()) != 0);
 }
 
 void TodayViewController::loadView()
