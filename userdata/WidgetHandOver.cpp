@@ -108,10 +108,7 @@ struct Recorded {
 
 std::optional<Recorded> readRecord(const Paths& paths)
 {
-    auto size = qk::files::size(recordPathOf(paths.copy));
-    if (!size || *size > kMostRecordBytes)
-        return std::nullopt;
-    auto text = qk::files::read(recordPathOf(paths.copy));
+    auto text = qk::files::read(recordPathOf(paths.copy), kMostRecordBytes);
     if (!text)
         return std::nullopt;
     std::istringstream in(*text);
