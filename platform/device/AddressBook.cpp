@@ -293,10 +293,7 @@ std::vector<Person> AddressBook::people() const
 
 std::vector<Person> AddressBook::peopleSortedByLastName() const
 {
-    auto sorted = people();
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const Person& a, const Person& b) { return PeopleIndex::compareByName(a, b) < 0; });
-    return sorted;
+    return PeopleIndex::sortedByName(people());
 }
 
 } // namespace qk

@@ -58,6 +58,92 @@ TEST(PeopleIndex, SectionsByTheLastNamesLetterWithHanNamesByPinyin)
         EXPECT_EQ(names(index.matching(c.query)), c.expected) << c.query;
 }
 
+// A name files under its surname's reading where that differs from its characters' (曾国藩 under
+// Z, not C), double surnames too, in either script; a given name, or a surname that is no such
+// exception, keeps the reading of its characters.
+TEST(PeopleIndex, FilesANameByItsSurnamesReading)
+{
+    struct Case {
+        Person person;
+        const char* title;
+        const char* key; // of the name that heads the listing
+    };
+    const Case cases[] = {
+        { person("曾", "国藩"), "Z", "zeng" },
+        { person("单", "田芳"), "S", "shan" },
+        { person("解", "缙"), "X", "xie" },
+        { person("区", "家麟"), "O", "ou" },
+        { person("區", "家麟"), "O", "ou" },
+        { person("仇", "英"), "Q", "qiu" },
+        { person("朴", "槿惠"), "P", "piao" },
+        { person("查", "良镛"), "Z", "zha" },
+        { person("盖", "聂"), "G", "ge" },
+        { person("覃", "斌"), "Q", "qin" },
+        { person("缪", "荃孙"), "M", "miao" },
+        { person("翟", "志刚"), "Z", "zhai" },
+        { person("尉迟", "恭"), "Y", "yu chi" },
+        { person("尉遲", "恭"), "Y", "yu chi" },
+        { person("万俟", "卨"), "M", "mo qi" },
+        { person("单于", "平"), "C", "chan yu" },
+        { person("澹台", "灭明"), "T", "tan tai" },
+        // Written whole in one field, or only as the card's formatted name.
+        { person("", "曾国藩"), "Z", "zeng guo fan" },
+        { [] {
+             Person p;
+             p.formattedName = "单于平";
+             return p;
+         }(),
+            "C", "" },
+        // Surnames read as their characters are, and readings that belong to surnames only.
+        { person("曹", "操"), "C", "cao" },
+        { person("张", "三"), "Z", "zhang" },
+        { person("欧阳", "修"), "O", "ou yang" },
+        { person("王", "单"), "W", "wang" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.person.compositeName().str());
+        EXPECT_EQ(PeopleIndex::sectionTitle(c.person), c.title);
+        EXPECT_EQ(PeopleIndex::initialOf(c.person.compositeName().str()), c.title);
+        const std::string& head = c.person.lastName.empty() ? c.person.firstName.str() : c.person.lastName.str();
+        EXPECT_EQ(PeopleIndex::sortKey(head, NameStart::Surname), c.key);
+    }
+    EXPECT_EQ(PeopleIndex::sortKey("曾国藩", NameStart::Surname), "zeng guo fan");
+    // The last name says where the surname ends; a name written whole begins with the longest one.
+    EXPECT_EQ(PeopleIndex::sectionTitle(person("单", "于明")), "S");
+    EXPECT_EQ(PeopleIndex::initialOf("单于明"), "C");
+    EXPECT_EQ(PeopleIndex::sortKey("单单", NameStart::GivenName), "dan dan");
+}
+
+// Within a letter, by the surname's reading (曾 zeng before 查 zha before 翟 zhai before 张 zhang),
+// and found by it.
+TEST(PeopleIndex, OrdersAndSearchesBySurnamesReading)
+{
+    std::vector<Person> people { person("张", "三"), person("翟", "志刚"), person("曾", "国藩"), person("查", "良镛"),
+        person("沈", "从文"), person("单", "田芳"), person("邵", "逸夫"), person("曹", "操") };
+    PeopleIndex index(people);
+    EXPECT_EQ(names(index.sections()),
+        (std::vector<std::string> {
+            "[C]", "曹操", "[S]", "单田芳", "邵逸夫", "沈从文", "[Z]", "曾国藩", "查良镛", "翟志刚", "张三" }));
+    std::vector<std::string> sorted;
+    for (const auto& p : PeopleIndex::sortedByName(people))
+        sorted.push_back(p.compositeName().str());
+    EXPECT_EQ(sorted,
+        (std::vector<std::string> { "曹操", "单田芳", "邵逸夫", "沈从文", "曾国藩", "查良镛", "翟志刚", "张三" }));
+    EXPECT_LT(PeopleIndex::compareByName(person("曾", "国藩"), person("张", "三")), 0);
+
+    struct Case {
+        const char* query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        { "zeng", { "[Z]", "曾国藩" } },
+        { "shantian", { "[S]", "单田芳" } },
+        { "zha", { "[Z]", "查良镛", "翟志刚", "张三" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(index.matching(c.query)), c.expected) << c.query;
+}
+
 TEST(PeopleIndex, CompareByNameWorksForPeopleOnlyInMemory)
 {
     struct Case {
