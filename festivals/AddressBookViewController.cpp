@@ -3,6 +3,7 @@
 #include "engine/QKGlobalCaptions.h"
 #include "pages/MessageSending.h"
 #include "platform/device/AddressBook.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -65,7 +66,18 @@ bool AddressBookViewController::readPeople()
         qk::AddressBook().requestAccess([&granted](bool answer) { granted = answer; });
     if (!granted)
         return false;
-    m_list = RecipientList(qk::AddressBook().peopleSortedByLastName());
+    // Ordering and filing a large address book's names takes longer than a frame: the list is made
+    // on the worker pool and shown once it is ready, narrowed by whatever the search bar holds by
+    // then. Nobody can be ticked before it comes.
+    qk::dispatchGlobal(
+        qk::Owner(weak_from_this()),
+        [book = qk::AddressBook()] { return RecipientList(book.peopleSortedByLastName()); },
+        [this](RecipientList list) {
+            m_list = std::move(list);
+            if (!search->text().empty())
+                m_list.handleSearchForTerm(search->text());
+            table->reloadData();
+        });
     return true;
 }
 

@@ -64,7 +64,8 @@ private:
 
     void didFinishWithResult(qk::MessageComposeController&, qk::MessageComposeResult result) override;
 
-    // The people of the address book, after asking for access; none when it stays closed.
+    // The people of the address book, after asking for access, listed a moment later; none when it
+    // stays closed.
     bool readPeople();
 
     PageFrame m_frame;

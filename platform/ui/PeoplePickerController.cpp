@@ -1,5 +1,6 @@
 #include "platform/ui/PeoplePickerController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SheetBar.h"
@@ -8,24 +9,14 @@
 
 namespace qk {
 
-namespace {
-
-std::vector<Person> addressBookPeople(bool& denied)
-{
-    denied = AddressBook::authorizationStatus() != AuthorizationStatus::Authorized;
-    return denied ? std::vector<Person> {} : AddressBook().people();
-}
-
-} // namespace
-
 PeoplePickerController::PeoplePickerController()
-    : m_index({})
+    : m_book(AddressBook())
+    , m_denied(AddressBook::authorizationStatus() != AuthorizationStatus::Authorized)
 {
-    m_index = PeopleIndex(addressBookPeople(m_denied));
 }
 
 PeoplePickerController::PeoplePickerController(std::vector<Person> people)
-    : m_index(std::move(people))
+    : m_given(std::move(people))
 {
 }
 
@@ -71,8 +62,25 @@ void PeoplePickerController::viewDidLoad()
         denied->setText("此应用程序没有权限访问您的通讯录。\n您可以在“设置”中更改。");
         root->addSubview(denied);
     }
-    m_shown = m_index.sections();
-    m_table->reloadData();
+    if (!m_denied)
+        indexPeople();
+}
+
+void PeoplePickerController::indexPeople()
+{
+    // Transliterating a large address book's names takes longer than a frame: the index is made
+    // on the worker pool, and the list shows its people once it is ready, narrowed by whatever
+    // the search bar holds by then.
+    dispatchGlobal(
+        Owner(weak_from_this()),
+        [book = m_book, people = std::move(m_given)]() mutable {
+            return PeopleIndex(book ? book->people() : std::move(people));
+        },
+        [this](PeopleIndex index) {
+            m_index = std::move(index);
+            m_shown = m_index.matching(m_search->text());
+            m_table->reloadData();
+        });
 }
 
 int PeoplePickerController::numberOfRowsInSection(TableView&, int section)

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qk {
@@ -34,7 +35,8 @@ public:
 
 // The system's sheet for picking one person from the address book: the people in sections by
 // last name with an index strip, a search bar that narrows them, and a cancel button. It does
-// not dismiss itself; its delegate does. Views: "peoplePicker.cancel", "peoplePicker.search",
+// not dismiss itself; its delegate does. Its people are listed a moment after its view loads (see
+// indexPeople()). Views: "peoplePicker.cancel", "peoplePicker.search",
 // "peoplePicker.table", a cell "person:<name as listed>" per person, and "peoplePicker.denied"
 // when the user keeps the address book closed.
 class PeoplePickerController : public ViewController,
@@ -74,16 +76,19 @@ private:
     void searchBarCancelButtonClicked(SearchBar&) override;
     void searchBarTextDidBeginEditing(SearchBar&) override;
 
+    void indexPeople();
     void cancel();
     // The chosen person's details over the list: "peoplePicker.person" with a button
     // "property:<n>" per detail.
     void showPerson(const Person& person);
 
     PeoplePickerDelegate* m_delegate = nullptr;
+    std::optional<AddressBook> m_book; // the book to list, else the people given
+    std::vector<Person> m_given; // until indexed
     std::vector<PersonProperty> m_displayedProperties;
     std::shared_ptr<View> m_person;
     bool m_denied = false;
-    PeopleIndex m_index;
+    PeopleIndex m_index; // empty until made
     std::vector<PeopleSection> m_shown;
     std::shared_ptr<SearchBar> m_search;
     std::shared_ptr<TableView> m_table;
