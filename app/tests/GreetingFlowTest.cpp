@@ -95,13 +95,11 @@ TEST(GreetingFlow, BirthdayCardWithoutANumberGoesThroughTheRecipients)
 // The address book of a user who keeps Han names, a Latin one and a number.
 void writeNamesOfEveryKind()
 {
-    std::string book;
-    for (auto [family, given] : std::initializer_list<std::pair<const char*, const char*>> { { "阿", "强" },
-             { "张", "伟" }, { "邹", "忌" }, { "方", "芳" }, { "金", "星" }, { "孙", "悟" }, { "王", "五" },
-             { "李", "四" }, { "Smith", "Anna" }, { "", "110" } })
-        book += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + family + ";" + given
-            + ";;;\r\nTEL;TYPE=CELL:13800000000\r\nEND:VCARD\r\n";
-    qk::fixtures::writeDeviceFile("Contacts/people.vcf", book);
+    qk::fixtures::writeDeviceFile("Contacts/people.vcf",
+        qk::fixtures::contactCards(
+            { { "阿", "强" }, { "张", "伟" }, { "邹", "忌" }, { "方", "芳" }, { "金", "星" }, { "孙", "悟" },
+                { "王", "五" }, { "李", "四" }, { "Smith", "Anna" }, { "", "110" } },
+            "13800000000"));
 }
 
 // 设置, 祝福短信, a festival's greetings, then a greeting: the recipients page, in front.
@@ -123,6 +121,16 @@ AddressBookViewController* openRecipientsFromTheTools(mainscreen::MainScreenStag
         return nullptr;
     stage.harness->tapRow(*greetings->rightTable, { 0, 0 });
     return dynamic_cast<AddressBookViewController*>(greetings->presentedViewController());
+}
+
+// The names each section shows, in its order.
+std::map<std::string, std::vector<std::string>> shownNames(const RecipientList& list)
+{
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& key : list.keys())
+        for (auto i : list.names().at(key))
+            shown[key].push_back(list.people()[i].compositeName().str());
+    return shown;
 }
 
 // Leaves the recipients and the greetings the way a user does.
@@ -160,11 +168,7 @@ TEST(GreetingFlow, TheRecipientsFileEachNameUnderItsPinyinInitial)
                 auto* recipients = openRecipientsFromTheTools(stage);
                 ASSERT_TRUE(recipients);
                 const auto& list = recipients->recipientList();
-                std::map<std::string, std::vector<std::string>> shown;
-                for (const auto& key : list.keys())
-                    for (auto i : list.names().at(key))
-                        shown[key].push_back(list.people()[i].compositeName().str());
-                EXPECT_EQ(shown, expected);
+                EXPECT_EQ(shownNames(list), expected);
                 EXPECT_EQ(list.keys(), (std::vector<std::string> { "#", "A", "F", "J", "L", "S", "W", "Z" }));
                 EXPECT_EQ(recipients->table->numberOfSections(), 8);
                 if (visit == 0) {
@@ -177,6 +181,27 @@ TEST(GreetingFlow, TheRecipientsFileEachNameUnderItsPinyinInitial)
             qk::ServiceURLs::reset();
         }
     }
+}
+
+// A name under its surname's reading where that is not its first character's (曾国藩 under Z,
+// not C; 单于平 under C, not D), ordered by it within the letter.
+TEST(GreetingFlow, TheRecipientsFileANameByItsSurnamesReading)
+{
+    mainscreen::MainScreenStage stage({ .dateTime = "2026-05-23 10:00:00" });
+    registerToolsPages();
+    registerFestivalPages();
+    qk::fixtures::writeDeviceFile("Contacts/people.vcf",
+        qk::fixtures::contactCards({ { "张", "三" }, { "曾", "国藩" }, { "单", "田芳" }, { "解", "缙" },
+                                       { "区", "家麟" }, { "尉迟", "恭" }, { "单于", "平" }, { "曹", "操" } },
+            "13800000000"));
+    ASSERT_TRUE(stage.launch());
+    auto* recipients = openRecipientsFromTheTools(stage);
+    ASSERT_TRUE(recipients);
+    const std::map<std::string, std::vector<std::string>> expected { { "C", { "曹操", "单于平" } },
+        { "O", { "区家麟" } }, { "S", { "单田芳" } }, { "X", { "解缙" } }, { "Y", { "尉迟恭" } },
+        { "Z", { "曾国藩", "张三" } } };
+    EXPECT_EQ(shownNames(recipients->recipientList()), expected);
+    closeRecipients(stage);
 }
 
 } // namespace

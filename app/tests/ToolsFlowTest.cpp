@@ -7,6 +7,7 @@
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
+#include "notes/QKDiaryEditViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ServiceURLs.h"
@@ -14,7 +15,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PeoplePickerController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
+#include "testing/device/DeviceFixtures.h"
 #include "tools/CaiPiaoBaoViewController.h"
 #include "tools/CompassViewController.h"
 #include "tools/QKRiQiTuiSuanViewController.h"
@@ -365,6 +369,47 @@ TEST(ToolsFlow, ANewBirthdayAnniversaryAndOwnFestivalFromTheBirthdayEntry)
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][BmemoColumn::memo_type], c.type);
     }
+}
+
+// The birthday entry's 通讯录 lists each name under its surname's reading (曾国藩 under Z, not C;
+// 尉迟恭 under Y), ordered by it within the letter, and its search finds a name by that reading.
+TEST(ToolsFlow, TheBirthdayEntrysPeoplePickerFilesAndFindsNamesByTheirSurnamesReading)
+{
+    ToolsRun run;
+    registerNotesPages();
+    qk::fixtures::writeDeviceFile("Contacts/people.vcf",
+        qk::fixtures::contactCards(
+            { { "曾", "国藩" }, { "张", "三" }, { "单", "田芳" }, { "邵", "逸夫" }, { "区", "家麟" }, { "解", "缙" },
+                { "尉迟", "恭" }, { "万俟", "卨" }, { "Smith", "Anna" }, { "曹", "操" } }));
+    ASSERT_TRUE(run.open());
+    ASSERT_TRUE(run.tap("entry103"));
+    auto* tools = run.tools();
+    ASSERT_TRUE(tools && tools->diaryEditor());
+    auto* editor = dynamic_cast<QKDiaryEditViewController*>(tools->diaryEditor().get());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(run.tap("selectFromAddressBook"));
+    auto* picker = dynamic_cast<qk::PeoplePickerController*>(editor->presentedViewController());
+    ASSERT_TRUE(picker);
+    auto listed = [&] {
+        std::vector<std::string> names;
+        for (const auto& section : picker->shownSections()) {
+            names.push_back("[" + section.title + "]");
+            for (const auto& person : section.people)
+                names.push_back(person.compositeName().str());
+        }
+        return names;
+    };
+    EXPECT_EQ(listed(),
+        (std::vector<std::string> { "[C]", "曹操", "[M]", "万俟卨", "[O]", "区家麟", "[S]", "单田芳", "邵逸夫",
+            "Anna Smith", "[X]", "解缙", "[Y]", "尉迟恭", "[Z]", "曾国藩", "张三" }));
+    run.stage.harness->saveScreenshot("tools-birthday-people-picker");
+
+    ASSERT_TRUE(run.stage.harness->tap("peoplePicker.search.field"));
+    run.stage.harness->type("zeng");
+    EXPECT_EQ(listed(), (std::vector<std::string> { "[Z]", "曾国藩" }));
+    EXPECT_FALSE(run.stage.harness->find("person:张三"));
+    ASSERT_TRUE(run.tap("person:曾国藩"));
+    EXPECT_EQ(editor->textFieldTitle->text(), "曾国藩");
 }
 
 // A 甲 day: wealth in the north-east, joy in the north-east, fortune in the south-east.

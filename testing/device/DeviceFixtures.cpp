@@ -151,6 +151,16 @@ std::string writeDeviceFile(const std::string& relativePath, const std::string& 
     return path;
 }
 
+std::string contactCards(
+    const std::vector<std::pair<std::string, std::string>>& lastAndFirstNames, const std::string& phone)
+{
+    std::string cards;
+    for (const auto& [last, first] : lastAndFirstNames)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + last + ";" + first + ";;;\r\n"
+            + (phone.empty() ? std::string() : "TEL;TYPE=CELL:" + phone + "\r\n") + "END:VCARD\r\n";
+    return cards;
+}
+
 void setModificationTime(const std::string& path, double secondsSince1970)
 {
     using namespace std::chrono;

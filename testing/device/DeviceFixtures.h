@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Files for the device folder of a test's sandbox: pictures made on the spot, so no binary
 // fixture is checked in.
@@ -37,6 +39,11 @@ void writeTone(const std::string& path, const ToneOptions& options = {});
 // Writes `bytes` to Device/<relativePath> of the current sandbox, making the folders on the way.
 // Returns the full path.
 std::string writeDeviceFile(const std::string& relativePath, const std::string& bytes);
+
+// vCard 3.0 cards of people by last and first name (N), each with the phone number when one is
+// given, for Device/Contacts/<name>.vcf.
+std::string contactCards(
+    const std::vector<std::pair<std::string, std::string>>& lastAndFirstNames, const std::string& phone = {});
 
 // Sets the file's modification time (seconds since 1970).
 void setModificationTime(const std::string& path, double secondsSince1970);
