@@ -8,9 +8,12 @@
 //
 // The tap on 通讯录 is one pass of the main loop: the picker's sheet is built and its first frame
 // painted. The picker makes its index of the names on the worker pool; the `advance 1` after the
-// tap holds the sheet's slide-in and the index arriving, every pass of the main loop in that
-// second together (its busy time is their sum, so a bound on its longest pass), and in its wall
-// and processor time the worker pool's reading and transliteration as well. A keystroke in the
+// tap is timed in two lines: its first 0.1 s holds the index arriving and the list filled, with
+// the first frames of the sheet's slide-in (the line's busy time is the sum of their passes, so a
+// bound on the longest); the next 0.9 s the rest of the slide-in, some fifty passes of an animation
+// that is not the picker's own work, summed and shown without a goal. The tap's wall and
+// processor time hold the worker pool's reading and transliteration, which the headless host
+// lets end within the line; its busy time does not. A keystroke in the
 // search bar is one pass: the list narrowed and its frame painted. The picker is opened twice: at
 // the first opening the program opens ICU's transliterator, at the second it is open.
 //
@@ -106,7 +109,7 @@ const std::vector<Step>& steps()
         { "advance 1" },
         { "tap selectFromAddressBook", "first opening: the tap", kOpenGoalMs },
         { "advance 0.1", "  then 0.1 s, the list filled", kOpenGoalMs },
-        { "advance 0.9", "  then 0.9 s, the slide-in ends", kOpenGoalMs },
+        { "advance 0.9", "  then 0.9 s, the slide-in ends (sum)" },
         { "tap peoplePicker.search.field" },
         { "type z", "keystroke z", kKeystrokeGoalMs },
         { "type h", "keystroke h", kKeystrokeGoalMs },
@@ -119,7 +122,7 @@ const std::vector<Step>& steps()
         { "advance 1" },
         { "tap selectFromAddressBook", "second opening: the tap", kOpenGoalMs },
         { "advance 0.1", "  then 0.1 s, the list filled", kOpenGoalMs },
-        { "advance 0.9", "  then 0.9 s, the slide-in ends", kOpenGoalMs },
+        { "advance 0.9", "  then 0.9 s, the slide-in ends (sum)" },
     };
     return list;
 }
@@ -197,12 +200,15 @@ int main(int argc, char** argv)
         if (step.name.empty())
             continue;
         double busy = median(figures[s].busy);
-        bool met = busy < step.goal;
-        missed += met ? 0 : 1;
         std::cout << std::left << std::setw(40) << step.name << std::setw(28)
                   << (fixed(median(figures[s].wall)) + " / " + fixed(median(figures[s].processor)) + " / "
-                         + fixed(busy))
-                  << "goal: main loop < " << step.goal << (met ? "  met" : "  MISSED") << "\n";
+                         + fixed(busy));
+        if (step.goal > 0) {
+            bool met = busy < step.goal;
+            missed += met ? 0 : 1;
+            std::cout << "goal: main loop < " << step.goal << (met ? "  met" : "  MISSED");
+        }
+        std::cout << "\n";
     }
     std::cout << (missed ? std::to_string(missed) + " goals MISSED" : std::string("every goal met")) << "\n";
     fs::remove_all(root);
