@@ -179,7 +179,7 @@ TEST(DesktopInput, PastesIntoTheFieldAndAnswersAlertsByKeys)
     EXPECT_FALSE(Keyboard::shared().isVisible()) << "a physical keyboard typed";
     EXPECT_TRUE(field->isFirstResponder());
     send(keyDown(SDLK_INSERT, KMOD_RSHIFT));
-    SDL_Event middle = mouseButton(SDL_MOUSEBUTTONDOWN, 160, 100);
+    SDL_Event middle = mouseButton(SDL_MOUSEBUTTONDOWN, 305, 315); // in the field, after its text
     middle.button.button = SDL_BUTTON_MIDDLE;
     send(middle);
     middle.type = SDL_MOUSEBUTTONUP;
