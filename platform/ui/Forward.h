@@ -51,7 +51,7 @@ class TableViewDataSource;
 class TableViewDelegate;
 class TapGestureRecognizer;
 class TextDocument;
-class TextEditor;
+template <class Base> class TextEditor;
 class TextField;
 class TextFieldDelegate;
 class TextView;

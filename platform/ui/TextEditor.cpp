@@ -1,8 +1,11 @@
 #include "platform/ui/TextEditor.h"
 
+#include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
+
 namespace qk {
 
-template <class Change> void TextEditor::reselect(Change change)
+template <class Base> template <class Change> void TextEditor<Base>::reselect(Change change)
 {
     std::size_t caret = m_document.caret(), anchor = m_document.anchor();
     change(m_document);
@@ -10,9 +13,53 @@ template <class Change> void TextEditor::reselect(Change change)
         selectionDidChange();
 }
 
-bool TextEditor::editKey(Key key, Selecting selecting)
+template <class Base> void TextEditor<Base>::deleteBackward()
 {
-    if (!isEditingText())
+    editKey(Key::Backspace, Selecting::No);
+}
+
+template <class Base> bool TextEditor<Base>::keyDown(Key key)
+{
+    return editKey(key, Selecting::No);
+}
+
+template <class Base> bool TextEditor<Base>::extendSelection(Key key)
+{
+    return editKey(key, Selecting::Yes);
+}
+
+template <class Base> void TextEditor<Base>::selectAll()
+{
+    if (this->isFirstResponder())
+        reselect([](TextDocument& document) { document.selectAll(); });
+}
+
+template <class Base> std::string TextEditor<Base>::selectedText() const
+{
+    return this->isFirstResponder() ? m_document.selectedText() : std::string();
+}
+
+template <class Base> std::string TextEditor<Base>::cut()
+{
+    std::string selected = selectedText();
+    if (selected.empty() || !changeText(m_document.selection(), ""))
+        return {};
+    return selected;
+}
+
+template <class Base> bool TextEditor<Base>::pasteAt(Point point, const std::string& text)
+{
+    if (this->isFirstResponder())
+        moveCaret(caretIndexAt(point));
+    else if (!beginEditingAt(point))
+        return false;
+    this->paste(text);
+    return true;
+}
+
+template <class Base> bool TextEditor<Base>::editKey(Key key, Selecting selecting)
+{
+    if (!this->isFirstResponder())
         return false;
     if (key == Key::Backspace || key == Key::Delete) {
         // At the end it would delete from, the key still belongs to the input: nothing happens.
@@ -31,32 +78,18 @@ bool TextEditor::editKey(Key key, Selecting selecting)
     return false;
 }
 
-void TextEditor::typeOverSelection(const std::string& text)
+template <class Base> void TextEditor<Base>::typeOverSelection(const std::string& text)
 {
-    if (isEditingText() && !text.empty())
+    if (this->isFirstResponder() && !text.empty())
         changeText(m_document.selection(), text);
 }
 
-std::string TextEditor::cutSelection()
-{
-    if (!isEditingText() || !m_document.hasSelection())
-        return {};
-    std::string selected = m_document.selectedText();
-    return changeText(m_document.selection(), "") ? selected : std::string();
-}
-
-void TextEditor::selectAllText()
-{
-    if (isEditingText())
-        reselect([](TextDocument& document) { document.selectAll(); });
-}
-
-void TextEditor::moveCaret(std::size_t position, Selecting selecting)
+template <class Base> void TextEditor<Base>::moveCaret(std::size_t position, Selecting selecting)
 {
     reselect([&](TextDocument& document) { document.moveCaret(position, selecting); });
 }
 
-void TextEditor::pressAt(Point point, int tapCount)
+template <class Base> void TextEditor<Base>::pressAt(Point point, int tapCount)
 {
     if (tapCount == 2)
         reselect([&](TextDocument& document) { document.selectWord(characterIndexAt(point)); });
@@ -64,12 +97,12 @@ void TextEditor::pressAt(Point point, int tapCount)
         moveCaret(caretIndexAt(point));
 }
 
-void TextEditor::dragTo(Point point)
+template <class Base> void TextEditor<Base>::dragTo(Point point)
 {
     moveCaret(caretIndexAt(point), Selecting::Yes);
 }
 
-std::string TextEditor::editingDetails() const
+template <class Base> std::string TextEditor<Base>::editingDetails() const
 {
     if (TextRange selected = m_document.selection(); selected.length > 0)
         return " selection=" + std::to_string(selected.location) + "+" + std::to_string(selected.length);
@@ -78,5 +111,9 @@ std::string TextEditor::editingDetails() const
         return " caret=" + std::to_string(m_document.caret());
     return {};
 }
+
+// The two inputs there are.
+template class TextEditor<Control>;
+template class TextEditor<ScrollView>;
 
 } // namespace qk

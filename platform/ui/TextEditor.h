@@ -7,18 +7,26 @@
 
 namespace qk {
 
-// What a text field and a text view share over their TextDocument: typing over the selection,
-// the editing keys, the mouse (a click places the caret, a drag stretches the selection from
-// there, a double click takes a word) and cutting. Each view says where its characters stand,
-// asks its delegate before a change and redraws.
-class TextEditor {
+// What a text field and a text view share over their TextDocument, as the responder `Base` (the
+// view class) they are: typing over the selection, the editing keys, the mouse (a click places the
+// caret, a drag stretches the selection from there, a double click takes a word), select all, cut
+// and the middle button's paste. Each view says where its characters stand, asks its delegate
+// before a change and redraws.
+template <class Base> class TextEditor : public Base {
 public:
+    using Base::Base;
+
     const TextDocument& document() const { return m_document; }
 
-protected:
-    ~TextEditor() = default;
+    void deleteBackward() override;
+    bool keyDown(Key key) override;
+    bool extendSelection(Key key) override;
+    void selectAll() override;
+    std::string selectedText() const override;
+    std::string cut() override;
+    bool pasteAt(Point point, const std::string& text) override;
 
-    virtual bool isEditingText() const = 0;
+protected:
     // Asks the delegate and, when it agrees, changes the document and tells the observers; true
     // when the text changed.
     virtual bool changeText(TextRange range, const std::string& replacement) = 0;
@@ -29,14 +37,13 @@ protected:
     virtual std::size_t caretOnNextLine(Key key) const = 0;
     // The caret or the selection moved without a change of the text.
     virtual void selectionDidChange() = 0;
+    // Starts editing with the caret at a point of the view, as the text stood there before.
+    virtual bool beginEditingAt(Point point) = 0;
 
     // A key that edits or moves the caret; false for any other.
     bool editKey(Key key, Selecting selecting);
     // Typed or pasted text takes the place of the selection.
     void typeOverSelection(const std::string& text);
-    // The selected text, taken out of the document; empty when nothing was (or the delegate kept it).
-    std::string cutSelection();
-    void selectAllText();
     void moveCaret(std::size_t position, Selecting selecting = Selecting::No);
     // A press of the mouse at a point of the view, and its drag.
     void pressAt(Point point, int tapCount);

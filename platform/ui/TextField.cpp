@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace qk {
@@ -42,7 +43,7 @@ TextField::TextField()
 }
 
 TextField::TextField(const Rect& frame)
-    : Control(frame)
+    : TextEditor<Control>(frame)
 {
 }
 
@@ -174,48 +175,6 @@ void TextField::paste(const std::string& text)
     insertText(line);
 }
 
-void TextField::deleteBackward()
-{
-    editKey(Key::Backspace, Selecting::No);
-}
-
-bool TextField::keyDown(Key key)
-{
-    return editKey(key, Selecting::No);
-}
-
-bool TextField::extendSelection(Key key)
-{
-    return editKey(key, Selecting::Yes);
-}
-
-void TextField::selectAll()
-{
-    selectAllText();
-}
-
-std::string TextField::selectedText() const
-{
-    return isFirstResponder() ? m_document.selectedText() : std::string();
-}
-
-std::string TextField::cut()
-{
-    return cutSelection();
-}
-
-bool TextField::pasteAt(Point point, const std::string& text)
-{
-    if (!isEnabled())
-        return false;
-    if (isFirstResponder())
-        moveCaret(caretIndexAt(point));
-    else if (!beginEditingAt(point))
-        return false;
-    paste(text);
-    return true;
-}
-
 bool TextField::beginEditingAt(Point point)
 {
     std::size_t index = caretIndexAt(point);
@@ -231,16 +190,32 @@ bool TextField::beginEditingAt(Point point)
 void TextField::touchesBegan(const Touches& touches)
 {
     Control::touchesBegan(touches);
-    m_dragging = isEnabled() && isFirstResponder() && !touches.empty();
-    if (m_dragging)
-        pressAt(touches.front().locationInView(this), touches.front().tapCount);
+    m_dragging = isEnabled() && !touches.empty();
+    if (!m_dragging)
+        return;
+    m_pressedAt = touches.front().locationInView(this);
+    if (isFirstResponder())
+        pressAt(m_pressedAt, touches.front().tapCount);
 }
 
 void TextField::touchesMoved(const Touches& touches)
 {
     Control::touchesMoved(touches);
-    if (m_dragging && isFirstResponder() && !touches.empty())
-        dragTo(touches.front().locationInView(this));
+    if (!m_dragging || touches.empty())
+        return;
+    Point at = touches.front().locationInView(this);
+    if (!isFirstResponder()) {
+        // A drag along the text starts editing where it was pressed and selects from there; one
+        // across it is left to what scrolls the page.
+        Point moved = at - m_pressedAt;
+        if (std::abs(moved.x) <= std::abs(moved.y))
+            return;
+        if (!beginEditingAt(m_pressedAt)) {
+            m_dragging = false;
+            return;
+        }
+    }
+    dragTo(at);
 }
 
 void TextField::touchesEnded(const Touches& touches)

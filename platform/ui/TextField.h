@@ -27,10 +27,11 @@ public:
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
 // One line of editable text. A tap starts editing with the caret where it lands and brings up the
-// keyboard stand-in; while editing, a press moves the caret, a drag selects and a double tap
-// selects a word. What the host types takes the place of the selection; the arrow keys, Home and
-// End move the caret (with Shift, the selection's end). Every change posts textDidChangeNotification.
-class TextField : public Control, public TextEditor {
+// keyboard stand-in, and a drag along the text starts editing with what it passed over selected;
+// while editing, a press moves the caret, a drag selects and a double tap selects a word. What the host types takes the
+// place of the selection; the arrow keys, Home and End move the caret (with Shift, the selection's end). Every change
+// posts textDidChangeNotification.
+class TextField : public TextEditor<Control> {
 public:
     TextField();
     explicit TextField(const Rect& frame);
@@ -68,13 +69,6 @@ public:
     void insertText(const std::string& text) override;
     // One line: pasted line breaks become spaces instead of pressing return.
     void paste(const std::string& text) override;
-    void deleteBackward() override;
-    bool keyDown(Key key) override;
-    bool extendSelection(Key key) override;
-    void selectAll() override;
-    std::string selectedText() const override;
-    std::string cut() override;
-    bool pasteAt(Point point, const std::string& text) override;
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
@@ -88,12 +82,12 @@ protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override;
     std::string dumpDetails() const override;
 
-    bool isEditingText() const override { return isFirstResponder(); }
     bool changeText(TextRange range, const std::string& replacement) override;
     std::size_t caretIndexAt(Point point) const override;
     std::size_t characterIndexAt(Point point) const override;
     std::size_t caretOnNextLine(Key key) const override;
     void selectionDidChange() override;
+    bool beginEditingAt(Point point) override;
 
 private:
     // The text on one line, as it is drawn while editing and as the mouse finds its characters.
@@ -103,13 +97,12 @@ private:
     double textLeft(const Rect& box) const;
     // A text longer than the field moves left, no further than needed to show the caret.
     void keepCaretInSight();
-    // Starts editing with the caret at `point`, where the text stood before editing moved it.
-    bool beginEditingAt(Point point);
 
     TextFieldDelegate* m_delegate = nullptr;
     mutable std::unique_ptr<TextLayout> m_layout;
     double m_scroll = 0; // how far the text has moved left
-    bool m_dragging = false; // a press while editing, whose moves select
+    bool m_dragging = false; // a press whose moves select
+    Point m_pressedAt;
     Text m_placeholder;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();

@@ -61,7 +61,7 @@ private:
 };
 
 TextView::TextView(const Rect& frame)
-    : ScrollView(frame)
+    : TextEditor<ScrollView>(frame)
 {
     setBackgroundColor(Color::white());
     setShowsHorizontalScrollIndicator(false);
@@ -254,46 +254,6 @@ void TextView::insertText(const std::string& text)
 {
     if (keyboardAccepts(m_keyboardType, text))
         typeOverSelection(text);
-}
-
-void TextView::deleteBackward()
-{
-    editKey(Key::Backspace, Selecting::No);
-}
-
-bool TextView::keyDown(Key key)
-{
-    return editKey(key, Selecting::No);
-}
-
-bool TextView::extendSelection(Key key)
-{
-    return editKey(key, Selecting::Yes);
-}
-
-void TextView::selectAll()
-{
-    selectAllText();
-}
-
-std::string TextView::selectedText() const
-{
-    return isFirstResponder() ? m_document.selectedText() : std::string();
-}
-
-std::string TextView::cut()
-{
-    return cutSelection();
-}
-
-bool TextView::pasteAt(Point point, const std::string& text)
-{
-    if (isFirstResponder())
-        moveCaret(caretIndexAt(point));
-    else if (!beginEditingAt(point))
-        return false;
-    paste(text);
-    return true;
 }
 
 bool TextView::beginEditingAt(Point point)

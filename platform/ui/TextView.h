@@ -30,7 +30,7 @@ public:
 // scrolling is off). Editable text views take typing, the mouse and the keys like text fields; a
 // return is a new line. Up and Down move the caret by a shown line, Home and End to the ends of its
 // line. While editing, a drag selects instead of scrolling (the wheel still scrolls).
-class TextView : public ScrollView, public TextEditor {
+class TextView : public TextEditor<ScrollView> {
 public:
     explicit TextView(const Rect& frame);
     ~TextView() override;
@@ -70,13 +70,6 @@ public:
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
-    void deleteBackward() override;
-    bool keyDown(Key key) override;
-    bool extendSelection(Key key) override;
-    void selectAll() override;
-    std::string selectedText() const override;
-    std::string cut() override;
-    bool pasteAt(Point point, const std::string& text) override;
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
     void touchesCancelled(const Touches& touches) override;
@@ -90,12 +83,12 @@ protected:
     void boundsSizeDidChange() override;
     bool panShouldBegin() const override { return !m_dragging; }
     std::string dumpDetails() const override;
-    bool isEditingText() const override { return isFirstResponder(); }
     bool changeText(TextRange range, const std::string& replacement) override;
     std::size_t caretIndexAt(Point point) const override;
     std::size_t characterIndexAt(Point point) const override;
     std::size_t caretOnNextLine(Key key) const override;
     void selectionDidChange() override;
+    bool beginEditingAt(Point point) override;
 
 private:
     class Content;
@@ -106,7 +99,6 @@ private:
     const TextLayout& layout() const;
     // A point of the view in the layout's coordinates.
     Point layoutPoint(Point point) const;
-    bool beginEditingAt(Point point);
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.
     Text shownRuns() const;
     Rect caretRect() const;

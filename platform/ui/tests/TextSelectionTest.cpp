@@ -21,7 +21,7 @@ enum class Kind { Field, View };
 // A text input on the stage, with where its characters stand on the screen.
 struct Input {
     std::shared_ptr<View> view;
-    TextEditor* editor = nullptr;
+    const TextDocument* shown = nullptr;
     Point origin; // the screen point of the text's first line, top-left
     double middle = 0; // half a line down from there
     Font font = Font::systemFont(20);
@@ -32,14 +32,14 @@ struct Input {
             auto field = std::make_shared<TextField>(Rect { 10, 60, 300, 30 });
             field->setFont(font);
             field->setText(text);
-            editor = field.get();
+            shown = &field->document();
             view = field;
             origin = { 10, 75 - font.lineHeight() / 2 };
         } else {
             auto textView = std::make_shared<TextView>(Rect { 10, 60, 300, 200 });
             textView->setFont(font);
             textView->setText(userText(text));
-            editor = textView.get();
+            shown = &textView->document();
             view = textView;
             origin = { 10 + TextView::textInset, 60 + TextView::textInset };
         }
@@ -49,10 +49,10 @@ struct Input {
     // A little after the boundary before the character at `index` of the first line.
     Point at(std::size_t index) const
     {
-        std::string before = utf8::substring(editor->document().text(), 0, index);
+        std::string before = utf8::substring(shown->text(), 0, index);
         return { origin.x + TextLayout::measure(userText(before), font).width + 1, middle };
     }
-    const TextDocument& document() const { return editor->document(); }
+    const TextDocument& document() const { return *shown; }
 };
 
 const char* nameOf(Kind kind)
@@ -120,6 +120,26 @@ TEST(TextSelection, TheMouseAndTheKeysSelectInFieldsAndTextViewsAlike)
         EXPECT_TRUE(input.view->isFirstResponder());
         EXPECT_FALSE(Application::shared().pasteAt({ 160, 500 }, "-")) << "no input there";
     }
+}
+
+// A drag along a field that is not being edited starts editing and selects what it passed over;
+// one across the field (the page's scrolling, in a form) leaves it alone.
+TEST(TextSelection, ADragAlongAFieldStartsEditingWithASelection)
+{
+    InputStage stage;
+    Input input(stage, Kind::Field, "hello world");
+    Point from = input.at(6);
+    stage.window->sendTouch(TouchPhase::Began, from);
+    stage.window->sendTouch(TouchPhase::Moved, from + Point { 2, 12 });
+    stage.window->sendTouch(TouchPhase::Cancelled, from + Point { 2, 12 });
+    EXPECT_FALSE(input.view->isFirstResponder());
+    stage.clock.advance(1);
+    stage.window->sendTouch(TouchPhase::Began, from);
+    stage.window->sendTouch(TouchPhase::Moved, input.at(9));
+    stage.window->sendTouch(TouchPhase::Moved, input.at(11));
+    stage.window->sendTouch(TouchPhase::Ended, input.at(11));
+    EXPECT_TRUE(input.view->isFirstResponder());
+    EXPECT_EQ(Application::shared().copy(), "world");
 }
 
 // The field asks its delegate about the range a selection covers, and a refusal keeps the text
