@@ -2,8 +2,8 @@
 
 // The libraries of the device stand-ins, each opened when a user first reaches what needs it:
 // speech (espeak-ng), sound files (libsndfile) and their resampling (libsamplerate), the system
-// calendar's import (libical) and the pinyin of names (ICU). A launch loads none of them (see
-// SharedLibrary.h).
+// calendar's import (libical), the pinyin of names and the words of a text (ICU). A launch loads
+// none of them (see SharedLibrary.h).
 #include "platform/foundation/SharedLibrary.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -11,7 +11,9 @@
 #include <libical/ical.h>
 #include <samplerate.h>
 #include <sndfile.h>
+#include <unicode/ubrk.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
 #include <unicode/utrans.h>
 
 namespace qk {
@@ -76,6 +78,14 @@ QK_LAZY_FUNCTION(icalLibrary, icaltime_is_utc);
 inline constinit SharedLibrary icuCommonLibrary { QK_SONAME_ICUUC };
 QK_LAZY_FUNCTION(icuCommonLibrary, u_strFromUTF8WithSub);
 QK_LAZY_FUNCTION(icuCommonLibrary, u_strToUTF8);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_close);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_following);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_isBoundary);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_open);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_preceding);
+QK_LAZY_FUNCTION(icuCommonLibrary, ubrk_setUText);
+QK_LAZY_FUNCTION(icuCommonLibrary, utext_close);
+QK_LAZY_FUNCTION(icuCommonLibrary, utext_openUTF8);
 inline constinit SharedLibrary icuLibrary { QK_SONAME_ICUI18N };
 QK_LAZY_FUNCTION(icuLibrary, utrans_openU);
 QK_LAZY_FUNCTION(icuLibrary, utrans_transUChars);

@@ -260,6 +260,12 @@ Size GraphicsContext::drawText(const Text& text, Point point, const Font& font)
     return layout.size();
 }
 
+void GraphicsContext::drawText(const TextLayout& layout, Point origin)
+{
+    setSource(m_state.fill);
+    layout.draw(m_cr, origin);
+}
+
 Size GraphicsContext::drawText(
     const Text& text, const Rect& box, const Font& font, LineBreak lineBreak, TextAlignment alignment)
 {

@@ -78,6 +78,8 @@ public:
     Size drawText(const Text& text, Point point, const Font& font);
     Size drawText(const Text& text, const Rect& box, const Font& font, LineBreak lineBreak = LineBreak::WordWrap,
         TextAlignment alignment = TextAlignment::Left);
+    // A text laid out already, as an input keeps its text's layout for placing the caret too.
+    void drawText(const TextLayout& layout, Point origin);
 
     cairo_t* cairo() const { return m_cr; }
 

@@ -181,23 +181,69 @@ int TextLayout::lineCount() const
     return pango_layout_get_line_count(m_layout);
 }
 
+int TextLayout::byteAt(std::size_t index) const
+{
+    return int(utf8::substring(pango_layout_get_text(m_layout), 0, index).size());
+}
+
 Rect TextLayout::caretRect(std::size_t index) const
 {
-    std::string_view text = pango_layout_get_text(m_layout);
-    std::size_t byte = utf8::substring(text, 0, index).size();
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(m_layout, int(byte), &strong, nullptr);
+    pango_layout_get_cursor_pos(m_layout, byteAt(index), &strong, nullptr);
     return { double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE };
 }
 
 std::size_t TextLayout::caretIndexAt(Point point) const
 {
+    std::size_t length = utf8::length(pango_layout_get_text(m_layout));
+    int trailing = 0;
+    std::size_t index = characterIndexAt(point, &trailing);
+    return std::min(length, index + std::size_t(std::max(0, trailing)));
+}
+
+std::size_t TextLayout::characterIndexAt(Point point) const
+{
+    return characterIndexAt(point, nullptr);
+}
+
+std::size_t TextLayout::characterIndexAt(Point point, int* trailing) const
+{
     std::string_view text = pango_layout_get_text(m_layout);
-    int byte = 0, trailing = 0;
+    int byte = 0, after = 0;
     pango_layout_xy_to_index(
-        m_layout, int(std::lround(point.x * PANGO_SCALE)), int(std::lround(point.y * PANGO_SCALE)), &byte, &trailing);
-    std::size_t index = utf8::length(text.substr(0, std::min(text.size(), std::size_t(std::max(0, byte)))));
-    return std::min(utf8::length(text), index + std::size_t(std::max(0, trailing)));
+        m_layout, int(std::lround(point.x * PANGO_SCALE)), int(std::lround(point.y * PANGO_SCALE)), &byte, &after);
+    if (trailing)
+        *trailing = after;
+    return utf8::length(text.substr(0, std::min(text.size(), std::size_t(std::max(0, byte)))));
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::size_t start, std::size_t end) const
+{
+    std::vector<Rect> rects;
+    if (start >= end)
+        return rects;
+    int from = byteAt(start), to = byteAt(end);
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        if (line->start_index > to || line->start_index + line->length < from)
+            continue;
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(
+            line, std::max(from, line->start_index), std::min(to, line->start_index + line->length), &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            // Pango gives them in the layout's coordinates, the line's alignment included.
+            double left = double(ranges[2 * i]) / PANGO_SCALE, right = double(ranges[2 * i + 1]) / PANGO_SCALE;
+            if (right > left)
+                rects.push_back({ left, double(top) / PANGO_SCALE, right - left, double(bottom - top) / PANGO_SCALE });
+        }
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return rects;
 }
 
 void TextLayout::draw(cairo_t* cr, Point origin) const

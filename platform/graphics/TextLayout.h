@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
@@ -54,6 +55,11 @@ public:
     Rect caretRect(std::size_t index) const;
     // The character index nearest to `point` (relative to the top-left corner) for a caret.
     std::size_t caretIndexAt(Point point) const;
+    // The character under `point`, or the nearest on its line; a double click takes its word.
+    std::size_t characterIndexAt(Point point) const;
+    // The boxes that the characters [start, end) cover, one a line, relative to the top-left
+    // corner: what a selection of them paints.
+    std::vector<Rect> rangeRects(std::size_t start, std::size_t end) const;
     // Draws with the top-left corner of the first line at `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
 
@@ -90,6 +96,10 @@ public:
     static void boundUnbrokenRuns(PangoLayout* layout);
 
 private:
+    // The byte offset of a character of the laid-out text.
+    int byteAt(std::size_t index) const;
+    // With how many characters past it the point lies nearer (`trailing`), for a caret.
+    std::size_t characterIndexAt(Point point, int* trailing) const;
     void configure(std::string_view text, const Options& options);
 
     PangoLayout* m_layout = nullptr;

@@ -92,7 +92,9 @@ std::string taken(char* text)
 
 Clipboard Clipboard::system()
 {
-    return { [] { return taken(SDL_GetClipboardText()); }, [] { return taken(SDL_GetPrimarySelectionText()); } };
+    return { [] { return taken(SDL_GetClipboardText()); }, [] { return taken(SDL_GetPrimarySelectionText()); },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+        [](const std::string& text) { SDL_SetPrimarySelectionText(text.c_str()); } };
 }
 
 DesktopInput::DesktopInput(Clipboard clipboard)
@@ -100,14 +102,44 @@ DesktopInput::DesktopInput(Clipboard clipboard)
 {
 }
 
+bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
+{
+    Application& application = Application::shared();
+    bool control = key.mod & KMOD_CTRL, shift = key.mod & KMOD_SHIFT;
+    auto toClipboard = [&](const std::string& text) {
+        if (!text.empty() && m_clipboard.setText)
+            m_clipboard.setText(text);
+    };
+    if ((control && key.sym == SDLK_v) || (shift && key.sym == SDLK_INSERT)) {
+        if (m_clipboard.text)
+            application.paste(m_clipboard.text());
+    } else if (control && (key.sym == SDLK_c || key.sym == SDLK_INSERT)) {
+        toClipboard(application.copy());
+    } else if ((control && key.sym == SDLK_x) || (shift && key.sym == SDLK_DELETE)) {
+        toClipboard(application.cut());
+    } else if (control && key.sym == SDLK_a) {
+        application.selectAll();
+        offerSelection();
+    } else if (auto pressed = keyFor(key.sym); shift && pressed && application.extendSelection(*pressed)) {
+        offerSelection();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DesktopInput::offerSelection()
+{
+    if (std::string selected = Application::shared().copy(); !selected.empty() && m_clipboard.setSelection)
+        m_clipboard.setSelection(selected);
+}
+
 void DesktopInput::handleKey(const SDL_Keysym& key)
 {
     Application& application = Application::shared();
     Keyboard::shared().physicalKeyboardTyped();
-    bool control = key.mod & KMOD_CTRL, shift = key.mod & KMOD_SHIFT;
-    if ((control && key.sym == SDLK_v) || (shift && key.sym == SDLK_INSERT)) {
-        if (m_clipboard.text)
-            application.paste(m_clipboard.text());
+    if (handleEditingKey(key)) {
+        return;
     } else if (key.sym == SDLK_BACKSPACE) {
         application.deleteBackward();
     } else if (auto pressed = keyFor(key.sym)) {
@@ -129,7 +161,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
             m_fingerDown = true;
             window->sendTouch(TouchPhase::Began, at(event.button.x, event.button.y));
         } else if (event.button.button == SDL_BUTTON_MIDDLE && m_clipboard.selection) {
-            application.paste(m_clipboard.selection());
+            application.pasteAt(at(event.button.x, event.button.y), m_clipboard.selection());
         }
         break;
     case SDL_MOUSEMOTION:
@@ -140,6 +172,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
         if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown && window) {
             m_fingerDown = false;
             window->sendTouch(TouchPhase::Ended, at(event.button.x, event.button.y));
+            offerSelection();
         }
         break;
     case SDL_MOUSEWHEEL: {

@@ -29,11 +29,13 @@ struct Viewport {
 // than the `available` height of the display (0: unknown).
 double openingScale(double requested, Size points, double available);
 
-// Where pasted text comes from: the desktop's clipboard (Ctrl+V, Shift+Insert) and its
-// selection (the middle button).
+// The desktop's clipboard (Ctrl+C, Ctrl+X and Ctrl+V, Ctrl+Insert, Shift+Delete and Shift+Insert)
+// and its primary selection: what is selected in an input, which the middle button pastes.
 struct Clipboard {
     std::function<std::string()> text;
     std::function<std::string()> selection;
+    std::function<void(const std::string&)> setText;
+    std::function<void(const std::string&)> setSelection;
 
     // The display's own, through SDL.
     static Clipboard system();
@@ -42,7 +44,9 @@ struct Clipboard {
 // Turns the desktop window's events into what a phone's user does: the left mouse button is the
 // finger, the wheel scrolls the view under the pointer, typed and pasted text and the editing
 // keys go to the input being edited (and the on-screen keys step aside), Escape is the page's
-// way back, Return and Escape answer an alert, Page Up and Down go to the page.
+// way back, Return and Escape answer an alert, Page Up and Down go to the page. The inputs take
+// the editing keys a desktop's fields take: Shift with the caret keys, select all, copy and cut;
+// the middle button pastes the selection where it clicks.
 class DesktopInput {
 public:
     explicit DesktopInput(Clipboard clipboard = Clipboard::system());
@@ -55,6 +59,10 @@ public:
 
 private:
     void handleKey(const SDL_Keysym& key);
+    // Ctrl and Shift with a key, as a desktop's text fields take them; false for any other key.
+    bool handleEditingKey(const SDL_Keysym& key);
+    // What is selected now becomes the desktop's primary selection.
+    void offerSelection();
 
     Clipboard m_clipboard;
     bool m_fingerDown = false;

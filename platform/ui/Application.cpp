@@ -81,6 +81,36 @@ void Application::paste(const std::string& text)
         responder->paste(text);
 }
 
+bool Application::extendSelection(Key key)
+{
+    Responder* responder = Responder::firstResponder();
+    return responder && responder->extendSelection(key);
+}
+
+void Application::selectAll()
+{
+    if (Responder* responder = Responder::firstResponder())
+        responder->selectAll();
+}
+
+std::string Application::copy() const
+{
+    Responder* responder = Responder::firstResponder();
+    return responder ? responder->selectedText() : std::string();
+}
+
+std::string Application::cut()
+{
+    Responder* responder = Responder::firstResponder();
+    return responder ? responder->cut() : std::string();
+}
+
+bool Application::pasteAt(Point location, const std::string& text)
+{
+    Window* window = keyWindow();
+    return window && !text.empty() && window->sendPaste(location, text);
+}
+
 bool Application::pressKey(Key key)
 {
     Window* window = keyWindow();

@@ -73,6 +73,15 @@ public:
     void deleteBackward();
     // Text from the desktop's clipboard, into the input being edited.
     void paste(const std::string& text);
+    // The desktop's editing commands for the input being edited: Shift with a caret key (true
+    // when taken), select all, and the text that copy or cut hands to the clipboard (empty when
+    // nothing is selected; cut takes it out).
+    bool extendSelection(Key key);
+    void selectAll();
+    std::string copy() const;
+    std::string cut();
+    // The selection the middle button pastes, into the input under a screen point (Window::sendPaste).
+    bool pasteAt(Point location, const std::string& text);
     // A key that types no text, as the key window routes it (Window::sendKey); true when taken.
     // Return that nothing else takes types a line break into the input being edited.
     bool pressKey(Key key);

@@ -50,6 +50,8 @@ class TableViewCell;
 class TableViewDataSource;
 class TableViewDelegate;
 class TapGestureRecognizer;
+class TextDocument;
+template <class Base> class TextEditor;
 class TextField;
 class TextFieldDelegate;
 class TextView;

@@ -31,6 +31,17 @@ public:
     virtual void deleteBackward() { }
     // Pasted text goes in at the caret as typed text does.
     virtual void paste(const std::string& text) { insertText(text); }
+    // The desktop's editing commands. Shift with a key that moves the caret stretches the
+    // selection instead (true when this responder acted on the key).
+    virtual bool extendSelection(Key key) { return false; }
+    virtual void selectAll() { }
+    // Empty when nothing is selected.
+    virtual std::string selectedText() const { return {}; }
+    // The selected text, taken out; empty when nothing was.
+    virtual std::string cut() { return {}; }
+    // The middle button: `text` goes in at `point` (this responder's view's coordinates), which
+    // starts editing there. False when this responder takes no text.
+    virtual bool pasteAt(Point point, const std::string& text) { return false; }
     // A key that types no text; true when this responder acted on it.
     virtual bool keyDown(Key key) { return false; }
 

@@ -5,6 +5,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace qk {
@@ -12,6 +13,11 @@ namespace qk {
 namespace {
 
 constexpr double kCaretWidth = 2;
+
+Color selectionColor()
+{
+    return Color::rgb255(179, 215, 255);
+}
 
 } // namespace
 
@@ -31,29 +37,13 @@ bool keyboardAccepts(KeyboardType type, const std::string& text)
     }
 }
 
-std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length)
-{
-    switch (key) {
-    case Key::Backspace:
-        return caret > 0 ? CaretEdit { { caret - 1, 1 }, caret - 1 } : CaretEdit { {}, 0 };
-    case Key::Delete:
-        return caret < length ? CaretEdit { { caret, 1 }, caret } : CaretEdit { {}, caret };
-    case Key::Left:
-        return CaretEdit { {}, caret > 0 ? caret - 1 : 0 };
-    case Key::Right:
-        return CaretEdit { {}, std::min(caret + 1, length) };
-    default:
-        return std::nullopt;
-    }
-}
-
 TextField::TextField()
     : TextField(Rect {})
 {
 }
 
 TextField::TextField(const Rect& frame)
-    : Control(frame)
+    : TextEditor<Control>(frame)
 {
 }
 
@@ -61,20 +51,17 @@ TextField::~TextField() = default;
 
 void TextField::setText(std::string text)
 {
-    if (text == m_text)
+    if (text == m_document.text())
         return;
-    m_text = std::move(text);
-    m_caret = utf8::length(m_text);
+    m_document.setText(std::move(text));
+    m_layout.reset();
+    keepCaretInSight();
     setNeedsDisplay();
 }
 
 void TextField::setCaretPosition(std::size_t position)
 {
-    position = std::min(position, utf8::length(m_text));
-    if (position == m_caret)
-        return;
-    m_caret = position;
-    setNeedsDisplay();
+    moveCaret(position);
 }
 
 void TextField::setPlaceholder(Text placeholder)
@@ -90,6 +77,8 @@ void TextField::setFont(const Font& font)
     if (font == m_font)
         return;
     m_font = font;
+    m_layout.reset();
+    keepCaretInSight();
     setNeedsDisplay();
 }
 
@@ -128,7 +117,8 @@ bool TextField::canBecomeFirstResponder() const
 
 void TextField::didBecomeFirstResponder()
 {
-    m_caret = utf8::length(m_text);
+    m_document.moveCaret(m_document.length());
+    keepCaretInSight();
     Keyboard::shared().show(m_keyboardType, m_returnKeyType);
     setNeedsDisplay();
     if (m_delegate)
@@ -143,15 +133,14 @@ void TextField::didResignFirstResponder()
         m_delegate->textFieldDidEndEditing(*this);
 }
 
-bool TextField::replace(TextRange range, const std::string& replacement)
+bool TextField::changeText(TextRange range, const std::string& replacement)
 {
     if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
-    std::string before = utf8::substring(m_text, 0, range.location);
-    std::string after = utf8::substring(m_text, range.location + range.length);
-    m_text = before + replacement + after;
-    // The delegate may have set the text itself while it was asked; the caret stays inside it.
-    m_caret = std::min(range.location + utf8::length(replacement), utf8::length(m_text));
+    // The delegate may have set the text itself while it was asked; the edit applies to that.
+    m_document.replace(range, replacement);
+    m_layout.reset();
+    keepCaretInSight();
     setNeedsDisplay();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     return true;
@@ -163,8 +152,8 @@ void TextField::insertText(const std::string& text)
         return;
     std::size_t newline = text.find('\n');
     std::string typed = text.substr(0, newline);
-    if (!typed.empty() && keyboardAccepts(m_keyboardType, typed))
-        replace({ m_caret, 0 }, typed);
+    if (keyboardAccepts(m_keyboardType, typed))
+        typeOverSelection(typed);
     if (newline == std::string::npos)
         return;
     // A number pad has no return key: its done key ends editing instead.
@@ -186,73 +175,121 @@ void TextField::paste(const std::string& text)
     insertText(line);
 }
 
-void TextField::deleteBackward()
+bool TextField::beginEditingAt(Point point)
 {
-    if (!isFirstResponder() || m_caret == 0)
-        return;
-    replace({ m_caret - 1, 1 }, "");
+    std::size_t index = caretIndexAt(point);
+    if (!becomeFirstResponder())
+        return false;
+    // The caret goes where the text stood under the pointer, which is not yet moved for editing.
+    m_scroll = 0;
+    moveCaret(index);
+    keepCaretInSight();
+    return true;
 }
 
-bool TextField::keyDown(Key key)
+void TextField::touchesBegan(const Touches& touches)
 {
-    if (!isFirstResponder())
-        return false;
-    std::size_t length = utf8::length(m_text);
-    if (auto edit = caretEditFor(key, m_caret, length)) {
-        if (edit->removed.length > 0)
-            replace(edit->removed, "");
-        else
-            setCaretPosition(edit->caret);
-        return true;
+    Control::touchesBegan(touches);
+    m_dragging = isEnabled() && !touches.empty();
+    if (!m_dragging)
+        return;
+    m_pressedAt = touches.front().locationInView(this);
+    if (isFirstResponder())
+        pressAt(m_pressedAt, touches.front().tapCount);
+}
+
+void TextField::touchesMoved(const Touches& touches)
+{
+    Control::touchesMoved(touches);
+    if (!m_dragging || touches.empty())
+        return;
+    Point at = touches.front().locationInView(this);
+    if (!isFirstResponder()) {
+        // A drag along the text starts editing where it was pressed and selects from there; one
+        // across it is left to what scrolls the page.
+        Point moved = at - m_pressedAt;
+        if (std::abs(moved.x) <= std::abs(moved.y))
+            return;
+        if (!beginEditingAt(m_pressedAt)) {
+            m_dragging = false;
+            return;
+        }
     }
-    switch (key) {
-    case Key::Home:
-    case Key::Up:
-        setCaretPosition(0);
-        return true;
-    case Key::End:
-    case Key::Down:
-        setCaretPosition(length);
-        return true;
-    default:
-        return false;
-    }
+    dragTo(at);
 }
 
 void TextField::touchesEnded(const Touches& touches)
 {
     bool enabled = isEnabled();
     bool wasEditing = isFirstResponder();
+    m_dragging = false;
     Control::touchesEnded(touches);
-    if (!enabled)
+    if (enabled && !wasEditing && !touches.empty())
+        beginEditingAt(touches.front().locationInView(this));
+}
+
+void TextField::touchesCancelled(const Touches& touches)
+{
+    m_dragging = false;
+    Control::touchesCancelled(touches);
+}
+
+std::size_t TextField::caretIndexAt(Point point) const
+{
+    return layout().caretIndexAt({ point.x - textLeft(textBox()), 0 });
+}
+
+std::size_t TextField::characterIndexAt(Point point) const
+{
+    return layout().characterIndexAt({ point.x - textLeft(textBox()), 0 });
+}
+
+std::size_t TextField::caretOnNextLine(Key key) const
+{
+    // One line: up and down go to its ends.
+    return key == Key::Up ? 0 : m_document.length();
+}
+
+void TextField::selectionDidChange()
+{
+    keepCaretInSight();
+    setNeedsDisplay();
+}
+
+const TextLayout& TextField::layout() const
+{
+    if (!m_layout)
+        m_layout = std::make_unique<TextLayout>(userText(m_document.text()), m_font);
+    return *m_layout;
+}
+
+void TextField::keepCaretInSight()
+{
+    double width = m_document.text().empty() ? 0 : layout().size().width;
+    double room = textBox().width() - kCaretWidth;
+    if (!isFirstResponder() || width <= room) {
+        m_scroll = 0;
         return;
-    if (!wasEditing) {
-        becomeFirstResponder();
-    } else if (!touches.empty()) {
-        Rect box = textBox();
-        Point at = touches.front().locationInView(this);
-        setCaretPosition(TextLayout(userText(m_text), m_font).caretIndexAt({ at.x - textLeft(box), 0 }));
     }
+    double caret = layout().caretRect(m_document.caret()).x();
+    m_scroll = std::clamp(std::clamp(m_scroll, caret - room, caret), 0.0, width - room);
 }
 
 Rect TextField::textBox() const
 {
     double inset = m_borderStyle == TextBorderStyle::None ? 0 : 7;
-    Text shown = m_text.empty() ? m_placeholder : userText(m_text);
-    Size size = TextLayout::measure(shown.empty() ? Text("Ag") : shown, m_font);
+    Size size = !m_document.text().empty() ? layout().size()
+        : m_placeholder.empty()            ? TextLayout::measure(Text("Ag"), m_font)
+                                           : TextLayout::measure(m_placeholder, m_font);
     Rect rect = bounds();
     return { rect.x() + inset, rect.midY() - size.height / 2, rect.width() - 2 * inset, size.height };
 }
 
 double TextField::textLeft(const Rect& box) const
 {
-    double width = m_text.empty() ? 0 : TextLayout::measure(userText(m_text), m_font).width;
-    if (isFirstResponder() && width > box.width() - kCaretWidth) {
-        // A text longer than the field moves left while it is edited, far enough for the caret
-        // to show at the field's right edge.
-        double caret = TextLayout(userText(m_text), m_font).caretRect(m_caret).x();
-        return box.x() - std::max(0.0, caret + kCaretWidth - box.width());
-    }
+    double width = m_document.text().empty() ? 0 : layout().size().width;
+    if (isFirstResponder() && width > box.width() - kCaretWidth)
+        return box.x() - m_scroll;
     switch (m_alignment) {
     case TextAlignment::Center:
         return box.x() + (box.width() - width) / 2;
@@ -281,25 +318,32 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
         context.fillAndStrokePath();
         break;
     }
-    bool empty = m_text.empty();
-    // What the user typed stays as typed; the placeholder is the program's.
-    Text shown = empty ? m_placeholder : userText(m_text);
+    bool empty = m_document.text().empty();
     Rect box = textBox();
     double left = textLeft(box);
-    if (!shown.empty()) {
-        context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_textColor);
-        if (left < box.x()) {
-            context.save();
-            context.clipToRect(box);
-            context.drawText(shown, { left, box.y(), box.maxX() - left, box.height() }, m_font, LineBreak::Clip,
-                TextAlignment::Left);
-            context.restore();
-        } else {
-            context.drawText(shown, box, m_font, LineBreak::Clip, m_alignment);
-        }
+    bool editing = isFirstResponder();
+    if (empty && !m_placeholder.empty()) {
+        // The placeholder is the program's words.
+        context.setFillColor(Color::rgb255(199, 199, 205));
+        context.drawText(m_placeholder, box, m_font, LineBreak::Clip, m_alignment);
+    } else if (!empty && !editing) {
+        // What the user typed stays as typed.
+        context.setFillColor(m_textColor);
+        context.drawText(userText(m_document.text()), box, m_font, LineBreak::Clip, m_alignment);
+    } else if (!empty) {
+        // While editing, the one layout the caret and the mouse use.
+        context.save();
+        context.clipToRect(box);
+        TextRange selected = m_document.selection();
+        context.setFillColor(selectionColor());
+        for (const Rect& r : layout().rangeRects(selected.location, selected.end()))
+            context.fillRect({ left + r.x(), box.y() + r.y(), r.width(), r.height() });
+        context.setFillColor(m_textColor);
+        context.drawText(layout(), { left, box.y() });
+        context.restore();
     }
-    if (isFirstResponder()) {
-        double x = left + (empty ? 0 : TextLayout(userText(m_text), m_font).caretRect(m_caret).x());
+    if (editing && !m_document.hasSelection()) {
+        double x = left + (empty ? 0 : layout().caretRect(m_document.caret()).x());
         if (empty && m_alignment == TextAlignment::Right)
             x = box.maxX() - kCaretWidth;
         x = std::clamp(x, box.x(), std::max(box.x(), box.maxX() - kCaretWidth));
@@ -310,14 +354,11 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
 
 std::string TextField::dumpDetails() const
 {
-    std::string out = "text=" + quoted(m_text);
-    if (m_text.empty() && !m_placeholder.empty())
+    std::string out = "text=" + quoted(m_document.text());
+    if (m_document.text().empty() && !m_placeholder.empty())
         out += " placeholder=" + quoted(m_placeholder.shown());
     if (isFirstResponder())
-        out += " editing";
-    // Only where it is not the end, so the usual dump stays short.
-    if (isFirstResponder() && m_caret != utf8::length(m_text))
-        out += " caret=" + std::to_string(m_caret);
+        out += " editing" + editingDetails();
     return out;
 }
 

@@ -5,17 +5,12 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextEditor.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace qk {
-
-// A range of characters (Unicode code points) in an input's text.
-struct TextRange {
-    std::size_t location = 0;
-    std::size_t length = 0;
-};
 
 class TextFieldDelegate {
 public:
@@ -31,10 +26,12 @@ public:
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
-// One line of editable text. A tap starts editing with the caret at the end and brings up the
-// keyboard stand-in; a tap while editing moves the caret there. What the host types goes in at
-// the caret; the arrow keys, Home and End move it. Every change posts textDidChangeNotification.
-class TextField : public Control {
+// One line of editable text. A tap starts editing with the caret where it lands and brings up the
+// keyboard stand-in, and a drag along the text starts editing with what it passed over selected;
+// while editing, a press moves the caret, a drag selects and a double tap selects a word. What the host types takes the
+// place of the selection; the arrow keys, Home and End move the caret (with Shift, the selection's end). Every change
+// posts textDidChangeNotification.
+class TextField : public TextEditor<Control> {
 public:
     TextField();
     explicit TextField(const Rect& frame);
@@ -45,11 +42,11 @@ public:
     TextFieldDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const { return m_document.text(); }
     // Set by code: no delegate call, no notification; the caret goes to the end.
     void setText(std::string text);
-    // The insertion point, in characters from the start.
-    std::size_t caretPosition() const { return m_caret; }
+    // The insertion point, in characters from the start; the moving end of a selection.
+    std::size_t caretPosition() const { return m_document.caret(); }
     void setCaretPosition(std::size_t position);
     // As written, whoever's words it holds.
     const std::string& placeholder() const { return m_placeholder.string(); }
@@ -72,9 +69,10 @@ public:
     void insertText(const std::string& text) override;
     // One line: pasted line breaks become spaces instead of pressing return.
     void paste(const std::string& text) override;
-    void deleteBackward() override;
-    bool keyDown(Key key) override;
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
 
     std::string className() const override { return "TextField"; }
 
@@ -84,16 +82,27 @@ protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override;
     std::string dumpDetails() const override;
 
+    bool changeText(TextRange range, const std::string& replacement) override;
+    std::size_t caretIndexAt(Point point) const override;
+    std::size_t characterIndexAt(Point point) const override;
+    std::size_t caretOnNextLine(Key key) const override;
+    void selectionDidChange() override;
+    bool beginEditingAt(Point point) override;
+
 private:
-    // True when the delegate let the change happen.
-    bool replace(TextRange range, const std::string& replacement);
+    // The text on one line, as it is drawn while editing and as the mouse finds its characters.
+    const TextLayout& layout() const;
     // Where the text is drawn: the box inside the border, and the left edge of the text in it.
     Rect textBox() const;
     double textLeft(const Rect& box) const;
+    // A text longer than the field moves left, no further than needed to show the caret.
+    void keepCaretInSight();
 
     TextFieldDelegate* m_delegate = nullptr;
-    std::string m_text;
-    std::size_t m_caret = 0;
+    mutable std::unique_ptr<TextLayout> m_layout;
+    double m_scroll = 0; // how far the text has moved left
+    bool m_dragging = false; // a press whose moves select
+    Point m_pressedAt;
     Text m_placeholder;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();
@@ -102,14 +111,6 @@ private:
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
 };
-
-// What a key that every text input takes alike does at the caret: Backspace and Delete remove
-// the character before or after it, Left and Right move it by one. None for any other key.
-struct CaretEdit {
-    TextRange removed; // length 0: nothing is removed
-    std::size_t caret = 0; // where the caret goes when nothing is removed
-};
-std::optional<CaretEdit> caretEditFor(Key key, std::size_t caret, std::size_t length);
 
 // Whether `text` may be typed into an input that shows `type`: a number pad has digits only.
 bool keyboardAccepts(KeyboardType type, const std::string& text);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <utility>
 
 namespace qk {
 
@@ -23,8 +24,9 @@ public:
 protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override
     {
-        bool empty = m_owner.m_text.empty();
-        Text shown = empty ? m_owner.m_placeholder : m_owner.shownRuns();
+        const TextDocument& document = m_owner.m_document;
+        bool empty = document.text().empty();
+        bool editing = m_owner.isFirstResponder();
         Rect box = rect.insetBy(textInset, textInset);
         if (auto attributed = m_owner.attributedText(); attributed && !empty) {
             TextLayout::Options options;
@@ -33,11 +35,21 @@ protected:
             const Color& color = m_owner.m_textColor;
             cairo_set_source_rgba(context.cairo(), color.r, color.g, color.b, color.a);
             TextLayout(*attributed, m_owner.m_font, options).draw(context.cairo(), box.origin);
-        } else if (!shown.empty()) {
-            context.setFillColor(empty ? Color::rgb255(199, 199, 205) : m_owner.m_textColor);
-            context.drawText(shown, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
+        } else if (!empty) {
+            const TextLayout& layout = m_owner.layout();
+            if (editing) {
+                TextRange selected = document.selection();
+                context.setFillColor(Color::rgb255(179, 215, 255));
+                for (const Rect& r : layout.rangeRects(selected.location, selected.end()))
+                    context.fillRect({ box.x() + r.x(), box.y() + r.y(), r.width(), r.height() });
+            }
+            context.setFillColor(m_owner.m_textColor);
+            context.drawText(layout, box.origin);
+        } else if (!m_owner.m_placeholder.empty()) {
+            context.setFillColor(Color::rgb255(199, 199, 205));
+            context.drawText(m_owner.m_placeholder, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
         }
-        if (m_owner.isFirstResponder()) {
+        if (editing && !document.hasSelection()) {
             Rect caret = m_owner.caretRect();
             context.setFillColor(Color::rgb255(0, 122, 255));
             context.fillRect({ std::min(caret.x(), box.maxX() - 2), caret.y(), 2, caret.height() });
@@ -49,7 +61,7 @@ private:
 };
 
 TextView::TextView(const Rect& frame)
-    : ScrollView(frame)
+    : TextEditor<ScrollView>(frame)
 {
     setBackgroundColor(Color::white());
     setShowsHorizontalScrollIndicator(false);
@@ -68,51 +80,48 @@ void TextView::setDelegate(TextViewDelegate* delegate)
 
 void TextView::setText(Text text)
 {
-    if (text == m_runs && text.string() == m_text && !m_attributed)
+    if (text == m_runs && text.string() == m_document.text() && !m_attributed)
         return;
-    m_text = text.string();
+    m_document.setText(text.string());
     m_runs = std::move(text);
-    m_caret = utf8::length(m_text);
     m_attributed.reset();
     relayout();
 }
 
 void TextView::setCaretPosition(std::size_t position)
 {
-    position = std::min(position, utf8::length(m_text));
-    if (position == m_caret)
-        return;
-    m_caret = position;
-    m_content->setNeedsDisplay();
-    showCaret();
+    moveCaret(position);
 }
 
-std::unique_ptr<TextLayout> TextView::editingLayout() const
+const TextLayout& TextView::layout() const
 {
-    TextLayout::Options options;
-    options.width = std::max(1.0, bounds().width() - 2 * textInset);
-    options.alignment = m_alignment;
-    return std::make_unique<TextLayout>(shownRuns(), m_font, options);
+    if (!m_layout) {
+        TextLayout::Options options;
+        options.width = std::max(1.0, bounds().width() - 2 * textInset);
+        options.alignment = m_alignment;
+        m_layout = std::make_unique<TextLayout>(shownRuns(), m_font, options);
+    }
+    return *m_layout;
 }
 
 Text TextView::shownRuns() const
 {
     // What is being edited, or was typed, is its user's whatever the text it started from.
-    if (m_editable || m_runs.string() != m_text)
-        return userText(m_text);
+    if (m_editable || m_runs.string() != m_document.text())
+        return userText(m_document.text());
     return m_runs;
 }
 
 Rect TextView::caretRect() const
 {
     double lineHeight = m_font.lineHeight();
-    if (m_text.empty()) {
+    if (m_document.text().empty()) {
         double x = m_alignment == TextAlignment::Left ? textInset
             : m_alignment == TextAlignment::Right     ? bounds().width() - textInset
                                                       : bounds().width() / 2;
         return { x, textInset, 0, lineHeight };
     }
-    Rect caret = editingLayout()->caretRect(m_caret);
+    Rect caret = layout().caretRect(m_document.caret());
     return { caret.x() + textInset, caret.y() + textInset, 0, caret.height() > 0 ? caret.height() : lineHeight };
 }
 
@@ -121,7 +130,7 @@ void TextView::showCaret()
     if (!isScrollEnabled() || contentSize().height <= bounds().height())
         return;
     // At the end of the text the whole bottom margin shows, as the content was measured.
-    if (m_caret == utf8::length(m_text)) {
+    if (m_document.caret() == m_document.length()) {
         setContentOffset({ contentOffset().x, maximumContentOffset().y });
         return;
     }
@@ -131,16 +140,15 @@ void TextView::showCaret()
 
 std::optional<AttributedString> TextView::attributedText() const
 {
-    if (m_attributed && m_attributed->string() == m_text)
+    if (m_attributed && m_attributed->string() == m_document.text())
         return m_attributed;
     return std::nullopt;
 }
 
 void TextView::setAttributedText(AttributedString text)
 {
-    m_text = text.string();
+    m_document.setText(text.string());
     m_runs = text.text();
-    m_caret = utf8::length(m_text);
     m_attributed = std::move(text);
     relayout();
 }
@@ -168,12 +176,15 @@ void TextView::setTextColor(const Color& color)
 void TextView::setTextAlignment(TextAlignment alignment)
 {
     m_alignment = alignment;
+    m_layout.reset();
     m_content->setNeedsDisplay();
 }
 
 void TextView::setEditable(bool editable)
 {
     m_editable = editable;
+    m_layout.reset();
+    m_content->setNeedsDisplay();
     if (!editable)
         resignFirstResponder();
 }
@@ -182,10 +193,11 @@ void TextView::relayout()
 {
     double width = bounds().width();
     double textWidth = std::max(1.0, width - 2 * textInset);
+    m_layout.reset();
     auto attributed = attributedText();
-    Size size = m_text.empty() ? Size { 0, m_font.lineHeight() }
-        : attributed           ? TextLayout::measure(*attributed, m_font, textWidth)
-                               : TextLayout::measure(shownRuns(), m_font, textWidth, LineBreak::WordWrap);
+    Size size = m_document.text().empty() ? Size { 0, m_font.lineHeight() }
+        : attributed                      ? TextLayout::measure(*attributed, m_font, textWidth)
+                                          : layout().size();
     double height = std::ceil(size.height) + 2 * textInset;
     setContentSize({ width, height });
     m_content->setFrame({ 0, 0, width, std::max(height, bounds().height()) });
@@ -209,7 +221,7 @@ bool TextView::canBecomeFirstResponder() const
 
 void TextView::didBecomeFirstResponder()
 {
-    m_caret = utf8::length(m_text);
+    m_document.moveCaret(m_document.length());
     Keyboard::shared().show(m_keyboardType, m_returnKeyType);
     m_content->setNeedsDisplay();
     if (m_textDelegate)
@@ -224,103 +236,102 @@ void TextView::didResignFirstResponder()
         m_textDelegate->textViewDidEndEditing(*this);
 }
 
-void TextView::replace(TextRange range, const std::string& replacement)
+bool TextView::changeText(TextRange range, const std::string& replacement)
 {
     if (m_textDelegate && !m_textDelegate->shouldChangeTextInRange(*this, range, replacement))
-        return;
-    m_text = utf8::substring(m_text, 0, range.location) + replacement
-        + utf8::substring(m_text, range.location + range.length);
-    m_caret = std::min(range.location + utf8::length(replacement), utf8::length(m_text));
+        return false;
+    m_document.replace(range, replacement);
     relayout();
     // The caret stays in sight.
     showCaret();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     if (m_textDelegate)
         m_textDelegate->textViewDidChange(*this);
+    return true;
 }
 
 void TextView::insertText(const std::string& text)
 {
-    if (!isFirstResponder() || text.empty() || !keyboardAccepts(m_keyboardType, text))
-        return;
-    replace({ m_caret, 0 }, text);
+    if (keyboardAccepts(m_keyboardType, text))
+        typeOverSelection(text);
 }
 
-void TextView::deleteBackward()
+bool TextView::beginEditingAt(Point point)
 {
-    if (!isFirstResponder() || m_caret == 0)
-        return;
-    replace({ m_caret - 1, 1 }, "");
+    std::size_t index = caretIndexAt(point);
+    if (!becomeFirstResponder())
+        return false;
+    moveCaret(index);
+    return true;
 }
 
-bool TextView::keyDown(Key key)
+std::size_t TextView::caretOnNextLine(Key key) const
 {
-    if (!isFirstResponder())
-        return false;
-    std::u32string characters = utf8::decode(m_text);
-    std::size_t length = characters.size();
-    if (auto edit = caretEditFor(key, m_caret, length)) {
-        if (edit->removed.length > 0)
-            replace(edit->removed, "");
-        else
-            setCaretPosition(edit->caret);
-        return true;
-    }
-    switch (key) {
-    case Key::Home: {
-        std::size_t start = m_caret;
-        while (start > 0 && characters[start - 1] != U'\n')
-            --start;
-        setCaretPosition(start);
-        return true;
-    }
-    case Key::End: {
-        std::size_t end = m_caret;
-        while (end < length && characters[end] != U'\n')
-            ++end;
-        setCaretPosition(end);
-        return true;
-    }
-    case Key::Up:
-    case Key::Down: {
-        // To the shown line above or below, as near the caret's x as that line allows.
-        if (m_text.empty())
-            return true;
-        auto layout = editingLayout();
-        Rect caret = layout->caretRect(m_caret);
-        double y = key == Key::Up ? caret.y() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
-        if (y < 0)
-            setCaretPosition(0);
-        else if (y > layout->size().height)
-            setCaretPosition(length);
-        else
-            setCaretPosition(layout->caretIndexAt({ caret.x(), y }));
-        return true;
-    }
-    default:
-        return false;
-    }
+    // To the shown line above or below, as near the caret's x as that line allows.
+    if (m_document.text().empty())
+        return 0;
+    Rect caret = layout().caretRect(m_document.caret());
+    double y = key == Key::Up ? caret.y() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
+    if (y < 0)
+        return 0;
+    if (y > layout().size().height)
+        return m_document.length();
+    return layout().caretIndexAt({ caret.x(), y });
+}
+
+void TextView::selectionDidChange()
+{
+    m_content->setNeedsDisplay();
+    showCaret();
+}
+
+Point TextView::layoutPoint(Point point) const
+{
+    Point inContent = convertPointTo(point, m_content.get());
+    return { inContent.x - textInset, inContent.y - textInset };
+}
+
+std::size_t TextView::caretIndexAt(Point point) const
+{
+    return layout().caretIndexAt(layoutPoint(point));
+}
+
+std::size_t TextView::characterIndexAt(Point point) const
+{
+    return layout().characterIndexAt(layoutPoint(point));
+}
+
+void TextView::touchesBegan(const Touches& touches)
+{
+    // The finger scrolls a text that is not being edited; while it is, the mouse selects.
+    m_dragging = isFirstResponder() && !touches.empty();
+    if (m_dragging)
+        pressAt(touches.front().locationInView(this), touches.front().tapCount);
+}
+
+void TextView::touchesMoved(const Touches& touches)
+{
+    if (m_dragging && isFirstResponder() && !touches.empty())
+        dragTo(touches.front().locationInView(this));
+}
+
+void TextView::touchesCancelled(const Touches&)
+{
+    m_dragging = false;
 }
 
 void TextView::touchesEnded(const Touches& touches)
 {
-    if (!isFirstResponder()) {
-        becomeFirstResponder();
-        return;
-    }
-    if (touches.empty() || m_text.empty())
-        return;
-    Point at = touches.front().locationInView(m_content.get());
-    setCaretPosition(editingLayout()->caretIndexAt({ at.x - textInset, at.y - textInset }));
+    bool wasDragging = std::exchange(m_dragging, false);
+    if (!wasDragging && !isFirstResponder() && !touches.empty())
+        beginEditingAt(touches.front().locationInView(this));
 }
 
 std::string TextView::dumpDetails() const
 {
     std::string out = "text=" + quoted(shownRuns().shown());
     if (isFirstResponder())
-        out += " editing";
-    if (isFirstResponder() && m_caret != utf8::length(m_text))
-        out += " caret=" + std::to_string(m_caret);
+        out += " editing" + editingDetails();
     return out;
 }
 

@@ -7,8 +7,10 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,10 +27,10 @@ public:
 };
 
 // Many lines of text, wrapped at the view's width, that scroll when they do not fit (unless
-// scrolling is off). Editable text views take typing like text fields; a return is a new line.
-// The caret starts at the end; a tap while editing moves it there, the arrow keys move it by a
-// character or a shown line, Home and End to the ends of its line.
-class TextView : public ScrollView {
+// scrolling is off). Editable text views take typing, the mouse and the keys like text fields; a
+// return is a new line. Up and Down move the caret by a shown line, Home and End to the ends of its
+// line. While editing, a drag selects instead of scrolling (the wheel still scrolls).
+class TextView : public TextEditor<ScrollView> {
 public:
     explicit TextView(const Rect& frame);
     ~TextView() override;
@@ -41,11 +43,11 @@ public:
     // Also the scroll delegate; non-owning.
     void setDelegate(TextViewDelegate* delegate);
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const { return m_document.text(); }
     // The caret goes to the end.
     void setText(Text text);
-    // The insertion point, in characters from the start.
-    std::size_t caretPosition() const { return m_caret; }
+    // The insertion point, in characters from the start; the moving end of a selection.
+    std::size_t caretPosition() const { return m_document.caret(); }
     void setCaretPosition(std::size_t position);
     // Shown while the text is still its characters; editing makes it plain text again.
     std::optional<AttributedString> attributedText() const;
@@ -68,11 +70,9 @@ public:
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
-    void deleteBackward() override;
-    bool keyDown(Key key) override;
-    void touchesBegan(const Touches&) override { }
-    void touchesMoved(const Touches&) override { }
-    void touchesCancelled(const Touches&) override { }
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
 
     std::string className() const override { return "TextView"; }
@@ -81,24 +81,33 @@ protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void boundsSizeDidChange() override;
+    bool panShouldBegin() const override { return !m_dragging; }
     std::string dumpDetails() const override;
+    bool changeText(TextRange range, const std::string& replacement) override;
+    std::size_t caretIndexAt(Point point) const override;
+    std::size_t characterIndexAt(Point point) const override;
+    std::size_t caretOnNextLine(Key key) const override;
+    void selectionDidChange() override;
+    bool beginEditingAt(Point point) override;
 
 private:
     class Content;
 
-    void replace(TextRange range, const std::string& replacement);
     void relayout();
-    // The text as the content lays it out for editing, and the caret's box in content points.
-    std::unique_ptr<TextLayout> editingLayout() const;
+    // The text as the content lays it out and draws it (unless it has attributes), and the caret's
+    // box in content points.
+    const TextLayout& layout() const;
+    // A point of the view in the layout's coordinates.
+    Point layoutPoint(Point point) const;
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.
     Text shownRuns() const;
     Rect caretRect() const;
     void showCaret();
 
     TextViewDelegate* m_textDelegate = nullptr;
-    std::string m_text;
-    Text m_runs; // as set; the kinds of m_text while it is unchanged
-    std::size_t m_caret = 0;
+    Text m_runs; // as set; the kinds of the text while it is unchanged
+    mutable std::unique_ptr<TextLayout> m_layout;
+    bool m_dragging = false; // a press while editing, whose moves select
     std::optional<AttributedString> m_attributed;
     Text m_placeholder;
     Font m_font = Font::systemFont(12);

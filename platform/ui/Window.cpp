@@ -229,7 +229,7 @@ bool Window::reaches(View& view)
     return hit && (hit == &view || hit->isDescendantOf(&view));
 }
 
-bool Window::sendScrollWheel(Point location, Point delta)
+bool Window::sendToViewsAt(Point location, const std::function<bool(View&, Point)>& take)
 {
     for (Window* window : windowsFrontToBack(*this)) {
         if (window != this && (!window->isUserInteractionEnabled() || !window->frame().contains(location)))
@@ -237,11 +237,21 @@ bool Window::sendScrollWheel(Point location, Point delta)
         Point local
             = window == this ? location : Point { location.x - window->frame().x(), location.y - window->frame().y() };
         for (View* v = window->hitTest(window->convertPointFrom(local, nullptr)); v; v = v->superview())
-            if (v->scrollWheel(delta))
+            if (take(*v, v->convertPointFrom(local, nullptr)))
                 return true;
         return false;
     }
     return false;
+}
+
+bool Window::sendScrollWheel(Point location, Point delta)
+{
+    return sendToViewsAt(location, [&](View& view, Point) { return view.scrollWheel(delta); });
+}
+
+bool Window::sendPaste(Point location, const std::string& text)
+{
+    return sendToViewsAt(location, [&](View& view, Point at) { return view.pasteAt(at, text); });
 }
 
 View* Window::wayBack(bool (*accepts)(View&))

@@ -4,6 +4,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // The mouse wheel at a screen point (delta as View::scrollWheel takes it): the view under
     // the pointer, or the nearest view around it that acts on the wheel, takes it. True when one did.
     bool sendScrollWheel(Point location, Point delta);
+    // Text pasted at a screen point (the middle button): the input under it, or around the view
+    // there, takes it where it lies. True when one did.
+    bool sendPaste(Point location, const std::string& text);
     // A key that types no text. An alert on screen takes every key; else the editing input takes
     // it first; then Escape taps the back control of the page on top (or, on a page without one,
     // makes its back swipe), and any other key goes to the frontmost view that a tap could reach
@@ -83,6 +87,9 @@ protected:
 
 private:
     void liftInputBarrier();
+    // The view under a screen point, then each view around it, until `take` (given the point in
+    // that view's coordinates) says it took the input.
+    bool sendToViewsAt(Point location, const std::function<bool(View&, Point)>& take);
     // The frontmost view of the page on top that `accepts` and that a tap could reach.
     View* wayBack(bool (*accepts)(View&));
     // This window's views first when they lie over the others: the overlays, frontmost first,

@@ -1,6 +1,7 @@
 // The desktop window's geometry and its events, without a display: SDL events are plain values
 // handed to the same code the window's loop runs.
 #include "platform/host/DesktopInput.h"
+#include "platform/foundation/Strings.h"
 #include "platform/host/demo/DemoApp.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
@@ -178,7 +179,7 @@ TEST(DesktopInput, PastesIntoTheFieldAndAnswersAlertsByKeys)
     EXPECT_FALSE(Keyboard::shared().isVisible()) << "a physical keyboard typed";
     EXPECT_TRUE(field->isFirstResponder());
     send(keyDown(SDLK_INSERT, KMOD_RSHIFT));
-    SDL_Event middle = mouseButton(SDL_MOUSEBUTTONDOWN, 160, 100);
+    SDL_Event middle = mouseButton(SDL_MOUSEBUTTONDOWN, 305, 315); // in the field, after its text
     middle.button.button = SDL_BUTTON_MIDDLE;
     send(middle);
     middle.type = SDL_MOUSEBUTTONUP;
@@ -206,5 +207,95 @@ TEST(DesktopInput, PastesIntoTheFieldAndAnswersAlertsByKeys)
     EXPECT_EQ(answers->clicked.back(), 0);
     EXPECT_EQ(field->text(), "腊月初八 生日腊月初八 生日快乐！");
     EXPECT_TRUE(field->isFirstResponder());
+    Keyboard::shared().reset();
+}
+
+// The desktop's clipboard and primary selection reach the inputs through the window's events: a
+// drag or Shift with an arrow offers what it selects as the primary selection, Ctrl+C and Ctrl+X
+// copy and cut to the clipboard, Ctrl+A selects all, and the middle button pastes the primary
+// selection where it clicks, into a field that was not being edited.
+TEST(DesktopInput, SelectsCopiesCutsAndPastesWhereTheMouseIs)
+{
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    View* home = harness.window()->rootViewController()->view().get();
+    Font font = Font::systemFont(20);
+    // Above where the on-screen keyboard comes up.
+    auto first = std::make_shared<TextField>(Rect { 10, 200, 300, 30 });
+    auto second = std::make_shared<TextField>(Rect { 10, 250, 300, 30 });
+    for (const auto& field : { first, second }) {
+        field->setFont(font);
+        home->addSubview(field);
+    }
+    first->setText("腊月初八 生日");
+    second->setText("提醒");
+    harness.advance(0.5);
+
+    std::string clipboardText = "剪贴板", primary = "农历";
+    Clipboard clipboard { [&] { return clipboardText; }, [&] { return primary; },
+        [&](const std::string& text) { clipboardText = text; }, [&](const std::string& text) { primary = text; } };
+    DesktopInput input(clipboard);
+    Viewport viewport = Viewport::fit({ 320, 568 }, 640, 1136); // two pixels a point
+    auto send = [&](const SDL_Event& event) { input.handle(event, viewport); };
+    // The window pixel a little after the boundary before character `index` of a field's text.
+    auto pixelAt = [&](const TextField& field, std::size_t index) {
+        double x
+            = field.frame().x() + TextLayout::measure(userText(utf8::substring(field.text(), 0, index)), font).width;
+        return std::pair { int(2 * x) + 2, int(2 * field.frame().midY()) };
+    };
+    auto mouse = [&](Uint32 type, std::pair<int, int> at, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event = mouseButton(type, at.first, at.second);
+        if (type == SDL_MOUSEMOTION) {
+            event = blank(type);
+            event.motion.x = at.first;
+            event.motion.y = at.second;
+        } else {
+            event.button.button = button;
+        }
+        send(event);
+    };
+
+    // A click starts editing where it lands; a drag then selects, and offers the selection.
+    mouse(SDL_MOUSEBUTTONDOWN, pixelAt(*first, 2));
+    mouse(SDL_MOUSEBUTTONUP, pixelAt(*first, 2));
+    ASSERT_TRUE(first->isEditing());
+    EXPECT_EQ(first->caretPosition(), 2u);
+    harness.advance(1);
+    mouse(SDL_MOUSEBUTTONDOWN, pixelAt(*first, 5));
+    mouse(SDL_MOUSEMOTION, pixelAt(*first, 6));
+    mouse(SDL_MOUSEMOTION, pixelAt(*first, 7));
+    mouse(SDL_MOUSEBUTTONUP, pixelAt(*first, 7));
+    EXPECT_EQ(first->selectedText(), "生日");
+    EXPECT_EQ(primary, "生日");
+    EXPECT_EQ(clipboardText, "剪贴板") << "selecting alone leaves the clipboard";
+
+    // Shift with an arrow stretches it; Ctrl+C copies it.
+    send(keyDown(SDLK_LEFT, KMOD_LSHIFT));
+    EXPECT_EQ(primary, "生");
+    send(keyDown(SDLK_RIGHT, KMOD_RSHIFT));
+    send(keyDown(SDLK_c, KMOD_LCTRL));
+    EXPECT_EQ(clipboardText, "生日");
+    EXPECT_EQ(first->text(), "腊月初八 生日");
+
+    // The middle button pastes the primary selection at the pointer, in the other field.
+    harness.advance(1);
+    mouse(SDL_MOUSEBUTTONDOWN, pixelAt(*second, 1), SDL_BUTTON_MIDDLE);
+    mouse(SDL_MOUSEBUTTONUP, pixelAt(*second, 1), SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(second->text(), "提生日醒");
+    EXPECT_TRUE(second->isEditing());
+    EXPECT_EQ(first->text(), "腊月初八 生日");
+
+    // Ctrl+A and Ctrl+X take the whole text to the clipboard; Ctrl+V puts it back over a selection.
+    send(keyDown(SDLK_a, KMOD_LCTRL));
+    EXPECT_EQ(primary, "提生日醒");
+    send(keyDown(SDLK_x, KMOD_LCTRL));
+    EXPECT_EQ(clipboardText, "提生日醒");
+    EXPECT_EQ(second->text(), "");
+    send(keyDown(SDLK_v, KMOD_LCTRL));
+    send(keyDown(SDLK_LEFT, KMOD_LSHIFT));
+    send(keyDown(SDLK_INSERT, KMOD_LSHIFT));
+    EXPECT_EQ(second->text(), "提生日提生日醒");
+    harness.advance(0.5);
     Keyboard::shared().reset();
 }

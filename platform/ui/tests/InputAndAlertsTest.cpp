@@ -119,6 +119,7 @@ TEST(TextField, ALongTextScrollsToItsCaretWhileEdited)
     // Home: the start shows again, the left edge finds the first character.
     Application::shared().pressKey(Key::Home);
     EXPECT_EQ(field->caretPosition(), 0u);
+    stage.clock.advance(1); // not a double tap, which would take a word
     stage.tap(field->convertPointTo({ 9, 15 }, nullptr));
     EXPECT_EQ(field->caretPosition(), 0u);
 }

@@ -1,0 +1,119 @@
+#include "platform/ui/TextEditor.h"
+
+#include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
+
+namespace qk {
+
+template <class Base> template <class Change> void TextEditor<Base>::reselect(Change change)
+{
+    std::size_t caret = m_document.caret(), anchor = m_document.anchor();
+    change(m_document);
+    if (m_document.caret() != caret || m_document.anchor() != anchor)
+        selectionDidChange();
+}
+
+template <class Base> void TextEditor<Base>::deleteBackward()
+{
+    editKey(Key::Backspace, Selecting::No);
+}
+
+template <class Base> bool TextEditor<Base>::keyDown(Key key)
+{
+    return editKey(key, Selecting::No);
+}
+
+template <class Base> bool TextEditor<Base>::extendSelection(Key key)
+{
+    return editKey(key, Selecting::Yes);
+}
+
+template <class Base> void TextEditor<Base>::selectAll()
+{
+    if (this->isFirstResponder())
+        reselect([](TextDocument& document) { document.selectAll(); });
+}
+
+template <class Base> std::string TextEditor<Base>::selectedText() const
+{
+    return this->isFirstResponder() ? m_document.selectedText() : std::string();
+}
+
+template <class Base> std::string TextEditor<Base>::cut()
+{
+    std::string selected = selectedText();
+    if (selected.empty() || !changeText(m_document.selection(), ""))
+        return {};
+    return selected;
+}
+
+template <class Base> bool TextEditor<Base>::pasteAt(Point point, const std::string& text)
+{
+    if (this->isFirstResponder())
+        moveCaret(caretIndexAt(point));
+    else if (!beginEditingAt(point))
+        return false;
+    this->paste(text);
+    return true;
+}
+
+template <class Base> bool TextEditor<Base>::editKey(Key key, Selecting selecting)
+{
+    if (!this->isFirstResponder())
+        return false;
+    if (key == Key::Backspace || key == Key::Delete) {
+        // At the end it would delete from, the key still belongs to the input: nothing happens.
+        if (auto removed = m_document.removedBy(key))
+            changeText(*removed, "");
+        return true;
+    }
+    if (auto caret = m_document.caretAfter(key, selecting)) {
+        moveCaret(*caret, selecting);
+        return true;
+    }
+    if (key == Key::Up || key == Key::Down) {
+        moveCaret(caretOnNextLine(key), selecting);
+        return true;
+    }
+    return false;
+}
+
+template <class Base> void TextEditor<Base>::typeOverSelection(const std::string& text)
+{
+    if (this->isFirstResponder() && !text.empty())
+        changeText(m_document.selection(), text);
+}
+
+template <class Base> void TextEditor<Base>::moveCaret(std::size_t position, Selecting selecting)
+{
+    reselect([&](TextDocument& document) { document.moveCaret(position, selecting); });
+}
+
+template <class Base> void TextEditor<Base>::pressAt(Point point, int tapCount)
+{
+    if (tapCount == 2)
+        reselect([&](TextDocument& document) { document.selectWord(characterIndexAt(point)); });
+    else
+        moveCaret(caretIndexAt(point));
+}
+
+template <class Base> void TextEditor<Base>::dragTo(Point point)
+{
+    moveCaret(caretIndexAt(point), Selecting::Yes);
+}
+
+template <class Base> std::string TextEditor<Base>::editingDetails() const
+{
+    if (TextRange selected = m_document.selection(); selected.length > 0)
+        return " selection=" + std::to_string(selected.location) + "+" + std::to_string(selected.length);
+    // Only where it is not the end, so the usual dump stays short.
+    if (m_document.caret() != m_document.length())
+        return " caret=" + std::to_string(m_document.caret());
+    return {};
+}
+
+// The two inputs there are.
+template class TextEditor<Control>;
+template class TextEditor<ScrollView>;
+
+} // namespace qk

@@ -1,0 +1,118 @@
+// The text, caret and selection that text fields and text views share, without a view: what each
+// editing key does, what typing replaces, and the words a double click takes.
+#include "platform/ui/TextDocument.h"
+#include "platform/foundation/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace qk;
+
+namespace {
+
+using Step = std::function<void(TextDocument&)>;
+
+Step moveTo(std::size_t position, Selecting selecting = Selecting::No)
+{
+    return [=](TextDocument& d) { d.moveCaret(position, selecting); };
+}
+// A key as the views apply it: a removal, else a caret move.
+Step press(Key key, Selecting selecting = Selecting::No)
+{
+    return [=](TextDocument& d) {
+        if (auto removed = d.removedBy(key))
+            d.replace(*removed, "");
+        else if (auto caret = d.caretAfter(key, selecting))
+            d.moveCaret(*caret, selecting);
+    };
+}
+Step type(std::string text)
+{
+    return [=](TextDocument& d) { d.replace(d.selection(), text); };
+}
+Step selectAll()
+{
+    return [](TextDocument& d) { d.selectAll(); };
+}
+
+} // namespace
+
+TEST(TextDocument, KeysTypingAndTheSelection)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Step> steps;
+        std::string after;
+        std::size_t caret;
+        TextRange selection;
+    } cases[] = {
+        { "set text leaves the caret at the end", "农历生日", {}, "农历生日", 4, { 4, 0 } },
+        { "shift and left select backwards from the caret", "abcdef",
+            { moveTo(4), press(Key::Left, Selecting::Yes), press(Key::Left, Selecting::Yes) }, "abcdef", 2, { 2, 2 } },
+        { "shift and home select to the start of the line", "first\nsecond",
+            { moveTo(9), press(Key::Home, Selecting::Yes) }, "first\nsecond", 6, { 6, 3 } },
+        { "shift and end select to the end of the line", "first\nsecond",
+            { moveTo(2), press(Key::End, Selecting::Yes) }, "first\nsecond", 5, { 2, 3 } },
+        { "the selection can cross its anchor", "abcdef",
+            { moveTo(2), moveTo(4, Selecting::Yes), moveTo(1, Selecting::Yes) }, "abcdef", 1, { 1, 1 } },
+        { "left without shift goes to the start of the selection", "abcdef",
+            { moveTo(1), moveTo(4, Selecting::Yes), press(Key::Left) }, "abcdef", 1, { 1, 0 } },
+        { "right without shift goes to its end", "abcdef", { moveTo(4), moveTo(1, Selecting::Yes), press(Key::Right) },
+            "abcdef", 4, { 4, 0 } },
+        { "typing replaces the selection", "腊月初八生日", { moveTo(2), moveTo(4, Selecting::Yes), type("十五") },
+            "腊月十五生日", 4, { 4, 0 } },
+        { "backspace removes the selection, not the character before it", "abcdef",
+            { moveTo(1), moveTo(3, Selecting::Yes), press(Key::Backspace) }, "adef", 1, { 1, 0 } },
+        { "delete removes the selection", "abcdef", { moveTo(3), moveTo(5, Selecting::Yes), press(Key::Delete) },
+            "abcf", 3, { 3, 0 } },
+        { "backspace at the start and delete at the end leave the text", "ab",
+            { press(Key::Delete), moveTo(0), press(Key::Backspace) }, "ab", 0, { 0, 0 } },
+        { "select all and type", "旧的备忘", { selectAll(), type("新") }, "新", 1, { 1, 0 } },
+        { "characters, not bytes", "农历年", { moveTo(1), press(Key::Right, Selecting::Yes), press(Key::Delete) },
+            "农年", 1, { 1, 0 } },
+        { "the caret stops at the ends", "ab", { press(Key::Right, Selecting::Yes), moveTo(99) }, "ab", 2, { 2, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDocument document;
+        document.setText(c.text);
+        for (const auto& step : c.steps)
+            step(document);
+        EXPECT_EQ(document.text(), c.after);
+        EXPECT_EQ(document.length(), utf8::length(c.after));
+        EXPECT_EQ(document.caret(), c.caret);
+        EXPECT_EQ(document.selection(), c.selection);
+    }
+}
+
+TEST(TextDocument, ADoubleClickTakesTheWordUnderIt)
+{
+    struct Case {
+        std::string text;
+        std::size_t index;
+        std::string word;
+    } cases[] = {
+        { "hello world", 7, "world" },
+        { "hello world", 0, "hello" },
+        { "hello world", 5, " " }, // the blank between them is a piece of its own
+        { "hello world", 40, "world" }, // past the end: the last word
+        { "今天天气很好", 2, "天气" }, // Chinese words come from ICU's dictionary, not one character each
+        { "今天天气很好", 1, "今天" },
+        { "腊月初八 生日", 6, "生日" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.index));
+        TextDocument document;
+        document.setText(c.text);
+        document.selectWord(c.index);
+        EXPECT_EQ(document.selectedText(), c.word);
+        EXPECT_EQ(document.caret(), document.selection().end()) << "the caret stands at the word's end";
+    }
+    TextDocument empty;
+    empty.selectWord(0);
+    EXPECT_FALSE(empty.hasSelection());
+}
