@@ -28,6 +28,9 @@
 #include "testing/VirtualClock.h"
 #include "userdata/DocumentsRestore.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -277,7 +280,7 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(QKGlobal::ISAppActive());
     EXPECT_EQ(stage.app->mimaflag(), 1);
 
-    // The upgrades the main screen schedules, and the widget hand-over after 6 s.
+    // The upgrades the main screen schedules, and the widget hand-over.
     stage.harness->advance(9);
     EXPECT_TRUE(qk::files::exists(qk::files::join(
         qk::Sandbox::appGroupContainer("group.quillfen.QKCanlendarRurEdurExtension"), "Library/Caches/vazodezad.db")));
@@ -387,6 +390,35 @@ TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
     EXPECT_TRUE(stage.logged("foreground: cancelled 1 notifications"));
     EXPECT_TRUE(QKGlobal::ISAppActive());
     EXPECT_EQ(stage.callCount(SubsystemCall::setReminderBmemoArray), 2);
+}
+
+// A run that ended right after a save left the widget's copy a save behind: the next launch
+// catches it up within its first second, and a commit that reached the user database by another
+// way is in the copy once the program goes to the background.
+TEST(QKCalendarAppDelegate, TheWidgetsCopyCatchesUpAtOnceAndAtTheBackground)
+{
+    // Read as the widget reads it: opened anew.
+    auto copyHolds = [](const std::string& title) {
+        auto copy = SQLiteDatabase::open(WidgetHandOver::sharedDatabasePath(), SQLiteDatabase::Access::ReadOnly);
+        return copy
+            && copy->select("select count(*) from bmemo where title = ?1", 1, { title }).valueOr({})
+            == QKGlobal::Rows { { "1" } };
+    };
+    DelegateStage stage({ .before = [] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath()));
+        ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime, time, memo_type, title) values(1589000000000, 1589000000000, 1, '买菜')"));
+    } });
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(0);
+    EXPECT_TRUE(copyHolds("买菜")) << "half a second into the launch";
+
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, time, memo_type, title) values(1589000100000, 1589000100000, 1, '开会')"));
+    stage.harness->background();
+    EXPECT_TRUE(copyHolds("开会")) << "on the way to the background";
 }
 
 TEST(QKCalendarAppDelegate, WarningTickFiresWithinHalfAMinuteOfEight)
