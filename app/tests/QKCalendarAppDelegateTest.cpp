@@ -2,6 +2,7 @@
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
+#include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
@@ -26,6 +27,7 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "testing/device/DeviceFixtures.h"
 #include "userdata/DocumentsRestore.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
@@ -419,6 +421,30 @@ TEST(QKCalendarAppDelegate, TheWidgetsCopyCatchesUpAtOnceAndAtTheBackground)
         "insert into bmemo(createtime, time, memo_type, title) values(1589000100000, 1589000100000, 1, '开会')"));
     stage.harness->background();
     EXPECT_TRUE(copyHolds("开会")) << "on the way to the background";
+}
+
+// The first launch after the device calendar's import was switched on: the month grid reads the
+// imported events' table before the import has read the calendar, and shows their marks once it
+// has, with nothing on the terminal.
+TEST(QKCalendarAppDelegate, TheFirstImportOfTheDeviceCalendarMarksTheGridOfItsLaunch)
+{
+    DelegateStage stage({ .before = [] {
+        qk::Plist settings = qk::Plist::dictionary();
+        settings.set("QKSETTINGS_SYSTEMCal", qk::Plist(1));
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(settings.writeFile(QKGlobal::filePath("QKSettings.plist"), qk::Plist::Atomically::Yes));
+        qk::fixtures::writeDeviceFile("Calendar/own.ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-QK-CALENDAR-KIND:local\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+            "DTSTART:20200527T090000\r\nSUMMARY:牙医\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    } });
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.settledLog("eventArray.count====1"));
+    stage.harness->advance(0);
+    const auto& grid = *stage.app->rootController()->tdCalendarView;
+    ASSERT_EQ(grid.currentMonthDate().month, 5);
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 1u);
+    for (const auto& line : stage.log())
+        EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
 }
 
 TEST(QKCalendarAppDelegate, WarningTickFiresWithinHalfAMinuteOfEight)
