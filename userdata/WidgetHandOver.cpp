@@ -414,7 +414,9 @@ bool follow(const Pending& pending)
         copyDailyWords(pending.dailyWords->first, pending.dailyWords->second);
     std::lock_guard guard(s_mirrorLock);
     bool known = pending.verify && restoreRecorded(pending.paths);
-    if (!pending.whole && pending.seconds.empty() && known)
+    // A run that ended before the launch made the user database (a script that cannot be read)
+    // has nothing to hand over.
+    if (!pending.whole && pending.seconds.empty() && (known || !qk::files::exists(pending.paths.user)))
         return true;
     if (!pending.whole && mirrorRows(pending))
         return true;
