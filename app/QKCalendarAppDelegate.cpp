@@ -158,6 +158,9 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         watchLockedDatabase();
     }
 
+    // The widget's copy may miss saves of a run that ended before their copy was made: it is caught
+    // up on the worker pool as soon as the first frame is out, so that a short launch leaves it right.
+    qk::afterNextFrame(qk::Owner(m_life), [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
     // The update check goes out after the first frame (the switches were asked for in the pause).
     qk::afterNextFrame(
         qk::Owner(m_life), [this] { qk::HTTPClient::whenShared(qk::Owner(m_life), [this] { VersionID(); }); });
@@ -613,8 +616,6 @@ void QKCalendarAppDelegate::VersionID()
             Version();
         }
     }
-    qk::performAfterDelay(qk::Owner(m_life), qk::Seconds(kHandOverDelay),
-        [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
 }
 
 void QKCalendarAppDelegate::Version()

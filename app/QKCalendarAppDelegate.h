@@ -87,8 +87,6 @@ public:
     // The main thread's pause after the status bar is set; the real clock waits, a virtual one
     // only logs it (tests never sleep).
     static constexpr double kLaunchPause = 0.5;
-    // Seconds after launch until the widget hand-over.
-    static constexpr double kHandOverDelay = 6.0;
     static constexpr double kWarningTimerInterval = 60.0;
     static constexpr int kFestivalAlertTag = 11;
     static constexpr int kWarningAlertTag = 12;

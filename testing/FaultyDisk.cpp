@@ -1,6 +1,7 @@
 #include "testing/FaultyDisk.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,12 +16,15 @@ sqlite3_vfs s_faulty;
 std::atomic<int> s_writes { 0 };
 std::atomic<int> s_failAt { 0 };
 std::atomic<bool> s_failed { false };
+std::atomic<bool> s_endProcess { false };
 
 bool failNow()
 {
     int number = ++s_writes;
     if (number != s_failAt.load())
         return false;
+    if (s_endProcess)
+        ::_exit(FaultyDisk::kEndedStatus);
     s_failed = true;
     return true;
 }
@@ -141,10 +145,11 @@ FaultyDisk::~FaultyDisk()
     sqlite3_vfs_register(s_real, 1);
 }
 
-void FaultyDisk::arm(int failAt)
+void FaultyDisk::arm(int failAt, Fault fault)
 {
     s_writes = 0;
     s_failed = false;
+    s_endProcess = fault == Fault::EndProcess;
     s_failAt = failAt;
 }
 

@@ -51,8 +51,8 @@ std::optional<BmemoRow> find(std::int64_t createSecond);
 std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters = {});
 
 // Posted on the default notification centre after every change of bmemo that landed, once the
-// reminder lists and the widget's copy follow it: pages that show memos listen to it instead of
-// being told by the page that wrote.
+// reminder lists and the widget's copy follow it, and after the device calendar's events were
+// imported anew: pages that show memos listen to it instead of being told by the page that wrote.
 inline constexpr const char* kDidChangeNotification = "BmemoStoreDidChange";
 
 // What follows every change of bmemo that landed: today's reminder lists are rebuilt and the

@@ -4,6 +4,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/UserDatabaseTables.h"
 
 #include <cmath>
@@ -166,15 +168,16 @@ void getSystemData(Reading reading)
     qk::SystemCalendarStore store;
     store.requestAccessToEvents(
         [](bool granted) { qk::NSLog(std::string("请求访问系统日历: ") + (granted ? "YES" : "NO")); });
+    // The pages that read the snapshot expect its table, which no import has made yet at the first
+    // launch: an empty one says "no events" where a missing one is an error. Made before the
+    // calendar is read, as the first screen reads the table while a read on the worker pool goes on.
+    std::string createIfMissing = UserDatabaseTables::createIfMissingStatement(UserDatabaseTables::kSystemBmemo);
+    if (!QKGlobal::SaveTovazodezadDataBaseInTransaction({ { createIfMissing, {} } }).committed)
+        qk::logError("系统日历表新建失败");
     // Without access the phone hands over no events; replacing the snapshot with nothing would
     // throw away the events of the last launch for good.
     if (qk::SystemCalendarStore::authorizationStatus() != qk::AuthorizationStatus::Authorized) {
         qk::NSLog("系统日历无访问权限，保留上次导入的数据");
-        // The pages that read the snapshot expect its table, which no import has made yet when
-        // access was never given: an empty one says "no events" where a missing one is an error.
-        std::string createIfMissing = UserDatabaseTables::createIfMissingStatement(UserDatabaseTables::kSystemBmemo);
-        if (!QKGlobal::SaveTovazodezadDataBaseInTransaction({ { createIfMissing, {} } }).committed)
-            qk::logError("系统日历表新建失败");
         return;
     }
     requestCal(store, reading);
@@ -211,6 +214,9 @@ void storeSnapshot(const std::vector<qk::CalendarEvent>& events)
         qk::NSLog("系统日历表新建成功");
         for (size_t i = 2; i < statements.size(); ++i)
             qk::NSLog("系统日历表插入成功");
+        // The pages already on screen (the month grid of the launch) read the snapshot before it
+        // came; they show the imported events with the memos.
+        qk::NotificationCenter::defaultCenter().post(BmemoStore::kDidChangeNotification);
         return;
     }
     if (result.completedStatements == 0)

@@ -15,8 +15,9 @@ namespace SystemCalendarImport {
 // hostile calendar never holds up the first screen; the snapshot is replaced on the main loop.
 enum class Reading { OnThisThread, OnWorkerPool };
 
-// Asks for access and, when the calendar may be read, replaces the snapshot (requestCal).
-// Without access the previous snapshot stays as it was (an empty one when there was none).
+// Makes the snapshot's table when there is none yet, asks for access and, when the calendar may
+// be read, replaces the snapshot (requestCal). Without access the previous snapshot stays as it
+// was (an empty one when there was none).
 void getSystemData(Reading reading = Reading::OnThisThread);
 
 // Reads the events around the installed clock's now and replaces systemBmemo with them: the
@@ -24,7 +25,8 @@ void getSystemData(Reading reading = Reading::OnThisThread);
 // leaves the previous snapshot whole.
 void requestCal(const qk::SystemCalendarStore& store, Reading reading = Reading::OnThisThread);
 
-// Replaces systemBmemo with these events in one transaction, logging each step.
+// Replaces systemBmemo with these events in one transaction, logging each step; once it landed,
+// BmemoStore's change notification tells the pages on screen.
 void storeSnapshot(const std::vector<qk::CalendarEvent>& events);
 
 // The statements that replace the snapshot with these events (sorted by start): the drop, the

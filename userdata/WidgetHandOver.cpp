@@ -147,7 +147,11 @@ struct Pending {
     std::optional<Version> last;
     bool chained = true;
     bool whole = false; // a change that its rows cannot tell: copy the database whole
-    bool verify = false; // a launch: find out what the copy holds from its record
+    // A launch or a background: find out from its record what the copy holds, and make it anew
+    // when the user database moved on by a commit it was not told of.
+    bool verify = false;
+    // The bundle's daily words and where they go, when they go along.
+    std::optional<std::pair<std::string, std::string>> dailyWords;
 };
 
 // What waits, and who follows it: one follower at a time, on the worker pool or a thread that
@@ -389,11 +393,30 @@ bool mirrorRows(const Pending& pending)
     return true;
 }
 
+bool copyDailyWords(const std::string& source, const std::string& target)
+{
+    std::string temporary = temporaryBeside(target);
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    if (source.empty() || !std::filesystem::copy_file(source, temporary, error)) {
+        qk::logWarning("copy failed: " + (source.empty() ? std::string("no ExtensionData.sqlite3") : error.message()));
+        return false;
+    }
+    if (!replaceWith(temporary, target))
+        return false;
+    qk::NSLog("copy success.");
+    return true;
+}
+
 bool follow(const Pending& pending)
 {
+    if (pending.dailyWords)
+        copyDailyWords(pending.dailyWords->first, pending.dailyWords->second);
     std::lock_guard guard(s_mirrorLock);
     bool known = pending.verify && restoreRecorded(pending.paths);
-    if (!pending.whole && pending.seconds.empty() && known)
+    // A run that ended before the launch made the user database (a script that cannot be read)
+    // has nothing to hand over.
+    if (!pending.whole && pending.seconds.empty() && (known || !qk::files::exists(pending.paths.user)))
         return true;
     if (!pending.whole && mirrorRows(pending))
         return true;
@@ -419,6 +442,15 @@ void followWaiting(std::unique_lock<std::mutex>& held)
     q.idle.notify_all();
 }
 
+// What waits in this home. Under the queue's lock.
+Pending& waitingIn(Queue& q, const Paths& paths)
+{
+    // Changes of another home (a test's earlier sandbox) are no longer anyone's.
+    if (!q.pending || !(q.pending->paths == paths))
+        q.pending = Pending { paths };
+    return *q.pending;
+}
+
 // Adds a change to what waits and sees that a follower comes; the main loop never waits here for
 // a copy under way.
 void enqueue(const std::function<void(Pending&)>& add)
@@ -426,10 +458,7 @@ void enqueue(const std::function<void(Pending&)>& add)
     Queue& q = queue();
     Paths paths = currentPaths();
     std::unique_lock held(q.lock);
-    // Changes of another home (a test's earlier sandbox) are no longer anyone's.
-    if (!q.pending || !(q.pending->paths == paths))
-        q.pending = Pending { paths };
-    add(*q.pending);
+    add(waitingIn(q, paths));
     if (q.scheduled || q.following)
         return;
     q.scheduled = true;
@@ -447,13 +476,6 @@ void enqueue(const std::function<void(Pending&)>& add)
     held.lock();
     q.scheduled = false;
     followWaiting(held);
-}
-
-bool sharedCopyHasMemoTable()
-{
-    auto rows = QKGlobal::SelectShareDataBaseBySql(
-        "select count(*) as 'count' from sqlite_master where type ='table' and name ='bmemo'", 1);
-    return !rows.empty() && rows[0][0] != "0" && !rows[0][0].empty();
 }
 
 } // namespace
@@ -475,19 +497,7 @@ std::string countryString()
 
 bool copyDailyWordFromMainBundleToAppGroup()
 {
-    std::string source = qk::Sandbox::pathForResource("ExtensionData", "sqlite3");
-    std::string target = sharedDailyWordsPath();
-    std::string temporary = temporaryBeside(target);
-    std::error_code error;
-    std::filesystem::remove(temporary, error);
-    if (source.empty() || !std::filesystem::copy_file(source, temporary, error)) {
-        qk::logWarning("copy failed: " + (source.empty() ? std::string("no ExtensionData.sqlite3") : error.message()));
-        return false;
-    }
-    if (!replaceWith(temporary, target))
-        return false;
-    qk::NSLog("copy success.");
-    return true;
+    return copyDailyWords(qk::Sandbox::pathForResource("ExtensionData", "sqlite3"), sharedDailyWordsPath());
 }
 
 void copyDataBaseFromMainBundleToAppGroupApp()
@@ -495,20 +505,23 @@ void copyDataBaseFromMainBundleToAppGroupApp()
     auto& shared = qk::UserDefaults::suite(kAppGroup);
     shared.setObject("COUNTRY", countryString());
 
-    if (std::filesystem::exists(sharedDatabasePath()) && sharedCopyHasMemoTable()) {
-        // The copy may miss changes of an earlier run that ended before their copy was made.
-        enqueue([](Pending& pending) { pending.verify = true; });
-        auto& defaults = qk::UserDefaults::standard();
-        if (!defaults.stringForKey("DailyWords").empty())
-            return;
-        copyDailyWordFromMainBundleToAppGroup();
+    // The daily words go with the first copy, and once more at the next launch.
+    auto& defaults = qk::UserDefaults::standard();
+    bool copied = std::filesystem::exists(sharedDatabasePath());
+    bool dailyWords = !copied || defaults.stringForKey("DailyWords").empty();
+    if (copied && dailyWords) {
         defaults.setObject("DailyWords", "1");
         defaults.synchronize();
-        return;
     }
-    // No copy yet, or one without its memo table: a fresh copy, then the daily words.
-    enqueue([](Pending& pending) { pending.whole = true; });
-    copyDailyWordFromMainBundleToAppGroup();
+    // The copy may be missing or damaged, or miss changes of an earlier run that ended before
+    // their copy was made: the worker pool finds out at once and catches it up.
+    std::pair<std::string, std::string> words { qk::Sandbox::pathForResource("ExtensionData", "sqlite3"),
+        sharedDailyWordsPath() };
+    enqueue([&](Pending& pending) {
+        pending.verify = true;
+        if (dailyWords)
+            pending.dailyWords = words;
+    });
 }
 
 void followRowChange(std::int64_t createSecond)
@@ -533,10 +546,13 @@ void followChange()
 bool followPendingChanges()
 {
     Queue& q = queue();
+    Paths paths = currentPaths();
     std::unique_lock held(q.lock);
-    bool waiting = q.pending || q.following;
+    // Also with nothing waiting: a commit that came by another way, or a run that ended before its
+    // copy, shows only in the copy's record.
+    waitingIn(q, paths).verify = true;
     followWaiting(held);
-    return !waiting || q.lastFollowed;
+    return q.lastFollowed;
 }
 
 void writeSuiteKeys()

@@ -10,9 +10,9 @@ namespace WidgetHandOver {
 
 inline constexpr const char* kAppGroup = "group.quillfen.QKCanlendarRurEdurExtension";
 
-// The launch-time hand-over: the region key, the database copy when it is missing or damaged, or
-// when it misses changes of a run that ended before their copy, and the daily words once more at
-// the second launch.
+// The launch-time hand-over: the region key at once; on the worker pool, the database copy when it
+// is missing or damaged or when it misses changes of a run that ended before their copy, and the
+// daily words with the first copy and once more at the next launch.
 void copyDataBaseFromMainBundleToAppGroupApp();
 // Replaces the container's daily words by the bundle's.
 bool copyDailyWordFromMainBundleToAppGroup();
@@ -25,9 +25,10 @@ void followRowChange(std::int64_t createSecond);
 // After a change of the user database that its rows cannot tell (many memos at once): the copy is
 // replaced whole on the worker pool.
 void followChange();
-// Waits for the copy under way and brings the copy up to date with the changes still waiting, on
-// the calling thread: when the program goes to the background and as it ends. False when the copy
-// could not be brought up to date.
+// Waits for the copy under way and brings the copy up to date with the user database, on the
+// calling thread: the changes still waiting, and a whole copy when the copy's record shows that the
+// user database moved on otherwise. When the program goes to the background and as it ends. False
+// when the copy could not be brought up to date.
 bool followPendingChanges();
 // On entering the background: JTTYPE, COUNTRY and WeatherCity.
 void writeSuiteKeys();

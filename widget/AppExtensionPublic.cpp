@@ -82,10 +82,12 @@ qk::Plist& weatherCache()
 
 Rows selectFrom(const std::string& path, const std::string& sql, int fieldCount, const SqlParameters& parameters)
 {
-    // The application replaces these files whole or changes them in a transaction; the widget only
-    // ever reads them.
-    auto database = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadOnly);
-    if (!database)
+    // The application replaces these files whole or changes them in a transaction. A transaction
+    // that the application's end cut short leaves its journal beside the file, which only a
+    // connection that may write rolls back before reading (a read-only one refuses the file, and the
+    // widget would show nothing): the widget opens them so, and its statements may only read.
+    auto database = SQLiteDatabase::open(path, SQLiteDatabase::Access::ReadWrite);
+    if (!database || !database->execute("PRAGMA query_only = 1"))
         return {};
     return database->select(sql, fieldCount, parameters).valueOr({});
 }

@@ -2,6 +2,7 @@
 #include "app/QKRootViewController.h"
 #include "app/ThirdPartyServices.h"
 #include "app/tests/MainScreenStage.h"
+#include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalFiles.h"
 #include "engine/QKGlobalSettings.h"
@@ -26,8 +27,12 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
+#include "testing/device/DeviceFixtures.h"
 #include "userdata/DocumentsRestore.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/SQLiteDatabase.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -277,7 +282,7 @@ TEST(QKCalendarAppDelegate, LaunchInAFreshSandboxRunsTheStepsInOrder)
     EXPECT_TRUE(QKGlobal::ISAppActive());
     EXPECT_EQ(stage.app->mimaflag(), 1);
 
-    // The upgrades the main screen schedules, and the widget hand-over after 6 s.
+    // The upgrades the main screen schedules, and the widget hand-over.
     stage.harness->advance(9);
     EXPECT_TRUE(qk::files::exists(qk::files::join(
         qk::Sandbox::appGroupContainer("group.quillfen.QKCanlendarRurEdurExtension"), "Library/Caches/vazodezad.db")));
@@ -387,6 +392,59 @@ TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
     EXPECT_TRUE(stage.logged("foreground: cancelled 1 notifications"));
     EXPECT_TRUE(QKGlobal::ISAppActive());
     EXPECT_EQ(stage.callCount(SubsystemCall::setReminderBmemoArray), 2);
+}
+
+// A run that ended right after a save left the widget's copy a save behind: the next launch
+// catches it up within its first second, and a commit that reached the user database by another
+// way is in the copy once the program goes to the background.
+TEST(QKCalendarAppDelegate, TheWidgetsCopyCatchesUpAtOnceAndAtTheBackground)
+{
+    // Read as the widget reads it: opened anew.
+    auto copyHolds = [](const std::string& title) {
+        auto copy = SQLiteDatabase::open(WidgetHandOver::sharedDatabasePath(), SQLiteDatabase::Access::ReadOnly);
+        return copy
+            && copy->select("select count(*) from bmemo where title = ?1", 1, { title }).valueOr({})
+            == QKGlobal::Rows { { "1" } };
+    };
+    DelegateStage stage({ .before = [] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath()));
+        ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+        ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+            "insert into bmemo(createtime, time, memo_type, title) values(1589000000000, 1589000000000, 1, '买菜')"));
+    } });
+    ASSERT_TRUE(stage.launch());
+    stage.harness->advance(0);
+    EXPECT_TRUE(copyHolds("买菜")) << "half a second into the launch";
+
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, time, memo_type, title) values(1589000100000, 1589000100000, 1, '开会')"));
+    stage.harness->background();
+    EXPECT_TRUE(copyHolds("开会")) << "on the way to the background";
+}
+
+// The first launch after the device calendar's import was switched on: the month grid reads the
+// imported events' table before the import has read the calendar, and shows their marks once it
+// has, with nothing on the terminal.
+TEST(QKCalendarAppDelegate, TheFirstImportOfTheDeviceCalendarMarksTheGridOfItsLaunch)
+{
+    DelegateStage stage({ .before = [] {
+        qk::Plist settings = qk::Plist::dictionary();
+        settings.set("QKSETTINGS_SYSTEMCal", qk::Plist(1));
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(settings.writeFile(QKGlobal::filePath("QKSettings.plist"), qk::Plist::Atomically::Yes));
+        qk::fixtures::writeDeviceFile("Calendar/own.ics",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-QK-CALENDAR-KIND:local\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+            "DTSTART:20200527T090000\r\nSUMMARY:牙医\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    } });
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(stage.settledLog("eventArray.count====1"));
+    stage.harness->advance(0);
+    const auto& grid = *stage.app->rootController()->tdCalendarView;
+    ASSERT_EQ(grid.currentMonthDate().month, 5);
+    EXPECT_EQ(grid.monthData().memoDays.count(27), 1u);
+    for (const auto& line : stage.log())
+        EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
 }
 
 TEST(QKCalendarAppDelegate, WarningTickFiresWithinHalfAMinuteOfEight)

@@ -130,6 +130,7 @@ TEST_F(WidgetHandOverTest, ADamagedCopyIsReplacedAndTheDailyWordsAreCopiedOnceMo
     EXPECT_EQ(qk::UserDefaults::standard().stringForKey("DailyWords"), "1");
     qk::files::remove(sharedDailyWords);
     WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+    settlePool();
     EXPECT_FALSE(qk::files::exists(sharedDailyWords));
 }
 

@@ -89,7 +89,7 @@ TEST_F(AppExtensionPublicTest, ReadersGiveTextsForNullsAndNeverWrite)
     EXPECT_EQ(rows[0][3], "");
     EXPECT_EQ(rows[0][4], "无题");
 
-    // Opened read-only: a change through the reader does not land.
+    // Only reads: a change through the reader does not land.
     AppExtensionPublic::SelectVireCalendarBySql("delete from bmemo", 1);
     EXPECT_EQ(AppExtensionPublic::SelectVireCalendarBySql("select count(*) from bmemo", 1)[0][0], "1");
 
