@@ -34,6 +34,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/WheelSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,45 @@ double fittedHeight(const std::string& text, const qk::Font& font, double width)
     qk::Size size = qk::TextLayout::measure(text, font, width - 2 * qk::TextView::textInset, qk::LineBreak::WordWrap);
     return size.height + 2 * qk::TextView::textInset - 10;
 }
+
+// The day's blocks, which turn the day as the swipes over them do: one step of a mouse wheel (a
+// touchpad's small steps add up to one), the left and right arrows and Page Up and Page Down.
+class DayTurningView : public qk::View {
+public:
+    DayTurningView(const qk::Rect& frame, std::function<void(int days)> turn)
+        : qk::View(frame)
+        , m_turn(std::move(turn))
+    {
+    }
+
+    bool scrollWheel(qk::Point delta) override
+    {
+        int days = m_wheel.add(std::fabs(delta.y) >= std::fabs(delta.x) ? delta.y : delta.x);
+        for (int step = 0; step < std::abs(days); ++step)
+            m_turn(days > 0 ? 1 : -1);
+        return true;
+    }
+
+    bool keyDown(qk::Key key) override
+    {
+        switch (key) {
+        case qk::Key::Left:
+        case qk::Key::PageUp:
+            m_turn(-1);
+            return true;
+        case qk::Key::Right:
+        case qk::Key::PageDown:
+            m_turn(1);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void(int)> m_turn;
+    qk::WheelSteps m_wheel;
+};
 
 } // namespace
 
@@ -164,7 +204,10 @@ void YJAlgorithmViewController::loadView()
     yiButton = badge("yiButton", "宜", frame.yiButton);
     jiButton = badge("jiButton", "忌", frame.jiButton);
 
-    writeView = std::make_shared<qk::View>(m_layout->writeView());
+    writeView = std::make_shared<DayTurningView>(m_layout->writeView(), [weak = weak_from_this(), this](int days) {
+        if (weak.lock())
+            turnDay(days);
+    });
     writeView->setName("writeView");
     root->addSubview(writeView);
 
@@ -642,12 +685,18 @@ void YJAlgorithmViewController::showMovedDay(const qk::CFGregorianDate& date, qk
 
 void YJAlgorithmViewController::handleSwipeFrom(qk::SwipeGestureRecognizer& recognizer)
 {
+    if (recognizer.direction() == qk::SwipeGestureRecognizer::Down)
+        turnDay(-1);
+    else if (recognizer.direction() == qk::SwipeGestureRecognizer::Up)
+        turnDay(1);
+}
+
+void YJAlgorithmViewController::turnDay(int days)
+{
     // One civil day, not 86400 seconds: across a daylight-saving change a fixed number of seconds
     // lands on the same date again or skips one.
-    if (recognizer.direction() == qk::SwipeGestureRecognizer::Down)
-        showMovedDay(dayMovedBy(m_myCurrentDate, -1), qk::TransitionType::CurlDown);
-    else if (recognizer.direction() == qk::SwipeGestureRecognizer::Up)
-        showMovedDay(dayMovedBy(m_myCurrentDate, 1), qk::TransitionType::CurlUp);
+    showMovedDay(
+        dayMovedBy(m_myCurrentDate, days), days < 0 ? qk::TransitionType::CurlDown : qk::TransitionType::CurlUp);
 }
 
 void YJAlgorithmViewController::handelTap()

@@ -49,6 +49,8 @@ public:
     // Actions.
     void recognizer_action();
     void handleSwipeFrom(qk::SwipeGestureRecognizer& recognizer);
+    // The day before (negative) or after, turned like the page of a day calendar.
+    void turnDay(int days);
     void handelTap();
     void selectDate(qk::DatePicker& datePicker) override;
     void goBackToday();

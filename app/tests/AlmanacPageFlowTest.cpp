@@ -8,9 +8,14 @@
 #include "engine/QKGlobalCaptions.h"
 #include "pages/Subsystems.h"
 #include "platform/net/ServiceURLs.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using mainscreen::MainScreenStage;
 
@@ -124,4 +129,104 @@ TEST(AlmanacPageFlow, ALeapMonthDayOnEveryDeviceClassInBothScripts)
             run.stage.harness->saveScreenshot(name + "-hours");
         }
     }
+}
+
+namespace {
+
+qk::CivilDate shownDay(YJAlgorithmViewController& page)
+{
+    const auto& date = page.myCurrentDate();
+    return { date.year, date.month, date.day };
+}
+
+} // namespace
+
+// On a desktop the day turns as the swipes turn it: the wheel over the day's blocks, the left and
+// right arrows and Page Up and Down. Escape closes a block's explanation before it leaves the page.
+TEST(AlmanacPageFlow, TheWheelArrowsAndPageKeysTurnTheDayAndEscapeClosesAnExplanation)
+{
+    YearLineRun run(qk::DeviceClass::Phone4, "2026-12-03 09:00:00");
+    auto& harness = *run.stage.harness;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        auto* page = run.tapYearLine();
+        ASSERT_NE(page, nullptr);
+        qk::Point blocks = page->writeView->convertPointTo(page->writeView->bounds().center(), nullptr);
+        struct Step {
+            const char* name;
+            std::function<bool()> act;
+            qk::CivilDate day;
+        } steps[] = {
+            { "right", [&] { return harness.press(qk::Key::Right); }, { 2026, 12, 4 } },
+            { "page down", [&] { return harness.press(qk::Key::PageDown); }, { 2026, 12, 5 } },
+            { "left", [&] { return harness.press(qk::Key::Left); }, { 2026, 12, 4 } },
+            { "page up", [&] { return harness.press(qk::Key::PageUp); }, { 2026, 12, 3 } },
+            { "wheel towards the user", [&] { return harness.wheel(blocks, 1); }, { 2026, 12, 4 } },
+            { "wheel away, two steps", [&] { return harness.wheel(blocks, -2); }, { 2026, 12, 2 } },
+            { "half a step", [&] { return harness.wheel(blocks, 0.5); }, { 2026, 12, 2 } },
+            { "the other half", [&] { return harness.wheel(blocks, 0.5); }, { 2026, 12, 3 } },
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            EXPECT_TRUE(step.act());
+            harness.advance(1);
+            EXPECT_EQ(shownDay(*page), step.day);
+        }
+        EXPECT_EQ(run.text(*page, "dayNumber"), "3");
+
+        // The explanation of 宜忌冲煞 lies over the blocks: the keys leave the day as it is, and
+        // Escape presses its 关闭, not the page's way back.
+        ASSERT_TRUE(harness.tap("detail102"));
+        harness.advance(1);
+        ASSERT_FALSE(page->detailScrollView->isHidden());
+        EXPECT_EQ(page->grayTitleLabel->text(), "宜忌冲煞");
+        if (visit == 0)
+            harness.saveScreenshot("almanac-explanation-before-escape-320x568");
+        harness.press(qk::Key::Right);
+        harness.advance(1);
+        EXPECT_EQ(shownDay(*page), (qk::CivilDate { 2026, 12, 3 }));
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(1);
+        EXPECT_TRUE(page->detailScrollView->isHidden());
+        EXPECT_TRUE(page->grayView->isHidden());
+        EXPECT_EQ(run.top(), page);
+
+        // With the explanation gone, Escape leaves the page.
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(1);
+        EXPECT_EQ(run.top(), &run.stage.root());
+    }
+}
+
+// The date chooser under the month title turns its wheels by the arrow keys, the one the pointer
+// is over (where the mouse last clicked or turned its wheel).
+TEST(AlmanacPageFlow, TheArrowKeysTurnTheDateChoosersWheelUnderThePointer)
+{
+    YearLineRun run(qk::DeviceClass::Phone4, "2026-12-03 09:00:00");
+    auto& harness = *run.stage.harness;
+    auto* page = run.tapYearLine();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(harness.tap("monthTitle"));
+    harness.advance(1);
+    auto* chooser = harness.find("DatePicker_Toolbar");
+    ASSERT_NE(chooser, nullptr);
+    auto* dates = dynamic_cast<qk::DatePicker*>(chooser->viewNamed("datePicker"));
+    ASSERT_NE(dates, nullptr);
+    qk::View* days = dates->pickerView().viewNamed("wheel2");
+    qk::View* months = dates->pickerView().viewNamed("wheel1");
+    ASSERT_TRUE(days && months);
+    auto centre = [](qk::View* view) { return view->convertPointTo(view->bounds().center(), nullptr); };
+
+    harness.tap(centre(days)); // the middle row: the wheel stays
+    for (qk::Key key : { qk::Key::Down, qk::Key::Down, qk::Key::Down, qk::Key::Up })
+        EXPECT_TRUE(harness.press(key));
+    harness.advance(1);
+    harness.tap(centre(months));
+    EXPECT_TRUE(harness.press(qk::Key::Up));
+    harness.advance(1);
+    harness.saveScreenshot("almanac-date-chooser-arrow-keys-320x568");
+    ASSERT_TRUE(harness.tap("doneView"));
+    harness.advance(1);
+    EXPECT_EQ(shownDay(*page), (qk::CivilDate { 2026, 11, 5 }));
+    EXPECT_EQ(harness.find("DatePicker_Toolbar"), nullptr);
 }

@@ -251,3 +251,48 @@ TEST(DesktopKeysFlow, TheFirstKeyTypedInTheMemoEditorReachesItsField)
         }
     }
 }
+
+// A reminder's alert that comes up while a memo is being written takes the keys: what is typed
+// under it stays out of the memo, and Escape presses its 关闭, not the editor's way back.
+TEST(DesktopKeysFlow, AReminderAlertOverTheMemoEditorTakesTheKeys)
+{
+    memotest::EditorStage stage; // 10:00 on 2026-05-20
+    auto& harness = stage.harness();
+    MemoInput due;
+    due.start = due.end = due.savedAt = QKGlobal::localDate(2026, 5, 20, 10, 1);
+    due.createSecond = std::int64_t(due.start.timeIntervalSince1970()) - 3600;
+    due.reminder = ReminderOffset::AtStart;
+    due.title = "交房租";
+    due.file = "随记";
+    ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(due)).saved());
+    QKGlobal::setReminderBmemoArray();
+    QKGlobal::setReminderTiQianBmemoArray();
+
+    ASSERT_TRUE(harness.tap("AddActrionButton"));
+    harness.advance(1);
+    auto editor = stage.editor();
+    ASSERT_TRUE(editor);
+    stage.typeInto("textViewContent", "明早");
+    auto alerts = qk::AlertView::visibleAlerts();
+    for (int tick = 0; tick < 30 && alerts.empty(); ++tick) {
+        harness.advance(5);
+        alerts = qk::AlertView::visibleAlerts();
+    }
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "关闭");
+    std::weak_ptr<qk::View> alert = alerts[0]->weak_from_this();
+
+    harness.type("八点");
+    EXPECT_TRUE(harness.press(qk::Key::Backspace));
+    EXPECT_EQ(editor->textViewContent->text(), "明早");
+    EXPECT_FALSE(alert.expired()) << "typing does not answer the alert";
+    harness.saveScreenshot("reminder-alert-over-memo-editor-320x568");
+
+    EXPECT_TRUE(harness.press(qk::Key::Escape));
+    harness.advance(1);
+    EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(stage.editorShown());
+    EXPECT_EQ(stage.editor(), editor) << "关闭 opens nothing";
+    harness.type("见");
+    EXPECT_EQ(editor->textViewContent->text(), "明早见");
+}

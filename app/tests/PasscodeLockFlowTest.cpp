@@ -503,3 +503,34 @@ TEST(PasscodeLockFlow, AReminderDueUnderTheLockShowsItsTextOnlyAfterTheCode)
 }
 
 } // namespace
+
+// The alert of a wrong code takes the keys: the right code typed under it opens nothing, and the
+// alert's key (Return its button, or Escape) closes it over the pad, which then takes the code.
+TEST(PasscodeLockFlow, TheWrongCodeAlertTakesTheKeysUntilItIsAnswered)
+{
+    for (qk::Key answer : { qk::Key::Return, qk::Key::Escape }) {
+        SCOPED_TRACE(answer == qk::Key::Return ? "return" : "escape");
+        LockStage stage;
+        ASSERT_TRUE(stage.launch());
+        stage.harness->type("0000");
+        stage.harness->advance(1);
+        ASSERT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
+
+        stage.harness->type(kCode);
+        stage.harness->advance(1);
+        EXPECT_TRUE(stage.harness->press(qk::Key::Backspace));
+        EXPECT_NE(stage.pad(), nullptr) << "still locked";
+        EXPECT_EQ(qk::AlertView::visibleAlerts().size(), 1u);
+        if (answer == qk::Key::Return)
+            stage.harness->saveScreenshot("passcode-wrong-code-alert-keeps-the-keys-320x568");
+
+        EXPECT_TRUE(stage.harness->press(answer));
+        stage.harness->advance(1);
+        EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
+        stage.expectPadInFront();
+        stage.harness->type(kCode);
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.pad(), nullptr);
+        EXPECT_TRUE(qk::AlertView::visibleAlerts().empty()) << "nothing stays over the main screen";
+    }
+}

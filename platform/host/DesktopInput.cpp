@@ -167,6 +167,8 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     case SDL_MOUSEMOTION:
         if (m_fingerDown && window)
             window->sendTouch(TouchPhase::Moved, at(event.motion.x, event.motion.y));
+        else
+            Window::pointerMoved(at(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown && window) {

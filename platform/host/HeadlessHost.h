@@ -45,8 +45,10 @@ public:
     void swipe(Point from, Point to, double seconds = 0.2);
     // One raw step of a finger: began, moved, ended or cancelled at a window point.
     void touch(TouchPhase phase, Point point);
+    // Typed text; none of it gets past an alert or a sheet in front.
     void type(const std::string& text);
-    // A key that types no text (Escape, arrows, Page Up …); true when something took it.
+    // A key that types no text (Escape, arrows, Page Up …); true when something took it. The
+    // pointer that Up and Down ask for a picker wheel is where the last tap, touch, swipe or wheel was.
     bool press(Key key);
     // The mouse wheel at a window point turned by `steps` (positive: towards the user, which
     // shows what lies below); true when a view took it.

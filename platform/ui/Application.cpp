@@ -5,6 +5,19 @@
 
 namespace qk {
 
+namespace {
+
+// The input being edited, unless an alert or a sheet in front keeps the typing from it.
+Responder* typingTarget()
+{
+    Window* window = Window::keyWindow();
+    if (window && window->messageInFront())
+        return nullptr;
+    return Responder::firstResponder();
+}
+
+} // namespace
+
 Application& Application::shared()
 {
     static Application application;
@@ -65,19 +78,19 @@ bool Application::openURL(const std::string& url, const std::string& sourceAppli
 
 void Application::typeText(const std::string& text)
 {
-    if (Responder* responder = Responder::firstResponder())
+    if (Responder* responder = typingTarget())
         responder->insertText(text);
 }
 
 void Application::deleteBackward()
 {
-    if (Responder* responder = Responder::firstResponder())
+    if (Responder* responder = typingTarget())
         responder->deleteBackward();
 }
 
 void Application::paste(const std::string& text)
 {
-    if (Responder* responder = Responder::firstResponder(); responder && !text.empty())
+    if (Responder* responder = typingTarget(); responder && !text.empty())
         responder->paste(text);
 }
 

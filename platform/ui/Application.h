@@ -68,7 +68,8 @@ public:
     void cancelLocalNotification(const LocalNotification& notification);
     void cancelAllLocalNotifications();
 
-    // The keyboard stand-in: typed text and the delete key go to the first responder.
+    // The keyboard stand-in: typed text and the delete key go to the first responder, and nowhere
+    // while an alert or a sheet of choices is in front (Window::messageInFront).
     void typeText(const std::string& text);
     void deleteBackward();
     // Text from the desktop's clipboard, into the input being edited.

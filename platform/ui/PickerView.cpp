@@ -3,6 +3,8 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WheelSteps.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,15 +114,16 @@ public:
     {
         if (delta.y == 0 || m_rows <= 0 || isTracking())
             return false;
-        m_wheelSteps += delta.y / wheelStep;
-        int steps = int(std::trunc(m_wheelSteps));
-        m_wheelSteps -= steps;
-        if (steps == 0)
-            return true;
-        m_tapped = false;
-        int from = rowAt(contentOffset());
-        setContentOffset(offsetFor(std::clamp(from + steps, 0, m_rows - 1)));
-        settle();
+        turnBy(m_wheelSteps.add(delta.y));
+        return true;
+    }
+
+    // The arrow keys turn the wheel the mouse is over a row a press, as its wheel does.
+    bool keyDown(Key key) override
+    {
+        if ((key != Key::Up && key != Key::Down) || m_rows <= 0 || isTracking() || !Window::isUnderPointer(*this))
+            return false;
+        turnBy(key == Key::Down ? 1 : -1);
         return true;
     }
 
@@ -148,6 +151,16 @@ private:
         return std::clamp(int(std::lround((offset.y + contentInset().top) / m_rowHeight)), 0, std::max(0, m_rows - 1));
     }
     Rect rowRect(int row) const { return { 0, row * m_rowHeight, bounds().width(), m_rowHeight }; }
+
+    void turnBy(int steps)
+    {
+        if (steps == 0)
+            return;
+        m_tapped = false;
+        int from = rowAt(contentOffset());
+        setContentOffset(offsetFor(std::clamp(from + steps, 0, m_rows - 1)));
+        settle();
+    }
 
     void settle()
     {
@@ -215,7 +228,7 @@ private:
     double m_rowHeight = PickerView::defaultRowHeight;
     int m_selected = 0;
     bool m_tapped = false;
-    double m_wheelSteps = 0;
+    WheelSteps m_wheelSteps;
     std::map<int, std::shared_ptr<View>> m_shown;
     std::vector<std::shared_ptr<View>> m_spare;
 };

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace qk {
 
 namespace {
 
 Window* s_keyWindow = nullptr;
+std::optional<Point> s_pointer; // screen points; none until the mouse or a finger has been somewhere
 std::vector<Window*> s_overlays; // shown with makeVisible(), in the order they were shown
 bool s_needsPaint = true;
 
@@ -44,8 +46,12 @@ bool saysBack(const Control& control)
     if (name.find("background") == std::string::npos
         && (name.find("back") != std::string::npos || name.find("return") != std::string::npos))
         return true;
+    // A pop-up's close button is its way back too.
     auto* button = dynamic_cast<const Button*>(&control);
-    return button && button->title() == "返回";
+    if (!button)
+        return false;
+    std::string title = button->title();
+    return title == "返回" || title == "关闭" || title == "關閉";
 }
 
 bool isBackControl(View& view)
@@ -71,8 +77,10 @@ Window::Window(const Rect& frame)
 
 Window::~Window()
 {
-    if (s_keyWindow == this)
+    if (s_keyWindow == this) {
         s_keyWindow = nullptr;
+        s_pointer.reset();
+    }
     std::erase(s_overlays, this);
 }
 
@@ -186,6 +194,7 @@ Image Window::paint(double scale)
 
 void Window::sendTouch(TouchPhase phase, Point location)
 {
+    s_pointer = location;
     if (phase == TouchPhase::Began) {
         m_touchOverlay.reset();
         auto overlays = overlayWindows();
@@ -229,18 +238,32 @@ bool Window::reaches(View& view)
     return hit && (hit == &view || hit->isDescendantOf(&view));
 }
 
-bool Window::sendToViewsAt(Point location, const std::function<bool(View&, Point)>& take)
+// The view under a screen point in the frontmost window that takes input there, with the point in
+// that window's coordinates.
+std::pair<View*, Point> Window::hitAt(Point location)
 {
     for (Window* window : windowsFrontToBack(*this)) {
         if (window != this && (!window->isUserInteractionEnabled() || !window->frame().contains(location)))
             continue;
         Point local
             = window == this ? location : Point { location.x - window->frame().x(), location.y - window->frame().y() };
-        for (View* v = window->hitTest(window->convertPointFrom(local, nullptr)); v; v = v->superview())
-            if (take(*v, v->convertPointFrom(local, nullptr)))
-                return true;
-        return false;
+        return { window->hitTest(window->convertPointFrom(local, nullptr)), local };
     }
+    return { nullptr, location };
+}
+
+View* Window::viewAt(Point location)
+{
+    return hitAt(location).first;
+}
+
+bool Window::sendToViewsAt(Point location, const std::function<bool(View&, Point)>& take)
+{
+    s_pointer = location;
+    auto [hit, local] = hitAt(location);
+    for (View* v = hit; v; v = v->superview())
+        if (take(*v, v->convertPointFrom(local, nullptr)))
+            return true;
     return false;
 }
 
@@ -252,6 +275,18 @@ bool Window::sendScrollWheel(Point location, Point delta)
 bool Window::sendPaste(Point location, const std::string& text)
 {
     return sendToViewsAt(location, [&](View& view, Point at) { return view.pasteAt(at, text); });
+}
+
+void Window::pointerMoved(Point location)
+{
+    s_pointer = location;
+}
+
+bool Window::isUnderPointer(View& view)
+{
+    Window* key = keyWindow();
+    View* hit = key && s_pointer ? key->viewAt(*s_pointer) : nullptr;
+    return hit && (hit == &view || hit->isDescendantOf(&view));
 }
 
 View* Window::wayBack(bool (*accepts)(View&))
@@ -277,19 +312,25 @@ Control* Window::backControl()
     return static_cast<Control*>(wayBack(isBackControl));
 }
 
-bool Window::sendKey(Key key)
+View* Window::messageInFront()
 {
-    // A message in front answers the keys itself (Return and Escape choose its buttons); nothing
-    // behind it hears them.
-    if (auto alerts = AlertView::visibleAlerts(); !alerts.empty()) {
-        alerts.front()->keyDown(key);
-        return true;
-    }
-    // So does a sheet of choices in front: Escape is its cancel button, not the page's way back.
+    if (auto alerts = AlertView::visibleAlerts(); !alerts.empty())
+        return alerts.front();
     auto isSheet = [](View& view) { return dynamic_cast<ActionSheet*>(&view) != nullptr; };
     for (Window* window : windowsFrontToBack(*this))
         if (View* sheet = frontmost(*window, isSheet))
-            return sheet->keyDown(key);
+            return sheet;
+    return nullptr;
+}
+
+bool Window::sendKey(Key key)
+{
+    // A message in front answers the keys itself (Return and Escape choose an alert's buttons,
+    // Escape is a sheet's cancel button, not the page's way back); nothing behind it hears them.
+    if (View* message = messageInFront()) {
+        message->keyDown(key);
+        return true;
+    }
     if (Responder* editing = Responder::firstResponder(); editing && editing->keyDown(key))
         return true;
     if (key == Key::Escape) {
@@ -299,8 +340,11 @@ bool Window::sendKey(Key key)
             Point centre = control->convertPointTo(control->bounds().center(), nullptr);
             Point onScreen
                 = { centre.x + window->frame().x() - frame().x(), centre.y + window->frame().y() - frame().y() };
+            // The tap stands for the key: the mouse stays where it was.
+            std::optional<Point> pointer = s_pointer;
             sendTouch(TouchPhase::Began, onScreen);
             sendTouch(TouchPhase::Ended, onScreen);
+            s_pointer = pointer;
             return true;
         }
         if (back) {

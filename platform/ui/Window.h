@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qk {
@@ -47,14 +48,23 @@ public:
     // Text pasted at a screen point (the middle button): the input under it, or around the view
     // there, takes it where it lies. True when one did.
     bool sendPaste(Point location, const std::string& text);
-    // A key that types no text. An alert on screen takes every key; else the editing input takes
-    // it first; then Escape taps the back control of the page on top (or, on a page without one,
-    // makes its back swipe), and any other key goes to the frontmost view that a tap could reach
-    // and that acts on it. True when something did.
+    // A key that types no text. An alert or a sheet of choices on screen takes every key; else the
+    // editing input takes it first; then Escape taps the back control of the page on top (or, on a
+    // page without one, makes its back swipe), and any other key goes to the frontmost view that a
+    // tap could reach and that acts on it. True when something did.
     bool sendKey(Key key);
+    // The alert or sheet of choices in front, which answers every key and lets no typing past it
+    // while it is up; null when none is.
+    View* messageInFront();
     // The back control of the page on top: the frontmost enabled button that a tap could reach
-    // whose name says "back" or "return" or whose title is "返回"; null when there is none.
+    // whose name says "back" or "return" or whose title is "返回" or "关闭"; null when there is none.
     Control* backControl();
+
+    // Where the mouse pointer is, in screen points: moved by the host, and by every touch and wheel
+    // turn (the mouse is the finger). Keys that act on what lies under the pointer ask it.
+    static void pointerMoved(Point location);
+    // Whether the pointer is over `view`, the frontmost there (or over one of its subviews).
+    static bool isUnderPointer(View& view);
 
     // A view of this window that keeps every input to itself, as a lock does: while it is in this
     // window and shown, a tap or the wheel finds only it and what lies in front of it, and no view
@@ -95,6 +105,10 @@ private:
     // This window's views first when they lie over the others: the overlays, frontmost first,
     // then the key window.
     static std::vector<Window*> windowsFrontToBack(Window& key);
+    // The frontmost view at a screen point, in the overlays that take touches there or else in
+    // this window.
+    View* viewAt(Point location);
+    std::pair<View*, Point> hitAt(Point location);
     // Whether a tap at the centre of `view` would land on it (or on one of its subviews).
     bool reaches(View& view);
     void deliver(TouchPhase phase);
