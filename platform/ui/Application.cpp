@@ -96,25 +96,25 @@ void Application::paste(const std::string& text)
 
 bool Application::extendSelection(Key key)
 {
-    Responder* responder = Responder::firstResponder();
+    Responder* responder = typingTarget();
     return responder && responder->extendSelection(key);
 }
 
 void Application::selectAll()
 {
-    if (Responder* responder = Responder::firstResponder())
+    if (Responder* responder = typingTarget())
         responder->selectAll();
 }
 
 std::string Application::copy() const
 {
-    Responder* responder = Responder::firstResponder();
+    Responder* responder = typingTarget();
     return responder ? responder->selectedText() : std::string();
 }
 
 std::string Application::cut()
 {
-    Responder* responder = Responder::firstResponder();
+    Responder* responder = typingTarget();
     return responder ? responder->cut() : std::string();
 }
 

@@ -72,6 +72,9 @@ TEST(KeysInFront, TypingGetsNoFurtherThanAnAlertOrASheet)
         application.typeText("34");
         application.deleteBackward();
         application.paste("56");
+        application.selectAll();
+        EXPECT_FALSE(application.extendSelection(Key::Left));
+        EXPECT_EQ(application.cut(), "") << "a cut reaches no field behind";
         EXPECT_TRUE(application.pressKey(Key::Backspace));
         EXPECT_TRUE(application.pressKey(Key::Left));
         EXPECT_EQ(field->text(), "12") << "nothing reached the field behind";
