@@ -161,9 +161,13 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     // The widget's copy may miss saves of a run that ended before their copy was made: it is caught
     // up on the worker pool as soon as the first frame is out, so that a short launch leaves it right.
     qk::afterNextFrame(qk::Owner(m_life), [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
-    // The update check goes out after the first frame (the switches were asked for in the pause).
-    qk::afterNextFrame(
-        qk::Owner(m_life), [this] { qk::HTTPClient::whenShared(qk::Owner(m_life), [this] { VersionID(); }); });
+    // The update check goes out after the first frame, and so do the switches when the pause did
+    // not ask for them.
+    qk::afterNextFrame(qk::Owner(m_life), [this] {
+        if (!m_switchesAsked)
+            getAppShowYesOrNo(Reachability::dataNetworkTypeFromStatusBar() != 0);
+        qk::HTTPClient::whenShared(qk::Owner(m_life), [this] { VersionID(); });
+    });
 
     m_isSystemCalNum = static_cast<int>(QKGlobal::GetQKSettingsValue("QKSETTINGS_SYSTEMCal").integer());
     QKGlobal::setIsSystemCalNum(m_isSystemCalNum);
@@ -269,11 +273,15 @@ struct QKCalendarAppDelegate::SwitchAnswers {
 
 void QKCalendarAppDelegate::pauseMainThread()
 {
-    // The switches are asked for during the pause the launch makes anyway: answered within it, the
-    // main screen's first frame already shows the entry they choose.
+    // Where the pause holds the main thread in real time, the switches are asked for during it:
+    // answered within it, the main screen's first frame already shows the entry they choose. The
+    // virtual clock's pause takes no time, and waiting for their answers would be the launch's
+    // only wait (a headless run's): they are asked after the first frame instead.
+    auto clock = qk::Clock::current();
     auto began = std::chrono::steady_clock::now();
-    getAppShowYesOrNo(Reachability::dataNetworkTypeFromStatusBar() != 0);
-    qk::Clock::current()->sleep(qk::Seconds(kLaunchPause));
+    if (!std::dynamic_pointer_cast<qk::VirtualClock>(clock))
+        getAppShowYesOrNo(Reachability::dataNetworkTypeFromStatusBar() != 0);
+    clock->sleep(qk::Seconds(kLaunchPause));
     if (auto asked = m_switchAnswers) {
         std::unique_lock wait(asked->lock);
         asked->came.wait_until(wait, began + std::chrono::duration<double>(kLaunchPause), [&] { return asked->done; });
@@ -645,6 +653,7 @@ void QKCalendarAppDelegate::showVersionAlert(const std::string& text)
 void QKCalendarAppDelegate::getAppShowYesOrNo(bool network)
 {
     // Both asked in turn on the worker pool, as the launch's main thread waits out its pause.
+    m_switchesAsked = true;
     auto asked = std::make_shared<SwitchAnswers>();
     m_switchAnswers = asked;
     std::string versionURL = qk::ServiceURLs::url(qk::Service::Content, VersionCheck::kServerVersionPath);

@@ -133,6 +133,7 @@ private:
     int m_jingPinWallAdID = 0;
     struct SwitchAnswers;
     std::shared_ptr<SwitchAnswers> m_switchAnswers; // asked and not yet heard
+    bool m_switchesAsked = false;
     int m_isSystemCalNum = 0;
     std::string m_appVersion;
     // The background task: valid from entering the background until it ends. Our platform never

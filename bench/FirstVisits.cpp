@@ -9,11 +9,12 @@
 // end before it takes the next tap. So it holds more than the pause a window's main loop makes,
 // where a tap may come while workers still read: the pause a tap may meet is the longest single
 // pass of the main loop from the first frame to the first tap, judged against its goal.
-// Three homes: no memos, a book of 10,000 (see LargeMemoBook.h) and a heavy book of 7,272 repeating
-// memos. Each home is launched once before the rounds, as a user starts the program on any day but
-// the first. The services answer: a content server of this program serves the sample content on a
-// free loopback port. The peak resident memory of a launch is that of a process of its own that
-// launches and lets three seconds pass.
+// Four homes: no memos, a book of 10,000 (see LargeMemoBook.h), a heavy book of 7,272 repeating
+// memos and a book of 10,000 memos all ahead of the launch's day. Each home is launched once
+// before the rounds, as a user starts the program on any day but the first. The services answer:
+// a content server of this program serves the sample content on a free loopback port. The peak
+// resident memory of a launch is that of a process of its own that launches and lets three
+// seconds pass.
 //
 //   build/release/bench/bench_FirstVisits [ROUNDS [PROGRAM]]
 // ROUNDS: 5 unless given (each step's median is shown); PROGRAM: the program's build beside this

@@ -60,10 +60,30 @@ inline MemoInput memo(int i)
     return input;
 }
 
+// A book wholly ahead of the day the launch benches start the program on (2026-05-20): one-off
+// memos from the next day on, 25 a day, 20 minutes apart from 08:00, so that every list of what
+// lies ahead (the reminders, the widget's upcoming memos, the memo list) meets thousands of them.
+inline constexpr qk::CivilDate kFutureFirstDay { 2026, 5, 21 };
+inline constexpr int kFuturePerDay = 25;
+
+inline MemoInput futureMemo(int i)
+{
+    MemoInput input = memo(i % kOneOff);
+    input.createSecond = kFirstCreateSecond + i;
+    auto date = qk::addDays(kFutureFirstDay, i / kFuturePerDay);
+    int minutes = 8 * 60 + (i % kFuturePerDay) * 20;
+    input.start = qk::dateFrom(date.year, date.month, date.day, minutes / 60, minutes % 60);
+    input.end = input.start;
+    input.title = "将来 " + std::to_string(i);
+    input.content = "内容 " + std::to_string(i);
+    input.savedAt = input.start;
+    return input;
+}
+
 // Fills the user database of the current sandbox (a fresh copy of the seed) with the memos
-// `first` to `first + count - 1` of the book's numbering; memos from kOneOff on repeat, each
-// by one of the editor's rules, however many are asked.
-inline bool fill(int first = 0, int count = kOneOff + kRepeating)
+// `first` to `first + count - 1` of the book's numbering, each made by `make`; with `memo`,
+// memos from kOneOff on repeat, each by one of the editor's rules, however many are asked.
+inline bool fill(int first = 0, int count = kOneOff + kRepeating, MemoInput (*make)(int) = memo)
 {
     if (!launchedseed::place(bundlePath()))
         return false;
@@ -74,7 +94,7 @@ inline bool fill(int first = 0, int count = kOneOff + kRepeating)
     std::vector<QKGlobal::SqlStatement> statements;
     statements.reserve(std::size_t(count));
     for (int i = first; i < first + count; ++i)
-        statements.push_back({ insert, BmemoRow::derive(memo(i)).parameters() });
+        statements.push_back({ insert, BmemoRow::derive(make(i)).parameters() });
     return QKGlobal::SaveTovazodezadDataBaseInTransaction(statements).committed;
 }
 

@@ -1,8 +1,8 @@
 // The program started in a window, as a user starts it: from exec to the window's first picture (the
 // launch picture, shown while the application launches), from exec to the main screen's first
 // frame, and the peak resident memory of a window session (the launch and three seconds), at 2 and
-// 3 pixels a point, over the homes of bench_FirstVisits (no memos, 10,000 memos, 7,272 repeating),
-// each launched once headless before the rounds; each round starts over a fresh copy of its home,
+// 3 pixels a point, over the homes of bench_FirstVisits (support/LaunchHomes.h), each launched
+// once headless before the rounds; each round starts over a fresh copy of its home,
 // on disk before the program starts (bench::freshHome). The window host writes the monotonic
 // clock at both pictures (--present-times); this program notes the clock just before it starts
 // the process.

@@ -56,6 +56,25 @@ using qk::builtBundle;
 
 using mainscreen::Opened;
 
+// The harness's virtual clock as a window's clock looks to the program: no virtual clock, so its
+// pause counts as real, while its time still moves only as the test advances it.
+class WindowLikeClock final : public qk::Clock {
+public:
+    explicit WindowLikeClock(std::shared_ptr<qk::Clock> time)
+        : m_time(std::move(time))
+    {
+    }
+    qk::Time now() const override { return m_time->now(); }
+    std::chrono::nanoseconds idleUntil(std::optional<qk::Time> deadline) override
+    {
+        return m_time->idleUntil(deadline);
+    }
+    void sleep(qk::Seconds seconds) override { m_time->sleep(seconds); }
+
+private:
+    std::shared_ptr<qk::Clock> m_time;
+};
+
 // The whole program's delegate in a fresh sandbox over the built bundle, the content service on
 // a local server with this test's files, and every page and subsystem call replaced by a
 // recorder.
@@ -66,6 +85,7 @@ public:
         std::string appVersion = "5.3.0";
         std::function<void(qk::testing::LocalContentServer&)> serve = {};
         std::function<void()> before = {};
+        bool windowLikeClock = false; // see WindowLikeClock
     };
 
     explicit DelegateStage(Options options)
@@ -103,11 +123,15 @@ public:
                 return app;
             },
             host);
+        if (options.windowLikeClock)
+            m_virtualClock = qk::Clock::install(std::make_shared<WindowLikeClock>(qk::Clock::current()));
     }
     ~DelegateStage()
     {
         if (app)
             harness->advance(1);
+        if (m_virtualClock)
+            qk::Clock::install(m_virtualClock);
         harness.reset();
         PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
@@ -168,6 +192,7 @@ public:
     qk::testing::LocalContentServer server;
     std::shared_ptr<QKCalendarAppDelegate> app;
     std::unique_ptr<qk::testing::AppHarness> harness;
+    std::shared_ptr<qk::Clock> m_virtualClock; // the harness's, under a WindowLikeClock
     std::vector<Opened> opened;
     std::vector<Opened> everOpened; // the launch's pages too
     std::mutex m_callLock;
@@ -749,28 +774,44 @@ TEST(QKCalendarAppDelegate, NoCheckOnceTheUserAnsweredThreeTimes)
         EXPECT_NE(asked.path, "/apk/varir/newVersion.txt");
 }
 
-// The switches are asked for while the launch pauses: the recommended-apps entry they choose is
-// in the main screen's first frame, not one frame later.
-TEST(QKCalendarAppDelegate, TheEntryTheSwitchesChooseIsInTheFirstFrame)
+// Where the launch's pause holds the main thread in real time (a window's), the switches are asked
+// for during it: the recommended-apps entry they choose is in the main screen's first frame, not
+// one frame later. A pause on the virtual clock takes no time, and the first frame does not wait
+// for their answers: they are asked once it is painted.
+TEST(QKCalendarAppDelegate, TheSwitchesAreAskedInThePauseOnlyWhereItIsReal)
 {
     struct Case {
+        bool realPause;
         const char* switches;
-        bool entry;
-    } cases[] = { { "11", true }, { "10", false } };
+        bool entryInFirstFrame;
+        std::size_t askedByFirstFrame;
+        bool entryLater;
+    } cases[] = {
+        { true, "11", true, 1, true },
+        { true, "10", false, 1, false },
+        { false, "11", false, 0, true },
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.switches);
-        DelegateStage stage({ .serve = [&](auto& server) {
-            server.addFile("/apk/varir/VaRirAppVersion.txt", "5.3.0");
-            server.addFile("/apk/varir/appleAdID1.txt", c.switches);
-        } });
+        SCOPED_TRACE(std::string(c.realPause ? "real pause, " : "virtual pause, ") + c.switches);
+        DelegateStage stage({ .serve =
+                                  [&](auto& server) {
+                                      server.addFile("/apk/varir/VaRirAppVersion.txt", "5.3.0");
+                                      server.addFile("/apk/varir/appleAdID1.txt", c.switches);
+                                  },
+            .windowLikeClock = c.realPause });
         std::optional<bool> entryShown;
+        std::size_t asked = 0;
         ASSERT_TRUE(stage.harness->launch([&] {
             const auto& root = stage.app->rootController();
             ASSERT_TRUE(root);
             entryShown = !root->douMengListView->isHidden();
+            asked = stage.server.requestsFor("/apk/varir/VaRirAppVersion.txt");
         }));
-        EXPECT_EQ(entryShown, c.entry);
+        EXPECT_EQ(entryShown, c.entryInFirstFrame);
+        EXPECT_EQ(asked, c.askedByFirstFrame);
         stage.harness->advance(1);
+        EXPECT_EQ(!stage.app->rootController()->douMengListView->isHidden(), c.entryLater);
+        EXPECT_EQ(stage.server.requestsFor("/apk/varir/VaRirAppVersion.txt"), 1u) << "asked once";
         EXPECT_EQ(stage.server.requestsFor("/apk/varir/appleAdID1.txt"), 1u) << "asked once";
     }
 }

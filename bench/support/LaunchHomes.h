@@ -22,6 +22,7 @@ struct Home {
     std::string name;
     int first = 0; // of the book's numbering (LargeMemoBook.h)
     int count = 0;
+    MemoInput (*memo)(int) = largebook::memo; // what each of the book's numbers is
 };
 
 inline const std::vector<Home>& homes()
@@ -30,6 +31,8 @@ inline const std::vector<Home>& homes()
         { "no memos", 0, 0 },
         { "10,000 memos", 0, largebook::kOneOff + largebook::kRepeating },
         { "7,272 repeating", largebook::kOneOff, 7272 },
+        // Every memo ahead of the launch's day: the lists of what comes next meet them all.
+        { "10,000 future memos", 0, 10000, largebook::futureMemo },
     };
     return list;
 }
@@ -42,7 +45,7 @@ inline std::string prepareBook(const Home& home, const std::string& folder)
     std::filesystem::create_directories(folder);
     if (home.count > 0) {
         qk::SandboxGuard sandbox { qk::SandboxGuard::Options { largebook::bundlePath() } };
-        if (!largebook::fill(home.first, home.count))
+        if (!largebook::fill(home.first, home.count, home.memo))
             return {};
         std::filesystem::copy(sandbox.home(), folder,
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);

@@ -9,8 +9,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 using namespace qk;
 
 namespace {
@@ -231,30 +229,17 @@ TEST(HtmlDocument, TextNestedDeeperThanTheStylesStaysOnThePage)
     }
 }
 
-// A page of many links, one a line or all in one paragraph, is laid out in time that grows with
-// its size, not its square; it keeps every word and every link where it was.
+// A page of many links, one a line or all in one paragraph, is laid out in pieces (how its time
+// grows with its size is bench_LinkPageLayout's); it keeps every word and every link where it was.
 TEST(HtmlDocument, ALongPageIsLaidOutInPiecesAndKeepsItsTextAndLinks)
 {
-    auto timed = [](const std::string& html, double& seconds) {
-        auto start = std::chrono::steady_clock::now();
-        auto document = HtmlDocument::parse(html);
-        document.layout(300);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return document;
-    };
     for (const char* between : { "<br>", " " }) {
         SCOPED_TRACE(between);
-        auto page = [&](int links) {
-            std::string html = "<html><body><p>";
-            for (int i = 0; i < links; ++i)
-                html += "<a href='/l/" + std::to_string(i) + "'>链接 " + std::to_string(i) + "</a>" + between;
-            return html + "</p></body></html>";
-        };
-        double small = 0, large = 0;
-        timed(page(2000), small);
-        auto document = timed(page(20000), large);
-        // Ten times the links: well under the hundred times a square would take.
-        EXPECT_LT(large, std::max(0.5, 30 * small)) << small << " s, then " << large << " s";
+        std::string html = "<html><body><p>";
+        for (int i = 0; i < 20000; ++i)
+            html += "<a href='/l/" + std::to_string(i) + "'>链接 " + std::to_string(i) + "</a>" + between;
+        auto document = HtmlDocument::parse(html + "</p></body></html>");
+        document.layout(300);
         std::size_t links = 0;
         std::string text;
         for (const auto& block : document.blocks()) {
