@@ -139,7 +139,7 @@ std::string gzippedZeros(std::size_t zeros)
     return out;
 }
 
-// `text` packed whole, as gzip (window bits 15 + 16) or zlib (15) sends it.
+// `text` packed whole, as gzip (window bits 15 + 16), zlib (15) or a raw deflate stream (-15) sends it.
 std::string packed(std::string_view text, int windowBits)
 {
     z_stream stream {};
@@ -373,6 +373,8 @@ TEST_F(HTTPClientTest, HostileAnswersEndTheirTransferAndHoldNoOther)
     const std::string gzip = packed(std::string(2000, 'x'), 15 + 16);
     const std::string cut = gzip.substr(0, gzip.size() / 2);
     const std::string gzipHeaders = ok + "Content-Encoding: gzip\r\n";
+    const std::string deflateHeaders = ok + "Content-Encoding: deflate\r\n";
+    const std::string members = packed("初", 15 + 16) + packed("一", 15 + 16);
     const std::string line(100, 'a');
     auto redirect = [&](const std::string& location) {
         return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
@@ -402,8 +404,17 @@ TEST_F(HTTPClientTest, HostileAnswersEndTheirTransferAndHoldNoOther)
         { "an unreadable length", { ok + "Content-Length: two\r\n\r\nok" }, HTTPError::BadAnswer, "" },
         { "a packed body whole", { gzipHeaders + "Content-Length: " + std::to_string(gzip.size()) + "\r\n\r\n" + gzip },
             HTTPError::None, std::string(2000, 'x') },
-        { "a zlib-packed body whole", { ok + "Content-Encoding: deflate\r\n\r\n" + packed("初一", 15) },
+        { "a zlib-packed body whole", { deflateHeaders + "\r\n" + packed("初一", 15) }, HTTPError::None, "初一" },
+        { "a gzip body of two members",
+            { gzipHeaders + "Content-Length: " + std::to_string(members.size()) + "\r\n\r\n" + members },
             HTTPError::None, "初一" },
+        { "a raw deflate body", { deflateHeaders + "\r\n" + packed("初一", -15) }, HTTPError::None, "初一" },
+        { "bytes without end after a gzip stream", { { gzipHeaders + "\r\n" + gzip, std::string(4096, '\0') } },
+            HTTPError::BadAnswer, "" },
+        { "bytes without end after a deflate stream",
+            { { deflateHeaders + "\r\n" + packed("初一", 15), std::string(4096, 'x') } }, HTTPError::TooLarge, "" },
+        { "empty gzip members without end", { { gzipHeaders + "\r\n", packed("", 15 + 16) } }, HTTPError::TooLarge,
+            "" },
         { "a packed body cut short",
             { gzipHeaders + "Content-Length: " + std::to_string(cut.size()) + "\r\n\r\n" + cut }, HTTPError::BadAnswer,
             "" },
