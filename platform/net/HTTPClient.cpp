@@ -476,18 +476,14 @@ HTTPClient::RequestID HTTPClient::nextID()
 HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
 {
     RequestID id = nextID();
-    Waiting entry { std::move(owner), std::move(done), nullptr,
+    Waiting entry { std::move(owner), std::move(done), request, nullptr,
         std::chrono::steady_clock::now()
             + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::max(request.timeout, Seconds::zero())),
         false };
     // Made outside the lock: the loop's own lock is never taken while ours is held.
-    if (request.timeout > Seconds::zero()) {
-        entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id, request] {
-            cancelTransfer(id);
-            finish(id, timedOut(request));
-        });
-    }
+    if (request.timeout > Seconds::zero())
+        entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id] { timeOut(id); });
     {
         std::lock_guard lock(m_mutex);
         m_waiting.emplace(id, std::move(entry));
@@ -520,6 +516,20 @@ void HTTPClient::cancelTransfer(RequestID id)
         m_cancelled.push_back(id);
     }
     wakeTransfers();
+}
+
+void HTTPClient::timeOut(RequestID id)
+{
+    std::optional<HTTPRequest> request;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_waiting.find(id); found != m_waiting.end())
+            request = found->second.request;
+    }
+    if (!request)
+        return;
+    cancelTransfer(id);
+    finish(id, timedOut(std::move(*request)));
 }
 
 void HTTPClient::finish(RequestID id, HTTPResult result)
@@ -652,14 +662,30 @@ bool HTTPClient::waitForAnswers(Awaited awaited)
     bool posted = false;
     for (;;) {
         std::optional<std::chrono::steady_clock::time_point> until;
+        std::vector<RequestID> overdue;
         posted = false;
-        for (const auto& [id, entry] : m_waiting) {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [id, entry] : m_waiting) {
+            // A request without a time-out of its own is not waited for.
+            const bool timesOut = entry.request.timeout > Seconds::zero();
             if (entry.posted) {
                 posted = true;
-                continue;
-            }
-            if (entry.giveUp > std::chrono::steady_clock::now() && (!until || entry.giveUp > *until))
+            } else if (timesOut && entry.giveUp <= now) {
+                overdue.push_back(id);
+                entry.posted = true;
+            } else if (timesOut && (!until || entry.giveUp > *until)) {
                 until = entry.giveUp;
+            }
+        }
+        if (!overdue.empty()) {
+            // The transfer's own time-out posts its failure a moment after the wait gave up, or a
+            // moment before: which of the two came first decided whether the host heard it before
+            // its next picture. The failure is posted here instead, as the wait gives up.
+            lock.unlock();
+            for (auto id : overdue)
+                dispatchMain(Owner(m_life), [this, id] { timeOut(id); });
+            lock.lock();
+            continue;
         }
         if (!until || (posted && awaited == Awaited::First))
             return posted;

@@ -232,6 +232,28 @@ TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
     EXPECT_FALSE(client.waitForAnswers());
 }
 
+// A request that times out while the host waits is heard as failed when the wait ends, whether
+// the transfer's own time-out came a moment before the wait gave up or a moment after: the
+// host's next picture is the same in every run, at the instant the request was sent.
+TEST_F(HTTPClientTest, ATimeOutSatOutByTheHostIsHeardWhenTheWaitEnds)
+{
+    server.setFixture("/never.txt", { .body = "never", .delay = std::chrono::hours(1) });
+    for (auto awaited : { HTTPClient::Awaited::Every, HTTPClient::Awaited::First }) {
+        auto request = HTTPRequest::get(server.url("/never.txt"));
+        request.timeout = Seconds(0.2);
+        const Time asked = clock.now();
+        std::optional<HTTPResult> answer;
+        client.send(request, Owner(), [&](HTTPResult result) { answer = std::move(result); });
+        EXPECT_TRUE(client.waitForAnswers(awaited));
+        clock.advance(0);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->error, HTTPError::TimedOut);
+        EXPECT_EQ(clock.now(), asked);
+        EXPECT_EQ(client.requestsInFlight(), 0u);
+    }
+    server.server().releaseHeld();
+}
+
 // A host that hears each answer as it comes: the wait for the first one ends while a slower one is
 // still on its way (held here until released; a wait for every answer would sit out its hour).
 TEST_F(HTTPClientTest, WaitForTheFirstAnswerEndsWhileASlowerOneIsOnItsWay)
