@@ -361,8 +361,11 @@ void QKCalendarAppDelegate::willEnterForeground(qk::Application& application)
     }
     m_backgroundTaskValid = false;
     auto scheduled = application.scheduledLocalNotifications();
-    for (const auto& notification : scheduled)
-        application.cancelLocalNotification(notification);
+    {
+        qk::LocalNotifications::Batch batch;
+        for (const auto& notification : scheduled)
+            application.cancelLocalNotification(notification);
+    }
     qk::NSLog("foreground: cancelled " + std::to_string(scheduled.size()) + " notifications");
 }
 

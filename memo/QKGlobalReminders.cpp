@@ -491,6 +491,7 @@ void onTimer(MainScreenAlarm& mainScreen)
 
 void SetBackgroundRemaind()
 {
+    qk::LocalNotifications::Batch batch;
     qk::Application& application = qk::Application::shared();
     application.cancelAllLocalNotifications();
     qk::Date current = now();
@@ -505,6 +506,7 @@ void setbackGroundReminder()
 {
     if (GetQKSettingsValue("QKSETTINGS_WLBWXS").string() != "1")
         return;
+    qk::LocalNotifications::Batch batch;
     auto& notifications = qk::LocalNotifications::shared();
     qk::NSLog(std::to_string(notifications.scheduled().size()));
     for (const qk::LocalNotification& notification : notifications.scheduled()) {

@@ -54,6 +54,7 @@ void YuJingReminder::setYuJingGroundReminder(const std::optional<std::vector<War
 {
     onGetResponse(items);
 
+    qk::LocalNotifications::Batch batch;
     auto& notifications = qk::LocalNotifications::shared();
     auto scheduled = notifications.scheduled();
     qk::NSLog(std::to_string(scheduled.size()));

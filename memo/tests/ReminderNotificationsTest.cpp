@@ -7,6 +7,8 @@
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +108,48 @@ TEST_F(MemoNotificationsTest, BadgeNumbersFollowTheSetting)
         for (std::size_t i = 0; i < c.firstNumbers.size(); ++i)
             EXPECT_EQ(scheduled[i].applicationIconBadgeNumber, c.firstNumbers[i]);
     }
+}
+
+// Going to the background replaces every reminder, badges, memos and festival notices alike, in
+// one write of the store: a durable write a notification held the main loop for a second in a
+// home of memos.
+TEST_F(MemoNotificationsTest, TheBackgroundWritesTheStoreOnce)
+{
+    setNow(timeAt(2026, 9, 23, 8, 0));
+    for (int i = 0; i < 30; ++i) {
+        addMemo({ .title = "每日" + std::to_string(i),
+            .start = dateAt(2026, 5, 1, 9, i),
+            .reminder = ReminderOffset::Minutes5,
+            .cycle = MemoCycle::Daily,
+            .createSecond = 1779000000 + i });
+    }
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_WLBWXS", qk::Plist("1"));
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_JRTXTIME", qk::Plist("当天 上午 9:02"));
+    const std::string library = qk::Sandbox::home() + "/Library";
+    const std::string store = library + "/LocalNotifications.plist";
+    // Each write of the store renames a whole new file onto its name. The moves from the new
+    // files' names are watched too: the kernel folds a move into the one before it when the two
+    // read the same, as two moves onto the store in a row would.
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, library.c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+    QKGlobal::SetBackgroundRemaind();
+    int writes = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            writes += (event->mask & IN_MOVED_TO) && event->len > 0
+                && std::string(event->name) == "LocalNotifications.plist";
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(writes, 1);
+    // That one write holds them all: the badges, the memos and the festival notices.
+    EXPECT_EQ(qk::Plist::readFile(store).size(), qk::Application::shared().scheduledLocalNotifications().size());
+    EXPECT_EQ(scheduledWith("qkcalendar").size(), 21u);
+    EXPECT_FALSE(scheduledWith("jieriNotifition").empty());
 }
 
 class FestivalNoticesTest : public ReminderTest {

@@ -14,6 +14,7 @@
 #include <openssl/crypto.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 #include <zlib.h>
 
 namespace qk {
@@ -266,33 +267,80 @@ struct HTTPClient::Transfer {
         if (!bodyStarted) {
             bodyStarted = true;
             std::string encoding = result.response.header("Content-Encoding");
-            if (sameLetters(encoding, "gzip") || sameLetters(encoding, "x-gzip") || sameLetters(encoding, "deflate")) {
-                // Gzip or zlib, told by the stream's own header.
-                if (inflateInit2(&zip, 15 + 32) != Z_OK)
-                    return refuse(HTTPError::Transfer, "cannot unpack the answer");
-                unpacking = true;
-            } else if (!encoding.empty() && !sameLetters(encoding, "identity"))
+            if (sameLetters(encoding, "gzip") || sameLetters(encoding, "x-gzip"))
+                packing = Packing::Gzip;
+            else if (sameLetters(encoding, "deflate"))
+                packing = Packing::Deflate;
+            else if (!encoding.empty() && !sameLetters(encoding, "identity"))
                 return refuse(HTTPError::BadAnswer, "unsupported content encoding " + encoding);
         }
-        if (!unpacking)
+        if (packing == Packing::None)
             return keep(data) ? data.size() : 0;
+        // The bytes sent count against the limit as well as those unpacked: bytes that unpack to
+        // nothing (after a deflate stream's end, empty gzip members) would otherwise be read
+        // without end.
+        packedBytes += data.size();
+        if (packedBytes > result.request.maxBodyBytes)
+            return refuse(HTTPError::TooLarge, {});
+        if (!unpacking) {
+            // A deflate body's first two bytes tell zlib's wrapping from a raw stream.
+            held.append(data);
+            if (packing == Packing::Deflate && held.size() < 2)
+                return data.size();
+            if (inflateInit2(&zip, windowBitsFor(held)) != Z_OK)
+                return refuse(HTTPError::Transfer, "cannot unpack the answer");
+            unpacking = true;
+            std::string first = std::exchange(held, {});
+            return unpack(first) ? data.size() : 0;
+        }
+        return unpack(data) ? data.size() : 0;
+    }
+
+    int windowBitsFor(std::string_view first) const
+    {
+        // Gzip, or zlib's wrapping, told by the stream's own header.
+        if (packing == Packing::Gzip)
+            return 15 + 32;
+        // "deflate" is zlib's wrapping, yet many servers send the raw stream under that name. The
+        // wrapping's header names the deflate method and a window of at most 32 KiB, and reads as
+        // a multiple of 31.
+        auto method = static_cast<unsigned char>(first[0]);
+        auto flags = static_cast<unsigned char>(first[1]);
+        bool wrapped = (method & 0x0f) == Z_DEFLATED && (method >> 4) <= 7 && ((method << 8) | flags) % 31 == 0;
+        return wrapped ? 15 : -15;
+    }
+
+    bool unpack(std::string_view data)
+    {
         zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         zip.avail_in = static_cast<uInt>(data.size());
         char buffer[1 << 16];
-        // Until the input is used up and the last output did not fill the buffer (more may wait).
-        while (!unpacked) {
+        for (;;) {
+            if (unpacked) {
+                // A gzip body may hold several members, read one after another as one body; what
+                // follows a deflate stream is dropped, counted above.
+                if (zip.avail_in == 0 || packing != Packing::Gzip)
+                    return true;
+                if (inflateReset(&zip) != Z_OK) {
+                    refuse(HTTPError::Transfer, "cannot unpack the answer");
+                    return false;
+                }
+                unpacked = false;
+            }
             zip.next_out = reinterpret_cast<Bytef*>(buffer);
             zip.avail_out = sizeof buffer;
             int status = inflate(&zip, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-                return refuse(HTTPError::BadAnswer, "the packed answer does not unpack");
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+                refuse(HTTPError::BadAnswer, "the packed answer does not unpack");
+                return false;
+            }
             if (!keep({ buffer, sizeof buffer - zip.avail_out }))
-                return 0;
+                return false;
             unpacked = status == Z_STREAM_END;
-            if (zip.avail_out != 0 && (zip.avail_in == 0 || status == Z_BUF_ERROR))
-                break;
+            // Until the input is used up and the last output did not fill the buffer (more may wait).
+            if (!unpacked && zip.avail_out != 0 && (zip.avail_in == 0 || status == Z_BUF_ERROR))
+                return true;
         }
-        return data.size();
     }
 
     // Appends to the body within its limit, which so holds for the unpacked bytes of a packed
@@ -331,7 +379,7 @@ struct HTTPClient::Transfer {
         else if (status < 100 || status > 599) {
             result.error = HTTPError::BadAnswer;
             result.message = "HTTP status " + std::to_string(status) + " is none";
-        } else if (unpacking && !unpacked) {
+        } else if (packing != Packing::None && bodyStarted && !unpacked) {
             result.error = HTTPError::BadAnswer;
             result.message = "the packed answer is cut short";
         } else if (status >= 400) {
@@ -352,6 +400,11 @@ struct HTTPClient::Transfer {
     bool inHeaders { false };
     std::optional<std::string> length;
     bool bodyStarted { false };
+    enum class Packing { None, Gzip, Deflate };
+    Packing packing { Packing::None };
+    std::size_t packedBytes { 0 };
+    // A deflate body's first bytes, until there are enough to tell its form.
+    std::string held;
     z_stream zip {};
     bool unpacking { false };
     bool unpacked { false };
@@ -423,18 +476,14 @@ HTTPClient::RequestID HTTPClient::nextID()
 HTTPClient::RequestID HTTPClient::send(HTTPRequest request, Owner owner, Completion done)
 {
     RequestID id = nextID();
-    Waiting entry { std::move(owner), std::move(done), nullptr,
+    Waiting entry { std::move(owner), std::move(done), request, nullptr,
         std::chrono::steady_clock::now()
             + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::max(request.timeout, Seconds::zero())),
         false };
     // Made outside the lock: the loop's own lock is never taken while ours is held.
-    if (request.timeout > Seconds::zero()) {
-        entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id, request] {
-            cancelTransfer(id);
-            finish(id, timedOut(request));
-        });
-    }
+    if (request.timeout > Seconds::zero())
+        entry.timeout = performAfterDelay(Owner(m_life), request.timeout, [this, id] { timeOut(id); });
     {
         std::lock_guard lock(m_mutex);
         m_waiting.emplace(id, std::move(entry));
@@ -467,6 +516,20 @@ void HTTPClient::cancelTransfer(RequestID id)
         m_cancelled.push_back(id);
     }
     wakeTransfers();
+}
+
+void HTTPClient::timeOut(RequestID id)
+{
+    std::optional<HTTPRequest> request;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_waiting.find(id); found != m_waiting.end())
+            request = found->second.request;
+    }
+    if (!request)
+        return;
+    cancelTransfer(id);
+    finish(id, timedOut(std::move(*request)));
 }
 
 void HTTPClient::finish(RequestID id, HTTPResult result)
@@ -599,14 +662,30 @@ bool HTTPClient::waitForAnswers(Awaited awaited)
     bool posted = false;
     for (;;) {
         std::optional<std::chrono::steady_clock::time_point> until;
+        std::vector<RequestID> overdue;
         posted = false;
-        for (const auto& [id, entry] : m_waiting) {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [id, entry] : m_waiting) {
+            // A request without a time-out of its own is not waited for.
+            const bool timesOut = entry.request.timeout > Seconds::zero();
             if (entry.posted) {
                 posted = true;
-                continue;
-            }
-            if (entry.giveUp > std::chrono::steady_clock::now() && (!until || entry.giveUp > *until))
+            } else if (timesOut && entry.giveUp <= now) {
+                overdue.push_back(id);
+                entry.posted = true;
+            } else if (timesOut && (!until || entry.giveUp > *until)) {
                 until = entry.giveUp;
+            }
+        }
+        if (!overdue.empty()) {
+            // The transfer's own time-out posts its failure a moment after the wait gave up, or a
+            // moment before: which of the two came first decided whether the host heard it before
+            // its next picture. The failure is posted here instead, as the wait gives up.
+            lock.unlock();
+            for (auto id : overdue)
+                dispatchMain(Owner(m_life), [this, id] { timeOut(id); });
+            lock.lock();
+            continue;
         }
         if (!until || (posted && awaited == Awaited::First))
             return posted;

@@ -52,10 +52,11 @@ public:
     void cancel(RequestID id);
 
     // Blocks until every request in flight has its answer posted to the main loop, or until the
-    // request's own time-out has passed in real time since it was sent; with `First`, only until
-    // one answer is posted and not yet heard. A host on a virtual clock calls it before moving
-    // time, so answers land at the same virtual instant in every run. Returns whether an answer
-    // was posted while it waited or before.
+    // request's own time-out has passed in real time since it was sent, when it posts the
+    // request's time-out failure itself; with `First`, only until one answer is posted and not
+    // yet heard. A host on a virtual clock calls it before moving time and before a picture, so
+    // answers and time-outs land at the same virtual instant in every run. Returns whether an
+    // answer was posted while it waited or before.
     enum class Awaited { Every, First };
     bool waitForAnswers(Awaited awaited = Awaited::Every);
     // Requests sent and not yet answered on the main loop.
@@ -90,6 +91,7 @@ private:
     struct Waiting {
         Owner owner;
         Completion done;
+        HTTPRequest request;
         std::shared_ptr<Timer> timeout;
         // Real time by which a host stops waiting for the answer.
         std::chrono::steady_clock::time_point giveUp;
@@ -112,6 +114,8 @@ private:
     // main loop.
     void deliver(RequestID id, const std::shared_ptr<Handover>& handover, HTTPResult result);
     void post(RequestID id, HTTPResult result);
+    // On the main loop: ends the request with a time-out unless it was answered.
+    void timeOut(RequestID id);
     // On the main loop: hands `result` to the request's completion once.
     void finish(RequestID id, HTTPResult result);
 

@@ -25,8 +25,9 @@ struct HTTPRequest {
     HTTPHeaders headers;
     std::string body;
     Seconds timeout { defaultTimeout };
-    // The most bytes of body the answer may bring, counted after any decompression: a longer answer
-    // fails (HTTPError::TooLarge) as soon as it passes the limit, so no answer can exhaust memory.
+    // The most bytes of body the answer may bring, counted both as sent and after any decompression:
+    // a longer answer fails (HTTPError::TooLarge) as soon as it passes the limit, so no answer can
+    // exhaust memory or go on without end.
     // The services' answers are kilobytes; the default leaves room for pictures.
     static constexpr std::size_t defaultMaxBodyBytes = 4 * 1024 * 1024;
     std::size_t maxBodyBytes { defaultMaxBodyBytes };

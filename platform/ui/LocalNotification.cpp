@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace qk {
 
@@ -121,8 +122,7 @@ void LocalNotifications::schedule(const LocalNotification& notification)
     auto at = std::upper_bound(m_pending.begin(), m_pending.end(), dueDate(copy),
         [&](Date due, const LocalNotification& other) { return due < dueDate(other); });
     m_pending.insert(at, copy);
-    save();
-    rearm();
+    changed();
 }
 
 std::vector<LocalNotification> LocalNotifications::scheduled()
@@ -138,8 +138,7 @@ void LocalNotifications::cancel(const LocalNotification& notification)
     if (it == m_pending.end())
         return;
     m_pending.erase(it);
-    save();
-    rearm();
+    changed();
 }
 
 void LocalNotifications::cancelAll()
@@ -148,6 +147,29 @@ void LocalNotifications::cancelAll()
     if (m_pending.empty())
         return;
     m_pending.clear();
+    changed();
+}
+
+LocalNotifications::Batch::Batch()
+{
+    ++shared().m_openBatches;
+}
+
+LocalNotifications::Batch::~Batch()
+{
+    auto& notifications = shared();
+    if (--notifications.m_openBatches > 0 || !std::exchange(notifications.m_changedInBatch, false))
+        return;
+    notifications.save();
+    notifications.rearm();
+}
+
+void LocalNotifications::changed()
+{
+    if (m_openBatches > 0) {
+        m_changedInBatch = true;
+        return;
+    }
     save();
     rearm();
 }

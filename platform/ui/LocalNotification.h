@@ -43,6 +43,16 @@ class LocalNotifications {
 public:
     static LocalNotifications& shared();
 
+    // While one is open, schedules and cancels change the store in memory; the outermost one
+    // writes the file once as it closes, so a loop of them costs one durable write.
+    class [[nodiscard]] Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     void schedule(const LocalNotification& notification);
     // Pending ones, soonest first.
     std::vector<LocalNotification> scheduled();
@@ -67,6 +77,8 @@ private:
     LocalNotifications() = default;
     void loadIfNeeded();
     void save() const;
+    // Saves and sets the timer again, or leaves both to the open batch's close.
+    void changed();
     void rearm();
     Date dueDate(const LocalNotification& notification) const;
     void deliver(const LocalNotification& notification);
@@ -76,6 +88,8 @@ private:
     std::vector<LocalNotification> m_banners;
     std::function<void(const LocalNotification&)> m_bannerHandler;
     std::shared_ptr<Timer> m_timer;
+    int m_openBatches { 0 };
+    bool m_changedInBatch { false };
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 

@@ -36,7 +36,43 @@ struct ChainingApp : ApplicationDelegate {
     }
 };
 
+// At launch it asks a server that never answers, within a short time-out, and notes whether
+// that failure was heard when its picture is taken.
+struct UnansweredApp : ApplicationDelegate {
+    std::string url;
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    bool failed = false;
+
+    bool didFinishLaunching(Application&) override
+    {
+        auto request = HTTPRequest::get(url);
+        request.timeout = Seconds(0.3);
+        HTTPClient::shared().send(
+            request, Owner(life), [this](HTTPResult result) { failed = result.error == HTTPError::TimedOut; });
+        return true;
+    }
+};
+
 } // namespace
+
+// The picture taken once a request's time-out has passed while the host waited shows its failure
+// in every run, however the transfer's own time-out raced the host's wait.
+TEST(HeadlessNetwork, APictureAfterATimeOutShowsItsFailure)
+{
+    SandboxGuard sandbox;
+    qk::testing::LocalContentServer server;
+    server.setFixture("/never.txt", { .body = "never", .delay = std::chrono::hours(1) });
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        auto app = std::make_shared<UnansweredApp>();
+        app->url = server.url("/never.txt");
+        qk::testing::AppHarness harness([&] { return app; });
+        ASSERT_TRUE(harness.launch());
+        harness.screenshot();
+        EXPECT_TRUE(app->failed);
+    }
+    server.server().releaseHeld();
+}
 
 // However late in real time the server answers, and whatever an answer asks next, the answers come
 // before the clock passes a timer, so a script's run sees them at the same point of its clock.

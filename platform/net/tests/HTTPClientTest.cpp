@@ -139,7 +139,7 @@ std::string gzippedZeros(std::size_t zeros)
     return out;
 }
 
-// `text` packed whole, as gzip (window bits 15 + 16) or zlib (15) sends it.
+// `text` packed whole, as gzip (window bits 15 + 16), zlib (15) or a raw deflate stream (-15) sends it.
 std::string packed(std::string_view text, int windowBits)
 {
     z_stream stream {};
@@ -230,6 +230,28 @@ TEST_F(HTTPClientTest, WaitingHostGetsEveryAnswerAtTheInstantItWasAsked)
     EXPECT_EQ(client.requestsInFlight(), 0u);
     // Nothing in flight: nothing to wait for.
     EXPECT_FALSE(client.waitForAnswers());
+}
+
+// A request that times out while the host waits is heard as failed when the wait ends, whether
+// the transfer's own time-out came a moment before the wait gave up or a moment after: the
+// host's next picture is the same in every run, at the instant the request was sent.
+TEST_F(HTTPClientTest, ATimeOutSatOutByTheHostIsHeardWhenTheWaitEnds)
+{
+    server.setFixture("/never.txt", { .body = "never", .delay = std::chrono::hours(1) });
+    for (auto awaited : { HTTPClient::Awaited::Every, HTTPClient::Awaited::First }) {
+        auto request = HTTPRequest::get(server.url("/never.txt"));
+        request.timeout = Seconds(0.2);
+        const Time asked = clock.now();
+        std::optional<HTTPResult> answer;
+        client.send(request, Owner(), [&](HTTPResult result) { answer = std::move(result); });
+        EXPECT_TRUE(client.waitForAnswers(awaited));
+        clock.advance(0);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->error, HTTPError::TimedOut);
+        EXPECT_EQ(clock.now(), asked);
+        EXPECT_EQ(client.requestsInFlight(), 0u);
+    }
+    server.server().releaseHeld();
 }
 
 // A host that hears each answer as it comes: the wait for the first one ends while a slower one is
@@ -373,6 +395,8 @@ TEST_F(HTTPClientTest, HostileAnswersEndTheirTransferAndHoldNoOther)
     const std::string gzip = packed(std::string(2000, 'x'), 15 + 16);
     const std::string cut = gzip.substr(0, gzip.size() / 2);
     const std::string gzipHeaders = ok + "Content-Encoding: gzip\r\n";
+    const std::string deflateHeaders = ok + "Content-Encoding: deflate\r\n";
+    const std::string members = packed("初", 15 + 16) + packed("一", 15 + 16);
     const std::string line(100, 'a');
     auto redirect = [&](const std::string& location) {
         return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
@@ -402,8 +426,17 @@ TEST_F(HTTPClientTest, HostileAnswersEndTheirTransferAndHoldNoOther)
         { "an unreadable length", { ok + "Content-Length: two\r\n\r\nok" }, HTTPError::BadAnswer, "" },
         { "a packed body whole", { gzipHeaders + "Content-Length: " + std::to_string(gzip.size()) + "\r\n\r\n" + gzip },
             HTTPError::None, std::string(2000, 'x') },
-        { "a zlib-packed body whole", { ok + "Content-Encoding: deflate\r\n\r\n" + packed("初一", 15) },
+        { "a zlib-packed body whole", { deflateHeaders + "\r\n" + packed("初一", 15) }, HTTPError::None, "初一" },
+        { "a gzip body of two members",
+            { gzipHeaders + "Content-Length: " + std::to_string(members.size()) + "\r\n\r\n" + members },
             HTTPError::None, "初一" },
+        { "a raw deflate body", { deflateHeaders + "\r\n" + packed("初一", -15) }, HTTPError::None, "初一" },
+        { "bytes without end after a gzip stream", { { gzipHeaders + "\r\n" + gzip, std::string(4096, '\0') } },
+            HTTPError::BadAnswer, "" },
+        { "bytes without end after a deflate stream",
+            { { deflateHeaders + "\r\n" + packed("初一", 15), std::string(4096, 'x') } }, HTTPError::TooLarge, "" },
+        { "empty gzip members without end", { { gzipHeaders + "\r\n", packed("", 15 + 16) } }, HTTPError::TooLarge,
+            "" },
         { "a packed body cut short",
             { gzipHeaders + "Content-Length: " + std::to_string(cut.size()) + "\r\n\r\n" + cut }, HTTPError::BadAnswer,
             "" },

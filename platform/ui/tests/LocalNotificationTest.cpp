@@ -1,10 +1,14 @@
 #include "platform/ui/LocalNotification.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "testing/DiskSteps.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 using namespace qk;
 
@@ -112,4 +116,56 @@ TEST(LocalNotifications, InTheBackgroundShowABannerAndOpenTheApplication)
     app.cancelAllLocalNotifications();
     stage.clock.advance(3600);
     EXPECT_EQ(stage.receiver->heard.size(), 1u);
+}
+
+// A batch of schedules and cancels is one durable write of the store, made as the outermost batch
+// closes, and a batch that changed nothing writes nothing; what a batch scheduled is delivered as
+// if it had been scheduled alone.
+TEST(LocalNotifications, ABatchIsWrittenOnceAsItCloses)
+{
+    Stage stage;
+    Application& app = Application::shared();
+    const std::string store = Sandbox::home() + "/Library/LocalNotifications.plist";
+    auto scheduleThree = [&] {
+        LocalNotifications::Batch batch;
+        for (int minute : { 30, 10, 20 })
+            app.scheduleLocalNotification(
+                Stage::reminder(dateFrom(2020, 5, 23, 10, minute), "提醒" + std::to_string(minute), "1"));
+        LocalNotifications::Batch inner;
+        app.cancelLocalNotification(app.scheduledLocalNotifications().back());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        int writes;
+        std::size_t stored;
+    };
+    const Case cases[] {
+        { "three schedules and a cancel, one batch in another", scheduleThree, 1, 2 },
+        { "a batch that changes nothing",
+            [&] {
+                LocalNotifications::Batch batch;
+                app.cancelLocalNotification(Stage::reminder(dateFrom(2020, 5, 23, 11, 0), "没有", "2"));
+            },
+            0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The child's changes stay in the child; the store it wrote goes.
+        std::filesystem::remove(store);
+        auto steps = qk::testing::diskStepsOf(c.work);
+        if (!steps)
+            GTEST_SKIP() << "no process may trace another here";
+        int writes = 0;
+        for (const auto& step : *steps)
+            writes += step.kind == qk::testing::DiskStep::Kind::Rename && step.path == store;
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(Plist::readStateFile(store, Plist::Type::Array).size(), c.stored);
+    }
+
+    scheduleThree();
+    stage.clock.advance(10 * 60);
+    EXPECT_EQ(stage.receiver->heard, (std::vector<std::string> { "active 提醒10 1" }));
+    stage.clock.advance(10 * 60);
+    EXPECT_EQ(stage.receiver->heard.back(), "active 提醒20 1");
 }
