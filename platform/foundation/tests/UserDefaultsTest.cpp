@@ -195,6 +195,23 @@ TEST_F(UserDefaultsTest, AChangeForTheNextWriteGoesWithItOrAtTheEnd)
     }
 }
 
+namespace {
+
+// The XML of {k: "甲", later keys…} with zeros from the middle of the text after "甲" on.
+std::string zeroedAfterK()
+{
+    Plist values = Plist::dictionary();
+    values.set("k", "甲");
+    for (int i = 0; i < 20; ++i)
+        values.set("later" + std::to_string(i), "乙丙丁");
+    std::string bytes = values.serialize();
+    std::size_t from = bytes.find("乙") + 1;
+    std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + 200), '\0');
+    return bytes;
+}
+
+} // namespace
+
 TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
 {
     std::string standardPath = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
@@ -208,6 +225,8 @@ TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
         { "garbage", std::string("\x00\xff garbage", 10) },
         { "a top-level array", Plist::array({ "a" }).serialize() },
         { "a binary header and nothing behind it", "bplist00" },
+        // Read up to the damage, it gave "k" and lost the rest without a word.
+        { "zeros over the middle", zeroedAfterK() },
     };
     for (const Case& c : cases) {
         for (const std::string& path : { standardPath, suitePath }) {
