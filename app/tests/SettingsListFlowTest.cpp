@@ -316,11 +316,7 @@ TEST(SettingsListFlow, AMailBackupLeavesOutWhatIsNoFileAndSaysSo)
 {
     SettingsStage stage;
     ASSERT_TRUE(stage.launch());
-    std::string documents = qk::Sandbox::documents();
-    ASSERT_TRUE(
-        qk::HostileFiles::putInPlaceOfAFile(qk::files::join(documents, "pipe"), qk::HostileFiles::NotAFile::Fifo));
-    ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(
-        qk::files::join(documents, "zero.db"), qk::HostileFiles::NotAFile::LinkToZeroes));
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(qk::Sandbox::documents(), "pipe", "zero.db"));
     stage.openList();
     stage.tapRow("QKSETTINGS_WIFIBACKUP");
     auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());

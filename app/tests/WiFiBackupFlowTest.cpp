@@ -224,11 +224,7 @@ TEST(WiFiBackupFlow, ABackupLeavesOutWhatIsNoFileAndSaysSo)
 {
     WiFiStage stage;
     ASSERT_TRUE(stage.launch());
-    std::string documents = qk::Sandbox::documents();
-    ASSERT_TRUE(
-        qk::HostileFiles::putInPlaceOfAFile(qk::files::join(documents, "pipe"), qk::HostileFiles::NotAFile::Fifo));
-    ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(
-        qk::files::join(documents, "zero.db"), qk::HostileFiles::NotAFile::LinkToZeroes));
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(qk::Sandbox::documents(), "pipe", "zero.db"));
     stage.openWiFiPage(0);
     ASSERT_TRUE(stage.harness->tap("btnProcess"));
     stage.harness->advance(1);

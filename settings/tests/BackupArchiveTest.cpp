@@ -157,10 +157,7 @@ TEST_F(BackupArchiveTest, WhatIsNoFileIsLeftOutAndNamedAndTheRestArchived)
     put("vazodezad.db", "db");
     put("RecordFiles/a.caf", "caf bytes");
     std::string documents = qk::Sandbox::documents();
-    ASSERT_TRUE(
-        qk::HostileFiles::putInPlaceOfAFile(qk::files::join(documents, "pipe"), qk::HostileFiles::NotAFile::Fifo));
-    ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(
-        qk::files::join(documents, "RecordFiles/zero.caf"), qk::HostileFiles::NotAFile::LinkToZeroes));
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(documents, "pipe", "RecordFiles/zero.caf"));
     const std::map<std::string, std::string> expected { { "RecordFiles/", "" }, { "RecordFiles/a.caf", "caf bytes" },
         { "vazodezad.db", "db" } };
     const std::vector<std::string> leftOut { "RecordFiles/zero.caf", "pipe" };
