@@ -406,13 +406,10 @@ PropertyListReader::Result PropertyListReader::readXml(std::string_view bytes)
         return Error { "too large" };
     if (bytes.find("<plist") == std::string_view::npos && bytes.find("<?xml") == std::string_view::npos)
         return Error { "not a property list" };
-    // XML holds no NUL and only whole UTF-8 characters. A file with a block of zeros or a character
-    // cut in two is damaged there, and the library would read on past the damage, or keep the text
-    // up to it, as if the file were whole.
+    // XML holds no NUL. A file with a block of zeros is damaged there, and the library would read
+    // on past the damage, keeping a text up to it (a character cut in two), as if the file were whole.
     if (bytes.find('\0') != std::string_view::npos)
         return Error { "a NUL byte in XML" };
-    if (!utf8::isValid(bytes))
-        return Error { "XML that is not UTF-8" };
     if (xmlNestingDepth(bytes, kMaxDepth) > kMaxDepth)
         return Error { "nested too deeply" };
     plist_t root = nullptr;

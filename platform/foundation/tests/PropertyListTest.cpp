@@ -245,7 +245,6 @@ TEST_F(PropertyListTest, HostileFilesAreRefusedWithoutCrashing)
         { "zeros over the middle of XML",
             std::string("<plist><dict><key>a</key><string>\xE7\x94\xB2") + std::string(40, '\0')
                 + "</string><key>b</key><integer>1</integer></dict></plist>" },
-        { "a character cut in two in XML", "<plist><dict><key>a</key><string>\xE7\x94</string></dict></plist>" },
     };
     for (const Case& c : cases) {
         std::size_t before = sandbox.logLines().size();

@@ -197,16 +197,19 @@ TEST_F(UserDefaultsTest, AChangeForTheNextWriteGoesWithItOrAtTheEnd)
 
 namespace {
 
-// The XML of {k: "甲", later keys…} with zeros from the middle of the text after "甲" on.
+// The XML of {k: "甲", later: a long text} with zeros over the middle of the long text, from the
+// middle of a character on.
 std::string zeroedAfterK()
 {
     Plist values = Plist::dictionary();
     values.set("k", "甲");
-    for (int i = 0; i < 20; ++i)
-        values.set("later" + std::to_string(i), "乙丙丁");
+    std::string later;
+    for (int i = 0; i < 100; ++i)
+        later += "乙";
+    values.set("later", later);
     std::string bytes = values.serialize();
-    std::size_t from = bytes.find("乙") + 1;
-    std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + 200), '\0');
+    std::size_t from = bytes.find("乙") + 30 * 3 + 1;
+    std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + 60), '\0');
     return bytes;
 }
 
