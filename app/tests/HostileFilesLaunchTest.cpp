@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -296,8 +297,9 @@ TEST(HostileFilesLaunch, AFileWithAZeroedMiddleIsKeptAsideWholeAndTheDefaultsUse
         auto kept = qk::keptAside(path);
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(qk::files::read(kept[0]), damaged);
-        if (c.settings)
+        if (c.settings) {
             EXPECT_NE(QKGlobal::GetLSType(), 3) << "the default, not the damaged file's value";
+        }
         auto lines = stage.m_sandbox.logLines();
         for (auto line = lines.begin() + std::ptrdiff_t(linesBefore); line != lines.end(); ++line)
             EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;

@@ -332,7 +332,7 @@ TEST(SettingsListFlow, AMailBackupLeavesOutWhatIsNoFileAndSaysSo)
     auto archived = ziptest::contents(stem + "-quillfen_data.zip");
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->count("pipe") + archived->count("zero.db"), 0u);
-    EXPECT_EQ(archived->count("QKSettings.plist"), 1u);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
 }
 
 TEST(SettingsListFlow, TheOwnFestivalRowStoresABirthdayAnAnniversaryAndAFestival)
