@@ -3,6 +3,7 @@
 #include "calendar/MonthGridLayout.h"
 #include "calendar/MonthGridModel.h"
 #include "calendar/MonthTexts.h"
+#include "engine/CalendarYears.h"
 #include "engine/QKGlobalDateHelpers.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -88,8 +89,8 @@ public:
     const MonthGrid::MonthData& monthData() const { return m_model.data(); }
 
     // The years the grid can show: stepping stops at their ends; the picker offers fewer.
-    static constexpr int kFirstYear = 1901;
-    static constexpr int kLastYear = 2099;
+    static constexpr int kFirstYear = QKGlobal::kFirstCalendarYear;
+    static constexpr int kLastYear = QKGlobal::kLastCalendarYear;
     static constexpr bool showsYear(int year) { return year >= kFirstYear && year <= kLastYear; }
 
     // After midnight: today's mark moves to the new day; a grid that showed the old today's month

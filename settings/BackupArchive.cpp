@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdlib.h>
@@ -86,10 +86,12 @@ bool openEntry(zipFile archive, const std::string& name, const zip_fileinfo& inf
         == ZIP_OK;
 }
 
-enum class Added { Whole, Empty, Failed };
+enum class Added { Whole, Empty, LeftOut, Failed };
 
 // One subpath as one entry: a folder under its name with a trailing "/", a file with its bytes.
-// A file that cannot be read still gets its (empty) entry, so the archive lists it.
+// A file that cannot be read still gets its entry (empty, or cut where the read failed), so the
+// archive lists it. Anything else in Documents (a FIFO, a device, a socket) is no data of the
+// user's and gets no entry: reading it could wait for ever or never end.
 Added addEntry(zipFile archive, const std::string& documents, const std::string& subpath)
 {
     std::string path = qk::files::join(documents, subpath);
@@ -98,24 +100,26 @@ Added addEntry(zipFile archive, const std::string& documents, const std::string&
         return openEntry(archive, subpath + "/", info, Method::Store) && zipCloseFileInZip(archive) == ZIP_OK
             ? Added::Whole
             : Added::Failed;
-    std::ifstream in(path, std::ios::binary);
-    if (!openEntry(archive, subpath, info, storedAsIs(subpath) ? Method::Store : Method::Deflate))
-        return Added::Failed;
-    bool whole = bool(in);
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
-    while (in) {
-        in.read(buffer.get(), std::streamsize(kChunk));
-        auto got = in.gcount();
-        if (got > 0 && zipWriteInFileInZip(archive, buffer.get(), unsigned(got)) != ZIP_OK) {
+    // The entry is opened with the first piece, once the file has shown that it is one.
+    bool opened = false, written = true;
+    auto open = [&] {
+        opened = openEntry(archive, subpath, info, storedAsIs(subpath) ? Method::Store : Method::Deflate);
+        return opened;
+    };
+    auto read = qk::files::readPieces(path, qk::files::kReadLimit, [&](std::string_view piece) {
+        written = (opened || open()) && zipWriteInFileInZip(archive, piece.data(), unsigned(piece.size())) == ZIP_OK;
+        return written;
+    });
+    if (!read && read.error().code == ENODEV && !opened)
+        return Added::LeftOut;
+    if (!written || (!opened && !open())) {
+        if (opened)
             zipCloseFileInZip(archive);
-            return Added::Failed;
-        }
+        return Added::Failed;
     }
-    if (in.bad())
-        whole = false;
     if (zipCloseFileInZip(archive) != ZIP_OK)
         return Added::Failed;
-    return whole ? Added::Whole : Added::Empty;
+    return read ? Added::Whole : Added::Empty;
 }
 
 Result write(const std::string& documents, std::atomic<float>* process)
@@ -148,6 +152,10 @@ Result write(const std::string& documents, std::atomic<float>* process)
             case Added::Empty:
                 qk::NSLog("backup: cannot read " + subpath);
                 result.unreadable.push_back(subpath);
+                break;
+            case Added::LeftOut:
+                qk::NSLog("backup: left out " + subpath + ", which is not a file");
+                result.leftOut.push_back(subpath);
                 break;
             case Added::Failed:
                 failed = true;
@@ -187,23 +195,39 @@ void removeLeftovers(const std::string& documents)
     qk::files::remove(partialPath(documents));
 }
 
+namespace {
+
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const auto& name : names)
+        list += (list.empty() ? "" : "、") + name;
+    return list;
+}
+
+} // namespace
+
 std::string failureMessage(const Result& result)
 {
     switch (result.outcome) {
     case Outcome::Written:
         return {};
-    case Outcome::Incomplete: {
-        std::string names;
-        for (const auto& name : result.unreadable)
-            names += (names.empty() ? "" : "、") + name;
-        return "备份不完整，以下文件无法读取：" + names;
-    }
+    case Outcome::Incomplete:
+        return "备份不完整，以下文件无法读取：" + listed(result.unreadable)
+            + (result.leftOut.empty() ? "" : "\n" + leftOutNote(result));
     case Outcome::TooFewFiles:
         return "没有可以备份的数据。";
     case Outcome::CannotCreate:
         break;
     }
     return "无法创建备份文件。";
+}
+
+std::string leftOutNote(const Result& result)
+{
+    if (result.leftOut.empty())
+        return {};
+    return "以下不是文件或文件夹，没有备份：" + listed(result.leftOut);
 }
 
 namespace {

@@ -15,7 +15,7 @@ inline constexpr const char* kArchiveName = "quillfen_data.zip";
 
 enum class Outcome {
     Written, // every file is in the archive
-    Incomplete, // the archive is written, but the files in `unreadable` went in empty
+    Incomplete, // the archive is written, but the files in `unreadable` went in empty or cut short
     TooFewFiles, // the mail backup's rule: fewer than two subpaths, no archive
     CannotCreate, // no archive could be created or finished
 };
@@ -23,6 +23,9 @@ enum class Outcome {
 struct Result {
     Outcome outcome = Outcome::CannotCreate;
     std::vector<std::string> unreadable; // relative names of the files that could not be read
+    // Relative names of what is neither a file nor a folder (a FIFO, a device, a socket), which
+    // the archive does not hold. A backup without them is still complete.
+    std::vector<std::string> leftOut;
     std::string archive; // the archive's path
 
     bool complete() const { return outcome == Outcome::Written; }
@@ -46,6 +49,8 @@ void removeLeftovers(const std::string& documents);
 // What the user sees when a backup is not complete: which file went in empty, or that there was
 // nothing to back up, or that no archive could be written. Empty for a complete backup.
 std::string failureMessage(const Result& result);
+// What the user is told of a backup that left things out (Result::leftOut), or empty.
+std::string leftOutNote(const Result& result);
 
 // What a restore accepts of an archive from elsewhere.
 struct ExtractLimits {

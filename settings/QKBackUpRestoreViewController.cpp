@@ -301,6 +301,10 @@ bool QKBackUpRestoreViewController::ZipFiles()
                 auto alert = std::make_shared<qk::AlertView>(
                     "备份失败", BackupArchive::failureMessage(written), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
                 alert->show();
+            } else if (!written.leftOut.empty()) {
+                auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
+                    BackupArchive::leftOutNote(written), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
+                alert->show();
             }
         });
     return true;
@@ -372,6 +376,7 @@ std::string QKBackUpRestoreViewController::restoreMessage(const Restored& outcom
     };
     count(memos.filled, "缺少类型等项目（旧版本没有记下），已按新记事补上。");
     count(memos.retyped, "的类型本程序不认识，已作为普通记事还原。");
+    count(memos.unregioned, "标着只有节日才有的地区，已作为自己的记事还原。");
     count(memos.mended, "的日期或时间无效，已按另一项改正。");
     count(memos.moved, "的日期和时间不在同一天，已按日期改正时间。");
     count(memos.leftOut, "的日期和时间都无效，无法显示，没有还原。");
@@ -405,8 +410,8 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
     const auto& memos = installed->memos;
     qk::NSLog("restore: " + std::to_string(installed->restored.size())
         + " files restored; memos: " + std::to_string(memos.filled) + " filled, " + std::to_string(memos.retyped)
-        + " retyped, " + std::to_string(memos.mended) + " mended, " + std::to_string(memos.moved) + " moved, "
-        + std::to_string(memos.leftOut) + " left out");
+        + " retyped, " + std::to_string(memos.unregioned) + " unregioned, " + std::to_string(memos.mended) + " mended, "
+        + std::to_string(memos.moved) + " moved, " + std::to_string(memos.leftOut) + " left out");
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     return { true, {}, installed->skipped, memos };
 }

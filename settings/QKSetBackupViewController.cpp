@@ -196,6 +196,7 @@ void QKSetBackupViewController::mailBackupSelected()
                 return;
             }
             m_archiveReady = true;
+            m_leftOutNote = BackupArchive::leftOutNote(written);
             if (proLabel)
                 proLabel->setText("压缩进度完成");
         });
@@ -255,8 +256,10 @@ void QKSetBackupViewController::displayMailPicker()
     mailPicker->setMailComposeDelegate(weakAs<qk::MailComposeDelegate>());
     mailPicker->setSubject("栎汀万年历备份");
     mailPicker->addAttachmentData(std::move(*bytes), "", BackupArchive::kArchiveName);
+    // What the archive lacks is said where the user reads the mail, and stays with the archive.
     mailPicker->setMessageBody("已备份的岫云历书数据，请妥善保存，以便还原。"
-        + qk::DateFormatter("yyyyMMdd").stringFromDate(qk::Date(qk::now())));
+        + qk::DateFormatter("yyyyMMdd").stringFromDate(qk::Date(qk::now()))
+        + (m_leftOutNote.empty() ? "" : "\n" + m_leftOutNote));
     qk::NSLog("ios7");
     Presentations::slideIn(*view(), mailPicker->view(), 0, view()->bounds().height(), kComposerSlide);
 }

@@ -70,6 +70,8 @@ private:
     PageFrame m_frame;
     // The archive of the running mail backup, once the writer has finished it whole.
     bool m_archiveReady = false;
+    // What that archive left out (BackupArchive::leftOutNote), said in the mail.
+    std::string m_leftOutNote;
     // The writer's progress as it runs on the worker pool; `process` follows it at each tick.
     std::shared_ptr<std::atomic<float>> m_progress = std::make_shared<std::atomic<float>>(0.0f);
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;

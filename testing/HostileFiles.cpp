@@ -110,4 +110,10 @@ bool putInPlaceOfAFile(const std::string& path, NotAFile kind)
     return false;
 }
 
+bool putFifoAndZeroes(const std::string& folder, const std::string& fifo, const std::string& zeroes)
+{
+    return putInPlaceOfAFile(folder + "/" + fifo, NotAFile::Fifo)
+        && putInPlaceOfAFile(folder + "/" + zeroes, NotAFile::LinkToZeroes);
+}
+
 } // namespace qk::HostileFiles

@@ -33,6 +33,9 @@ inline constexpr NotAFile kNotAFile[] = { NotAFile::Fifo, NotAFile::LinkToZeroes
 const char* describe(NotAFile kind);
 // Puts one at `path`, whose folder exists and which is free; false when it cannot.
 bool putInPlaceOfAFile(const std::string& path, NotAFile kind);
+// A FIFO and a link to /dev/zero under `folder`, at the relative names given: what a reader of the
+// whole folder (a backup) must pass by. False when one cannot be put.
+bool putFifoAndZeroes(const std::string& folder, const std::string& fifo, const std::string& zeroes);
 
 } // namespace HostileFiles
 

@@ -42,11 +42,12 @@ std::string n(int value)
     return std::to_string(value);
 }
 
-// Every added row reminds at 09:30 and repeats its date in the reminder columns.
+// Every added row reminds at 09:30 and repeats its date in the reminder columns. A row there
+// already stays as it is: the upgrade runs again when its record went with a damaged preferences file.
 std::string insert(int id, const std::string& time, const std::string& title, const std::string& columns,
     const std::string& values, int cycle, int country)
 {
-    return "insert into bmemo(createtime,time,memo_type,title," + columns
+    return "insert or ignore into bmemo(createtime,time,memo_type,title," + columns
         + ",hour,minute,rhour,rminute,cycle,remind_type,country) values(" + n(id) + "," + time + ",5,'" + title + "',"
         + values + ",9,30,9,30," + n(cycle) + ",1," + n(country) + ");";
 }

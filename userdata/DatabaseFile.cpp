@@ -190,13 +190,19 @@ std::optional<DatabaseFile::Version> DatabaseFile::lookedAt()
     // Armed before looking: whatever happens to the file from here on makes the next call look again.
     bool watched = !m_path.empty() && FileChangeWatch::arm(m_path);
     struct stat status { };
-    if (m_path.empty() || ::stat(m_path.c_str(), &status) != 0)
+    // A FIFO or a device in the file's place is no database: its open or its read would wait.
+    if (m_path.empty() || ::stat(m_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     if (m_header < 0 || m_headerInode != static_cast<std::uint64_t>(status.st_ino)) {
         if (m_header >= 0)
             ::close(m_header);
         m_headerInode = 0;
-        m_header = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_header = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat opened { };
+        if (m_header >= 0 && (::fstat(m_header, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+            ::close(m_header);
+            m_header = -1;
+        }
         if (m_header < 0)
             return std::nullopt;
         m_headerInode = static_cast<std::uint64_t>(status.st_ino);

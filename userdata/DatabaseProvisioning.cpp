@@ -22,7 +22,9 @@ namespace DatabaseProvisioning {
 
 namespace {
 
-// A legacy record fills the 35 columns of the rebuilt table; weeks and rweeks stay NULL.
+// A legacy record fills the 35 columns of the rebuilt table; weeks and rweeks stay NULL. A record
+// migrated before stays as the user has it since: the migration runs again when its keys went with
+// a damaged preferences file.
 const std::string& insertStatement()
 {
     static const std::string sql = [] {
@@ -32,8 +34,8 @@ const std::string& insertStatement()
             std::string_view name = tables::kMemoColumns[i].name;
             values += std::string(i == 0 ? "" : ",") + (name == "weeks" || name == "rweeks" ? "NULL" : "?");
         }
-        return "INSERT INTO bmemo ( " + tables::columnList(tables::kBmemo, tables::kRebuiltMemoColumns) + " ) VALUES ( "
-            + values + " );";
+        return "INSERT OR IGNORE INTO bmemo ( " + tables::columnList(tables::kBmemo, tables::kRebuiltMemoColumns)
+            + " ) VALUES ( " + values + " );";
     }();
     return sql;
 }

@@ -284,9 +284,11 @@ bool updateDataBase()
 bool addDataAndAddColumn()
 {
     bool landed = DBManager::runInTransaction(
-        checkedBeforeAltering({ "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,rsdate,hour,"
-                                "minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, '烈士纪念日', 8, "
-                                "30, 8,30,9,30, 9,30,4,1,1);",
+        // Row 770 may be there already: the upgrade runs again when its record went with a damaged
+        // preferences file.
+        checkedBeforeAltering({ "insert or ignore into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,"
+                                "rsdate,hour,minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, "
+                                "'烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
             "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
             "update bmemo set modifytime = createtime;" }),
         DBManager::OnFailure::PassOver);

@@ -1,5 +1,6 @@
 #include "userdata/RestoredMemoRows.h"
 
+#include "engine/CalendarYears.h"
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Dates.h"
 
@@ -11,9 +12,17 @@ namespace {
 
 namespace C = BmemoColumn;
 
-// Years 1 to 9999: what a date of the calendar can be, and what local time can take apart.
+// Years 1 to 9999: what local time can take apart.
 constexpr std::int64_t kFirstSecond = -62135596800;
 constexpr std::int64_t kLastSecond = 253402300799;
+
+// A date the mend keeps or sets lies in the years the calendar shows: outside them no page shows
+// the memo on its day, and a time of year 1 or 9999 became the dates 1-01-01 and 10000-01-01 in
+// local time.
+bool calendarShows(const qk::CivilDate& date)
+{
+    return date.year >= QKGlobal::kFirstCalendarYear && date.year <= QKGlobal::kLastCalendarYear;
+}
 
 // Rows of old versions keep their times in seconds until the millisecond fix after the restore;
 // it knows them by their createtime, and so does this.
@@ -34,7 +43,7 @@ std::optional<qk::DateComponents> startOf(const Numbers& row)
     if (second < kFirstSecond || second > kLastSecond)
         return std::nullopt;
     auto fields = qk::components(qk::Date(static_cast<double>(second)));
-    if (!fields.civilDate().isValid())
+    if (!fields.civilDate().isValid() || !calendarShows(fields.civilDate()))
         return std::nullopt;
     return fields;
 }
@@ -44,10 +53,12 @@ std::optional<qk::CivilDate> dateOf(const Numbers& row, int year, int month, int
 {
     if (!row[year] || !row[month] || !row[day])
         return std::nullopt;
-    std::int64_t y = *row[year], m = *row[month] + 1, d = *row[day];
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > qk::daysInMonth(y, int(m)))
+    // Each column is checked before any arithmetic: the backup's numbers may be any 64-bit value.
+    std::int64_t y = *row[year], m0 = *row[month], d = *row[day];
+    if (y < QKGlobal::kFirstCalendarYear || y > QKGlobal::kLastCalendarYear || m0 < 0 || m0 > 11 || d < 1
+        || d > qk::daysInMonth(int(y), int(m0) + 1))
         return std::nullopt;
-    return qk::CivilDate { int(y), int(m), int(d) };
+    return qk::CivilDate { int(y), int(m0) + 1, int(d) };
 }
 
 void setDate(Numbers& row, int year, int month, int day, qk::CivilDate date)
@@ -134,8 +145,11 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
     fillEmpty(C::country, 0);
     // A reminder's clock time is there, or the -1 that marks none.
     fillEmpty(C::remind_type, between(row[C::hour], 0, 23) ? 1 : 0);
-    if (row[C::country] != 0)
-        return outcome;
+    // Regions belong to the festival rows; a memo of the user's carrying one shows on no page.
+    if (row[C::country] != 0) {
+        row[C::country] = 0;
+        outcome.unregioned = true;
+    }
     bool everyN
         = row[C::cycle] == std::int64_t(MemoCycle::EveryNDays) || row[C::cycle] == std::int64_t(MemoCycle::EveryNWeeks);
     fill(C::interval, everyN ? 1 : 0);

@@ -12,7 +12,9 @@
 // looks for it. An older table lacks columns that every query of the memo list, the grid and the
 // search asks for (country=0, cycle, the start's date columns), or has them empty in the rows it
 // held before an ALTER TABLE added them; any table may hold dates that are no dates (a 13th
-// month), a type the memo table never holds, or a date and a time on different days: such a row
+// month, a year the calendar does not show), a type the memo table never holds, a region on a
+// memo of the user's (regions belong to the festival rows), or a date and a time on different
+// days: such a row
 // was restored but shown nowhere, or on different days by different pages. A column the backup
 // lacks or left empty takes what a new memo gets for it; a date that is no date is set again from
 // the memo's time, or the time from the date; a memo that has neither is left out.
@@ -34,15 +36,16 @@ struct Outcome {
     bool moved = false;
     bool filled = false; // its type, region, repeat rule or reminder flag was empty: set as a new memo's
     bool retyped = false; // a type the memo table never holds: kept as an ordinary memo
+    bool unregioned = false; // a festival's region on a memo of the user's: taken off
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 // The festival row of that createtime the program ships; none when it ships none.
 using ShippedFestival = std::function<const Numbers*(std::int64_t createtime)>;
 
-// Fills the columns in `missing` and mends the dates of a memo of the user's (country 0, types
-// 0 to 4). A festival row takes what it lacks, or holds empty, from the row the program ships, and
-// keeps it empty when the program ships none.
+// Fills the columns in `missing` and mends the region and the dates of a memo of the user's
+// (types 0 to 4, which take country 0). A festival row takes what it lacks, or holds empty, from
+// the row the program ships, and keeps it empty when the program ships none.
 Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shipped = {});
 
 } // namespace RestoredMemoRows

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -86,10 +87,24 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+bool SQLiteDatabase::isOpenable(const std::string& path)
+{
+    for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
+        struct stat status { };
+        if (::stat((path + suffix).c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return false;
+    }
+    return true;
+}
+
 std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Access access)
 {
     if (path.empty())
         return nullptr;
+    if (!isOpenable(path)) {
+        qk::logWarning("数据库不是文件，不能打开: " + path);
+        return nullptr;
+    }
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
         : access == Access::ReadWrite      ? SQLITE_OPEN_READWRITE
                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

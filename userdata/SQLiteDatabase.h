@@ -33,7 +33,13 @@ public:
     enum class Access { ReadOnly, ReadWrite, Create };
     // Empty when the file cannot be opened. Without Access::Create a missing file stays missing:
     // an empty file where the user database belongs would pass for a database without its seed.
+    // Nor is anything opened but a regular file (isOpenable).
     static std::unique_ptr<SQLiteDatabase> open(const std::string& path, Access access = Access::ReadWrite);
+    // Whether what SQLite would open at `path`, the file and the journal or log beside it, is each a
+    // regular file or nothing yet. Anything else there would hold SQLite's open or its first read
+    // for ever (a FIFO), or feed it without end (a device); the user database and the widget's
+    // copy treat such a file as a damaged one. Looks without opening anything.
+    static bool isOpenable(const std::string& path);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseFile.h"
+#include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -241,8 +242,14 @@ State probeOnce(const std::string& path)
         return error && error != std::errc::no_such_file_or_directory ? State::Unreadable : State::Missing;
     if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, error) == 0 && !error)
         return State::Missing;
-    if (!std::filesystem::is_regular_file(status))
+    if (std::filesystem::is_directory(status))
         return State::Unreadable;
+    // A FIFO or a device where the database belongs, or beside it as its journal, is no database
+    // and holds none of the user's rows: SQLite's open or read of it would wait for ever.
+    if (!SQLiteDatabase::isOpenable(path)) {
+        qk::NSLog("用户数据库不是文件");
+        return State::Damaged;
+    }
 
     std::string record = recordPath(path);
     auto before = versionBeforeLook(path);

@@ -14,7 +14,9 @@ enum class State {
     Missing, // no file, or an empty one: nothing to keep
     Locked, // another connection held it locked through the whole wait
     Unreadable, // an input/output or permission failure, or no file (a folder); it may be sound
-    Damaged, // corrupt, not a database, or a database without bmemo or one of its columns
+    // Corrupt, not a database, a database without bmemo or one of its columns, or a FIFO or a
+    // device in its place or its journal's (SQLiteDatabase::isOpenable)
+    Damaged,
 };
 const char* describe(State state);
 

@@ -401,6 +401,7 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
                 rebuilt.moved += outcome.moved;
                 rebuilt.filled += outcome.filled;
                 rebuilt.retyped += outcome.retyped;
+                rebuilt.unregioned += outcome.unregioned;
             }
             if (change.leftOut || !change.values.empty())
                 changes.push_back(std::move(change));

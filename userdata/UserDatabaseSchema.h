@@ -36,6 +36,7 @@ struct Rebuilt {
     int moved = 0; // whose time fell on another day than its date: set again from the date
     int filled = 0; // with an empty type, region, repeat rule or reminder flag: set as a new memo's
     int retyped = 0; // of a type the memo table never holds: kept as ordinary memos
+    int unregioned = 0; // carrying a festival's region: taken off
     friend bool operator==(const Rebuilt&, const Rebuilt&) = default;
 };
 

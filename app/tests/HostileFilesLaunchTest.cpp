@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -244,6 +245,70 @@ TEST(HostileFilesLaunch, DamagedFilesAreKeptAsideAndTheLaunchGoesOn)
         if (qk::files::exists(path)) {
             EXPECT_TRUE(qk::Plist::readFile(path)) << "what replaced it reads back";
         }
+    }
+}
+
+// Zeros over the middle of the file, as a crash of the disk's cache leaves it.
+std::string zeroedMiddle(std::string bytes)
+{
+    std::fill(bytes.begin() + std::ptrdiff_t(bytes.size() / 3), bytes.begin() + std::ptrdiff_t(bytes.size() / 2), '\0');
+    return bytes;
+}
+
+// A preferences or settings file with a zeroed middle, found at a later launch: it is kept aside
+// whole and the defaults are used, as for any other damaged file. It used to be read up to the
+// damage without a word and written back with a character cut in two; the first launch's work
+// ran again and its inserts printed "UNIQUE constraint failed" on the terminal.
+TEST(HostileFilesLaunch, AFileWithAZeroedMiddleIsKeptAsideWholeAndTheDefaultsUsed)
+{
+    const struct {
+        const char* name;
+        std::function<std::string()> path;
+        const char* key; // one the program writes there at the first launch
+        bool settings;
+    } cases[] = {
+        { "standard defaults", standardDefaultsPath, "updateBaseFlag", false },
+        { "settings", settingsPath, "QKSETTINGS_LSSZ", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchStage stage([] {});
+        ASSERT_TRUE(stage.launch());
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_LSSZ", qk::Plist("3"));
+        ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+        stage.harness->advance(9); // the first launch's upgrades have landed and are recorded
+        stage.harness.reset();
+        ASSERT_TRUE(qk::UserDefaults::flushAll());
+        qk::UserDefaults::resetAll();
+        QKGlobal::ResetGlobalDictionaries();
+
+        std::string path = c.path();
+        auto whole = qk::files::read(path);
+        ASSERT_TRUE(whole && qk::Plist::parse(*whole).get(c.key)) << "written at the first launch";
+        std::string damaged = zeroedMiddle(*whole);
+        ASSERT_TRUE(qk::files::write(path, damaged));
+        auto linesBefore = stage.m_sandbox.logLines().size();
+        stage.harness = std::make_unique<qk::testing::AppHarness>(
+            [&stage] { return stage.app = std::make_shared<QKCalendarAppDelegate>(); });
+        ASSERT_TRUE(stage.launch());
+        stage.harness->advance(9);
+        ASSERT_TRUE(qk::UserDefaults::flushAll());
+
+        auto kept = qk::keptAside(path);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(qk::files::read(kept[0]), damaged);
+        if (c.settings) {
+            EXPECT_NE(QKGlobal::GetLSType(), 3) << "the default, not the damaged file's value";
+        }
+        auto lines = stage.m_sandbox.logLines();
+        for (auto line = lines.begin() + std::ptrdiff_t(linesBefore); line != lines.end(); ++line)
+            EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;
+        if (qk::files::exists(path)) {
+            auto written = qk::files::read(path);
+            ASSERT_TRUE(written);
+            EXPECT_TRUE(qk::Plist::parse(*written)) << "what replaced it reads back";
+        }
+        EXPECT_TRUE(stage.canaryIntact());
     }
 }
 

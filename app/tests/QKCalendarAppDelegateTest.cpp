@@ -24,6 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "testing/AppHarness.h"
+#include "testing/HostileFiles.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -343,7 +345,15 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
         const char* what;
         std::function<void()> plant;
         bool setAside; // else left where it is
+        // That it is there as it was, set aside or left; else the bytes set aside are compared.
         std::function<bool()> unchanged = {};
+    };
+    std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
+    auto notAFile = [](qk::HostileFiles::NotAFile kind) {
+        return [kind] {
+            qk::files::createDirectories(qk::Sandbox::documents());
+            ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(QKGlobal::UserDatabasePath(), kind));
+        };
     };
     const Case cases[] = {
         { "no database at all", [&] { plant("these bytes are no database"); }, true },
@@ -366,6 +376,11 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
             true },
         { "a folder", [] { qk::files::createDirectories(QKGlobal::UserDatabasePath() + "/kept"); }, false,
             [] { return qk::files::isDirectory(QKGlobal::UserDatabasePath() + "/kept"); } },
+        // SQLite's open of these used to wait for ever, or read without end.
+        { "a FIFO", notAFile(qk::HostileFiles::NotAFile::Fifo), true,
+            [&] { return std::filesystem::is_fifo(std::filesystem::symlink_status(kept)); } },
+        { "a link to /dev/zero", notAFile(qk::HostileFiles::NotAFile::LinkToZeroes), true,
+            [&] { return std::filesystem::read_symlink(kept) == "/dev/zero"; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,9 +392,12 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
         ASSERT_TRUE(stage.launch());
         auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
         ASSERT_TRUE(notice);
-        std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
         if (c.setAside) {
-            EXPECT_EQ(qk::files::read(kept), planted);
+            if (c.unchanged) {
+                EXPECT_TRUE(c.unchanged());
+            } else {
+                EXPECT_EQ(qk::files::read(kept), planted);
+            }
             EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
         } else {
             EXPECT_FALSE(qk::files::exists(kept));

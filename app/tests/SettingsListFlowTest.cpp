@@ -22,6 +22,7 @@
 #include "settings/SettingsRows.h"
 #include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
+#include "testing/HostileFiles.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
 
@@ -306,6 +307,32 @@ TEST(SettingsListFlow, MailBackupTwiceThenAFailedArchiveSendsNothing)
     ASSERT_TRUE(stage.harness->tap("backSetV"));
     stage.harness->advance(1);
     ASSERT_NE(stage.harness->find("QKSettingsView"), nullptr);
+}
+
+// A FIFO and a link to /dev/zero in Documents: the mail goes out with everything else in its
+// archive, and its text names what was left out. The FIFO used to hold the backup (and the
+// program's end, which waits for the worker) for ever; the link grew the archive without end.
+TEST(SettingsListFlow, AMailBackupLeavesOutWhatIsNoFileAndSaysSo)
+{
+    SettingsStage stage;
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(qk::Sandbox::documents(), "pipe", "zero.db"));
+    stage.openList();
+    stage.tapRow("QKSETTINGS_WIFIBACKUP");
+    auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());
+    ASSERT_NE(backup, nullptr);
+    stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
+    ASSERT_NE(stage.harness->find("mailComposer.send"), nullptr);
+    ASSERT_TRUE(stage.harness->tap("mailComposer.send"));
+    stage.harness->advance(1);
+    std::string stem = qk::files::join(qk::Outbox::folder(), "mail-1");
+    auto mail = qk::files::read(stem + ".txt");
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(qk::hasSuffix(*mail, "\n以下不是文件或文件夹，没有备份：pipe、zero.db")) << *mail;
+    auto archived = ziptest::contents(stem + "-quillfen_data.zip");
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->count("pipe") + archived->count("zero.db"), 0u);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
 }
 
 TEST(SettingsListFlow, TheOwnFestivalRowStoresABirthdayAnAnniversaryAndAFestival)

@@ -29,6 +29,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "testing/FolderContents.h"
+#include "testing/HostileFiles.h"
 #include "testing/RunSql.h"
 #include "testing/VirtualClock.h"
 
@@ -214,6 +215,32 @@ TEST(WiFiBackupFlow, BackUpDownloadChangeThingsAndRestoreTheDownloadedArchive)
     EXPECT_EQ(stored.get("QKSETTINGS_LSSZ").string(), "3");
     EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Sandbox::documents(), "quillfen_data.zip")));
     EXPECT_TRUE(leftovers().empty());
+}
+
+// A FIFO and a link to /dev/zero in Documents: the backup is offered without them and the page
+// says which it left out. The FIFO used to hold the backup, and the program's end after it, for
+// ever; the link grew the archive without end.
+TEST(WiFiBackupFlow, ABackupLeavesOutWhatIsNoFileAndSaysSo)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(qk::Sandbox::documents(), "pipe", "zero.db"));
+    stage.openWiFiPage(0);
+    ASSERT_TRUE(stage.harness->tap("btnProcess"));
+    stage.harness->advance(1);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "以下不是文件或文件夹，没有备份：pipe、zero.db");
+    stage.harness->saveScreenshot("wifi-backup-left-out");
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(1);
+    EXPECT_NE(curl("", stage.base() + "/").body.find("<a href=\"quillfen_data.zip\">"), std::string::npos);
+    ASSERT_EQ(curl("", stage.base() + "/quillfen_data.zip").status, 200);
+    auto archived = ziptest::contents(qk::files::join(qk::Sandbox::tmp(), "answer"));
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->count("pipe") + archived->count("zero.db"), 0u);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
+    stage.leave();
 }
 
 // Anyone on the network can reach the page's address: the memos and the settings (with the
@@ -590,64 +617,92 @@ std::string olderBackupWithEmptyColumns(const std::string& database)
     return olderBackup(database, { "country added later", sql.c_str(), "" });
 }
 
-// An older version's backup whose table got its column country by ALTER TABLE ... ADD COLUMN (NULL
-// in every row it held), with a type left NULL (带伞) or blank (体检), a type the memo table never
-// holds (周会, 7) and a time a day before its date (丢失): restored, each memo shows in the 记事
-// list under its month, on its day of the grid and in the search, its row on the day of its
-// header; so after a memo saved next to them, and after a relaunch. The alert counts each kind.
-// It used to say 数据已经还原 and show none of them.
+// `database` (databaseWithOlderMemos) with the region of a festival (7) on 带伞 and 周会, and 周会
+// of type 7.
+std::string olderBackupWithRegions(const std::string& database)
+{
+    return olderBackup(database,
+        { "regions",
+            "UPDATE bmemo SET country=7 WHERE createtime IN (1779000000000, 1775000000000); "
+            "UPDATE bmemo SET memo_type=7 WHERE createtime=1775000000000;",
+            "" });
+}
+
+// Backups whose memos showed nowhere as they were, restored: each memo shows in the 记事 list under
+// its month, on its day of the grid and in the search, its row on the day of its header; so after a
+// memo saved next to them, and after a relaunch. The alert counts each kind. Both used to say
+// 数据已经还原 and show none of them: an older version's table that got its column country by
+// ALTER TABLE ... ADD COLUMN (NULL in every row it held), with a type left NULL (带伞) or blank
+// (体检), a type the memo table never holds (周会, 7) and a time a day before its date (丢失); and
+// memos carrying the region of a festival.
 TEST(WiFiBackupFlow, EmptyTypesARegionAddedLaterAndAnUnknownTypeShowInTheNotesAndTheSearch)
 {
-    WiFiStage stage;
-    ASSERT_TRUE(launchWithTheNotes(stage));
-    std::string archive = olderBackupWithEmptyColumns(databaseWithOlderMemos());
-    stage.openWiFiPage(2);
-    EXPECT_EQ(upload(stage, archive, "older.zip").status, 200);
-    EXPECT_EQ(stage.answerAlert(),
-        QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK")
-            + "\n有 4 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。"
-              "\n有 1 条记事的类型本程序不认识，已作为普通记事还原。"
-              "\n有 1 条记事的日期和时间不在同一天，已按日期改正时间。");
-
-    std::int64_t now = std::int64_t(qk::now().time_since_epoch().count());
-    auto expectEveryMemoShown = [&](std::vector<std::string> notesExpected) {
-        stage.app->navigation->popToRootViewController(qk::Animated::No);
-        stage.harness->advance(1);
-        auto& grid = *stage.root().tdCalendarView;
-        EXPECT_TRUE(grid.model().cell(17)->memoDot);
-        EXPECT_TRUE(grid.model().cell(8)->memoDot);
-        auto* notes = openNotes(stage);
-        ASSERT_NE(notes, nullptr);
-        EXPECT_EQ(notesShown(*notes, now), notesExpected);
-        // The row's time and the countdown fall on the day its header and the grid show.
-        for (const auto& group : notes->bmemoArray())
-            for (const auto& note : group)
-                EXPECT_EQ(qk::components(qk::Date(double(note.row.startSecond))).civilDate(), note.row.start)
-                    << note.row.title.str();
-        expectSearchFindsEach(stage, { "带伞", "体检", "周会", "丢失" });
+    struct Case {
+        const char* name;
+        std::string (*backup)(const std::string& database);
+        std::string counted; // the alert's lines after its first
+        std::vector<std::string> notes;
+    } cases[] = {
+        { "an older version's empty columns", olderBackupWithEmptyColumns,
+            "\n有 4 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。"
+            "\n有 1 条记事的类型本程序不认识，已作为普通记事还原。"
+            "\n有 1 条记事的日期和时间不在同一天，已按日期改正时间。",
+            { "[本月]", "带伞", "体检", "[2026年4月]", "丢失", "周会" } },
+        { "memos in a festival's region", olderBackupWithRegions,
+            "\n有 1 条记事的类型本程序不认识，已作为普通记事还原。"
+            "\n有 2 条记事标着只有节日才有的地区，已作为自己的记事还原。",
+            { "[本月]", "带伞", "体检", "[2026年4月]", "丢失", "周会" } },
     };
-    expectEveryMemoShown({ "[本月]", "带伞", "体检", "[2026年4月]", "丢失", "周会" });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WiFiStage stage;
+        ASSERT_TRUE(launchWithTheNotes(stage));
+        std::string archive = c.backup(databaseWithOlderMemos());
+        stage.openWiFiPage(2);
+        EXPECT_EQ(upload(stage, archive, "older.zip").status, 200);
+        EXPECT_EQ(stage.answerAlert(), QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK") + c.counted);
 
-    // A memo saved next to them goes in, and the restored ones stay.
-    MemoInput memo = umbrellaOn17May();
-    memo.createSecond = 1779200000;
-    memo.start = memo.end = qk::dateFrom(2026, 5, 20, 9, 0);
-    memo.title = "还原之后写的";
-    ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
-    std::vector<std::string> withSaved { "[本月]", "还原之后写的", "带伞", "体检", "[2026年4月]", "丢失", "周会" };
-    expectEveryMemoShown(withSaved);
+        std::int64_t now = std::int64_t(qk::now().time_since_epoch().count());
+        auto expectEveryMemoShown = [&](std::vector<std::string> notesExpected) {
+            stage.app->navigation->popToRootViewController(qk::Animated::No);
+            stage.harness->advance(1);
+            auto& grid = *stage.root().tdCalendarView;
+            EXPECT_TRUE(grid.model().cell(17)->memoDot);
+            EXPECT_TRUE(grid.model().cell(8)->memoDot);
+            auto* notes = openNotes(stage);
+            ASSERT_NE(notes, nullptr);
+            EXPECT_EQ(notesShown(*notes, now), notesExpected);
+            // The row's time and the countdown fall on the day its header and the grid show.
+            for (const auto& group : notes->bmemoArray())
+                for (const auto& note : group)
+                    EXPECT_EQ(qk::components(qk::Date(double(note.row.startSecond))).civilDate(), note.row.start)
+                        << note.row.title.str();
+            expectSearchFindsEach(stage, { "带伞", "体检", "周会", "丢失" });
+        };
+        expectEveryMemoShown(c.notes);
 
-    // And after a relaunch.
-    stage.harness->advance(1);
-    stage.harness.reset();
-    QKGlobal::ResetGlobalDictionaries();
-    qk::testing::AppHarness::Options host;
-    host.dateTime = "2026-05-23 10:00:00";
-    stage.harness = std::make_unique<qk::testing::AppHarness>(
-        [&stage] { return stage.app = std::make_shared<MainScreenApp>(); }, host);
-    ASSERT_TRUE(stage.launch());
-    expectEveryMemoShown(withSaved);
-    EXPECT_TRUE(leftovers().empty());
+        // A memo saved next to them goes in, and the restored ones stay.
+        MemoInput memo = umbrellaOn17May();
+        memo.createSecond = 1779200000;
+        memo.start = memo.end = qk::dateFrom(2026, 5, 20, 9, 0);
+        memo.title = "还原之后写的";
+        ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(memo)).saved());
+        std::vector<std::string> withSaved = c.notes;
+        withSaved.insert(withSaved.begin() + 1, "还原之后写的");
+        expectEveryMemoShown(withSaved);
+
+        // And after a relaunch.
+        stage.harness->advance(1);
+        stage.harness.reset();
+        QKGlobal::ResetGlobalDictionaries();
+        qk::testing::AppHarness::Options host;
+        host.dateTime = "2026-05-23 10:00:00";
+        stage.harness = std::make_unique<qk::testing::AppHarness>(
+            [&stage] { return stage.app = std::make_shared<MainScreenApp>(); }, host);
+        ASSERT_TRUE(stage.launch());
+        expectEveryMemoShown(withSaved);
+        EXPECT_TRUE(leftovers().empty());
+    }
 }
 
 // The restore's alert on the smallest, a middle and the largest screen, in both scripts: older

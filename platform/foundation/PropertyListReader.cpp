@@ -406,6 +406,10 @@ PropertyListReader::Result PropertyListReader::readXml(std::string_view bytes)
         return Error { "too large" };
     if (bytes.find("<plist") == std::string_view::npos && bytes.find("<?xml") == std::string_view::npos)
         return Error { "not a property list" };
+    // XML holds no NUL. A file with a block of zeros is damaged there, and the library would read
+    // on past the damage, keeping a text up to it (a character cut in two), as if the file were whole.
+    if (bytes.find('\0') != std::string_view::npos)
+        return Error { "a NUL byte in XML" };
     if (xmlNestingDepth(bytes, kMaxDepth) > kMaxDepth)
         return Error { "nested too deeply" };
     plist_t root = nullptr;

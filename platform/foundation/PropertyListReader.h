@@ -13,6 +13,7 @@ namespace qk {
 // may have left in any shape). Nesting is limited so a file cannot drive the reader's stack,
 // shared objects of a binary file cannot multiply into more values than the file could spell
 // out, and a key holding a NUL is refused: such a key cannot be written back as it was read.
+// XML text holding a NUL is damaged, and refused whole.
 class PropertyListReader {
 public:
     static constexpr std::size_t kMaxDepth = 256;

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,62 +272,133 @@ bool setModificationTime(const std::string& path, double secondsSince1970)
 
 namespace {
 
+// A regular file opened for reading, with what the reads of it may take in.
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string& path)
+        : m_path(path)
+    {
+    }
+    ~OpenedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    // Opens the file when it is a regular file of at most `limit` bytes by the size it tells.
+    Status open(std::uint64_t limit)
+    {
+        // Without O_NONBLOCK, opening a FIFO waits for a writer; opening a terminal would make it ours.
+        m_fd = ::open(pathOf(m_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        // A socket cannot be opened at all (ENXIO): it is no regular file either.
+        if (m_fd < 0)
+            return errno == ENXIO ? failed(ENODEV, "not a regular file") : systemError();
+        // The opened file is what counts: a name checked before the open may name something else by then.
+        struct stat info { };
+        if (::fstat(m_fd, &info) != 0)
+            return systemError();
+        if (!S_ISREG(info.st_mode))
+            return failed(ENODEV, "not a regular file");
+        m_most = std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() - 1);
+        m_size = std::uint64_t(info.st_size);
+        if (m_size > m_most)
+            return tooLarge();
+        return Done {};
+    }
+
+    std::uint64_t size() const { return m_size; }
+    std::uint64_t most() const { return m_most; }
+
+    // Reads into `into`, retrying an interrupted read; 0 at the end.
+    Result<std::size_t> read(char* into, std::size_t count)
+    {
+        for (;;) {
+            ssize_t got = ::read(m_fd, into, count);
+            if (got >= 0)
+                return std::size_t(got);
+            if (errno != EINTR)
+                return systemError().error();
+        }
+    }
+
+    Status failed(int code, const std::string& why) const { return Error { m_path + ": " + why, code }; }
+    Status systemError() const
+    {
+        int code = errno;
+        return failed(code, std::strerror(code));
+    }
+    Status tooLarge() const { return failed(EFBIG, "larger than " + std::to_string(m_most) + " bytes"); }
+
+private:
+    const std::string& m_path;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_most = 0;
+};
+
 // Reads into `bytes`, which is empty on failure.
 Status readInto(const std::string& path, std::string& bytes, std::uint64_t limit)
 {
     bytes.clear();
-    auto failed = [&](int code, const std::string& why) {
+    OpenedFile file(path);
+    auto status = file.open(limit);
+    auto failed = [&](Status why) {
         bytes.clear();
-        return Status(Error { path + ": " + why, code });
+        return why;
     };
-    auto systemError = [&] {
-        int code = errno;
-        return failed(code, std::strerror(code));
-    };
-    // Without O_NONBLOCK, opening a FIFO waits for a writer; opening a terminal would make it ours.
-    int fd = ::open(pathOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return systemError();
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-    // The opened file is what counts: a name checked before the open may name something else by then.
-    struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        return systemError();
-    if (!S_ISREG(info.st_mode))
-        return failed(ENODEV, "not a regular file");
-    const std::uint64_t most = std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max() - 1);
-    if (std::uint64_t(info.st_size) > most)
-        return failed(EFBIG, "larger than " + std::to_string(most) + " bytes");
+    if (!status)
+        return status;
+    const std::uint64_t most = file.most();
     // Read straight into a buffer of the file's size: a stream's copy grows its buffer step by
     // step, each step fresh memory to fault in, which made a server's 80 KB file cost milliseconds.
     // The size is only where to start: a file that grows meanwhile, or a kernel file that tells no
     // size, is read on to its end or the limit. The byte past the size finds the end in one read.
-    std::uint64_t start = info.st_size > 0 ? std::uint64_t(info.st_size) + 1 : 4096;
+    std::uint64_t start = file.size() > 0 ? file.size() + 1 : 4096;
     bytes.resize(std::size_t(std::min(start, most + 1)));
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             if (filled > most)
-                return failed(EFBIG, "larger than " + std::to_string(most) + " bytes");
+                return failed(file.tooLarge());
             bytes.resize(std::size_t(std::min<std::uint64_t>(std::uint64_t(bytes.size()) * 2, most + 1)));
         }
-        ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return systemError();
-        if (count == 0)
+        auto count = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (!count)
+            return failed(count.error());
+        if (*count == 0)
             break;
-        filled += std::size_t(count);
+        filled += *count;
     }
     bytes.resize(filled);
     return Done {};
 }
 
 } // namespace
+
+Status readPieces(const std::string& path, std::uint64_t limit, const std::function<bool(std::string_view)>& piece)
+{
+    OpenedFile file(path);
+    if (auto status = file.open(limit); !status)
+        return status;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kPiece]);
+    std::uint64_t taken = 0;
+    for (;;) {
+        auto count = file.read(buffer.get(), kPiece);
+        if (!count)
+            return count.error();
+        if (*count == 0)
+            return Done {};
+        // A file that grows while it is read is read up to the limit, never on for ever.
+        taken += *count;
+        if (taken > file.most())
+            return file.tooLarge();
+        if (!piece(std::string_view(buffer.get(), *count)))
+            return file.failed(ECANCELED, "reading stopped");
+    }
+}
 
 Result<std::string> readFile(const std::string& path, std::uint64_t limit)
 {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ std::optional<std::string> read(const std::string& path, std::uint64_t limit = k
 // The same into `bytes`, whose memory serves again: a reader of many files keeps one buffer. False
 // (and `bytes` empty) when there is no file to read.
 bool read(const std::string& path, std::string& bytes, std::uint64_t limit = kReadLimit);
+// The same in pieces as it is read, for a file too large to hold whole (a backup's recordings):
+// each piece goes to `piece`, which answers false to stop the read (the error's code is then
+// ECANCELED). A file that grows past `limit` while it is read fails with EFBIG after the pieces
+// before it.
+Status readPieces(const std::string& path, std::uint64_t limit, const std::function<bool(std::string_view)>& piece);
 // How long a write waits. A user's data waits until the disk holds the new contents before they
 // replace the old (a crash then leaves one or the other). A cache (what a server said, fetched
 // again when missing) does not wait: after a crash of the machine it may read empty or short, which

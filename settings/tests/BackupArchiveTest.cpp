@@ -6,6 +6,7 @@
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
 #include "settings/BackupPages.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
 
@@ -146,6 +147,31 @@ TEST_F(BackupArchiveTest, AnUnreadableFileMakesTheBackupIncompleteAndIsNamed)
     EXPECT_NE(BackupArchive::failureMessage(written).find("broken.db"), std::string::npos);
     // The archive still lists the file, empty.
     EXPECT_EQ(ziptest::contents(written.archive)->at("broken.db"), "");
+}
+
+// What is neither a file nor a folder holds no data of the user's and is left out, named: a FIFO
+// held the writer for ever (waiting for a writer of its own) and a link to /dev/zero grew the
+// archive without end; either kept the program from ending. The rest is archived whole.
+TEST_F(BackupArchiveTest, WhatIsNoFileIsLeftOutAndNamedAndTheRestArchived)
+{
+    put("vazodezad.db", "db");
+    put("RecordFiles/a.caf", "caf bytes");
+    std::string documents = qk::Sandbox::documents();
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(documents, "pipe", "RecordFiles/zero.caf"));
+    const std::map<std::string, std::string> expected { { "RecordFiles/", "" }, { "RecordFiles/a.caf", "caf bytes" },
+        { "vazodezad.db", "db" } };
+    const std::vector<std::string> leftOut { "RecordFiles/zero.caf", "pipe" };
+    for (bool mail : { true, false }) {
+        SCOPED_TRACE(mail ? "mail" : "Wi-Fi");
+        std::atomic<float> process = 0;
+        auto written = mail ? BackupArchive::zipforMail(documents, process) : BackupArchive::ZipFiles(documents);
+        ASSERT_TRUE(written.complete());
+        EXPECT_EQ(written.leftOut, leftOut);
+        EXPECT_EQ(*ziptest::contents(written.archive), expected);
+        std::string note = BackupArchive::leftOutNote(written);
+        EXPECT_NE(note.find("pipe"), std::string::npos) << note;
+        EXPECT_NE(note.find("RecordFiles/zero.caf"), std::string::npos) << note;
+    }
 }
 
 TEST_F(BackupArchiveTest, AnArchiveThatCannotBeWrittenIsReportedAndRemoved)

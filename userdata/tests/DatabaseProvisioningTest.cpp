@@ -650,11 +650,16 @@ TEST_F(DatabaseProvisioningTest, LegacyRecordsOfEveryFormatBecomeMemoRows)
     EXPECT_EQ(fixture::query(path(), "select filename from file order by rowid"),
         (Rows { { "随记" }, { "工作" }, { "家'事" } }));
 
-    // The second launch's migration adds nothing that exists.
+    // The second launch's migration adds nothing that exists, and does not fail on it: each record
+    // used to print "UNIQUE constraint failed" on the terminal.
     auto once = fixture::dump(path());
+    auto logged = sandbox.logLines().size();
     EXPECT_TRUE(
         wait([](DatabaseProvisioning::Done done) { DatabaseProvisioning::CopyOldRecordToShaHeIfNeeded(done); }));
     EXPECT_EQ(fixture::dump(path()), once);
+    auto lines = sandbox.logLines();
+    for (auto line = lines.begin() + std::ptrdiff_t(logged); line != lines.end(); ++line)
+        EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;
 }
 
 TEST_F(DatabaseProvisioningTest, AFailedWriteAtAnyStepOfTheMigrationLeavesTheMemosAllBeforeOrAllAfter)

@@ -234,6 +234,15 @@ TEST_F(DatabaseUpgradesTest, FestivalRowUpgradeAddsRows686To769AndFixesThreeOldO
     auto once = fixture::dump(path());
     DatabaseUpgrades::updateDataBase();
     EXPECT_EQ(fixture::dump(path()), once);
+    // Nor do both upgrades, run again when their records went with a damaged preferences file,
+    // fail on the rows that exist: each used to print "UNIQUE constraint failed" on the terminal.
+    DatabaseUpgrades::addDataAndAddColumn();
+    auto logged = sandbox.logLines().size();
+    DatabaseUpgrades::updateDataBase();
+    DatabaseUpgrades::addDataAndAddColumn();
+    auto lines = sandbox.logLines();
+    for (auto line = lines.begin() + std::ptrdiff_t(logged); line != lines.end(); ++line)
+        EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;
 }
 
 TEST_F(DatabaseUpgradesTest, AddingLastTimeSetKeepsEndDatesThatExist)

@@ -158,6 +158,15 @@ TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
         { "no date yet", "syear=NULL, smonth=NULL, sdate=NULL", { shown }, 0, 0 },
         { "neither", "time=NULL, smonth=12", {}, 0, 1 },
         { "a time past any calendar", "time=9000000000000000000, syear=NULL", {}, 0, 1 },
+        // The extremes of the columns: nothing may overflow on the way (a month counts from 0).
+        { "the largest month", "smonth=9223372036854775807", { shown }, 1, 0 },
+        { "the smallest month", "smonth=-9223372036854775808", { shown }, 1, 0 },
+        { "a reminder in the largest month", "rsmonth=9223372036854775807", { shown }, 1, 0 },
+        // Only years the calendar shows are set: a time of year 1 or 9999 made the dates 1-01-01
+        // and 10000-01-01 (Beijing time), which no page shows.
+        { "a year the calendar does not show", "syear=1", { shown }, 1, 0 },
+        { "no date and a time in year 1", "time=-62135596800000, syear=NULL", {}, 0, 1 },
+        { "no date and a time at the end of 9999", "time=253402300799000, syear=NULL", {}, 0, 1 },
         // Each valid, on different days: the date stands, the time follows it at its time of day.
         { "a time on the day before", "time=" + std::to_string((once.startSecond - 86400) * 1000), { shown }, 0, 0, 1 },
         { "a time a month later", "time=" + std::to_string((once.startSecond + 31 * 86400) * 1000), { shown }, 0, 0,
@@ -193,6 +202,7 @@ TEST_F(RestoredMemoRowsTest, TypesRegionsAndRulesLeftEmptyOrUnknownAreSetAsANewM
         const char* set; // on both rows
         Rows restored;
         int filled, retyped;
+        int unregioned = 0;
     } cases[] = {
         { "a region column added later", "country=NULL", ofType("0"), 2, 0 },
         { "a blank region", "country=''", ofType("0"), 2, 0 },
@@ -205,6 +215,12 @@ TEST_F(RestoredMemoRowsTest, TypesRegionsAndRulesLeftEmptyOrUnknownAreSetAsANewM
         { "an imported birthday's type", "memo_type=7", ofType("0"), 0, 2 },
         { "an imported event's type", "memo_type=6", ofType("0"), 0, 2 },
         { "a type no version wrote", "memo_type=-3", ofType("0"), 0, 2 },
+        // Regions belong to the festival rows (country 7 is one of them): every page passed the
+        // memos by, and the alert said nothing of them.
+        { "a festival's region", "country=7", ofType("0"), 0, 0, 2 },
+        { "a birthday in a region", "memo_type=2, country=7", ofType("2"), 0, 0, 2 },
+        { "a region no festival has", "country=-9223372036854775808", ofType("0"), 0, 0, 2 },
+        { "an imported birthday's type and a region", "memo_type=7, country=7", ofType("0"), 0, 2, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +228,8 @@ TEST_F(RestoredMemoRowsTest, TypesRegionsAndRulesLeftEmptyOrUnknownAreSetAsANewM
         qk::testing::runSql(backup, std::string("update bmemo set ") + c.set);
         auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
         ASSERT_TRUE(built) << built.error();
-        EXPECT_EQ(*built, (UserDatabaseSchema::Rebuilt { .filled = c.filled, .retyped = c.retyped }));
+        EXPECT_EQ(*built,
+            (UserDatabaseSchema::Rebuilt { .filled = c.filled, .retyped = c.retyped, .unregioned = c.unregioned }));
         EXPECT_EQ(
             fixture::query(rebuilt, "select memo_type, country, cycle, remind_type from bmemo order by createtime"),
             c.restored);

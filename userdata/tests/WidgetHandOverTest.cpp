@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
@@ -132,6 +133,20 @@ TEST_F(WidgetHandOverTest, ADamagedCopyIsReplacedAndTheDailyWordsAreCopiedOnceMo
     WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
     settlePool();
     EXPECT_FALSE(qk::files::exists(sharedDailyWords));
+}
+
+// A FIFO or a link to /dev/zero where the copy belongs is a damaged copy: replaced by a whole one.
+// Looking at it used to wait at SQLite's open for ever, on the main loop.
+TEST_F(WidgetHandOverTest, ACopyThatIsNoFileIsReplacedAsADamagedOne)
+{
+    for (auto kind : { qk::HostileFiles::NotAFile::Fifo, qk::HostileFiles::NotAFile::LinkToZeroes }) {
+        SCOPED_TRACE(qk::HostileFiles::describe(kind));
+        qk::files::remove(sharedDatabase);
+        ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(sharedDatabase, kind));
+        WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+        settlePool();
+        EXPECT_EQ(fixture::query(sharedDatabase, "select count(*) from bmemo"), (Rows { { "1" } }));
+    }
 }
 
 TEST_F(WidgetHandOverTest, TheRefreshAfterAMemoChangeCopiesAlsoWhenNoCopyExists)

@@ -9,6 +9,7 @@
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/Application.h"
 #include "testing/AppHarness.h"
+#include "testing/HostileFiles.h"
 #include "testing/LocalContentServer.h"
 #include "userdata/WidgetHandOver.h"
 
@@ -117,6 +118,26 @@ TEST_F(TodayContentTest, TheDaysSayingElseNothing)
 
     std::filesystem::remove(WidgetHandOver::sharedDailyWordsPath());
     EXPECT_EQ(plain(widget.loadDataForJieRiAndRurEdurAndShengRi(day(23))), "");
+}
+
+// A FIFO or a link to /dev/zero in place of the application's copy reads as a damaged copy: no
+// memos, the day's saying. The widget used to wait at SQLite's open for ever.
+TEST_F(TodayContentTest, ACopyThatIsNoFileReadsAsADamagedOne)
+{
+    fixture.addMemo({ .title = "开会", .year = 2020, .month = 5, .day = 23 });
+    fixture.handOver();
+    std::string copy = WidgetHandOver::sharedDatabasePath();
+    qk::files::remove(copy);
+    ASSERT_TRUE(qk::files::write(copy, "no database"));
+    auto damaged = plain(widget.loadDataForJieRiAndRurEdurAndShengRi(day(23)));
+    EXPECT_EQ(damaged.find("开会"), std::string::npos);
+    EXPECT_FALSE(damaged.empty()) << "the day's saying";
+    for (auto kind : { qk::HostileFiles::NotAFile::Fifo, qk::HostileFiles::NotAFile::LinkToZeroes }) {
+        SCOPED_TRACE(qk::HostileFiles::describe(kind));
+        qk::files::remove(copy);
+        ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(copy, kind));
+        EXPECT_EQ(plain(widget.loadDataForJieRiAndRurEdurAndShengRi(day(23))), damaged);
+    }
 }
 
 TEST(TodayWeatherLine, ReadsTheFirstCityAndForecastDay)

@@ -241,6 +241,10 @@ TEST_F(PropertyListTest, HostileFilesAreRefusedWithoutCrashing)
         { "a string longer than the file",
             binaryPlist({ std::string("\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10) }, 0, 1) },
         { "a key that is a number", binaryPlist({ std::string("\xD1\x01\x01", 3), std::string("\x10\x01", 2) }, 0, 1) },
+        // XML damaged inside a text: the library read it as far as the damage (or past it).
+        { "zeros over the middle of XML",
+            std::string("<plist><dict><key>a</key><string>\xE7\x94\xB2") + std::string(40, '\0')
+                + "</string><key>b</key><integer>1</integer></dict></plist>" },
     };
     for (const Case& c : cases) {
         std::size_t before = sandbox.logLines().size();

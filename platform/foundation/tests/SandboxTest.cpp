@@ -116,6 +116,10 @@ TEST_F(SandboxFiles, OnlyARegularFileIsRead)
         EXPECT_FALSE(files::read(path, buffer));
         EXPECT_EQ(buffer, "");
         EXPECT_EQ(files::readFile(path).error().code, ENODEV);
+        bool handed = false;
+        auto pieces = files::readPieces(path, files::kReadLimit, [&](std::string_view) { return handed = true; });
+        EXPECT_EQ(pieces.error().code, ENODEV);
+        EXPECT_FALSE(handed);
     }
     std::string real = files::join(Sandbox::documents(), "real.txt");
     std::string link = files::join(Sandbox::caches(), "link.txt");

@@ -195,6 +195,26 @@ TEST_F(UserDefaultsTest, AChangeForTheNextWriteGoesWithItOrAtTheEnd)
     }
 }
 
+namespace {
+
+// The XML of {k: "甲", later: a long text} with zeros over the middle of the long text, from the
+// middle of a character on.
+std::string zeroedAfterK()
+{
+    Plist values = Plist::dictionary();
+    values.set("k", "甲");
+    std::string later;
+    for (int i = 0; i < 100; ++i)
+        later += "乙";
+    values.set("later", later);
+    std::string bytes = values.serialize();
+    std::size_t from = bytes.find("乙") + 30 * 3 + 1;
+    std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + 60), '\0');
+    return bytes;
+}
+
+} // namespace
+
 TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
 {
     std::string standardPath = files::join(Sandbox::preferences(), Sandbox::bundleIdentifier() + ".plist");
@@ -208,6 +228,8 @@ TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
         { "garbage", std::string("\x00\xff garbage", 10) },
         { "a top-level array", Plist::array({ "a" }).serialize() },
         { "a binary header and nothing behind it", "bplist00" },
+        // Read up to the damage, it gave "k" and lost the rest without a word.
+        { "zeros over the middle", zeroedAfterK() },
     };
     for (const Case& c : cases) {
         for (const std::string& path : { standardPath, suitePath }) {
