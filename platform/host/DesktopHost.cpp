@@ -137,6 +137,9 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     double available = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
     double scale = openingScale(options.scale, points, available);
     int width = int(std::ceil(points.width * scale - 1e-9)), height = int(std::ceil(points.height * scale - 1e-9));
+    // A close is the user's request, which a page may answer with a question (DesktopInput), not
+    // the quit that the window library would send with it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     desktop.window = SDL_CreateWindow("qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     int pixels = 0;
@@ -164,10 +167,10 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     DesktopInput input;
     loop.setInputHook([&] {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (input.handle(event, desktop.windowViewport()) == DesktopInput::Outcome::Quit)
-                loop.quit();
-        }
+        while (SDL_PollEvent(&event))
+            input.handle(event, desktop.windowViewport());
+        if (input.ended())
+            loop.quit();
     });
     loop.setPaintHook([&] {
         Window* window = application.keyWindow();
@@ -192,6 +195,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     if (application.launch() && !options.openURL.empty())
         application.openURL(options.openURL);
     loop.run();
+    // However the loop ended (the close, --quit-after), the application leaves as from a close.
+    application.end();
 
     loop.setInputHook({});
     loop.setPaintHook({});
@@ -220,8 +225,11 @@ int runApplication(int argc, char** argv, DelegateFactory factory)
     if (!options->headless)
         return runDesktop(*options, std::move(factory));
     HeadlessHost host(*options, std::move(factory));
-    if (options->script.empty())
-        return host.launch() ? 0 : 1;
+    if (options->script.empty()) {
+        bool launched = host.launch();
+        host.end();
+        return launched ? 0 : 1;
+    }
     return host.runScriptFile(options->script, argc > 0 ? argv[0] : "host");
 }
 

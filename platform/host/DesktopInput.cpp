@@ -100,11 +100,20 @@ DesktopInput::DesktopInput(Clipboard clipboard)
 {
 }
 
+void DesktopInput::requestEnd()
+{
+    Application::shared().requestEnd([ended = m_ended] { *ended = true; });
+}
+
 void DesktopInput::handleKey(const SDL_Keysym& key)
 {
     Application& application = Application::shared();
-    Keyboard::shared().physicalKeyboardTyped();
     bool control = key.mod & KMOD_CTRL, shift = key.mod & KMOD_SHIFT;
+    if (control && (key.sym == SDLK_q || key.sym == SDLK_w)) {
+        requestEnd();
+        return;
+    }
+    Keyboard::shared().physicalKeyboardTyped();
     if ((control && key.sym == SDLK_v) || (shift && key.sym == SDLK_INSERT)) {
         if (m_clipboard.text)
             application.paste(m_clipboard.text());
@@ -122,8 +131,9 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     auto at = [&](int x, int y) { return viewport.toPoints({ double(x), double(y) }); };
     switch (event.type) {
     case SDL_QUIT:
-        application.enterBackground();
-        return Outcome::Quit;
+        application.end();
+        *m_ended = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && window) {
             m_fingerDown = true;
@@ -159,6 +169,9 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            requestEnd();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             application.enterBackground();
             break;
@@ -180,7 +193,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     default:
         break;
     }
-    return Outcome::None;
+    return ended() ? Outcome::Quit : Outcome::None;
 }
 
 } // namespace qk

@@ -3,6 +3,7 @@
 #include "platform/graphics/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 union SDL_Event;
@@ -42,7 +43,9 @@ struct Clipboard {
 // Turns the desktop window's events into what a phone's user does: the left mouse button is the
 // finger, the wheel scrolls the view under the pointer, typed and pasted text and the editing
 // keys go to the input being edited (and the on-screen keys step aside), Escape is the page's
-// way back, Return and Escape answer an alert, Page Up and Down go to the page.
+// way back, Return and Escape answer an alert, Page Up and Down go to the page. The window's close,
+// Ctrl+Q and Ctrl+W end the program as the user asks it to (Application::requestEnd); a quit
+// from the system (SIGTERM, the session's end) ends it without asking.
 class DesktopInput {
 public:
     explicit DesktopInput(Clipboard clipboard = Clipboard::system());
@@ -50,13 +53,20 @@ public:
     // What the host itself must do after an event.
     enum class Outcome { None, Quit, Resized };
 
-    // `viewport` maps the event's window coordinates to the screen's points.
+    // `viewport` maps the event's window coordinates to the screen's points. Quit when the
+    // application has ended by this event.
     Outcome handle(const SDL_Event& event, const Viewport& viewport);
+    // Whether the application has ended: the host quits. A close the user confirms later (a tap on
+    // a page's question, or a step of the clock after it) ends it between events.
+    bool ended() const { return *m_ended; }
 
 private:
     void handleKey(const SDL_Keysym& key);
+    void requestEnd();
 
     Clipboard m_clipboard;
+    // Shared with the end a page may still hold while it asks.
+    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
     bool m_fingerDown = false;
 };
 
