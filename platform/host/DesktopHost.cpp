@@ -1,5 +1,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/DesktopInput.h"
 #include "platform/host/Host.h"
@@ -12,6 +13,7 @@
 #include "platform/host/SdlLibrary.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -104,6 +106,15 @@ struct Desktop {
     }
 };
 
+// The name the program goes by on the desktop: the bundle's display name, else the program's file.
+std::string windowTitle()
+{
+    for (const char* key : { "CFBundleDisplayName", "CFBundleName" })
+        if (std::string name = Sandbox::infoString(key); !name.empty())
+            return name;
+    return program_invocation_short_name;
+}
+
 } // namespace
 
 int runDesktop(const HostOptions& options, DelegateFactory factory)
@@ -140,8 +151,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     // A close is the user's request, which a page may answer with a question (DesktopInput), not
     // the quit that the window library would send with it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    desktop.window = SDL_CreateWindow("qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    desktop.window = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+        height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     int pixels = 0;
     if (desktop.window)
         desktop.surface.emplace(desktop.window);
@@ -150,6 +161,7 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         return 1;
     }
     SDL_SetWindowMinimumSize(desktop.window, int(points.width / 2), int(points.height / 2));
+    desktop.surface->showIcon(applicationIcon());
     NSLog("desktop: a " + std::to_string(width) + "x" + std::to_string(height) + " window, "
         + std::to_string(scale).substr(0, 4) + " pixels a point");
     desktop.presentLaunchPicture();

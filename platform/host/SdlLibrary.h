@@ -34,6 +34,7 @@ QK_LAZY_FUNCTION(sdlLibrary, SDL_Quit);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_QuitSubSystem);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetHint);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetSurfaceBlendMode);
+QK_LAZY_FUNCTION(sdlLibrary, SDL_SetWindowIcon);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetWindowMinimumSize);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_StartTextInput);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_UnlockAudioDevice);

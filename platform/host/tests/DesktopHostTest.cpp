@@ -1,3 +1,4 @@
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/host/demo/DemoApp.h"
@@ -121,4 +122,37 @@ TEST(DesktopHost, TheWindowShowsTheLaunchPictureFirstWithoutTheGraphicsStack)
     EXPECT_EQ(presents[1].second, "first frame");
     EXPECT_LE(presents[0].first, presents[1].first);
     EXPECT_EQ(files::read(maps).value_or("?"), "");
+}
+
+// The window goes by the name and the icon the bundle's Info.plist gives the program, as a
+// desktop's task bar and title bar show them.
+TEST(DesktopHost, TheWindowHasTheBundlesNameAndIcon)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xprop > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xprop is not installed";
+    SandboxGuard sandbox;
+    Plist info = Plist::dictionary();
+    info.set("CFBundleDisplayName", "Demo Almanac");
+    info.set("CFBundleIconFile", "Icon");
+    ASSERT_TRUE(info.writeFile(files::join(sandbox.bundle(), "Info.plist"), Plist::Atomically::Yes));
+    Image icon = Image::render({ 16, 16 }, 2, [](GraphicsContext& context) {
+        context.setFillColor(Color::rgb255(192, 57, 43));
+        context.fillRect({ 0, 0, 16, 16 });
+    });
+    ASSERT_TRUE(icon.writePNG(files::join(sandbox.bundle(), "Icon@2x.png")));
+    std::string times = files::join(sandbox.home(), "present-times.txt");
+    std::string properties = files::join(sandbox.home(), "properties.txt");
+    std::string command
+        = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh -c '") + QK_HOST_DEMO
+        + " --date \"2020-05-23 10:00:00\" --home \"" + sandbox.home() + "\" --bundle \"" + sandbox.bundle()
+        + "\" --present-times \"" + times + "\" --quit-after 30 & program=$!; until grep -q \"first frame\" \"" + times
+        + "\" 2>/dev/null || ! kill -0 $program 2>/dev/null; do sleep 0.05; done; "
+        + "xprop -name \"Demo Almanac\" -notype -f _NET_WM_ICON 32c _NET_WM_NAME _NET_WM_ICON > \"" + properties
+        + "\"; kill -TERM $program; wait $program' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string shown = files::read(properties).value_or("");
+    EXPECT_NE(shown.find("_NET_WM_NAME = \"Demo Almanac\""), std::string::npos) << shown;
+    // Its width and height, then its first pixel (ARGB).
+    EXPECT_NE(shown.find("_NET_WM_ICON = 32, 32, " + std::to_string(0xffc0392bu) + ","), std::string::npos)
+        << shown.substr(0, 200);
 }
