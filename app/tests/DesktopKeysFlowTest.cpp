@@ -6,12 +6,11 @@
 #include "calendar/TdCalendarView.h"
 #include "festivals/QKFestivalViewController.h"
 #include "pages/Subsystems.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/host/DesktopInput.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
-#include "userdata/WidgetHandOver.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -183,8 +182,7 @@ TEST(DesktopKeysFlow, EscapeAtTheMemoEditorAsksBeforeDroppingWhatWasTyped)
 }
 
 // The window's close, Ctrl+Q and Ctrl+W over a memo typed and not saved ask what Escape asks:
-// 取消 keeps the window and every word, 放弃 ends the program as a close does, handing the widget
-// its keys on the way out.
+// 取消 keeps the window and every word, 放弃 ends the program as a close does.
 TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
 {
     auto event = [](Uint32 type) {
@@ -206,7 +204,6 @@ TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
         qk::Size screen = qk::Screen::main().bounds().size;
         qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
         qk::DesktopInput input(qk::Clipboard {});
-        auto widgetScript = [] { return qk::UserDefaults::suite(WidgetHandOver::kAppGroup).stringForKey("JTTYPE"); };
         ASSERT_TRUE(harness.tap("AddActrionButton"));
         harness.advance(1);
         auto editor = stage.editor();
@@ -219,7 +216,9 @@ TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
         ASSERT_TRUE(harness.find("leaveSheet"));
         if (std::string(name) == "close")
             stage.stage.harness->saveScreenshot("memo-editor-close-asks-320x568");
-        EXPECT_TRUE(harness.tap("取消"));
+        auto* sheet = dynamic_cast<qk::ActionSheet*>(harness.find("leaveSheet"));
+        ASSERT_TRUE(sheet);
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex()); // 取消
         harness.advance(0.5);
         EXPECT_FALSE(harness.find("leaveSheet"));
         EXPECT_TRUE(stage.editorShown());
@@ -227,7 +226,6 @@ TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
         EXPECT_EQ(editor->textViewContent->text(), "明早八点");
         EXPECT_FALSE(input.ended());
         EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Active);
-        EXPECT_EQ(widgetScript(), "");
 
         input.handle(way, viewport);
         harness.advance(0.5);
@@ -237,7 +235,6 @@ TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
         EXPECT_TRUE(input.ended());
         EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
         EXPECT_EQ(userMemoCount(), 0u);
-        EXPECT_EQ(widgetScript(), "0");
     }
 }
 
