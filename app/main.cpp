@@ -50,8 +50,10 @@ std::string defaultHome()
 int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& factory)
 {
     qk::HeadlessHost host(options, factory);
-    if (!host.launch())
+    if (!host.launch()) {
+        host.end();
         return 1;
+    }
     // The host waits for the content server's answers before the virtual clock moves on, so the
     // launch's delayed work and the answers come in the same order in every run.
     auto settle = [&host](int steps) {
@@ -69,6 +71,7 @@ int runHeadlessTour(const qk::HostOptions& options, const qk::DelegateFactory& f
     settle(4);
     host.screenshot(folder + "/2-foreground.png");
     std::ofstream(folder + "/view-tree.txt") << host.dump();
+    host.end();
     std::cout << "Ran headless (no display). Screenshots and the view tree are in " << folder << "\n"
               << "The whole log is " << options.home << "/Library/Logs/app.log\n";
     return 0;

@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -688,6 +689,17 @@ void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
     closeEditor(sender);
 }
 
+bool QKDiaryEditViewRurEdur::askBeforeEnding(std::function<void()> end)
+{
+    if (m_closing || m_mode == Mode::ImportedEvent || !hasUnsavedText())
+        return false;
+    m_endProgram = std::move(end);
+    // A second close while the question is up waits for the same answer.
+    if (!(m_sheet && m_sheet->tag() == kLeaveSheetTag && m_sheet->isVisible()))
+        askBeforeLeaving(BackSender::ProgramEnd);
+    return true;
+}
+
 void QKDiaryEditViewRurEdur::askBeforeLeaving(BackSender sender)
 {
     hideRightToolView();
@@ -739,10 +751,14 @@ void QKDiaryEditViewRurEdur::buttonPressedTrash()
 void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
 {
     if (sheet.tag() == kLeaveSheetTag) {
-        if (buttonIndex == sheet.destructiveButtonIndex())
+        auto endProgram = std::exchange(m_endProgram, {});
+        if (buttonIndex == sheet.destructiveButtonIndex()) {
             closeEditor(m_leavingSender);
-        else
+            if (endProgram)
+                endProgram();
+        } else {
             m_keptInput.resume(); // still editing: the caret is where it was
+        }
         m_keptInput = {};
         return;
     }

@@ -16,6 +16,7 @@
 #include "userdata/QKGlobalDatabase.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,9 +57,9 @@ public:
         ImportedEvent, // read-only
         Missing, // the row asked for is gone; the editor closes as it comes up
     };
-    // Who asks the editor to close: the right swipe and the back control (tag 1101) drop the
-    // pictures of a memo that was never saved; Done and delete close without a sender.
-    enum class BackSender { None, Swipe, BackControl };
+    // Who asks the editor to close: the right swipe, the back control (tag 1101) and the program's
+    // end drop the pictures of a memo that was never saved; Done and delete close without a sender.
+    enum class BackSender { None, Swipe, BackControl, ProgramEnd };
     static constexpr int kBackControlTag = 1101;
     static constexpr int kDeleteSheetTag = 3;
     static constexpr int kDeletePictureSheetTag = 5;
@@ -91,6 +92,8 @@ public:
     void buttonPressedDoneDown();
     void buttonPressedBack(BackSender sender);
     void buttonPressedTrash();
+    // A window's close drops typed text as the way back would: it asks the same question.
+    bool askBeforeEnding(std::function<void()> end) override;
     // Writes the memo: a new memo under the given creation second, a stored one over its row.
     // False when the database refused it; the editor then keeps everything as it was.
     bool SaveData(std::int64_t createSecond);
@@ -298,4 +301,6 @@ private:
     // While the question before leaving is up: who asked, and the input it took the keyboard from.
     BackSender m_leavingSender = BackSender::None;
     KeptInput m_keptInput;
+    // The program's end, waiting for the answer to that question.
+    std::function<void()> m_endProgram;
 };

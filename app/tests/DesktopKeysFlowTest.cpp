@@ -7,6 +7,8 @@
 #include "festivals/QKFestivalViewController.h"
 #include "pages/Subsystems.h"
 #include "platform/host/DesktopInput.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
@@ -177,6 +179,63 @@ TEST(DesktopKeysFlow, EscapeAtTheMemoEditorAsksBeforeDroppingWhatWasTyped)
         EXPECT_FALSE(stage.editorShown());
     }
     EXPECT_TRUE(memotest::EditorStage::onlyRow("开会"));
+}
+
+// The window's close, Ctrl+Q and Ctrl+W over a memo typed and not saved ask what Escape asks:
+// 取消 keeps the window and every word, 放弃 ends the program as a close does.
+TEST(DesktopKeysFlow, ClosingTheWindowOverATypedMemoAsksFirst)
+{
+    auto event = [](Uint32 type) {
+        SDL_Event blank;
+        std::memset(&blank, 0, sizeof blank);
+        blank.type = type;
+        return blank;
+    };
+    SDL_Event close = event(SDL_WINDOWEVENT), controlQ = event(SDL_KEYDOWN), controlW = event(SDL_KEYDOWN);
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    controlQ.key.keysym = { .sym = SDLK_q, .mod = KMOD_LCTRL };
+    controlW.key.keysym = { .sym = SDLK_w, .mod = KMOD_LCTRL };
+    const std::pair<const char*, SDL_Event> ways[] { { "close", close }, { "Ctrl+Q", controlQ },
+        { "Ctrl+W", controlW } };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        memotest::EditorStage stage;
+        auto& harness = stage.harness();
+        qk::Size screen = qk::Screen::main().bounds().size;
+        qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+        qk::DesktopInput input(qk::Clipboard {});
+        ASSERT_TRUE(harness.tap("AddActrionButton"));
+        harness.advance(1);
+        auto editor = stage.editor();
+        ASSERT_TRUE(editor);
+        stage.typeInto("textFieldTitle", "开会");
+        stage.typeInto("textViewContent", "明早八点");
+
+        EXPECT_EQ(input.handle(way, viewport), qk::DesktopInput::Outcome::None);
+        harness.advance(0.5);
+        ASSERT_TRUE(harness.find("leaveSheet"));
+        if (std::string(name) == "close")
+            stage.stage.harness->saveScreenshot("memo-editor-close-asks-320x568");
+        auto* sheet = dynamic_cast<qk::ActionSheet*>(harness.find("leaveSheet"));
+        ASSERT_TRUE(sheet);
+        sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex()); // 取消
+        harness.advance(0.5);
+        EXPECT_FALSE(harness.find("leaveSheet"));
+        EXPECT_TRUE(stage.editorShown());
+        EXPECT_EQ(editor->textFieldTitle->text(), "开会");
+        EXPECT_EQ(editor->textViewContent->text(), "明早八点");
+        EXPECT_FALSE(input.ended());
+        EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Active);
+
+        input.handle(way, viewport);
+        harness.advance(0.5);
+        ASSERT_TRUE(harness.find("leaveSheet"));
+        EXPECT_TRUE(harness.tap("放弃"));
+        harness.advance(1);
+        EXPECT_TRUE(input.ended());
+        EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
+        EXPECT_EQ(userMemoCount(), 0u);
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The program as a command: --help, one-line errors with exit status 2 for what it cannot use, a
 // quiet terminal, and headless runs that give the same pictures every time.
+#include "platform/foundation/PropertyList.h"
 #include "testing/ChildServices.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
@@ -448,4 +449,85 @@ TEST(ProgramCommandLine, AScriptFromLaunchPicksABackgroundTheMainScreenThenShows
     EXPECT_FALSE(readAll(folder + "/main.png").empty());
     std::string settings = readAll(folder + "/home/Documents/QKSettings.plist");
     EXPECT_NE(settings.find("梦幻绿.jpg"), std::string::npos);
+}
+
+namespace {
+
+// What the widget reads of the application's settings: its keys in the app group's defaults.
+std::string widgetKey(const std::string& home, const char* key)
+{
+    const std::string group = "group.quillfen.QKCanlendarRurEdurExtension";
+    return qk::Plist::readFile(home + "/Shared/AppGroup/" + group + "/Library/Preferences/" + group + ".plist")
+        .get(key)
+        .string();
+}
+
+// The script of the program's words, as the settings page would store it.
+void chooseScript(const std::string& home, int script)
+{
+    std::string path = home + "/Documents/QKSettings.plist";
+    qk::Plist settings = qk::Plist::readFile(path);
+    ASSERT_EQ(settings.type(), qk::Plist::Type::Dictionary) << path;
+    settings.set("QKSettings_ZT", script);
+    ASSERT_TRUE(settings.writeFile(path, qk::Plist::Atomically::Yes));
+}
+
+} // namespace
+
+// A headless run's end hands the widget what a window's close hands it, whether its script ran
+// to the end or stopped at a bad line: the script chosen in the run is the widget's script.
+TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
+{
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home(), home = folder + "/home";
+    std::ofstream(folder + "/traditional.txt")
+        << "launch\nadvance 3\ntap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
+           "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n";
+    std::ofstream(folder + "/stopped.txt") << "launch\nadvance 3\ntap nowhere\n";
+    const std::string options = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(home);
+    ProgramRun chosen = runProgram(folder, options + " --script " + shellQuoted(folder + "/traditional.txt"));
+    ASSERT_EQ(chosen.status, 0) << chosen.out << chosen.err;
+    EXPECT_EQ(widgetKey(home, "JTTYPE"), "1");
+
+    chooseScript(home, 0);
+    ProgramRun stopped = runProgram(folder, options + " --script " + shellQuoted(folder + "/stopped.txt"));
+    EXPECT_EQ(stopped.status, 1) << stopped.out;
+    EXPECT_EQ(widgetKey(home, "JTTYPE"), "0");
+}
+
+// A window's run that ends by --quit-after or by SIGTERM hands the widget its keys as a close does.
+TEST(ProgramCommandLine, AWindowsRunEndedByQuitAfterOrSigtermHandsTheWidgetItsKeys)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    qk::SandboxGuard sandbox;
+    const std::string folder = sandbox.home(), home = folder + "/home";
+    std::ofstream(folder + "/first.txt") << "launch\nadvance 3\n";
+    const std::string options = " --date '2026-03-10 10:00:00' --home " + shellQuoted(home);
+    ASSERT_EQ(runProgram(folder, options + " --headless --script " + shellQuoted(folder + "/first.txt")).status, 0);
+
+    const std::string times = folder + "/present-times.txt";
+    // The program with this run's home and date, as the display's shell starts it.
+    std::ofstream(folder + "/program.sh") << "exec " << shellQuoted(QK_PROGRAM) << options << " \"$@\"\n";
+    struct Case {
+        const char* name;
+        std::string run; // in the virtual display
+        int script;
+    } cases[] = {
+        { "--quit-after", "sh ./program.sh --quit-after 2", 1 },
+        { "SIGTERM",
+            "sh ./program.sh --present-times " + shellQuoted(times) + " & pid=$!; until grep -q \"first frame\" "
+                + shellQuoted(times) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; "
+                + "kill -TERM $pid; wait $pid",
+            0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseScript(home, c.script);
+        std::filesystem::remove(times);
+        std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+            + qk::childServices() + "timeout 120 xvfb-run -a sh -c " + shellQuoted(c.run) + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(widgetKey(home, "JTTYPE"), std::to_string(c.script));
+    }
 }

@@ -73,13 +73,16 @@ std::string bundleIdentifier()
 {
     if (!s_bundleIdentifier.empty())
         return s_bundleIdentifier;
+    std::string identifier = infoString("CFBundleIdentifier");
+    return identifier.empty() ? "qkcalendarEx" : identifier;
+}
+
+std::string infoString(const std::string& key)
+{
     std::string infoPath = files::join(s_bundle, "Info.plist");
-    if (!s_bundle.empty() && files::exists(infoPath)) {
-        std::string identifier = Plist::readFile(infoPath).get("CFBundleIdentifier").string();
-        if (!identifier.empty())
-            return identifier;
-    }
-    return "qkcalendarEx";
+    if (s_bundle.empty() || !files::exists(infoPath))
+        return {};
+    return Plist::readFile(infoPath).get(key).string();
 }
 
 std::string documents()

@@ -27,6 +27,8 @@ const std::string& bundle();
 // Info.plist, else "qkcalendarEx". Names the standard user-defaults file.
 void setBundleIdentifier(std::string identifier);
 std::string bundleIdentifier();
+// A text of the bundle's Info.plist ("CFBundleDisplayName"); empty when the bundle has none.
+std::string infoString(const std::string& key);
 
 std::string documents(); // home/Documents
 std::string caches(); // home/Library/Caches

@@ -1,5 +1,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/DesktopInput.h"
 #include "platform/host/Host.h"
@@ -12,6 +13,7 @@
 #include "platform/host/SdlLibrary.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -104,6 +106,15 @@ struct Desktop {
     }
 };
 
+// The name the program goes by on the desktop: the bundle's display name, else the program's file.
+std::string windowTitle()
+{
+    for (const char* key : { "CFBundleDisplayName", "CFBundleName" })
+        if (std::string name = Sandbox::infoString(key); !name.empty())
+            return name;
+    return program_invocation_short_name;
+}
+
 } // namespace
 
 int runDesktop(const HostOptions& options, DelegateFactory factory)
@@ -137,8 +148,11 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     double available = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
     double scale = openingScale(options.scale, points, available);
     int width = int(std::ceil(points.width * scale - 1e-9)), height = int(std::ceil(points.height * scale - 1e-9));
-    desktop.window = SDL_CreateWindow("qkcalendar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    // A close is the user's request, which a page may answer with a question (DesktopInput), not
+    // the quit that the window library would send with it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    desktop.window = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+        height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     int pixels = 0;
     if (desktop.window)
         desktop.surface.emplace(desktop.window);
@@ -147,6 +161,7 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         return 1;
     }
     SDL_SetWindowMinimumSize(desktop.window, int(points.width / 2), int(points.height / 2));
+    desktop.surface->showIcon(applicationIcon());
     NSLog("desktop: a " + std::to_string(width) + "x" + std::to_string(height) + " window, "
         + std::to_string(scale).substr(0, 4) + " pixels a point");
     desktop.presentLaunchPicture();
@@ -164,10 +179,10 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     DesktopInput input;
     loop.setInputHook([&] {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (input.handle(event, desktop.windowViewport()) == DesktopInput::Outcome::Quit)
-                loop.quit();
-        }
+        while (SDL_PollEvent(&event))
+            input.handle(event, desktop.windowViewport());
+        if (input.ended())
+            loop.quit();
     });
     loop.setPaintHook([&] {
         Window* window = application.keyWindow();
@@ -192,6 +207,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     if (application.launch() && !options.openURL.empty())
         application.openURL(options.openURL);
     loop.run();
+    // However the loop ended (the close, --quit-after), the application leaves as from a close.
+    application.end();
 
     loop.setInputHook({});
     loop.setPaintHook({});
@@ -220,8 +237,11 @@ int runApplication(int argc, char** argv, DelegateFactory factory)
     if (!options->headless)
         return runDesktop(*options, std::move(factory));
     HeadlessHost host(*options, std::move(factory));
-    if (options->script.empty())
-        return host.launch() ? 0 : 1;
+    if (options->script.empty()) {
+        bool launched = host.launch();
+        host.end();
+        return launched ? 0 : 1;
+    }
     return host.runScriptFile(options->script, argc > 0 ? argv[0] : "host");
 }
 

@@ -134,9 +134,19 @@ void DesktopInput::offerSelection()
         m_clipboard.setSelection(selected);
 }
 
+void DesktopInput::requestEnd()
+{
+    Application::shared().requestEnd([ended = m_ended] { *ended = true; });
+}
+
 void DesktopInput::handleKey(const SDL_Keysym& key)
 {
     Application& application = Application::shared();
+    bool control = key.mod & KMOD_CTRL;
+    if (control && (key.sym == SDLK_q || key.sym == SDLK_w)) {
+        requestEnd();
+        return;
+    }
     Keyboard::shared().physicalKeyboardTyped();
     if (handleEditingKey(key)) {
         return;
@@ -154,8 +164,9 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     auto at = [&](int x, int y) { return viewport.toPoints({ double(x), double(y) }); };
     switch (event.type) {
     case SDL_QUIT:
-        application.enterBackground();
-        return Outcome::Quit;
+        application.end();
+        *m_ended = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && window) {
             m_fingerDown = true;
@@ -194,6 +205,9 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            requestEnd();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             application.enterBackground();
             break;
@@ -215,7 +229,7 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     default:
         break;
     }
-    return Outcome::None;
+    return ended() ? Outcome::Quit : Outcome::None;
 }
 
 } // namespace qk

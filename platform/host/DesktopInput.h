@@ -3,6 +3,7 @@
 #include "platform/graphics/Geometry.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 union SDL_Event;
@@ -47,6 +48,8 @@ struct Clipboard {
 // way back, Return and Escape answer an alert, Page Up and Down go to the page. The inputs take
 // the editing keys a desktop's fields take: Shift with the caret keys, select all, copy and cut;
 // the middle button pastes the selection where it clicks.
+// The window's close, Ctrl+Q and Ctrl+W end the program as the user asks it to
+// (Application::requestEnd); a quit from the system (SIGTERM, the session's end) ends it without asking.
 class DesktopInput {
 public:
     explicit DesktopInput(Clipboard clipboard = Clipboard::system());
@@ -54,8 +57,12 @@ public:
     // What the host itself must do after an event.
     enum class Outcome { None, Quit, Resized };
 
-    // `viewport` maps the event's window coordinates to the screen's points.
+    // `viewport` maps the event's window coordinates to the screen's points. Quit when the
+    // application has ended by this event.
     Outcome handle(const SDL_Event& event, const Viewport& viewport);
+    // Whether the application has ended: the host quits. A close the user confirms later (a tap on
+    // a page's question, or a step of the clock after it) ends it between events.
+    bool ended() const { return *m_ended; }
 
 private:
     void handleKey(const SDL_Keysym& key);
@@ -63,8 +70,11 @@ private:
     bool handleEditingKey(const SDL_Keysym& key);
     // What is selected now becomes the desktop's primary selection.
     void offerSelection();
+    void requestEnd();
 
     Clipboard m_clipboard;
+    // Shared with the end a page may still hold while it asks.
+    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
     bool m_fingerDown = false;
 };
 

@@ -280,16 +280,26 @@ void HeadlessHost::foreground()
     settle();
 }
 
+void HeadlessHost::end()
+{
+    Application::shared().end();
+    settle();
+}
+
 int HeadlessHost::runScriptFile(const std::string& path, const std::string& program)
 {
-    if (path == "-")
-        return runScript(std::cin, std::cout) ? 0 : 1;
-    std::ifstream script(path);
-    if (!script) {
-        std::cerr << program << ": cannot read the script " << path << "\n";
-        return 2;
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path);
+        if (!file) {
+            std::cerr << program << ": cannot read the script " << path << "\n";
+            return 2;
+        }
     }
-    return runScript(script, std::cout) ? 0 : 1;
+    bool ran = runScript(path == "-" ? std::cin : file, std::cout);
+    // A script that stops at a bad line ends the program too.
+    end();
+    return ran ? 0 : 1;
 }
 
 bool HeadlessHost::openURL(const std::string& url)

@@ -57,6 +57,9 @@ public:
     void background();
     void foreground();
     bool openURL(const std::string& url);
+    // The run is over: the application leaves through its background (Application::end), as a
+    // window's close makes it leave, so it hands over what it hands over there.
+    void end();
 
     // The key window's picture; while the application launches and has no window yet, the
     // bundle's launch picture (LaunchPicture.h).
@@ -78,9 +81,9 @@ public:
     // pagedown.
     // Blank lines and lines starting with '#' are skipped. Stops at the first bad line.
     bool runScript(std::istream& script, std::ostream& out);
-    // The script of a file ("-": standard input), its output on standard output: 0 when every
-    // line ran, 1 at a bad line, 2 when the file cannot be read ("<program>: cannot read the
-    // script FILE" on standard error).
+    // The script of a file ("-": standard input), its output on standard output, then the run's
+    // end(): 0 when every line ran, 1 at a bad line, 2 when the file cannot be read ("<program>:
+    // cannot read the script FILE" on standard error).
     int runScriptFile(const std::string& path, const std::string& program);
     // With --step-times, a line a time: processor ms, wall ms, the monotonic clock's ms at its end,
     // the main loop's busy ms (the wall time less what the main thread spent waiting for the worker

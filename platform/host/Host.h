@@ -10,7 +10,9 @@ int runApplication(int argc, char** argv, DelegateFactory factory);
 
 // The desktop window: the screen at its point size, drawn at the options' scale; the mouse is
 // the finger, the keyboard types into the keyboard stand-in; runs on the real clock (shifted to
-// --date when given). Closing the window sends the application to the background and quits.
+// --date when given). The window's close, Ctrl+Q and Ctrl+W end the program (asking first where
+// a page holds typed text), as does SIGTERM (without asking); every end, --quit-after's too, sends
+// the application to the background first.
 int runDesktop(const HostOptions& options, DelegateFactory factory);
 
 } // namespace qk

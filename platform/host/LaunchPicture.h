@@ -10,4 +10,8 @@ namespace qk {
 // file each time and kept by no cache, so its pixels leave once the application's frame replaces it.
 Image launchPicture(Size points, double scale);
 
+// The application's icon, the picture its Info.plist names as "CFBundleIconFile" (its "@2x"
+// drawing first), which a desktop shows for its window; empty when the bundle names none.
+Image applicationIcon();
+
 } // namespace qk

@@ -36,6 +36,7 @@ QK_LAZY_FUNCTION(sdlLibrary, SDL_SetClipboardText);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetHint);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetPrimarySelectionText);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetSurfaceBlendMode);
+QK_LAZY_FUNCTION(sdlLibrary, SDL_SetWindowIcon);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetWindowMinimumSize);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_StartTextInput);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_UnlockAudioDevice);

@@ -25,6 +25,22 @@ bool WindowSurface::pixelSize(int& width, int& height) const
     return true;
 }
 
+namespace {
+
+// The picture's pixels as SDL's, shared, not copied; null when it has none.
+SDL_Surface* sdlSurface(const Image& picture)
+{
+    cairo_surface_t* pixels = picture.surface();
+    if (!pixels)
+        return nullptr;
+    cairo_surface_flush(pixels);
+    // Cairo's ARGB32 is SDL's ARGB8888 on every little- and big-endian host alike (native words).
+    return SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(pixels), picture.pixelWidth(),
+        picture.pixelHeight(), 32, cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
+}
+
+} // namespace
+
 bool WindowSurface::present(const Image& picture, int x, int y)
 {
     // A resize leaves the old surface behind; this call makes the one of the new size.
@@ -36,11 +52,8 @@ bool WindowSurface::present(const Image& picture, int x, int y)
                 std::string("desktop: the window takes no picture: ") + (target ? "an empty picture" : SDL_GetError()));
         return false;
     }
-    cairo_surface_flush(pixels);
     int w = picture.pixelWidth(), h = picture.pixelHeight();
-    // Cairo's ARGB32 is SDL's ARGB8888 on every little- and big-endian host alike (native words).
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(pixels), w, h, 32,
-        cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source = sdlSurface(picture);
     if (!source)
         return false;
     // The frame is opaque: its pixels are copied, never blended over what the window held.
@@ -56,6 +69,15 @@ bool WindowSurface::present(const Image& picture, int x, int y)
     int copied = SDL_UpperBlit(source, nullptr, target, &place);
     SDL_FreeSurface(source);
     return copied == 0 && SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+void WindowSurface::showIcon(const Image& icon)
+{
+    // The window library copies the icon's pixels.
+    if (SDL_Surface* pixels = sdlSurface(icon)) {
+        SDL_SetWindowIcon(m_window, pixels);
+        SDL_FreeSurface(pixels);
+    }
 }
 
 } // namespace qk

@@ -26,6 +26,8 @@ public:
     // Shows the picture with its top-left corner at x, y of the window, black around it; false
     // when the window cannot take it (why goes to the log once).
     bool present(const Image& picture, int x, int y);
+    // The picture a desktop shows for the window (in its task bar and title bar).
+    void showIcon(const Image& icon);
 
 private:
     SDL_Window* m_window;

@@ -16,6 +16,19 @@ Responder* typingTarget()
     return Responder::firstResponder();
 }
 
+// Front to back, as the user sees the pages: the first that asks keeps the program for its answer.
+bool askedBeforeEnding(View& view, const std::function<void()>& end)
+{
+    if (view.isHidden())
+        return false;
+    auto subviews = view.subviews(); // asking shows a sheet among them
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (askedBeforeEnding(**it, end))
+            return true;
+    ViewController* page = view.viewController();
+    return page && page->askBeforeEnding(end);
+}
+
 } // namespace
 
 Application& Application::shared()
@@ -74,6 +87,24 @@ bool Application::openURL(const std::string& url, const std::string& sourceAppli
     if (!m_delegate || m_state == State::NotRunning)
         return false;
     return m_delegate->openURL(*this, url, sourceApplication);
+}
+
+void Application::end()
+{
+    enterBackground();
+}
+
+void Application::requestEnd(std::function<void()> ended)
+{
+    auto end = [ended = std::move(ended)] {
+        Application::shared().end();
+        if (ended)
+            ended();
+    };
+    Window* window = keyWindow();
+    if (m_state != State::NotRunning && window && askedBeforeEnding(*window, end))
+        return;
+    end();
 }
 
 void Application::typeText(const std::string& text)

@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     void enterForeground(); // back to inactive; becomeActive() follows
     void becomeActive();
     bool openURL(const std::string& url, const std::string& sourceApplication = {});
+    // The program ends, whatever ends it: the application leaves through its background, so what
+    // it hands over there (to its widget, the reminders) is handed over by every end.
+    void end();
+    // The user asks the program to end (a window's close). A page on screen that holds input the
+    // end would drop asks first (ViewController::askBeforeEnding); `ended` follows end() at once
+    // when none does, after the user lets the input go, and never when they keep it.
+    void requestEnd(std::function<void()> ended);
 
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number) { m_badge = number; }

@@ -39,6 +39,11 @@ public:
     // Dismisses what this controller presents, or, when it presents nothing, itself.
     void dismissViewController(Animated animated, std::function<void()> completion = {});
 
+    // The user asks the program to end (Application::requestEnd). A page holding input that the
+    // end would drop asks first, as its own way back does, and returns true; it calls `end` once
+    // the user lets the input go, and never when they keep it.
+    virtual bool askBeforeEnding(std::function<void()> end) { return false; }
+
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
 

@@ -1,3 +1,4 @@
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/host/demo/DemoApp.h"
@@ -86,6 +87,35 @@ TEST(DesktopHost, NoSoundCardLeavesTheTerminalQuiet)
         << log;
 }
 
+namespace {
+
+// Runs the demo in a virtual display with the sandbox's home and bundle, writing its present times
+// to `times`, and quitting after `quitAfter` seconds; once its first frame is shown, with the window
+// open, the shell runs `whileShown`, the program's pid in $program, which waits for its end. The
+// exit status of the whole.
+int runDemoShown(const SandboxGuard& sandbox, const std::string& times, int quitAfter, const std::string& whileShown)
+{
+    std::string command
+        = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh -c '") + QK_HOST_DEMO
+        + " --date \"2020-05-23 10:00:00\" --home \"" + sandbox.home() + "\" --bundle \"" + sandbox.bundle()
+        + "\" --present-times \"" + times + "\" --quit-after " + std::to_string(quitAfter)
+        + " & program=$!; until grep -q \"first frame\" \"" + times
+        + "\" 2>/dev/null || ! kill -0 $program 2>/dev/null; do sleep 0.05; done; " + whileShown + "' > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+// A picture of one colour at 2x, for the bundle.
+bool writeFilledPicture(const std::string& path, Size points, Color color)
+{
+    Image picture = Image::render(points, 2, [&](GraphicsContext& context) {
+        context.setFillColor(color);
+        context.fillRect({ 0, 0, points.width, points.height });
+    });
+    return picture.writePNG(path);
+}
+
+} // namespace
+
 // The window shows the bundle's launch picture as soon as it opens and the application's first
 // frame after it; its pixels are the window's own, so the GL stack (libGL, GLX, a DRI driver and
 // its compiler) never enters the process.
@@ -94,22 +124,15 @@ TEST(DesktopHost, TheWindowShowsTheLaunchPictureFirstWithoutTheGraphicsStack)
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     SandboxGuard sandbox;
-    Image picture = Image::render({ 320, 568 }, 2, [](GraphicsContext& context) {
-        context.setFillColor(Color::rgb255(40, 160, 90));
-        context.fillRect({ 0, 0, 320, 568 });
-    });
-    ASSERT_TRUE(picture.writePNG(files::join(sandbox.bundle(), "Default@2x.png")));
+    ASSERT_TRUE(
+        writeFilledPicture(files::join(sandbox.bundle(), "Default@2x.png"), { 320, 568 }, Color::rgb255(40, 160, 90)));
     std::string times = files::join(sandbox.home(), "present-times.txt");
     std::string maps = files::join(sandbox.home(), "graphics-stack.txt");
     // The process's map is read once the first frame is shown, while the window is still open.
-    std::string command
-        = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh -c '") + QK_HOST_DEMO
-        + " --date \"2020-05-23 10:00:00\" --home \"" + sandbox.home() + "\" --bundle \"" + sandbox.bundle()
-        + "\" --present-times \"" + times + "\" --quit-after 2 & program=$!; " + "until grep -q \"first frame\" \""
-        + times + "\" 2>/dev/null || ! kill -0 $program 2>/dev/null; do sleep 0.05; done; "
-        + "grep -E \"/(libGL|libGLX|libEGL|libLLVM|libgallium)|_dri[.]so\" /proc/$program/maps > \"" + maps
-        + "\"; wait $program' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(runDemoShown(sandbox, times, 2,
+                  "grep -E \"/(libGL|libGLX|libEGL|libLLVM|libgallium)|_dri[.]so\" /proc/$program/maps > \"" + maps
+                      + "\"; wait $program"),
+        0);
     std::istringstream lines(files::read(times).value_or(""));
     std::vector<std::pair<double, std::string>> presents;
     double at = 0;
@@ -121,4 +144,30 @@ TEST(DesktopHost, TheWindowShowsTheLaunchPictureFirstWithoutTheGraphicsStack)
     EXPECT_EQ(presents[1].second, "first frame");
     EXPECT_LE(presents[0].first, presents[1].first);
     EXPECT_EQ(files::read(maps).value_or("?"), "");
+}
+
+// The window goes by the name and the icon the bundle's Info.plist gives the program, as a
+// desktop's task bar and title bar show them.
+TEST(DesktopHost, TheWindowHasTheBundlesNameAndIcon)
+{
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xprop > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xprop is not installed";
+    SandboxGuard sandbox;
+    Plist info = Plist::dictionary();
+    info.set("CFBundleDisplayName", "Demo Almanac");
+    info.set("CFBundleIconFile", "Icon");
+    ASSERT_TRUE(info.writeFile(files::join(sandbox.bundle(), "Info.plist"), Plist::Atomically::Yes));
+    ASSERT_TRUE(
+        writeFilledPicture(files::join(sandbox.bundle(), "Icon@2x.png"), { 16, 16 }, Color::rgb255(192, 57, 43)));
+    std::string times = files::join(sandbox.home(), "present-times.txt");
+    std::string properties = files::join(sandbox.home(), "properties.txt");
+    ASSERT_EQ(runDemoShown(sandbox, times, 30,
+                  "xprop -name \"Demo Almanac\" -notype -f _NET_WM_ICON 32c _NET_WM_NAME _NET_WM_ICON > \"" + properties
+                      + "\"; kill -TERM $program; wait $program"),
+        0);
+    std::string shown = files::read(properties).value_or("");
+    EXPECT_NE(shown.find("_NET_WM_NAME = \"Demo Almanac\""), std::string::npos) << shown;
+    // Its width and height, then its first pixel (ARGB).
+    EXPECT_NE(shown.find("_NET_WM_ICON = 32, 32, " + std::to_string(0xffc0392bu) + ","), std::string::npos)
+        << shown.substr(0, 200);
 }

@@ -299,3 +299,81 @@ TEST(DesktopInput, SelectsCopiesCutsAndPastesWhereTheMouseIs)
     harness.advance(0.5);
     Keyboard::shared().reset();
 }
+
+namespace {
+
+// A page holding a draft: it asks before the program ends and keeps the end until it is let go.
+class DraftPage : public ViewController {
+public:
+    bool holdsDraft = true;
+    int asked = 0;
+    std::function<void()> end;
+
+    bool askBeforeEnding(std::function<void()> ending) override
+    {
+        if (!holdsDraft)
+            return false;
+        ++asked;
+        end = std::move(ending);
+        return true;
+    }
+};
+
+SDL_Event windowClosed()
+{
+    SDL_Event event = blank(SDL_WINDOWEVENT);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return event;
+}
+
+} // namespace
+
+// The window's close, Ctrl+Q and Ctrl+W are the user asking the program to end: a page holding a
+// draft asks first, and the program ends (through the background) only once the draft is let go.
+// A quit from the system (SDL_QUIT: SIGTERM, the session's end) cannot wait for an answer.
+TEST(DesktopInput, TheCloseAndCtrlQOrWAskAPageHoldingADraftFirst)
+{
+    struct Way {
+        const char* name;
+        SDL_Event event;
+        bool asks;
+    } ways[] = {
+        { "close", windowClosed(), true },
+        { "Ctrl+Q", keyDown(SDLK_q, KMOD_LCTRL), true },
+        { "Ctrl+W", keyDown(SDLK_w, KMOD_RCTRL), true },
+        { "quit", blank(SDL_QUIT), false },
+    };
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    for (const auto& way : ways) {
+        for (bool draft : { true, false }) {
+            SCOPED_TRACE(std::string(way.name) + (draft ? " with a draft" : " without a draft"));
+            SandboxGuard sandbox;
+            qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+            ASSERT_TRUE(harness.launch());
+            auto page = std::make_shared<DraftPage>();
+            page->holdsDraft = draft;
+            harness.window()->rootViewController()->view()->addSubview(page->view());
+            DesktopInput input(Clipboard {});
+            auto outcome = input.handle(way.event, viewport);
+            harness.advance(0.5);
+            if (draft && way.asks) {
+                EXPECT_EQ(outcome, DesktopInput::Outcome::None);
+                EXPECT_EQ(page->asked, 1);
+                EXPECT_FALSE(input.ended());
+                EXPECT_EQ(Application::shared().state(), Application::State::Active);
+                // Kept: the program goes on, and the next close asks again; let go, it ends.
+                page->end = {};
+                input.handle(way.event, viewport);
+                EXPECT_EQ(page->asked, 2);
+                ASSERT_TRUE(page->end);
+                EXPECT_FALSE(input.ended());
+                page->end();
+            } else {
+                EXPECT_EQ(outcome, DesktopInput::Outcome::Quit);
+                EXPECT_EQ(page->asked, 0);
+            }
+            EXPECT_TRUE(input.ended());
+            EXPECT_EQ(Application::shared().state(), Application::State::Background);
+        }
+    }
+}

@@ -142,6 +142,32 @@ TEST(HeadlessScript, RunsCommandsAndStopsAtTheFirstBadLine)
     EXPECT_DOUBLE_EQ((now() - *options.startTime()).count(), 0.5);
 }
 
+// A program's script run ends as a window's close ends it: through the application's background,
+// where an application hands over what must outlive the run. So does a script stopped by a bad line.
+TEST(HeadlessScript, AScriptFileEndsThroughTheBackground)
+{
+    struct Delegate : demo::DemoDelegate {
+        int backgrounds = 0;
+        void didEnterBackground(Application&) override { ++backgrounds; }
+    };
+    struct Case {
+        const char* script;
+        int status;
+    } cases[] = { { "launch\ntap tapMe\n", 0 }, { "launch\ntap nowhere\ntap tapMe\n", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        SandboxGuard sandbox;
+        std::string path = sandbox.home() + "/script.txt";
+        std::ofstream(path) << c.script;
+        auto delegate = std::make_shared<Delegate>();
+        HostOptions options;
+        HeadlessHost host(options, [&] { return delegate; });
+        EXPECT_EQ(host.runScriptFile(path, "demo"), c.status);
+        EXPECT_EQ(delegate->backgrounds, 1);
+        EXPECT_EQ(Application::shared().state(), Application::State::Background);
+    }
+}
+
 TEST(HeadlessScript, RawTouchesMakeTheGesturesTheirPathDraws)
 {
     SandboxGuard sandbox;

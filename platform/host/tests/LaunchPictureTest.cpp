@@ -1,4 +1,6 @@
+#include "platform/host/LaunchPicture.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/host/HeadlessHost.h"
@@ -93,5 +95,43 @@ TEST(LaunchPicture, ShowsFromTheLaunchUntilTheApplicationsWindow)
             EXPECT_TRUE(near(shown.pixel(shown.pixelWidth() - 4, shown.pixelHeight() - 4), c.bottom));
         }
         EXPECT_TRUE(near(host.screenshot().pixel(4, 4), blue));
+    }
+}
+
+// The window's icon is the picture the bundle's Info.plist names (with or without ".png"), its
+// "@2x" drawing first; none without the name or the picture.
+TEST(LaunchPicture, TheApplicationIconIsThePictureTheInfoPlistNames)
+{
+    struct Case {
+        const char* iconFile; // null: no key
+        const char* written; // the bundle's picture file, null: none
+        int width; // of the icon found, 0: none
+    } cases[] = {
+        { "Icon", "Icon@2x.png", 48 },
+        { "Icon.png", "Icon@2x.png", 48 },
+        { "Icon", "Icon.png", 48 },
+        { nullptr, "Icon@2x.png", 0 },
+        { "Icon", nullptr, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.iconFile ? c.iconFile : "no key") + ", " + (c.written ? c.written : "no file"));
+        SandboxGuard sandbox;
+        Plist info = Plist::dictionary();
+        info.set("CFBundleDisplayName", "历书");
+        if (c.iconFile)
+            info.set("CFBundleIconFile", c.iconFile);
+        ASSERT_TRUE(info.writeFile(files::join(sandbox.bundle(), "Info.plist"), Plist::Atomically::Yes));
+        if (c.written) {
+            Image icon = Image::render({ 24, 24 }, 2, [](GraphicsContext& context) {
+                context.setFillColor(Color::rgb255(192, 57, 43));
+                context.fillRect({ 0, 0, 24, 24 });
+            });
+            ASSERT_TRUE(icon.writePNG(files::join(sandbox.bundle(), c.written)));
+        }
+        Image icon = applicationIcon();
+        EXPECT_EQ(icon.pixelWidth(), c.width);
+        if (c.width) {
+            EXPECT_TRUE(near(icon.pixel(24, 24), Color::rgb255(192, 57, 43)));
+        }
     }
 }
