@@ -453,6 +453,11 @@ TEST(ProgramCommandLine, AScriptFromLaunchPicksABackgroundTheMainScreenThenShows
 
 namespace {
 
+// From launch to the traditional script, chosen on the settings page.
+constexpr const char* kChooseTraditional
+    = "launch\nadvance 3\ntap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
+      "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n";
+
 // What the widget reads of the application's settings: its keys in the app group's defaults.
 std::string widgetKey(const std::string& home, const char* key)
 {
@@ -480,9 +485,7 @@ TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
 {
     qk::SandboxGuard sandbox;
     const std::string folder = sandbox.home(), home = folder + "/home";
-    std::ofstream(folder + "/traditional.txt")
-        << "launch\nadvance 3\ntap btnshezhi\nadvance 2\ntap settingBtn\nadvance 1\nwheel 160 400 20\nadvance 1\n"
-           "tap row.QKSettings_ZT\nadvance 1\ntap option.1\nadvance 1\ntap barButtonItemOK\nadvance 1\n";
+    std::ofstream(folder + "/traditional.txt") << kChooseTraditional;
     std::ofstream(folder + "/stopped.txt") << "launch\nadvance 3\ntap nowhere\n";
     const std::string options = " --headless --date '2026-03-10 10:00:00' --home " + shellQuoted(home);
     ProgramRun chosen = runProgram(folder, options + " --script " + shellQuoted(folder + "/traditional.txt"));
@@ -502,7 +505,8 @@ TEST(ProgramCommandLine, AWindowsRunEndedByQuitAfterOrSigtermHandsTheWidgetItsKe
         GTEST_SKIP() << "xvfb-run is not installed";
     qk::SandboxGuard sandbox;
     const std::string folder = sandbox.home(), home = folder + "/home";
-    std::ofstream(folder + "/first.txt") << "launch\nadvance 3\n";
+    // A first run through the settings page, which writes the settings whole.
+    std::ofstream(folder + "/first.txt") << kChooseTraditional;
     const std::string options = " --date '2026-03-10 10:00:00' --home " + shellQuoted(home);
     ASSERT_EQ(runProgram(folder, options + " --headless --script " + shellQuoted(folder + "/first.txt")).status, 0);
 
