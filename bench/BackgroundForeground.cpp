@@ -45,19 +45,10 @@ std::string s_services;
 
 bool runProgram(const std::string& home, const std::string& script, const std::string& times)
 {
-    std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", largebook::bundlePath(),
-        "--date", kDate, "--script", script };
-    steptimes::addServices(words, s_services);
-    if (!times.empty()) {
-        words.push_back("--step-times");
-        words.push_back(times);
-    }
-    return steptimes::runQuietly(std::move(words), environ);
+    return steptimes::runHeadless(s_program, largebook::bundlePath(), home, kDate, script, s_services, times, environ);
 }
 
-struct Figures {
-    std::vector<double> wall, processor, busy;
-};
+using steptimes::Figures;
 
 } // namespace
 

@@ -151,10 +151,7 @@ int savedMemos(const std::string& home)
     return rows && !rows->empty() ? std::atoi(rows->front().front().c_str()) : -1;
 }
 
-// A step's figures over the rounds.
-struct Figures {
-    std::vector<double> wall, processor, busy;
-};
+using steptimes::Figures;
 
 // Launches alone: to the first frame, and the peak resident memory of the process.
 struct Launches : Figures {

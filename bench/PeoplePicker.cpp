@@ -80,14 +80,7 @@ std::string contactsCard()
 
 bool runProgram(const std::string& home, const std::string& script, const std::string& times)
 {
-    std::vector<std::string> words { s_program, "--headless", "--home", home, "--bundle", QK_BUNDLE_DIR, "--date",
-        kDate, "--script", script };
-    steptimes::addServices(words, s_services);
-    if (!times.empty()) {
-        words.push_back("--step-times");
-        words.push_back(times);
-    }
-    return steptimes::runQuietly(std::move(words), environ);
+    return steptimes::runHeadless(s_program, QK_BUNDLE_DIR, home, kDate, script, s_services, times, environ);
 }
 
 // A step of the script: its line, and its name and goal (main-loop busy time, ms) when it is
@@ -127,9 +120,7 @@ const std::vector<Step>& steps()
     return list;
 }
 
-struct Figures {
-    std::vector<double> wall, processor, busy;
-};
+using steptimes::Figures;
 
 } // namespace
 

@@ -48,4 +48,25 @@ inline bool runQuietly(std::vector<std::string> words, char** environment)
     return pid && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A timed line's figures over the rounds (ms).
+struct Figures {
+    std::vector<double> wall, processor, busy;
+};
+
+// The program headless in `home` over `bundle` at the local time `date`, following `script`, every
+// service at the content server `services`, writing its step times to `times` when one is named.
+inline bool runHeadless(const std::string& program, const std::string& bundle, const std::string& home,
+    const std::string& date, const std::string& script, const std::string& services, const std::string& times,
+    char** environment)
+{
+    std::vector<std::string> words { program, "--headless", "--home", home, "--bundle", bundle, "--date", date,
+        "--script", script };
+    addServices(words, services);
+    if (!times.empty()) {
+        words.push_back("--step-times");
+        words.push_back(times);
+    }
+    return runQuietly(std::move(words), environment);
+}
+
 } // namespace steptimes
