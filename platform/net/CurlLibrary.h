@@ -1,9 +1,9 @@
 #pragma once
 
 // libcurl and what it brings (TLS, HTTP/2, name lookups …), opened when the HTTP client is first
-// made: for the program, on the worker pool while the launch's main thread waits out its pause
-// (the remote switches are asked for then), so the first frame never waits for it to load (see
-// SharedLibrary.h).
+// made: for the program in a window, on the worker pool while the launch's main thread waits out
+// its pause (the remote switches are asked for then), so the first frame never waits for it to
+// load; headless, after the first frame (see SharedLibrary.h).
 #include "platform/foundation/SharedLibrary.h"
 
 #include <curl/curl.h>
