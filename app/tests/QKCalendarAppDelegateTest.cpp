@@ -348,7 +348,8 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
         // That it is there as it was, set aside or left; else the bytes set aside are compared.
         std::function<bool()> unchanged = {};
     };
-    std::string kept = QKGlobal::UserDatabasePath() + ".unusable-20200523-100000";
+    // Where the launch sets it aside, in the sandbox of the case being run.
+    auto kept = [] { return QKGlobal::UserDatabasePath() + ".unusable-20200523-100000"; };
     auto notAFile = [](qk::HostileFiles::NotAFile kind) {
         return [kind] {
             qk::files::createDirectories(qk::Sandbox::documents());
@@ -378,9 +379,9 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
             [] { return qk::files::isDirectory(QKGlobal::UserDatabasePath() + "/kept"); } },
         // SQLite's open of these used to wait for ever, or read without end.
         { "a FIFO", notAFile(qk::HostileFiles::NotAFile::Fifo), true,
-            [&] { return std::filesystem::is_fifo(std::filesystem::symlink_status(kept)); } },
+            [&] { return std::filesystem::is_fifo(std::filesystem::symlink_status(kept())); } },
         { "a link to /dev/zero", notAFile(qk::HostileFiles::NotAFile::LinkToZeroes), true,
-            [&] { return std::filesystem::read_symlink(kept) == "/dev/zero"; } },
+            [&] { return std::filesystem::read_symlink(kept()) == "/dev/zero"; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,11 +397,11 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
             if (c.unchanged) {
                 EXPECT_TRUE(c.unchanged());
             } else {
-                EXPECT_EQ(qk::files::read(kept), planted);
+                EXPECT_EQ(qk::files::read(kept()), planted);
             }
             EXPECT_NE(notice->messageLabel()->text().find("vazodezad.db.unusable-20200523-100000"), std::string::npos);
         } else {
-            EXPECT_FALSE(qk::files::exists(kept));
+            EXPECT_FALSE(qk::files::exists(kept()));
             EXPECT_TRUE(c.unchanged());
             EXPECT_NE(notice->messageLabel()->text().find("无法读取"), std::string::npos);
             stage.harness->saveScreenshot("unreadable-database-notice");
