@@ -411,6 +411,7 @@ void QKRootViewController::viewDidLoad()
         // read on the worker pool so that the main loop stays free to answer the first taps (a
         // page that asks before the read ends waits for it instead of reading the book again).
         qk::dispatchGlobal([] { UserMemoIndex::prepare(); });
+        qk::dispatchGlobal([] { BmemoStore::prepareStatements(); });
     });
     // What the information page's first visit needs is made ready on the worker pool a second on:
     // a first tap rarely comes sooner, and the pause right after the first frame stays short.

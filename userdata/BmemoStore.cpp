@@ -1,7 +1,9 @@
 #include "userdata/BmemoStore.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/QKGlobalReminderLists.h"
+#include "userdata/UserFestivalIndex.h"
 #include "userdata/UserMemoIndex.h"
 #include "userdata/WidgetHandOver.h"
 
@@ -56,14 +58,32 @@ const std::string& updateRecordSql()
     return sql;
 }
 
+const std::string& firstFreeSecondSql()
+{
+    static const std::string sql
+        = "WITH RECURSIVE s(x) AS (SELECT ?1 UNION ALL SELECT x+1 FROM s WHERE EXISTS "
+          "(SELECT 1 FROM bmemo WHERE createtime between s.x*1000-999 and s.x*1000+999 and createtime/1000=s.x)) "
+          "SELECT max(x) FROM s";
+    return sql;
+}
+
+const std::string& findRowSql()
+{
+    static const std::string sql = std::string("select * from bmemo where ") + kRowOfSecond;
+    return sql;
+}
+
+const std::string& deleteSql()
+{
+    static const std::string sql = std::string("DELETE FROM bmemo WHERE ") + kRowOfSecond;
+    return sql;
+}
+
 // The first second from `second` on that no row of bmemo is keyed by.
 std::optional<std::int64_t> firstFreeSecond(std::int64_t second)
 {
-    auto rows = QKGlobal::SelectVireCalendarBySql(
-        "WITH RECURSIVE s(x) AS (SELECT ?1 UNION ALL SELECT x+1 FROM s WHERE EXISTS "
-        "(SELECT 1 FROM bmemo WHERE createtime between s.x*1000-999 and s.x*1000+999 and createtime/1000=s.x)) "
-        "SELECT max(x) FROM s",
-        1, { second });
+    const QKGlobal::SqlParameters parameters { second };
+    auto rows = QKGlobal::SelectVireCalendarBySql(firstFreeSecondSql(), 1, parameters);
     if (rows.empty() || rows[0][0].empty())
         return std::nullopt;
     return std::stoll(rows[0][0]);
@@ -92,6 +112,7 @@ void changed()
 void changed(std::int64_t createSecond)
 {
     UserMemoIndex::rowChanged(createSecond);
+    UserFestivalIndex::rowChanged(createSecond);
     QKGlobal::followReminderRowChange(createSecond);
     WidgetHandOver::followRowChange(createSecond);
     announce();
@@ -160,7 +181,7 @@ Result remove(std::int64_t createSecond)
 {
     if (!findRow(createSecond))
         return { Result::Status::NotFound, createSecond, kNoSuchRow };
-    if (auto written = write(std::string("DELETE FROM bmemo WHERE ") + kRowOfSecond, { createSecond }); !written)
+    if (auto written = write(deleteSql(), { createSecond }); !written)
         return failed(createSecond, written.error());
     changed(createSecond);
     return { Result::Status::Saved, createSecond };
@@ -168,8 +189,7 @@ Result remove(std::int64_t createSecond)
 
 std::optional<QKGlobal::Row> findRow(std::int64_t createSecond)
 {
-    auto rows = QKGlobal::SelectVireCalendarBySql(
-        std::string("select * from bmemo where ") + kRowOfSecond, BmemoColumn::Count, { createSecond });
+    auto rows = QKGlobal::SelectVireCalendarBySql(findRowSql(), BmemoColumn::Count, { createSecond });
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
@@ -192,6 +212,15 @@ std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::Sq
             found.push_back(std::move(*row));
     }
     return found;
+}
+
+void prepareStatements()
+{
+    std::vector<std::string> sqls { firstFreeSecondSql(), insertSql(), updateSql(), updateRecordSql(), findRowSql(),
+        deleteSql() };
+    for (auto& sql : QKGlobal::rowsOfSecondStatements())
+        sqls.push_back(std::move(sql));
+    QKGlobal::PrepareStatements(QKGlobal::Database::User, sqls);
 }
 
 void rowsChanged()

@@ -55,6 +55,11 @@ std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::Sq
 // imported anew: pages that show memos listen to it instead of being told by the page that wrote.
 inline constexpr const char* kDidChangeNotification = "BmemoStoreDidChange";
 
+// Compiles the statements a save, an edit or a delete of one row runs, with those that follow it
+// (today's reminder lists), on the connection they run on; for the worker pool after the launch,
+// so that the first 保存 costs the main loop no more than the next.
+void prepareStatements();
+
 // What follows every change of bmemo that landed: today's reminder lists are rebuilt and the
 // widget's copy refreshed. For writers of several rows at once.
 void rowsChanged();

@@ -94,7 +94,8 @@ public:
     // festival signal), `change` makes the rows after it from them and they are kept under the
     // file's new stamp, so the next look-up reads nothing. Any other commit in between, or a
     // `change` that gives null, drops them instead. True when they were brought up to date.
-    using Change = std::function<std::shared_ptr<const Index>(const Index&)>;
+    // `change` may hand back the rows it was given, when the commit left them as they were.
+    using Change = std::function<std::shared_ptr<const Index>(const std::shared_ptr<const Index>&)>;
     bool follow(const std::string& key, const Change& change)
     {
         DatabaseFile& file = QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
@@ -117,7 +118,7 @@ public:
             before = m_index;
         }
         // Outside the lock: the change may read the database.
-        auto after = change(*before);
+        auto after = change(before);
         std::lock_guard guard(m_lock);
         if (m_index != before)
             return false; // read again meanwhile
@@ -128,6 +129,19 @@ public:
         m_index = std::move(after);
         m_stamp = stamp;
         return true;
+    }
+
+    // The same for the rows kept under whichever key they were read for.
+    bool follow(const Change& change)
+    {
+        std::string key;
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_index)
+                return false;
+            key = m_stamp.key;
+        }
+        return follow(key, change);
     }
 
     // True while nothing is kept: nothing read yet, or what was read dropped since.

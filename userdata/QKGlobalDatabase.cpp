@@ -156,6 +156,19 @@ qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, c
     return result;
 }
 
+void PrepareStatements(Database database, const std::vector<std::string>& sqls)
+{
+    if (database == Database::Reference)
+        return; // its rows are read through a connection of their own
+    DatabaseFileOf(database).withConnection<qk::Done>(readAccessOf(database), [&](SQLiteDatabase& connection) {
+        for (const auto& sql : sqls) {
+            if (auto compiled = connection.prepare(sql); !compiled)
+                qk::logWarning("SQL: " + compiled.error().message);
+        }
+        return qk::Done {};
+    });
+}
+
 void FestivalRowsChanged()
 {
     ++s_festivalGeneration;

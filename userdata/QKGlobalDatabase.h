@@ -75,6 +75,10 @@ qk::Result<Rows> SelectRows(
     Database database, const std::string& sql, int fieldCount, const SqlParameters& parameters = {});
 // Runs through the file's write queue and waits for it.
 qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters = {});
+// Compiles the statements on the connection the calls above run on, for the calls to come (see
+// SQLiteDatabase::prepare): work for the worker pool, so that the first of those calls, on the
+// main loop, finds them compiled. One that does not compile is logged and passed over.
+void PrepareStatements(Database database, const std::vector<std::string>& sqls);
 
 // Festival rows of the user database (memo_type 5) are read once and kept by the festival
 // writers; every change to such a row calls this so that the next redraw reads them again.

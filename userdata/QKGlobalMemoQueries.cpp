@@ -265,6 +265,11 @@ Rows advanceRowsOfSecond(int year, int month, int day, std::int64_t createSecond
     return SelectVireCalendarBySql(sql, BmemoColumn::Count, parameters);
 }
 
+std::vector<std::string> rowsOfSecondStatements()
+{
+    return { dueSqlOf(kOfSecond), advanceSqlOf(kOfSecond) };
+}
+
 std::string getYiJiRurEdurSql(int year, int month, int, int monthDayCount, MonthQueryRules rules)
 {
     std::string p = dayList(monthDayCount);

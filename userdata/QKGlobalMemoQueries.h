@@ -27,6 +27,9 @@ Rows getYiJiRurEdurTiQian(int year, int month, int day);
 // The rows of the creation second among those the two queries above find on the day.
 Rows dueRowsOfSecond(int year, int month, int day, std::int64_t createSecond);
 Rows advanceRowsOfSecond(int year, int month, int day, std::int64_t createSecond);
+// The texts of the two statements above, which a save runs right after its commit: compiling
+// them takes longer than running them (SQLiteDatabase::prepare).
+std::vector<std::string> rowsOfSecondStatements();
 
 // The statement of every memo that can occur in the month; `day` is not used.
 std::string getYiJiRurEdurSql(

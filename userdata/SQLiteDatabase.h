@@ -52,6 +52,9 @@ public:
     // A failure that lies in the statement and this database's contents (a key that exists, a
     // column that exists or is missing), as against one of the environment (disk, lock, memory).
     static bool isStatementFailure(const qk::Error& error);
+    // Compiles the statement and keeps it for the calls that will run it, running nothing: what a
+    // first call would pay for its text is paid ahead, off the path of whoever waits for it.
+    qk::Result<qk::Done> prepare(const std::string& sql);
     // Runs one statement with its values bound to ?1, ?2, …; rows it yields are passed over.
     qk::Result<qk::Done> execute(const std::string& sql, const Values& parameters = {});
 

@@ -3,6 +3,7 @@
 #include "engine/QKGlobalDayFestivals.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/KeptRows.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/SQLiteDatabase.h"
@@ -50,6 +51,7 @@ int textNumber(sqlite3_stmt* statement, int column)
 struct Entry {
     UserFestivalIndex::Festival festival;
     std::optional<std::int64_t> cycle, syear, sdate, ndate, weekOfMonth, dayOfWeek;
+    std::int64_t createSecond = 0; // createtime/1000, the row's identity
 };
 
 struct Index {
@@ -72,6 +74,7 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const st
             if (sqlite3_column_count(statement) < 35)
                 return;
             Entry entry;
+            entry.createSecond = sqlite3_column_int64(statement, 0) / 1000;
             auto title = sqlite3_column_text(statement, 3);
             entry.festival.title = title ? reinterpret_cast<const char*>(title) : "";
             auto syearText = sqlite3_column_text(statement, 10);
@@ -107,6 +110,14 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const st
     if (!read)
         return read.error();
     return std::shared_ptr<const Index>(std::move(index));
+}
+
+// How many festival rows the creation second ?1 keys.
+const std::string& festivalsOfSecondSql()
+{
+    static const std::string sql
+        = std::string("select count(*) from bmemo where memo_type=5 and ") + BmemoStore::kRowOfSecond;
+    return sql;
 }
 
 // The rows read from a file other than the user database while another program holds that.
@@ -217,6 +228,20 @@ UserFestivalIndex::MonthRows UserFestivalIndex::ofMonth(
         found.rows.push_back(&index->entries[position].festival);
     found.keep = index;
     return found;
+}
+
+void UserFestivalIndex::rowChanged(std::int64_t createSecond)
+{
+    s_kept.follow([createSecond](const std::shared_ptr<const Index>& before) -> std::shared_ptr<const Index> {
+        if (std::ranges::any_of(
+                before->entries, [&](const Entry& entry) { return entry.createSecond == createSecond; }))
+            return nullptr;
+        const QKGlobal::SqlParameters parameters { createSecond };
+        auto festivals = QKGlobal::SelectRows(QKGlobal::Database::User, festivalsOfSecondSql(), 1, parameters);
+        if (!festivals || festivals->empty() || festivals->front().front() != "0")
+            return nullptr;
+        return before;
+    });
 }
 
 void UserFestivalIndex::forget()

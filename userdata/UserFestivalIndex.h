@@ -3,6 +3,7 @@
 #include "engine/UserFestivals.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ public:
     // The rows a month's festival query finds (see QKGlobal::UserFestivalSource::monthRows),
     // ascending by createtime.
     static MonthRows ofMonth(const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow);
+
+    // Follows one commit of ours that changed the row of that creation second (BmemoStore): a memo
+    // that neither was nor is a festival row leaves the rows kept as they are, instead of making
+    // the next look-up read them all again. Anything else drops them.
+    static void rowChanged(std::int64_t createSecond);
 
     // Drops what is kept; the next look-up reads the rows again.
     static void forget();

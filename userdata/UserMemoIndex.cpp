@@ -907,11 +907,11 @@ UserMemoIndex::Kept UserMemoIndex::kept()
 void UserMemoIndex::rowChanged(std::int64_t createSecond)
 {
     followInReadMonth(createSecond);
-    s_kept.follow("", [createSecond](const Index& before) -> std::shared_ptr<const Index> {
+    s_kept.follow("", [createSecond](const std::shared_ptr<const Index>& before) -> std::shared_ptr<const Index> {
         auto read = readRowOf(createSecond);
         if (!read)
             return nullptr;
-        return withRowChanged(before, createSecond, std::move(read.value()));
+        return withRowChanged(*before, createSecond, std::move(read.value()));
     });
 }
 

@@ -16,9 +16,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
+#include "testing/CompiledStatements.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -109,6 +114,23 @@ TEST(QKDiaryEditViewRurEdur, ANewMemoTypedAfterTheAddButtonIsSavedAndShownInTheG
         EXPECT_FALSE(stage.editorShown());
         EXPECT_EQ(stage.stage.root().tdCalendarView->monthData().memoDays.count(20), 1u);
     }
+}
+
+// Compiling the statements of a save takes longer than running them: the launch compiles them on
+// the worker pool after its first frame, so that its first 保存 compiles none.
+TEST(QKDiaryEditViewRurEdur, TheFirstSaveOfALaunchFindsItsStatementsCompiled)
+{
+    EditorStage stage;
+    stage.harness().advance(1);
+    auto ahead = qk::testing::compiledStatements();
+    ASSERT_TRUE(stage.addMemo());
+    stage.typeInto("textFieldTitle", "午饭");
+    stage.tap("btnDone");
+    ASSERT_TRUE(EditorStage::onlyRow("午饭"));
+    std::set<std::string> compiledBySave;
+    std::ranges::set_difference(
+        qk::testing::compiledStatements(), ahead, std::inserter(compiledBySave, compiledBySave.end()));
+    EXPECT_EQ(qk::testing::statementsOfASave(compiledBySave), std::vector<std::string> {});
 }
 
 TEST(QKDiaryEditViewRurEdur, ATapOutsideTheInputsPutsTheKeyboardAway)

@@ -5,6 +5,7 @@
 #include "userdata/tests/UserDatabaseFixture.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "testing/CompiledStatements.h"
 #include "testing/NotificationCount.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -63,6 +66,25 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
     // The widget's copy follows on the worker pool.
     ASSERT_TRUE(qk::testing::pumpUntil([] { return qk::globalJobsInFlight() == 0; }));
     EXPECT_TRUE(std::filesystem::exists(WidgetHandOver::sharedDatabasePath()));
+}
+
+// Compiling the statements of a save takes longer than running them: they are compiled ahead, on
+// the connection the save runs on, so that a save (the first of a launch too) compiles none.
+TEST_F(BmemoStoreTest, ASaveAnEditAndADeleteCompileNoneOfTheirStatementsOnceTheyArePrepared)
+{
+    BmemoStore::prepareStatements();
+    auto ahead = qk::testing::compiledStatements();
+    EXPECT_EQ(qk::testing::statementsOfASave(ahead).size(), 7u);
+    auto row = memo(1420070400, "午饭");
+    ASSERT_TRUE(BmemoStore::insert(row).saved());
+    row.title = "晚饭";
+    ASSERT_TRUE(BmemoStore::update(row).saved());
+    ASSERT_TRUE(BmemoStore::updateRecord(row).saved());
+    ASSERT_TRUE(BmemoStore::remove(row.createSecond).saved());
+    std::set<std::string> compiledBySaves;
+    std::ranges::set_difference(
+        qk::testing::compiledStatements(), ahead, std::inserter(compiledBySaves, compiledBySaves.end()));
+    EXPECT_EQ(qk::testing::statementsOfASave(compiledBySaves), std::vector<std::string> {});
 }
 
 TEST_F(BmemoStoreTest, InsertsWithinOneSecondAllLand)

@@ -7,6 +7,7 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSolarTerms.h"
 #include "engine/QKGlobalYearFestivals.h"
+#include "userdata/BmemoStore.h"
 #include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UserFestivalIndex.h"
@@ -124,6 +125,64 @@ TEST_F(FestivalDatabaseTest, GridSeesEveryChangeOfTheFestivalRowsAtTheNextMonth)
         SCOPED_TRACE(step.name);
         step.change();
         EXPECT_EQ(textOn(2021, 3, 15), step.shownOn0315);
+    }
+}
+
+// The festival rows are kept in memory across a save of a memo through the memo store, which left
+// them as they were; a row saved into a festival or out of one makes the next look-up read them.
+TEST_F(FestivalDatabaseTest, FestivalRowsAreKeptAcrossAMemosSaveAndReadAgainForAFestivalsSave)
+{
+    auto row = [](MemoType type, const std::string& title) {
+        MemoInput input;
+        input.createSecond = 1700000000;
+        input.start = qk::dateFrom(2021, 3, 15, 9, 0);
+        input.end = input.start;
+        input.cycle = MemoCycle::Yearly;
+        input.memoType = type;
+        input.title = title;
+        input.savedAt = input.start;
+        auto derived = BmemoRow::derive(input);
+        derived.country = type == MemoType::Festival ? 1 : 0;
+        return derived;
+    };
+    auto ofMarch = [] { return UserFestivalIndex::ofMonth("1", 2021, 3, { 1, 2, 3 }); };
+    auto titles = [](const UserFestivalIndex::MonthRows& month) {
+        std::vector<std::string> found;
+        for (const auto* festival : month.rows)
+            found.push_back(festival->title);
+        return found;
+    };
+    const auto seed = titles(ofMarch());
+    auto with = [&](const std::string& title) {
+        auto all = seed;
+        all.push_back(title);
+        return all;
+    };
+    struct Step {
+        const char* name;
+        std::function<BmemoStore::Result()> change;
+        bool readAgain;
+        std::vector<std::string> titles;
+    };
+    const Step steps[] {
+        { "a memo saved", [&] { return BmemoStore::insert(row(MemoType::Memo, "午饭")); }, false, seed },
+        { "the memo edited", [&] { return BmemoStore::update(row(MemoType::ImportantMemo, "晚饭")); }, false, seed },
+        { "the memo made a festival", [&] { return BmemoStore::update(row(MemoType::Festival, "测试节")); }, true,
+            with("测试节") },
+        { "the festival renamed", [&] { return BmemoStore::updateRecord(row(MemoType::Festival, "改名节")); }, true,
+            with("改名节") },
+        { "the festival made a memo", [&] { return BmemoStore::update(row(MemoType::Memo, "早饭")); }, true, seed },
+        { "the memo deleted", [] { return BmemoStore::remove(1700000000); }, false, seed },
+        { "a festival saved", [&] { return BmemoStore::insert(row(MemoType::Festival, "新节")); }, true, with("新节") },
+        { "the festival deleted", [] { return BmemoStore::remove(1700000000); }, true, seed },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto before = ofMarch(); // held, so its rows cannot be freed and their place reused
+        ASSERT_TRUE(step.change().saved());
+        auto after = ofMarch();
+        EXPECT_EQ(after.keep != before.keep, step.readAgain);
+        EXPECT_EQ(titles(after), step.titles);
     }
 }
 
