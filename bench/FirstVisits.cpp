@@ -1,14 +1,15 @@
 // The steps a user takes, timed in the program as a user starts it: each round runs the program
 // headless in a new process over a copy of a prepared home, on disk before the program starts
 // (bench::freshHome), and follows one script (the launch, the weather page, the information page,
-// the notes page, the memo list, today's page and the next day, a new memo saved), the host
-// writing each line's processor and wall time with the frame painted after it (--step-times). The
-// launch is timed from exec: this program notes the monotonic clock just before it starts the
-// process, the host writes the clock at its first frame. The work the launch leaves for after that
-// frame is a step of its own: the main loop's and the worker pool's, which the headless host lets
-// end before it takes the next tap. So it holds more than the pause a window's main loop makes,
-// where a tap may come while workers still read: the pause a tap may meet is the longest single
-// pass of the main loop from the first frame to the first tap, judged against its goal.
+// the notes page, the memo list, today's page and the next day, a new memo saved, then another),
+// the host writing each line's processor and wall time with the frame painted after it
+// (--step-times). The launch is timed from exec: this program notes the monotonic clock just
+// before it starts the process, the host writes the clock at its first frame. The work the launch
+// leaves for after that frame is a step of its own: the main loop's and the worker pool's, which
+// the headless host lets end before it takes the next tap. So it holds more than the pause a
+// window's main loop makes, where a tap may come while workers still read: the pause a tap may
+// meet is the longest single pass of the main loop from the first frame to the first tap, judged
+// against its goal.
 // Four homes: no memos, a book of 10,000 (see LargeMemoBook.h), a heavy book of 7,272 repeating
 // memos and a book of 10,000 memos all ahead of the launch's day. Each home is launched once
 // before the rounds, as a user starts the program on any day but the first. The services answer:
@@ -55,8 +56,9 @@ using bench::loadAverage;
 using bench::median;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
-// What the script types into a new memo before it taps 保存.
+// What the script types into a new memo before it taps 保存, and into the next one.
 constexpr const char* kSavedText = "午饭";
+constexpr const char* kNextText = "晚饭";
 constexpr double kPeakMemoryMiB = 64;
 constexpr int kColumn = 24; // a home's figures in the report
 
@@ -107,6 +109,9 @@ const std::vector<Step>& steps()
             { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1",
                 std::string("type ") + kSavedText, "advance 1" } },
         { "tap 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
+        // The next memo's 保存: what the first pays more than the next is the launch's to pay.
+        { "", { "tap AddActrionButton", "advance 1", std::string("type ") + kNextText, "advance 1" } },
+        { "the next 保存", { "tap btnDone", "advance 1" }, kFirstVisit },
     };
     return list;
 }
