@@ -279,7 +279,7 @@ void QKCalendarAppDelegate::pauseMainThread()
     // only wait (a headless run's): they are asked after the first frame instead.
     auto clock = qk::Clock::current();
     auto began = std::chrono::steady_clock::now();
-    if (!std::dynamic_pointer_cast<qk::VirtualClock>(clock))
+    if (clock->sleepsInRealTime())
         getAppShowYesOrNo(Reachability::dataNetworkTypeFromStatusBar() != 0);
     clock->sleep(qk::Seconds(kLaunchPause));
     if (auto asked = m_switchAnswers) {

@@ -58,8 +58,8 @@ using qk::builtBundle;
 
 using mainscreen::Opened;
 
-// The harness's virtual clock as a window's clock looks to the program: no virtual clock, so its
-// pause counts as real, while its time still moves only as the test advances it.
+// The harness's virtual clock as a window's clock looks to the program: its pause counts as real,
+// while its time still moves only as the test advances it.
 class WindowLikeClock final : public qk::Clock {
 public:
     explicit WindowLikeClock(std::shared_ptr<qk::Clock> time)
@@ -72,6 +72,7 @@ public:
         return m_time->idleUntil(deadline);
     }
     void sleep(qk::Seconds seconds) override { m_time->sleep(seconds); }
+    bool sleepsInRealTime() const override { return true; }
 
 private:
     std::shared_ptr<qk::Clock> m_time;

@@ -37,6 +37,9 @@ public:
     // Blocks the calling thread for `seconds` of this clock's time; nothing of the main loop runs
     // meanwhile, so what falls due fires late, at the next pass.
     virtual void sleep(Seconds seconds) = 0;
+    // Whether sleep() holds the thread for as long as it says; a clock whose sleep only moves its
+    // own time on (VirtualClock) answers false, and what waits for an answer meanwhile gets none.
+    virtual bool sleepsInRealTime() const { return true; }
 
     static std::shared_ptr<Clock> current();
     // Installs `clock` for the whole program and returns the one it replaces.
@@ -62,6 +65,7 @@ public:
     std::chrono::nanoseconds idleUntil(std::optional<Time> deadline) override;
     // Moves time on at once, without running anything.
     void sleep(Seconds seconds) override;
+    bool sleepsInRealTime() const override { return false; }
 
     // Moves time forward by `seconds`, stopping at every timer, delayed call and animation frame that
     // falls due on the way and running the main loop there, so each happens at its own time and in
