@@ -162,8 +162,12 @@ void PrepareStatements(Database database, const std::vector<std::string>& sqls)
         return; // its rows are read through a connection of their own
     DatabaseFileOf(database).withConnection<qk::Done>(readAccessOf(database), [&](SQLiteDatabase& connection) {
         for (const auto& sql : sqls) {
-            if (auto compiled = connection.prepare(sql); !compiled)
-                qk::logWarning("SQL: " + compiled.error().message);
+            // The call that runs it compiles it then, and says what fails: the log file hears of
+            // it once (another program holding the file fails every one).
+            if (auto compiled = connection.prepare(sql); !compiled) {
+                qk::NSLog("SQL, compiled ahead: " + compiled.error().message);
+                break;
+            }
         }
         return qk::Done {};
     });

@@ -77,7 +77,8 @@ qk::Result<Rows> SelectRows(
 qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, const SqlParameters& parameters = {});
 // Compiles the statements on the connection the calls above run on, for the calls to come (see
 // SQLiteDatabase::prepare): work for the worker pool, so that the first of those calls, on the
-// main loop, finds them compiled. One that does not compile is logged and passed over.
+// main loop, finds them compiled. The first that does not compile ends it, with a line in the log
+// file: the call that runs it says what fails.
 void PrepareStatements(Database database, const std::vector<std::string>& sqls);
 
 // Festival rows of the user database (memo_type 5) are read once and kept by the festival
