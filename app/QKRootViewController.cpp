@@ -409,8 +409,12 @@ void QKRootViewController::viewDidLoad()
         SubsystemCalls::run(SubsystemCall::prepareMemoList);
         // The first frame's grid read its month by itself; the pages after it ask the whole book,
         // read on the worker pool so that the main loop stays free to answer the first taps (a
-        // page that asks before the read ends waits for it instead of reading the book again).
-        qk::dispatchGlobal([] { UserMemoIndex::prepare(); });
+        // page that asks before the read ends waits for it instead of reading the book again). The
+        // grid marks its month from the book at its next reload, the first save's: the first
+        // one-off memos of that month's days are read with it, and the statements a save runs
+        // are compiled, so that the first 保存 costs no more than the next.
+        qk::dispatchGlobal(
+            [shown = tdCalendarView->currentMonthDate()] { UserMemoIndex::prepare(shown.year, shown.month); });
         qk::dispatchGlobal([] { BmemoStore::prepareStatements(); });
     });
     // What the information page's first visit needs is made ready on the worker pool a second on:

@@ -43,4 +43,34 @@ inline std::vector<std::string> statementsOfASave(const std::set<std::string>& c
     return found;
 }
 
+// Counts the statements run on the user database's connection while it lives (SQLite's trace of
+// each statement as it starts).
+class StatementsRun {
+public:
+    StatementsRun() { trace(this); }
+    ~StatementsRun() { trace(nullptr); }
+    StatementsRun(const StatementsRun&) = delete;
+    StatementsRun& operator=(const StatementsRun&) = delete;
+
+    const std::vector<std::string>& texts() const { return m_texts; }
+
+private:
+    static void trace(StatementsRun* run)
+    {
+        QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+            .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
+                sqlite3_trace_v2(
+                    connection.handle(), run ? SQLITE_TRACE_STMT : 0, run ? &StatementsRun::started : nullptr, run);
+                return qk::Done {};
+            });
+    }
+    static int started(unsigned, void* run, void* statement, void*)
+    {
+        static_cast<StatementsRun*>(run)->m_texts.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+
+    std::vector<std::string> m_texts;
+};
+
 } // namespace qk::testing

@@ -920,6 +920,12 @@ void UserMemoIndex::prepare()
     current();
 }
 
+void UserMemoIndex::prepare(int year, int month)
+{
+    if (auto index = current())
+        oneOffFirstsOf(*index, year, month);
+}
+
 void UserMemoIndex::forget()
 {
     {

@@ -93,6 +93,9 @@ public:
     // Reads the kept memos now unless they are kept and current: the launch reads them after its
     // first frame, so that the pages after it find them.
     static void prepare();
+    // The same, and the first one-off memo of each day of the month (the month the grid shows,
+    // which it marks from the kept memos from its next reload on, the first save's).
+    static void prepare(int year, int month);
 
     // Drops what is kept; the next look-up reads the rows again.
     static void forget();

@@ -13,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/CompiledStatements.h"
 #include "testing/SandboxGuard.h"
 #include "testing/VirtualClock.h"
 
@@ -271,6 +272,20 @@ TEST_F(MemoQueriesTest, FirstMemoOfEachDayReadAloneMatchesTheKeptMonth)
     }
     EXPECT_GT(marked, 300);
     EXPECT_GT(empty, 30);
+}
+
+// The launch prepares the kept memos with the month its grid shows: the grid's next look at that
+// month, the reload after the first save, reads nothing more from the file.
+TEST_F(MemoQueriesTest, AMonthPreparedWithTheKeptMemosIsMarkedWithoutAStatement)
+{
+    UserMemoIndex::forget();
+    UserMemoIndex::prepare(2026, 3);
+    qk::testing::StatementsRun run;
+    auto marks = UserMemoIndex::firstOfEachDay(2026, 3);
+    EXPECT_EQ(run.texts(), std::vector<std::string> {});
+    ASSERT_EQ(marks.days.size(), 31u);
+    ASSERT_NE(marks.days[9], nullptr);
+    EXPECT_EQ(marks.days[9]->title, "once");
 }
 
 // The day page's memos from memory are the day query's rows whose series has not ended, in its
