@@ -226,11 +226,10 @@ bool SQLiteDatabase::isStatementFailure(const qk::Error& error)
 
 qk::Result<qk::Done> SQLiteDatabase::prepare(const std::string& sql)
 {
-    int code;
     Prepared statement(*this, sql);
-    if ((code = statement.code()) == SQLITE_OK)
+    if (statement.code() == SQLITE_OK)
         return qk::Done {};
-    return qk::Error { sqlite3_errmsg(m_db), code };
+    return qk::Error { sqlite3_errmsg(m_db), statement.code() };
 }
 
 qk::Result<qk::Done> SQLiteDatabase::execute(const std::string& sql, const Values& parameters)
