@@ -111,7 +111,7 @@ const std::vector<Step>& steps()
         { "tap 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
         // The next memo's 保存: what the first pays more than the next is the launch's to pay.
         { "", { "tap AddActrionButton", "advance 1", std::string("type ") + kNextText, "advance 1" } },
-        { "the next 保存", { "tap btnDone", "advance 1" }, kFirstVisit },
+        { "next 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
     };
     return list;
 }
