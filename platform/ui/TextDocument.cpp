@@ -2,6 +2,7 @@
 
 #include "platform/device/WordBreaks.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/CharacterBreaks.h"
 
 #include <algorithm>
 
@@ -66,9 +67,15 @@ std::optional<TextRange> TextDocument::removedBy(Key key) const
         return std::nullopt;
     if (hasSelection())
         return selection();
-    if (key == Key::Backspace)
-        return m_caret > 0 ? std::optional<TextRange>({ m_caret - 1, 1 }) : std::nullopt;
-    return m_caret < m_length ? std::optional<TextRange>({ m_caret, 1 }) : std::nullopt;
+    if (key == Key::Backspace) {
+        if (m_caret == 0)
+            return std::nullopt;
+        std::size_t start = backspaceStart(m_text, m_caret);
+        return TextRange { start, m_caret - start };
+    }
+    if (m_caret == m_length)
+        return std::nullopt;
+    return TextRange { m_caret, characterEnd(m_text, m_caret) - m_caret };
 }
 
 std::optional<std::size_t> TextDocument::caretAfter(Key key, Selecting selecting) const
@@ -78,11 +85,11 @@ std::optional<std::size_t> TextDocument::caretAfter(Key key, Selecting selecting
     case Key::Left:
         if (collapses)
             return selection().location;
-        return m_caret > 0 ? m_caret - 1 : 0;
+        return m_caret > 0 ? characterStart(m_text, m_caret) : 0;
     case Key::Right:
         if (collapses)
             return selection().end();
-        return std::min(m_caret + 1, m_length);
+        return m_caret < m_length ? characterEnd(m_text, m_caret) : m_length;
     case Key::Home: {
         std::size_t newline = utf8::substring(m_text, 0, m_caret).rfind('\n');
         return newline == std::string::npos ? 0 : utf8::length(std::string_view(m_text).substr(0, newline + 1));

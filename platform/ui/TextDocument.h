@@ -23,7 +23,8 @@ enum class Selecting { No, Yes };
 // The text of an input with its caret and selection, in characters (code points). The selection
 // runs from its anchor, where it began, to the caret, which is its moving end; with nothing
 // selected both stand together. A text field and a text view each hold one and differ only in how
-// they lay it out.
+// they lay it out. Caret keys, Backspace and Delete step over the characters a reader sees
+// (CharacterBreaks.h), not code points.
 class TextDocument {
 public:
     const std::string& text() const { return m_text; }
@@ -47,7 +48,8 @@ public:
     void replace(TextRange range, std::string_view replacement);
 
     // What Backspace or Delete removes: the selection, else the character before or after the
-    // caret; none at that end of the text, or for any other key.
+    // caret (Backspace takes only the last mark of one where its script types them one at a
+    // time); none at that end of the text, or for any other key.
     std::optional<TextRange> removedBy(Key key) const;
     // Where Left, Right, Home or End takes the caret (Home and End: the ends of its line); none
     // for any other key. Without Shift, Left and Right over a selection go to its edge, as

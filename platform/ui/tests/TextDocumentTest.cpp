@@ -103,6 +103,9 @@ TEST(TextDocument, ADoubleClickTakesTheWordUnderIt)
         { "今天天气很好", 2, "天气" }, // Chinese words come from ICU's dictionary, not one character each
         { "今天天气很好", 1, "今天" },
         { "腊月初八 生日", 6, "生日" },
+        { "今天👍🏽好", 3, "👍🏽" }, // an emoji with its skin tone, clicked on either half
+        { "🇨🇳🇨🇳x", 1, "🇨🇳" },
+        { "👨‍👩‍👧 家", 2, "👨‍👩‍👧" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " at " + std::to_string(c.index));
@@ -115,4 +118,50 @@ TEST(TextDocument, ADoubleClickTakesTheWordUnderIt)
     TextDocument empty;
     empty.selectWord(0);
     EXPECT_FALSE(empty.hasSelection());
+}
+
+// The caret keys, Backspace, Delete and Shift step over what a reader sees as one character,
+// however many code points it is made of: a flag, an emoji with its skin tone, a family joined
+// by zero-width joiners, a letter with a combining accent. Where a script's marks are typed one at
+// a time (a Devanagari vowel sign, a Thai tone mark), Backspace takes back only the last.
+TEST(TextDocument, KeysStepOverTheCharactersAReaderSees)
+{
+    const std::string flag = "🇨🇳", thumb = "👍🏽", family = "👨‍👩‍👧", accented = "e\xcc\x81";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Step> steps;
+        std::string after;
+        std::size_t caret;
+        TextRange selection;
+    } cases[] = {
+        { "left steps over a flag, backspace takes it whole", flag + "x", { press(Key::Left), press(Key::Backspace) },
+            "x", 0, { 0, 0 } },
+        { "backspace takes an emoji with its skin tone", "好" + thumb, { press(Key::Backspace) }, "好", 1, { 1, 0 } },
+        { "right steps over a letter with its accent", accented + "x", { moveTo(0), press(Key::Right) }, accented + "x",
+            2, { 2, 0 } },
+        { "backspace takes a joined family whole", family, { press(Key::Backspace) }, "", 0, { 0, 0 } },
+        { "delete takes a flag whole", flag + flag, { moveTo(0), press(Key::Delete) }, flag, 0, { 0, 0 } },
+        { "shift and left select an emoji whole", "a" + thumb, { press(Key::Left, Selecting::Yes) }, "a" + thumb, 1,
+            { 1, 2 } },
+        { "shift and right from inside a flag go to its end", flag + "x",
+            { moveTo(1), press(Key::Right, Selecting::Yes) }, flag + "x", 2, { 1, 1 } },
+        { "a Devanagari vowel sign goes alone", "कि", { press(Key::Backspace) }, "क", 1, { 1, 0 } },
+        { "a Thai tone mark goes alone", "ที่", { press(Key::Backspace) }, "ที", 2, { 2, 0 } },
+        { "but left steps over the whole Thai character", "ที่", { press(Key::Left) }, "ที่", 0, { 0, 0 } },
+        { "a Windows line break goes whole", "a\r\nb", { moveTo(3), press(Key::Backspace) }, "ab", 1, { 1, 0 } },
+        { "a long line of text keeps its characters", std::string(3000, 'a') + flag,
+            { press(Key::Left), press(Key::Left), press(Key::Delete) }, std::string(2999, 'a') + flag, 2999,
+            { 2999, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDocument document;
+        document.setText(c.text);
+        for (const auto& step : c.steps)
+            step(document);
+        EXPECT_EQ(document.text(), c.after);
+        EXPECT_EQ(document.caret(), c.caret);
+        EXPECT_EQ(document.selection(), c.selection);
+    }
 }
