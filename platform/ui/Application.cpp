@@ -149,6 +149,18 @@ std::string Application::cut()
     return responder ? responder->cut() : std::string();
 }
 
+void Application::undo()
+{
+    if (Responder* responder = typingTarget())
+        responder->undo();
+}
+
+void Application::redo()
+{
+    if (Responder* responder = typingTarget())
+        responder->redo();
+}
+
 bool Application::pasteAt(Point location, const std::string& text)
 {
     Window* window = keyWindow();

@@ -84,11 +84,13 @@ public:
     void paste(const std::string& text);
     // The desktop's editing commands for the input being edited: Shift with a caret key (true
     // when taken), select all, and the text that copy or cut hands to the clipboard (empty when
-    // nothing is selected; cut takes it out).
+    // nothing is selected; cut takes it out), undo and redo.
     bool extendSelection(Key key);
     void selectAll();
     std::string copy() const;
     std::string cut();
+    void undo();
+    void redo();
     // The selection the middle button pastes, into the input under a screen point (Window::sendPaste).
     bool pasteAt(Point location, const std::string& text);
     // A key that types no text, as the key window routes it (Window::sendKey); true when taken.

@@ -39,6 +39,10 @@ public:
     virtual std::string selectedText() const { return {}; }
     // The selected text, taken out; empty when nothing was.
     virtual std::string cut() { return {}; }
+    // Takes back the last change of the text being edited, with its caret and selection; makes
+    // again what was taken back.
+    virtual void undo() { }
+    virtual void redo() { }
     // The middle button: `text` goes in at `point` (this responder's view's coordinates), which
     // starts editing there. False when this responder takes no text.
     virtual bool pasteAt(Point point, const std::string& text) { return false; }

@@ -12,7 +12,15 @@ void TextDocument::setText(std::string text)
 {
     m_text = std::move(text);
     m_length = utf8::length(m_text);
-    m_caret = m_anchor = m_length;
+    setCaret(m_length, m_length);
+    forgetHistory();
+}
+
+void TextDocument::setCaret(std::size_t caret, std::size_t anchor)
+{
+    m_caret = std::min(caret, m_length);
+    m_anchor = std::min(anchor, m_length);
+    m_runGoesOn = false;
 }
 
 TextRange TextDocument::selection() const
@@ -29,15 +37,12 @@ std::string TextDocument::selectedText() const
 
 void TextDocument::moveCaret(std::size_t position, Selecting selecting)
 {
-    m_caret = std::min(position, m_length);
-    if (selecting == Selecting::No)
-        m_anchor = m_caret;
+    setCaret(position, selecting == Selecting::No ? position : m_anchor);
 }
 
 void TextDocument::select(TextRange range)
 {
-    m_anchor = std::min(range.location, m_length);
-    m_caret = std::min(range.end(), m_length);
+    setCaret(range.end(), range.location);
 }
 
 void TextDocument::selectAll()
@@ -51,14 +56,96 @@ void TextDocument::selectWord(std::size_t index)
     select({ start, end - start });
 }
 
-void TextDocument::replace(TextRange range, std::string_view replacement)
+void TextDocument::replace(TextRange range, std::string_view replacement, Edit edit)
 {
     range.location = std::min(range.location, m_length);
     range.length = std::min(range.length, m_length - range.location);
-    m_text
-        = utf8::substring(m_text, 0, range.location) + std::string(replacement) + utf8::substring(m_text, range.end());
+    // An undo or a redo takes its step from one list of the history to the other.
+    std::vector<Step>* from = edit == Edit::Undo ? &m_undo : edit == Edit::Redo ? &m_redo : nullptr;
+    std::vector<Step>* to = edit == Edit::Undo ? &m_redo : &m_undo;
+    if (from) {
+        auto expected = edit == Edit::Undo ? undoChange() : redoChange();
+        if (!expected || expected->range != range || expected->replacement != replacement) {
+            forgetHistory();
+            from = nullptr;
+        }
+    }
+    std::size_t start = utf8::substring(m_text, 0, range.location).size();
+    std::size_t removedBytes = utf8::substring(std::string_view(m_text).substr(start), 0, range.length).size();
+    std::string removed = m_text.substr(start, removedBytes);
+    m_text.replace(start, removedBytes, replacement);
     m_length = utf8::length(m_text);
-    moveCaret(range.location + utf8::length(replacement));
+    std::size_t after = range.location + utf8::length(replacement);
+    if (from) {
+        Step step = std::move(from->back());
+        from->pop_back();
+        if (edit == Edit::Undo)
+            setCaret(step.caret, step.anchor);
+        else
+            setCaret(after, after);
+        to->push_back(std::move(step));
+        return;
+    }
+    if (edit != Edit::Undo && edit != Edit::Redo)
+        record(edit, range, std::move(removed), replacement);
+    setCaret(after, after);
+    m_runGoesOn = true;
+}
+
+bool TextDocument::continuesRun(Edit edit, TextRange range, std::string_view replacement) const
+{
+    if (!m_runGoesOn || m_undo.empty() || m_undo.back().edit != edit)
+        return false;
+    const Step& last = m_undo.back();
+    if (edit == Edit::Typing)
+        return range.length == 0 && range.location == last.location + utf8::length(last.inserted);
+    // Backspace removes before the last removal, Delete after it.
+    if (edit == Edit::Deleting)
+        return replacement.empty() && (range.end() == last.location || range.location == last.location);
+    return false;
+}
+
+void TextDocument::record(Edit edit, TextRange range, std::string removed, std::string_view replacement)
+{
+    if (removed.empty() && replacement.empty())
+        return;
+    m_redo.clear();
+    if (continuesRun(edit, range, replacement)) {
+        Step& last = m_undo.back();
+        if (edit == Edit::Typing) {
+            last.inserted += replacement;
+        } else if (range.end() == last.location) {
+            last.removed = removed + last.removed;
+            last.location = range.location;
+        } else {
+            last.removed += removed;
+        }
+        return;
+    }
+    m_undo.push_back({ edit, range.location, std::move(removed), std::string(replacement), m_caret, m_anchor });
+}
+
+std::optional<TextChange> TextDocument::undoChange() const
+{
+    if (m_undo.empty())
+        return std::nullopt;
+    const Step& step = m_undo.back();
+    return TextChange { { step.location, utf8::length(step.inserted) }, step.removed };
+}
+
+std::optional<TextChange> TextDocument::redoChange() const
+{
+    if (m_redo.empty())
+        return std::nullopt;
+    const Step& step = m_redo.back();
+    return TextChange { { step.location, utf8::length(step.removed) }, step.inserted };
+}
+
+void TextDocument::forgetHistory()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_runGoesOn = false;
 }
 
 std::optional<TextRange> TextDocument::removedBy(Key key) const

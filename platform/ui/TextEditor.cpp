@@ -1,5 +1,7 @@
 #include "platform/ui/TextEditor.h"
 
+#include "platform/foundation/Strings.h"
+#include "platform/graphics/CharacterBreaks.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollView.h"
 
@@ -42,7 +44,7 @@ template <class Base> std::string TextEditor<Base>::selectedText() const
 template <class Base> std::string TextEditor<Base>::cut()
 {
     std::string selected = selectedText();
-    if (selected.empty() || !changeText(m_document.selection(), ""))
+    if (selected.empty() || !changeText(m_document.selection(), "", Edit::Other))
         return {};
     return selected;
 }
@@ -57,6 +59,22 @@ template <class Base> bool TextEditor<Base>::pasteAt(Point point, const std::str
     return true;
 }
 
+template <class Base> void TextEditor<Base>::undo()
+{
+    if (!this->isFirstResponder())
+        return;
+    if (auto change = m_document.undoChange())
+        changeText(change->range, change->replacement, Edit::Undo);
+}
+
+template <class Base> void TextEditor<Base>::redo()
+{
+    if (!this->isFirstResponder())
+        return;
+    if (auto change = m_document.redoChange())
+        changeText(change->range, change->replacement, Edit::Redo);
+}
+
 template <class Base> bool TextEditor<Base>::editKey(Key key, Selecting selecting)
 {
     if (!this->isFirstResponder())
@@ -64,7 +82,7 @@ template <class Base> bool TextEditor<Base>::editKey(Key key, Selecting selectin
     if (key == Key::Backspace || key == Key::Delete) {
         // At the end it would delete from, the key still belongs to the input: nothing happens.
         if (auto removed = m_document.removedBy(key))
-            changeText(*removed, "");
+            changeText(*removed, "", Edit::Deleting);
         return true;
     }
     if (auto caret = m_document.caretAfter(key, selecting)) {
@@ -80,8 +98,12 @@ template <class Base> bool TextEditor<Base>::editKey(Key key, Selecting selectin
 
 template <class Base> void TextEditor<Base>::typeOverSelection(const std::string& text)
 {
-    if (this->isFirstResponder() && !text.empty())
-        changeText(m_document.selection(), text);
+    if (!this->isFirstResponder() || text.empty())
+        return;
+    // A character at a time is typing, which runs on in one undo step; more at once (a paste, an
+    // input method's word) is a step of its own.
+    bool oneCharacter = characterEnd(text, 0) == utf8::length(text);
+    changeText(m_document.selection(), text, oneCharacter ? Edit::Typing : Edit::Other);
 }
 
 template <class Base> void TextEditor<Base>::moveCaret(std::size_t position, Selecting selecting)

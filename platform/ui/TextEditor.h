@@ -9,9 +9,9 @@ namespace qk {
 
 // What a text field and a text view share over their TextDocument, as the responder `Base` (the
 // view class) they are: typing over the selection, the editing keys, the mouse (a click places the
-// caret, a drag stretches the selection from there, a double click takes a word), select all, cut
-// and the middle button's paste. Each view says where its characters stand, asks its delegate
-// before a change and redraws.
+// caret, a drag stretches the selection from there, a double click takes a word), select all, cut,
+// the middle button's paste, and undo and redo. Each view says where its characters stand, asks
+// its delegate before a change (an undo or a redo too) and redraws.
 template <class Base> class TextEditor : public Base {
 public:
     using Base::Base;
@@ -25,11 +25,13 @@ public:
     std::string selectedText() const override;
     std::string cut() override;
     bool pasteAt(Point point, const std::string& text) override;
+    void undo() override;
+    void redo() override;
 
 protected:
-    // Asks the delegate and, when it agrees, changes the document and tells the observers; true
-    // when the text changed.
-    virtual bool changeText(TextRange range, const std::string& replacement) = 0;
+    // Asks the delegate and, when it agrees, changes the document (`edit` says how the change
+    // goes into its history) and tells the observers; true when the text changed.
+    virtual bool changeText(TextRange range, const std::string& replacement, Edit edit) = 0;
     // The caret place, or the character, under a point of the view.
     virtual std::size_t caretIndexAt(Point point) const = 0;
     virtual std::size_t characterIndexAt(Point point) const = 0;

@@ -127,18 +127,19 @@ void TextField::didBecomeFirstResponder()
 
 void TextField::didResignFirstResponder()
 {
+    m_document.forgetHistory();
     Keyboard::shared().inputDidEnd();
     setNeedsDisplay();
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(*this);
 }
 
-bool TextField::changeText(TextRange range, const std::string& replacement)
+bool TextField::changeText(TextRange range, const std::string& replacement, Edit edit)
 {
     if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
     // The delegate may have set the text itself while it was asked; the edit applies to that.
-    m_document.replace(range, replacement);
+    m_document.replace(range, replacement, edit);
     m_layout.reset();
     keepCaretInSight();
     setNeedsDisplay();

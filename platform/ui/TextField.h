@@ -82,7 +82,7 @@ protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override;
     std::string dumpDetails() const override;
 
-    bool changeText(TextRange range, const std::string& replacement) override;
+    bool changeText(TextRange range, const std::string& replacement, Edit edit) override;
     std::size_t caretIndexAt(Point point) const override;
     std::size_t characterIndexAt(Point point) const override;
     std::size_t caretOnNextLine(Key key) const override;

@@ -230,17 +230,18 @@ void TextView::didBecomeFirstResponder()
 
 void TextView::didResignFirstResponder()
 {
+    m_document.forgetHistory();
     Keyboard::shared().inputDidEnd();
     m_content->setNeedsDisplay();
     if (m_textDelegate)
         m_textDelegate->textViewDidEndEditing(*this);
 }
 
-bool TextView::changeText(TextRange range, const std::string& replacement)
+bool TextView::changeText(TextRange range, const std::string& replacement, Edit edit)
 {
     if (m_textDelegate && !m_textDelegate->shouldChangeTextInRange(*this, range, replacement))
         return false;
-    m_document.replace(range, replacement);
+    m_document.replace(range, replacement, edit);
     relayout();
     // The caret stays in sight.
     showCaret();

@@ -83,7 +83,7 @@ protected:
     void boundsSizeDidChange() override;
     bool panShouldBegin() const override { return !m_dragging; }
     std::string dumpDetails() const override;
-    bool changeText(TextRange range, const std::string& replacement) override;
+    bool changeText(TextRange range, const std::string& replacement, Edit edit) override;
     std::size_t caretIndexAt(Point point) const override;
     std::size_t characterIndexAt(Point point) const override;
     std::size_t caretOnNextLine(Key key) const override;

@@ -165,3 +165,113 @@ TEST(TextDocument, KeysStepOverTheCharactersAReaderSees)
         EXPECT_EQ(document.selection(), c.selection);
     }
 }
+
+namespace {
+
+// Changes as the views make them, each filed in the history as it is.
+Step typeKey(std::string character)
+{
+    return [=](TextDocument& d) { d.replace(d.selection(), character, Edit::Typing); };
+}
+Step typeKeys(const std::string& characters)
+{
+    return [=](TextDocument& d) {
+        for (const std::string& character : utf8::characters(characters))
+            d.replace(d.selection(), character, Edit::Typing);
+    };
+}
+Step deleteKey(Key key)
+{
+    return [=](TextDocument& d) {
+        if (auto removed = d.removedBy(key))
+            d.replace(*removed, "", Edit::Deleting);
+    };
+}
+Step paste(std::string text)
+{
+    return [=](TextDocument& d) { d.replace(d.selection(), text, Edit::Other); };
+}
+Step undo()
+{
+    return [](TextDocument& d) {
+        if (auto change = d.undoChange())
+            d.replace(change->range, change->replacement, Edit::Undo);
+    };
+}
+Step redo()
+{
+    return [](TextDocument& d) {
+        if (auto change = d.redoChange())
+            d.replace(change->range, change->replacement, Edit::Redo);
+    };
+}
+
+} // namespace
+
+// Undo takes back the last step, a run of typing or of deletes at once, and brings back the caret
+// and the selection the text had before it; redo makes it again.
+TEST(TextDocument, UndoTakesBackAStepWithItsCaretAndSelection)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Step> steps;
+        std::string after;
+        std::size_t caret;
+        std::size_t anchor;
+        bool canUndo;
+        bool canRedo;
+    } cases[] = {
+        { "a run of typing is one step", "备忘", { typeKeys("abc"), undo() }, "备忘", 2, 2, false, true },
+        { "typing after the caret moved is a new step", "", { typeKeys("ab"), moveTo(0), typeKeys("xy"), undo() }, "ab",
+            0, 0, true, true },
+        { "a run of backspaces is one step", "abcdef",
+            { deleteKey(Key::Backspace), deleteKey(Key::Backspace), deleteKey(Key::Backspace), undo() }, "abcdef", 6, 6,
+            false, true },
+        { "a run of deletes forward is one step", "abcdef",
+            { moveTo(1), deleteKey(Key::Delete), deleteKey(Key::Delete), undo() }, "abcdef", 1, 1, false, true },
+        { "deleting after typing is a step of its own", "", { typeKeys("abc"), deleteKey(Key::Backspace), undo() },
+            "abc", 3, 3, true, true },
+        { "a selection typed over comes back selected", "腊月初八生日",
+            { moveTo(2), moveTo(4, Selecting::Yes), typeKeys("十五"), undo() }, "腊月初八生日", 4, 2, false, true },
+        { "a selection made backwards comes back so", "abcdef",
+            { moveTo(4), moveTo(1, Selecting::Yes), deleteKey(Key::Backspace), deleteKey(Key::Backspace), undo() },
+            "abcdef", 1, 4, false, true },
+        { "a paste is a step of its own", "", { typeKeys("ab"), paste("cd"), typeKeys("ef"), undo(), undo() }, "ab", 2,
+            2, true, true },
+        { "a paste over a selection comes back as it was", "hello world",
+            { moveTo(6), moveTo(11, Selecting::Yes), paste("there"), undo() }, "hello world", 11, 6, false, true },
+        { "redo makes the step again, the caret after it", "", { typeKeys("ab"), paste("cd"), undo(), undo(), redo() },
+            "ab", 2, 2, true, true },
+        { "redo twice", "", { typeKeys("ab"), paste("cd"), undo(), undo(), redo(), redo() }, "abcd", 4, 4, true,
+            false },
+        { "a new change after an undo leaves nothing to redo", "",
+            { typeKeys("ab"), paste("cd"), undo(), typeKey("x"), redo() }, "abx", 3, 3, true, false },
+        { "typing after an undo does not join the step before it", "",
+            { typeKeys("ab"), paste("cd"), undo(), typeKey("x"), undo() }, "ab", 2, 2, true, true },
+        { "a character of several code points comes back whole", "好👍🏽", { deleteKey(Key::Backspace), undo() },
+            "好👍🏽", 3, 3, false, true },
+        { "text set by code starts a new history", "",
+            { typeKeys("ab"), [](TextDocument& d) { d.setText("新的"); }, undo() }, "新的", 2, 2, false, false },
+        { "nothing to undo", "旧", { undo(), redo() }, "旧", 1, 1, false, false },
+        { "a stale undo is applied and forgets the history", "abc",
+            { typeKeys("d"),
+                [](TextDocument& d) {
+                    d.replace({ 0, 0 }, "z", Edit::Undo);
+                } },
+            "zabcd", 1, 1, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDocument document;
+        document.setText(c.text);
+        for (const auto& step : c.steps)
+            step(document);
+        EXPECT_EQ(document.text(), c.after);
+        EXPECT_EQ(document.length(), utf8::length(c.after));
+        EXPECT_EQ(document.caret(), c.caret);
+        EXPECT_EQ(document.anchor(), c.anchor);
+        EXPECT_EQ(document.undoChange().has_value(), c.canUndo);
+        EXPECT_EQ(document.redoChange().has_value(), c.canRedo);
+    }
+}

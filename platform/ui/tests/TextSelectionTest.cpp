@@ -262,3 +262,96 @@ TEST(TextSelection, ATextViewSelectsByDragOnlyWhileEdited)
     EXPECT_TRUE(Application::shared().scrollWheel({ 100, 100 }, { 0, 20 }));
     EXPECT_GT(view->contentOffset().y, 0);
 }
+
+// Undo and redo in a field and a text view alike: each takes back or makes again one step of the
+// editing (a run of typing, a run of deletes, a paste over a selection, a cut) with the caret and
+// the selection the text had, and the history lasts while the input is edited.
+TEST(TextSelection, UndoAndRedoInFieldsAndTextViewsAlike)
+{
+    for (Kind kind : { Kind::Field, Kind::View }) {
+        SCOPED_TRACE(nameOf(kind));
+        InputStage stage;
+        Input input(stage, kind, "hello world");
+        ASSERT_TRUE(input.view->becomeFirstResponder());
+        Application& application = Application::shared();
+        auto expect = [&](const std::string& text, std::size_t caret, std::size_t anchor) {
+            EXPECT_EQ(input.document().text(), text);
+            EXPECT_EQ(input.document().caret(), caret);
+            EXPECT_EQ(input.document().anchor(), anchor);
+        };
+
+        application.typeText("!");
+        application.typeText("?");
+        application.deleteBackward();
+        application.pressKey(Key::Left);
+        for (int i = 0; i < 5; ++i)
+            application.extendSelection(Key::Left);
+        application.paste("there");
+        application.selectAll();
+        EXPECT_EQ(application.cut(), "hello there!");
+        expect("", 0, 0);
+
+        application.undo();
+        expect("hello there!", 12, 0);
+        application.undo();
+        expect("hello world!", 6, 11);
+        application.undo();
+        expect("hello world!?", 13, 13);
+        application.undo();
+        expect("hello world", 11, 11);
+        application.undo();
+        expect("hello world", 11, 11);
+
+        application.redo();
+        application.redo();
+        expect("hello world!", 12, 12);
+        application.redo();
+        expect("hello there!", 11, 11);
+        application.typeText("x");
+        application.redo();
+        expect("hello therex!", 12, 12);
+
+        // Editing ends: what was done there can no longer be taken back.
+        input.view->resignFirstResponder();
+        ASSERT_TRUE(input.view->becomeFirstResponder());
+        application.undo();
+        expect("hello therex!", 13, 13);
+    }
+}
+
+// An undo or a redo is a change like any other to the delegate: it is asked about it, and a field
+// that holds at most a few characters is not pushed past them by bringing back a longer text.
+TEST(TextSelection, UndoAndRedoAskTheDelegate)
+{
+    struct Limit : TextFieldDelegate {
+        std::size_t most = 5;
+        std::vector<std::string> asked;
+        bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& text) override
+        {
+            asked.push_back(std::to_string(range.location) + "," + std::to_string(range.length) + " " + text);
+            return utf8::length(field.text()) - range.length + utf8::length(text) <= most;
+        }
+    } delegate;
+    InputStage stage;
+    auto field = std::make_shared<TextField>(Rect { 10, 60, 300, 30 });
+    stage.window->addSubview(field);
+    field->setText("1234567"); // set by code, longer than the user may type
+    field->setDelegate(&delegate);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    Application::shared().selectAll();
+    Application::shared().typeText("8");
+    EXPECT_EQ(field->text(), "8");
+
+    Application::shared().undo();
+    EXPECT_EQ(field->text(), "8") << "the text it brings back is too long";
+    EXPECT_EQ(field->caretPosition(), 1u);
+    delegate.most = 10;
+    Application::shared().undo();
+    EXPECT_EQ(field->text(), "1234567");
+    EXPECT_EQ(field->selectedText(), "1234567");
+    delegate.most = 0;
+    Application::shared().redo();
+    EXPECT_EQ(field->text(), "1234567");
+    EXPECT_EQ(delegate.asked, (std::vector<std::string> { "0,7 8", "0,1 1234567", "0,1 1234567", "0,7 8" }));
+    field->setDelegate(nullptr);
+}
