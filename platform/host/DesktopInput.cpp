@@ -120,6 +120,13 @@ bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
     } else if (control && key.sym == SDLK_a) {
         application.selectAll();
         offerSelection();
+    } else if (control && (key.sym == SDLK_z || key.sym == SDLK_y)) {
+        // Ctrl+Shift+Z and Ctrl+Y redo; the selection an undo brings back is offered as a drag's is.
+        if (key.sym == SDLK_z && !shift)
+            application.undo();
+        else
+            application.redo();
+        offerSelection();
     } else if (auto pressed = keyFor(key.sym); shift && pressed && application.extendSelection(*pressed)) {
         offerSelection();
     } else {

@@ -46,8 +46,9 @@ struct Clipboard {
 // finger, the wheel scrolls the view under the pointer, typed and pasted text and the editing
 // keys go to the input being edited (and the on-screen keys step aside), Escape is the page's
 // way back, Return and Escape answer an alert, Page Up and Down go to the page. The inputs take
-// the editing keys a desktop's fields take: Shift with the caret keys, select all, copy and cut;
-// the middle button pastes the selection where it clicks.
+// the editing keys a desktop's fields take: Shift with the caret keys, select all, copy and cut,
+// undo (Ctrl+Z) and redo (Ctrl+Shift+Z, Ctrl+Y); the middle button pastes the selection where it
+// clicks.
 // The window's close, Ctrl+Q and Ctrl+W end the program as the user asks it to
 // (Application::requestEnd); a quit from the system (SIGTERM, the session's end) ends it without asking.
 class DesktopInput {

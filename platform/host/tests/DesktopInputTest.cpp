@@ -300,6 +300,46 @@ TEST(DesktopInput, SelectsCopiesCutsAndPastesWhereTheMouseIs)
     Keyboard::shared().reset();
 }
 
+// Ctrl+Z takes back the last change of the field being edited and offers the selection it brings
+// back; Ctrl+Shift+Z and Ctrl+Y make it again, with either Ctrl key.
+TEST(DesktopInput, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoes)
+{
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    View* home = harness.window()->rootViewController()->view().get();
+    auto field = std::make_shared<TextField>(Rect { 10, 200, 300, 30 });
+    home->addSubview(field);
+    field->setText("腊月初八");
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    std::string clipboardText = "生日", primary;
+    Clipboard clipboard { [&] { return clipboardText; }, [&] { return primary; },
+        [&](const std::string& text) { clipboardText = text; }, [&](const std::string& text) { primary = text; } };
+    DesktopInput input(clipboard);
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    auto send = [&](const SDL_Event& event) { input.handle(event, viewport); };
+    for (int i = 0; i < 2; ++i)
+        send(keyDown(SDLK_LEFT, KMOD_LSHIFT));
+    send(keyDown(SDLK_v, KMOD_LCTRL));
+    EXPECT_EQ(field->text(), "腊月生日");
+    primary.clear();
+
+    send(keyDown(SDLK_z, KMOD_LCTRL));
+    EXPECT_EQ(field->text(), "腊月初八");
+    EXPECT_EQ(field->selectedText(), "初八");
+    EXPECT_EQ(primary, "初八");
+    send(keyDown(SDLK_z, KMOD_RCTRL | KMOD_LSHIFT));
+    EXPECT_EQ(field->text(), "腊月生日");
+    send(keyDown(SDLK_z, KMOD_RCTRL));
+    EXPECT_EQ(field->text(), "腊月初八");
+    send(keyDown(SDLK_y, KMOD_LCTRL));
+    EXPECT_EQ(field->text(), "腊月生日");
+    EXPECT_EQ(field->caretPosition(), 4u);
+    harness.advance(0.5);
+    Keyboard::shared().reset();
+}
+
 namespace {
 
 // A page holding a draft: it asks before the program ends and keeps the end until it is let go.
