@@ -62,7 +62,6 @@ void TextDocument::replace(TextRange range, std::string_view replacement, Edit e
     range.length = std::min(range.length, m_length - range.location);
     // An undo or a redo takes its step from one list of the history to the other.
     std::vector<Step>* from = edit == Edit::Undo ? &m_undo : edit == Edit::Redo ? &m_redo : nullptr;
-    std::vector<Step>* to = edit == Edit::Undo ? &m_redo : &m_undo;
     if (from) {
         auto expected = edit == Edit::Undo ? undoChange() : redoChange();
         if (!expected || expected->range != range || expected->replacement != replacement) {
@@ -83,7 +82,7 @@ void TextDocument::replace(TextRange range, std::string_view replacement, Edit e
             setCaret(step.caret, step.anchor);
         else
             setCaret(after, after);
-        to->push_back(std::move(step));
+        (edit == Edit::Undo ? m_redo : m_undo).push_back(std::move(step));
         return;
     }
     if (edit != Edit::Undo && edit != Edit::Redo)
