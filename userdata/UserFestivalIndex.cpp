@@ -244,6 +244,11 @@ void UserFestivalIndex::rowChanged(std::int64_t createSecond)
     });
 }
 
+std::vector<std::string> UserFestivalIndex::rowChangeStatements()
+{
+    return { festivalsOfSecondSql() };
+}
+
 void UserFestivalIndex::forget()
 {
     s_kept.forget();
