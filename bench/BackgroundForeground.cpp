@@ -5,7 +5,7 @@
 // user starts the program on any day but the first), lets the launch settle, and follows
 // `background`, a minute, `foreground`; the host writes each line's processor, wall and main-loop
 // busy time with the frame painted after it (--step-times). The main-loop time is the figure
-// judged: a window's main loop can draw nothing else meanwhile.
+// judged, in every home: a window's main loop can draw nothing else meanwhile.
 //
 //   build/release/bench/bench_BackgroundForeground [ROUNDS [PROGRAM]]
 // ROUNDS: 5 unless given (each line's median is shown); PROGRAM: the program's build beside this
@@ -36,8 +36,6 @@ using bench::median;
 constexpr const char* kDate = "2026-05-20 10:00:00";
 constexpr double kFrameMs = 16;
 constexpr int kColumn = 24;
-// The home the goal holds for (bench::homes()).
-constexpr std::size_t kGoalHome = 1;
 const std::vector<std::string> kTimed { "background", "foreground" };
 
 std::string s_program = QK_PROGRAM;
@@ -104,7 +102,7 @@ int main(int argc, char** argv)
               << std::left << std::setw(16) << "line";
     for (const auto& home : bench::homes())
         std::cout << std::setw(kColumn) << home.name;
-    std::cout << "goal (main loop, idle machine)\n";
+    std::cout << "goal (main loop, idle machine, each home)\n";
     int missed = 0;
     for (std::size_t t = 0; t < kTimed.size(); ++t) {
         std::cout << std::setw(16) << kTimed[t];
@@ -112,10 +110,11 @@ int main(int argc, char** argv)
             std::cout << std::setw(kColumn)
                       << (fixed(median(figures[h][t].wall)) + " / " + fixed(median(figures[h][t].processor)) + " / "
                              + fixed(median(figures[h][t].busy)));
-        bool met = median(figures[kGoalHome][t].busy) < kFrameMs;
+        bool met = true;
+        for (std::size_t h = 0; h < bench::homes().size(); ++h)
+            met = met && median(figures[h][t].busy) < kFrameMs;
         missed += met ? 0 : 1;
-        std::cout << "< " << kFrameMs << " (" << bench::homes()[kGoalHome].name << ")" << (met ? "  met" : "  MISSED")
-                  << "\n";
+        std::cout << "< " << kFrameMs << (met ? "  met" : "  MISSED") << "\n";
     }
     fs::remove_all(root);
     return missed ? 1 : 0;

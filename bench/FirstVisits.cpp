@@ -3,7 +3,9 @@
 // (bench::freshHome), and follows one script (the launch, the weather page, the information page,
 // the notes page, the memo list, today's page and the next day, a new memo saved, then another),
 // the host writing each line's processor and wall time with the frame painted after it
-// (--step-times). The launch is timed from exec: this program notes the monotonic clock just
+// (--step-times). The first 保存 of that script comes after a visit to the information page (资讯),
+// which writes its caches into the user database; a second run of each round times the first 保存
+// of a launch that visits nothing before it. The launch is timed from exec: this program notes the monotonic clock just
 // before it starts the process, the host writes the clock at its first frame. The work the launch
 // leaves for after that frame is a step of its own: the main loop's and the worker pool's, which
 // the headless host lets end before it takes the next tap. So it holds more than the pause a
@@ -60,6 +62,7 @@ constexpr const char* kDate = "2026-05-20 10:00:00";
 constexpr const char* kSavedText = "午饭";
 constexpr const char* kNextText = "晚饭";
 constexpr double kPeakMemoryMiB = 64;
+constexpr double kFirstSave = 30; // a launch's first 保存 with its repaint
 constexpr int kColumn = 24; // a home's figures in the report
 
 // A step a user takes: the script lines it is made of (a launch is two lines of the times, its
@@ -108,7 +111,7 @@ const std::vector<Step>& steps()
         { "",
             { "tap PressButtonReturn", "advance 1", "tap AddActrionButton", "advance 1",
                 std::string("type ") + kSavedText, "advance 1" } },
-        { "tap 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
+        { "first 保存 after 资讯, repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
         // The next memo's 保存: what the first pays more than the next is the launch's to pay.
         { "", { "tap AddActrionButton", "advance 1", std::string("type ") + kNextText, "advance 1" } },
         { "next 保存 with its repaint", { "tap btnDone", "advance 1" }, kFirstVisit },
@@ -190,6 +193,12 @@ int main(int argc, char** argv)
     }
     const std::string launchScript = root + "/launch.txt";
     std::ofstream(launchScript) << "launch\nadvance 3\n";
+    // A launch and its first 保存, no page visited before: the 保存 is its last two lines.
+    const std::string saveAloneScript = root + "/save-alone.txt";
+    std::ofstream(saveAloneScript) << "launch\nadvance 3\ntap AddActrionButton\nadvance 1\ntype " << kSavedText
+                                   << "\nadvance 1\ntap btnDone\nadvance 1\n";
+    constexpr std::size_t kSaveAloneLines = 8;
+    std::vector<Figures> saveAlone(homes().size());
     std::string loadBefore = loadAverage();
     std::vector<std::vector<Figures>> figures(homes().size(), std::vector<Figures>(steps().size()));
     std::vector<std::vector<double>> roundPeak(homes().size());
@@ -237,6 +246,20 @@ int main(int argc, char** argv)
                 return 1;
             }
             roundPeak[h].push_back(ran.peakMiB);
+            bench::freshHome(prepared, home);
+            fs::remove(file);
+            bench::Run alone = runProgram(home, saveAloneScript, file);
+            auto aloneLines = steptimes::read(file);
+            if (!alone.ok || aloneLines.size() != kSaveAloneLines || savedMemos(home) != 1) {
+                std::cerr << "round " << round << " over " << homes()[h].name
+                          << ": the launch and its 保存 alone failed "
+                          << "(see " << home << "/Library/Logs/app.log)\n";
+                return 1;
+            }
+            auto& save = saveAlone[h];
+            save.wall.push_back(aloneLines[6].wall + aloneLines[7].wall);
+            save.processor.push_back(aloneLines[6].processor + aloneLines[7].processor);
+            save.busy.push_back(aloneLines[6].busy + aloneLines[7].busy);
             std::size_t at = 0;
             for (std::size_t s = 0; s < steps().size(); ++s) {
                 double wall = 0, processor = 0, busy = 0;
@@ -285,6 +308,18 @@ int main(int argc, char** argv)
             std::cout << "< " << step.target << (step.onlyHome ? " (" + homes()[*step.onlyHome].name + ")" : "")
                       << judge(met);
         std::cout << "\n";
+    }
+    {
+        std::cout << std::setw(32) << "first 保存 alone, repaint";
+        bool met = true;
+        for (std::size_t h = 0; h < homes().size(); ++h) {
+            double wall = median(saveAlone[h].wall);
+            met = met && wall < kFirstSave;
+            std::cout << std::setw(kColumn)
+                      << (fixed(wall) + " / " + fixed(median(saveAlone[h].processor)) + " / "
+                             + fixed(median(saveAlone[h].busy)));
+        }
+        std::cout << "< " << kFirstSave << judge(met) << "\n";
     }
     bool memoryMet = true;
     std::cout << std::setw(32) << "peak RSS of a launch, MiB";

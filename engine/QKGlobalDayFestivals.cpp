@@ -36,18 +36,42 @@ int dayValue(const std::string& text)
     return text.empty() ? 0 : std::atoi(text.c_str());
 }
 
-DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int year, int month, int day)
+std::vector<int> regionCodes(const std::vector<std::string>& regionKeys)
 {
-    if (regionKeys.empty())
-        return { .noRegionShown = true, .rows = {} };
     std::vector<int> codes;
     for (const auto& key : regionKeys) {
         if (auto code = FestivalRegionCode(key))
             codes.push_back(*code);
     }
+    return codes;
+}
+
+DayFestivalRows festivalRows(const std::vector<std::string>& regionKeys, int year, int month, int day)
+{
+    if (regionKeys.empty())
+        return { .noRegionShown = true, .rows = {} };
+    std::vector<int> codes = regionCodes(regionKeys);
     if (codes.empty())
         return {};
     return { .noRegionShown = false, .rows = UserFestivalRowsOfDay(year, month, day, codes) };
+}
+
+// The values of a day that the festival queries compare with: year, 0-based month, day, lunar
+// month and day (0 without), week of the month, Sunday-first weekday.
+SqlParameters dayValues(int year, int month, int day)
+{
+    auto lunar = GetNLDate(year, month, day);
+    using I = std::int64_t;
+    return { I(year), I(month - 1), I(day), I(lunar ? lunar->month : 0), I(lunar ? lunar->day : 0),
+        I(getWeekNum(year, month, day)), I(getDayOfWeek(getWeekday(year, month, day))) };
+}
+
+std::string regionClause(const std::vector<int>& regionCodes)
+{
+    std::string codes;
+    for (int code : regionCodes)
+        codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    return "and bmemo.country in (" + codes + ")";
 }
 
 std::vector<std::string> dayList(
@@ -158,6 +182,26 @@ std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWe
     return dayList(year, month, day, firstWeekIndex, getSqlArrayTiXing(year, month, day), ApplicationCaptions());
 }
 
+std::vector<std::vector<std::string>> GetJrRiTiXingOfDays(qk::CivilDate first, int count)
+{
+    std::vector<std::vector<std::string>> lists;
+    if (count <= 0)
+        return lists;
+    auto regionKeys = GetShowJRGJSTQ();
+    std::vector<int> codes = regionCodes(regionKeys);
+    std::vector<Rows> rows = regionKeys.empty() || codes.empty() ? std::vector<Rows>(std::size_t(count))
+                                                                 : UserFestivalRowsOfDays(first, count, codes);
+    rows.resize(std::size_t(count));
+    const CaptionSource& captions = ApplicationCaptions();
+    for (int k = 0; k < count; ++k) {
+        qk::CivilDate day = qk::addDays(first, k);
+        DayFestivalRows festivals { .noRegionShown = regionKeys.empty(), .rows = std::move(rows[std::size_t(k)]) };
+        lists.push_back(
+            dayList(day.year, day.month, day.day, getMonthWeekday(day.year, day.month), festivals, captions));
+    }
+    return lists;
+}
+
 std::vector<std::string> GetJrRi(
     int year, int month, int day, int firstWeekIndex, const Rows& festivalRows, const CaptionSource& captions)
 {
@@ -166,15 +210,8 @@ std::vector<std::string> GetJrRi(
 
 SqlStatement dayFestivalRowsQuery(int year, int month, int day, const std::vector<int>& regionCodes)
 {
-    std::string codes;
-    for (int code : regionCodes)
-        codes += (codes.empty() ? "" : ",") + std::to_string(code);
-    std::string region = "and bmemo.country in (" + codes + ")";
-
-    auto lunar = GetNLDate(year, month, day);
-    using I = std::int64_t;
-    SqlParameters values { I(year), I(month - 1), I(day), I(lunar ? lunar->month : 0), I(lunar ? lunar->day : 0),
-        I(getWeekNum(year, month, day)), I(getDayOfWeek(getWeekday(year, month, day))) };
+    std::string region = regionClause(regionCodes);
+    SqlParameters values = dayValues(year, month, day);
     // ?1 year, ?2 0-based month, ?3 day, ?4 lunar month, ?5 lunar day, ?6 week of the month,
     // ?7 Sunday-first weekday.
     std::string sql = "select * from( select  *  from bmemo where bmemo.syear=?1 and bmemo.smonth=?2 and "
@@ -189,6 +226,41 @@ SqlStatement dayFestivalRowsQuery(int year, int month, int day, const std::vecto
         + " UNION select  *  from bmemo where bmemo.smonth=?2 and bmemo.week_of_month=?6 and "
           "bmemo.day_of_week=?7 and cycle=7 and bmemo.memo_type=5 "
         + region + ") as btable;";
+    return { std::move(sql), std::move(values) };
+}
+
+SqlStatement daysFestivalRowsQuery(qk::CivilDate first, int count, const std::vector<int>& regionCodes)
+{
+    // Each day's values are a row of `days`, compared with as the day query compares with its
+    // bound values (they have no affinity either). The rows of one date are looked up by date and
+    // rule for each day; those of a yearly rule are read once, each then matched with every day.
+    // The union sorts and drops repeats by the whole row as the day query's does, the day's number
+    // last, so that each day keeps its rows in that query's order.
+    std::string days;
+    SqlParameters values;
+    for (int k = 0; k < count; ++k) {
+        qk::CivilDate day = qk::addDays(first, k);
+        days += (k ? ",(" : "(") + std::to_string(k);
+        SqlParameters ofDay = dayValues(day.year, day.month, day.day);
+        for (std::size_t i = 1; i <= ofDay.size(); ++i)
+            days += ",?" + std::to_string(values.size() + i);
+        days += ")";
+        values.insert(values.end(), ofDay.begin(), ofDay.end());
+    }
+    std::string region = regionClause(regionCodes);
+    std::string sql = "with days(k,y,m,d,lm,ld,w,dw) as materialized (values " + days
+        + ") select bmemo.*, days.k from days cross join bmemo where bmemo.syear=days.y and bmemo.smonth=days.m and "
+          "bmemo.sdate=days.d and bmemo.cycle=0 and bmemo.memo_type=5 "
+        + region
+        + " UNION select bmemo.*, days.k from bmemo cross join days where bmemo.smonth=days.m and "
+          "bmemo.sdate=days.d and bmemo.cycle =4 and bmemo.memo_type=5 "
+        + region
+        + " UNION select bmemo.*, days.k from bmemo cross join days where bmemo.nmonth=days.lm and "
+          "bmemo.ndate=days.ld and bmemo.cycle =6 and bmemo.memo_type=5 "
+        + region
+        + " UNION select bmemo.*, days.k from bmemo cross join days where bmemo.smonth=days.m and "
+          "bmemo.week_of_month=days.w and bmemo.day_of_week=days.dw and cycle=7 and bmemo.memo_type=5 "
+        + region;
     return { std::move(sql), std::move(values) };
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalRows.h"
+#include "platform/foundation/Dates.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace QKGlobal {
 std::vector<std::string> GetJrRi(int year, int month, int day, int firstWeekIndex);
 // The same, festival rows of the regions chosen for reminders.
 std::vector<std::string> GetJrRiTiXing(int year, int month, int day, int firstWeekIndex);
+// GetJrRiTiXing of each of `count` days from `first` on ([k]: the k-th day after it, each with the
+// first weekday of its own month), their festival rows read at once.
+std::vector<std::vector<std::string>> GetJrRiTiXingOfDays(qk::CivilDate first, int count);
 
 // The same from festival rows read elsewhere (the widget reads its own copy of the user
 // database), their keys found back from their titles through `captions`.
@@ -23,6 +27,10 @@ std::vector<std::string> GetJrRi(
 // The query of the festival rows (35 fields) of a day in the regions with those codes: the
 // date's values are bound, the codes (numbers) stand in its region clause.
 SqlStatement dayFestivalRowsQuery(int year, int month, int day, const std::vector<int>& regionCodes);
+// The same for `count` days from `first` on in one query: each row is a festival row (every
+// column of bmemo) followed by the number of its day (0 for `first`). A day's rows, in the order
+// found, are those dayFestivalRowsQuery finds for it, in its order.
+SqlStatement daysFestivalRowsQuery(qk::CivilDate first, int count, const std::vector<int>& regionCodes);
 
 // The festival rows (35 fields) of a day for the shown (or reminded) regions. `noRegionShown`
 // is set, with no rows, when the user has chosen no region at all.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -28,6 +29,16 @@ std::shared_ptr<UserFestivalSource> source()
 
 } // namespace
 
+std::vector<Rows> UserFestivalSource::daysRows(qk::CivilDate first, int count, const std::vector<int>& regionCodes)
+{
+    std::vector<Rows> days;
+    for (int k = 0; k < count; ++k) {
+        qk::CivilDate day = qk::addDays(first, k);
+        days.push_back(dayRows(day.year, day.month, day.day, regionCodes));
+    }
+    return days;
+}
+
 void SetUserFestivalSource(std::shared_ptr<UserFestivalSource> source)
 {
     std::lock_guard guard(s_lock);
@@ -45,6 +56,13 @@ Rows UserFestivalRowsOfDay(int year, int month, int day, const std::vector<int>&
 {
     auto installed = source();
     return installed ? installed->dayRows(year, month, day, regionCodes) : Rows {};
+}
+
+std::vector<Rows> UserFestivalRowsOfDays(qk::CivilDate first, int count, const std::vector<int>& regionCodes)
+{
+    auto installed = source();
+    return installed ? installed->daysRows(first, count, regionCodes)
+                     : std::vector<Rows>(std::size_t(std::max(count, 0)));
 }
 
 } // namespace QKGlobal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QKGlobalRows.h"
+#include "platform/foundation/Dates.h"
 
 #include <array>
 #include <memory>
@@ -43,6 +44,9 @@ public:
         = 0;
     // The rows (35 fields) dayFestivalRowsQuery finds for the day in the regions with those codes.
     virtual Rows dayRows(int year, int month, int day, const std::vector<int>& regionCodes) = 0;
+    // dayRows of each of `count` days from `first` on ([k]: the k-th day after it), by default
+    // one day after the other.
+    virtual std::vector<Rows> daysRows(qk::CivilDate first, int count, const std::vector<int>& regionCodes);
 };
 
 // Installs the source every later read goes to; an empty one removes it.
@@ -52,5 +56,6 @@ void SetUserFestivalSource(std::shared_ptr<UserFestivalSource> source);
 UserFestivalMonth UserFestivalsOfMonth(
     const std::string& codeList, int year, int month, const std::array<int, 3>& lunarWindow);
 Rows UserFestivalRowsOfDay(int year, int month, int day, const std::vector<int>& regionCodes);
+std::vector<Rows> UserFestivalRowsOfDays(qk::CivilDate first, int count, const std::vector<int>& regionCodes);
 
 } // namespace QKGlobal

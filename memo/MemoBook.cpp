@@ -22,7 +22,9 @@
 
 void registerMemoBook()
 {
-    SubsystemCalls::registerCall(SubsystemCall::SetBackgroundRemaind, [] { QKGlobal::SetBackgroundRemaind(); });
+    // The rows of the next days are read on the worker pool: the main loop stays free meanwhile.
+    SubsystemCalls::registerCall(
+        SubsystemCall::SetBackgroundRemaind, [] { QKGlobal::SetBackgroundRemaindAfterReading(); });
     SubsystemCalls::registerCall(SubsystemCall::setbackGroundReminder, [] { QKGlobal::setbackGroundReminder(); });
     // Asked as the program becomes active: their queries over the whole memo book run on the
     // worker pool, so that the main screen answers the first taps meanwhile.

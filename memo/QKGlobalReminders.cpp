@@ -11,6 +11,7 @@
 #include "pages/MainScreenAlarm.h"
 #include "platform/device/SoundEffects.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/Window.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalMemoQueries.h"
 #include "userdata/QKGlobalReminderLists.h"
 
@@ -293,17 +295,24 @@ void scheduleBadges(qk::Date current)
     }
 }
 
-// One pass over the next days: `rows` gives a day's rows, `hourColumn` and `minuteColumn` the
-// reminder's time, `body` the text. Returns how many it scheduled.
+// The rows of a pass's first days, read ahead (on the worker pool): [k] holds the k-th day's.
+using DaysRead = std::vector<Rows>;
+
+// One pass over the next days: `rows` gives a day's rows (those `ahead` holds are not read again),
+// `hourColumn` and `minuteColumn` the reminder's time, `body` the text. Returns how many it
+// scheduled.
 int schedulePass(qk::Date current, Rows (*rows)(int, int, int), int hourColumn, int minuteColumn,
-    std::string (*body)(const Row&, qk::Date))
+    std::string (*body)(const Row&, qk::Date), const DaysRead& ahead = {})
 {
     qk::Application& application = qk::Application::shared();
     qk::CivilDate start = qk::components(current).civilDate();
     int scheduled = 0;
     for (int k = 0; k < kNotificationDays; ++k) {
         qk::CivilDate day = qk::addDays(start, k);
-        for (const Row& row : rows(day.year, day.month, day.day)) {
+        Rows read;
+        if (std::size_t(k) >= ahead.size())
+            read = rows(day.year, day.month, day.day);
+        for (const Row& row : std::size_t(k) < ahead.size() ? ahead[std::size_t(k)] : read) {
             int hour = number(row, hourColumn);
             int minute = number(row, minuteColumn);
             auto minuteStart = at(day, hour, minute);
@@ -316,6 +325,25 @@ int schedulePass(qk::Date current, Rows (*rows)(int, int, int), int hourColumn, 
         }
     }
     return scheduled;
+}
+
+// Reads the rows of a pass's first days, as many as it will likely look at: every day until the
+// rows that may still fire (today's from the current minute on) are as many as a pass schedules.
+// Only the database is asked, so that it can run on the worker pool; the pass itself reads any day
+// more it needs.
+DaysRead readAhead(qk::CivilDate start, int minuteOfDay, Rows (*rows)(int, int, int), int hourColumn, int minuteColumn)
+{
+    DaysRead days;
+    int mayFire = 0;
+    for (int k = 0; k < kNotificationDays && mayFire < kNotificationsPerPass; ++k) {
+        qk::CivilDate day = qk::addDays(start, k);
+        days.push_back(rows(day.year, day.month, day.day));
+        for (const Row& row : days.back()) {
+            if (k > 0 || number(row, hourColumn) * 60 + number(row, minuteColumn) >= minuteOfDay)
+                ++mayFire;
+        }
+    }
+    return days;
 }
 
 // A banner is shown by the system, which knows nothing of the program's script: its body is
@@ -339,6 +367,27 @@ std::string dueBody(const Row& row, qk::Date fire)
         return hint(title, fire).shown();
     }
 }
+
+// What the background's passes read on the worker pool.
+struct BackgroundRead {
+    DaysRead advance;
+    DaysRead due;
+};
+
+void scheduleAll(qk::Date current, const BackgroundRead& read)
+{
+    qk::LocalNotifications::Batch batch;
+    qk::Application& application = qk::Application::shared();
+    application.cancelAllLocalNotifications();
+    scheduleBadges(current);
+    schedulePass(current, &getYiJiRurEdurTiQian, C::rhour, C::rminute, &advanceBody, read.advance);
+    schedulePass(current, &getYiJiRurEdurTiXingZhuanYong, C::hour, C::minute, &dueBody, read.due);
+    setbackGroundReminder();
+    qk::NSLog(std::to_string(qk::LocalNotifications::shared().scheduled().size()));
+}
+
+// Each background makes the read of the one before it stale. Main loop only.
+std::uint64_t s_backgrounds = 0;
 
 // Festival notices.
 
@@ -491,15 +540,34 @@ void onTimer(MainScreenAlarm& mainScreen)
 
 void SetBackgroundRemaind()
 {
-    qk::LocalNotifications::Batch batch;
-    qk::Application& application = qk::Application::shared();
-    application.cancelAllLocalNotifications();
-    qk::Date current = now();
-    scheduleBadges(current);
-    schedulePass(current, &getYiJiRurEdurTiQian, C::rhour, C::rminute, &advanceBody);
-    schedulePass(current, &getYiJiRurEdurTiXingZhuanYong, C::hour, C::minute, &dueBody);
-    setbackGroundReminder();
-    qk::NSLog(std::to_string(qk::LocalNotifications::shared().scheduled().size()));
+    scheduleAll(now(), {});
+}
+
+void SetBackgroundRemaindAfterReading()
+{
+    const std::uint64_t background = ++s_backgrounds;
+    qk::Date began = now();
+    qk::DateComponents parts = qk::components(began);
+    qk::CivilDate start = parts.civilDate();
+    int minuteOfDay = parts.hour * 60 + parts.minute;
+    DatabaseFile& user = DatabaseFileOf(Database::User);
+    auto version = user.version();
+    qk::dispatchGlobal(
+        qk::Owner(),
+        [start, minuteOfDay] {
+            return BackgroundRead { readAhead(start, minuteOfDay, &getYiJiRurEdurTiQian, C::rhour, C::rminute),
+                readAhead(start, minuteOfDay, &getYiJiRurEdurTiXingZhuanYong, C::hour, C::minute) };
+        },
+        [background, version, start, &user](BackgroundRead read) {
+            // Back in the foreground, or gone to the background again: that call schedules.
+            if (background != s_backgrounds || ISAppActive())
+                return;
+            qk::Date current = now();
+            // Rows of another day, or of a book changed meanwhile, are read again as the passes go.
+            if (qk::components(current).civilDate() != start || !version || user.version() != version)
+                read = {};
+            scheduleAll(current, read);
+        });
 }
 
 void setbackGroundReminder()
@@ -532,10 +600,10 @@ void setbackGroundReminder()
 
     qk::Date current(std::floor(now().timeIntervalSince1970()));
     qk::CivilDate start = qk::components(current).civilDate();
+    // The festival rows of all the days in one read.
+    auto festivalDays = GetJrRiTiXingOfDays(qk::addDays(start, lead->daysAhead), kFestivalDays);
     for (int k = 0; k < kFestivalDays; ++k) {
-        qk::CivilDate festivalDay = qk::addDays(start, lead->daysAhead + k);
-        std::vector<std::string> keys = GetJrRiTiXing(
-            festivalDay.year, festivalDay.month, festivalDay.day, getMonthWeekday(festivalDay.year, festivalDay.month));
+        const std::vector<std::string>& keys = festivalDays[std::size_t(k)];
         if (keys.empty())
             continue;
         qk::CivilDate fireDay = qk::addDays(start, k);

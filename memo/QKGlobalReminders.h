@@ -27,6 +27,10 @@ void onTimer(MainScreenAlarm& mainScreen);
 // Cancels every notification of the application and schedules the reminders of the next 15
 // days, the badge day numbers and the festival notices.
 void SetBackgroundRemaind();
+// The same as the application goes to the background: the reminders' rows of the next days are
+// read on the worker pool, and the notifications scheduled on the main loop once they are read,
+// unless the application has become active again or gone to the background once more meanwhile.
+void SetBackgroundRemaindAfterReading();
 // Replaces the festival and solar-term notices of the next 30 days.
 void setbackGroundReminder();
 // The notice time "当天 上午 9:02" as [lead, half-day, hour, minute]; empty for another length.

@@ -2,13 +2,12 @@
 
 #include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalDatabase.h"
-#include "userdata/QKGlobalMemoQueries.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qk::testing {
@@ -28,23 +27,9 @@ inline std::set<std::string> compiledStatements()
     return texts;
 }
 
-// Those of `compiled` that a save, an edit or a delete of one memo runs, and today's reminder
-// lists after it: the store's own writes and look-ups and the reminders' queries of one row.
-inline std::vector<std::string> statementsOfASave(const std::set<std::string>& compiled)
-{
-    const auto ofSecond = QKGlobal::rowsOfSecondStatements();
-    std::vector<std::string> found;
-    for (const auto& sql : compiled) {
-        bool store = sql.starts_with("INSERT INTO bmemo") || sql.starts_with("UPDATE bmemo")
-            || sql.starts_with("DELETE FROM bmemo") || sql.starts_with("WITH RECURSIVE");
-        if (store || std::ranges::find(ofSecond, sql) != ofSecond.end())
-            found.push_back(sql);
-    }
-    return found;
-}
-
 // Counts the statements run on the user database's connection while it lives (SQLite's trace of
-// each statement as it starts).
+// each statement as it starts), by the thread that made it: the worker pool's, on the same
+// connection meanwhile, are not its caller's.
 class StatementsRun {
 public:
     StatementsRun() { trace(this); }
@@ -66,10 +51,13 @@ private:
     }
     static int started(unsigned, void* run, void* statement, void*)
     {
-        static_cast<StatementsRun*>(run)->m_texts.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        auto* self = static_cast<StatementsRun*>(run);
+        if (std::this_thread::get_id() == self->m_thread)
+            self->m_texts.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
         return 0;
     }
 
+    const std::thread::id m_thread = std::this_thread::get_id();
     std::vector<std::string> m_texts;
 };
 

@@ -218,8 +218,12 @@ void prepareStatements()
 {
     std::vector<std::string> sqls { firstFreeSecondSql(), insertSql(), updateSql(), updateRecordSql(), findRowSql(),
         deleteSql() };
-    for (auto& sql : QKGlobal::rowsOfSecondStatements())
-        sqls.push_back(std::move(sql));
+    // What follows the save's commit: the kept rows, the reminder lists of today.
+    for (auto list : { QKGlobal::StatementsAfterACommit(), UserMemoIndex::rowChangeStatements(),
+             UserFestivalIndex::rowChangeStatements(), QKGlobal::rowsOfSecondStatements() }) {
+        for (auto& sql : list)
+            sqls.push_back(std::move(sql));
+    }
     QKGlobal::PrepareStatements(QKGlobal::Database::User, sqls);
 }
 

@@ -7,10 +7,13 @@
 #include "userdata/DatabaseFile.h"
 #include "userdata/KeptRows.h"
 #include "userdata/UserFestivalIndex.h"
+#include "userdata/WidgetHandOver.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <random>
 
 namespace QKGlobal {
@@ -69,14 +72,29 @@ Rows rowsOrLogged(qk::Result<Rows> result, Database database)
 
 enum class FailureLog { Plain, WithCode };
 
+constexpr const char* kAnyTrigger = "select 1 from sqlite_master where type='trigger' limit 1";
+
+// Whether the statement names a table the widget reads from its copy, in any case (also inside a
+// longer name, which only makes the copy follow more often than it needs).
+bool namesATableOfTheWidget(std::string_view statement)
+{
+    std::string lower(statement);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return std::ranges::any_of(WidgetHandOver::kTablesReadByTheWidget,
+        [&](std::string_view table) { return lower.find(table) != std::string::npos; });
+}
+
 // After a commit to the user database through `connection`: the rows kept in memory of tables
-// these statements left alone stay current (a day's history of today leaves the memo book as read).
+// these statements left alone stay current (a day's history of today leaves the memo book as read),
+// and so does the widget's copy when they left its tables alone.
 void followCommit(SQLiteDatabase& connection, std::span<const std::string_view> statements)
 {
     bool triggers = false;
-    auto asked = connection.eachRow(
-        "select 1 from sqlite_master where type='trigger' limit 1", {}, [&](sqlite3_stmt*) { triggers = true; });
+    auto asked = connection.eachRow(kAnyTrigger, {}, [&](sqlite3_stmt*) { triggers = true; });
     KeptRowsOfTable::followCommitOf(statements, triggers || !asked);
+    // A trigger may write any table.
+    if (asked && !triggers && std::ranges::none_of(statements, namesATableOfTheWidget))
+        WidgetHandOver::followUnreadCommit();
 }
 
 bool exec(Database database, const std::string& sql, const SqlParameters& parameters, FailureLog failureLog)
@@ -171,6 +189,11 @@ void PrepareStatements(Database database, const std::vector<std::string>& sqls)
         }
         return qk::Done {};
     });
+}
+
+std::vector<std::string> StatementsAfterACommit()
+{
+    return { kAnyTrigger };
 }
 
 void FestivalRowsChanged()

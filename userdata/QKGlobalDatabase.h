@@ -80,6 +80,8 @@ qk::Result<qk::Done> WriteStatement(Database database, const std::string& sql, c
 // main loop, finds them compiled. The first that does not compile ends it, with a line in the log
 // file: the call that runs it says what fails.
 void PrepareStatements(Database database, const std::vector<std::string>& sqls);
+// What every commit through the calls above runs after it, to follow it (its look for triggers).
+std::vector<std::string> StatementsAfterACommit();
 
 // Festival rows of the user database (memo_type 5) are read once and kept by the festival
 // writers; every change to such a row calls this so that the next redraw reads them again.

@@ -51,6 +51,14 @@ std::string clause(int cycle, const std::string& condition, const std::string& r
     return "select * from bmemo where country=0 and cycle=" + std::to_string(cycle) + " and " + condition;
 }
 
+// The same for a reminder query, of rows that remind only: the union then never holds the many rows
+// that match a day but remind of nothing (a daily memo without reminder), which the query's
+// outer test would drop again.
+std::string reminding(int cycle, const std::string& condition, const std::string& rows = {})
+{
+    return clause(cycle, "remind_type>0 and " + condition, rows);
+}
+
 std::string unionOf(std::initializer_list<std::string> clauses)
 {
     std::string sql;
@@ -109,19 +117,19 @@ std::string dueSqlOf(const std::string& rows)
 {
     auto atStart = [](const std::string& condition) { return condition + " and " + kAtStart + " and " + kStarted; };
     return unionOf({
-               clause(0, std::string("syear=?1 and smonth=?2 and sdate=?3 and ") + kAtStart, rows),
-               clause(1, atStart("1"), rows),
-               clause(2, atStart("day_of_week=?5"), rows),
-               clause(3, atStart("sdate=?3"), rows),
-               clause(4, atStart("smonth=?2 and sdate=?3"), rows),
-               clause(5,
+               reminding(0, std::string("syear=?1 and smonth=?2 and sdate=?3 and ") + kAtStart, rows),
+               reminding(1, atStart("1"), rows),
+               reminding(2, atStart("day_of_week=?5"), rows),
+               reminding(3, atStart("sdate=?3"), rows),
+               reminding(4, atStart("smonth=?2 and sdate=?3"), rows),
+               reminding(5,
                    std::string("ndate=?7 and rsmonth=smonth and rsdate=sdate and hour=rhour and minute=rminute and ")
                        + kStarted,
                    rows),
-               clause(6, atStart("nmonth=?6 and ndate=?7"), rows),
+               reminding(6, atStart("nmonth=?6 and ndate=?7"), rows),
                // Every-N memos remind at their start, whatever their lead.
-               clause(8, everyDays(), rows),
-               clause(9, everyWeeks(), rows),
+               reminding(8, everyDays(), rows),
+               reminding(9, everyWeeks(), rows),
            })
         + " where btable.remind_type>0;";
 }
@@ -138,13 +146,13 @@ std::string advanceSqlOf(const std::string& rows)
 {
     auto ahead = [](const std::string& condition) { return condition + " and " + kAhead + " and " + kReminderBegun; };
     return unionOf({
-               clause(0, std::string("rsyear=?1 and rsmonth=?2 and rsdate=?3 and ") + kAhead, rows),
-               clause(1, ahead("1"), rows),
-               clause(2, ahead("rday_of_week=?5"), rows),
-               clause(3, ahead("rsdate=?3"), rows),
-               clause(4, ahead("rsmonth=?2 and rsdate=?3"), rows),
-               clause(5, ahead("rndate=?7"), rows),
-               clause(6, ahead("rnmonth=?6 and rndate=?7"), rows),
+               reminding(0, std::string("rsyear=?1 and rsmonth=?2 and rsdate=?3 and ") + kAhead, rows),
+               reminding(1, ahead("1"), rows),
+               reminding(2, ahead("rday_of_week=?5"), rows),
+               reminding(3, ahead("rsdate=?3"), rows),
+               reminding(4, ahead("rsmonth=?2 and rsdate=?3"), rows),
+               reminding(5, ahead("rndate=?7"), rows),
+               reminding(6, ahead("rnmonth=?6 and rndate=?7"), rows),
            })
         + " where btable.remind_type>0;";
 }

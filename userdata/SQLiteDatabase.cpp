@@ -65,8 +65,8 @@ int steppedThrough(int code)
 // A kept statement in use: reset when done, so that it holds no read lock between calls.
 class SQLiteDatabase::Prepared {
 public:
-    Prepared(SQLiteDatabase& database, const std::string& sql)
-        : m_statement(database.prepared(sql, m_code))
+    Prepared(SQLiteDatabase& database, const std::string& sql, bool ahead = false)
+        : m_statement(database.prepared(sql, m_code, ahead))
     {
     }
     ~Prepared()
@@ -135,8 +135,8 @@ SQLiteDatabase::SQLiteDatabase(sqlite3* db, Access access)
 
 SQLiteDatabase::~SQLiteDatabase()
 {
-    for (auto& [sql, statement] : m_statements)
-        sqlite3_finalize(statement);
+    for (auto& [sql, kept] : m_statements)
+        sqlite3_finalize(kept.statement);
     sqlite3_close(m_db);
 }
 
@@ -181,11 +181,12 @@ SQLiteDatabase::LockWait* SQLiteDatabase::setLockWait(LockWait* wait)
     return std::exchange(t_lockWait, wait);
 }
 
-sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code)
+sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code, bool ahead)
 {
     if (auto found = m_statements.find(sql); found != m_statements.end()) {
+        found->second.ahead = found->second.ahead || ahead;
         code = SQLITE_OK;
-        return found->second;
+        return found->second.statement;
     }
     sqlite3_stmt* statement = nullptr;
     // The text ends at its first NUL, and only its first statement is compiled.
@@ -196,12 +197,16 @@ sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code)
             code = SQLITE_MISUSE; // nothing but blanks or a comment
         return nullptr;
     }
+    // Only what was compiled on demand makes room; what was compiled ahead is few and stays.
     if (m_statements.size() >= kKeptStatements) {
-        for (auto& [kept, old] : m_statements)
-            sqlite3_finalize(old);
-        m_statements.clear();
+        std::erase_if(m_statements, [](const auto& entry) {
+            if (entry.second.ahead)
+                return false;
+            sqlite3_finalize(entry.second.statement);
+            return true;
+        });
     }
-    m_statements.emplace(sql, statement);
+    m_statements.emplace(sql, Kept { statement, ahead });
     return statement;
 }
 
@@ -226,7 +231,7 @@ bool SQLiteDatabase::isStatementFailure(const qk::Error& error)
 
 qk::Result<qk::Done> SQLiteDatabase::prepare(const std::string& sql)
 {
-    Prepared statement(*this, sql);
+    Prepared statement(*this, sql, true);
     if (statement.code() == SQLITE_OK)
         return qk::Done {};
     return qk::Error { sqlite3_errmsg(m_db), statement.code() };

@@ -53,7 +53,9 @@ public:
     // column that exists or is missing), as against one of the environment (disk, lock, memory).
     static bool isStatementFailure(const qk::Error& error);
     // Compiles the statement and keeps it for the calls that will run it, running nothing: what a
-    // first call would pay for its text is paid ahead, off the path of whoever waits for it.
+    // first call would pay for its text is paid ahead, off the path of whoever waits for it. A
+    // statement compiled ahead stays kept for as long as the connection lives: the many one-off
+    // texts a long list of writes runs (an upgrade's inserts) never push it out.
     qk::Result<qk::Done> prepare(const std::string& sql);
     // Runs one statement with its values bound to ?1, ?2, …; rows it yields are passed over.
     qk::Result<qk::Done> execute(const std::string& sql, const Values& parameters = {});
@@ -131,12 +133,17 @@ private:
     explicit SQLiteDatabase(sqlite3* db, Access access);
 
     class Prepared;
-    // The compiled statement of `sql`, kept for the next call; a failure to compile leaves its
-    // code and message on the connection.
-    sqlite3_stmt* prepared(const std::string& sql, int& code);
+    // The compiled statement of `sql`, kept for the next call (for good when `ahead`); a failure to
+    // compile leaves its code and message on the connection.
+    sqlite3_stmt* prepared(const std::string& sql, int& code, bool ahead = false);
+
+    struct Kept {
+        sqlite3_stmt* statement = nullptr;
+        bool ahead = false; // compiled ahead by prepare(): never dropped to make room
+    };
 
     sqlite3* m_db { nullptr };
     Access m_access { Access::ReadWrite };
     std::uint64_t m_serial { 0 };
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    std::unordered_map<std::string, Kept> m_statements;
 };

@@ -244,6 +244,11 @@ void UserFestivalIndex::rowChanged(std::int64_t createSecond)
     });
 }
 
+std::vector<std::string> UserFestivalIndex::rowChangeStatements()
+{
+    return { festivalsOfSecondSql() };
+}
+
 void UserFestivalIndex::forget()
 {
     s_kept.forget();
@@ -272,6 +277,35 @@ public:
         qk::logWarning(line);
         return {};
     }
+    // One statement for all the days (the background's festival notices ask a month of them):
+    // the rows of a yearly rule are read once instead of once a day.
+    std::vector<QKGlobal::Rows> daysRows(qk::CivilDate first, int count, const std::vector<int>& regionCodes) override
+    {
+        std::vector<QKGlobal::Rows> days(std::size_t(std::max(count, 0)));
+        if (count <= 0)
+            return days;
+        auto query = QKGlobal::daysFestivalRowsQuery(first, count, regionCodes);
+        auto read = QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+                        .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
+                            return database.eachRow(query.sql, query.parameters, [&](sqlite3_stmt* statement) {
+                                // The day's number follows the row's columns.
+                                int columns = sqlite3_column_count(statement) - 1;
+                                auto k = sqlite3_column_int64(statement, columns);
+                                if (k < 0 || k >= count)
+                                    return;
+                                auto row = SQLiteDatabase::rowOf(statement, std::min(columns, kFestivalFields));
+                                row.resize(kFestivalFields);
+                                days[std::size_t(k)].push_back(std::move(row));
+                            });
+                        });
+        if (read)
+            return days;
+        // Held by another program, or unreadable: each day as the day query reads it.
+        return UserFestivalSource::daysRows(first, count, regionCodes);
+    }
+
+private:
+    static constexpr int kFestivalFields = 35;
 };
 
 } // namespace

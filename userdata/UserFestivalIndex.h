@@ -25,6 +25,8 @@ public:
     // that neither was nor is a festival row leaves the rows kept as they are, instead of making
     // the next look-up read them all again. Anything else drops them.
     static void rowChanged(std::int64_t createSecond);
+    // The statements rowChanged runs, to compile ahead.
+    static std::vector<std::string> rowChangeStatements();
 
     // Drops what is kept; the next look-up reads the rows again.
     static void forget();

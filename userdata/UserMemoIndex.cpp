@@ -187,15 +187,19 @@ qk::Result<std::vector<Memo>> readMemos(
     return memos;
 }
 
+const std::string& rowOfSecondSql()
+{
+    static const std::string sql
+        = std::string("select * from bmemo where ") + BmemoStore::kRowOfSecond + " and country=0";
+    return sql;
+}
+
 // The memo row of the store's change (none when it went), as the user database holds it now.
 qk::Result<std::vector<Memo>> readRowOf(std::int64_t createSecond)
 {
     return QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-        .withConnection<std::vector<Memo>>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& database) {
-            return readMemos(database,
-                std::string("select * from bmemo where ") + BmemoStore::kRowOfSecond + " and country=0",
-                { createSecond });
-        });
+        .withConnection<std::vector<Memo>>(SQLiteDatabase::Access::ReadWrite,
+            [&](SQLiteDatabase& database) { return readMemos(database, rowOfSecondSql(), { createSecond }); });
 }
 
 // The same on the user database; false when it cannot be read.
@@ -913,6 +917,11 @@ void UserMemoIndex::rowChanged(std::int64_t createSecond)
             return nullptr;
         return withRowChanged(*before, createSecond, std::move(read.value()));
     });
+}
+
+std::vector<std::string> UserMemoIndex::rowChangeStatements()
+{
+    return { rowOfSecondSql() };
 }
 
 void UserMemoIndex::prepare()

@@ -89,6 +89,8 @@ public:
     // Brings the kept memos up to date after BmemoStore changed the row with that creation
     // second (inserted, rewrote or deleted it) in one commit of its own.
     static void rowChanged(std::int64_t createSecond);
+    // The statements rowChanged runs, to compile ahead.
+    static std::vector<std::string> rowChangeStatements();
 
     // Reads the kept memos now unless they are kept and current: the launch reads them after its
     // first frame, so that the pages after it find them.

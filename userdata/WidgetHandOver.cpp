@@ -145,6 +145,7 @@ struct Pending {
     std::vector<std::int64_t> seconds;
     std::optional<Version> first;
     std::optional<Version> last;
+    bool started = false; // a commit is in the chain: `first` is the version right after it
     bool chained = true;
     bool whole = false; // a change that its rows cannot tell: copy the database whole
     // A launch or a background: find out from its record what the copy holds, and make it anew
@@ -377,6 +378,12 @@ bool mirrorRows(const Pending& pending)
     // A whole copy taken meanwhile holds them already.
     if (held.changeCounter >= pending.last->changeCounter)
         return true;
+    if (pending.seconds.empty()) {
+        // Commits that wrote nothing the widget reads: the copy holds what it needs already.
+        s_mirror.user = pending.last;
+        writeRecord(pending.paths, *s_mirror.user, *s_mirror.copy);
+        return true;
+    }
     auto read = readRows(pending.paths.user, pending.seconds, *pending.last);
     if (!read)
         return false;
@@ -524,18 +531,45 @@ void copyDataBaseFromMainBundleToAppGroupApp()
     });
 }
 
+namespace {
+
+// Adds the commit that left the user database at `version` to the chain of those waiting. A commit
+// that changed nothing (a table created if missing, an update that found no row) leaves the
+// version as it was, which keeps the chain.
+void chain(Pending& pending, const std::optional<Version>& version)
+{
+    if (!pending.started) {
+        pending.first = version;
+        pending.started = true;
+    } else {
+        pending.chained = pending.chained && pending.last && version
+            && (oneCommitOn(*pending.last, *version) || *pending.last == *version);
+    }
+    pending.chained = pending.chained && version.has_value();
+    pending.last = version;
+}
+
+} // namespace
+
 void followRowChange(std::int64_t createSecond)
 {
     auto version = DatabaseFile::at(QKGlobal::UserDatabasePath()).version();
     enqueue([&](Pending& pending) {
-        if (pending.seconds.empty())
-            pending.first = version;
-        else
-            pending.chained = pending.chained && pending.last && version && oneCommitOn(*pending.last, *version);
-        pending.chained = pending.chained && version.has_value();
+        chain(pending, version);
         pending.seconds.push_back(createSecond);
-        pending.last = version;
     });
+}
+
+void followUnreadCommit()
+{
+    auto version = DatabaseFile::at(QKGlobal::UserDatabasePath()).version();
+    Queue& q = queue();
+    Paths paths = currentPaths();
+    // No follower is called for it: it has nothing to write, and the committer may still hold the
+    // user database, which a follower on this thread would wait for. The next change or the
+    // background takes it along.
+    std::lock_guard held(q.lock);
+    chain(waitingIn(q, paths), version);
 }
 
 void followChange()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the application hands to the today widget through the app group: copies of the user
 // database and of the daily words in the group's Library/Caches (beside the first, a note of which
@@ -25,6 +26,15 @@ void followRowChange(std::int64_t createSecond);
 // After a change of the user database that its rows cannot tell (many memos at once): the copy is
 // replaced whole on the worker pool.
 void followChange();
+// The tables the widget reads from its copy. The copy follows them alone: the other tables it
+// holds are as they were at its last whole copy.
+inline constexpr std::string_view kTablesReadByTheWidget[] = { "bmemo" };
+// After a commit of this process to the user database that wrote none of the tables the widget
+// reads (the information page's caches, a category): it is taken into the chain of changes that
+// wait, so that the next change of a memo is still written into the copy in place instead of the
+// database being copied whole. Nothing is written for it; the changes after it are followed as
+// usual.
+void followUnreadCommit();
 // Waits for the copy under way and brings the copy up to date with the user database, on the
 // calling thread: the changes still waiting, and a whole copy when the copy's record shows that the
 // user database moved on otherwise. When the program goes to the background and as it ends. False

@@ -35,6 +35,7 @@ TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheRe
     EXPECT_EQ(QKGlobal::getReminderBmemoArray()->size(), due + 1);
 
     SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);
+    settle();
     EXPECT_EQ(scheduledWith("qkcalendar").size(), 1u);
 }
 

@@ -5,8 +5,10 @@
 #include "engine/QKGlobalLunar.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Strings.h"
+#include "testing/CompiledStatements.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -152,6 +154,64 @@ TEST_F(MemoNotificationsTest, TheBackgroundWritesTheStoreOnce)
     EXPECT_FALSE(scheduledWith("jieriNotifition").empty());
 }
 
+// As the application goes to the background, the rows of its reminders are read on the worker
+// pool, and the main loop schedules what SetBackgroundRemaind schedules at once, running none of
+// the reminders' queries itself: over a book of memos of every rule and lead. A read overtaken by
+// a save is read again; one overtaken by the return to the foreground schedules nothing.
+TEST_F(MemoNotificationsTest, TheBackgroundReadsOnTheWorkerPoolAndSchedulesWhatItWouldAtOnce)
+{
+    static constexpr MemoCycle kRules[]
+        = { MemoCycle::Once, MemoCycle::Daily, MemoCycle::Weekly, MemoCycle::Monthly, MemoCycle::Yearly,
+              MemoCycle::LunarMonthly, MemoCycle::LunarYearly, MemoCycle::EveryNDays, MemoCycle::EveryNWeeks };
+    static constexpr ReminderOffset kLeads[]
+        = { ReminderOffset::None, ReminderOffset::AtStart, ReminderOffset::Minutes10, ReminderOffset::Day1 };
+    for (int i = 0; i < 72; ++i)
+        addMemo({ .title = "例行 " + std::to_string(i),
+            .start = dateAt(2026, 1 + i % 5, 1 + i % 28, 6 + i % 14, (i * 7) % 60),
+            .reminder = kLeads[i % 4],
+            .cycle = kRules[i % 9],
+            .createSecond = 1700000000 + i });
+    setNow(timeAt(2026, 5, 20, 10, 0));
+    auto& application = qk::Application::shared();
+    auto scheduledAtOnce = [&] {
+        QKGlobal::SetBackgroundRemaind();
+        auto all = application.scheduledLocalNotifications();
+        application.cancelAllLocalNotifications();
+        return all;
+    };
+    QKGlobal::SetAppActive(false);
+    auto expected = scheduledAtOnce();
+    ASSERT_GT(expected.size(), 40u);
+
+    std::vector<std::string> onMainLoop;
+    {
+        qk::testing::StatementsRun run;
+        QKGlobal::SetBackgroundRemaindAfterReading();
+        settle();
+        onMainLoop = run.texts();
+    }
+    EXPECT_EQ(application.scheduledLocalNotifications(), expected);
+    EXPECT_EQ(std::ranges::count_if(
+                  onMainLoop, [](const std::string& sql) { return sql.find("remind_type>0") != std::string::npos; }),
+        0);
+
+    application.cancelAllLocalNotifications();
+    QKGlobal::SetBackgroundRemaindAfterReading();
+    // Due today, and first of the day's rows by its creation.
+    addMemo({ .title = "刚存的", .start = dateAt(2026, 5, 20, 10, 30), .createSecond = 1600000000 });
+    settle();
+    auto afterTheSave = application.scheduledLocalNotifications();
+    EXPECT_EQ(afterTheSave, scheduledAtOnce());
+    EXPECT_TRUE(std::ranges::any_of(afterTheSave, [](const qk::LocalNotification& notification) {
+        return notification.alertBody.find("刚存的") != std::string::npos;
+    }));
+
+    QKGlobal::SetBackgroundRemaindAfterReading();
+    QKGlobal::SetAppActive(true);
+    settle();
+    EXPECT_TRUE(application.scheduledLocalNotifications().empty());
+}
+
 class FestivalNoticesTest : public ReminderTest {
 protected:
     static void setNoticeTime(const std::string& text)
@@ -280,6 +340,42 @@ TEST_F(FestivalNoticesTest, ReplacesOnlyFestivalNoticesAndNothingWhenOff)
     setNoticeTime("提前三天 上午 9:02");
     QKGlobal::setbackGroundReminder(); // off: earlier notices stay as they were
     EXPECT_EQ(scheduledWith("jieriNotifition").size(), festivals);
+}
+
+// A month of festival notices reads the festival rows of all its days in one statement: over a book
+// of repeating memos, the rows of a yearly rule are read once, not once a day. Each fire day gets
+// the notices of its festival day's own list, none where the notice time has passed.
+TEST_F(FestivalNoticesTest, AMonthOfNoticesReadsItsFestivalRowsInOneStatement)
+{
+    static constexpr MemoCycle kRules[] = { MemoCycle::Yearly, MemoCycle::LunarYearly, MemoCycle::Weekly };
+    for (int i = 0; i < 60; ++i)
+        addMemo({ .title = "例行 " + std::to_string(i),
+            .start = dateAt(2020 + i % 6, 1 + i % 12, 1 + i % 28, 8, 0),
+            .cycle = kRules[i % 3],
+            .createSecond = 1700000000 + i });
+    setNow(timeAt(2026, 9, 20, 10, 0));
+    setNoticeTime("提前一天 上午 9:02");
+    std::vector<std::string> ran;
+    {
+        qk::testing::StatementsRun run;
+        QKGlobal::setbackGroundReminder();
+        ran = run.texts();
+    }
+    EXPECT_EQ(
+        std::ranges::count_if(ran, [](const std::string& sql) { return sql.find("memo_type=5") != std::string::npos; }),
+        1);
+    std::size_t notices = 0;
+    for (int k = 0; k < 30; ++k) {
+        qk::CivilDate fireDay = qk::addDays({ 2026, 9, 20 }, k);
+        qk::CivilDate festivalDay = qk::addDays(fireDay, 1);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d%02d%02d", fireDay.year, fireDay.month, fireDay.day);
+        std::size_t expected = k == 0 ? 0 : keysOf(festivalDay.year, festivalDay.month, festivalDay.day).size();
+        EXPECT_EQ(noticesOn(digits).size(), expected) << digits;
+        notices += expected;
+    }
+    EXPECT_GT(notices, 0u);
+    EXPECT_EQ(scheduledWith("jieriNotifition").size(), notices);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "userdata/BmemoStore.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "userdata/QKGlobalReminderLists.h"
 #include "userdata/WidgetHandOver.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
@@ -69,22 +70,44 @@ TEST_F(BmemoStoreTest, TextsSurviveInsertUpdateAndRead)
 }
 
 // Compiling the statements of a save takes longer than running them: they are compiled ahead, on
-// the connection the save runs on, so that a save (the first of a launch too) compiles none.
-TEST_F(BmemoStoreTest, ASaveAnEditAndADeleteCompileNoneOfTheirStatementsOnceTheyArePrepared)
+// the connection the save runs on, so that a save (the first of a launch too) compiles none. What
+// runs is what SQLite saw start on that connection, follow-ups of the commit included; a long run
+// of one-off statements in between (a first launch's upgrades) does not push them out.
+TEST_F(BmemoStoreTest, ASaveAnEditAndADeleteCompileNoneOfTheStatementsTheyRun)
 {
-    BmemoStore::prepareStatements();
-    auto ahead = qk::testing::compiledStatements();
-    EXPECT_EQ(qk::testing::statementsOfASave(ahead).size(), 7u);
-    auto row = memo(1420070400, "午饭");
-    ASSERT_TRUE(BmemoStore::insert(row).saved());
-    row.title = "晚饭";
-    ASSERT_TRUE(BmemoStore::update(row).saved());
-    ASSERT_TRUE(BmemoStore::updateRecord(row).saved());
-    ASSERT_TRUE(BmemoStore::remove(row.createSecond).saved());
-    std::set<std::string> compiledBySaves;
-    std::ranges::set_difference(
-        qk::testing::compiledStatements(), ahead, std::inserter(compiledBySaves, compiledBySaves.end()));
-    EXPECT_EQ(qk::testing::statementsOfASave(compiledBySaves), std::vector<std::string> {});
+    struct Case {
+        const char* name;
+        int oneOffStatementsBetween;
+    };
+    for (const Case& c : { Case { "right after", 0 }, Case { "after many one-off statements", 200 } }) {
+        SCOPED_TRACE(c.name);
+        QKGlobal::CloseDataBase();
+        // Today's reminder lists, as a launch reads them: a save follows them row by row.
+        QKGlobal::setReminderBmemoArray();
+        QKGlobal::setReminderTiQianBmemoArray();
+        BmemoStore::prepareStatements();
+        for (int i = 0; i < c.oneOffStatementsBetween; ++i)
+            QKGlobal::SelectVireCalendarBySql("select count(*) from bmemo where createtime>" + std::to_string(i), 1);
+        auto ahead = qk::testing::compiledStatements();
+        std::vector<std::string> ran;
+        {
+            qk::testing::StatementsRun run;
+            auto row = memo(1420070400, "午饭");
+            ASSERT_TRUE(BmemoStore::insert(row).saved());
+            row.title = "晚饭";
+            ASSERT_TRUE(BmemoStore::update(row).saved());
+            ASSERT_TRUE(BmemoStore::updateRecord(row).saved());
+            ASSERT_TRUE(BmemoStore::remove(row.createSecond).saved());
+            ran = run.texts();
+        }
+        EXPECT_GE(ran.size(), 8u);
+        std::set<std::string> compiledBySaves;
+        for (const auto& sql : ran) {
+            if (!ahead.contains(sql))
+                compiledBySaves.insert(sql);
+        }
+        EXPECT_EQ(compiledBySaves, std::set<std::string> {});
+    }
 }
 
 TEST_F(BmemoStoreTest, InsertsWithinOneSecondAllLand)

@@ -2,6 +2,7 @@
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "engine/QKGlobalLunar.h"
+#include "engine/UserFestivals.h"
 #include "userdata/tests/FestivalTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,58 @@ TEST_F(FestivalDatabaseTest, CodeListsOfTheShownRegions)
     EXPECT_EQ(GetCountryString(), "100,102,101,");
     EXPECT_EQ(festivalCodeList({ "QKGJ_CN", "QKGJ_XX", "QKGJ_HG" }), "1,9,");
     EXPECT_EQ(getJieQiOfMonth(2020, 4), 4);
+}
+
+// The festival rows of a range of days, read in one statement, are each day's rows as the day's
+// own query finds them, in its order: over a book of repeating memos of every rule that are no
+// festivals, festival rows of each rule (some with texts where numbers belong, some without a
+// year), of several regions, across months, a leap lunar month and a year's turn. So are the keys
+// of the reminded regions' festivals of each day.
+TEST_F(FestivalDatabaseTest, TheRowsOfARangeOfDaysAreEachDaysOwnRows)
+{
+    using I = std::int64_t;
+    for (int i = 0; i < 400; ++i) {
+        static constexpr int kCycles[] = { 0, 4, 6, 7, 1, 2, 3 };
+        ASSERT_TRUE(SaveTovazodezadDataBase(
+            "insert into bmemo(createtime,time,memo_type,title,country,cycle,syear,smonth,sdate,nmonth,ndate,"
+            "week_of_month,day_of_week) values(?1,1,?2,?3,0,?4,?5,?6,?7,?8,?9,?10,?11)",
+            { I(1700000000000) + i * 1000, I(i % 3), "例行 " + std::to_string(i), I(kCycles[i % 7]), I(2020 + i % 8),
+                I(i % 12), I(1 + i % 28), I(1 + i % 12), I(1 + i % 30), I(1 + i % 5), I(1 + i % 7) }));
+    }
+    // Festival rows of each rule, some written oddly.
+    addFestivalRow(6000, "端午节", 1, 4, { I(2019), I(4), I(25), I(0), I(0), I(0), I(0) });
+    addFestivalRow(6001, "端午节", 1, 6, { nullptr, I(0), I(0), I(4), I(10), I(0), I(0) });
+    addFestivalRow(6002, "母亲节", 1, 7, { nullptr, I(4), I(0), I(0), I(0), I(4), I(1) });
+    addFestivalRow(6003, "国庆节", 1, 0, { I(2026), I(4), I(28), I(0), I(0), I(0), I(0) });
+    addFestivalRow(
+        6004, "国庆节", 3, 4, { std::string("2020"), std::string("5"), std::string("1"), I(0), I(0), I(0), I(0) });
+    addFestivalRow(6005, "国庆节", 1, 4, { nullptr, std::string("五"), I(3), I(0), I(0), I(0), I(0) });
+    addFestivalRow(6006, "端午节", 99, 4, { nullptr, I(4), I(26), I(0), I(0), I(0), I(0) });
+    struct Range {
+        qk::CivilDate first;
+        int count;
+    };
+    const Range ranges[]
+        = { { { 2026, 5, 10 }, 45 }, { { 2020, 4, 20 }, 60 }, { { 2020, 12, 20 }, 30 }, { { 2026, 5, 20 }, 1 } };
+    const std::vector<int> codeLists[] = { { 1 }, { 1, 3, 99 }, { 100, 1 } };
+    for (const auto& codes : codeLists) {
+        for (const Range& range : ranges) {
+            auto days = UserFestivalRowsOfDays(range.first, range.count, codes);
+            ASSERT_EQ(days.size(), std::size_t(range.count));
+            for (int k = 0; k < range.count; ++k) {
+                auto day = qk::addDays(range.first, k);
+                EXPECT_EQ(days[std::size_t(k)], UserFestivalRowsOfDay(day.year, day.month, day.day, codes))
+                    << day.year << "-" << day.month << "-" << day.day << " in regions " << codes.size();
+            }
+        }
+    }
+    remind({ 0, 3, 12 });
+    auto keys = GetJrRiTiXingOfDays({ 2020, 4, 20 }, 60);
+    ASSERT_EQ(keys.size(), 60u);
+    for (int k = 0; k < 60; ++k) {
+        auto day = qk::addDays({ 2020, 4, 20 }, k);
+        EXPECT_EQ(
+            keys[std::size_t(k)], GetJrRiTiXing(day.year, day.month, day.day, getMonthWeekday(day.year, day.month)))
+            << day.year << "-" << day.month << "-" << day.day;
+    }
 }

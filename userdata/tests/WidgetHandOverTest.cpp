@@ -9,6 +9,7 @@
 #include "testing/VirtualClock.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseFile.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/SQLiteDatabase.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -363,6 +364,71 @@ TEST_F(WidgetHandOverTest, ALaunchFindsWhatTheCopyMissesFromAnEarlierRun)
         EXPECT_EQ(
             fixture::query(copy, "select rowid, * from bmemo"), fixture::query(user, "select rowid, * from bmemo"));
         EXPECT_EQ(inodeOf(copy), inode);
+    }
+}
+
+// The copy follows what the widget reads, its memos: a commit of this process that wrote other
+// tables alone (the information page's history of today and its cards) is no reason to copy the
+// whole database at the next change of a memo, nor when the program goes to the background, nor at
+// the next launch. A commit that wrote memos past the store, or one that may have through a
+// trigger, still makes the copy follow whole.
+TEST_F(WidgetHandOverTest, ACommitToTablesTheWidgetNeverReadsLeavesTheCopyFollowingInPlace)
+{
+    auto save = [](const std::string& sql) { ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(sql)); };
+    struct Case {
+        const char* name;
+        std::function<void()> before; // before the copy is made
+        std::function<void()> commit;
+        bool copiedAnew;
+    } cases[] = {
+        { "the history of today and the cards", [] {},
+            [] {
+                ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBaseInTransaction(
+                    { { "create table if not exists HistoryDataBase(ID integer primary key, title text)", {} },
+                        { "insert into HistoryDataBase(title) values(?1)", { std::string("今天") } } })
+                                .committed);
+                ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+                    "create table if not exists TabTable(ID integer primary key, TabName varchar)"));
+            },
+            false },
+        { "a table made if missing, already there", [&] { save("create table TabTable(ID integer)"); },
+            [&] { save("create table if not exists TabTable(ID integer)"); }, false },
+        { "a memo written past the store", [] {},
+            [&] { save("insert or replace into bmemo(createtime,title) values(1400000000000,'past the store')"); },
+            true },
+        { "a trigger that writes memos",
+            [&] {
+                save("create table Cards(ID integer)");
+                save("create trigger cardMemo after insert on Cards begin "
+                     "insert or replace into bmemo(createtime,title) values(1400000001000,'by a trigger'); end");
+            },
+            [&] { save("insert into Cards values(1)"); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qk::SandboxGuard home { { builtBundle() } };
+        std::string user = QKGlobal::UserDatabasePath();
+        std::string copy = WidgetHandOver::sharedDatabasePath();
+        fixture::createUserDatabase(user, fixture::Shape::Columns37);
+        c.before();
+        ASSERT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+        auto inode = inodeOf(copy);
+        c.commit();
+        ASSERT_TRUE(BmemoStore::insert(memoRow(1500000000, "saved")).saved());
+        settlePool();
+        EXPECT_EQ(
+            fixture::query(copy, "select rowid, * from bmemo"), fixture::query(user, "select rowid, * from bmemo"));
+        EXPECT_EQ(inodeOf(copy) != inode, c.copiedAnew);
+
+        // Such a commit last of all: the background and the next launch find the copy current.
+        inode = inodeOf(copy);
+        c.commit();
+        EXPECT_TRUE(WidgetHandOver::followPendingChanges());
+        WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+        settlePool();
+        EXPECT_EQ(
+            fixture::query(copy, "select rowid, * from bmemo"), fixture::query(user, "select rowid, * from bmemo"));
+        EXPECT_EQ(inodeOf(copy) != inode, c.copiedAnew);
     }
 }
 
