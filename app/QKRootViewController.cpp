@@ -812,25 +812,17 @@ void QKRootViewController::downloadWeatherDataFinished(const qk::HTTPResult& res
 
 void QKRootViewController::scheduleDatabaseUpgrades()
 {
-    auto& defaults = qk::UserDefaults::standard();
     qk::Owner owner(weak_from_this());
     // Each one-time upgrade is recorded as done only once its rows have landed: a program quit
-    // before then runs it at the next launch instead of losing it for good.
-    auto recordWhenLanded = [](const char* key, const char* done, bool landed) {
-        if (!landed)
-            return;
-        auto& standard = qk::UserDefaults::standard();
-        standard.setObject(key, qk::Plist(done));
-        standard.synchronize();
-    };
-    if (defaults.stringForKey("updateBaseFlag").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(2.0),
-            [recordWhenLanded] { recordWhenLanded("updateBaseFlag", "更新完成", DatabaseUpgrades::updateDataBase()); });
+    // before then runs it at the next launch instead of losing it for good. The record is the
+    // book's own (UpgradeRecord).
+    if (!DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows)) {
+        qk::performAfterDelay(
+            owner, qk::Seconds(2.0), [] { DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows); });
     }
-    if (defaults.stringForKey("addDataAndColumn").empty()) {
-        qk::performAfterDelay(owner, qk::Seconds(4.0), [recordWhenLanded] {
-            recordWhenLanded("addDataAndColumn", "添加数据和栏目", DatabaseUpgrades::addDataAndAddColumn());
-        });
+    if (!DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::Row770AndLastTimeSet)) {
+        qk::performAfterDelay(owner, qk::Seconds(4.0),
+            [] { DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::Row770AndLastTimeSet); });
     }
     qk::performAfterDelay(owner, qk::Seconds(5.0), [] { DatabaseUpgrades::changeDatabase(); });
     qk::performAfterDelay(owner, qk::Seconds(8.0), [] { DatabaseUpgrades::changeDatabase2bate(); });

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/host/EndSignals.h"
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "userdata/UserDatabaseProbe.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -156,8 +158,14 @@ int main(int argc, char** argv)
     registerSubsystems();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+    bool window = !options->headless && display;
+    // A headless run ends through the application's background on SIGTERM as on its last line, and
+    // its writes are made before it leaves; a window hears the signal through its own event loop.
+    std::optional<qk::EndSignals> endSignals;
+    if (!window)
+        endSignals.emplace();
     int status = 0;
-    if (!options->headless && display) {
+    if (window) {
         status = qk::runDesktop(*options, factory);
     } else if (!options->script.empty()) {
         qk::HeadlessHost host(*options, factory);

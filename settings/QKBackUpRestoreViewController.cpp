@@ -379,7 +379,8 @@ std::string QKBackUpRestoreViewController::restoreMessage(const Restored& outcom
     count(memos.unregioned, "标着只有节日才有的地区，已作为自己的记事还原。");
     count(memos.mended, "的日期或时间无效，已按另一项改正。");
     count(memos.moved, "的日期和时间不在同一天，已按日期改正时间。");
-    count(memos.leftOut, "的日期和时间都无效，无法显示，没有还原。");
+    count(memos.outOfRange, "的重复、提醒或时刻超出范围，已改为本程序认识的值。");
+    count(memos.placed, "的日期和时间都无效，已放在记事建立的那天还原（不知道哪天建立的，放在今天）。");
     return message;
 }
 
@@ -411,7 +412,8 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
     qk::NSLog("restore: " + std::to_string(installed->restored.size())
         + " files restored; memos: " + std::to_string(memos.filled) + " filled, " + std::to_string(memos.retyped)
         + " retyped, " + std::to_string(memos.unregioned) + " unregioned, " + std::to_string(memos.mended) + " mended, "
-        + std::to_string(memos.moved) + " moved, " + std::to_string(memos.leftOut) + " left out");
+        + std::to_string(memos.moved) + " moved, " + std::to_string(memos.outOfRange) + " out of range, "
+        + std::to_string(memos.placed) + " placed");
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     return { true, {}, installed->skipped, memos };
 }

@@ -43,7 +43,8 @@ std::string n(int value)
 }
 
 // Every added row reminds at 09:30 and repeats its date in the reminder columns. A row there
-// already stays as it is: the upgrade runs again when its record went with a damaged preferences file.
+// already stays as it is: a book from before the record of its upgrades runs them again when its
+// preferences were lost.
 std::string insert(int id, const std::string& time, const std::string& title, const std::string& columns,
     const std::string& values, int cycle, int country)
 {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseProbe.h"
 #include "userdata/UserDatabaseTables.h"
 
@@ -23,8 +24,8 @@ namespace DatabaseProvisioning {
 namespace {
 
 // A legacy record fills the 35 columns of the rebuilt table; weeks and rweeks stay NULL. A record
-// migrated before stays as the user has it since: the migration runs again when its keys went with
-// a damaged preferences file.
+// migrated before stays as the user has it since: the migration runs again at the second launch,
+// and on a book from before the record of its keys (UpgradeRecord) whose preferences were lost.
 const std::string& insertStatement()
 {
     static const std::string sql = [] {
@@ -222,8 +223,12 @@ void setKey(const char* key, const std::string& value)
     defaults.synchronize();
 }
 
-// The migration: every legacy record's insert, in one list on the database manager's queue.
-void migrate(Done done)
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// The migration: every legacy record's insert, in one list on the database manager's queue, and
+// the record of `keys` in the book with them; the preferences take the keys once the list landed.
+// A failed list is tried again at the next launch.
+void migrate(Done done, const Keys& keys)
 {
     auto records = readDictionary("record.plist");
     auto recordmrg = readDictionary("recordmrg.plist");
@@ -244,8 +249,20 @@ void migrate(Done done)
         if (auto statement = GetInsertSQL(record, found == starts.end() ? "" : *found, categories, key))
             statements.push_back(std::move(*statement));
     }
+    for (const auto& [key, value] : keys) {
+        auto recorded = UpgradeRecord::statements(key, value);
+        statements.insert(statements.end(), recorded.begin(), recorded.end());
+    }
     qk::NSLog("开始插入");
-    DBManager::multithread(std::move(statements), DBManager::OnFailure::PassOver, std::move(done));
+    DBManager::multithread(
+        std::move(statements), DBManager::OnFailure::PassOver, [done = std::move(done), keys](bool migrated) {
+            if (migrated) {
+                for (const auto& [key, value] : keys)
+                    setKey(key.c_str(), value);
+            }
+            if (done)
+                done(migrated);
+        });
     qk::NSLog("结束插入");
 }
 
@@ -313,16 +330,11 @@ bool copySeed()
     return true;
 }
 
-Done writingKeysOnSuccess(Done done)
+// The keys of a first migration.
+const Keys& firstKeys()
 {
-    return [done = std::move(done)](bool migrated) {
-        if (migrated) {
-            setKey("copyDataBase", "复制成功");
-            setKey("oldDataBase", "重新复制成功");
-        }
-        if (done)
-            done(migrated);
-    };
+    static const Keys keys { { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功" } };
+    return keys;
 }
 
 } // namespace
@@ -358,15 +370,22 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
 
 Found dataBaseBeiFen(Done done)
 {
-    auto& defaults = qk::UserDefaults::standard();
-    std::string oldDataBase = defaults.stringForKey("oldDataBase");
     Found found { UserDatabaseProbe::probe(QKGlobal::UserDatabasePath()), {} };
+    // The book's record of its migration (UpgradeRecord), where it can be read; the preferences
+    // for one that cannot be read now.
+    auto recorded = [&](const char* key) {
+        return found.state == UserDatabaseProbe::State::Usable ? UpgradeRecord::value(key)
+                                                               : qk::UserDefaults::standard().stringForKey(key);
+    };
     // A database that stayed locked, or could not be read just now, is still the user's: the
     // launch goes on with it, and the jobs below find out for themselves whether they can write.
     if (found.state == UserDatabaseProbe::State::Locked || found.state == UserDatabaseProbe::State::Unreadable)
         qk::NSLog(std::string("用户数据库") + UserDatabaseProbe::describe(found.state) + "，照常使用");
     bool exists = found.state != UserDatabaseProbe::State::Missing && found.state != UserDatabaseProbe::State::Damaged;
-    switch (decide(defaults.stringForKey("copyDataBase"), oldDataBase, exists)) {
+    // Without a database the seed comes whatever the keys say: they are not asked.
+    std::string copyDataBase = exists ? recorded("copyDataBase") : std::string();
+    std::string oldDataBase = exists ? recorded("oldDataBase") : std::string();
+    switch (decide(copyDataBase, oldDataBase, exists)) {
     case Job::CopyDatabase:
         if (!copySeed()) {
             if (done)
@@ -406,7 +425,7 @@ void CopyDatabaseToShaHeIfNeeded(Done done)
     }
     insertFileNameToDataBase();
     qk::NSLog("复制数据库成功！！！");
-    migrate(writingKeysOnSuccess(std::move(done)));
+    migrate(std::move(done), firstKeys());
 }
 
 void CopyRecordToShaHeIfNeeded(Done done)
@@ -416,7 +435,7 @@ void CopyRecordToShaHeIfNeeded(Done done)
             done(false);
         return;
     }
-    migrate(writingKeysOnSuccess(std::move(done)));
+    migrate(std::move(done), firstKeys());
 }
 
 void CopyOldRecordToShaHeIfNeeded(Done done, std::string oldDataBaseAfter)
@@ -426,12 +445,10 @@ void CopyOldRecordToShaHeIfNeeded(Done done, std::string oldDataBaseAfter)
             done(false);
         return;
     }
-    migrate([done = std::move(done), after = std::move(oldDataBaseAfter)](bool migrated) {
-        if (migrated && !after.empty())
-            setKey("oldDataBase", after);
-        if (done)
-            done(migrated);
-    });
+    Keys keys;
+    if (!oldDataBaseAfter.empty())
+        keys.emplace_back("oldDataBase", std::move(oldDataBaseAfter));
+    migrate(std::move(done), keys);
 }
 
 void insertFileNameToDataBase()

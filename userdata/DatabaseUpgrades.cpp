@@ -6,11 +6,11 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "userdata/BmemoDataBaseUpadate.h"
 #include "userdata/DBManager.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseTables.h"
 
 #include <algorithm>
@@ -284,8 +284,8 @@ bool updateDataBase()
 bool addDataAndAddColumn()
 {
     bool landed = DBManager::runInTransaction(
-        // Row 770 may be there already: the upgrade runs again when its record went with a damaged
-        // preferences file.
+        // Row 770 may be there already: a book from before the record of its upgrades runs them
+        // again when its preferences were lost.
         checkedBeforeAltering({ "insert or ignore into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,"
                                 "rsdate,hour,minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, "
                                 "'烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
@@ -296,19 +296,44 @@ bool addDataAndAddColumn()
     return landed;
 }
 
+namespace {
+
+struct OneTimeKey {
+    const char* key;
+    const char* done;
+};
+
+OneTimeKey keyOf(OneTime upgrade)
+{
+    return upgrade == OneTime::FestivalRows ? OneTimeKey { "updateBaseFlag", "更新完成" }
+                                            : OneTimeKey { "addDataAndColumn", "添加数据和栏目" };
+}
+
+} // namespace
+
+bool hasRun(OneTime upgrade)
+{
+    return !UpgradeRecord::value(keyOf(upgrade).key).empty();
+}
+
+bool runAndRecord(OneTime upgrade)
+{
+    bool landed = upgrade == OneTime::FestivalRows ? updateDataBase() : addDataAndAddColumn();
+    if (landed)
+        UpgradeRecord::record(keyOf(upgrade).key, keyOf(upgrade).done);
+    return landed;
+}
+
 void changeDatabase()
 {
-    auto& defaults = qk::UserDefaults::standard();
-    if (!defaults.stringForKey("BackUpRestore").empty()) {
+    if (!UpgradeRecord::value("BackUpRestore").empty()) {
         fixSecondsToMilliseconds(TimeSign::NonNegative);
         return;
     }
     qk::dispatchGlobal([] {
         QKGlobal::setBackUpRestoreForQKRootView();
         qk::dispatchMain({}, [] {
-            auto& standard = qk::UserDefaults::standard();
-            standard.setObject("BackUpRestore", "修正过了数据库");
-            standard.synchronize();
+            UpgradeRecord::record("BackUpRestore", "修正过了数据库");
             fixSecondsToMilliseconds(TimeSign::NonNegative);
         });
     });

@@ -11,7 +11,14 @@ namespace DatabaseUpgrades {
 bool updateDataBase();
 // Row 770 and the column lastTimeSet (once per installation); true once they have landed.
 bool addDataAndAddColumn();
-// At every launch: the column repair once (on a global queue, guarded by "BackUpRestore"), then
+// The two upgrades above, each run once per book: recorded (UpgradeRecord, under the preference
+// keys "updateBaseFlag" and "addDataAndColumn") only once its rows have landed, so that a program
+// quit before then runs it at the next launch instead of losing it for good.
+enum class OneTime { FestivalRows, Row770AndLastTimeSet };
+bool hasRun(OneTime upgrade);
+// Runs it and records it when its rows landed; true then.
+bool runAndRecord(OneTime upgrade);
+// At every launch: the column repair once (on a global queue, recorded as "BackUpRestore"), then
 // the millisecond fix of rows with non-negative times.
 void changeDatabase();
 // At every launch: the millisecond fix of rows with negative times, and the founding years of the

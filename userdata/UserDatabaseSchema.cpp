@@ -370,8 +370,8 @@ RestoredMemoRows::ShippedFestival shippedFestivals()
 }
 
 // Brings the copied memo rows to where the program looks for them (RestoredMemoRows), in the
-// rebuild's transaction: the columns the backup lacks or left empty filled, types and dates
-// mended, rows that could show nowhere left out.
+// rebuild's transaction: the columns the backup lacks or left empty filled, types, dates and
+// numbers out of their rules mended.
 qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, Rebuilt& rebuilt)
 {
     namespace C = BmemoColumn;
@@ -381,7 +381,6 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
     auto festivals = shippedFestivals();
     struct Change {
         std::int64_t rowid;
-        bool leftOut;
         std::vector<std::pair<int, std::optional<std::int64_t>>> values;
     };
     std::vector<Change> changes;
@@ -389,31 +388,24 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
         [&](sqlite3_stmt* row, RestoredMemoRows::Numbers& numbers) {
             const RestoredMemoRows::Numbers copied = numbers;
             auto outcome = RestoredMemoRows::mend(numbers, missing, festivals);
-            Change change { sqlite3_column_int64(row, 0), outcome.leftOut, {} };
+            Change change { sqlite3_column_int64(row, 0), {} };
             for (int column = 0; column < C::Count; ++column) {
                 if (numbers[std::size_t(column)] != copied[std::size_t(column)])
                     change.values.emplace_back(column, numbers[std::size_t(column)]);
             }
-            if (change.leftOut) {
-                ++rebuilt.leftOut;
-            } else {
-                rebuilt.mended += outcome.mended;
-                rebuilt.moved += outcome.moved;
-                rebuilt.filled += outcome.filled;
-                rebuilt.retyped += outcome.retyped;
-                rebuilt.unregioned += outcome.unregioned;
-            }
-            if (change.leftOut || !change.values.empty())
+            rebuilt.placed += outcome.placed;
+            rebuilt.mended += outcome.mended;
+            rebuilt.moved += outcome.moved;
+            rebuilt.filled += outcome.filled;
+            rebuilt.retyped += outcome.retyped;
+            rebuilt.unregioned += outcome.unregioned;
+            rebuilt.outOfRange += outcome.outOfRange;
+            if (!change.values.empty())
                 changes.push_back(std::move(change));
         });
     if (!read)
         return read.error();
     for (const auto& change : changes) {
-        if (change.leftOut) {
-            if (auto removed = target.execute("delete from bmemo where rowid=?1", { change.rowid }); !removed)
-                return removed.error();
-            continue;
-        }
         std::string sql = "update bmemo set ";
         SQLiteDatabase::Values parameters { change.rowid };
         for (const auto& [column, value] : change.values) {

@@ -29,14 +29,15 @@ qk::Status admit(SQLiteDatabase& database);
 void tolerateUnknownCollations(SQLiteDatabase& database);
 
 // What a rebuild did to memos that would not have shown as they were, a count each
-// (RestoredMemoRows::Outcome); a memo left out counts there alone.
+// (RestoredMemoRows::Outcome).
 struct Rebuilt {
     int mended = 0; // whose date or time was no date and was set again from the other
-    int leftOut = 0; // with neither a date nor a time: not copied
+    int placed = 0; // with neither a date nor a time: put on the day it was made, or the restore's
     int moved = 0; // whose time fell on another day than its date: set again from the date
     int filled = 0; // with an empty type, region, repeat rule or reminder flag: set as a new memo's
     int retyped = 0; // of a type the memo table never holds: kept as ordinary memos
     int unregioned = 0; // carrying a festival's region: taken off
+    int outOfRange = 0; // with a repeat rule, reminder kind, interval or clock time outside its rules
     friend bool operator==(const Rebuilt&, const Rebuilt&) = default;
 };
 

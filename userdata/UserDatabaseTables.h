@@ -119,6 +119,10 @@ inline constexpr Column kTabColumns[] = {
     { "Selected", "integer", Kind::Integer },
 };
 inline constexpr Column kThemeColumns[] = { { "ID", "integer", Kind::Integer }, { "imgeUrl", "varchar", Kind::Text } };
+// What of the one-time work on this book has run (UpgradeRecord): a key and its value, as the
+// preferences keep them.
+inline constexpr Column kUpgradeRecordColumns[]
+    = { { "name", "varchar", Kind::Text }, { "value", "varchar", Kind::Text } };
 
 // Every table any part of the program makes in the user database.
 inline constexpr Table kBmemo { "bmemo", kMemoColumns, "PRIMARY KEY" };
@@ -132,9 +136,10 @@ inline constexpr Table kMessageTable { "message_table", kMessageColumns,
 inline constexpr Table kHistoryDataBase { "HistoryDataBase", kHistoryColumns, "PRIMARY KEY" };
 inline constexpr Table kTabTable { "TabTable", kTabColumns, "primary key" };
 inline constexpr Table kThemeTable { "ThemeTable", kThemeColumns, "primary key autoincrement" };
+inline constexpr Table kUpgradeRecord { "upgradeRecord", kUpgradeRecordColumns, "PRIMARY KEY" };
 
 inline constexpr Table kTables[] = { kBmemo, kSystemBmemo, kFile, kAlbumTable, kShengChenTable, kMessageTable,
-    kHistoryDataBase, kTabTable, kThemeTable };
+    kHistoryDataBase, kTabTable, kThemeTable, kUpgradeRecord };
 
 // The indexes of bmemo by rule and start day, by rule and reminder day and by rule and start time.
 struct Index {

@@ -50,8 +50,9 @@ ProgramRun runProgram(const std::string& folder, const std::string& arguments)
     std::string err = folder + "/err.txt";
     // Run in `folder`, where a script's screenshots without a folder land. The program's own leaks
     // at exit are not what these tests look at.
-    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices() + shellQuoted(QK_PROGRAM)
-        + " " + arguments + " >" + shellQuoted(out) + " 2>" + shellQuoted(err) + " </dev/null";
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices()
+        + shellQuoted(QK_PROGRAM) + " " + arguments + " >" + shellQuoted(out) + " 2>" + shellQuoted(err)
+        + " </dev/null";
     int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -353,9 +354,10 @@ TEST(ProgramCommandLine, AScriptFromLaunchOpensBothWiFiPagesAndABrowserReachesTh
     std::filesystem::create_directories(home + "/Device");
     std::ofstream(home + "/Device/interfaces.txt") << "en0 = 127.0.0.1\n";
     qk::testing::LocalContentServer server(std::string(std::getenv("QK_SOURCE_DIR")) + "/resources/sample-content");
-    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices() + shellQuoted(QK_PROGRAM)
-        + " --home " + shellQuoted(home) + " --device 320x568 --date '2026-05-23 10:00:00' --headless --content-url="
-        + shellQuoted(server.baseURL()) + " --script - >out.txt 2>err.txt";
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices()
+        + shellQuoted(QK_PROGRAM) + " --home " + shellQuoted(home)
+        + " --device 320x568 --date '2026-05-23 10:00:00' --headless --content-url=" + shellQuoted(server.baseURL())
+        + " --script - >out.txt 2>err.txt";
     FILE* program = ::popen(command.c_str(), "w");
     ASSERT_NE(program, nullptr);
     auto say = [&](const std::string& lines) {
@@ -480,7 +482,8 @@ void chooseScript(const std::string& home, int script)
 } // namespace
 
 // A headless run's end hands the widget what a window's close hands it, whether its script ran
-// to the end or stopped at a bad line: the script chosen in the run is the widget's script.
+// to the end, stopped at a bad line or was ended by SIGTERM: the script chosen in the run is the
+// widget's script.
 TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
 {
     qk::SandboxGuard sandbox;
@@ -496,6 +499,29 @@ TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
     ProgramRun stopped = runProgram(folder, options + " --script " + shellQuoted(folder + "/stopped.txt"));
     EXPECT_EQ(stopped.status, 1) << stopped.out;
     EXPECT_EQ(widgetKey(home, "JTTYPE"), "0");
+
+    // A SIGTERM while the run waits for its script's next line (from a FIFO, as from a terminal):
+    // it ends there, through the background, with status 0 as a window does. It used to end on
+    // the spot, and the widget kept the script of the run before.
+    std::ofstream(folder + "/signalled.sh")
+        << "rm -f script.fifo shown.txt && mkfifo script.fifo || exit 90\n"
+        << shellQuoted(QK_PROGRAM) << options << " --script script.fifo > signalled.txt 2>&1 &\n"
+        << "pid=$!\n"
+        << "exec 3> script.fifo\n"
+        << "cat traditional.txt >&3\n"
+        << "echo 'dump shown.txt' >&3\n"
+        << "until [ -s shown.txt ] || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done\n"
+        << "kill -TERM $pid\n"
+        << "wait $pid\n"
+        << "status=$?\n"
+        << "exec 3>&-\n"
+        << "exit $status\n";
+    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices()
+        + "timeout 120 sh ./signalled.sh";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw << readAll(folder + "/signalled.txt");
+    EXPECT_FALSE(readAll(folder + "/shown.txt").empty());
+    EXPECT_EQ(widgetKey(home, "JTTYPE"), "1");
 }
 
 // A window's run that ends by --quit-after or by SIGTERM hands the widget its keys as a close does.

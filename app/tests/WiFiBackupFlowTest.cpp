@@ -488,7 +488,10 @@ const OlderShape kOlderShapes[] = {
         "DROP TABLE bmemo; ALTER TABLE old RENAME TO bmemo; UPDATE bmemo SET time=NULL WHERE createtime=1776000000000;",
         "" },
 };
-constexpr const char* kLeftOut = "有 1 条记事的日期和时间都无效，无法显示，没有还原。";
+// 丢失, with neither a date nor a time, is kept on the day it was made (12 April); it used to be
+// left out of the restore.
+constexpr const char* kPlaced
+    = "有 1 条记事的日期和时间都无效，已放在记事建立的那天还原（不知道哪天建立的，放在今天）。";
 
 std::string olderBackup(const std::string& database, const OlderShape& shape)
 {
@@ -575,7 +578,7 @@ TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
         std::string message = stage.answerAlert();
         EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK"), 0), 0u) << message;
         EXPECT_EQ(message.find(shape.mended) != std::string::npos, true) << message;
-        EXPECT_NE(message.find(kLeftOut), std::string::npos) << message;
+        EXPECT_NE(message.find(kPlaced), std::string::npos) << message;
         stage.app->navigation->popToRootViewController(qk::Animated::No);
         stage.harness->advance(1);
 
@@ -586,11 +589,11 @@ TEST(WiFiBackupFlow, AnOlderBackupsMemosShowInTheNotesOnTheirDayAndInTheSearch)
         // The 记事 list, from the memo button's list.
         auto* notes = openNotes(stage);
         ASSERT_NE(notes, nullptr);
-        EXPECT_EQ(
-            notesShown(*notes, now), (std::vector<std::string> { "[本月]", "带伞", "体检", "[2026年4月]", "周会" }));
+        EXPECT_EQ(notesShown(*notes, now),
+            (std::vector<std::string> { "[本月]", "带伞", "体检", "[2026年4月]", "丢失", "周会" }));
 
         // 搜索 finds each of them.
-        expectSearchFindsEach(stage, { "带伞", "体检", "周会" });
+        expectSearchFindsEach(stage, { "带伞", "体检", "周会", "丢失" });
 
         // A memo saved after the restore is stored, and found with the restored ones.
         MemoInput memo = umbrellaOn17May();

@@ -67,6 +67,15 @@ private:
         return false;
     }
 
+    // A text holding a NUL cannot be written back whole: XML has no such character, and the
+    // library's strings end there. Read, it would come back cut at the NUL after the next write.
+    bool text(const Plist& value)
+    {
+        if (value.string().find('\0') != std::string::npos)
+            return error("a text holding a NUL character");
+        return true;
+    }
+
     std::uint8_t byte(std::size_t at) const { return std::uint8_t(m_bytes[at]); }
     std::uint64_t number(std::size_t at, std::size_t size) const
     {
@@ -161,14 +170,14 @@ private:
             if (!count(at, low, length) || !fits(at, length))
                 return error("bad string");
             out = Plist(std::string(m_bytes.substr(at, std::size_t(length))));
-            return true;
+            return text(out);
         }
         case 0x6: {
             std::uint64_t units = 0;
             if (!count(at, low, units) || units > m_table || !fits(at, units * 2))
                 return error("bad string");
             out = Plist(utf16(at, std::size_t(units)));
-            return true;
+            return text(out);
         }
         case 0x8: {
             std::size_t size = std::size_t(low) + 1;
@@ -206,8 +215,6 @@ private:
                 ok = object(std::size_t(number(at + i * m_refSize, m_refSize)), depth + 1, key);
                 if (ok && key.type() != Plist::Type::String)
                     ok = error("a key that is not a string");
-                if (ok && key.string().find('\0') != std::string::npos)
-                    ok = error("a key holding a NUL character");
                 if (ok)
                     ok = object(std::size_t(number(at + (n + i) * m_refSize, m_refSize)), depth + 1, value);
                 if (ok)

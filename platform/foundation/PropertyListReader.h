@@ -12,7 +12,7 @@ namespace qk {
 // Reads property-list bytes that come from outside (files a user, a crash or another program
 // may have left in any shape). Nesting is limited so a file cannot drive the reader's stack,
 // shared objects of a binary file cannot multiply into more values than the file could spell
-// out, and a key holding a NUL is refused: such a key cannot be written back as it was read.
+// out, and a key or text holding a NUL is refused: it cannot be written back as it was read.
 // XML text holding a NUL is damaged, and refused whole.
 class PropertyListReader {
 public:

@@ -3,6 +3,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Timer.h"
 #include "platform/host/DesktopInput.h"
+#include "platform/host/EndSignals.h"
 #include "platform/host/Host.h"
 #include "platform/host/LaunchPicture.h"
 #include "platform/host/SdlAudioSink.h"
@@ -236,6 +237,7 @@ int runApplication(int argc, char** argv, DelegateFactory factory)
     setTerminalLog(options->verbose ? TerminalLog::Everything : TerminalLog::WarningsAndErrors);
     if (!options->headless)
         return runDesktop(*options, std::move(factory));
+    EndSignals signals;
     HeadlessHost host(*options, std::move(factory));
     if (options->script.empty()) {
         bool launched = host.launch();

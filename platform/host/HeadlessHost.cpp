@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/EndSignals.h"
 #include "platform/host/LaunchPicture.h"
+#include "platform/host/ScriptInput.h"
 
 #include "platform/device/AudioOutput.h"
 #include "platform/device/AudioSession.h"
@@ -288,16 +290,14 @@ void HeadlessHost::end()
 
 int HeadlessHost::runScriptFile(const std::string& path, const std::string& program)
 {
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path);
-        if (!file) {
-            std::cerr << program << ": cannot read the script " << path << "\n";
-            return 2;
-        }
+    EndSignals signals;
+    auto script = ScriptInput::open(path);
+    if (!script) {
+        std::cerr << program << ": cannot read the script " << path << "\n";
+        return 2;
     }
-    bool ran = runScript(path == "-" ? std::cin : file, std::cout);
-    // A script that stops at a bad line ends the program too.
+    bool ran = runScript(script->stream(), std::cout);
+    // A script that stops at a bad line ends the program too, and so does a SIGTERM.
     end();
     return ran ? 0 : 1;
 }
@@ -385,7 +385,7 @@ bool HeadlessHost::runScriptLines(std::istream& script, std::ostream& out, std::
         *times << std::fixed << std::setprecision(3) << longest.processorMs << '\t' << longest.wallMs << '\t'
                << monotonicMilliseconds() << '\t' << longest.wallMs << '\t' << longestPassAfterFirstFrame << std::endl;
     };
-    while (std::getline(script, line)) {
+    while (!EndSignals::received() && std::getline(script, line)) {
         ++number;
         std::istringstream words(line);
         std::string command;

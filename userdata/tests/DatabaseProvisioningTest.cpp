@@ -4,6 +4,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseProbe.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
@@ -97,6 +99,17 @@ protected:
     }
     std::string key(const char* name) { return qk::UserDefaults::standard().stringForKey(name); }
 
+public:
+    // Runs the job and settles the worker pool, whatever it reports.
+    void settle(const std::function<void(DatabaseProvisioning::Done)>& job)
+    {
+        bool reported = false;
+        job([&](bool) { reported = true; });
+        clock.advance(0);
+        EXPECT_TRUE(reported);
+    }
+
+protected:
     // A sound user database of some hundred pages: 200 memos of 3,000 characters each.
     std::string databaseWithManyMemos(const std::string& file)
     {
@@ -660,6 +673,76 @@ TEST_F(DatabaseProvisioningTest, LegacyRecordsOfEveryFormatBecomeMemoRows)
     auto lines = sandbox.logLines();
     for (auto line = lines.begin() + std::ptrdiff_t(logged); line != lines.end(); ++line)
         EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;
+}
+
+// A launch as the program makes it: the provisioning, then the main screen's one-time upgrades.
+void launchAsTheProgram(DatabaseProvisioningTest& test)
+{
+    test.settle([](DatabaseProvisioning::Done done) { DatabaseProvisioning::dataBaseBeiFen(std::move(done)); });
+    for (auto upgrade : { DatabaseUpgrades::OneTime::FestivalRows, DatabaseUpgrades::OneTime::Row770AndLastTimeSet }) {
+        if (!DatabaseUpgrades::hasRun(upgrade))
+            DatabaseUpgrades::runAndRecord(upgrade);
+    }
+}
+
+// What a damaged preferences file leaves: it is kept aside, and the defaults start empty.
+void losePreferences()
+{
+    ASSERT_TRUE(qk::UserDefaults::flushAll());
+    std::string path = qk::files::join(qk::Sandbox::preferences(), qk::Sandbox::bundleIdentifier() + ".plist");
+    ASSERT_TRUE(qk::files::write(path, std::string("bplist00\0\0 damaged", 18)));
+    qk::UserDefaults::resetAll();
+}
+
+// The preferences lost after the first launches ran the migration and the upgrades: the next
+// launch runs neither again, for the book records what ran on it. A legacy record the user had
+// deleted came back, and his memo titled 中国警察日 was renamed 国际警察日.
+TEST_F(DatabaseProvisioningTest, LostPreferencesRunNeitherTheMigrationNorTheUpgradesAgain)
+{
+    installSeed();
+    writeLegacyFiles();
+    launchAsTheProgram(*this);
+    launchAsTheProgram(*this); // the second launch moves the legacy records in once more
+    ASSERT_EQ(key("oldDataBase"), "重新复制成功3");
+    ASSERT_EQ(fixture::query(path(), "select count(*) from bmemo where createtime=770"), (Rows { { "1" } }));
+    fixture::execute(path(), "delete from bmemo where createtime=1400000000000");
+    fixture::execute(path(),
+        "insert into bmemo(createtime,time,memo_type,title,country) values(1700000000000,"
+        "1700000000000,0,'中国警察日',0)");
+    auto kept = fixture::dump(path());
+
+    losePreferences();
+    ASSERT_EQ(key("copyDataBase"), "");
+    launchAsTheProgram(*this);
+    EXPECT_EQ(fixture::dump(path()), kept);
+    EXPECT_EQ(
+        fixture::query(path(), "select title from bmemo where createtime=1700000000000"), (Rows { { "中国警察日" } }));
+}
+
+// A book from before the record, whose upgrades only the preferences remember, runs none of them
+// again either: the preferences' keys are taken into the book at the next launch, and a later
+// loss of the preferences finds them there.
+TEST_F(DatabaseProvisioningTest, ABookFromBeforeTheRecordTakesItsKeysFromThePreferences)
+{
+    installSeed();
+    writeLegacyFiles();
+    fixture::createUserDatabase(path(), fixture::Shape::Columns37);
+    auto& defaults = qk::UserDefaults::standard();
+    const std::pair<const char*, const char*> keys[]
+        = { { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功3" }, { "updateBaseFlag", "更新完成" },
+              { "addDataAndColumn", "添加数据和栏目" } };
+    for (const auto& [name, value] : keys)
+        defaults.setObject(name, value);
+    auto before = fixture::dump(path());
+    launchAsTheProgram(*this);
+    EXPECT_EQ(fixture::dump(path()), before);
+    EXPECT_EQ(fixture::query(path(), "select name, value from upgradeRecord order by name"),
+        (Rows { { "addDataAndColumn", "添加数据和栏目" }, { "copyDataBase", "复制成功" },
+            { "oldDataBase", "重新复制成功3" }, { "updateBaseFlag", "更新完成" } }));
+
+    losePreferences();
+    launchAsTheProgram(*this);
+    EXPECT_EQ(fixture::dump(path()), before);
 }
 
 TEST_F(DatabaseProvisioningTest, AFailedWriteAtAnyStepOfTheMigrationLeavesTheMemosAllBeforeOrAllAfter)

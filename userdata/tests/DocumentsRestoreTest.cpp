@@ -2,12 +2,14 @@
 #include "engine/QKGlobalSettings.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
 #include "testing/FolderContents.h"
 #include "testing/RunSql.h"
 #include "testing/SandboxTest.h"
 #include "userdata/BmemoStore.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/QKGlobalDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseTables.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
@@ -222,6 +224,24 @@ TEST_F(DocumentsRestoreTest, ABackupDatabaseWithTheProgramsOwnTablesAndIndexesCo
         (std::vector<std::vector<std::string>> { { "甲" } }));
     EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select title from bmemo where memo_type=0"),
         (std::vector<std::vector<std::string>> { { "旧的" } }));
+}
+
+// A backup's book brings the record of the upgrades that ran on it (UpgradeRecord), and the restored
+// book goes by it rather than by this installation's preferences. The table used to be one this
+// program never makes, and the backup was refused.
+TEST_F(DocumentsRestoreTest, ABackupsRecordOfItsUpgradesComesWithItsBook)
+{
+    auto work = unpackedBackup();
+    std::string database = qk::files::join(work.unpacked, "vazodezad.db");
+    for (const auto& statement : UpgradeRecord::statements("updateBaseFlag", "更新完成"))
+        fixture::execute(database, statement.sql, statement.parameters);
+    auto installed = DocumentsRestore::install(work, options());
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select name, value from upgradeRecord"),
+        (std::vector<std::vector<std::string>> { { "updateBaseFlag", "更新完成" } }));
+    EXPECT_EQ(qk::UserDefaults::standard().stringForKey("updateBaseFlag"), "");
+    EXPECT_TRUE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows));
+    EXPECT_FALSE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::Row770AndLastTimeSet));
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with)

@@ -1,9 +1,11 @@
 #include "userdata/RestoredMemoRows.h"
 #include "userdata/UserDatabaseSchema.h"
 
+#include "engine/QKGlobalLunar.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/RunSql.h"
 #include "testing/SandboxTest.h"
+#include "testing/VirtualClock.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/UserDatabaseTables.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -114,8 +116,7 @@ TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
         bool reminders = std::ranges::find(c.columns, "remind_type") != c.columns.end();
         auto built = UserDatabaseSchema::rebuild(olderBackup(c.columns, memos), rebuilt);
         ASSERT_TRUE(built) << built.error();
-        EXPECT_EQ(built->mended, 0);
-        EXPECT_EQ(built->leftOut, 0);
+        EXPECT_EQ(*built, UserDatabaseSchema::Rebuilt {});
         auto restored = restoredMemos(rebuilt);
         ASSERT_EQ(restored.size(), memos.size());
         for (std::size_t i = 0; i < memos.size(); ++i) {
@@ -134,45 +135,65 @@ TEST_F(RestoredMemoRowsTest, ColumnsAnOlderTableLacksTakeWhatANewMemoGets)
 }
 
 // Dates that are no dates: the one the memo's time gives instead, or the time the date gives; a
-// memo with neither is left out. A date and a time on different days: the time moves to the date.
-// The rebuild counts each.
-TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
+// memo with neither is kept on the day it was made (its title and text are the user's words), or on
+// the restore's day. A date and a time on different days: the time moves to the date. The rebuild
+// counts each.
+TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrPlacedOnTheDayOfTheMemo)
 {
+    qk::testing::VirtualClockGuard clock(qk::dateFrom(2026, 5, 23, 10, 0).timePoint());
     auto once = editorMemo(1779000000, 2026, 5, 17, "带伞");
     std::vector<std::string> shown { "2026", "4", "17", std::to_string(once.startSecond * 1000),
         std::to_string(once.lunarStart.month), std::to_string(once.lunarStart.day) };
-    auto atMidnight = shown;
-    atMidnight[3] = std::to_string(std::int64_t(qk::dateFrom(2026, 5, 17).timeIntervalSince1970()) * 1000);
+    auto at = [&](int hour, int minute) {
+        auto row = shown;
+        row[3] = std::to_string(std::int64_t(qk::dateFrom(2026, 5, 17, hour, minute).timeIntervalSince1970()) * 1000);
+        return row;
+    };
+    // Its creation, 14:40 on its day, which the readers took for a time of no whole second.
+    auto created = at(14, 40);
+    auto restoreDay = [] {
+        auto lunar = QKGlobal::GetNLDate(2026, 5, 23);
+        return std::vector<std::string> { "2026", "4", "23",
+            std::to_string(std::int64_t(qk::dateFrom(2026, 5, 23).timeIntervalSince1970()) * 1000),
+            std::to_string(lunar->month), std::to_string(lunar->day) };
+    }();
     struct Case {
         const char* name;
         std::string set; // on the backup's row
-        Rows restored; // syear, smonth, sdate, time, nmonth, ndate; empty when left out
-        int mended, leftOut;
+        Rows restored; // syear, smonth, sdate, time, nmonth, ndate
+        int mended;
+        int placed = 0;
         int moved = 0;
     } cases[] = {
-        { "a thirteenth month", "smonth=12", { shown }, 1, 0 },
-        { "the 31st of February", "smonth=1, sdate=31", { shown }, 1, 0 },
-        { "a lunar month 14", "nmonth=14", { shown }, 1, 0 },
-        { "a reminder on day 0", "rsdate=0", { shown }, 1, 0 },
-        { "no time", "time=-99999999999999999", { atMidnight }, 1, 0 },
-        { "no date yet", "syear=NULL, smonth=NULL, sdate=NULL", { shown }, 0, 0 },
-        { "neither", "time=NULL, smonth=12", {}, 0, 1 },
-        { "a time past any calendar", "time=9000000000000000000, syear=NULL", {}, 0, 1 },
+        { "a thirteenth month", "smonth=12", { shown }, 1 },
+        { "the 31st of February", "smonth=1, sdate=31", { shown }, 1 },
+        { "a lunar month 14", "nmonth=14", { shown }, 1 },
+        { "a reminder on day 0", "rsdate=0", { shown }, 1 },
+        { "no time", "time=-99999999999999999", { at(0, 0) }, 1 },
+        { "no date yet", "syear=NULL, smonth=NULL, sdate=NULL", { shown }, 0 },
+        // Neither: they used to be left out of the restore, the user's words with them.
+        { "neither", "time=NULL, smonth=12", { created }, 0, 1 },
+        { "a time past any calendar", "time=9000000000000000000, syear=NULL", { created }, 0, 1 },
+        { "neither, nor a creation", "time=NULL, smonth=12, createtime=5", { restoreDay }, 0, 1 },
+        { "neither, made before the calendar's years", "time=NULL, smonth=12, createtime=-2240611200000",
+            { restoreDay }, 0, 1 },
         // The extremes of the columns: nothing may overflow on the way (a month counts from 0).
-        { "the largest month", "smonth=9223372036854775807", { shown }, 1, 0 },
-        { "the smallest month", "smonth=-9223372036854775808", { shown }, 1, 0 },
-        { "a reminder in the largest month", "rsmonth=9223372036854775807", { shown }, 1, 0 },
+        { "the largest month", "smonth=9223372036854775807", { shown }, 1 },
+        { "the smallest month", "smonth=-9223372036854775808", { shown }, 1 },
+        { "a reminder in the largest month", "rsmonth=9223372036854775807", { shown }, 1 },
         // Only years the calendar shows are set: a time of year 1 or 9999 made the dates 1-01-01
         // and 10000-01-01 (Beijing time), which no page shows.
-        { "a year the calendar does not show", "syear=1", { shown }, 1, 0 },
-        { "no date and a time in year 1", "time=-62135596800000, syear=NULL", {}, 0, 1 },
-        { "no date and a time at the end of 9999", "time=253402300799000, syear=NULL", {}, 0, 1 },
+        { "a year the calendar does not show", "syear=1", { shown }, 1 },
+        { "no date and a time in year 1", "time=-62135596800000, syear=NULL", { created }, 0, 1 },
+        { "no date and a time at the end of 9999", "time=253402300799000, syear=NULL", { created }, 0, 1 },
         // Each valid, on different days: the date stands, the time follows it at its time of day.
         { "a time on the day before", "time=" + std::to_string((once.startSecond - 86400) * 1000), { shown }, 0, 0, 1 },
         { "a time a month later", "time=" + std::to_string((once.startSecond + 31 * 86400) * 1000), { shown }, 0, 0,
             1 },
-        // No whole second: the start is the creation, on the memo's day.
-        { "a time of 0, created on its day", "time=0", { { "2026", "4", "17", "0", shown[4], shown[5] } }, 0, 0, 0 },
+        // No whole second: the readers took the creation for the start; `time` used to stay 0.
+        { "a time of 0, created on its day", "time=0", { created }, 1 },
+        { "a time of 0 and no date", "time=0, syear=NULL", { created }, 1 },
+        { "a fraction of a second", "time=" + std::to_string(once.startSecond * 1000 + 123), { shown }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,11 +201,83 @@ TEST_F(RestoredMemoRowsTest, DatesThatAreNoDatesAreMendedFromTheTimeOrLeftOut)
         qk::testing::runSql(backup, std::string("update bmemo set ") + c.set);
         auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
         ASSERT_TRUE(built) << built.error();
-        EXPECT_EQ(built->mended, c.mended);
-        EXPECT_EQ(built->leftOut, c.leftOut);
-        EXPECT_EQ(built->moved, c.moved);
+        EXPECT_EQ(*built, (UserDatabaseSchema::Rebuilt { .mended = c.mended, .placed = c.placed, .moved = c.moved }));
         EXPECT_EQ(fixture::query(rebuilt, "select syear, smonth, sdate, time, nmonth, ndate from bmemo"), c.restored);
+        // The user's words come back whatever the numbers beside them.
+        EXPECT_EQ(fixture::query(rebuilt, "select title, content from bmemo"), (Rows { { "带伞", "内容 带伞" } }));
     }
+}
+
+// Numbers no page reads as they stand: a repeat rule, a reminder kind, an interval, a clock time,
+// a weekday or an end the book does not know. Each takes one it knows, and the rebuild counts the
+// memo once. A memo with -1 in every column used to keep its rule, reminder kind, interval and
+// clock time at -1 (it showed with the repeat icon, at a time of day from nowhere).
+TEST_F(RestoredMemoRowsTest, NumbersOutsideTheirRulesTakeOnesTheBookKnowsAndAreCounted)
+{
+    qk::testing::VirtualClockGuard clock(qk::dateFrom(2026, 5, 23, 10, 0).timePoint());
+    auto once = editorMemo(1779000000, 2026, 5, 17, "带伞");
+    auto reminding = editorMemo(1779000000, 2026, 5, 17, "提醒", ReminderOffset::Minutes30);
+    // cycle, interval, remind_type, hour, minute, rhour, rminute, day_of_week, lastTimeSet
+    const Rows onceAsSaved { { "0", "0", "0", "-1", "-1", "-1", "-1", "1", "0" } };
+    const Rows remindingAsSaved { { "0", "0", "1", "9", "30", "9", "0", "1", "0" } };
+    auto with = [](Rows rows, int column, const char* value) {
+        rows[0][std::size_t(column)] = value;
+        return rows;
+    };
+    std::string minusOne = "createtime=-1";
+    for (auto name : C::names) {
+        auto column
+            = std::ranges::find_if(UserDatabaseTables::kMemoColumns, [&](const auto& c) { return c.name == name; });
+        if (column->kind != UserDatabaseTables::Kind::Text && name != "createtime")
+            minusOne += ", [" + std::string(name) + "]=-1";
+    }
+    struct Case {
+        const char* name;
+        const BmemoRow& memo;
+        std::string set;
+        Rows restored;
+        UserDatabaseSchema::Rebuilt counted = { .outOfRange = 1 };
+    } cases[] = {
+        { "an unknown repeat rule", once, "cycle=12", onceAsSaved },
+        { "the festivals' nth weekday", once, "cycle=7", onceAsSaved },
+        { "a negative rule", once, "cycle=-1", onceAsSaved },
+        { "every N days without an N", once, "cycle=8, interval=NULL", with(with(onceAsSaved, 0, "8"), 1, "1"),
+            { .filled = 1 } },
+        { "every N days, N 0", once, "cycle=8, interval=0", with(with(onceAsSaved, 0, "8"), 1, "1") },
+        { "every N weeks, N below 0", once, "cycle=9, interval=-3", with(with(onceAsSaved, 0, "9"), 1, "1") },
+        { "an interval below 0 once", once, "interval=-1", onceAsSaved },
+        { "a reminder kind 2 with its clock time", reminding, "remind_type=2", remindingAsSaved },
+        { "a reminder kind -1 without a clock time", once, "remind_type=-1", onceAsSaved },
+        { "hour 24 of a reminder", reminding, "hour=24", remindingAsSaved },
+        { "minute 60 of a reminder", reminding, "minute=60", remindingAsSaved },
+        { "a reminder's own hour -1", reminding, "rhour=-1", remindingAsSaved },
+        { "a reminder's own minute 75", reminding, "rminute=75", with(remindingAsSaved, 6, "30") },
+        { "hour 99 of no reminder", once, "hour=99, rminute=-7", onceAsSaved },
+        { "a weekday that is not the date's", once, "day_of_week=5", onceAsSaved },
+        { "an end before 1970", once, "lastTimeSet=-5", onceAsSaved },
+        { "-1 in every number", once, minusOne, { { "0", "0", "0", "-1", "-1", "-1", "-1", "7", "0" } },
+            { .mended = 1, .placed = 1, .retyped = 1, .unregioned = 1, .outOfRange = 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string backup = olderBackup(columnsBut({}), { c.memo });
+        qk::testing::runSql(backup, "update bmemo set " + c.set);
+        auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
+        ASSERT_TRUE(built) << built.error();
+        EXPECT_EQ(*built, c.counted);
+        EXPECT_EQ(fixture::query(rebuilt,
+                      "select cycle, interval, remind_type, hour, minute, rhour, rminute, day_of_week, lastTimeSet "
+                      "from bmemo"),
+            c.restored);
+    }
+    // The memo of -1s, on the restore's day (its creation is no time) at the day's beginning, in
+    // the notes, the grid and the search.
+    std::string backup = olderBackup(columnsBut({}), { once });
+    qk::testing::runSql(backup, "update bmemo set " + minusOne);
+    ASSERT_TRUE(UserDatabaseSchema::rebuild(backup, rebuilt));
+    EXPECT_EQ(fixture::query(rebuilt, "select syear, smonth, sdate, time, memo_type, country from bmemo"),
+        (Rows { { "2026", "4", "23",
+            std::to_string(std::int64_t(qk::dateFrom(2026, 5, 23).timeIntervalSince1970()) * 1000), "0", "0" } }));
 }
 
 // Columns an older version added later hold NULL (or a blank) in the rows it had before, and a

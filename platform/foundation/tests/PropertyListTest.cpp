@@ -1,5 +1,5 @@
-#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyListReader.h"
 #include "platform/foundation/Sandbox.h"
 #include "testing/HostileFiles.h"
@@ -235,6 +235,20 @@ TEST_F(PropertyListTest, HostileFilesAreRefusedWithoutCrashing)
         { "200,000 nested XML arrays", nestedXmlPlist(200000) },
         { "200,000 nested binary arrays", nestedBinaryPlist(200000) },
         { "a NUL inside a binary key", binaryPlistWithNulKey() },
+        // Read whole, the text went back to the file cut at the NUL with the next write.
+        { "a NUL inside a binary text",
+            binaryPlist({ std::string("\xD1\x01\x02", 3), std::string("\x51k", 2),
+                            std::string("\x5C"
+                                        "before\0after",
+                                13) },
+                0, 1) },
+        { "a NUL inside a binary UTF-16 text",
+            binaryPlist({ std::string("\xA1\x01", 2),
+                            std::string("\x63\x00"
+                                        "a\x00\x00\x00"
+                                        "b",
+                                7) },
+                0, 1) },
         { "an array that holds itself", binaryPlist({ bytes16 }, 0, 4) },
         { "shared arrays doubling 40 times", binaryPlist(doubling, 0, 1) },
         { "a reference past the objects", binaryPlist({ std::string("\xA1\x07", 2) }, 0, 1) },

@@ -2,6 +2,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "testing/HostileFiles.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
 
@@ -230,6 +231,13 @@ TEST_F(UserDefaultsTest, UnreadableDomainsAreKeptAsideBeforeTheyAreReplaced)
         { "a binary header and nothing behind it", "bplist00" },
         // Read up to the damage, it gave "k" and lost the rest without a word.
         { "zeros over the middle", zeroedAfterK() },
+        // Read whole, "before\0after" went back to the file as "before" at the next change.
+        { "a text holding a NUL",
+            HostileFiles::binaryPlist({ std::string("\xD1\x01\x02", 3), std::string("\x51k", 2),
+                                          std::string("\x5C"
+                                                      "before\0after",
+                                              13) },
+                0, 1) },
     };
     for (const Case& c : cases) {
         for (const std::string& path : { standardPath, suitePath }) {
