@@ -4,6 +4,7 @@
 #include "platform/graphics/AttributedString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
@@ -37,7 +38,14 @@ PangoFontDescription* descriptionFor(const Font& font)
     return pango_font_description_from_string(font.pangoDescription().c_str());
 }
 
+std::atomic<std::size_t> charactersLaidOutSoFar = 0;
+
 } // namespace
+
+std::size_t TextLayout::charactersLaidOut()
+{
+    return charactersLaidOutSoFar;
+}
 
 TextLayout::TextLayout(const Text& written, const Font& font, const Options& options)
     : m_layout(pango_layout_new(sharedContext()))
@@ -110,6 +118,7 @@ TextLayout::TextLayout(const AttributedString& text, const Font& font, const Opt
 
 void TextLayout::configure(std::string_view text, const Options& options)
 {
+    charactersLaidOutSoFar.fetch_add(utf8::length(text), std::memory_order_relaxed);
     if (options.width) {
         boundUnbrokenRuns(m_layout);
         pango_layout_set_width(m_layout, int(std::max(0.0, *options.width) * PANGO_SCALE));
@@ -168,12 +177,20 @@ TextLayout::~TextLayout()
 
 Size TextLayout::size() const
 {
+    return roundedUp(unroundedSize());
+}
+
+Size TextLayout::unroundedSize() const
+{
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
-    double width = double(logical.width) / PANGO_SCALE;
-    double height = double(logical.height) / PANGO_SCALE;
+    return { double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE };
+}
+
+Size TextLayout::roundedUp(Size size)
+{
     // Rounded to 1/1000 first so that float noise never adds a whole point.
-    return { std::ceil(std::round(width * 1000) / 1000), std::ceil(std::round(height * 1000) / 1000) };
+    return { std::ceil(std::round(size.width * 1000) / 1000), std::ceil(std::round(size.height * 1000) / 1000) };
 }
 
 int TextLayout::lineCount() const
