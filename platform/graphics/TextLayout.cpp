@@ -265,9 +265,28 @@ std::vector<Rect> TextLayout::rangeRects(std::size_t start, std::size_t end) con
 
 void TextLayout::draw(cairo_t* cr, Point origin) const
 {
+    // Line by line, as Pango draws a layout, but only the lines that reach into the clip (a line's
+    // height of room either side, for glyphs that reach past their line's box): a long text in a
+    // tall view costs what shows of it, not all of its glyphs.
+    double left, top, right, bottom;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
     cairo_save(cr);
-    cairo_move_to(cr, origin.x, origin.y);
-    pango_cairo_show_layout(cr, m_layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    do {
+        int lineTop = 0, lineBottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &lineTop, &lineBottom);
+        double height = double(lineBottom - lineTop) / PANGO_SCALE;
+        if (origin.y + double(lineBottom) / PANGO_SCALE + height < top)
+            continue;
+        if (origin.y + double(lineTop) / PANGO_SCALE - height > bottom)
+            break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, origin.x + double(logical.x) / PANGO_SCALE, origin.y + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
     cairo_restore(cr);
 }
 

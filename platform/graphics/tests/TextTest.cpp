@@ -345,3 +345,37 @@ TEST(Text, AChangeLaysOutOnlyTheParagraphsItTouches)
         expectLaidOutAsAWhole(parts, change.text, font, options);
     }
 }
+
+// A long text drawn where only a band of it can show (a tall text view inside a page) draws in that
+// band what it draws there when drawn whole, and nothing outside it.
+TEST(Text, ALongTextDrawnThroughABandShowsThereWhatItShowsWhole)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "第" + std::to_string(i) + "行，一句 long enough to wrap 的话\n";
+    TextLayout::Options options;
+    options.width = 200;
+    TextLayout layout(shownAsIs(text), Font::systemFont(15), options);
+    const Size size { 220, layout.size().height + 10 };
+    const Rect band { 0, 301.5, 220, 47 };
+    auto draw = [&](bool clipped) {
+        return Image::render(size, 2, [&](GraphicsContext& context) {
+            if (clipped)
+                context.clipToRect(band);
+            context.setFillColor(Color::black());
+            context.drawText(layout, { 5, 5 });
+        });
+    };
+    Image whole = draw(false), throughBand = draw(true);
+    int differing = 0, outside = 0;
+    for (int y = 0; y < whole.pixelHeight(); ++y)
+        for (int x = 0; x < whole.pixelWidth(); ++x) {
+            bool inBand = y >= band.y() * 2 && y < band.maxY() * 2;
+            if (inBand)
+                differing += !(whole.pixel(x, y) == throughBand.pixel(x, y));
+            else
+                outside += throughBand.pixel(x, y).a > 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
+}
