@@ -15,7 +15,7 @@ RecipientList::RecipientList(std::vector<qk::Person> people)
 
 std::string RecipientList::sectionKeyFor(const qk::Person& person)
 {
-    return qk::PeopleIndex::initialOf(person.compositeName().str());
+    return qk::PeopleIndex::sectionTitle(person);
 }
 
 void RecipientList::resetSearch()

@@ -15,9 +15,9 @@ public:
     // `people` in the address book's order by last name.
     explicit RecipientList(std::vector<qk::Person> people = {});
 
-    // The section a person goes to: the letter the name as shown begins with, a Han name by its
-    // surname's pinyin (阿强 under "A", 张伟 and 曾巩 under "Z"); "#" for a name that begins with
-    // neither.
+    // The section a person goes to, the one the people picker files him under: the letter his
+    // keyed name (his last name, else his name as shown) begins with, a Han name by its surname's
+    // pinyin (阿强 under "A", 张伟 and 曾巩 under "Z"); "#" for a name that begins with neither.
     static std::string sectionKeyFor(const qk::Person& person);
 
     // Every section with its people (positions in people()), empty sections dropped.

@@ -1132,8 +1132,9 @@ double QKDiaryEditViewRurEdur::getTextViewContentSizeHeight(qk::TextView& textVi
         return textView.contentSize().height - 6;
     if (textView.text().empty())
         return 30;
-    double width = textView.bounds().width() - 16;
-    return qk::TextLayout::measure(textView.text(), textView.font(), width, qk::LineBreak::WordWrap).height + 30;
+    // The view laid its text out at its width for the change: asked here on every key, another
+    // layout of a long memo would double what a key costs.
+    return textView.textHeight() + 30;
 }
 
 // Pictures.

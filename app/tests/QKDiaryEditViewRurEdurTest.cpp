@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -591,6 +592,43 @@ TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses
     editor->ClickMoreButton();
     stage.typeInto("textFieldTitle", "t");
     EXPECT_TRUE(editor->rightToolView->isHidden());
+}
+
+// A key typed into a long memo lays out the paragraph it changes, once: the box's height check
+// reads the height the text view laid out for the change. It used to lay out the whole memo twice a
+// key, in the text view and in the height check.
+TEST(QKDiaryEditViewRurEdur, AKeyInALongMemoLaysOutOnlyTheParagraphItChanges)
+{
+    EditorStage stage;
+    auto editor = stage.addMemo();
+    // A diary of 50 paragraphs of 200 characters.
+    constexpr std::size_t kParagraph = 200;
+    std::string paragraph;
+    for (int i = 0; i < 20; ++i)
+        paragraph += "今天和家人去公园散步";
+    std::string memo = paragraph;
+    for (int i = 1; i < 50; ++i)
+        memo += "\n" + paragraph;
+    stage.harness().type(memo);
+    auto& content = *editor->textViewContent;
+    ASSERT_EQ(content.text(), memo);
+    auto wholeHeight = [&] {
+        return qk::TextLayout::measure(
+                   qk::userText(content.text()), content.font(), content.bounds().width() - 16, qk::LineBreak::WordWrap)
+                   .height
+            + 30;
+    };
+    EXPECT_EQ(editor->getTextViewContentSizeHeight(content), wholeHeight());
+
+    for (const char* key : { "字", "\n" }) {
+        SCOPED_TRACE(key);
+        std::size_t before = qk::TextLayout::charactersLaidOut();
+        stage.harness().type(key);
+        stage.harness().screenshot(); // and its frame
+        EXPECT_LE(qk::TextLayout::charactersLaidOut() - before, 2 * (kParagraph + 1));
+        EXPECT_EQ(editor->getTextViewContentSizeHeight(content), wholeHeight());
+        EXPECT_GE(content.frame().height(), editor->getTextViewContentSizeHeight(content));
+    }
 }
 
 TEST(PopupView, TwoNoticesInARowLeaveOnceAfterTheLastFade)

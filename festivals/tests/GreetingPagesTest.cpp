@@ -9,6 +9,7 @@
 #include "pages/arguments/QKFestivalDescViewControllerArguments.h"
 #include "pages/arguments/SMSBlessingViewControllerArguments.h"
 #include "platform/device/Outbox.h"
+#include "platform/device/PeopleIndex.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -347,17 +349,51 @@ TEST(RecipientList, EachNameFilesUnderTheInitialItIsShownWith)
         std::string key;
     };
     // Han names by the pinyin of their first character, at either end of the alphabet and on
-    // the letters a probe of the system's name order skipped; Latin names by the letter they are
-    // shown with (first name first); anything else under "#". They used to file one letter late
+    // the letters a probe of the system's name order skipped; Latin names by their last name, as
+    // the people picker files them; anything else under "#". They used to file one letter late
     // (阿强 under B, 张伟 under #).
     for (const auto& c :
         std::vector<Case> { { person("阿", "强"), "A" }, { person("安", "宁"), "A" }, { person("方", "芳"), "F" },
             { person("金", "星"), "J" }, { person("李", "四"), "L" }, { person("孙", "悟"), "S" },
             { person("王", "五"), "W" }, { person("张", "伟"), "Z" }, { person("邹", "忌"), "Z" },
-            { person("Smith", ""), "S" }, { person("Smith", "Anna"), "A" }, { person("adams", "Bo"), "B" },
+            { person("Smith", ""), "S" }, { person("Smith", "Anna"), "S" }, { person("adams", "Bo"), "A" },
             { person("adams", ""), "A" }, { person("Zed", ""), "Z" }, { person("", "", "Émile Zola"), "E" },
             { person("", "123"), "#" }, { person("", "@home"), "#" }, { person("", ""), "#" } })
         EXPECT_EQ(RecipientList::sectionKeyFor(c.person), c.key) << c.person.compositeName().str();
+}
+
+// The recipients and the people picker file everyone under the same letter: the one his last name
+// gives when the card has one, which says where the surname ends (单;于飞 is 单 shàn, not the double
+// surname 单于 chányú), else the one his name as shown gives.
+TEST(RecipientList, FilesEveryoneWhereThePeoplePickerDoes)
+{
+    auto person = [](std::string family, std::string given, std::string formatted = {}) {
+        qk::Person p;
+        p.lastName = std::move(family);
+        p.firstName = std::move(given);
+        p.formattedName = std::move(formatted);
+        return p;
+    };
+    std::vector<qk::Person> people { person("单", "于飞"), person("", "", "单于飞"), person("单于", "飞"),
+        person("重", "耳"), person("曾", "巩"), person("Smith", "Anna"), person("", "阿强"),
+        person("", "", "Émile Zola"), person("王", "五", "老王"), person("", "123") };
+    RecipientList list(people);
+    qk::PeopleIndex index(people);
+    auto card
+        = [](const qk::Person& p) { return p.lastName.str() + ";" + p.firstName.str() + ";" + p.formattedName.str(); };
+    std::map<std::string, std::string> picker; // card → its section
+    for (const auto& section : index.sections())
+        for (const auto& p : section.people)
+            picker[card(p)] = section.title;
+    std::map<std::string, std::string> recipients;
+    for (const auto& [key, members] : list.allNames())
+        for (std::size_t i : members)
+            recipients[card(list.people()[i])] = key;
+    EXPECT_EQ(recipients, picker);
+    EXPECT_EQ(recipients[";;单于飞"], "C"); // a card without a last name, by its name as shown
+    EXPECT_EQ(recipients["王;五;老王"], "W");
+    EXPECT_EQ(RecipientList::sectionKeyFor(person("单", "于飞")), "S");
+    EXPECT_EQ(RecipientList::sectionKeyFor(person("重", "耳")), "C");
 }
 
 TEST(SMSTableViewController, CategoriesOpenTheirTexts)

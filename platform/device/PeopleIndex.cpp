@@ -95,8 +95,11 @@ constexpr std::array kSurnameReadings {
     SurnameReading { "乜", "nie" },
     SurnameReading { "祭", "zhai" },
     SurnameReading { "都", "du" },
+    // 重 as a surname reads chóng; ICU reads the character zhòng, as most words do, which filed a
+    // name like 重耳 under Z.
+    SurnameReading { "重", "chong" },
 };
-static_assert(kSurnameReadings.size() == 34);
+static_assert(kSurnameReadings.size() == 35);
 static_assert(kSurnameReadings[0].surname == "尉迟" && kSurnameReadings[8].latin == "zeng");
 
 // The longest surname of the table that `name` begins with; null when it begins with none.
@@ -161,9 +164,12 @@ struct Keyed {
             return withoutSpaces(given + family);
         return withoutSpaces(PeopleIndex::sortKey(shown, NameStart::Surname));
     }
+    // The section, from the keyed name: the card's last name when it has one, which says where
+    // the surname ends (单;于飞 is 单 shàn, although 单于 chányú is a surname too), else the name as
+    // shown, read from its longest surname.
     std::string title() const
     {
-        return initialOfKey(sortName(person).empty() ? PeopleIndex::sortKey(shown, NameStart::Surname) : family);
+        return initialOfKey(person.lastName.empty() ? PeopleIndex::sortKey(shown, NameStart::Surname) : family);
     }
 };
 

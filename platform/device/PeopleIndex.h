@@ -39,7 +39,8 @@ public:
     // "A"…"Z" for a name that begins with that Latin letter, or with a Han surname whose pinyin
     // does (张 gives "Z", 阿 "A", 曾 "Z"); "#" for any other name and for none.
     static std::string initialOf(std::string_view name);
-    // The initial of the last name (the first name when there is none, then the whole name).
+    // The section a person files under, in every list of people: the initial of the keyed name,
+    // the card's last name when it has one (单;于飞 under S), else the name as shown (单于飞 under C).
     static std::string sectionTitle(const Person& person);
     // Last name, then first name, by their sort keys, then as written; for people whether or not
     // they are in any address book. Negative, zero or positive.

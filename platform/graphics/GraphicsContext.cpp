@@ -1,6 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ParagraphsLayout.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -261,6 +262,12 @@ Size GraphicsContext::drawText(const Text& text, Point point, const Font& font)
 }
 
 void GraphicsContext::drawText(const TextLayout& layout, Point origin)
+{
+    setSource(m_state.fill);
+    layout.draw(m_cr, origin);
+}
+
+void GraphicsContext::drawText(const ParagraphsLayout& layout, Point origin)
 {
     setSource(m_state.fill);
     layout.draw(m_cr, origin);

@@ -4,6 +4,7 @@
 #include "platform/graphics/AttributedString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
@@ -37,7 +38,14 @@ PangoFontDescription* descriptionFor(const Font& font)
     return pango_font_description_from_string(font.pangoDescription().c_str());
 }
 
+std::atomic<std::size_t> charactersLaidOutSoFar = 0;
+
 } // namespace
+
+std::size_t TextLayout::charactersLaidOut()
+{
+    return charactersLaidOutSoFar;
+}
 
 TextLayout::TextLayout(const Text& written, const Font& font, const Options& options)
     : m_layout(pango_layout_new(sharedContext()))
@@ -110,6 +118,7 @@ TextLayout::TextLayout(const AttributedString& text, const Font& font, const Opt
 
 void TextLayout::configure(std::string_view text, const Options& options)
 {
+    charactersLaidOutSoFar.fetch_add(utf8::length(text), std::memory_order_relaxed);
     if (options.width) {
         boundUnbrokenRuns(m_layout);
         pango_layout_set_width(m_layout, int(std::max(0.0, *options.width) * PANGO_SCALE));
@@ -168,12 +177,20 @@ TextLayout::~TextLayout()
 
 Size TextLayout::size() const
 {
+    return roundedUp(unroundedSize());
+}
+
+Size TextLayout::unroundedSize() const
+{
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
-    double width = double(logical.width) / PANGO_SCALE;
-    double height = double(logical.height) / PANGO_SCALE;
+    return { double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE };
+}
+
+Size TextLayout::roundedUp(Size size)
+{
     // Rounded to 1/1000 first so that float noise never adds a whole point.
-    return { std::ceil(std::round(width * 1000) / 1000), std::ceil(std::round(height * 1000) / 1000) };
+    return { std::ceil(std::round(size.width * 1000) / 1000), std::ceil(std::round(size.height * 1000) / 1000) };
 }
 
 int TextLayout::lineCount() const
@@ -248,9 +265,28 @@ std::vector<Rect> TextLayout::rangeRects(std::size_t start, std::size_t end) con
 
 void TextLayout::draw(cairo_t* cr, Point origin) const
 {
+    // Line by line, as Pango draws a layout, but only the lines that reach into the clip (a line's
+    // height of room either side, for glyphs that reach past their line's box): a long text in a
+    // tall view costs what shows of it, not all of its glyphs.
+    double left, top, right, bottom;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
     cairo_save(cr);
-    cairo_move_to(cr, origin.x, origin.y);
-    pango_cairo_show_layout(cr, m_layout);
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    do {
+        int lineTop = 0, lineBottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &lineTop, &lineBottom);
+        double height = double(lineBottom - lineTop) / PANGO_SCALE;
+        if (origin.y + double(lineBottom) / PANGO_SCALE + height < top)
+            continue;
+        if (origin.y + double(lineTop) / PANGO_SCALE - height > bottom)
+            break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        double baseline = double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, origin.x + double(logical.x) / PANGO_SCALE, origin.y + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
     cairo_restore(cr);
 }
 

@@ -49,6 +49,11 @@ public:
 
     // The size of the laid-out text, rounded up to whole points.
     Size size() const;
+    // The same, as Pango gives it: a text laid out in parts adds these up, as Pango stacks the
+    // paragraphs of one layout.
+    Size unroundedSize() const;
+    // Rounded up as size() rounds, float noise left out.
+    static Size roundedUp(Size size);
     int lineCount() const;
     // Where a caret before the character at `index` (Unicode code points; the length: after the
     // last) stands, as a zero-width line box relative to the layout's top-left corner.
@@ -83,7 +88,8 @@ public:
     // tail), counting each character at the least width it takes in the program's fonts: a CJK
     // ideograph or full-width form at nine tenths of the font's size (a whole em in the CJK fonts),
     // any other at a tenth. A Chinese text then is cut near what shows, instead of at ten times it.
-    static std::optional<std::size_t> showableCharacters(std::string_view text, const Font& font, const Options& options);
+    static std::optional<std::size_t> showableCharacters(
+        std::string_view text, const Font& font, const Options& options);
     // The part of a text of `length` characters that `mode` shows when only `limit` can be shown:
     // the end for head truncation, both ends for middle truncation, else the start.
     static std::string shownPart(std::string_view text, std::size_t length, std::size_t limit, LineBreak mode);
@@ -94,6 +100,10 @@ public:
     // is first measured; its attributes are kept.
     static constexpr std::size_t kLongestUnbrokenRun = 256;
     static void boundUnbrokenRuns(PangoLayout* layout);
+
+    // The characters of every layout made in this process, added up: what a test reads to see
+    // that a change to a long text lays out what it changed, not the whole text again.
+    static std::size_t charactersLaidOut();
 
 private:
     // The byte offset of a character of the laid-out text.

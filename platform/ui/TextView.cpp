@@ -36,7 +36,7 @@ protected:
             cairo_set_source_rgba(context.cairo(), color.r, color.g, color.b, color.a);
             TextLayout(*attributed, m_owner.m_font, options).draw(context.cairo(), box.origin);
         } else if (!empty) {
-            const TextLayout& layout = m_owner.layout();
+            const ParagraphsLayout& layout = m_owner.layout();
             if (editing) {
                 TextRange selected = document.selection();
                 context.setFillColor(Color::rgb255(179, 215, 255));
@@ -93,13 +93,18 @@ void TextView::setCaretPosition(std::size_t position)
     moveCaret(position);
 }
 
-const TextLayout& TextView::layout() const
+const ParagraphsLayout& TextView::layout() const
 {
     if (!m_layout) {
         TextLayout::Options options;
         options.width = std::max(1.0, bounds().width() - 2 * textInset);
         options.alignment = m_alignment;
-        m_layout = std::make_unique<TextLayout>(shownRuns(), m_font, options);
+        m_layout = std::make_unique<ParagraphsLayout>(m_font, options);
+        m_layoutHasText = false;
+    }
+    if (!m_layoutHasText) {
+        m_layout->setText(shownRuns().shown());
+        m_layoutHasText = true;
     }
     return *m_layout;
 }
@@ -193,12 +198,17 @@ void TextView::relayout()
 {
     double width = bounds().width();
     double textWidth = std::max(1.0, width - 2 * textInset);
-    m_layout.reset();
+    // The paragraphs laid out stay while the font and the width do: a change of the text lays
+    // out again only what it changed.
+    if (m_layout && (m_layout->options().width != textWidth || m_layout->font() != m_font))
+        m_layout.reset();
+    m_layoutHasText = false;
     auto attributed = attributedText();
     Size size = m_document.text().empty() ? Size { 0, m_font.lineHeight() }
         : attributed                      ? TextLayout::measure(*attributed, m_font, textWidth)
                                           : layout().size();
-    double height = std::ceil(size.height) + 2 * textInset;
+    m_textHeight = std::ceil(size.height);
+    double height = m_textHeight + 2 * textInset;
     setContentSize({ width, height });
     m_content->setFrame({ 0, 0, width, std::max(height, bounds().height()) });
     m_content->setNeedsDisplay();

@@ -3,6 +3,7 @@
 #include "platform/graphics/AttributedString.h"
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/ParagraphsLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Forward.h"
 #include "platform/ui/Keyboard.h"
@@ -67,6 +68,9 @@ public:
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
     ReturnKeyType returnKeyType() const { return m_returnKeyType; }
     void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
+    // The height of the text laid out at the view's width, without the insets (a line's for no
+    // text): what a page that fits the view to its text asks, instead of laying the text out again.
+    double textHeight() const { return m_textHeight; }
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
@@ -93,10 +97,11 @@ protected:
 private:
     class Content;
 
+    // Lays out what changed after a change of the text, its font or the view's width.
     void relayout();
     // The text as the content lays it out and draws it (unless it has attributes), and the caret's
-    // box in content points.
-    const TextLayout& layout() const;
+    // box in content points. A paragraph at a time: a key lays out again only its paragraph.
+    const ParagraphsLayout& layout() const;
     // A point of the view in the layout's coordinates.
     Point layoutPoint(Point point) const;
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.
@@ -106,7 +111,9 @@ private:
 
     TextViewDelegate* m_textDelegate = nullptr;
     Text m_runs; // as set; the kinds of the text while it is unchanged
-    mutable std::unique_ptr<TextLayout> m_layout;
+    mutable std::unique_ptr<ParagraphsLayout> m_layout;
+    mutable bool m_layoutHasText = false; // false: the text changed since it was laid out
+    double m_textHeight = 0;
     bool m_dragging = false; // a press while editing, whose moves select
     std::optional<AttributedString> m_attributed;
     Text m_placeholder;

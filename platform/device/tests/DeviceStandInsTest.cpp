@@ -86,6 +86,7 @@ TEST(PeopleIndex, FilesANameByItsSurnamesReading)
         { person("万俟", "卨"), "M", "mo qi" },
         { person("单于", "平"), "C", "chan yu" },
         { person("澹台", "灭明"), "T", "tan tai" },
+        { person("重", "耳"), "C", "chong" },
         // Written whole in one field, or only as the card's formatted name.
         { person("", "曾国藩"), "Z", "zeng guo fan" },
         { [] {

@@ -1,6 +1,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ParagraphsLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UsersText.h"
 
@@ -250,4 +251,131 @@ TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
     EXPECT_EQ(title.str(), "开会记录");
     EXPECT_TRUE(title == "开会记录" && title == std::string("开会记录") && title != UsersText("开会"));
     EXPECT_LT(UsersText("a"), UsersText("b"));
+}
+
+namespace {
+
+// Whether `parts` stands, measures, finds and draws `text` as one layout of the whole does.
+void expectLaidOutAsAWhole(
+    const ParagraphsLayout& parts, const std::string& text, const Font& font, const TextLayout::Options& options)
+{
+    TextLayout whole(shownAsIs(text), font, options);
+    ASSERT_EQ(parts.size(), whole.size());
+    EXPECT_EQ(parts.lineCount(), whole.lineCount());
+    const std::size_t length = utf8::length(text);
+    for (std::size_t i = 0; i <= length; ++i) {
+        Rect a = parts.caretRect(i), b = whole.caretRect(i);
+        EXPECT_TRUE(a == b) << "caret " << i << ": " << a.x() << "," << a.y() << " vs " << b.x() << "," << b.y();
+    }
+    const Size size = whole.size();
+    for (double y = -4; y < size.height + 8; y += 3)
+        for (double x = -4; x < size.width + 8; x += 5) {
+            EXPECT_EQ(parts.caretIndexAt({ x, y }), whole.caretIndexAt({ x, y })) << x << "," << y;
+            EXPECT_EQ(parts.characterIndexAt({ x, y }), whole.characterIndexAt({ x, y })) << x << "," << y;
+        }
+    for (std::size_t start = 0; start < length; start += 3)
+        for (std::size_t end : { start + 1, start + 4, length }) {
+            auto a = parts.rangeRects(start, end), b = whole.rangeRects(start, end);
+            EXPECT_TRUE(a == b) << "range " << start << "-" << end;
+        }
+    auto draw = [&](const auto& layout) {
+        return Image::render({ *options.width + 10, size.height + 10 }, 2, [&](GraphicsContext& context) {
+            context.setFillColor(Color::black());
+            context.drawText(layout, { 5, 5 });
+        });
+    };
+    Image a = draw(parts), b = draw(whole);
+    int differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            differing += !(a.pixel(x, y) == b.pixel(x, y));
+    EXPECT_EQ(differing, 0) << "pixels drawn otherwise";
+}
+
+} // namespace
+
+// A text laid out a paragraph at a time stands, wraps, places the caret, selects and draws as one
+// layout of the whole text does: empty paragraphs, a last line feed, wrapped and aligned lines.
+TEST(Text, ATextLaidOutAParagraphAtATimeIsLaidOutAsAWhole)
+{
+    const Font font = Font::systemFont(16);
+    const std::string texts[] = {
+        "",
+        "一段没有换行的话",
+        "第一段\n\n第三段 has Latin words 与中文混排，长得要在窄处折成几行才放得下。\n",
+        "\n开头是空行\n末尾不是",
+    };
+    for (TextAlignment alignment : { TextAlignment::Left, TextAlignment::Center })
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + (alignment == TextAlignment::Left ? " left" : " centred"));
+            TextLayout::Options options;
+            options.width = 150;
+            options.alignment = alignment;
+            ParagraphsLayout parts(font, options);
+            parts.setText(text);
+            expectLaidOutAsAWhole(parts, text, font, options);
+        }
+}
+
+// A change lays out again only the paragraphs it touches, and leaves the layout as a new one of the
+// changed text would be: a character typed into a paragraph, a paragraph split, two joined.
+TEST(Text, AChangeLaysOutOnlyTheParagraphsItTouches)
+{
+    const Font font = Font::systemFont(16);
+    TextLayout::Options options;
+    options.width = 150;
+    const std::string start = "第一段话\n第二段话，长得要折成两行以上才放得下的一段\n第三段\n\n第五段";
+    struct Change {
+        std::string text;
+        std::size_t laidOut; // characters
+    };
+    const Change changes[] = {
+        { "第一段话\n第二段话，长得要折成两行以上才放得下的一段字\n第三段\n\n第五段", 22 },
+        { "第一段话\n第二段话，长得要折成两行\n以上才放得下的一段字\n第三段\n\n第五段", 12 + 10 },
+        { "第一段话\n第二段话，长得要折成两行\n以上才放得下的一段字\n第三段第五段", 6 },
+        { "第一段话\n第二段话，长得要折成两行\n以上才放得下的一段字\n第三段第五段", 0 },
+    };
+    ParagraphsLayout parts(font, options);
+    parts.setText(start);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.text);
+        std::size_t before = TextLayout::charactersLaidOut();
+        parts.setText(change.text);
+        EXPECT_EQ(TextLayout::charactersLaidOut() - before, change.laidOut);
+        expectLaidOutAsAWhole(parts, change.text, font, options);
+    }
+}
+
+// A long text drawn where only a band of it can show (a tall text view inside a page) draws in that
+// band what it draws there when drawn whole, and nothing outside it.
+TEST(Text, ALongTextDrawnThroughABandShowsThereWhatItShowsWhole)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "第" + std::to_string(i) + "行，一句 long enough to wrap 的话\n";
+    TextLayout::Options options;
+    options.width = 200;
+    TextLayout layout(shownAsIs(text), Font::systemFont(15), options);
+    const Size size { 220, layout.size().height + 10 };
+    const Rect band { 0, 301.5, 220, 47 };
+    auto draw = [&](bool clipped) {
+        return Image::render(size, 2, [&](GraphicsContext& context) {
+            if (clipped)
+                context.clipToRect(band);
+            context.setFillColor(Color::black());
+            context.drawText(layout, { 5, 5 });
+        });
+    };
+    Image whole = draw(false), throughBand = draw(true);
+    int differing = 0, outside = 0;
+    for (int y = 0; y < whole.pixelHeight(); ++y)
+        for (int x = 0; x < whole.pixelWidth(); ++x) {
+            bool inBand = y >= band.y() * 2 && y < band.maxY() * 2;
+            if (inBand)
+                differing += !(whole.pixel(x, y) == throughBand.pixel(x, y));
+            else
+                outside += throughBand.pixel(x, y).a > 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
 }

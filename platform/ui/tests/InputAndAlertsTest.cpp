@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qk;
 
 namespace {
@@ -229,6 +231,55 @@ TEST(TextView, WrapsGrowsAndScrollsToTheEnd)
     log.readOnly = false;
     stage.tap(stage.centreOf(content.get()));
     EXPECT_FALSE(content->isFirstResponder());
+}
+
+// Typing into a long text lays out again the paragraph the key changed, not the whole text, and
+// leaves the text as tall as one layout of all of it.
+TEST(TextView, AKeyLaysOutOnlyTheParagraphItChanges)
+{
+    Stage stage;
+    const Font font = Font::systemFont(16);
+    auto content = std::make_shared<TextView>(Rect { 10, 120, 300, 200 });
+    content->setFont(font);
+    stage.window->addSubview(content);
+    constexpr std::size_t kParagraph = 200;
+    std::string paragraph;
+    for (std::size_t i = 0; i < kParagraph / 10; ++i)
+        paragraph += "今天和家人去公园散步";
+    std::string text = paragraph;
+    for (int i = 1; i < 50; ++i)
+        text += "\n" + paragraph;
+    content->setText(userText(text));
+    ASSERT_TRUE(content->becomeFirstResponder());
+    auto wholeHeight = [&] {
+        return TextLayout::measure(userText(content->text()), font, 300 - 2 * TextView::textInset, LineBreak::WordWrap)
+            .height;
+    };
+    EXPECT_EQ(content->contentSize().height, wholeHeight() + 2 * TextView::textInset);
+
+    struct Key {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Key keys[] = {
+        { "a character at the end", [] { Application::shared().typeText("字"); } },
+        { "a backspace", [] { Application::shared().pressKey(qk::Key::Backspace); } },
+        { "a paragraph split in the middle",
+            [&] {
+                content->setCaretPosition(25 * (kParagraph + 1) + 7);
+                Application::shared().typeText("\n");
+            } },
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        std::size_t before = TextLayout::charactersLaidOut();
+        key.press();
+        stage.window->paint(2);
+        EXPECT_LE(TextLayout::charactersLaidOut() - before, 2 * (kParagraph + 1));
+        EXPECT_EQ(content->textHeight(), wholeHeight());
+        EXPECT_EQ(content->contentSize().height, wholeHeight() + 2 * TextView::textInset);
+    }
+    EXPECT_EQ(utf8::length(content->text()), 50 * (kParagraph + 1));
 }
 
 namespace {
