@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 
@@ -42,6 +43,13 @@ void DatePicker_Toolbar::initView()
     datePicker->setMaximumDate(qk::dateFrom(DayAlmanac::kLastDay));
     datePicker->setDate(qk::Date(qk::now()));
     addSubview(datePicker);
+}
+
+void DatePicker_Toolbar::didMoveToSuperview()
+{
+    auto button = [this](const char* name) { return dynamic_cast<qk::Control*>(toolBar->viewNamed(name)); };
+    if (superview())
+        qk::PopUp::declare(*this, button("cancelView"), button("doneView"));
 }
 
 void DatePicker_Toolbar::cancelView()

@@ -29,6 +29,10 @@ public:
 
     std::string className() const override { return "DatePicker_Toolbar"; }
 
+protected:
+    // Shown, it is a pop-up over its page: Escape presses Cancel, Return Done.
+    void didMoveToSuperview() override;
+
 private:
     void initView();
 

@@ -835,6 +835,8 @@ void QKRootViewController::showRatingPrompt()
     auto alert = std::make_shared<qk::AlertView>("请给予评价，您的认可是我们前进的动力！", "",
         weakAs<qk::AlertViewDelegate>(), "现在评价", std::vector<qk::Text> { "下次再说" });
     alert->setTag(kRatingAlertTag);
+    // Its cancel button opens the store; Escape leaves the rating for another time.
+    alert->setLeavingButtonIndex(1);
     alert->show();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "userdata/ShengChenTable.h"
@@ -229,6 +230,7 @@ void QkSetSCBZvViewController::buildSavePanel()
     nameTextField->setBorderWidth(0.5);
     nameTextField->setBorderColor(qk::Color { 0.18, 0.45, 0.33, 1 });
     box->addSubview(nameTextField);
+    std::shared_ptr<qk::Button> choices[2];
     for (auto [name, text, x] :
         { std::tuple { "CancelAction", "取消", 20.0 }, std::tuple { "SaveShengChenAction", "保存", 150.0 } }) {
         auto button = std::make_shared<qk::Button>(qk::Rect { x, 98, 110, 36 });
@@ -245,7 +247,9 @@ void QkSetSCBZvViewController::buildSavePanel()
                 CancelAction();
         });
         box->addSubview(button);
+        choices[save ? 1 : 0] = button;
     }
+    qk::PopUp::declare(*addNameView, choices[0].get(), choices[1].get());
     m_frame.view->addSubview(addNameView);
 }
 

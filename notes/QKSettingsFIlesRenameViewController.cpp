@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "userdata/BmemoStore.h"
@@ -89,8 +90,11 @@ void QKSettingsFIlesRenameViewController::loadView()
     nameTextField->setPlaceholder("分类名称");
     nameTextField->setBackgroundColor(qk::Color::white());
     createView->addSubview(nameTextField);
-    frame.addButton(*createView, "sureAction", { 20, 74, 100, 36 }, [this] { sureAction(); })->setTitle("创建");
-    frame.addButton(*createView, "cancelAction", { 140, 74, 100, 36 }, [this] { cancelAction(); })->setTitle("取消");
+    auto sure = frame.addButton(*createView, "sureAction", { 20, 74, 100, 36 }, [this] { sureAction(); });
+    sure->setTitle("创建");
+    auto cancel = frame.addButton(*createView, "cancelAction", { 140, 74, 100, 36 }, [this] { cancelAction(); });
+    cancel->setTitle("取消");
+    qk::PopUp::declare(*createView, cancel.get(), sure.get());
     root.addSubview(createView);
     setView(frame.view);
 }

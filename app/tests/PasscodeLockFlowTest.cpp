@@ -15,6 +15,7 @@
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
 #include "platform/device/NetworkInterfaces.h"
+#include "platform/host/DesktopInput.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CoverView.h"
 #include "platform/ui/Keyboard.h"
@@ -25,11 +26,13 @@
 #include "settings/QKPasswordSetUpViewController.h"
 #include "settings/QKSetBackupViewController.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -532,5 +535,93 @@ TEST(PasscodeLockFlow, TheWrongCodeAlertTakesTheKeysUntilItIsAnswered)
         stage.harness->advance(1);
         EXPECT_EQ(stage.pad(), nullptr);
         EXPECT_TRUE(qk::AlertView::visibleAlerts().empty()) << "nothing stays over the main screen";
+    }
+}
+
+namespace {
+
+SDL_Event desktopEvent(Uint32 type)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    return event;
+}
+
+} // namespace
+
+// A memo typed and not saved when the program went away, with the lock up since it came back: a
+// close asks the editor's question in front of the lock, where it takes the keys until answered.
+// 取消 goes back to the lock, which takes the code; 放弃 ends the program.
+TEST(PasscodeLockFlow, AClosesQuestionShowsInFrontOfTheLock)
+{
+    SDL_Event close = desktopEvent(SDL_WINDOWEVENT), controlQ = desktopEvent(SDL_KEYDOWN);
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    controlQ.key.keysym = { .sym = SDLK_q, .mod = KMOD_LCTRL };
+    const std::pair<qk::DeviceClass, const char*> devices[] { { qk::DeviceClass::Phone35, "320x480" },
+        { qk::DeviceClass::Phone47, "375x667" }, { qk::DeviceClass::Phone55, "414x736" } };
+    for (const auto& [device, size] : devices) {
+        SCOPED_TRACE(size);
+        LockStage stage(device);
+        ASSERT_TRUE(stage.launch());
+        stage.typeCode();
+        ASSERT_TRUE(stage.harness->tap("AddActrionButton"));
+        stage.harness->advance(1);
+        auto* content = stage.harness->find<qk::TextView>("textViewContent");
+        ASSERT_NE(content, nullptr);
+        ASSERT_TRUE(stage.harness->tap("textViewContent"));
+        stage.harness->type("买菜");
+        stage.harness->background();
+        stage.harness->advance(30);
+        stage.harness->foreground();
+        stage.harness->advance(1);
+        stage.expectPadInFront();
+
+        qk::Size screen = qk::Screen::main().bounds().size;
+        qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+        qk::DesktopInput input(qk::Clipboard {});
+        EXPECT_EQ(input.handle(close, viewport), qk::DesktopInput::Outcome::None);
+        stage.harness->advance(0.5);
+        qk::View* sheet = stage.harness->find("leaveSheet");
+        ASSERT_NE(sheet, nullptr);
+        qk::View* hit = stage.frontmostAtCentre();
+        EXPECT_TRUE(hit && hit->isDescendantOf(sheet)) << (hit ? hit->className() + " " + hit->name() : "nothing");
+        EXPECT_EQ(stage.app->window->messageInFront(), sheet);
+        stage.harness->saveScreenshot(std::string("passcode-lock-close-asks-") + size);
+
+        // The question takes the keys: the code typed now opens nothing, and another close or
+        // Ctrl+Q waits for the same answer.
+        stage.typeCode();
+        EXPECT_NE(stage.pad(), nullptr);
+        input.handle(controlQ, viewport);
+        input.handle(close, viewport);
+        stage.harness->advance(0.5);
+        EXPECT_EQ(stage.harness->find("leaveSheet"), sheet);
+        EXPECT_FALSE(input.ended());
+
+        // Escape is its 取消: back to the lock, which takes the code; the memo is as it was typed.
+        EXPECT_TRUE(stage.harness->press(qk::Key::Escape));
+        stage.harness->advance(0.5);
+        EXPECT_EQ(stage.harness->find("leaveSheet"), nullptr);
+        stage.expectPadInFront();
+        EXPECT_FALSE(input.ended());
+        EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Active);
+        stage.typeCode();
+        EXPECT_EQ(stage.pad(), nullptr);
+        EXPECT_EQ(content->text(), "买菜");
+
+        // Locked again, 放弃 ends the program as the close asked.
+        stage.harness->background();
+        stage.harness->advance(30);
+        stage.harness->foreground();
+        stage.harness->advance(1);
+        ASSERT_NE(stage.pad(), nullptr);
+        input.handle(close, viewport);
+        stage.harness->advance(0.5);
+        ASSERT_TRUE(stage.harness->find("leaveSheet"));
+        EXPECT_TRUE(stage.harness->tap("放弃"));
+        stage.harness->advance(1);
+        EXPECT_TRUE(input.ended());
+        EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
     }
 }

@@ -19,6 +19,7 @@ constexpr double alertWidth = 270;
 constexpr double buttonHeight = 44;
 constexpr double fadeDuration = 0.2;
 std::vector<std::weak_ptr<AlertView>> s_shown;
+int s_askingBeforeEnding = 0; // ActionSheet::AskingBeforeEnding scopes open
 
 std::shared_ptr<Button> makeChoice(const Text& title, const Rect& frame, bool bold, const Color& colour)
 {
@@ -165,7 +166,7 @@ bool AlertView::keyDown(Key key)
     if (key == Key::Return)
         chosen = firstOther < count ? firstOther : m_cancelButtonIndex;
     else if (key == Key::Escape)
-        chosen = m_cancelButtonIndex >= 0 ? m_cancelButtonIndex : count == 1 ? 0 : -1;
+        chosen = leavingButtonIndex() >= 0 ? leavingButtonIndex() : count == 1 ? 0 : -1;
     if (chosen < 0 || !isVisible())
         return false;
     tapped(chosen);
@@ -277,15 +278,25 @@ void ActionSheet::showInView(View& view)
             ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, index](Control&) { tapped(index); });
         addSubview(cancel);
     }
+    m_asksBeforeEnding = s_askingBeforeEnding > 0;
     window->addSubview(shared_from_this());
+}
+
+ActionSheet::AskingBeforeEnding::AskingBeforeEnding()
+{
+    ++s_askingBeforeEnding;
+}
+
+ActionSheet::AskingBeforeEnding::~AskingBeforeEnding()
+{
+    --s_askingBeforeEnding;
 }
 
 bool ActionSheet::keyDown(Key key)
 {
-    if (!isVisible())
+    if (!isVisible() || key != Key::Escape || m_cancelButtonIndex < 0)
         return false;
-    if (key == Key::Escape && m_cancelButtonIndex >= 0)
-        tapped(m_cancelButtonIndex);
+    tapped(m_cancelButtonIndex);
     return true;
 }
 

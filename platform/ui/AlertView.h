@@ -50,6 +50,11 @@ public:
     // As written, whoever's words it holds.
     std::string buttonTitleAtIndex(int index) const;
     int cancelButtonIndex() const { return m_cancelButtonIndex; }
+    // The button that leaves things as they are, which Escape presses: the cancel button unless
+    // set. An alert whose cancel button acts (a prompt's 现在评价 that opens the store) names the
+    // one that does not.
+    int leavingButtonIndex() const { return m_leavingButtonIndex >= 0 ? m_leavingButtonIndex : m_cancelButtonIndex; }
+    void setLeavingButtonIndex(int index) { m_leavingButtonIndex = index; }
 
     // On the key window, above everything; nothing happens without one.
     void show();
@@ -60,7 +65,7 @@ public:
     std::string className() const override { return "AlertView"; }
     bool keepsInFront() const override { return true; }
     // A desktop's keys: Return presses the default button (the first after cancel, else the only
-    // one), Escape the cancel button (else a lone button).
+    // one), Escape the leaving button (else a lone button).
     bool keyDown(Key key) override;
 
     // The alert on screen now, topmost first; for hosts and tests.
@@ -79,6 +84,7 @@ private:
     std::weak_ptr<AlertViewDelegate> m_delegate;
     std::vector<Text> m_buttonTitles;
     int m_cancelButtonIndex = -1;
+    int m_leavingButtonIndex = -1;
     std::shared_ptr<View> m_box;
 };
 
@@ -106,8 +112,18 @@ public:
     void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
 
     std::string className() const override { return "ActionSheet"; }
-    // A desktop's keys: Escape presses the cancel button when there is one. The sheet stands over
-    // the whole window, so no key reaches what lies behind it.
+    // Shown while the program asks before it ends, it stands in front of everything, a cover (the
+    // lock) included: that question is never out of sight.
+    bool keepsInFront() const override { return m_asksBeforeEnding; }
+    // While one of these lives, the sheets shown ask before the program ends (Application::requestEnd).
+    class AskingBeforeEnding {
+    public:
+        AskingBeforeEnding();
+        ~AskingBeforeEnding();
+        AskingBeforeEnding(const AskingBeforeEnding&) = delete;
+        AskingBeforeEnding& operator=(const AskingBeforeEnding&) = delete;
+    };
+    // A desktop's keys: Escape presses the cancel button when there is one; no other key answers.
     bool keyDown(Key key) override;
 
 protected:
@@ -123,6 +139,7 @@ private:
     int m_cancelButtonIndex = -1;
     int m_destructiveButtonIndex = -1;
     int m_firstOtherButtonIndex = -1;
+    bool m_asksBeforeEnding = false;
 };
 
 } // namespace qk

@@ -1,19 +1,24 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
 
 namespace qk {
 
 namespace {
 
-// The input being edited, unless an alert or a sheet in front keeps the typing from it.
+// The input being edited, unless a message in front (an alert, a sheet, a pop-up) keeps the typing
+// from it: only an input in that message itself is typed into.
 Responder* typingTarget()
 {
+    Responder* editing = Responder::firstResponder();
     Window* window = Window::keyWindow();
-    if (window && window->messageInFront())
-        return nullptr;
-    return Responder::firstResponder();
+    View* message = window ? window->messageInFront() : nullptr;
+    if (!message)
+        return editing;
+    auto* input = dynamic_cast<View*>(editing);
+    return input && input->isDescendantOf(message) ? editing : nullptr;
 }
 
 // Front to back, as the user sees the pages: the first that asks keeps the program for its answer.
@@ -102,8 +107,11 @@ void Application::requestEnd(std::function<void()> ended)
             ended();
     };
     Window* window = keyWindow();
-    if (m_state != State::NotRunning && window && askedBeforeEnding(*window, end))
-        return;
+    if (m_state != State::NotRunning && window) {
+        ActionSheet::AskingBeforeEnding asking;
+        if (askedBeforeEnding(*window, end))
+            return;
+    }
     end();
 }
 

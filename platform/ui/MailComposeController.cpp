@@ -1,6 +1,8 @@
 #include "platform/ui/MailComposeController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/SheetBar.h"
 #include "platform/ui/TextView.h"
 
@@ -22,7 +24,8 @@ void MailComposeController::viewDidLoad()
     root->setBackgroundColor(Color::white());
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("新邮件");
-    bar->setLeftButton("取消", "mailComposer.cancel", [this] { cancel(); });
+    // A system sheet over the pages: Escape cancels it, as its 取消 does; Return breaks a line of the body.
+    PopUp::declare(*root, &bar->setLeftButton("取消", "mailComposer.cancel", [this] { cancel(); }));
     bar->setRightButton("发送", "mailComposer.send", [this] { send(); });
     root->addSubview(bar);
     double y = SheetBar::height;

@@ -1,7 +1,9 @@
 #include "platform/ui/MessageComposeController.h"
 
 #include "platform/device/Outbox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/SheetBar.h"
 #include "platform/ui/TextView.h"
 
@@ -19,7 +21,8 @@ void MessageComposeController::viewDidLoad()
     root->setBackgroundColor(Color::white());
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("新信息");
-    bar->setLeftButton("取消", "messageComposer.cancel", [this] { cancel(); });
+    // A system sheet over the pages: Escape cancels it, as its 取消 does; Return breaks a line of the text.
+    PopUp::declare(*root, &bar->setLeftButton("取消", "messageComposer.cancel", [this] { cancel(); }));
     bar->setRightButton("发送", "messageComposer.send", [this] { send(); });
     root->addSubview(bar);
     m_recipientsLabel = std::make_shared<Label>(Rect { 10, SheetBar::height, w - 20, 40 });

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/SheetBar.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ void PeoplePickerController::viewDidLoad()
     root->setBackgroundColor(Color::white());
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("联系人");
-    bar->setRightButton("取消", "peoplePicker.cancel", [this] { cancel(); });
+    // A system sheet over the pages: Escape cancels it, as its 取消 does.
+    PopUp::declare(*root, &bar->setRightButton("取消", "peoplePicker.cancel", [this] { cancel(); }));
     root->addSubview(bar);
 
     m_search = std::make_shared<SearchBar>(Rect { 0, SheetBar::height, w, SearchBar::height });

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -59,6 +60,19 @@ bool isBackControl(View& view)
     auto* control = dynamic_cast<Control*>(&view);
     return control && control->isEnabled() && control->isUserInteractionEnabled() && control->leavesThePage()
         && saysBack(*control);
+}
+
+// What stands in front of the page under it while it shows and takes the keys: an alert, a sheet
+// of choices, a pop-up.
+bool isMessage(const View& view)
+{
+    return dynamic_cast<const AlertView*>(&view) || dynamic_cast<const ActionSheet*>(&view) || PopUp::isPopUp(view);
+}
+
+// Escape or Return pressing the message's button for it; false when it has none.
+bool answerKey(View& message, Key key)
+{
+    return PopUp::isPopUp(message) ? PopUp::answerKey(message, key) : message.keyDown(key);
 }
 
 bool hasBackSwipe(View& view)
@@ -314,22 +328,31 @@ Control* Window::backControl()
 
 View* Window::messageInFront()
 {
-    if (auto alerts = AlertView::visibleAlerts(); !alerts.empty())
-        return alerts.front();
-    auto isSheet = [](View& view) { return dynamic_cast<ActionSheet*>(&view) != nullptr; };
+    // Only a message the user can see counts: one that a page, or the lock, has covered since
+    // takes no key it would answer unseen.
     for (Window* window : windowsFrontToBack(*this))
-        if (View* sheet = frontmost(*window, isSheet))
-            return sheet;
+        if (View* message = frontmost(*window, [&](View& view) { return isMessage(view) && window->reaches(view); }))
+            return message;
     return nullptr;
 }
 
 bool Window::sendKey(Key key)
 {
-    // A message in front answers the keys itself (Return and Escape choose an alert's buttons,
-    // Escape is a sheet's cancel button, not the page's way back); nothing behind it hears them.
+    // A message in front answers the keys itself (Return and Escape choose its buttons, not the
+    // page's way back); what lies in it hears the others, and nothing behind it hears any.
     if (View* message = messageInFront()) {
-        message->keyDown(key);
-        return true;
+        if ((key == Key::Escape || key == Key::Return) && answerKey(*message, key))
+            return true;
+        auto* editing = dynamic_cast<View*>(Responder::firstResponder());
+        bool editsInIt = editing && editing->isDescendantOf(message);
+        if (editsInIt && editing->keyDown(key))
+            return true;
+        Window* window = message->window();
+        if (frontmost(
+                *message, [&](View& view) { return &view != message && window->reaches(view) && view.keyDown(key); }))
+            return true;
+        // A Return nothing took is a line break in the text being written there.
+        return !(editsInIt && key == Key::Return);
     }
     if (Responder* editing = Responder::firstResponder(); editing && editing->keyDown(key))
         return true;

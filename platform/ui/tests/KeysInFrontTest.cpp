@@ -1,9 +1,12 @@
-// Which view a desktop's typing and keys reach: an alert or a sheet in front keeps them from the
-// input under it, and the arrow keys turn the picker wheel the pointer is over.
+// Which view a desktop's typing and keys reach: an alert, a sheet or a pop-up in sight keeps them
+// from the input under it, and the arrow keys turn the picker wheel the pointer is over.
 #include "InputStage.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CoverView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,15 @@ TEST(KeysInFront, TypingGetsNoFurtherThanAnAlertOrASheet)
                 return [alert] { return alert->isVisible(); };
             },
             Key::Escape, 0 },
+        { "an alert's Escape presses the button that leaves things as they are, not a cancel button that acts",
+            [](InputStage&, std::shared_ptr<Answers> answers) {
+                auto alert = std::make_shared<AlertView>(
+                    "请给予评价", "", answers, "现在评价", std::vector<Text> { "下次再说" });
+                alert->setLeavingButtonIndex(1);
+                alert->show();
+                return [alert] { return alert->isVisible(); };
+            },
+            Key::Escape, 1 },
         { "a sheet's Escape presses its cancel button",
             [](InputStage& stage, std::shared_ptr<Answers> answers) {
                 auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "", std::vector<Text> { "放弃" });
@@ -87,6 +99,131 @@ TEST(KeysInFront, TypingGetsNoFurtherThanAnAlertOrASheet)
         EXPECT_EQ(field->text(), "12") << "the key that answered typed nothing";
         application.typeText("3");
         EXPECT_EQ(field->text(), "123") << "the field types again once it has gone";
+    }
+}
+
+// A sheet that a page behind the lock shows stays behind it, out of sight, and answers no key: the
+// lock takes the code. A question asked before the program ends stands in front of the lock and
+// takes the keys until it is answered; then the lock has them again.
+TEST(KeysInFront, OnlyAMessageInSightTakesTheKeys)
+{
+    InputStage stage;
+    auto answers = std::make_shared<Answers>();
+    auto showSheet = [&] {
+        auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "放弃");
+        sheet->showInView(*stage.window);
+        return sheet;
+    };
+    auto pad = std::make_shared<View>(stage.window->bounds());
+    auto code = std::make_shared<TextField>(Rect { 10, 60, 300, 30 });
+    pad->addSubview(code);
+    stage.window->addSubview(std::make_shared<CoverView>(stage.window->bounds(), pad));
+    ASSERT_TRUE(code->becomeFirstResponder());
+    Application& application = Application::shared();
+
+    auto unseen = showSheet();
+    EXPECT_EQ(stage.window->messageInFront(), nullptr);
+    application.typeText("12");
+    application.pressKey(Key::Escape);
+    EXPECT_EQ(code->text(), "12");
+    EXPECT_TRUE(unseen->isVisible());
+    EXPECT_TRUE(answers->clicked.empty());
+
+    std::shared_ptr<ActionSheet> question;
+    {
+        ActionSheet::AskingBeforeEnding asking;
+        question = showSheet();
+    }
+    EXPECT_EQ(stage.window->messageInFront(), question.get());
+    View* hit = stage.window->hitTest(stage.window->bounds().center());
+    EXPECT_TRUE(hit && hit->isDescendantOf(question.get())) << "the question lies in front of the lock";
+    application.typeText("34");
+    EXPECT_EQ(code->text(), "12");
+    EXPECT_TRUE(application.pressKey(Key::Escape));
+    EXPECT_FALSE(question->isVisible());
+    EXPECT_EQ(answers->clicked, std::vector<int> { question->cancelButtonIndex() });
+    application.typeText("34");
+    EXPECT_EQ(code->text(), "1234");
+    EXPECT_TRUE(unseen->isVisible());
+}
+
+namespace {
+
+// A page that turns on every key that reaches it, with a way back.
+class KeyedPage : public View {
+public:
+    KeyedPage(const Rect& frame, std::vector<std::string>& heard)
+        : View(frame)
+        , m_heard(heard)
+    {
+    }
+    bool keyDown(Key) override
+    {
+        m_heard.push_back("key");
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_heard;
+};
+
+} // namespace
+
+// A pop-up box over part of a page takes the keys as an alert does: what is typed goes to its own
+// field, Escape presses its button that leaves things as they are, Return its default one, and no
+// key reaches the page behind it, neither its way back nor what turns on the arrows.
+TEST(KeysInFront, APopUpTakesTheKeysAsAnAlertDoes)
+{
+    struct Case {
+        Key key;
+        bool editing; // its field being written
+        std::vector<std::string> pressed;
+    } cases[] = {
+        { Key::Escape, true, { "取消" } },
+        { Key::Return, true, { "保存" } },
+        { Key::Escape, false, { "取消" } },
+        { Key::Return, false, { "保存" } },
+        { Key::Right, false, {} },
+        { Key::PageDown, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.key)) + (c.editing ? " editing" : ""));
+        InputStage stage;
+        std::vector<std::string> heard, pressed;
+        auto page = std::make_shared<KeyedPage>(stage.window->bounds(), heard);
+        auto back = std::make_shared<Button>(Rect { 0, 20, 60, 40 });
+        back->setName("btnBack");
+        back->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { heard.push_back("back"); });
+        page->addSubview(back);
+        stage.window->addSubview(page);
+        auto box = std::make_shared<View>(Rect { 20, 100, 280, 150 });
+        auto name = std::make_shared<TextField>(Rect { 20, 20, 240, 30 });
+        box->addSubview(name);
+        std::shared_ptr<Button> buttons[2];
+        for (int i = 0; i < 2; ++i) {
+            std::string title = i == 0 ? "取消" : "保存";
+            buttons[i] = std::make_shared<Button>(Rect { 20.0 + 130 * i, 90, 110, 36 });
+            buttons[i]->setTitle(title);
+            buttons[i]->addTarget(ControlEvent::TouchUpInside, {}, [&, title](Control&) { pressed.push_back(title); });
+            box->addSubview(buttons[i]);
+        }
+        page->addSubview(box);
+        PopUp::declare(*box, buttons[0].get(), buttons[1].get());
+        EXPECT_EQ(stage.window->messageInFront(), box.get());
+
+        ASSERT_TRUE(name->becomeFirstResponder());
+        Application& application = Application::shared();
+        application.typeText("李四");
+        EXPECT_EQ(name->text(), "李四") << "its own field takes the typing";
+        if (!c.editing)
+            name->resignFirstResponder();
+        application.pressKey(c.key);
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_TRUE(heard.empty()) << heard.front();
+        EXPECT_EQ(name->text(), "李四");
+
+        box->setHidden(true);
+        EXPECT_EQ(stage.window->messageInFront(), nullptr) << "a pop-up put away takes no more keys";
     }
 }
 
