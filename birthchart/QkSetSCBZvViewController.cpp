@@ -229,6 +229,7 @@ void QkSetSCBZvViewController::buildSavePanel()
     nameTextField->setBorderWidth(0.5);
     nameTextField->setBorderColor(qk::Color { 0.18, 0.45, 0.33, 1 });
     box->addSubview(nameTextField);
+    m_nameDraft.follow({ nameTextField });
     for (auto [name, text, x] :
         { std::tuple { "CancelAction", "取消", 20.0 }, std::tuple { "SaveShengChenAction", "保存", 150.0 } }) {
         auto button = std::make_shared<qk::Button>(qk::Rect { x, 98, 110, 36 });
@@ -369,6 +370,7 @@ void QkSetSCBZvViewController::pressShengChenMan()
 void QkSetSCBZvViewController::AddNameAction()
 {
     nameTextField->setText(nameString.str());
+    m_nameDraft.keep();
     nameTextField->becomeFirstResponder();
     addNameView->setHidden(false);
     view()->bringSubviewToFront(addNameView.get());
@@ -384,6 +386,12 @@ void QkSetSCBZvViewController::CancelAction()
 {
     nameTextField->resignFirstResponder();
     addNameView->setHidden(true);
+}
+
+bool QkSetSCBZvViewController::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_nameDraft.changed(), *view(), "生辰尚未保存，放弃输入的姓名？", std::move(end));
 }
 
 void QkSetSCBZvViewController::SaveShengChenAction()

@@ -89,6 +89,7 @@ void QKSettingsFIlesRenameViewController::loadView()
     nameTextField->setPlaceholder("分类名称");
     nameTextField->setBackgroundColor(qk::Color::white());
     createView->addSubview(nameTextField);
+    m_nameDraft.follow({ nameTextField });
     frame.addButton(*createView, "sureAction", { 20, 74, 100, 36 }, [this] { sureAction(); })->setTitle("创建");
     frame.addButton(*createView, "cancelAction", { 140, 74, 100, 36 }, [this] { cancelAction(); })->setTitle("取消");
     root.addSubview(createView);
@@ -207,6 +208,12 @@ void QKSettingsFIlesRenameViewController::cancelAction()
     nameTextField->resignFirstResponder();
     cube(*view(), qk::TransitionSubtype::FromBottom);
     nameTextField->setText("");
+}
+
+bool QKSettingsFIlesRenameViewController::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_nameDraft.changed(), *view(), "分类尚未创建，放弃输入的名称？", std::move(end));
 }
 
 void QKSettingsFIlesRenameViewController::backlastView()
