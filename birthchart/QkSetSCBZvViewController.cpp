@@ -230,6 +230,7 @@ void QkSetSCBZvViewController::buildSavePanel()
     nameTextField->setBorderWidth(0.5);
     nameTextField->setBorderColor(qk::Color { 0.18, 0.45, 0.33, 1 });
     box->addSubview(nameTextField);
+    m_nameDraft.follow({ nameTextField });
     std::shared_ptr<qk::Button> choices[2];
     for (auto [name, text, x] :
         { std::tuple { "CancelAction", "取消", 20.0 }, std::tuple { "SaveShengChenAction", "保存", 150.0 } }) {
@@ -373,6 +374,7 @@ void QkSetSCBZvViewController::pressShengChenMan()
 void QkSetSCBZvViewController::AddNameAction()
 {
     nameTextField->setText(nameString.str());
+    m_nameDraft.keep();
     nameTextField->becomeFirstResponder();
     addNameView->setHidden(false);
     view()->bringSubviewToFront(addNameView.get());
@@ -388,6 +390,12 @@ void QkSetSCBZvViewController::CancelAction()
 {
     nameTextField->resignFirstResponder();
     addNameView->setHidden(true);
+}
+
+bool QkSetSCBZvViewController::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_nameDraft.changed(), *view(), "生辰尚未保存，放弃输入的姓名？", std::move(end));
 }
 
 void QkSetSCBZvViewController::SaveShengChenAction()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "birthchart/BirthChart.h"
+#include "pages/Draft.h"
 #include "pages/PageFrame.h"
 #include "pages/arguments/QkSetSCBZvViewControllerArguments.h"
 #include "platform/ui/ViewController.h"
@@ -58,6 +59,8 @@ public:
     void AddNameAction();
     void CancelAction();
     void SaveShengChenAction();
+    // A name typed into 保存生辰 and not saved asks before the program ends.
+    bool askBeforeEnding(std::function<void()> end) override;
     qk::ViewController* viewControllerForPresentingModalView() { return this; }
 
     // Inputs.
@@ -100,6 +103,9 @@ private:
     void push(const std::shared_ptr<qk::ViewController>& page);
 
     PageFrame m_frame;
+    // The name 保存生辰 opened with.
+    Draft m_nameDraft;
+    DraftQuestion m_leaveQuestion;
     bool m_swipeAdded = false;
     std::shared_ptr<qk::AlertView> m_alert;
 };

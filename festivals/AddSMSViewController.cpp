@@ -24,6 +24,7 @@ void AddSMSViewController::loadView()
     smsTextView->setName("smsTextView");
     smsTextView->setFont(qk::Font::systemFont(16));
     m_frame.view->addSubview(smsTextView);
+    m_draft.follow({ smsTextView });
     setView(m_frame.view);
 }
 
@@ -42,6 +43,12 @@ void AddSMSViewController::BackSMSBlessingView()
     dismissViewController(qk::Animated::Yes);
 }
 
+bool AddSMSViewController::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_draft.changed(), *view(), "祝福尚未保存，放弃输入的内容？", std::move(end));
+}
+
 void AddSMSViewController::DoneSave()
 {
     std::string text = smsTextView->text();
@@ -50,6 +57,7 @@ void AddSMSViewController::DoneSave()
         std::make_shared<qk::AlertView>("", "保存失败", nullptr, "确定")->show();
         return;
     }
+    m_draft.keep();
     smsTextView->resignFirstResponder();
     dismissViewController(qk::Animated::Yes);
 }

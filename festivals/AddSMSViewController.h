@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/Draft.h"
 #include "pages/PageFrame.h"
 #include "platform/ui/ViewController.h"
 
@@ -16,6 +17,8 @@ class AddSMSViewController : public qk::ViewController {
 public:
     void BackSMSBlessingView();
     void DoneSave();
+    // A greeting typed and not stored asks before the program ends.
+    bool askBeforeEnding(std::function<void()> end) override;
 
     std::shared_ptr<qk::TextView> smsTextView;
 
@@ -26,4 +29,6 @@ protected:
 
 private:
     PageFrame m_frame;
+    Draft m_draft;
+    DraftQuestion m_leaveQuestion;
 };

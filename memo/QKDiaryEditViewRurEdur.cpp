@@ -60,6 +60,7 @@
 namespace {
 
 constexpr double kToolBarHeight = 40;
+constexpr const char* kLeaveQuestion = "备忘尚未保存，放弃输入的内容？";
 // The content box's height while the memo has no text, picture or recording.
 constexpr double kEmptyContentHeight = 235;
 const qk::Color kPlaceholderGrey = qk::Color { 0.71, 0.71, 0.71, 1 };
@@ -237,6 +238,7 @@ void QKDiaryEditViewRurEdur::buildContent(qk::View& root)
     textFieldTitle->setTextColor(kInk);
     textFieldTitle->setDelegate(this);
     textFieldTitle->setReturnKeyType(qk::ReturnKeyType::Done);
+    m_draft.follow({ textFieldTitle, textViewContent });
     labelxiaheng = ViewKit::label(scroll, "labelxiaheng", { 10, 31, width - 20, 1 }, inked(1));
     labelxiaheng->setBackgroundColor(qk::Color::rgb255(210, 210, 210));
 
@@ -449,8 +451,7 @@ void QKDiaryEditViewRurEdur::loadStoredMemo()
     imageXTXHint->setHidden(true);
     textFieldTitle->setText(memo.title.str());
     textViewContent->setText(memo.content);
-    m_savedTitle = textFieldTitle->text();
-    m_savedContent = textViewContent->text();
+    m_draft.keep();
     layoutContentForLoadedText();
     for (const auto& name : imgPrePaths) {
         auto image = qk::Image::fromFile(QKGlobal::GetDemainDocFilePath(name));
@@ -620,8 +621,7 @@ bool QKDiaryEditViewRurEdur::SaveData(std::int64_t createSecond)
     lItemKey = result.createSecond;
     rurEdurFlag = 1;
     deleteFlag = 1;
-    m_savedTitle = input.title.str();
-    m_savedContent = input.content.str();
+    m_draft.keep();
     return true;
 }
 
@@ -673,7 +673,7 @@ void QKDiaryEditViewRurEdur::buttonPressedDone()
 
 bool QKDiaryEditViewRurEdur::hasUnsavedText() const
 {
-    return textFieldTitle->text() != m_savedTitle || textViewContent->text() != m_savedContent;
+    return m_draft.changed();
 }
 
 void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
@@ -691,27 +691,17 @@ void QKDiaryEditViewRurEdur::buttonPressedBack(BackSender sender)
 
 bool QKDiaryEditViewRurEdur::askBeforeEnding(std::function<void()> end)
 {
-    if (m_closing || m_mode == Mode::ImportedEvent || !hasUnsavedText())
-        return false;
-    m_endProgram = std::move(end);
-    // A second close while the question is up waits for the same answer.
-    if (!(m_sheet && m_sheet->tag() == kLeaveSheetTag && m_sheet->isVisible()))
-        askBeforeLeaving(BackSender::ProgramEnd);
-    return true;
+    bool holdsDraft = !m_closing && m_mode != Mode::ImportedEvent && hasUnsavedText();
+    if (holdsDraft && !m_leaveQuestion.isAsking())
+        hideRightToolView();
+    return m_leaveQuestion.askBeforeEnding(
+        holdsDraft, *view(), kLeaveQuestion, std::move(end), [this] { closeEditor(BackSender::ProgramEnd); });
 }
 
 void QKDiaryEditViewRurEdur::askBeforeLeaving(BackSender sender)
 {
     hideRightToolView();
-    m_leavingSender = sender;
-    m_keptInput = KeptInput::ofFirstResponder();
-    textFieldTitle->resignFirstResponder();
-    textViewContent->resignFirstResponder();
-    m_sheet = std::make_shared<qk::ActionSheet>("备忘尚未保存，放弃输入的内容？", weakAs<qk::ActionSheetDelegate>(),
-        QKGlobal::GetCaptionByKey("QKApp_Cancel"), "放弃");
-    m_sheet->setTag(kLeaveSheetTag);
-    m_sheet->setName("leaveSheet");
-    m_sheet->showInView(*view());
+    m_leaveQuestion.ask(*view(), kLeaveQuestion, [this, sender] { closeEditor(sender); });
 }
 
 void QKDiaryEditViewRurEdur::closeEditor(BackSender sender)
@@ -750,18 +740,6 @@ void QKDiaryEditViewRurEdur::buttonPressedTrash()
 
 void QKDiaryEditViewRurEdur::clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex)
 {
-    if (sheet.tag() == kLeaveSheetTag) {
-        auto endProgram = std::exchange(m_endProgram, {});
-        if (buttonIndex == sheet.destructiveButtonIndex()) {
-            closeEditor(m_leavingSender);
-            if (endProgram)
-                endProgram();
-        } else {
-            m_keptInput.resume(); // still editing: the caret is where it was
-        }
-        m_keptInput = {};
-        return;
-    }
     if (buttonIndex != 0)
         return;
     if (sheet.tag() == kDeletePictureSheetTag) {

@@ -2,8 +2,8 @@
 
 #include "memo/MemoEditorLayout.h"
 #include "pages/DiarySelectDateClient.h"
+#include "pages/Draft.h"
 #include "pages/FenlieEditor.h"
-#include "pages/KeptInput.h"
 #include "pages/KeyboardHiding.h"
 #include "platform/foundation/Dates.h"
 #include "platform/graphics/Image.h"
@@ -63,8 +63,6 @@ public:
     static constexpr int kBackControlTag = 1101;
     static constexpr int kDeleteSheetTag = 3;
     static constexpr int kDeletePictureSheetTag = 5;
-    // The question before a way back drops text the user typed.
-    static constexpr int kLeaveSheetTag = 6;
 
     // A new memo.
     QKDiaryEditViewRurEdur();
@@ -297,10 +295,7 @@ private:
     bool m_closing = false;
     bool m_appeared = false;
     // The title and content as last loaded or saved.
-    std::string m_savedTitle, m_savedContent;
-    // While the question before leaving is up: who asked, and the input it took the keyboard from.
-    BackSender m_leavingSender = BackSender::None;
-    KeptInput m_keptInput;
-    // The program's end, waiting for the answer to that question.
-    std::function<void()> m_endProgram;
+    Draft m_draft;
+    // The question before a way back or the program's end drops text the user typed.
+    DraftQuestion m_leaveQuestion;
 };

@@ -271,6 +271,7 @@ void QKDiaryEditViewController::buildForm()
     place(m_belowPhone,
         { gNDateLabel, dateImageViwe, labelGLDate, labelnongli, btngongli, btnnongli, selectPoint, tiXingDateLabel,
             tiXingImageView, labeljinrutix, tiXingButton, remarkLabel, remarkImageView, textViewContent });
+    m_draft.follow({ textFieldTitle, textFieldshouji, textViewContent });
 }
 
 void QKDiaryEditViewController::viewDidLoad()
@@ -426,6 +427,7 @@ void QKDiaryEditViewController::setIBOutletValueForBianJi()
     textFieldTitle->setText(row.title.str());
     textFieldshouji->setText(withoutNullMark(row.phoneNum).str());
     textViewContent->setText(row.content);
+    m_draft.keep();
     auto start = qk::Date(double(m_lDisItemKey));
     SetTime(start, start);
     moveMarker();
@@ -591,6 +593,16 @@ void QKDiaryEditViewController::announceSave()
 }
 
 // Closing, the keyboard and the outward pages.
+
+bool QKDiaryEditViewController::askBeforeEnding(std::function<void()> end)
+{
+    std::string kind = m_nImportant == MemoType::Anniversary ? "纪念日"
+        : m_nImportant == MemoType::OwnFestival              ? "节日"
+                                                             : "生日";
+    // Let go, the form goes as its back control takes it, with a photo picked on this visit.
+    return m_leaveQuestion.askBeforeEnding(
+        m_draft.changed(), *view(), kind + "尚未保存，放弃输入的内容？", std::move(end), [this] { close(); });
+}
 
 void QKDiaryEditViewController::pressBack()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/DiarySelectDateClient.h"
+#include "pages/Draft.h"
 #include "pages/IDNLDelegate.h"
 #include "pages/MyAlertView.h"
 #include "pages/PageFrame.h"
@@ -152,6 +153,9 @@ public:
 
     // The delete confirmation.
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
+
+    // A name, phone or remark typed and not saved asks before the program ends.
+    bool askBeforeEnding(std::function<void()> end) override;
     void textViewDidBeginEditing(qk::TextView&) override;
 
     // Outlets.
@@ -231,6 +235,9 @@ private:
     std::string unsavedPhoto() const;
 
     PageFrame m_frame;
+    // The name, phone and remark as the form was opened or filled with a stored record.
+    Draft m_draft;
+    DraftQuestion m_leaveQuestion;
     std::optional<BmemoRow> m_bmemoArray;
     long m_lItemKey = 0;
     long m_lDisItemKey = 0;

@@ -90,6 +90,7 @@ void QKSettingsFIlesRenameViewController::loadView()
     nameTextField->setPlaceholder("分类名称");
     nameTextField->setBackgroundColor(qk::Color::white());
     createView->addSubview(nameTextField);
+    m_nameDraft.follow({ nameTextField });
     auto sure = frame.addButton(*createView, "sureAction", { 20, 74, 100, 36 }, [this] { sureAction(); });
     sure->setTitle("创建");
     auto cancel = frame.addButton(*createView, "cancelAction", { 140, 74, 100, 36 }, [this] { cancelAction(); });
@@ -211,6 +212,12 @@ void QKSettingsFIlesRenameViewController::cancelAction()
     nameTextField->resignFirstResponder();
     cube(*view(), qk::TransitionSubtype::FromBottom);
     nameTextField->setText("");
+}
+
+bool QKSettingsFIlesRenameViewController::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_nameDraft.changed(), *view(), "分类尚未创建，放弃输入的名称？", std::move(end));
 }
 
 void QKSettingsFIlesRenameViewController::backlastView()

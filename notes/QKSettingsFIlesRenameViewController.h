@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/Draft.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/MemoCategories.h"
@@ -47,6 +48,8 @@ public:
     void cancelAction();
     void clickAction(int index);
     void operationAction(int index);
+    // A category name typed into the new-category box asks before the program ends.
+    bool askBeforeEnding(std::function<void()> end) override;
 
     const std::vector<MemoCategories::Category>& typeArray() const { return m_typeArray; }
     const std::vector<std::vector<BmemoRow>>& allInfoArray() const { return m_allInfoArray; }
@@ -76,4 +79,7 @@ private:
     std::vector<MemoCategories::Category> m_typeArray;
     std::vector<std::vector<BmemoRow>> m_allInfoArray;
     std::shared_ptr<qk::AlertView> m_alert;
+    // The new category's name, empty as the box opens.
+    Draft m_nameDraft;
+    DraftQuestion m_leaveQuestion;
 };

@@ -31,7 +31,15 @@ bool askedBeforeEnding(View& view, const std::function<void()>& end)
         if (askedBeforeEnding(**it, end))
             return true;
     ViewController* page = view.viewController();
-    return page && page->askBeforeEnding(end);
+    if (!page)
+        return false;
+    if (page->askBeforeEnding(end))
+        return true;
+    // A modal screen takes the page that presented it out of the window while it covers it; what
+    // that page holds is the user's all the same.
+    ViewController* presenting = page->presentingViewController();
+    return presenting && presenting->isViewLoaded() && !presenting->view()->window()
+        && askedBeforeEnding(*presenting->view(), end);
 }
 
 } // namespace
