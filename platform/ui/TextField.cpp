@@ -204,8 +204,12 @@ void TextField::touchesMoved(const Touches& touches)
         // The mouse's drag along the text starts editing where it was pressed and selects from
         // there; one across it is left to what scrolls the page.
         Point moved = touch.locationInView(this) - pressedAt();
-        if (std::abs(moved.x) <= std::abs(moved.y) || !beginEditingAt(pressedAt()))
+        if (std::abs(moved.x) <= std::abs(moved.y))
             return;
+        if (!beginEditingAt(pressedAt())) {
+            pointerCancelled(); // refused: this drag asks no more
+            return;
+        }
         startSelecting();
     }
     pointerMoved(touch);

@@ -412,8 +412,9 @@ TEST(DesktopInput, TheMouseSelectsWhereTheFingerScrolls)
         harness.advance(1);
 
         EXPECT_EQ(text->document().hasSelection(), c.selects);
-        if (!c.selects)
+        if (!c.selects) {
             EXPECT_EQ(text->caretPosition(), 2u);
+        }
         EXPECT_EQ(page->contentOffset().y > 0, c.pageScrolls);
         EXPECT_TRUE(text->isFirstResponder());
         Keyboard::shared().reset();

@@ -309,8 +309,9 @@ TEST(TextSelection, ADragScrollsOrSelectsAsItsTouchSays)
 
         EXPECT_EQ(document.hasSelection(), c.selects)
             << document.selection().location << "+" << document.selection().length;
-        if (!c.selects && c.editing)
+        if (!c.selects && c.editing) {
             EXPECT_EQ(document.caret(), 3u) << "the caret stays where it was";
+        }
         EXPECT_EQ(input->isFirstResponder(), c.editing || c.selects);
         EXPECT_EQ(longText->contentOffset().y > 0, c.textScrolls);
         EXPECT_EQ(page->contentOffset().y > 0, c.pageScrolls);
