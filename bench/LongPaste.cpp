@@ -9,6 +9,7 @@
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextView.h"
 #include "testing/AppHarness.h"
@@ -93,5 +94,17 @@ BENCHMARK(BM_PasteIntoTheMemo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The bytes of a paste taken as text (utf8::asText), the step a paste adds before the text view
+// takes it: with a bad byte every 4 KB.
+void BM_PastedBytesTakenAsText(benchmark::State& state)
+{
+    std::string bytes = memoText(std::size_t(state.range(0)));
+    for (std::size_t i = 4096; i < bytes.size(); i += 4096)
+        bytes[i] = '\xFF';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qk::utf8::asText(bytes));
+}
+BENCHMARK(BM_PastedBytesTakenAsText)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
