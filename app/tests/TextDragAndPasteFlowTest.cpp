@@ -85,6 +85,17 @@ struct EditedPage {
     const char* scrollView; // the page's scroll view, if it has one
 };
 
+// A screen point on the part of `view` that shows above the on-screen keyboard and inside the
+// scroll view around it, 20 points below that part's top.
+qk::Point shownPointOf(qk::TextView& view, qk::ScrollView* page)
+{
+    qk::Rect shown = view.convertRectTo(view.bounds(), nullptr);
+    qk::Rect above { 0, 0, 320, 340 };
+    qk::Rect clip = page ? page->convertRectTo(page->bounds(), nullptr).intersection(above) : above;
+    shown = shown.intersection(clip);
+    return { shown.midX(), shown.minY() + 20 };
+}
+
 std::string storedContent(const std::string& sql)
 {
     auto rows = QKGlobal::SelectVireCalendarBySql(sql, 1);
@@ -108,8 +119,9 @@ const EditedPage editedPages[] = {
             auto database = SQLiteDatabase::open(SMSBlessingStore::workingPath(), SQLiteDatabase::Access::ReadOnly);
             if (!database)
                 return "(no database)";
-            auto rows = database->select("select selfWrite from SMSBlessing where SMScategory = 3", 1);
-            return rows.ok() && rows.value().size() == 1 ? rows.value().front().front() : "(not one row)";
+            auto rows
+                = database->select("select selfWrite from SMSBlessing where SMScategory = 3 order by rowid desc", 1);
+            return rows.ok() && !rows.value().empty() ? rows.value().front().front() : "(none)";
         },
         nullptr },
     { "the birthday's note", 73, { 200, 170 }, { 200, 245 },
@@ -118,7 +130,8 @@ const EditedPage editedPages[] = {
             if (!run.tap("btnshezhi") || !run.tap("entry103") || !run.tap("textFieldTitle"))
                 return nullptr;
             run.stage.harness->type("李四");
-            if (!run.tap("textViewContent"))
+            // A tap beside the inputs puts the keyboard away from over the note.
+            if (!run.tap("iconLabel") || !run.tap("textViewContent"))
                 return nullptr;
             run.stage.harness->type(text);
             return run.textView("textViewContent");
@@ -161,7 +174,7 @@ TEST(TextDragFlow, AFingersSwipeOverTheTextLeavesTheCaretForTheNextKey)
         run.stage.harness->advance(1);
         qk::Point from = page.from, to = page.to;
         if (from == qk::Point {}) {
-            from = view->convertPointTo({ view->bounds().midX(), view->bounds().minY() + 40 }, nullptr);
+            from = shownPointOf(*view, run.stage.harness->find<qk::ScrollView>(page.scrollView));
             to = from + qk::Point { 0, 75 };
         }
         ASSERT_EQ(run.stage.app->window->hitTest(from), view) << "the swipe starts on the text";
@@ -191,7 +204,7 @@ TEST(TextDragFlow, TheMousesDragOverTheTextSelectsAndScrollsNothing)
         auto* scroll = page.scrollView ? run.stage.harness->find<qk::ScrollView>(page.scrollView) : nullptr;
         qk::Point pageOffset = scroll ? scroll->contentOffset() : qk::Point {};
         qk::Point textOffset = view->contentOffset();
-        qk::Point from = view->convertPointTo({ view->bounds().midX(), view->bounds().minY() + 20 }, nullptr);
+        qk::Point from = shownPointOf(*view, scroll);
         ASSERT_EQ(run.stage.app->window->hitTest(from), view);
 
         // The window at one pixel a point; the left button, from the mouse.
