@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace qk::utf8 {
@@ -145,6 +145,21 @@ bool isValid(std::string_view text)
         pos += s.length;
     }
     return true;
+}
+
+std::string asText(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        Sequence s = sequenceAt(bytes, pos);
+        if (s.codePoint == replacementCharacter && s.length == 1)
+            text += "\uFFFD";
+        else if (s.codePoint != 0)
+            text.append(bytes.substr(pos, s.length));
+        pos += s.length;
+    }
+    return text;
 }
 
 } // namespace qk::utf8

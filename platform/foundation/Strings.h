@@ -18,6 +18,9 @@ std::vector<std::string> characters(std::string_view text);
 std::u32string decode(std::string_view text);
 std::string encode(std::u32string_view text);
 bool isValid(std::string_view text);
+// Bytes from outside (a paste) taken as text: each byte that starts no valid sequence becomes
+// U+FFFD, and NULs are left out.
+std::string asText(std::string_view bytes);
 
 } // namespace qk::utf8
 

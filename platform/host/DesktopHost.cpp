@@ -152,6 +152,9 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     // A close is the user's request, which a page may answer with a question (DesktopInput), not
     // the quit that the window library would send with it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A touch screen's fingers come as the left button from SDL_TOUCH_MOUSEID, which DesktopInput
+    // hands on as a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     desktop.window = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
         height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     int pixels = 0;

@@ -1,7 +1,9 @@
 #include "platform/host/DesktopInput.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
 
 #include "platform/host/SdlLibrary.h"
 
@@ -111,8 +113,7 @@ bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
             m_clipboard.setText(text);
     };
     if ((control && key.sym == SDLK_v) || (shift && key.sym == SDLK_INSERT)) {
-        if (m_clipboard.text)
-            application.paste(m_clipboard.text());
+        pasteClipboard();
     } else if (control && (key.sym == SDLK_c || key.sym == SDLK_INSERT)) {
         toClipboard(application.copy());
     } else if ((control && key.sym == SDLK_x) || (shift && key.sym == SDLK_DELETE)) {
@@ -133,6 +134,19 @@ bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
         return false;
     }
     return true;
+}
+
+void DesktopInput::pasteClipboard()
+{
+    if (std::string text = m_clipboard.text ? m_clipboard.text() : std::string(); !text.empty()) {
+        Application::shared().paste(text);
+        return;
+    }
+    // The clipboard gave nothing: it is empty, or holds what SDL cannot fetch (a text so long that
+    // its owner hands it over in parts). Over an input being edited the paste says so.
+    Window* window = Window::keyWindow();
+    if (Responder::firstResponder() && !(window && window->messageInFront()))
+        std::make_shared<AlertView>("", emptyClipboardMessage, nullptr, "确定")->show();
 }
 
 void DesktopInput::offerSelection()
@@ -177,21 +191,24 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && window) {
             m_fingerDown = true;
-            window->sendTouch(TouchPhase::Began, at(event.button.x, event.button.y));
+            // SDL gives a touch screen's finger as the left button too, marked as coming from no
+            // mouse; the views must know which it is (a finger's drag scrolls, the mouse's selects).
+            m_source = event.button.which == SDL_TOUCH_MOUSEID ? TouchSource::Finger : TouchSource::Mouse;
+            window->sendTouch(TouchPhase::Began, at(event.button.x, event.button.y), m_source);
         } else if (event.button.button == SDL_BUTTON_MIDDLE && m_clipboard.selection) {
             application.pasteAt(at(event.button.x, event.button.y), m_clipboard.selection());
         }
         break;
     case SDL_MOUSEMOTION:
         if (m_fingerDown && window)
-            window->sendTouch(TouchPhase::Moved, at(event.motion.x, event.motion.y));
+            window->sendTouch(TouchPhase::Moved, at(event.motion.x, event.motion.y), m_source);
         else
             Window::pointerMoved(at(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown && window) {
             m_fingerDown = false;
-            window->sendTouch(TouchPhase::Ended, at(event.button.x, event.button.y));
+            window->sendTouch(TouchPhase::Ended, at(event.button.x, event.button.y), m_source);
             offerSelection();
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Touch.h"
 
 #include <functional>
 #include <memory>
@@ -43,17 +44,21 @@ struct Clipboard {
 };
 
 // Turns the desktop window's events into what a phone's user does: the left mouse button is the
-// finger, the wheel scrolls the view under the pointer, typed and pasted text and the editing
-// keys go to the input being edited (and the on-screen keys step aside), Escape is the page's
-// way back, Return and Escape answer an alert, Page Up and Down go to the page. The inputs take
-// the editing keys a desktop's fields take: Shift with the caret keys, select all, copy and cut,
-// undo (Ctrl+Z) and redo (Ctrl+Shift+Z, Ctrl+Y); the middle button pastes the selection where it
-// clicks.
+// finger (a touch that says it comes from the mouse; SDL's own touches, which it hands on as the
+// left button, say they come from a finger), the wheel scrolls the view under the pointer, typed
+// and pasted text and the editing keys go to the input being edited (and the on-screen keys step
+// aside), Escape is the page's way back, Return and Escape answer an alert, Page Up and Down go to
+// the page. The inputs take the editing keys a desktop's fields take: Shift with the caret keys,
+// select all, copy and cut, undo (Ctrl+Z) and redo (Ctrl+Shift+Z, Ctrl+Y); the middle button
+// pastes the selection where it clicks.
 // The window's close, Ctrl+Q and Ctrl+W end the program as the user asks it to
 // (Application::requestEnd); a quit from the system (SIGTERM, the session's end) ends it without asking.
 class DesktopInput {
 public:
     explicit DesktopInput(Clipboard clipboard = Clipboard::system());
+
+    // What an input being edited says to a paste when the clipboard gives no text.
+    static constexpr const char* emptyClipboardMessage = "剪贴板里没有能粘贴的文字";
 
     // What the host itself must do after an event.
     enum class Outcome { None, Quit, Resized };
@@ -69,6 +74,8 @@ private:
     void handleKey(const SDL_Keysym& key);
     // Ctrl and Shift with a key, as a desktop's text fields take them; false for any other key.
     bool handleEditingKey(const SDL_Keysym& key);
+    // Ctrl+V: the clipboard's text into the input being edited.
+    void pasteClipboard();
     // What is selected now becomes the desktop's primary selection.
     void offerSelection();
     void requestEnd();
@@ -77,6 +84,7 @@ private:
     // Shared with the end a page may still hold while it asks.
     std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
     bool m_fingerDown = false;
+    TouchSource m_source = TouchSource::Mouse; // of the touch down now
 };
 
 } // namespace qk

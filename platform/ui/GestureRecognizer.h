@@ -51,6 +51,9 @@ public:
     virtual void reset();
     // Taps on a control belong to the control, not to a tap recogniser further up.
     virtual bool yieldsToControls() const { return false; }
+    // Whether it recognises a moving finger (a pan, a swipe): what a view that keeps a drag for
+    // itself (Window::keepDragInTouchView) fails.
+    virtual bool followsDrag() const { return false; }
     void joinSession(std::shared_ptr<GestureSession> session) { m_session = std::move(session); }
 
 protected:
@@ -115,6 +118,7 @@ public:
 
     void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
+    bool followsDrag() const override { return true; }
 
     static constexpr double minimumDistance = 50;
 
@@ -156,6 +160,7 @@ public:
 
     void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
+    bool followsDrag() const override { return true; }
 
     static constexpr double startDistance = 10;
 

@@ -2,8 +2,14 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/CharacterBreaks.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <utility>
 
 namespace qk {
 
@@ -49,13 +55,29 @@ template <class Base> std::string TextEditor<Base>::cut()
     return selected;
 }
 
-template <class Base> bool TextEditor<Base>::pasteAt(Point point, const std::string& text)
+template <class Base> void TextEditor<Base>::paste(const std::string& bytes)
+{
+    if (!this->isFirstResponder())
+        return;
+    std::string text = utf8::asText(bytes);
+    if (text.empty())
+        return; // nothing but NULs: there was no text to take
+    text = pastable(std::move(text));
+    std::size_t length = m_document.length(), caret = m_document.caret(), anchor = m_document.anchor();
+    if (!text.empty())
+        typeOverSelection(text);
+    // A paste taken changes the text or, over an equal selection, the selection.
+    if (m_document.length() == length && m_document.caret() == caret && m_document.anchor() == anchor)
+        std::make_shared<AlertView>("", pasteRefusedMessage, nullptr, "确定")->show();
+}
+
+template <class Base> bool TextEditor<Base>::pasteAt(Point point, const std::string& bytes)
 {
     if (this->isFirstResponder())
         moveCaret(caretIndexAt(point));
     else if (!beginEditingAt(point))
         return false;
-    this->paste(text);
+    this->paste(bytes);
     return true;
 }
 
@@ -122,6 +144,52 @@ template <class Base> void TextEditor<Base>::pressAt(Point point, int tapCount)
 template <class Base> void TextEditor<Base>::dragTo(Point point)
 {
     moveCaret(caretIndexAt(point), Selecting::Yes);
+}
+
+template <class Base> void TextEditor<Base>::pointerBegan(const Touch& touch)
+{
+    m_pressed = true;
+    m_selecting = false;
+    m_pressedAt = touch.locationInView(this);
+    m_pressedInWindow = touch.windowLocation;
+    if (touch.source == TouchSource::Mouse && this->isFirstResponder()) {
+        startSelecting();
+        pressAt(m_pressedAt, touch.tapCount);
+    }
+}
+
+template <class Base> void TextEditor<Base>::startSelecting()
+{
+    m_selecting = true;
+    if (Window* window = this->window())
+        window->keepDragInTouchView();
+}
+
+template <class Base> void TextEditor<Base>::pointerMoved(const Touch& touch)
+{
+    if (m_selecting && this->isFirstResponder())
+        dragTo(touch.locationInView(this));
+}
+
+template <class Base> void TextEditor<Base>::pointerEnded(const Touch& touch)
+{
+    bool pressed = std::exchange(m_pressed, false);
+    if (std::exchange(m_selecting, false) || !pressed)
+        return;
+    // Only a tap places the caret: a drag that nothing took (a text too short to scroll) leaves it.
+    Point moved = touch.windowLocation - m_pressedInWindow;
+    if (std::hypot(moved.x, moved.y) > TapGestureRecognizer::allowedMovement)
+        return;
+    Point at = touch.locationInView(this);
+    if (this->isFirstResponder())
+        pressAt(at, touch.tapCount);
+    else
+        beginEditingAt(at);
+}
+
+template <class Base> void TextEditor<Base>::pointerCancelled()
+{
+    m_pressed = m_selecting = false;
 }
 
 template <class Base> std::string TextEditor<Base>::editingDetails() const

@@ -2,16 +2,20 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/TextDocument.h"
+#include "platform/ui/Touch.h"
 
 #include <string>
 
 namespace qk {
 
 // What a text field and a text view share over their TextDocument, as the responder `Base` (the
-// view class) they are: typing over the selection, the editing keys, the mouse (a click places the
-// caret, a drag stretches the selection from there, a double click takes a word), select all, cut,
-// the middle button's paste, and undo and redo. Each view says where its characters stand, asks
-// its delegate before a change (an undo or a redo too) and redraws.
+// view class) they are: typing over the selection, the editing keys, the pointer, select all, cut,
+// the middle button's paste, and undo and redo. The mouse over an input being edited selects: a
+// click places the caret, a drag stretches the selection from there (and nothing around it
+// scrolls), a double click takes a word. A finger's drag belongs to what scrolls and leaves the
+// caret and the selection where they were; its tap places the caret (a double tap takes a word).
+// Each view says where its characters stand, asks its delegate before a change (an undo or a redo
+// too) and redraws.
 template <class Base> class TextEditor : public Base {
 public:
     using Base::Base;
@@ -24,9 +28,15 @@ public:
     void selectAll() override;
     std::string selectedText() const override;
     std::string cut() override;
-    bool pasteAt(Point point, const std::string& text) override;
+    // Pasted bytes go in as text (utf8::asText) over the selection, as the input takes a paste
+    // (pastable()); what the input or its delegate does not take is refused with a word.
+    void paste(const std::string& bytes) override;
+    bool pasteAt(Point point, const std::string& bytes) override;
     void undo() override;
     void redo() override;
+
+    // What the user is told when an input refuses a paste.
+    static constexpr const char* pasteRefusedMessage = "这里不能粘贴这段文字";
 
 protected:
     // Asks the delegate and, when it agrees, changes the document (`edit` says how the change
@@ -41,6 +51,8 @@ protected:
     virtual void selectionDidChange() = 0;
     // Starts editing with the caret at a point of the view, as the text stood there before.
     virtual bool beginEditingAt(Point point) = 0;
+    // A pasted text as this input takes it (a field: on one line); empty when it takes none of it.
+    virtual std::string pastable(std::string text) const { return text; }
 
     // A key that edits or moves the caret; false for any other.
     bool editKey(Key key, Selecting selecting);
@@ -50,6 +62,19 @@ protected:
     // A press of the mouse at a point of the view, and its drag.
     void pressAt(Point point, int tapCount);
     void dragTo(Point point);
+    // A touch over the view, from its beginning to its end, as the class comment says: the view
+    // hands its touches here.
+    void pointerBegan(const Touch& touch);
+    void pointerMoved(const Touch& touch);
+    void pointerEnded(const Touch& touch);
+    void pointerCancelled();
+    // The touch now down over the view, and where it began (view points).
+    bool isPressed() const { return m_pressed; }
+    Point pressedAt() const { return m_pressedAt; }
+    // Whether the mouse's drag selects; startSelecting() makes it so from here on, and keeps the
+    // drag from what lies around the view.
+    bool isSelecting() const { return m_selecting; }
+    void startSelecting();
     // For the view tree's dump: the caret where it is not at the end, and the selection.
     std::string editingDetails() const;
 
@@ -58,6 +83,11 @@ protected:
 private:
     // Runs `change` on the document and tells the view when the caret or the anchor moved.
     template <class Change> void reselect(Change change);
+
+    bool m_pressed = false;
+    bool m_selecting = false;
+    Point m_pressedAt;
+    Point m_pressedInWindow;
 };
 
 } // namespace qk

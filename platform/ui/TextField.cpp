@@ -167,13 +167,13 @@ void TextField::insertText(const std::string& text)
         m_delegate->textFieldShouldReturn(*this);
 }
 
-void TextField::paste(const std::string& text)
+std::string TextField::pastable(std::string text) const
 {
-    std::string line;
-    for (char c : text)
-        if (c != '\r')
-            line += c == '\n' || c == '\t' ? ' ' : c;
-    insertText(line);
+    // One line: pasted line breaks become spaces instead of pressing return.
+    std::erase(text, '\r');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+    return keyboardAccepts(m_keyboardType, text) ? text : std::string();
 }
 
 bool TextField::beginEditingAt(Point point)
@@ -191,47 +191,44 @@ bool TextField::beginEditingAt(Point point)
 void TextField::touchesBegan(const Touches& touches)
 {
     Control::touchesBegan(touches);
-    m_dragging = isEnabled() && !touches.empty();
-    if (!m_dragging)
-        return;
-    m_pressedAt = touches.front().locationInView(this);
-    if (isFirstResponder())
-        pressAt(m_pressedAt, touches.front().tapCount);
+    if (isEnabled() && !touches.empty())
+        pointerBegan(touches.front());
 }
 
 void TextField::touchesMoved(const Touches& touches)
 {
     Control::touchesMoved(touches);
-    if (!m_dragging || touches.empty())
+    if (touches.empty() || !isPressed())
         return;
-    Point at = touches.front().locationInView(this);
-    if (!isFirstResponder()) {
-        // A drag along the text starts editing where it was pressed and selects from there; one
-        // across it is left to what scrolls the page.
-        Point moved = at - m_pressedAt;
+    const Touch& touch = touches.front();
+    if (touch.source == TouchSource::Mouse && !isSelecting() && !isFirstResponder()) {
+        // The mouse's drag along the text starts editing where it was pressed and selects from
+        // there; one across it is left to what scrolls the page.
+        Point moved = touch.locationInView(this) - pressedAt();
         if (std::abs(moved.x) <= std::abs(moved.y))
             return;
-        if (!beginEditingAt(m_pressedAt)) {
-            m_dragging = false;
+        if (!beginEditingAt(pressedAt())) {
+            pointerCancelled(); // refused: this drag asks no more
             return;
         }
+        startSelecting();
     }
-    dragTo(at);
+    pointerMoved(touch);
 }
 
 void TextField::touchesEnded(const Touches& touches)
 {
     bool enabled = isEnabled();
-    bool wasEditing = isFirstResponder();
-    m_dragging = false;
     Control::touchesEnded(touches);
-    if (enabled && !wasEditing && !touches.empty())
-        beginEditingAt(touches.front().locationInView(this));
+    if (!touches.empty() && enabled)
+        pointerEnded(touches.front());
+    else
+        pointerCancelled();
 }
 
 void TextField::touchesCancelled(const Touches& touches)
 {
-    m_dragging = false;
+    pointerCancelled();
     Control::touchesCancelled(touches);
 }
 

@@ -27,10 +27,11 @@ public:
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
 // One line of editable text. A tap starts editing with the caret where it lands and brings up the
-// keyboard stand-in, and a drag along the text starts editing with what it passed over selected;
-// while editing, a press moves the caret, a drag selects and a double tap selects a word. What the host types takes the
-// place of the selection; the arrow keys, Home and End move the caret (with Shift, the selection's end). Every change
-// posts textDidChangeNotification.
+// keyboard stand-in; while editing, a tap moves the caret and a double tap selects a word. The mouse
+// also selects: its drag along the text starts editing with what it passed over selected, and while
+// editing its press moves the caret and its drag selects. A finger's drag leaves the field as it
+// was. What the host types takes the place of the selection; the arrow keys, Home and End move the
+// caret (with Shift, the selection's end). Every change posts textDidChangeNotification.
 class TextField : public TextEditor<Control> {
 public:
     TextField();
@@ -67,8 +68,6 @@ public:
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
-    // One line: pasted line breaks become spaces instead of pressing return.
-    void paste(const std::string& text) override;
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
@@ -88,6 +87,7 @@ protected:
     std::size_t caretOnNextLine(Key key) const override;
     void selectionDidChange() override;
     bool beginEditingAt(Point point) override;
+    std::string pastable(std::string text) const override;
 
 private:
     // The text on one line, as it is drawn while editing and as the mouse finds its characters.
@@ -101,8 +101,6 @@ private:
     TextFieldDelegate* m_delegate = nullptr;
     mutable std::unique_ptr<TextLayout> m_layout;
     double m_scroll = 0; // how far the text has moved left
-    bool m_dragging = false; // a press whose moves select
-    Point m_pressedAt;
     Text m_placeholder;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();

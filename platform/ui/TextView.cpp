@@ -267,6 +267,11 @@ void TextView::insertText(const std::string& text)
         typeOverSelection(text);
 }
 
+std::string TextView::pastable(std::string text) const
+{
+    return keyboardAccepts(m_keyboardType, text) ? text : std::string();
+}
+
 bool TextView::beginEditingAt(Point point)
 {
     std::size_t index = caretIndexAt(point);
@@ -314,28 +319,27 @@ std::size_t TextView::characterIndexAt(Point point) const
 
 void TextView::touchesBegan(const Touches& touches)
 {
-    // The finger scrolls a text that is not being edited; while it is, the mouse selects.
-    m_dragging = isFirstResponder() && !touches.empty();
-    if (m_dragging)
-        pressAt(touches.front().locationInView(this), touches.front().tapCount);
+    // A finger scrolls the text (or, when it does not scroll, the page around it); the mouse
+    // selects in a text being edited.
+    if (!touches.empty())
+        pointerBegan(touches.front());
 }
 
 void TextView::touchesMoved(const Touches& touches)
 {
-    if (m_dragging && isFirstResponder() && !touches.empty())
-        dragTo(touches.front().locationInView(this));
+    if (!touches.empty())
+        pointerMoved(touches.front());
 }
 
 void TextView::touchesCancelled(const Touches&)
 {
-    m_dragging = false;
+    pointerCancelled();
 }
 
 void TextView::touchesEnded(const Touches& touches)
 {
-    bool wasDragging = std::exchange(m_dragging, false);
-    if (!wasDragging && !isFirstResponder() && !touches.empty())
-        beginEditingAt(touches.front().locationInView(this));
+    if (!touches.empty())
+        pointerEnded(touches.front());
 }
 
 std::string TextView::dumpDetails() const

@@ -28,9 +28,10 @@ public:
 };
 
 // Many lines of text, wrapped at the view's width, that scroll when they do not fit (unless
-// scrolling is off). Editable text views take typing, the mouse and the keys like text fields; a
+// scrolling is off). Editable text views take typing, the pointer and the keys like text fields; a
 // return is a new line. Up and Down move the caret by a shown line, Home and End to the ends of its
-// line. While editing, a drag selects instead of scrolling (the wheel still scrolls).
+// line. A finger's drag scrolls, also while editing; the mouse's drag over a text being edited
+// selects instead of scrolling anything (the wheel still scrolls).
 class TextView : public TextEditor<ScrollView> {
 public:
     explicit TextView(const Rect& frame);
@@ -85,7 +86,7 @@ protected:
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     void boundsSizeDidChange() override;
-    bool panShouldBegin() const override { return !m_dragging; }
+    bool panShouldBegin() const override { return !isSelecting(); }
     std::string dumpDetails() const override;
     bool changeText(TextRange range, const std::string& replacement, Edit edit) override;
     std::size_t caretIndexAt(Point point) const override;
@@ -93,6 +94,7 @@ protected:
     std::size_t caretOnNextLine(Key key) const override;
     void selectionDidChange() override;
     bool beginEditingAt(Point point) override;
+    std::string pastable(std::string text) const override;
 
 private:
     class Content;
@@ -114,7 +116,6 @@ private:
     mutable std::unique_ptr<ParagraphsLayout> m_layout;
     mutable bool m_layoutHasText = false; // false: the text changed since it was laid out
     double m_textHeight = 0;
-    bool m_dragging = false; // a press while editing, whose moves select
     std::optional<AttributedString> m_attributed;
     Text m_placeholder;
     Font m_font = Font::systemFont(12);

@@ -206,7 +206,7 @@ Image Window::paint(double scale)
     return m_lastFrame;
 }
 
-void Window::sendTouch(TouchPhase phase, Point location)
+void Window::sendTouch(TouchPhase phase, Point location, TouchSource source)
 {
     s_pointer = location;
     if (phase == TouchPhase::Began) {
@@ -226,12 +226,22 @@ void Window::sendTouch(TouchPhase phase, Point location)
     }
     if (auto overlay = std::static_pointer_cast<Window>(m_touchOverlay.lock())) {
         Rect frame = overlay->frame();
-        overlay->handleTouch(phase, { location.x - frame.x(), location.y - frame.y() });
+        overlay->handleTouch(phase, { location.x - frame.x(), location.y - frame.y() }, source);
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
             m_touchOverlay.reset();
         return;
     }
-    handleTouch(phase, location);
+    handleTouch(phase, location, source);
+}
+
+void Window::keepDragInTouchView()
+{
+    if (!m_session)
+        return;
+    Touches touches { m_touch };
+    for (auto& recognizer : std::vector(m_session->recognizers))
+        if (recognizer->followsDrag() && recognizer->state() == GestureRecognizer::State::Possible)
+            recognizer->touchesCancelled(touches);
 }
 
 std::vector<Window*> Window::windowsFrontToBack(Window& key)
@@ -451,17 +461,17 @@ void Window::liftInputBarrier()
     NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
 }
 
-void Window::handleTouch(TouchPhase phase, Point location)
+void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
 {
     double now = Animator::now();
     if (phase == TouchPhase::Began) {
         if (m_session) // a touch that never ended: close it first
-            handleTouch(TouchPhase::Cancelled, m_touch.windowLocation);
+            handleTouch(TouchPhase::Cancelled, m_touch.windowLocation, m_touch.source);
         View* hit = hitTest(convertPointFrom(location, nullptr));
         Point d = location - m_lastTapLocation;
         bool repeat = m_lastTapTime >= 0 && now - m_lastTapTime <= 0.35 && std::hypot(d.x, d.y) <= 20;
         m_tapCount = repeat ? m_tapCount + 1 : 1;
-        m_touch = Touch { location, location, phase, now, m_tapCount, hit, this };
+        m_touch = Touch { location, location, phase, now, m_tapCount, hit, this, source };
         m_touchView = hit ? hit->weak_from_this() : std::weak_ptr<View> {};
         m_touchViewCancelled = false;
         m_session = std::make_shared<GestureSession>();

@@ -38,10 +38,15 @@ public:
     ViewController* rootViewController() const { return m_rootViewController.get(); }
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
-    // One finger at a screen point. A touch begins in the view under it and stays with that
-    // view; the recognisers of that view and of every view around it see it first. A touch that
-    // begins on an overlay window belongs to that window until it ends.
-    void sendTouch(TouchPhase phase, Point location);
+    // One finger (or the mouse's left button, as `source` says) at a screen point. A touch begins
+    // in the view under it and stays with that view; the recognisers of that view and of every
+    // view around it see it first. A touch that begins on an overlay window belongs to that window
+    // until it ends. Its source is the one it began with.
+    void sendTouch(TouchPhase phase, Point location, TouchSource source = TouchSource::Finger);
+    // The view the current touch began in keeps its drag to itself (the mouse selecting in a text):
+    // the recognisers that follow a drag (pans, swipes) and have not yet recognised fail, so nothing
+    // around it scrolls or swipes with this touch.
+    void keepDragInTouchView();
     // The mouse wheel at a screen point (delta as View::scrollWheel takes it): the view under
     // the pointer, or the nearest view around it that acts on the wheel, takes it. True when one did.
     bool sendScrollWheel(Point location, Point delta);
@@ -112,7 +117,7 @@ private:
     // Whether a tap at the centre of `view` would land on it (or on one of its subviews).
     bool reaches(View& view);
     void deliver(TouchPhase phase);
-    void handleTouch(TouchPhase phase, Point location);
+    void handleTouch(TouchPhase phase, Point location, TouchSource source);
 
     double m_level = levelNormal;
     std::weak_ptr<View> m_inputBarrier;

@@ -69,6 +69,25 @@ TEST(Utf8, MalformedBytesSurviveCuttingAndAreFlagged)
     EXPECT_EQ(utf8::decode(odd), U"甲\uFFFD乙\uFFFD\uFFFD");
 }
 
+// Pasted bytes become text a layout and a database take: each bad byte one U+FFFD, no NULs.
+TEST(Utf8, BytesFromOutsideAreTakenAsText)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        { "农历 初八", "农历 初八" },
+        { "甲\xFF乙", "甲\uFFFD乙" },
+        { "a\0b\0"s, "ab" },
+        { "\xE4\xB8", "\uFFFD\uFFFD" }, // cut off at the end
+        { "\xED\xA0\x80!", "\uFFFD\uFFFD\uFFFD!" }, // an encoded surrogate
+        { "\xC0\xAF", "\uFFFD\uFFFD" }, // an overlong slash
+        { "🐲\xF0\x9F", "🐲\uFFFD\uFFFD" },
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(utf8::asText(bytes), text);
+        EXPECT_TRUE(utf8::isValid(utf8::asText(bytes)));
+    }
+}
+
 TEST(Utf8, DecodeAndEncodeRoundTrip)
 {
     const std::u32string text = U"農曆🐲\u0000\U0010FFFF";

@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "testing/AppHarness.h"
 #include "testing/SandboxGuard.h"
 
@@ -210,6 +211,63 @@ TEST(DesktopInput, PastesIntoTheFieldAndAnswersAlertsByKeys)
     Keyboard::shared().reset();
 }
 
+// What the clipboard and the primary selection hold goes in as text: bytes that are not UTF-8 as
+// U+FFFD, NULs left out. What an input does not take (letters on a number pad) is refused with a
+// word, and the text stays as it was.
+TEST(DesktopInput, APasteIsTakenAsTextOrRefusedWithAWord)
+{
+    using namespace std::string_literals;
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    View* home = harness.window()->rootViewController()->view().get();
+    auto text = std::make_shared<TextView>(Rect { 10, 100, 300, 100 });
+    auto digits = std::make_shared<TextField>(Rect { 10, 250, 300, 30 });
+    digits->setKeyboardType(KeyboardType::NumberPad);
+    home->addSubview(text);
+    home->addSubview(digits);
+    ASSERT_TRUE(text->becomeFirstResponder());
+    harness.advance(0.5);
+
+    std::string clipboardText = "腊月\xFF初八\0\xE4\xB8"s, primary = "八\0"s;
+    Clipboard clipboard { [&] { return clipboardText; }, [&] { return primary; } };
+    DesktopInput input(clipboard);
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    auto send = [&](const SDL_Event& event) {
+        input.handle(event, viewport);
+        harness.advance(0.5);
+    };
+    send(keyDown(SDLK_v, KMOD_LCTRL));
+    EXPECT_EQ(text->text(), "腊月\uFFFD初八\uFFFD\uFFFD");
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+
+    // The middle button over the number pad's field: 八 is no digit.
+    SDL_Event middle = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 265);
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    send(middle);
+    EXPECT_TRUE(digits->isFirstResponder());
+    EXPECT_EQ(digits->text(), "");
+    auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->message(), "这里不能粘贴这段文字");
+    send(keyDown(SDLK_RETURN));
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    primary = "2026\0"s + "0523";
+    send(middle);
+    EXPECT_EQ(digits->text(), "20260523");
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+
+    // A clipboard that gives no text (one too long for SDL to fetch gives none) says so too.
+    clipboardText.clear();
+    send(keyDown(SDLK_v, KMOD_LCTRL));
+    EXPECT_EQ(digits->text(), "20260523");
+    alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->message(), DesktopInput::emptyClipboardMessage);
+    send(keyDown(SDLK_ESCAPE));
+    Keyboard::shared().reset();
+}
+
 // The desktop's clipboard and primary selection reach the inputs through the window's events: a
 // drag or Shift with an arrow offers what it selects as the primary selection, Ctrl+C and Ctrl+X
 // copy and cut to the clipboard, Ctrl+A selects all, and the middle button pastes the primary
@@ -338,6 +396,69 @@ TEST(DesktopInput, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoes)
     EXPECT_EQ(field->caretPosition(), 4u);
     harness.advance(0.5);
     Keyboard::shared().reset();
+}
+
+// The window's events say whether the mouse or a finger moves: SDL hands a touch screen's finger
+// on as the left button from SDL_TOUCH_MOUSEID. Over a text being edited on a page that scrolls,
+// the mouse's drag selects and the page stays; the finger's drag scrolls the page and leaves the
+// caret where it was.
+TEST(DesktopInput, TheMouseSelectsWhereTheFingerScrolls)
+{
+    struct Case {
+        const char* name;
+        Uint32 which;
+        bool selects, pageScrolls;
+    } cases[] = {
+        { "mouse", 0, true, false },
+        { "touch screen", SDL_TOUCH_MOUSEID, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SandboxGuard sandbox;
+        qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+        ASSERT_TRUE(harness.launch());
+        View* home = harness.window()->rootViewController()->view().get();
+        auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 568 });
+        page->setContentSize({ 320, 1500 });
+        home->addSubview(page);
+        auto text = std::make_shared<TextView>(Rect { 10, 100, 300, 150 });
+        text->setFont(Font::systemFont(16));
+        text->setText(userText("腊月初八，喝粥。\n正月十五，看灯。\n二月二，龙抬头。"));
+        page->addSubview(text);
+        ASSERT_TRUE(text->becomeFirstResponder());
+        text->setCaretPosition(2);
+        harness.advance(1);
+
+        DesktopInput input(Clipboard {});
+        Viewport viewport = Viewport::fit({ 320, 568 }, 640, 1136); // two pixels a point
+        auto send = [&](Uint32 type, int x, int y) {
+            SDL_Event event = mouseButton(type, x, y);
+            if (type == SDL_MOUSEMOTION) {
+                event = blank(type);
+                event.motion.x = x;
+                event.motion.y = y;
+                event.motion.which = c.which;
+            } else {
+                event.button.which = c.which;
+            }
+            input.handle(event, viewport);
+            harness.advance(0.02);
+        };
+        // From the foot of the text up to its first line.
+        send(SDL_MOUSEBUTTONDOWN, 2 * 100, 2 * 220);
+        for (int i = 1; i <= 10; ++i)
+            send(SDL_MOUSEMOTION, 2 * (100 + 4 * i), 2 * (220 - 10 * i));
+        send(SDL_MOUSEBUTTONUP, 2 * 140, 2 * 120);
+        harness.advance(1);
+
+        EXPECT_EQ(text->document().hasSelection(), c.selects);
+        if (!c.selects) {
+            EXPECT_EQ(text->caretPosition(), 2u);
+        }
+        EXPECT_EQ(page->contentOffset().y > 0, c.pageScrolls);
+        EXPECT_TRUE(text->isFirstResponder());
+        Keyboard::shared().reset();
+    }
 }
 
 namespace {

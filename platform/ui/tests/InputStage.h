@@ -28,10 +28,19 @@ struct InputStage {
         clock.advance(1);
         Keyboard::shared().reset();
     }
-    void tap(Point at)
+    void tap(Point at, TouchSource source = TouchSource::Finger)
     {
-        window->sendTouch(TouchPhase::Began, at);
-        window->sendTouch(TouchPhase::Ended, at);
+        window->sendTouch(TouchPhase::Began, at, source);
+        window->sendTouch(TouchPhase::Ended, at, source);
+    }
+    // A press at `from` moved to `to` in `steps` even steps, and released there.
+    void drag(Point from, Point to, TouchSource source, int steps = 5)
+    {
+        window->sendTouch(TouchPhase::Began, from, source);
+        for (int i = 1; i <= steps; ++i)
+            window->sendTouch(TouchPhase::Moved,
+                { from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps }, source);
+        window->sendTouch(TouchPhase::Ended, to, source);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "InputStage.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -70,16 +71,16 @@ TEST(TextSelection, TheMouseAndTheKeysSelectInFieldsAndTextViewsAlike)
         Input input(stage, kind, "hello world");
 
         // The first click starts editing where it lands, not at the end.
-        stage.tap(input.at(3));
+        stage.tap(input.at(3), TouchSource::Mouse);
         ASSERT_TRUE(input.view->isFirstResponder());
         EXPECT_EQ(input.document().caret(), 3u);
 
         // A drag selects from the press to the pointer.
         stage.clock.advance(1);
-        stage.window->sendTouch(TouchPhase::Began, input.at(6));
-        stage.window->sendTouch(TouchPhase::Moved, input.at(9));
-        stage.window->sendTouch(TouchPhase::Moved, input.at(11));
-        stage.window->sendTouch(TouchPhase::Ended, input.at(11));
+        stage.window->sendTouch(TouchPhase::Began, input.at(6), TouchSource::Mouse);
+        stage.window->sendTouch(TouchPhase::Moved, input.at(9), TouchSource::Mouse);
+        stage.window->sendTouch(TouchPhase::Moved, input.at(11), TouchSource::Mouse);
+        stage.window->sendTouch(TouchPhase::Ended, input.at(11), TouchSource::Mouse);
         EXPECT_EQ(input.document().selection(), (TextRange { 6, 5 }));
         EXPECT_EQ(Application::shared().copy(), "world");
         EXPECT_NE(input.view->dump().find("selection=6+5"), std::string::npos) << input.view->dump();
@@ -91,8 +92,8 @@ TEST(TextSelection, TheMouseAndTheKeysSelectInFieldsAndTextViewsAlike)
 
         // A double click takes the word under it; Shift and the arrows stretch the selection.
         stage.clock.advance(1);
-        stage.tap(input.at(2));
-        stage.tap(input.at(2));
+        stage.tap(input.at(2), TouchSource::Mouse);
+        stage.tap(input.at(2), TouchSource::Mouse);
         EXPECT_EQ(input.document().selection(), (TextRange { 0, 5 }));
         EXPECT_TRUE(Application::shared().extendSelection(Key::Right));
         EXPECT_TRUE(Application::shared().extendSelection(Key::Right));
@@ -129,15 +130,15 @@ TEST(TextSelection, ADragAlongAFieldStartsEditingWithASelection)
     InputStage stage;
     Input input(stage, Kind::Field, "hello world");
     Point from = input.at(6);
-    stage.window->sendTouch(TouchPhase::Began, from);
-    stage.window->sendTouch(TouchPhase::Moved, from + Point { 2, 12 });
-    stage.window->sendTouch(TouchPhase::Cancelled, from + Point { 2, 12 });
+    stage.window->sendTouch(TouchPhase::Began, from, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Moved, from + Point { 2, 12 }, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Cancelled, from + Point { 2, 12 }, TouchSource::Mouse);
     EXPECT_FALSE(input.view->isFirstResponder());
     stage.clock.advance(1);
-    stage.window->sendTouch(TouchPhase::Began, from);
-    stage.window->sendTouch(TouchPhase::Moved, input.at(9));
-    stage.window->sendTouch(TouchPhase::Moved, input.at(11));
-    stage.window->sendTouch(TouchPhase::Ended, input.at(11));
+    stage.window->sendTouch(TouchPhase::Began, from, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Moved, input.at(9), TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Moved, input.at(11), TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Ended, input.at(11), TouchSource::Mouse);
     EXPECT_TRUE(input.view->isFirstResponder());
     EXPECT_EQ(Application::shared().copy(), "world");
 }
@@ -214,53 +215,138 @@ TEST(TextSelection, ALongFieldTextIsHitWhereItIsDrawnWhileScrolled)
     ASSERT_TRUE(field->becomeFirstResponder());
     Application::shared().typeText("一二三四五六七八九十甲乙丙丁");
     // Scrolled to the end: a drag over the right half selects what shows there.
-    stage.window->sendTouch(TouchPhase::Began, { 130 - 3, 75 });
-    stage.window->sendTouch(TouchPhase::Moved, { 70, 75 });
-    stage.window->sendTouch(TouchPhase::Ended, { 70, 75 });
+    stage.window->sendTouch(TouchPhase::Began, { 130 - 3, 75 }, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Moved, { 70, 75 }, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Ended, { 70, 75 }, TouchSource::Mouse);
     std::string selected = field->selectedText();
     EXPECT_GE(utf8::length(selected), 3u);
     EXPECT_TRUE(hasSuffix(selected, "丙丁")) << selected;
     // The selection's start still shows: the text did not move under the pointer.
     std::size_t start = field->document().selection().location;
     stage.clock.advance(1);
-    stage.window->sendTouch(TouchPhase::Began, { 70, 75 });
-    stage.window->sendTouch(TouchPhase::Ended, { 70, 75 });
+    stage.window->sendTouch(TouchPhase::Began, { 70, 75 }, TouchSource::Mouse);
+    stage.window->sendTouch(TouchPhase::Ended, { 70, 75 }, TouchSource::Mouse);
     EXPECT_EQ(field->caretPosition(), start);
 }
 
-// While a text view is edited a drag selects instead of scrolling; before it is, the finger
-// scrolls it as it always did, and the wheel scrolls it either way.
-TEST(TextSelection, ATextViewSelectsByDragOnlyWhileEdited)
+// One drag does one thing, and the touch says which: a finger's drag scrolls the text (or, where
+// the text does not scroll, the page around it, or swipes the page) and leaves the caret and the
+// selection where they were; the mouse's drag over an input being edited selects and nothing
+// around it scrolls or swipes. A text not being edited scrolls under either.
+TEST(TextSelection, ADragScrollsOrSelectsAsItsTouchSays)
 {
-    InputStage stage;
-    auto view = std::make_shared<TextView>(Rect { 10, 60, 300, 100 });
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    view->setText(userText(text));
-    stage.window->addSubview(view);
-    ASSERT_GT(view->contentSize().height, 300);
-
-    auto drag = [&](Point from, Point to) {
-        stage.window->sendTouch(TouchPhase::Began, from);
-        for (int i = 1; i <= 5; ++i)
-            stage.window->sendTouch(
-                TouchPhase::Moved, from + Point { (to.x - from.x) * i / 5, (to.y - from.y) * i / 5 });
-        stage.window->sendTouch(TouchPhase::Ended, to);
-        stage.clock.advance(2);
+    enum class Input { LongText, ShortText, Field };
+    enum class Way { Up, Right };
+    struct Case {
+        Input input;
+        TouchSource source;
+        bool editing;
+        Way way;
+        bool selects, textScrolls, pageScrolls, swipes;
+    } cases[] = {
+        { Input::LongText, TouchSource::Finger, true, Way::Up, false, true, false, false },
+        { Input::LongText, TouchSource::Finger, false, Way::Up, false, true, false, false },
+        { Input::LongText, TouchSource::Mouse, true, Way::Up, true, false, false, false },
+        { Input::LongText, TouchSource::Mouse, false, Way::Up, false, true, false, false },
+        { Input::ShortText, TouchSource::Finger, true, Way::Up, false, false, true, false },
+        { Input::ShortText, TouchSource::Mouse, true, Way::Up, true, false, false, false },
+        { Input::ShortText, TouchSource::Finger, true, Way::Right, false, false, false, true },
+        { Input::ShortText, TouchSource::Mouse, true, Way::Right, true, false, false, false },
+        { Input::Field, TouchSource::Finger, true, Way::Up, false, false, true, false },
+        { Input::Field, TouchSource::Finger, true, Way::Right, false, false, false, true },
+        { Input::Field, TouchSource::Mouse, true, Way::Up, true, false, false, false },
+        { Input::Field, TouchSource::Mouse, false, Way::Right, true, false, false, false },
+        { Input::Field, TouchSource::Mouse, false, Way::Up, false, false, true, false },
     };
-    drag({ 100, 150 }, { 100, 80 });
-    EXPECT_GT(view->contentOffset().y, 0) << "not edited: the drag scrolls";
-    EXPECT_FALSE(view->isFirstResponder());
+    const char* inputNames[] = { "long text", "short text", "field" };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(inputNames[int(c.input)]) + (c.source == TouchSource::Mouse ? ", mouse" : ", finger")
+            + (c.editing ? ", editing" : "") + (c.way == Way::Up ? ", up" : ", right"));
+        InputStage stage;
+        // A form that scrolls and swipes back, holding a text that scrolls, one that does not, and a field.
+        auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 568 });
+        page->setContentSize({ 320, 1500 });
+        int swiped = 0;
+        auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](GestureRecognizer&) { ++swiped; });
+        page->addGestureRecognizer(swipe);
+        stage.window->addSubview(page);
+        std::string lines;
+        for (int i = 0; i < 30; ++i)
+            lines += "line " + std::to_string(i) + "\n";
+        auto longText = std::make_shared<TextView>(Rect { 10, 110, 300, 100 });
+        longText->setText(userText(lines));
+        auto shortText = std::make_shared<TextView>(Rect { 10, 230, 300, 100 });
+        shortText->setText(userText("hello world\nsecond line"));
+        // Above where the on-screen keyboard comes up.
+        auto field = std::make_shared<TextField>(Rect { 10, 40, 300, 30 });
+        field->setText("hello world");
+        for (const auto& view : std::initializer_list<std::shared_ptr<View>> { longText, shortText, field })
+            page->addSubview(view);
+        ASSERT_GT(longText->contentSize().height, 300);
+        ASSERT_LE(shortText->contentSize().height, 100);
 
-    view->setContentOffset({ 0, 0 });
-    ASSERT_TRUE(view->becomeFirstResponder());
-    view->setContentOffset({ 0, 0 });
-    drag({ 14, 75 }, { 100, 130 });
-    EXPECT_EQ(view->contentOffset().y, 0) << "edited: the drag selects";
-    EXPECT_TRUE(hasPrefix(view->selectedText(), "line 0\nline 1\n")) << view->selectedText();
-    EXPECT_TRUE(Application::shared().scrollWheel({ 100, 100 }, { 0, 20 }));
-    EXPECT_GT(view->contentOffset().y, 0);
+        View* input = c.input == Input::LongText ? static_cast<View*>(longText.get())
+            : c.input == Input::ShortText        ? static_cast<View*>(shortText.get())
+                                                 : field.get();
+        const TextDocument& document = c.input == Input::LongText ? longText->document()
+            : c.input == Input::ShortText                         ? shortText->document()
+                                                                  : field->document();
+        if (c.editing) {
+            ASSERT_TRUE(input->becomeFirstResponder());
+            if (c.input == Input::Field)
+                field->setCaretPosition(3);
+            else
+                static_cast<TextView*>(input)->setCaretPosition(3);
+        }
+        page->setContentOffset({ 0, 0 });
+        longText->setContentOffset({ 0, 0 });
+        stage.clock.advance(1);
+
+        Point from = input->convertPointTo({ 40, input->bounds().height() / 2 + 10 }, nullptr);
+        Point to = c.way == Way::Up ? from + Point { 20, -60 } : from + Point { 80, 0 };
+        stage.drag(from, to, c.source, 10);
+        stage.clock.advance(2);
+
+        EXPECT_EQ(document.hasSelection(), c.selects)
+            << document.selection().location << "+" << document.selection().length;
+        if (!c.selects && c.editing) {
+            EXPECT_EQ(document.caret(), 3u) << "the caret stays where it was";
+        }
+        EXPECT_EQ(input->isFirstResponder(), c.editing || c.selects);
+        EXPECT_EQ(longText->contentOffset().y > 0, c.textScrolls);
+        EXPECT_EQ(page->contentOffset().y > 0, c.pageScrolls);
+        EXPECT_EQ(swiped > 0, c.swipes);
+        if (c.input == Input::LongText && c.editing) {
+            // The wheel scrolls a text being edited all the same.
+            double before = longText->contentOffset().y;
+            EXPECT_TRUE(Application::shared().scrollWheel(from, { 0, 20 }));
+            EXPECT_GT(longText->contentOffset().y, before);
+        }
+    }
+}
+
+// A finger's tap places the caret where it lands, and its double tap takes a word; the press alone
+// moves nothing, so a press that becomes a drag leaves the caret where it was.
+TEST(TextSelection, AFingersTapPlacesTheCaretOnItsRelease)
+{
+    for (Kind kind : { Kind::Field, Kind::View }) {
+        SCOPED_TRACE(nameOf(kind));
+        InputStage stage;
+        Input input(stage, kind, "hello world");
+        stage.tap(input.at(3));
+        ASSERT_TRUE(input.view->isFirstResponder());
+        EXPECT_EQ(input.document().caret(), 3u) << "the first tap starts editing where it lands";
+        stage.clock.advance(1);
+        stage.window->sendTouch(TouchPhase::Began, input.at(8));
+        EXPECT_EQ(input.document().caret(), 3u) << "pressed, not yet tapped";
+        stage.window->sendTouch(TouchPhase::Ended, input.at(8));
+        EXPECT_EQ(input.document().caret(), 8u);
+        stage.clock.advance(1);
+        stage.tap(input.at(2));
+        EXPECT_EQ(input.document().caret(), 2u);
+        stage.tap(input.at(2));
+        EXPECT_EQ(input.document().selection(), (TextRange { 0, 5 })) << "a double tap takes the word";
+    }
 }
 
 // Undo and redo in a field and a text view alike: each takes back or makes again one step of the

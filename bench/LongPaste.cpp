@@ -1,0 +1,110 @@
+// A long paste into the memo editor's text: the main loop's work for the paste (the bytes taken as
+// text, the delegate asked, the text laid out, the editor's page grown around it) and the frame
+// painted after it, at scale 2 into memory. The editor is a new memo opened as the main screen's
+// add button opens it, over a plain host screen, its text being edited and empty before each paste.
+// Headless and in one process: everything timed runs on the main thread, so the wall time is the
+// main loop's busy time for the paste.
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TextView.h"
+#include "testing/AppHarness.h"
+#include "testing/PageHost.h"
+#include "testing/SandboxGuard.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string bundlePath()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
+}
+
+// `bytes` of a memo's text: lines of Chinese with a little ASCII, as notes copied from elsewhere.
+std::string memoText(std::size_t bytes)
+{
+    const std::string line = "周三下午3点在二楼会议室开会，带上第2季度的报告和笔记本（共12页）。\n";
+    std::string text;
+    while (text.size() + line.size() <= bytes)
+        text += line;
+    text.append(bytes - text.size(), 'x');
+    return text;
+}
+
+void BM_PasteIntoTheMemo(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Failed) {
+        state.SkipWithError("no user database");
+        return;
+    }
+    PageRegistry::forgetAll();
+    registerMemoBook();
+    std::shared_ptr<qk::testing::PageHost> host;
+    qk::testing::AppHarness::Options options;
+    options.dateTime = "2026-05-20 10:00:00";
+    options.awaitNetwork = false;
+    qk::testing::AppHarness harness([&host] { return host = std::make_shared<qk::testing::PageHost>(); }, options);
+    if (!harness.launch()) {
+        state.SkipWithError("no launch");
+        return;
+    }
+    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *host->opener, QKDiaryEditViewRurEdurArguments {});
+    host->navigation->pushViewController(page, qk::Animated::No);
+    harness.advance(1);
+    auto* text = harness.find<qk::TextView>("textViewContent");
+    if (!text || !text->becomeFirstResponder()) {
+        state.SkipWithError("no memo text to paste into");
+        return;
+    }
+    harness.advance(1);
+    const std::string pasted = memoText(std::size_t(state.range(0)));
+    for (auto _ : state) {
+        qk::Application::shared().paste(pasted);
+        benchmark::DoNotOptimize(harness.window()->paint());
+        state.PauseTiming();
+        if (text->text().empty())
+            state.SkipWithError("the paste went nowhere");
+        qk::Application::shared().selectAll();
+        qk::Application::shared().cut();
+        harness.advance(1);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(pasted.size());
+    harness.advance(1);
+    PageRegistry::forgetAll();
+}
+// 737 KB, the paste that held the window 0.9-1.3 s, and 1 MB.
+BENCHMARK(BM_PasteIntoTheMemo)
+    ->Arg(737 * 1024)
+    ->Arg(1024 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The bytes of a paste taken as text (utf8::asText), the step a paste adds before the text view
+// takes it: with a bad byte every 4 KB.
+void BM_PastedBytesTakenAsText(benchmark::State& state)
+{
+    std::string bytes = memoText(std::size_t(state.range(0)));
+    for (std::size_t i = 4096; i < bytes.size(); i += 4096)
+        bytes[i] = '\xFF';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qk::utf8::asText(bytes));
+}
+BENCHMARK(BM_PastedBytesTakenAsText)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
