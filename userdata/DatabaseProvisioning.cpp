@@ -360,7 +360,12 @@ Found dataBaseBeiFen(Done done)
 {
     auto& defaults = qk::UserDefaults::standard();
     std::string oldDataBase = defaults.stringForKey("oldDataBase");
-    Found found { UserDatabaseProbe::probe(QKGlobal::UserDatabasePath()), {} };
+    std::string path = QKGlobal::UserDatabasePath();
+    // Only beside a database that is a file: one that is no file goes aside whole, with its sides.
+    std::vector<UserDatabaseProbe::KeptSide> sides;
+    if (std::error_code error; std::filesystem::is_regular_file(path, error))
+        sides = UserDatabaseProbe::keepOddSideFilesAside(path);
+    Found found { UserDatabaseProbe::probe(path), {}, std::move(sides) };
     // A database that stayed locked, or could not be read just now, is still the user's: the
     // launch goes on with it, and the jobs below find out for themselves whether they can write.
     if (found.state == UserDatabaseProbe::State::Locked || found.state == UserDatabaseProbe::State::Unreadable)
