@@ -17,7 +17,8 @@ struct Text {
     std::string title;
     std::string message;
 };
-// What the notice says about what the launch found; none when the database was usable or missing.
+// What the notice says about what the launch found; none when the database was usable or missing
+// and nothing beside it was set aside.
 std::optional<Text> textFor(const DatabaseProvisioning::Found& found);
 
 // Adds the notice to the key window; none when there is nothing to say or no key window.

@@ -4,9 +4,12 @@
 #include "platform/foundation/FileWrites.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <unzip.h>
 #include <zip.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +27,21 @@
 namespace BackupArchive {
 
 namespace {
+
+// Bytes as a user reads them: "2 GB", "100 MB", "98 KB".
+std::string sizeText(std::uint64_t bytes)
+{
+    auto shown = [](double value, const char* unit) {
+        char text[32];
+        std::snprintf(text, sizeof text, value < 10 && value != std::floor(value) ? "%.1f %s" : "%.0f %s", value, unit);
+        return std::string(text);
+    };
+    if (bytes >= (std::uint64_t(1) << 30))
+        return shown(double(bytes) / double(1 << 30), "GB");
+    if (bytes >= (std::uint64_t(1) << 20))
+        return shown(double(bytes) / double(1 << 20), "MB");
+    return shown(std::max(1.0, std::round(double(bytes) / 1024)), "KB");
+}
 
 // Names are UTF-8: bit 11 of the general-purpose flags says so to every reader.
 constexpr unsigned long kUtf8Names = 1ul << 11;
@@ -86,12 +104,13 @@ bool openEntry(zipFile archive, const std::string& name, const zip_fileinfo& inf
         == ZIP_OK;
 }
 
-enum class Added { Whole, Empty, LeftOut, Failed };
+enum class Added { Whole, Empty, LeftOut, TooBig, Failed };
 
 // One subpath as one entry: a folder under its name with a trailing "/", a file with its bytes.
 // A file that cannot be read still gets its entry (empty, or cut where the read failed), so the
 // archive lists it. Anything else in Documents (a FIFO, a device, a socket) is no data of the
-// user's and gets no entry: reading it could wait for ever or never end.
+// user's and gets no entry: reading it could wait for ever or never end. Nor does a file larger
+// than an entry may be, which would cost the rest of the backup.
 Added addEntry(zipFile archive, const std::string& documents, const std::string& subpath)
 {
     std::string path = qk::files::join(documents, subpath);
@@ -112,6 +131,8 @@ Added addEntry(zipFile archive, const std::string& documents, const std::string&
     });
     if (!read && read.error().code == ENODEV && !opened)
         return Added::LeftOut;
+    if (!read && read.error().code == EFBIG && !opened)
+        return Added::TooBig;
     if (!written || (!opened && !open())) {
         if (opened)
             zipCloseFileInZip(archive);
@@ -122,12 +143,34 @@ Added addEntry(zipFile archive, const std::string& documents, const std::string&
     return read ? Added::Whole : Added::Empty;
 }
 
+// The user database's name in Documents: a backup without it is no backup.
+std::string userDatabaseName()
+{
+    return std::filesystem::path(QKGlobal::UserDatabasePath()).filename().string();
+}
+
+// The user database is too large for the archive: said before a byte is written.
+bool databaseTooBig(const std::string& documents)
+{
+    struct stat status { };
+    std::string path = qk::files::join(documents, userDatabaseName());
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+        && std::uint64_t(status.st_size) > qk::files::kReadLimit;
+}
+
 Result write(const std::string& documents, std::atomic<float>* process)
 {
     Result result;
     result.archive = qk::files::join(documents, kArchiveName);
     qk::files::remove(result.archive);
     removeLeftovers(documents);
+    if (databaseTooBig(documents)) {
+        qk::NSLog("backup: " + userDatabaseName() + " is larger than an archive's entry may be");
+        result.outcome = Outcome::DatabaseTooBig;
+        if (process)
+            *process = 1;
+        return result;
+    }
     // Files the worker pool still has to write (the settings) go in as the program last saved them.
     qk::FileWrites::settleAll();
     std::vector<std::string> subpaths = qk::files::listDeep(documents);
@@ -157,6 +200,16 @@ Result write(const std::string& documents, std::atomic<float>* process)
                 qk::NSLog("backup: left out " + subpath + ", which is not a file");
                 result.leftOut.push_back(subpath);
                 break;
+            case Added::TooBig:
+                qk::NSLog("backup: left out " + subpath + ", which is larger than an entry may be");
+                if (subpath == userDatabaseName()) {
+                    // It grew past the limit since it was looked at.
+                    result.outcome = Outcome::DatabaseTooBig;
+                    failed = true;
+                } else {
+                    result.tooBig.push_back(subpath);
+                }
+                break;
             case Added::Failed:
                 failed = true;
                 break;
@@ -168,6 +221,8 @@ Result write(const std::string& documents, std::atomic<float>* process)
     if (zipClose(archive, nullptr) != ZIP_OK || failed || !qk::files::move(partial, result.archive)) {
         qk::NSLog("backup: cannot write " + result.archive);
         qk::files::remove(partial);
+        if (result.outcome == Outcome::DatabaseTooBig && process)
+            *process = 1;
         return result;
     }
     // The download page dates the archive by its file: the program's clock made it.
@@ -212,11 +267,14 @@ std::string failureMessage(const Result& result)
     switch (result.outcome) {
     case Outcome::Written:
         return {};
-    case Outcome::Incomplete:
-        return "备份不完整，以下文件无法读取：" + listed(result.unreadable)
-            + (result.leftOut.empty() ? "" : "\n" + leftOutNote(result));
+    case Outcome::Incomplete: {
+        std::string note = leftOutNote(result);
+        return "备份不完整，以下文件无法读取：" + listed(result.unreadable) + (note.empty() ? "" : "\n" + note);
+    }
     case Outcome::TooFewFiles:
         return "没有可以备份的数据。";
+    case Outcome::DatabaseTooBig:
+        return "记事数据库 " + userDatabaseName() + " 太大（超过 " + sizeText(qk::files::kReadLimit) + "），无法备份。";
     case Outcome::CannotCreate:
         break;
     }
@@ -225,9 +283,13 @@ std::string failureMessage(const Result& result)
 
 std::string leftOutNote(const Result& result)
 {
-    if (result.leftOut.empty())
-        return {};
-    return "以下不是文件或文件夹，没有备份：" + listed(result.leftOut);
+    std::string note;
+    if (!result.leftOut.empty())
+        note = "以下不是文件或文件夹，没有备份：" + listed(result.leftOut);
+    if (!result.tooBig.empty())
+        note += (note.empty() ? "" : "\n")
+            + ("以下文件太大（超过 " + sizeText(qk::files::kReadLimit) + "），没有备份：") + listed(result.tooBig);
+    return note;
 }
 
 namespace {
@@ -263,21 +325,6 @@ std::optional<std::string> safeEntryName(std::string name)
 struct UnzipCloser {
     void operator()(void* archive) const { unzClose(archive); }
 };
-
-// Bytes as a user reads them: "2 GB", "100 MB", "98 KB".
-std::string sizeText(std::uint64_t bytes)
-{
-    auto shown = [](double value, const char* unit) {
-        char text[32];
-        std::snprintf(text, sizeof text, value < 10 && value != std::floor(value) ? "%.1f %s" : "%.0f %s", value, unit);
-        return std::string(text);
-    };
-    if (bytes >= (std::uint64_t(1) << 30))
-        return shown(double(bytes) / double(1 << 30), "GB");
-    if (bytes >= (std::uint64_t(1) << 20))
-        return shown(double(bytes) / double(1 << 20), "MB");
-    return shown(std::max(1.0, std::round(double(bytes) / 1024)), "KB");
-}
 
 // The archive is refused: `why` goes to the log, `told` to the user.
 qk::Error refused(const std::string& archive, const std::string& why, std::string told)

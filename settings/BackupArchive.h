@@ -18,6 +18,7 @@ enum class Outcome {
     Incomplete, // the archive is written, but the files in `unreadable` went in empty or cut short
     TooFewFiles, // the mail backup's rule: fewer than two subpaths, no archive
     CannotCreate, // no archive could be created or finished
+    DatabaseTooBig, // the user database is larger than an archive's entry may be: no archive
 };
 
 struct Result {
@@ -26,6 +27,9 @@ struct Result {
     // Relative names of what is neither a file nor a folder (a FIFO, a device, a socket), which
     // the archive does not hold. A backup without them is still complete.
     std::vector<std::string> leftOut;
+    // Relative names of the files larger than an entry may be (qk::files::kReadLimit), left out
+    // whole so that the rest is backed up. Only the user database's size fails the backup.
+    std::vector<std::string> tooBig;
     std::string archive; // the archive's path
 
     bool complete() const { return outcome == Outcome::Written; }
@@ -49,7 +53,7 @@ void removeLeftovers(const std::string& documents);
 // What the user sees when a backup is not complete: which file went in empty, or that there was
 // nothing to back up, or that no archive could be written. Empty for a complete backup.
 std::string failureMessage(const Result& result);
-// What the user is told of a backup that left things out (Result::leftOut), or empty.
+// What the user is told of a backup that left things out (Result::leftOut, Result::tooBig), or empty.
 std::string leftOutNote(const Result& result);
 
 // What a restore accepts of an archive from elsewhere.

@@ -301,7 +301,7 @@ bool QKBackUpRestoreViewController::ZipFiles()
                 auto alert = std::make_shared<qk::AlertView>(
                     "备份失败", BackupArchive::failureMessage(written), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
                 alert->show();
-            } else if (!written.leftOut.empty()) {
+            } else if (!BackupArchive::leftOutNote(written).empty()) {
                 auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
                     BackupArchive::leftOutNote(written), nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
                 alert->show();

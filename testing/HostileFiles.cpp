@@ -1,6 +1,9 @@
 #include "testing/HostileFiles.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace qk::HostileFiles {
@@ -93,9 +96,40 @@ const char* describe(NotAFile kind)
         return "a link to /dev/zero";
     case NotAFile::Folder:
         return "a folder";
+    case NotAFile::Socket:
+        return "a socket";
     }
     return "";
 }
+
+namespace {
+
+// A socket's name holds at most 107 bytes, less than a sandbox's deep paths: it is bound through a
+// descriptor of its folder. The socket file stays once the socket is closed.
+bool bindSocketAt(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int held = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0)
+        return false;
+    std::string shortPath = "/proc/self/fd/" + std::to_string(held) + "/" + name;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    bool bound = false;
+    if (shortPath.size() < sizeof address.sun_path) {
+        shortPath.copy(address.sun_path, shortPath.size());
+        int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (socket >= 0)
+            ::close(socket);
+    }
+    ::close(held);
+    return bound;
+}
+
+} // namespace
 
 bool putInPlaceOfAFile(const std::string& path, NotAFile kind)
 {
@@ -106,8 +140,19 @@ bool putInPlaceOfAFile(const std::string& path, NotAFile kind)
         return ::symlink("/dev/zero", path.c_str()) == 0;
     case NotAFile::Folder:
         return ::mkdir(path.c_str(), 0755) == 0;
+    case NotAFile::Socket:
+        return bindSocketAt(path);
     }
     return false;
+}
+
+bool putSparseFile(const std::string& path, std::uint64_t bytes)
+{
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool grown = ::ftruncate(fd, off_t(bytes)) == 0;
+    return ::close(fd) == 0 && grown;
 }
 
 bool putFifoAndZeroes(const std::string& folder, const std::string& fifo, const std::string& zeroes)

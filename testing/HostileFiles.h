@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,16 @@ std::string perSecondZoneCalendar(const std::string& otherEvents);
 std::string nestedJson(std::size_t levels);
 
 // What can stand where a program keeps a file and is no file: a FIFO (whose read waits for a
-// writer that never comes), a link to /dev/zero (whose read never ends), a folder.
-enum class NotAFile { Fifo, LinkToZeroes, Folder };
+// writer that never comes), a link to /dev/zero (whose read never ends), a folder, a socket
+// (which cannot be opened at all).
+enum class NotAFile { Fifo, LinkToZeroes, Folder, Socket };
 inline constexpr NotAFile kNotAFile[] = { NotAFile::Fifo, NotAFile::LinkToZeroes, NotAFile::Folder };
 const char* describe(NotAFile kind);
 // Puts one at `path`, whose folder exists and which is free; false when it cannot.
 bool putInPlaceOfAFile(const std::string& path, NotAFile kind);
+// A file of `bytes` zeros that takes no room on the disk (a hole): larger than anything a reader
+// holds whole, as a recording or a stray file can be. False when it cannot be made.
+bool putSparseFile(const std::string& path, std::uint64_t bytes = std::uint64_t(2) << 30);
 // A FIFO and a link to /dev/zero under `folder`, at the relative names given: what a reader of the
 // whole folder (a backup) must pass by. False when one cannot be put.
 bool putFifoAndZeroes(const std::string& folder, const std::string& fifo, const std::string& zeroes);

@@ -370,7 +370,12 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
 
 Found dataBaseBeiFen(Done done)
 {
-    Found found { UserDatabaseProbe::probe(QKGlobal::UserDatabasePath()), {} };
+    std::string path = QKGlobal::UserDatabasePath();
+    // Only beside a database that is a file: one that is no file goes aside whole, with its sides.
+    std::vector<UserDatabaseProbe::KeptSide> sides;
+    if (std::error_code error; std::filesystem::is_regular_file(path, error))
+        sides = UserDatabaseProbe::keepOddSideFilesAside(path);
+    Found found { UserDatabaseProbe::probe(path), {}, std::move(sides) };
     // The book's record of its migration (UpgradeRecord), where it can be read; the preferences
     // for one that cannot be read now.
     auto recorded = [&](const char* key) {

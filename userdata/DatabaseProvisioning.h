@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The application delegate's database set-up at launch: the user database comes from the bundle's
 // seed when there is none, and the memos of the older property-list storage move into bmemo. The
@@ -26,9 +27,12 @@ Job decide(const std::string& copyDataBase, const std::string& oldDataBase, bool
 // another connection holds locked is waited for a while and then used as it is; only one that
 // SQLite calls damaged (or that lacks bmemo's columns) is kept aside and replaced by the seed.
 // Says what it found and where the damaged file was kept, so the launch can tell the user.
+// Side files that SQLite could never have written (a FIFO, a link, …) are set aside first, and the
+// database beside them is opened with its memos.
 struct Found {
     UserDatabaseProbe::State state = UserDatabaseProbe::State::Usable;
     std::string keptAside; // empty when nothing was put aside
+    std::vector<UserDatabaseProbe::KeptSide> sidesKeptAside;
 };
 Found dataBaseBeiFen(Done done = {});
 

@@ -89,9 +89,12 @@ private:
 
 bool SQLiteDatabase::isOpenable(const std::string& path)
 {
+    // The database may be reached through a link (SQLite follows it); what SQLite writes beside it
+    // never is one, so a link there, even to a readable file, is nothing it could play back.
     for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
         struct stat status { };
-        if (::stat((path + suffix).c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        int found = *suffix ? ::lstat((path + suffix).c_str(), &status) : ::stat(path.c_str(), &status);
+        if (found == 0 && !S_ISREG(status.st_mode))
             return false;
     }
     return true;

@@ -36,9 +36,12 @@ public:
     // Nor is anything opened but a regular file (isOpenable).
     static std::unique_ptr<SQLiteDatabase> open(const std::string& path, Access access = Access::ReadWrite);
     // Whether what SQLite would open at `path`, the file and the journal or log beside it, is each a
-    // regular file or nothing yet. Anything else there would hold SQLite's open or its first read
-    // for ever (a FIFO), or feed it without end (a device); the user database and the widget's
-    // copy treat such a file as a damaged one. Looks without opening anything.
+    // regular file or nothing yet (the file itself may be reached through a link, its side files
+    // not). Anything else there would hold SQLite's open or its first read for ever (a FIFO), feed
+    // it without end (a device), or make every statement fail (a link to a file it cannot write).
+    // The launch sets such a side file aside (UserDatabaseProbe::keepOddSideFilesAside), the
+    // widget's copy removes it; a database that is itself no file counts as a damaged one. Looks
+    // without opening anything.
     static bool isOpenable(const std::string& path);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;

@@ -9,9 +9,14 @@
 #include "userdata/DatabaseFile.h"
 #include "userdata/SQLiteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -257,7 +262,9 @@ State probeOnce(const std::string& path)
     Pages pages = Pages::Checked;
     if (foundSoundAsItIs(path, before)) {
         pages = Pages::KnownSound;
-    } else if (!record.empty() && !hasSideFiles(path)) {
+    } else if (!record.empty() && !hasSideFiles(path) && hasDatabaseHeader(path)) {
+        // Only a file that begins as a database is hashed: any other is none, as SQLite tells
+        // from its first page, and hashing a file of gigabytes held the launch for seconds.
         digest = qk::sha256HexOfFile(path);
         if (digest && qk::files::read(record) == *digest)
             pages = Pages::KnownSound;
@@ -353,10 +360,52 @@ Wait setWait(Wait wait)
     return wait;
 }
 
+namespace {
+
+std::string unusableName(const std::string& path)
+{
+    return path + ".unusable-" + qk::DateFormatter("yyyyMMdd-HHmmss").stringFromDate(qk::Date(qk::now()));
+}
+
+// What SQLite could write as a side file: a regular file, not a link to one.
+bool isOddSideFile(const std::string& side)
+{
+    struct stat status { };
+    return ::lstat(side.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::vector<KeptSide> keepOddSideFilesAside(const std::string& path)
+{
+    std::vector<KeptSide> kept;
+    for (const char* suffix : kSideFiles) {
+        std::string side = path + suffix;
+        if (!isOddSideFile(side))
+            continue;
+        std::string base = unusableName(side);
+        std::string moved;
+        for (int copy = 1; copy < 1000 && moved.empty(); ++copy) {
+            std::string name = copy == 1 ? base : base + "-" + std::to_string(copy);
+            // Never over an earlier one; a rename moves a link, a FIFO or a folder as it is.
+            if (::renameat2(AT_FDCWD, side.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+                moved = name;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (moved.empty()) {
+            qk::logError("用户数据库旁的 " + side + " 不是文件，无法移开: " + std::strerror(errno));
+            continue;
+        }
+        qk::NSLog("用户数据库旁的 " + side + " 不是文件，已保留为 " + moved);
+        kept.push_back({ side, moved });
+    }
+    return kept;
+}
+
 std::string keepAside(const std::string& path)
 {
-    std::string stamp = qk::DateFormatter("yyyyMMdd-HHmmss").stringFromDate(qk::Date(qk::now()));
-    std::string base = path + ".unusable-" + stamp;
+    std::string base = unusableName(path);
     std::error_code error;
     bool fileThere = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     for (int copy = 1; copy < 1000; ++copy) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the launch finds where the user database belongs, before it decides whether to seed it.
 // Only a file SQLite itself calls damaged is ever put aside; a database that another connection
@@ -57,6 +58,19 @@ Wait setWait(Wait wait);
 // "-journal", "-wal" and "-shm" files go with it, under the new name. Without the file, only those
 // go. The new path, or empty when the rename failed.
 std::string keepAside(const std::string& path);
+
+// A side file ("-journal", "-wal", "-shm") beside the database that SQLite never writes and could
+// never play back: a FIFO, a socket, a folder, a link (to a device, or to any other file). Such a
+// file makes SQLite's open wait for ever, read without end or fail at every statement, while the
+// database beside it holds all the user's memos.
+struct KeptSide {
+    std::string side; // where it was
+    std::string keptAs; // where it is now
+};
+// Renames each such side file of `path` to "<side>.unusable-yyyyMMdd-HHmmss" (local time of the
+// installed clock; "-2", "-3", … when that name is taken) and logs where it went; the database is
+// left alone. What was set aside; a side file that could not be moved is logged and left.
+std::vector<KeptSide> keepOddSideFilesAside(const std::string& path);
 
 // A journal or write-ahead log lies beside `path`.
 bool hasSideFiles(const std::string& path);

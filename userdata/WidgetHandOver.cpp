@@ -13,6 +13,7 @@
 #include "userdata/SQLiteDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -217,6 +218,66 @@ std::optional<Snapshot> snapshotOf(const std::string& user)
     return snapshot;
 }
 
+// What SQLite keeps beside a database file while it writes.
+constexpr const char* kSideFiles[] = { "-journal", "-wal", "-shm" };
+
+// Makes what lies beside the old copy fit the new one, before the new one is written. A side file
+// that is no regular file (a FIFO, a socket, a folder, a link) is none of SQLite's: the widget
+// could never open the copy beside it, so it goes. A journal that a change cut short left belongs
+// to the old copy and undoes that change: SQLite plays it back into the old copy here, so that
+// the old copy is whole again whatever becomes of the new one (a full disk, a kill) until the
+// rename. Beside the new copy it must not stay, for it would be played back into it. False, with
+// the old copy and its journal left as they are, when the journal cannot be played back now.
+bool settleBesideOldCopy(const std::string& copy)
+{
+    for (const char* suffix : kSideFiles) {
+        std::string side = copy + suffix;
+        struct stat status { };
+        if (::lstat(side.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+            continue;
+        std::error_code error;
+        // A link goes, never what it names; a folder here is one of ours to clear.
+        std::filesystem::remove_all(side, error);
+        if (error) {
+            qk::logWarning("copy failed: cannot remove " + side + ": " + error.message());
+            return false;
+        }
+        qk::NSLog("widget copy: removed " + side + ", which is not a file");
+    }
+    std::string journal = copy + "-journal", log = copy + "-wal";
+    if (!qk::files::exists(journal) && !qk::files::exists(log))
+        return true;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(copy, error)) {
+        sqlite3* db = nullptr;
+        int code = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (code == SQLITE_OK) {
+            // A widget reading the copy right now lets go within a moment.
+            sqlite3_busy_timeout(db, 1000);
+            code = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+            code = code == SQLITE_OK ? code : sqlite3_extended_errcode(db);
+        }
+        sqlite3_close(db);
+        // The first read plays a journal back before it reads a page; a copy that is no database
+        // after that has nothing left to undo.
+        if (code != SQLITE_OK && (code & 0xff) != SQLITE_NOTADB && (code & 0xff) != SQLITE_CORRUPT) {
+            qk::logWarning(
+                "copy failed: the copy's journal cannot be played back: " + std::string(sqlite3_errstr(code)));
+            return false;
+        }
+    }
+    // A log that its last reader checkpoints into the old copy as it closes is gone by now; one
+    // still there would be read as part of the new copy.
+    if (qk::files::exists(log) && std::filesystem::is_regular_file(copy, error)) {
+        qk::logWarning("copy failed: " + log + " is still in use");
+        return false;
+    }
+    // What is left is not hot (or has no copy to undo): nothing plays it back into the new copy.
+    std::filesystem::remove(journal, error);
+    std::filesystem::remove(log, error);
+    return true;
+}
+
 // Replaces the copy whole and remembers what it holds. Under s_mirrorLock.
 bool copyWhole(const Paths& paths)
 {
@@ -224,10 +285,8 @@ bool copyWhole(const Paths& paths)
     auto snapshot = snapshotOf(paths.user);
     if (!snapshot)
         return false;
-    // A journal left beside the old copy by a change cut short belongs to that file; beside the
-    // new one it would be played back into it.
-    std::error_code ignored;
-    std::filesystem::remove(paths.copy + "-journal", ignored);
+    if (!settleBesideOldCopy(paths.copy))
+        return false;
     // Through a file beside it and a rename: the widget only ever sees a whole file appear.
     if (!qk::files::writeAtomically(paths.copy,
             std::string_view(reinterpret_cast<const char*>(snapshot->bytes.get()), std::size_t(snapshot->size)))) {
@@ -253,6 +312,9 @@ bool restoreRecorded(const Paths& paths)
     auto user = DatabaseFile::at(paths.user).version();
     auto copy = DatabaseFile::at(paths.copy).version();
     if (!user || !copy || !(*user == recorded->user) || !(*copy == recorded->copy))
+        return false;
+    // A file put beside the copy since keeps the widget from opening it: the copy is made anew.
+    if (!SQLiteDatabase::isOpenable(paths.copy))
         return false;
     if (!(s_mirror.paths == paths && s_mirror.user == user && s_mirror.copy == copy))
         s_mirror = { paths, user, copy, nullptr };

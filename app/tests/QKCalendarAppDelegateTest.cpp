@@ -413,6 +413,147 @@ TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
     }
 }
 
+// What the whole process has read with read() and its kin so far, every thread's included.
+std::uint64_t bytesReadByTheProcess()
+{
+    std::string io = qk::files::read("/proc/self/io").value_or("");
+    auto at = io.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoull(io.substr(at + 7));
+}
+
+// A 2 GB file of zeros where the user database belongs is no database: the launch sets it aside
+// by its name, tells the user, and reads none of it beyond its first page. The launch hashed the
+// whole file twice before it found that out, and took twenty seconds to show its notice.
+TEST(QKCalendarAppDelegate, AHugeFileInPlaceOfTheDatabaseIsSetAsideWithoutBeingRead)
+{
+    constexpr std::uint64_t kSize = std::uint64_t(2) << 30;
+    DelegateStage stage({ .before = [&] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(qk::HostileFiles::putSparseFile(QKGlobal::UserDatabasePath(), kSize));
+    } });
+    std::uint64_t before = bytesReadByTheProcess();
+    ASSERT_GT(before, 0u) << "the kernel counts what a process reads";
+    ASSERT_TRUE(stage.launch());
+    EXPECT_LT(bytesReadByTheProcess() - before, kSize / 16);
+    ASSERT_TRUE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+    EXPECT_EQ(qk::files::size(QKGlobal::UserDatabasePath() + ".unusable-20200523-100000"), kSize);
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select count(*) > 0 from bmemo", 1), (QKGlobal::Rows { { "1" } }))
+        << "the seed";
+}
+
+// Beside a sound user database lies, as its journal, log or shared memory, a file that SQLite
+// never writes and could never play back. The launch sets that file aside, names it, and opens
+// the database with its memos: it used to set the whole database aside and start an empty one,
+// or leave every statement failing with "unable to open database file".
+TEST(QKCalendarAppDelegate, AnOddFileBesideTheDatabaseIsSetAsideAndTheMemosStay)
+{
+    // Another program's file, which a link beside the database names.
+    auto unrelated = [] { return qk::files::join(qk::Sandbox::home(), "unrelated.txt"); };
+    const std::string unrelatedBytes = "root:x:0:0:root:/root:/bin/sh\n";
+    auto hostile = [](qk::HostileFiles::NotAFile kind) {
+        return [kind](const std::string& path) { return qk::HostileFiles::putInPlaceOfAFile(path, kind); };
+    };
+    struct Kind {
+        const char* what;
+        std::function<bool(const std::string&)> put;
+        // That what was set aside is what was put, untouched.
+        std::function<bool(const std::string&)> keptAsItWas;
+    };
+    const Kind kinds[] = {
+        { "a FIFO", hostile(qk::HostileFiles::NotAFile::Fifo),
+            [](const std::string& kept) { return std::filesystem::is_fifo(std::filesystem::symlink_status(kept)); } },
+        { "a socket", hostile(qk::HostileFiles::NotAFile::Socket),
+            [](const std::string& kept) { return std::filesystem::is_socket(std::filesystem::symlink_status(kept)); } },
+        { "a folder",
+            [](const std::string& path) {
+                return qk::files::createDirectories(path) && qk::files::write(path + "/inside", "kept");
+            },
+            [](const std::string& kept) { return qk::files::read(kept + "/inside") == "kept"; } },
+        { "a link to /dev/zero", hostile(qk::HostileFiles::NotAFile::LinkToZeroes),
+            [](const std::string& kept) { return std::filesystem::read_symlink(kept) == "/dev/zero"; } },
+        { "a link to another program's readable file",
+            [&](const std::string& path) {
+                return qk::files::write(unrelated(), unrelatedBytes)
+                    && ::symlink(unrelated().c_str(), path.c_str()) == 0;
+            },
+            [&](const std::string& kept) {
+                return std::filesystem::read_symlink(kept) == unrelated()
+                    && qk::files::read(unrelated()) == unrelatedBytes;
+            } },
+    };
+    auto plantDatabase = [] {
+        qk::files::createDirectories(qk::Sandbox::documents());
+        ASSERT_TRUE(qk::files::copy(builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath()));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QKGlobal::UserDatabasePath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                      "insert into bmemo(createtime, time, memo_type, title, syear, smonth, sdate) "
+                      "values(1590000000000, 1590195600000, 0, '买菜', 2020, 4, 23)",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    };
+    auto knownRow = [] {
+        return QKGlobal::SelectVireCalendarBySql("select title from bmemo where createtime = 1590000000000", 1);
+    };
+    for (const char* side : { "-journal", "-wal", "-shm" }) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + " as " + side);
+            DelegateStage stage({ .before = [&] {
+                plantDatabase();
+                ASSERT_TRUE(kind.put(QKGlobal::UserDatabasePath() + side));
+            } });
+            ASSERT_TRUE(stage.launch());
+            std::string sidePath = QKGlobal::UserDatabasePath() + side;
+            std::string kept = sidePath + ".unusable-20200523-100000";
+            EXPECT_TRUE(kind.keptAsItWas(kept));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(sidePath)));
+            EXPECT_FALSE(qk::files::exists(QKGlobal::UserDatabasePath() + ".unusable-20200523-100000"));
+            EXPECT_EQ(knownRow(), (QKGlobal::Rows { { "买菜" } }));
+            auto* notice = stage.harness->find<MyAlertView>("keptDatabaseNotice");
+            ASSERT_TRUE(notice);
+            std::string message = notice->messageLabel()->text();
+            EXPECT_NE(message.find("vazodezad.db" + std::string(side) + ".unusable-20200523-100000"), std::string::npos)
+                << message;
+            EXPECT_EQ(message.find("新的数据库"), std::string::npos) << message;
+            EXPECT_TRUE(stage.logged("vazodezad.db" + std::string(side) + ".unusable-20200523-100000"));
+            EXPECT_FALSE(stage.logged("unable to open"));
+            if (std::string(side) == "-journal" && &kind == &kinds[0])
+                stage.harness->saveScreenshot("odd-side-file-notice");
+        }
+    }
+
+    // A journal that a crash left in the middle of a write is SQLite's own: it is played back, and
+    // nothing is set aside.
+    DelegateStage stage({ .before = [&] {
+        plantDatabase();
+        std::string path = QKGlobal::UserDatabasePath();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        // A small page cache spills the change into the file before the commit.
+        ASSERT_EQ(sqlite3_exec(db,
+                      "pragma cache_size = 10; begin; update bmemo set title = 'half written', content = "
+                      "hex(randomblob(1500))",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        std::string database = qk::files::read(path).value_or("");
+        std::string journal = qk::files::read(path + "-journal").value_or("");
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_FALSE(journal.empty());
+        ASSERT_TRUE(qk::files::write(path, database));
+        ASSERT_TRUE(qk::files::write(path + "-journal", journal));
+    } });
+    ASSERT_TRUE(stage.launch());
+    EXPECT_FALSE(stage.harness->find<MyAlertView>("keptDatabaseNotice"));
+    EXPECT_FALSE(qk::files::exists(QKGlobal::UserDatabasePath() + "-journal"));
+    EXPECT_EQ(knownRow(), (QKGlobal::Rows { { "买菜" } }));
+    EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select count(*) from bmemo where title = 'half written'", 1),
+        (QKGlobal::Rows { { "0" } }));
+    for (const auto& name : qk::files::list(qk::Sandbox::documents()))
+        EXPECT_EQ(name.find("unusable"), std::string::npos) << name;
+}
+
 TEST(QKCalendarAppDelegate, BackgroundAndForegroundFollowTheLifeCycle)
 {
     DelegateStage stage({});

@@ -335,6 +335,31 @@ TEST(SettingsListFlow, AMailBackupLeavesOutWhatIsNoFileAndSaysSo)
     EXPECT_EQ(archived->count("vazodezad.db"), 1u);
 }
 
+// A 2 GB stray file in Documents: the mail goes out with the memos in its archive and its text
+// names the file as too big. The whole backup used to fail for it.
+TEST(SettingsListFlow, AMailBackupLeavesOutAFileTooBigAndSaysSo)
+{
+    SettingsStage stage;
+    ASSERT_TRUE(stage.launch());
+    ASSERT_TRUE(qk::HostileFiles::putSparseFile(qk::files::join(qk::Sandbox::documents(), "stray.bin")));
+    stage.openList();
+    stage.tapRow("QKSETTINGS_WIFIBACKUP");
+    auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());
+    ASSERT_NE(backup, nullptr);
+    stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
+    ASSERT_NE(stage.harness->find("mailComposer.send"), nullptr);
+    ASSERT_TRUE(stage.harness->tap("mailComposer.send"));
+    stage.harness->advance(1);
+    std::string stem = qk::files::join(qk::Outbox::folder(), "mail-1");
+    auto mail = qk::files::read(stem + ".txt");
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(qk::hasSuffix(*mail, "\n以下文件太大（超过 1 GB），没有备份：stray.bin")) << *mail;
+    auto archived = ziptest::contents(stem + "-quillfen_data.zip");
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->count("stray.bin"), 0u);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
+}
+
 TEST(SettingsListFlow, TheOwnFestivalRowStoresABirthdayAnAnniversaryAndAFestival)
 {
     SettingsStage stage;

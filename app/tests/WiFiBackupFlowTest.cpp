@@ -217,6 +217,53 @@ TEST(WiFiBackupFlow, BackUpDownloadChangeThingsAndRestoreTheDownloadedArchive)
     EXPECT_TRUE(leftovers().empty());
 }
 
+// A 2 GB recording in Documents, beside a FIFO: the backup is offered without them, and the page
+// names both, each list on its line. The recording used to fail the whole backup. Only the memo
+// database itself that large fails it, and the page says why.
+TEST(WiFiBackupFlow, ABackupLeavesOutAFileTooBigAndSaysSoOnlyADatabaseTooBigFailsIt)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    std::string documents = qk::Sandbox::documents();
+    ASSERT_TRUE(qk::files::createDirectories(qk::files::join(documents, "RecordFiles")));
+    ASSERT_TRUE(qk::HostileFiles::putSparseFile(qk::files::join(documents, "RecordFiles/long.caf")));
+    ASSERT_TRUE(
+        qk::HostileFiles::putInPlaceOfAFile(qk::files::join(documents, "pipe"), qk::HostileFiles::NotAFile::Fifo));
+    stage.openWiFiPage(0);
+    ASSERT_TRUE(stage.harness->tap("btnProcess"));
+    stage.harness->advance(1);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(),
+        "以下不是文件或文件夹，没有备份：pipe\n以下文件太大（超过 1 GB），没有备份：RecordFiles/long.caf");
+    stage.harness->saveScreenshot("wifi-backup-too-big");
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(1);
+    ASSERT_EQ(curl("", stage.base() + "/quillfen_data.zip").status, 200);
+    auto archived = ziptest::contents(qk::files::join(qk::Sandbox::tmp(), "answer"));
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->count("RecordFiles/long.caf") + archived->count("pipe"), 0u);
+    EXPECT_EQ(archived->count("vazodezad.db"), 1u);
+
+    // The database grown past the limit (a hole at its end; SQLite reads its pages by its header).
+    std::string database = QKGlobal::UserDatabasePath();
+    auto size = qk::files::size(database);
+    ASSERT_TRUE(size);
+    ASSERT_EQ(::truncate(database.c_str(), off_t(std::uint64_t(2) << 30)), 0);
+    ASSERT_TRUE(stage.harness->tap("btnProcess"));
+    stage.harness->advance(1);
+    alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "备份失败");
+    EXPECT_EQ(alerts[0]->message(), "记事数据库 vazodezad.db 太大（超过 1 GB），无法备份。");
+    stage.harness->saveScreenshot("wifi-backup-database-too-big");
+    ASSERT_EQ(::truncate(database.c_str(), off_t(*size)), 0);
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(1);
+    EXPECT_EQ(curl("", stage.base() + "/").body.find("<a href=\"quillfen_data.zip\">"), std::string::npos);
+    stage.leave();
+}
+
 // A FIFO and a link to /dev/zero in Documents: the backup is offered without them and the page
 // says which it left out. The FIFO used to hold the backup, and the program's end after it, for
 // ever; the link grew the archive without end.

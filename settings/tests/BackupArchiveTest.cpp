@@ -15,9 +15,11 @@
 #include <cstring>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +173,62 @@ TEST_F(BackupArchiveTest, WhatIsNoFileIsLeftOutAndNamedAndTheRestArchived)
         std::string note = BackupArchive::leftOutNote(written);
         EXPECT_NE(note.find("pipe"), std::string::npos) << note;
         EXPECT_NE(note.find("RecordFiles/zero.caf"), std::string::npos) << note;
+    }
+}
+
+void putSparse(const std::string& relative)
+{
+    std::string path = qk::files::join(qk::Sandbox::documents(), relative);
+    qk::files::createDirectories(std::filesystem::path(path).parent_path().string());
+    ASSERT_TRUE(qk::HostileFiles::putSparseFile(path)) << relative;
+}
+
+// One file larger than an archive's entry may be, anywhere in Documents, is left out and named,
+// and the memos and everything else are backed up: the whole backup used to fail for it. Only the
+// user database that large fails the backup, and says why.
+TEST_F(BackupArchiveTest, AFileTooBigIsLeftOutAndNamedAndOnlyTheDatabaseTooBigFailsTheBackup)
+{
+    put("vazodezad.db", "db");
+    put("RecordFiles/a.caf", "caf bytes");
+    std::string documents = qk::Sandbox::documents();
+    const std::map<std::string, std::string> expected { { "RecordFiles/", "" }, { "RecordFiles/a.caf", "caf bytes" },
+        { "vazodezad.db", "db" } };
+    for (const char* big : { "classification.plist", "RecordFiles/long.caf", "stray.bin" }) {
+        putSparse(big);
+        for (bool mail : { true, false }) {
+            SCOPED_TRACE(std::string(big) + (mail ? ", mail" : ", Wi-Fi"));
+            std::atomic<float> process = 0;
+            auto written = mail ? BackupArchive::zipforMail(documents, process) : BackupArchive::ZipFiles(documents);
+            ASSERT_TRUE(written.complete()) << BackupArchive::failureMessage(written);
+            EXPECT_EQ(written.tooBig, std::vector<std::string> { big });
+            EXPECT_TRUE(written.leftOut.empty());
+            EXPECT_EQ(*ziptest::contents(written.archive), expected);
+            EXPECT_EQ(BackupArchive::leftOutNote(written), "以下文件太大（超过 1 GB），没有备份：" + std::string(big));
+        }
+        qk::files::remove(qk::files::join(documents, big));
+    }
+
+    // Both lists, each on its line.
+    putSparse("stray.bin");
+    ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(documents, "pipe", "zero.db"));
+    auto written = BackupArchive::ZipFiles(documents);
+    ASSERT_TRUE(written.complete());
+    EXPECT_EQ(BackupArchive::leftOutNote(written),
+        "以下不是文件或文件夹，没有备份：pipe、zero.db\n以下文件太大（超过 1 GB），没有备份：stray.bin");
+
+    putSparse("vazodezad.db");
+    for (bool mail : { true, false }) {
+        SCOPED_TRACE(mail ? "the database, mail" : "the database, Wi-Fi");
+        std::atomic<float> process = 0;
+        auto failed = mail ? BackupArchive::zipforMail(documents, process) : BackupArchive::ZipFiles(documents);
+        EXPECT_EQ(failed.outcome, BackupArchive::Outcome::DatabaseTooBig);
+        EXPECT_EQ(BackupArchive::failureMessage(failed), "记事数据库 vazodezad.db 太大（超过 1 GB），无法备份。");
+        EXPECT_FALSE(qk::files::exists(failed.archive));
+        EXPECT_TRUE(std::ranges::none_of(qk::files::list(documents),
+            [](const std::string& name) { return name.starts_with(BackupArchive::kArchiveName); }));
+        if (mail) {
+            EXPECT_EQ(process, 1.0f);
+        }
     }
 }
 
