@@ -34,6 +34,8 @@ TEST_F(MemoBookTest, AMemoWriteRebuildsTodaysListsAndTheDelegatesCallsReachTheRe
     addMemo({ .title = "新的", .start = dateAt(2026, 5, 23, 9, 30) });
     EXPECT_EQ(QKGlobal::getReminderBmemoArray()->size(), due + 1);
 
+    // As the application goes to the background: no longer active, its reminders read on the worker pool.
+    QKGlobal::SetAppActive(false);
     SubsystemCalls::run(SubsystemCall::SetBackgroundRemaind);
     settle();
     EXPECT_EQ(scheduledWith("qkcalendar").size(), 1u);
