@@ -193,11 +193,10 @@ int main(int argc, char** argv)
     }
     const std::string launchScript = root + "/launch.txt";
     std::ofstream(launchScript) << "launch\nadvance 3\n";
-    // A launch and its first 保存, no page visited before: the 保存 is its last two lines.
+    // A launch and its first 保存, no page visited before.
     const std::string saveAloneScript = root + "/save-alone.txt";
     std::ofstream(saveAloneScript) << "launch\nadvance 3\ntap AddActrionButton\nadvance 1\ntype " << kSavedText
                                    << "\nadvance 1\ntap btnDone\nadvance 1\n";
-    constexpr std::size_t kSaveAloneLines = 8;
     std::vector<Figures> saveAlone(homes().size());
     std::string loadBefore = loadAverage();
     std::vector<std::vector<Figures>> figures(homes().size(), std::vector<Figures>(steps().size()));
@@ -248,18 +247,21 @@ int main(int argc, char** argv)
             roundPeak[h].push_back(ran.peakMiB);
             bench::freshHome(prepared, home);
             fs::remove(file);
-            bench::Run alone = runProgram(home, saveAloneScript, file);
+            bench::Run saveRun = runProgram(home, saveAloneScript, file);
             auto aloneLines = steptimes::read(file);
-            if (!alone.ok || aloneLines.size() != kSaveAloneLines || savedMemos(home) != 1) {
+            // The 保存 is the line that taps it and the one after: the launch writes lines of its own.
+            auto tapped = std::find_if(aloneLines.begin(), aloneLines.end(),
+                [](const steptimes::Timed& line) { return line.line == "tap btnDone"; });
+            if (!saveRun.ok || tapped == aloneLines.end() || tapped + 1 == aloneLines.end() || savedMemos(home) != 1) {
                 std::cerr << "round " << round << " over " << homes()[h].name
                           << ": the launch and its 保存 alone failed "
                           << "(see " << home << "/Library/Logs/app.log)\n";
                 return 1;
             }
             auto& save = saveAlone[h];
-            save.wall.push_back(aloneLines[6].wall + aloneLines[7].wall);
-            save.processor.push_back(aloneLines[6].processor + aloneLines[7].processor);
-            save.busy.push_back(aloneLines[6].busy + aloneLines[7].busy);
+            save.wall.push_back(tapped[0].wall + tapped[1].wall);
+            save.processor.push_back(tapped[0].processor + tapped[1].processor);
+            save.busy.push_back(tapped[0].busy + tapped[1].busy);
             std::size_t at = 0;
             for (std::size_t s = 0; s < steps().size(); ++s) {
                 double wall = 0, processor = 0, busy = 0;
