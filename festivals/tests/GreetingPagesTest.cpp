@@ -264,7 +264,8 @@ TEST(AddressBookViewController, FromTheFestivalPageSearchTickClearTickAndSendToE
     auto* recipients = stage.presentedBy<AddressBookViewController>(*page);
     ASSERT_TRUE(recipients);
     EXPECT_EQ(recipients->lianxirenLabel->text(), "联系人");
-    EXPECT_THAT(recipients->recipientList().keys(), ElementsAre("A", "L", "W", "Z"));
+    // Anna Smith under S, as the people picker files her.
+    EXPECT_THAT(recipients->recipientList().keys(), ElementsAre("L", "S", "W", "Z"));
 
     ASSERT_TRUE(stage.tapNamed("search.field"));
     stage.harness->type("张");
