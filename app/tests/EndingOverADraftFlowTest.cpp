@@ -142,7 +142,7 @@ constexpr const char* kBirthdays = "tap btnshezhi\nadvance 2\ntap entry103\nadva
 
 struct Page {
     const char* name;
-    const char* steps; // from the main screen to the input, which then is being edited
+    const char* steps; // from the main screen to the page of the input
     const char* input; // the input's view name
     const char* typed;
     const char* question; // as written
@@ -200,6 +200,10 @@ TEST(EndingOverADraft, EachPageHoldingTypedTextAsksBeforeTheProgramEnds)
         ASSERT_TRUE(run.steps(stepsTo(page)));
         auto* input = harness.find(page.input);
         ASSERT_TRUE(input) << harness.dump();
+        if (qk::Responder::firstResponder() != input) {
+            ASSERT_TRUE(harness.tap(page.input));
+            harness.advance(0.5);
+        }
         ASSERT_EQ(qk::Responder::firstResponder(), input);
         harness.type(page.typed);
         EXPECT_TRUE(harness.press(qk::Key::Left));
@@ -244,7 +248,11 @@ TEST(EndingOverADraft, EachPageHoldingTypedTextAsksBeforeTheProgramEnds)
         }
         if (!covered) {
             harness.type("9");
-            EXPECT_EQ(textOf(input), typed.substr(0, caret) + "9" + typed.substr(caret));
+            // The caret stood before the last character.
+            std::size_t last = typed.size() - 1;
+            while (last > 0 && (static_cast<unsigned char>(typed[last]) & 0xC0) == 0x80)
+                --last;
+            EXPECT_EQ(textOf(input), typed.substr(0, last) + "9" + typed.substr(last));
         }
 
         // 放弃 lets the text go, and the program ends.
@@ -275,6 +283,10 @@ TEST(EndingOverADraft, APageWithNothingNewEndsAtOnce)
         ASSERT_TRUE(run.steps(stepsTo(page)));
         auto* input = harness.find(page.input);
         ASSERT_TRUE(input) << harness.dump();
+        if (qk::Responder::firstResponder() != input) {
+            ASSERT_TRUE(harness.tap(page.input));
+            harness.advance(0.5);
+        }
         const std::string opened = textOf(input);
         harness.type("9");
         EXPECT_TRUE(harness.press(qk::Key::Backspace));

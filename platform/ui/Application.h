@@ -56,8 +56,9 @@ public:
     // The program ends, whatever ends it: the application leaves through its background, so what
     // it hands over there (to its widget, the reminders) is handed over by every end.
     void end();
-    // The user asks the program to end (a window's close). A page on screen that holds input the
-    // end would drop asks first (ViewController::askBeforeEnding); `ended` follows end() at once
+    // The user asks the program to end (a window's close). A page on screen, or covered by the
+    // modal screen it presented, that holds input the end would drop asks first, the frontmost
+    // first (ViewController::askBeforeEnding); `ended` follows end() at once
     // when none does, after the user lets the input go, and never when they keep it.
     void requestEnd(std::function<void()> ended);
 
