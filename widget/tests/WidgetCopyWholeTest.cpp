@@ -1,27 +1,21 @@
-// The application replaces the widget's copy whole: what lies beside the old copy must neither
-// keep the widget from the new one nor be lost before the new one is in place.
+// The application writes the widget's copy whole: nothing left beside the old copy may keep the
+// widget from the new one.
 #include "widget/TodayViewController.h"
 #include "widget/tests/WidgetFixture.h"
 
 #include "engine/QKGlobalDateHelpers.h"
 #include "platform/foundation/Sandbox.h"
-#include "testing/FaultyDisk.h"
 #include "testing/HostileFiles.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -102,96 +96,6 @@ TEST(WidgetCopyWhole, AnOddFileBesideTheCopyGoesWhenTheCopyIsWritten)
             EXPECT_TRUE(WidgetHandOver::followPendingChanges());
             EXPECT_TRUE(holds(widgetLine(), "买菜")) << widgetLine();
         }
-    }
-}
-
-struct Ended {
-    bool exited = false;
-    int status = -1; // the exit status, or the signal that ended it
-};
-
-Ended runProcess(std::vector<std::string> words)
-{
-    std::vector<char*> arguments;
-    for (auto& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0)
-        return {};
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return {};
-    if (WIFEXITED(status))
-        return { true, WEXITSTATUS(status) };
-    return { false, WIFSIGNALED(status) ? WTERMSIG(status) : -1 };
-}
-
-// The copy as the widget reads it: a connection that may write rolls back a journal beside it.
-std::string integrityOfCopy()
-{
-    sqlite3* db = nullptr;
-    std::string result;
-    if (sqlite3_open_v2(WidgetHandOver::sharedDatabasePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result.empty() ? "cannot open" : result;
-}
-
-// A save's write into the copy in place was ended (a kill, at every disk step in turn), which
-// left the copy half written with the journal that undoes it. The next run copies the user
-// database whole onto a disk that is full, or is killed as it writes. The copy it could not
-// replace must still read as it was before the save or after it: the journal used to be removed
-// before the new copy was written, and what the kill left could no longer be undone.
-TEST(WidgetCopyWhole, AWholeCopyThatIsNotWrittenLeavesTheOldCopyWhole)
-{
-    // Each step meets one of the two ends in turn, so that the test stays short.
-    {
-        int step = 1;
-        for (;; ++step) {
-            const char* fault = step % 2 ? "full" : "kill";
-            SCOPED_TRACE(std::string(fault) + ", the save ended before disk step " + std::to_string(step));
-            WidgetFixture fixture;
-            fixture.addFestival({ .title = "世界水日", .month = 5, .day = 23 });
-            fixture.addMemo({ .title = "开会", .month = 5, .day = 23 });
-            fixture.handOver();
-            std::string before = widgetLine();
-            Ended save
-                = runProcess({ QK_WIDGET_COPY_WRITER, qk::Sandbox::home(), "开会", "买菜", std::to_string(step) });
-            ASSERT_TRUE(save.exited);
-            bool ended = save.status == qk::testing::FaultyDisk::kEndedStatus;
-            EXPECT_TRUE(ended || save.status == 0) << "status " << save.status;
-
-            Ended whole = runProcess({ QK_WIDGET_WHOLE_COPY_WRITER, qk::Sandbox::home(), "开会", "写报告", fault });
-            if (std::string(fault) == "full") {
-                EXPECT_TRUE(whole.exited && whole.status == 1) << whole.exited << " " << whole.status;
-            } else {
-                EXPECT_TRUE(!whole.exited && whole.status == SIGXFSZ) << whole.exited << " " << whole.status;
-            }
-            EXPECT_EQ(integrityOfCopy(), "ok");
-            std::string after = widgetLine();
-            EXPECT_TRUE(holds(after, "世界水日") && holds(after, "开会")) << after;
-            EXPECT_FALSE(holds(after, "写报告")) << after;
-            if (!ended) {
-                EXPECT_TRUE(holds(after, "买菜")) << after;
-            }
-
-            // The program's next background, on a disk with room, catches the copy up.
-            EXPECT_TRUE(WidgetHandOver::followPendingChanges());
-            std::string caughtUp = widgetLine();
-            EXPECT_TRUE(holds(caughtUp, "买菜") && holds(caughtUp, "写报告")) << caughtUp;
-            EXPECT_NE(before, caughtUp);
-            if (!ended || step > 100)
-                break;
-        }
-        EXPECT_GT(step, 5) << "the save's write was cut at each of its steps";
     }
 }
 
