@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,30 +30,49 @@ inline std::set<std::string> compiledStatements()
 
 // Counts the statements run on the user database's connection while it lives (SQLite's trace of
 // each statement as it starts), by the thread that made it: the worker pool's, on the same
-// connection meanwhile, are not its caller's.
+// connection meanwhile, are not its caller's. The trace stays on the connection it was set on,
+// which the file's pool may hand to another caller, or keep, after this run has ended: what it
+// reports goes to the run alive then, if any, never to one that has gone.
 class StatementsRun {
 public:
-    StatementsRun() { trace(this); }
-    ~StatementsRun() { trace(nullptr); }
+    StatementsRun()
+    {
+        {
+            std::lock_guard guard(lock());
+            current() = this;
+        }
+        QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
+            .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [](SQLiteDatabase& connection) {
+                sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, &StatementsRun::started, nullptr);
+                return qk::Done {};
+            });
+    }
+    ~StatementsRun()
+    {
+        std::lock_guard guard(lock());
+        current() = nullptr;
+    }
     StatementsRun(const StatementsRun&) = delete;
     StatementsRun& operator=(const StatementsRun&) = delete;
 
     const std::vector<std::string>& texts() const { return m_texts; }
 
 private:
-    static void trace(StatementsRun* run)
+    static std::mutex& lock()
     {
-        QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-            .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) {
-                sqlite3_trace_v2(
-                    connection.handle(), run ? SQLITE_TRACE_STMT : 0, run ? &StatementsRun::started : nullptr, run);
-                return qk::Done {};
-            });
+        static std::mutex mutex;
+        return mutex;
     }
-    static int started(unsigned, void* run, void* statement, void*)
+    static StatementsRun*& current()
     {
-        auto* self = static_cast<StatementsRun*>(run);
-        if (std::this_thread::get_id() == self->m_thread)
+        static StatementsRun* run = nullptr;
+        return run;
+    }
+    static int started(unsigned, void*, void* statement, void*)
+    {
+        std::lock_guard guard(lock());
+        StatementsRun* self = current();
+        if (self && std::this_thread::get_id() == self->m_thread)
             self->m_texts.push_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
         return 0;
     }
