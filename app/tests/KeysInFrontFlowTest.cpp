@@ -45,25 +45,26 @@ struct Scene {
 struct ChartNameBox : Scene {
     birthstage::BirthChartRun run { { .device = qk::DeviceClass::Phone4, .dateTime = "2023-03-01 10:00:00" },
         birthstage::BirthChartRun::Chart::Real };
-    QkSetSCBZvViewController* chart = nullptr;
+    std::weak_ptr<qk::ViewController> page; // a key that pops it must not leave a pointer to it
     std::string bazi;
+    QkSetSCBZvViewController* chart() { return dynamic_cast<QkSetSCBZvViewController*>(page.lock().get()); }
 
     ChartNameBox()
     {
         EXPECT_TRUE(run.launch());
         EXPECT_TRUE(run.tap("entry101"));
         EXPECT_TRUE(run.tap("nextSCBZv"));
-        chart = dynamic_cast<QkSetSCBZvViewController*>(run.top());
-        if (!chart)
+        if (!dynamic_cast<QkSetSCBZvViewController*>(run.top()))
             return;
-        bazi = chart->baziLabel->text();
+        page = run.top()->weak_from_this();
+        bazi = chart()->baziLabel->text();
         EXPECT_TRUE(run.tap("AddNameAction"));
         run.stage.harness->type("李四");
-        EXPECT_EQ(chart->nameTextField->text(), "李四") << "the name box takes the typing";
+        EXPECT_EQ(chart()->nameTextField->text(), "李四") << "the name box takes the typing";
     }
     qk::testing::AppHarness& harness() override { return *run.stage.harness; }
-    bool shown() override { return chart && !chart->addNameView->isHidden(); }
-    bool behindAsItWas() override { return chart && run.top() == chart && chart->baziLabel->text() == bazi; }
+    bool shown() override { return chart() && !chart()->addNameView->isHidden(); }
+    bool behindAsItWas() override { return chart() && run.top() == chart() && chart()->baziLabel->text() == bazi; }
     bool confirmed() override
     {
         auto saved = ShengChenTable::all();
@@ -74,7 +75,11 @@ struct ChartNameBox : Scene {
 // 备忘, 记事, 分类, then 新建: the new category's box, with a name typed.
 struct NewCategoryBox : Scene {
     MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-05-23 10:00:00" } };
-    QKSettingsFIlesRenameViewController* grid = nullptr;
+    std::weak_ptr<qk::ViewController> page;
+    QKSettingsFIlesRenameViewController* grid()
+    {
+        return dynamic_cast<QKSettingsFIlesRenameViewController*>(page.lock().get());
+    }
 
     NewCategoryBox()
     {
@@ -86,17 +91,18 @@ struct NewCategoryBox : Scene {
             EXPECT_TRUE(stage.harness->tap(step)) << step;
             stage.harness->advance(1);
         }
-        grid = dynamic_cast<QKSettingsFIlesRenameViewController*>(stage.app->navigation->topViewController());
-        if (!grid)
+        if (auto* top = stage.app->navigation->topViewController())
+            page = top->weak_from_this();
+        if (!grid())
             return;
         stage.harness->type("旅行");
-        EXPECT_EQ(grid->nameTextField->text(), "旅行") << "the box takes the typing";
+        EXPECT_EQ(grid()->nameTextField->text(), "旅行") << "the box takes the typing";
     }
     qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override { return grid && !grid->createView->isHidden(); }
+    bool shown() override { return grid() && !grid()->createView->isHidden(); }
     bool behindAsItWas() override
     {
-        return grid && stage.app->navigation->topViewController() == grid && !grid->view()->isHidden();
+        return grid() && stage.app->navigation->topViewController() == grid() && !grid()->view()->isHidden();
     }
     bool confirmed() override
     {
@@ -109,7 +115,8 @@ struct NewCategoryBox : Scene {
 // 设置, the new birthday's form with a name typed, then its 通讯录: the people picker over it.
 struct BirthdayPeoplePicker : Scene {
     MainScreenStage stage;
-    QKToolsViewController* tools = nullptr;
+    std::weak_ptr<qk::ViewController> toolsPage;
+    QKToolsViewController* tools() { return dynamic_cast<QKToolsViewController*>(toolsPage.lock().get()); }
     std::shared_ptr<qk::ViewController> form;
 
     BirthdayPeoplePicker()
@@ -119,12 +126,13 @@ struct BirthdayPeoplePicker : Scene {
         EXPECT_TRUE(stage.launch());
         EXPECT_TRUE(stage.harness->tap("btnshezhi"));
         stage.harness->advance(1);
-        tools = dynamic_cast<QKToolsViewController*>(stage.app->navigation->topViewController());
+        if (auto* top = stage.app->navigation->topViewController())
+            toolsPage = top->weak_from_this();
         EXPECT_TRUE(stage.harness->tap("entry103"));
         stage.harness->advance(1);
-        if (!tools || !tools->diaryEditor())
+        if (!tools() || !tools()->diaryEditor())
             return;
-        form = tools->diaryEditor();
+        form = tools()->diaryEditor();
         EXPECT_TRUE(stage.harness->tap("textFieldTitle"));
         stage.harness->type("王五");
         EXPECT_TRUE(stage.harness->tap("selectFromAddressBook"));
@@ -135,7 +143,7 @@ struct BirthdayPeoplePicker : Scene {
     bool behindAsItWas() override
     {
         auto* editor = dynamic_cast<QKDiaryEditViewController*>(form.get());
-        return editor && tools->diaryEditor() == form && editor->textFieldTitle->text() == "王五"
+        return editor && tools() && tools()->diaryEditor() == form && editor->textFieldTitle->text() == "王五"
             && (editor->presentedViewController() || editor->view()->window());
     }
     bool confirmed() override { return false; } // the picker has no default button
@@ -145,7 +153,8 @@ struct BirthdayPeoplePicker : Scene {
 // day wheel is turned three days on.
 struct AlmanacDateChooser : Scene {
     MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-12-03 09:00:00" } };
-    YJAlgorithmViewController* page = nullptr;
+    std::weak_ptr<qk::ViewController> held;
+    YJAlgorithmViewController* page() { return dynamic_cast<YJAlgorithmViewController*>(held.lock().get()); }
 
     AlmanacDateChooser()
     {
@@ -159,11 +168,12 @@ struct AlmanacDateChooser : Scene {
         onYearLine.y += 8;
         stage.harness->tap(grid.convertPointTo(onYearLine, nullptr));
         stage.harness->advance(1);
-        page = dynamic_cast<YJAlgorithmViewController*>(stage.app->navigation->topViewController());
+        if (auto* top = stage.app->navigation->topViewController())
+            held = top->weak_from_this();
         EXPECT_TRUE(stage.harness->tap("monthTitle"));
         stage.harness->advance(1);
         auto* dates = dynamic_cast<qk::DatePicker*>(stage.harness->find("datePicker"));
-        if (!page || !dates)
+        if (!page() || !dates)
             return;
         qk::View* days = dates->pickerView().viewNamed("wheel2");
         stage.harness->tap(days->convertPointTo(days->bounds().center(), nullptr));
@@ -171,19 +181,19 @@ struct AlmanacDateChooser : Scene {
             stage.harness->press(qk::Key::Down);
         stage.harness->advance(1);
     }
-    qk::CivilDate day() const
+    qk::CivilDate day()
     {
-        const auto& date = page->myCurrentDate();
+        const auto& date = page()->myCurrentDate();
         return { date.year, date.month, date.day };
     }
     qk::testing::AppHarness& harness() override { return *stage.harness; }
     bool shown() override { return stage.harness->find("DatePicker_Toolbar"); }
     bool behindAsItWas() override
     {
-        return page && stage.app->navigation->topViewController() == page
+        return page() && stage.app->navigation->topViewController() == page()
             && (day() == qk::CivilDate { 2026, 12, 3 } || day() == qk::CivilDate { 2026, 12, 6 });
     }
-    bool confirmed() override { return page && day() == qk::CivilDate { 2026, 12, 6 }; }
+    bool confirmed() override { return page() && day() == qk::CivilDate { 2026, 12, 6 }; }
 };
 
 // The fifth counted launch: the rating prompt over the main screen.
