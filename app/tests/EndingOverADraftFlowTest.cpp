@@ -181,6 +181,30 @@ std::string stepsTo(const Page& page)
     return steps;
 }
 
+// Launches, takes the steps to the page and gives the keyboard to its input; null when a step
+// or the input failed.
+qk::View* editOnPage(ProgramRun& run, const Page& page)
+{
+    auto& harness = *run.harness;
+    if (!harness.launch()) {
+        ADD_FAILURE() << "the program did not launch";
+        return nullptr;
+    }
+    harness.advance(3);
+    if (!run.steps(stepsTo(page)))
+        return nullptr;
+    auto* input = harness.find(page.input);
+    if (!input) {
+        ADD_FAILURE() << harness.dump();
+        return nullptr;
+    }
+    if (qk::Responder::firstResponder() != input) {
+        EXPECT_TRUE(harness.tap(page.input));
+        harness.advance(0.5);
+    }
+    return qk::Responder::firstResponder() == input ? input : nullptr;
+}
+
 } // namespace
 
 // What the user typed and has not saved asks before the close, Ctrl+Q or Ctrl+W ends the program,
@@ -195,16 +219,8 @@ TEST(EndingOverADraft, EachPageHoldingTypedTextAsksBeforeTheProgramEnds)
         auto& harness = *run.harness;
         qk::Size screen = qk::Screen::main().bounds().size;
         qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
-        ASSERT_TRUE(harness.launch());
-        harness.advance(3);
-        ASSERT_TRUE(run.steps(stepsTo(page)));
-        auto* input = harness.find(page.input);
-        ASSERT_TRUE(input) << harness.dump();
-        if (qk::Responder::firstResponder() != input) {
-            ASSERT_TRUE(harness.tap(page.input));
-            harness.advance(0.5);
-        }
-        ASSERT_EQ(qk::Responder::firstResponder(), input);
+        auto* input = editOnPage(run, page);
+        ASSERT_TRUE(input);
         harness.type(page.typed);
         EXPECT_TRUE(harness.press(qk::Key::Left));
         const std::string typed = textOf(input);
@@ -278,15 +294,8 @@ TEST(EndingOverADraft, APageWithNothingNewEndsAtOnce)
         auto& harness = *run.harness;
         qk::Size screen = qk::Screen::main().bounds().size;
         qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
-        ASSERT_TRUE(harness.launch());
-        harness.advance(3);
-        ASSERT_TRUE(run.steps(stepsTo(page)));
-        auto* input = harness.find(page.input);
-        ASSERT_TRUE(input) << harness.dump();
-        if (qk::Responder::firstResponder() != input) {
-            ASSERT_TRUE(harness.tap(page.input));
-            harness.advance(0.5);
-        }
+        auto* input = editOnPage(run, page);
+        ASSERT_TRUE(input);
         const std::string opened = textOf(input);
         harness.type("9");
         EXPECT_TRUE(harness.press(qk::Key::Backspace));

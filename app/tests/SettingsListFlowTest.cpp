@@ -79,6 +79,21 @@ struct SettingsStage : MainScreenStage {
         }
         FAIL() << key;
     }
+    // Sends the mail backup from the backup page; the outbox's path of the mail without its
+    // ending, empty when the composer did not come up.
+    std::string sendMailBackup()
+    {
+        openList();
+        tapRow("QKSETTINGS_WIFIBACKUP");
+        auto* backup = dynamic_cast<QKSetBackupViewController*>(app->navigation->topViewController());
+        if (!backup)
+            return {};
+        harness->tapRow(*backup->backupTableView, { 1, 0 });
+        if (!harness->tap("mailComposer.send"))
+            return {};
+        harness->advance(1);
+        return qk::files::join(qk::Outbox::folder(), "mail-1");
+    }
     qk::Plist storedSettings() const
     {
         return qk::Plist::readFile(qk::files::join(qk::Sandbox::documents(), "QKSettings.plist"));
@@ -317,15 +332,8 @@ TEST(SettingsListFlow, AMailBackupLeavesOutWhatIsNoFileAndSaysSo)
     SettingsStage stage;
     ASSERT_TRUE(stage.launch());
     ASSERT_TRUE(qk::HostileFiles::putFifoAndZeroes(qk::Sandbox::documents(), "pipe", "zero.db"));
-    stage.openList();
-    stage.tapRow("QKSETTINGS_WIFIBACKUP");
-    auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());
-    ASSERT_NE(backup, nullptr);
-    stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
-    ASSERT_NE(stage.harness->find("mailComposer.send"), nullptr);
-    ASSERT_TRUE(stage.harness->tap("mailComposer.send"));
-    stage.harness->advance(1);
-    std::string stem = qk::files::join(qk::Outbox::folder(), "mail-1");
+    std::string stem = stage.sendMailBackup();
+    ASSERT_FALSE(stem.empty());
     auto mail = qk::files::read(stem + ".txt");
     ASSERT_TRUE(mail);
     EXPECT_TRUE(qk::hasSuffix(*mail, "\n以下不是文件或文件夹，没有备份：pipe、zero.db")) << *mail;
@@ -342,15 +350,8 @@ TEST(SettingsListFlow, AMailBackupLeavesOutAFileTooBigAndSaysSo)
     SettingsStage stage;
     ASSERT_TRUE(stage.launch());
     ASSERT_TRUE(qk::HostileFiles::putSparseFile(qk::files::join(qk::Sandbox::documents(), "stray.bin")));
-    stage.openList();
-    stage.tapRow("QKSETTINGS_WIFIBACKUP");
-    auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());
-    ASSERT_NE(backup, nullptr);
-    stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
-    ASSERT_NE(stage.harness->find("mailComposer.send"), nullptr);
-    ASSERT_TRUE(stage.harness->tap("mailComposer.send"));
-    stage.harness->advance(1);
-    std::string stem = qk::files::join(qk::Outbox::folder(), "mail-1");
+    std::string stem = stage.sendMailBackup();
+    ASSERT_FALSE(stem.empty());
     auto mail = qk::files::read(stem + ".txt");
     ASSERT_TRUE(mail);
     EXPECT_TRUE(qk::hasSuffix(*mail, "\n以下文件太大（超过 1 GB），没有备份：stray.bin")) << *mail;
