@@ -147,10 +147,11 @@ void closeRecipients(mainscreen::MainScreenStage& stage)
 // and the index had no F, J, S or W.
 TEST(GreetingFlow, TheRecipientsFileEachNameUnderItsPinyinInitial)
 {
-    // In a section, as the address book orders them: by last name.
-    const std::map<std::string, std::vector<std::string>> expected { { "#", { "110" } },
-        { "A", { "阿强", "Anna Smith" } }, { "F", { "方芳" } }, { "J", { "金星" } }, { "L", { "李四" } },
-        { "S", { "孙悟" } }, { "W", { "王五" } }, { "Z", { "张伟", "邹忌" } } };
+    // In a section, as the address book orders them: by last name, which also files Anna Smith
+    // under S, as the people picker does.
+    const std::map<std::string, std::vector<std::string>> expected { { "#", { "110" } }, { "A", { "阿强" } },
+        { "F", { "方芳" } }, { "J", { "金星" } }, { "L", { "李四" } }, { "S", { "Anna Smith", "孙悟" } },
+        { "W", { "王五" } }, { "Z", { "张伟", "邹忌" } } };
     for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone47, qk::DeviceClass::Phone55 }) {
         for (int script : { 0, 1 }) {
             mainscreen::MainScreenStage stage({ .device = device, .dateTime = "2026-05-23 10:00:00" });

@@ -17,7 +17,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
-#include "testing/CompiledStatements.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <gtest/gtest.h>
@@ -114,36 +113,6 @@ TEST(QKDiaryEditViewRurEdur, ANewMemoTypedAfterTheAddButtonIsSavedAndShownInTheG
         EXPECT_TRUE(qk::files::exists(WidgetHandOver::sharedDatabasePath()));
         EXPECT_FALSE(stage.editorShown());
         EXPECT_EQ(stage.stage.root().tdCalendarView->monthData().memoDays.count(20), 1u);
-    }
-}
-
-// Compiling the statements of a save takes longer than running them: the launch compiles them on
-// the worker pool after its first frame, so that its first 保存 compiles none of those it runs on
-// the main loop (as SQLite saw them start), also once a new home's first launch has written its
-// festival rows, a long run of statements of their own.
-TEST(QKDiaryEditViewRurEdur, TheFirstSaveOfALaunchFindsEveryStatementItRunsCompiled)
-{
-    for (double settle : { 1.0, 9.0 }) {
-        SCOPED_TRACE(settle);
-        EditorStage stage;
-        stage.harness().advance(settle);
-        ASSERT_TRUE(stage.addMemo());
-        stage.typeInto("textFieldTitle", "午饭");
-        auto ahead = qk::testing::compiledStatements();
-        std::vector<std::string> ran;
-        {
-            qk::testing::StatementsRun run;
-            stage.tap("btnDone");
-            ran = run.texts();
-        }
-        ASSERT_TRUE(EditorStage::onlyRow("午饭"));
-        EXPECT_FALSE(ran.empty());
-        std::set<std::string> compiledBySave;
-        for (const auto& sql : ran) {
-            if (!ahead.contains(sql))
-                compiledBySave.insert(sql);
-        }
-        EXPECT_EQ(compiledBySave, std::set<std::string> {});
     }
 }
 

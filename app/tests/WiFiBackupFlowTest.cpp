@@ -245,11 +245,14 @@ TEST(WiFiBackupFlow, ABackupLeavesOutAFileTooBigAndSaysSoOnlyADatabaseTooBigFail
     EXPECT_EQ(archived->count("RecordFiles/long.caf") + archived->count("pipe"), 0u);
     EXPECT_EQ(archived->count("vazodezad.db"), 1u);
 
-    // The database grown past the limit (a hole at its end; SQLite reads its pages by its header).
+    // The database grown past the limit (a hole at its end; SQLite reads its pages by its header),
+    // on the next visit: a visit makes one backup.
+    stage.leave();
     std::string database = QKGlobal::UserDatabasePath();
     auto size = qk::files::size(database);
     ASSERT_TRUE(size);
     ASSERT_EQ(::truncate(database.c_str(), off_t(std::uint64_t(2) << 30)), 0);
+    stage.openWiFiPage(0);
     ASSERT_TRUE(stage.harness->tap("btnProcess"));
     stage.harness->advance(1);
     alerts = qk::AlertView::visibleAlerts();
@@ -861,10 +864,12 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
         EXPECT_EQ(upload(stage, archive, "case.zip").status, 200);
         std::string message = stage.answerAlert();
         if (c.said.empty()) {
-            // Its memo was written without region or repeat rule: filled in as a new memo's, and said so.
+            // Its memo was written without region or repeat rule: filled in as a new memo's, and said so;
+            // the numbers the old table had no column for are brought into their rules and counted too.
             EXPECT_EQ(message,
                 QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK")
-                    + "\n有 1 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。");
+                    + "\n有 1 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。"
+                    + "\n有 1 条记事的重复、提醒或时刻超出范围，已改为本程序认识的值。");
             EXPECT_EQ(memoTitles(), c.memos);
         } else {
             EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n", 0), 0u)
