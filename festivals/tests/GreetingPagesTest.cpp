@@ -336,15 +336,22 @@ TEST(AddressBookViewController, ClosedAddressBookShowsTheReminderAndAnEmptyTable
     stage.harness->saveScreenshot("recipients-closed");
 }
 
+namespace {
+
+// A card with these names.
+qk::Person person(std::string family, std::string given, std::string formatted = {})
+{
+    qk::Person p;
+    p.lastName = std::move(family);
+    p.firstName = std::move(given);
+    p.formattedName = std::move(formatted);
+    return p;
+}
+
+} // namespace
+
 TEST(RecipientList, EachNameFilesUnderTheInitialItIsShownWith)
 {
-    auto person = [](std::string family, std::string given, std::string formatted = {}) {
-        qk::Person p;
-        p.lastName = std::move(family);
-        p.firstName = std::move(given);
-        p.formattedName = std::move(formatted);
-        return p;
-    };
     struct Case {
         qk::Person person;
         std::string key;
@@ -368,13 +375,6 @@ TEST(RecipientList, EachNameFilesUnderTheInitialItIsShownWith)
 // surname 单于 chányú), else the one his name as shown gives.
 TEST(RecipientList, FilesEveryoneWhereThePeoplePickerDoes)
 {
-    auto person = [](std::string family, std::string given, std::string formatted = {}) {
-        qk::Person p;
-        p.lastName = std::move(family);
-        p.firstName = std::move(given);
-        p.formattedName = std::move(formatted);
-        return p;
-    };
     std::vector<qk::Person> people { person("单", "于飞"), person("", "", "单于飞"), person("单于", "飞"),
         person("重", "耳"), person("曾", "巩"), person("Smith", "Anna"), person("", "阿强"),
         person("", "", "Émile Zola"), person("王", "五", "老王"), person("", "123") };
