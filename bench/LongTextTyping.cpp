@@ -14,8 +14,10 @@
 // memo editor did (TextLayout::measure), to set the two side by side in one build.
 //
 // A key held down comes at 500 a second at most, and a window's main loop takes every key that came
-// during its last pass, then paints one frame: HeldKey types 10 keys (20 ms of them) and paints one
-// frame. While an iteration takes less than 20 ms the loop keeps up with the keys.
+// during its last pass as one change (DesktopInput hands them to Application::typeKeys), then paints
+// one frame: HeldKey types 10 keys (20 ms of them) so and paints one frame. While an iteration takes
+// less than 20 ms the loop keeps up with the keys; a longer one only gathers more keys for the next
+// pass, which costs about as much.
 //
 //   build/release/bench/bench_LongTextTyping
 #include "platform/foundation/RunLoop.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace qk;
 
@@ -132,12 +135,10 @@ void HeldKey(benchmark::State& state)
     Stage stage(textOf(std::size_t(state.range(0)), std::size_t(state.range(1))), HeightCheck::ReadsTheView);
     constexpr int kKeys = 10;
     for (auto _ : state) {
-        for (int i = 0; i < kKeys; ++i)
-            Application::shared().typeText("字");
+        Application::shared().typeKeys(std::vector<std::string>(kKeys, "字"));
         stage.settle();
         state.PauseTiming();
-        for (int i = 0; i < kKeys; ++i)
-            Application::shared().pressKey(Key::Backspace);
+        Application::shared().repeatBackspace(kKeys);
         stage.settle();
         state.ResumeTiming();
     }

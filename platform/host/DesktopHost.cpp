@@ -20,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qk {
 
@@ -181,10 +182,13 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     RunLoop& loop = RunLoop::main();
 
     DesktopInput input;
+    std::vector<SDL_Event> events;
     loop.setInputHook([&] {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            input.handle(event, desktop.windowViewport());
+        // All that came since the last pass, together: keys held down go in as one change.
+        events.clear();
+        for (SDL_Event event; SDL_PollEvent(&event);)
+            events.push_back(event);
+        input.handle(events, [&] { return desktop.windowViewport(); });
         if (input.ended())
             loop.quit();
     });

@@ -1,5 +1,6 @@
 #include "platform/host/DesktopInput.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace qk {
 
@@ -80,6 +82,27 @@ std::optional<Key> keyFor(SDL_Keycode code)
     default:
         return std::nullopt;
     }
+}
+
+// A key's press that only types a character (its SDL_TEXTINPUT comes beside it) or a release:
+// nothing for the loop to do.
+bool onlyTypes(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYUP)
+        return true;
+    const SDL_Keysym& key = event.key.keysym;
+    return event.type == SDL_KEYDOWN && !(key.mod & KMOD_CTRL) && !keyFor(key.sym) && key.sym != SDLK_BACKSPACE
+        && key.sym != SDLK_INSERT;
+}
+
+bool typesOneCharacter(const SDL_Event& event)
+{
+    return event.type == SDL_TEXTINPUT && utf8::length(event.text.text) == 1;
+}
+
+bool isBackspace(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE;
 }
 
 // SDL's text, freed once copied; empty when there is none.
@@ -254,6 +277,40 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
         break;
     }
     return ended() ? Outcome::Quit : Outcome::None;
+}
+
+DesktopInput::Outcome DesktopInput::handle(std::span<const SDL_Event> events, const std::function<Viewport()>& viewport)
+{
+    Outcome outcome = Outcome::None;
+    for (std::size_t i = 0; i < events.size() && !ended();) {
+        // A run of typed characters, with the presses and releases of their keys.
+        std::vector<std::string> typed;
+        std::size_t end = i;
+        for (; end < events.size() && (typesOneCharacter(events[end]) || onlyTypes(events[end])); ++end) {
+            if (events[end].type == SDL_TEXTINPUT)
+                typed.emplace_back(events[end].text.text);
+        }
+        // Or a run of Backspace, with its release.
+        int backspaces = 0;
+        if (typed.size() < 2) {
+            end = i;
+            for (; end < events.size() && (isBackspace(events[end]) || events[end].type == SDL_KEYUP); ++end)
+                backspaces += isBackspace(events[end]);
+        }
+        if (typed.size() >= 2 || backspaces >= 2) {
+            Keyboard::shared().physicalKeyboardTyped();
+            if (typed.size() >= 2)
+                Application::shared().typeKeys(typed);
+            else
+                Application::shared().repeatBackspace(backspaces);
+            i = end;
+            continue;
+        }
+        if (handle(events[i], viewport()) == Outcome::Resized)
+            outcome = Outcome::Resized;
+        ++i;
+    }
+    return ended() ? Outcome::Quit : outcome;
 }
 
 } // namespace qk

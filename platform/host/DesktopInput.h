@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 union SDL_Event;
@@ -66,6 +67,12 @@ public:
     // `viewport` maps the event's window coordinates to the screen's points. Quit when the
     // application has ended by this event.
     Outcome handle(const SDL_Event& event, const Viewport& viewport);
+    // The events of one pass of the window's loop, in order, `viewport` read for each: keys that
+    // came faster than the loop (a key held down) go in together, the typed characters of a run
+    // as one change (Application::typeKeys) and a run of Backspace as one
+    // (Application::repeatBackspace), so the text is laid out once for them. Quit when the
+    // application has ended; Resized when the window changed its size.
+    Outcome handle(std::span<const SDL_Event> events, const std::function<Viewport()>& viewport);
     // Whether the application has ended: the host quits. A close the user confirms later (a tap on
     // a page's question, or a step of the clock after it) ends it between events.
     bool ended() const { return *m_ended; }

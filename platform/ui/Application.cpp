@@ -135,6 +135,18 @@ void Application::deleteBackward()
         responder->deleteBackward();
 }
 
+void Application::typeKeys(const std::vector<std::string>& keys)
+{
+    if (Responder* responder = typingTarget())
+        responder->typeKeys(keys);
+}
+
+void Application::repeatBackspace(int times)
+{
+    if (Responder* responder = typingTarget())
+        responder->repeatBackspace(times);
+}
+
 void Application::paste(const std::string& text)
 {
     if (Responder* responder = typingTarget(); responder && !text.empty())

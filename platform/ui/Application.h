@@ -81,6 +81,10 @@ public:
     // while an alert or a sheet of choices is in front (Window::messageInFront).
     void typeText(const std::string& text);
     void deleteBackward();
+    // A key held down, or typing faster than the loop: the keys of one pass of the loop, each a
+    // typed character, and a run of Backspace, go to the input as one change (Responder::typeKeys).
+    void typeKeys(const std::vector<std::string>& keys);
+    void repeatBackspace(int times);
     // Text from the desktop's clipboard, into the input being edited.
     void paste(const std::string& text);
     // The desktop's editing commands for the input being edited: Shift with a caret key (true

@@ -3,6 +3,7 @@
 #include "platform/ui/Touch.h"
 
 #include <string>
+#include <vector>
 
 namespace qk {
 
@@ -29,6 +30,19 @@ public:
     bool isFirstResponder() const;
     virtual void insertText(const std::string& text) { }
     virtual void deleteBackward() { }
+    // Keys that came faster than the loop's pass, each typing a character (`keys`, in order), and
+    // Backspace pressed `times` over: as so many single keys, unless the responder takes them at
+    // once (an input lays its text out once for them).
+    virtual void typeKeys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys)
+            insertText(key);
+    }
+    virtual void repeatBackspace(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            deleteBackward();
+    }
     // Pasted text goes in at the caret as typed text does.
     virtual void paste(const std::string& text) { insertText(text); }
     // The desktop's editing commands. Shift with a key that moves the caret stretches the

@@ -147,21 +147,27 @@ void TextDocument::forgetHistory()
     m_runGoesOn = false;
 }
 
-std::optional<TextRange> TextDocument::removedBy(Key key) const
+std::optional<TextRange> TextDocument::removedBy(Key key, int times) const
 {
-    if (key != Key::Backspace && key != Key::Delete)
+    if ((key != Key::Backspace && key != Key::Delete) || times < 1)
         return std::nullopt;
-    if (hasSelection())
-        return selection();
-    if (key == Key::Backspace) {
-        if (m_caret == 0)
-            return std::nullopt;
-        std::size_t start = backspaceStart(m_text, m_caret);
-        return TextRange { start, m_caret - start };
+    std::size_t start = m_caret, end = m_caret;
+    if (hasSelection()) {
+        start = selection().location;
+        end = selection().end();
+        --times;
     }
-    if (m_caret == m_length)
+    for (; times > 0; --times) {
+        if (key == Key::Backspace && start > 0)
+            start = backspaceStart(m_text, start);
+        else if (key == Key::Delete && end < m_length)
+            end = characterEnd(m_text, end);
+        else
+            break;
+    }
+    if (start == end)
         return std::nullopt;
-    return TextRange { m_caret, characterEnd(m_text, m_caret) - m_caret };
+    return TextRange { start, end - start };
 }
 
 std::optional<std::size_t> TextDocument::caretAfter(Key key, Selecting selecting) const

@@ -72,8 +72,9 @@ public:
 
     // What Backspace or Delete removes: the selection, else the character before or after the
     // caret (Backspace takes only the last mark of one where its script types them one at a
-    // time); none at that end of the text, or for any other key.
-    std::optional<TextRange> removedBy(Key key) const;
+    // time); none at that end of the text, or for any other key. Pressed `times` over: what they
+    // remove together, one after the other.
+    std::optional<TextRange> removedBy(Key key, int times = 1) const;
     // Where Left, Right, Home or End takes the caret (Home and End: the ends of its line); none
     // for any other key. Without Shift, Left and Right over a selection go to its edge, as
     // desktop fields do, instead of a character beyond it.

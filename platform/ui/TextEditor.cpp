@@ -26,6 +26,29 @@ template <class Base> void TextEditor<Base>::deleteBackward()
     editKey(Key::Backspace, Selecting::No);
 }
 
+template <class Base> void TextEditor<Base>::typeKeys(const std::vector<std::string>& keys)
+{
+    if (!this->isFirstResponder())
+        return;
+    std::string typed;
+    for (const std::string& key : keys)
+        typed += key;
+    // Keys the input takes as they stand (no line break, none its keyboard lacks) go in at once;
+    // the delegate may still refuse them together (a length limit) where it takes some one by one.
+    if (keys.size() < 2 || pastable(typed) != typed || !changeText(m_document.selection(), typed, Edit::Typing))
+        Base::typeKeys(keys);
+}
+
+template <class Base> void TextEditor<Base>::repeatBackspace(int times)
+{
+    if (!this->isFirstResponder())
+        return;
+    // As with typed keys, a delegate that refuses them together is asked one at a time.
+    auto removed = m_document.removedBy(Key::Backspace, times);
+    if (removed && (times < 2 || !changeText(*removed, "", Edit::Deleting)))
+        Base::repeatBackspace(times);
+}
+
 template <class Base> bool TextEditor<Base>::keyDown(Key key)
 {
     return editKey(key, Selecting::No);

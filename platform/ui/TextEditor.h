@@ -5,6 +5,7 @@
 #include "platform/ui/Touch.h"
 
 #include <string>
+#include <vector>
 
 namespace qk {
 
@@ -23,6 +24,10 @@ public:
     const TextDocument& document() const { return m_document; }
 
     void deleteBackward() override;
+    // Keys that came in one pass of the loop: one change of the text, one run of typing or of
+    // deleting in the undo history, as they would be one at a time.
+    void typeKeys(const std::vector<std::string>& keys) override;
+    void repeatBackspace(int times) override;
     bool keyDown(Key key) override;
     bool extendSelection(Key key) override;
     void selectAll() override;

@@ -398,6 +398,88 @@ TEST(DesktopInput, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoes)
     Keyboard::shared().reset();
 }
 
+// A key held down comes faster than a long text is laid out: what came in one pass of the loop
+// goes in as one change, in order, and stays one run of typing or deleting for undo. A field
+// whose delegate refuses the keys together (a length limit) takes them one at a time.
+TEST(DesktopInput, KeysThatCameInOnePassAreOneChangeOfTheText)
+{
+    // Outlives the inputs it is the delegate of.
+    struct Changes : TextViewDelegate, TextFieldDelegate {
+        int count = 0;
+        void textViewDidChange(TextView&) override { ++count; }
+        bool shouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& with) override
+        {
+            return utf8::length(field.text()) - range.length + utf8::length(with) <= 5;
+        }
+    } changes;
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    View* home = harness.window()->rootViewController()->view().get();
+
+    auto note = std::make_shared<TextView>(Rect { 10, 200, 300, 100 });
+    home->addSubview(note);
+    note->setDelegate(&changes);
+    note->setText("腊月");
+    ASSERT_TRUE(note->becomeFirstResponder());
+
+    DesktopInput input(Clipboard {});
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    auto pass = [&](const std::vector<SDL_Event>& events) { input.handle(events, [&] { return viewport; }); };
+    auto typed = [](const char* character) {
+        SDL_Event event = blank(SDL_TEXTINPUT);
+        std::strcpy(event.text.text, character);
+        return event;
+    };
+    // A key held: its repeated presses, each with its character, then its release.
+    auto held = [&](std::initializer_list<const char*> characters) {
+        std::vector<SDL_Event> events;
+        for (const char* character : characters) {
+            events.push_back(keyDown(SDLK_a));
+            events.push_back(typed(character));
+        }
+        events.push_back(blank(SDL_KEYUP));
+        return events;
+    };
+
+    pass({ typed("初") });
+    EXPECT_EQ(changes.count, 1);
+    pass(held({ "八", "十", "一" }));
+    EXPECT_EQ(note->text(), "腊月初八十一");
+    EXPECT_EQ(changes.count, 2) << "the keys of one pass are one change";
+    // A caret key between them keeps its place.
+    std::vector<SDL_Event> around = held({ "日", "子" });
+    around.back() = keyDown(SDLK_LEFT);
+    for (const SDL_Event& event : held({ "甲", "乙" }))
+        around.push_back(event);
+    pass(around);
+    EXPECT_EQ(note->text(), "腊月初八十一日甲乙子");
+    pass({ keyDown(SDLK_z, KMOD_LCTRL) });
+    EXPECT_EQ(note->text(), "腊月初八十一日子") << "the caret moved: a run of its own";
+    pass({ keyDown(SDLK_z, KMOD_LCTRL) });
+    EXPECT_EQ(note->text(), "腊月") << "the held keys joined the typing before them";
+
+    note->resignFirstResponder();
+    note->setText("春🇨🇳x");
+    ASSERT_TRUE(note->becomeFirstResponder());
+    changes.count = 0;
+    pass({ keyDown(SDLK_BACKSPACE), keyDown(SDLK_BACKSPACE), blank(SDL_KEYUP) });
+    EXPECT_EQ(note->text(), "春") << "a run of Backspace takes characters as they are seen";
+    EXPECT_EQ(changes.count, 1);
+    pass({ keyDown(SDLK_z, KMOD_LCTRL) });
+    EXPECT_EQ(note->text(), "春🇨🇳x");
+
+    auto field = std::make_shared<TextField>(Rect { 10, 320, 300, 30 });
+    home->addSubview(field);
+    field->setDelegate(&changes);
+    field->setText("abc");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    pass(held({ "d", "e", "f", "g" }));
+    EXPECT_EQ(field->text(), "abcde");
+    harness.advance(0.5);
+    Keyboard::shared().reset();
+}
+
 // The window's events say whether the mouse or a finger moves: SDL hands a touch screen's finger
 // on as the left button from SDL_TOUCH_MOUSEID. Over a text being edited on a page that scrolls,
 // the mouse's drag selects and the page stays; the finger's drag scrolls the page and leaves the
