@@ -2,8 +2,10 @@
 // text, the delegate asked, the text laid out, the editor's page grown around it) and the frame
 // painted after it, at scale 2 into memory. The editor is a new memo opened as the main screen's
 // add button opens it, over a plain host screen, its text being edited and empty before each paste.
-// Headless and in one process: everything timed runs on the main thread, so the wall time is the
-// main loop's busy time for the paste.
+// Headless and in one process: the main thread runs the paste and waits for nothing but the threads
+// that lay out a long text beside it, so the wall time is the main loop's busy time for the paste.
+// "CPU" is the main thread's processor time; the counter `processor_ms` is the whole process's, the
+// layout threads' included, per paste.
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "pages/PageRegistry.h"
 #include "pages/Subsystems.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +44,15 @@ std::string memoText(std::size_t bytes)
         text += line;
     text.append(bytes - text.size(), 'x');
     return text;
+}
+
+// The processor time of the whole process so far, every thread's.
+double processSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void BM_PasteIntoTheMemo(benchmark::State& state)
@@ -72,9 +84,12 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
     }
     harness.advance(1);
     const std::string pasted = memoText(std::size_t(state.range(0)));
+    double processor = 0;
     for (auto _ : state) {
+        double before = processSeconds();
         qk::Application::shared().paste(pasted);
         benchmark::DoNotOptimize(harness.window()->paint());
+        processor += processSeconds() - before;
         state.PauseTiming();
         if (text->text().empty())
             state.SkipWithError("the paste went nowhere");
@@ -84,6 +99,7 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(pasted.size());
+    state.counters["processor_ms"] = processor * 1000 / double(state.iterations());
     harness.advance(1);
     PageRegistry::forgetAll();
 }

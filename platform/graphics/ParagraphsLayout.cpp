@@ -3,10 +3,102 @@
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <iterator>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace qk {
+
+namespace {
+
+// New paragraphs of at least this many bytes together (a long paste, a long memo opened) are laid
+// out on several threads: Pango takes some 130 ms for a megabyte of Chinese on one.
+constexpr std::size_t kBytesForThreads = 128 * 1024;
+
+// A few threads of their own that lay out paragraphs beside the calling thread, which waits for
+// them: only one thread at a time ever touches a layout or the fonts it was made with, and each
+// makes its layouts in its own Pango context (TextLayout::sharedContext()).
+class LayoutThreads {
+public:
+    static LayoutThreads& shared()
+    {
+        // Never destroyed: its threads wait out the program.
+        static auto* threads = new LayoutThreads();
+        return *threads;
+    }
+
+    // Calls `work` for each of 0 .. count - 1, on these threads and the calling one, and returns
+    // once every call has returned.
+    void forEach(std::size_t count, const std::function<void(std::size_t)>& work)
+    {
+        // A child process forked from this one has none of the threads.
+        if (m_threads.empty() || ::getpid() != m_process) {
+            for (std::size_t i = 0; i < count; ++i)
+                work(i);
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_work = &work;
+        m_count = count;
+        m_next = 0;
+        m_busy = m_threads.size();
+        ++m_round;
+        lock.unlock();
+        m_wake.notify_all();
+        take();
+        lock.lock();
+        m_done.wait(lock, [this] { return m_busy == 0; });
+        m_work = nullptr;
+    }
+
+private:
+    LayoutThreads()
+        : m_process(::getpid())
+    {
+        unsigned cores = std::thread::hardware_concurrency();
+        for (unsigned i = 1; i < std::min(cores, 5u); ++i)
+            m_threads.emplace_back([this] { serve(); });
+    }
+
+    void take()
+    {
+        for (std::size_t i; (i = m_next.fetch_add(1)) < m_count;)
+            (*m_work)(i);
+    }
+
+    void serve()
+    {
+        std::uint64_t served = 0;
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_round != served; });
+            served = m_round;
+            lock.unlock();
+            take();
+            lock.lock();
+            if (--m_busy == 0)
+                m_done.notify_one();
+        }
+    }
+
+    const pid_t m_process;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::uint64_t m_round = 0; // the calls of forEach so far
+    std::size_t m_busy = 0; // threads not done with this round
+    const std::function<void(std::size_t)>* m_work = nullptr;
+    std::size_t m_count = 0;
+    std::atomic<std::size_t> m_next = 0;
+};
+
+} // namespace
 
 ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& options)
     : m_font(font)
@@ -40,13 +132,23 @@ void ParagraphsLayout::setText(std::string_view shown)
     std::vector<Paragraph> paragraphs;
     paragraphs.reserve(texts.size());
     std::move(m_paragraphs.begin(), m_paragraphs.begin() + std::ptrdiff_t(before), std::back_inserter(paragraphs));
+    std::size_t bytes = 0;
     for (std::size_t i = before; i < texts.size() - after; ++i) {
-        Paragraph paragraph;
-        paragraph.text = std::string(texts[i]);
+        paragraphs.emplace_back().text = std::string(texts[i]);
+        bytes += texts[i].size();
+    }
+    auto layOut = [&, first = before](std::size_t i) {
+        Paragraph& paragraph = paragraphs[first + i];
         paragraph.layout = std::make_unique<TextLayout>(shownAsIs(paragraph.text), m_font, m_options);
         paragraph.length = utf8::length(paragraph.text);
         paragraph.size = paragraph.layout->unroundedSize();
-        paragraphs.push_back(std::move(paragraph));
+    };
+    std::size_t count = paragraphs.size() - before;
+    if (bytes >= kBytesForThreads) {
+        LayoutThreads::shared().forEach(count, layOut);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            layOut(i);
     }
     std::move(m_paragraphs.end() - std::ptrdiff_t(after), m_paragraphs.end(), std::back_inserter(paragraphs));
     m_paragraphs = std::move(paragraphs);

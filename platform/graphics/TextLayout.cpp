@@ -15,7 +15,8 @@ namespace qk {
 
 PangoContext* TextLayout::sharedContext()
 {
-    static PangoContext* context = [] {
+    // Pango's objects are for one thread at a time: each thread that lays out text has its own.
+    thread_local PangoContext* context = [] {
         PangoFontMap* fontMap = pango_cairo_font_map_new();
         PangoContext* created = pango_font_map_create_context(fontMap);
         g_object_unref(fontMap);

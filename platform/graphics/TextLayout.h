@@ -36,8 +36,9 @@ public:
     // A text with its own colours, fonts and line spacing; `font` is for what has no font of its
     // own, the cairo source at drawing time for what has no colour.
     TextLayout(const AttributedString& text, const Font& font, const Options& options);
-    // The one Pango context every layout is made in: metrics are unhinted, so a text measures the
-    // same at scale 1, 2 or 3 and a layout can be drawn into any surface.
+    // The Pango context layouts are made in, one for each thread (a layout may be made on another
+    // thread, then handed over whole): metrics are unhinted, so a text measures the same at scale
+    // 1, 2 or 3 and a layout can be drawn into any surface.
     static PangoContext* sharedContext();
     TextLayout(const Text& text, const Font& font)
         : TextLayout(text, font, Options {})

@@ -346,6 +346,48 @@ TEST(Text, AChangeLaysOutOnlyTheParagraphsItTouches)
     }
 }
 
+// A long paste is laid out on several threads: it stands, finds and draws as the same text laid out
+// on this thread a part at a time does (each part too short for the threads).
+TEST(Text, ALongTextLaidOutOnSeveralThreadsIsLaidOutAsOnOne)
+{
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string text;
+    for (int i = 0; text.size() < 200 * 1024; ++i)
+        text += "第" + std::to_string(i) + "条：周三下午 3 点开会 with the 2nd quarter report 📎"
+            + std::string(std::size_t(i % 7) * 3, 'x') + "。\n";
+    const std::size_t half = text.find('\n', text.size() / 2) + 1;
+    ParagraphsLayout threaded(font, options), here(font, options);
+    threaded.setText(text);
+    here.setText(text.substr(0, half));
+    here.setText(text);
+
+    ASSERT_EQ(threaded.size(), here.size());
+    EXPECT_EQ(threaded.lineCount(), here.lineCount());
+    const std::size_t length = utf8::length(text);
+    for (std::size_t i = 0; i <= length; i += 997)
+        EXPECT_TRUE(threaded.caretRect(i) == here.caretRect(i)) << "caret " << i;
+    const double height = here.size().height;
+    for (double y = 0; y < height; y += height / 13)
+        EXPECT_EQ(threaded.caretIndexAt({ 100, y }), here.caretIndexAt({ 100, y })) << y;
+    // Bands at the start, the middle and the end, drawn by this thread.
+    for (double top : { 0.0, std::floor(height / 2), height - 200 }) {
+        auto draw = [&](const ParagraphsLayout& layout) {
+            return Image::render({ 310, 200 }, 2, [&](GraphicsContext& context) {
+                context.setFillColor(Color::black());
+                context.drawText(layout, { 5, -top });
+            });
+        };
+        Image a = draw(threaded), b = draw(here);
+        int differing = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                differing += !(a.pixel(x, y) == b.pixel(x, y));
+        EXPECT_EQ(differing, 0) << "band at " << top;
+    }
+}
+
 // A long text drawn where only a band of it can show (a tall text view inside a page) draws in that
 // band what it draws there when drawn whole, and nothing outside it.
 TEST(Text, ALongTextDrawnThroughABandShowsThereWhatItShowsWhole)
