@@ -13,6 +13,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PeoplePickerController.h"
+#include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/TextField.h"
 #include "tools/QKToolsViewController.h"
 #include "userdata/DatabaseUpgrades.h"
@@ -149,6 +150,47 @@ struct BirthdayPeoplePicker : Scene {
     bool confirmed() override { return false; } // the picker has no default button
 };
 
+// 设置, the new birthday's form with a name typed, then its photo button: the photo picker over it.
+struct BirthdayPhotoPicker : Scene {
+    MainScreenStage stage;
+    std::weak_ptr<qk::ViewController> toolsPage;
+    QKToolsViewController* tools() { return dynamic_cast<QKToolsViewController*>(toolsPage.lock().get()); }
+    std::shared_ptr<qk::ViewController> form;
+    QKDiaryEditViewController* editor() { return dynamic_cast<QKDiaryEditViewController*>(form.get()); }
+
+    BirthdayPhotoPicker()
+    {
+        registerToolsPages();
+        registerNotesPages();
+        EXPECT_TRUE(stage.launch());
+        EXPECT_TRUE(stage.harness->tap("btnshezhi"));
+        stage.harness->advance(1);
+        if (auto* top = stage.app->navigation->topViewController())
+            toolsPage = top->weak_from_this();
+        EXPECT_TRUE(stage.harness->tap("entry103"));
+        stage.harness->advance(1);
+        if (!tools() || !tools()->diaryEditor())
+            return;
+        form = tools()->diaryEditor();
+        EXPECT_TRUE(stage.harness->tap("textFieldTitle"));
+        stage.harness->type("王五");
+        EXPECT_TRUE(stage.harness->tap("chooseImageAsIcon"));
+        stage.harness->advance(1);
+    }
+    qk::testing::AppHarness& harness() override { return *stage.harness; }
+    bool shown() override
+    {
+        auto* picker = editor() ? editor()->pickerPhto.get() : nullptr;
+        return picker && picker->view()->window() && !picker->view()->isHidden();
+    }
+    bool behindAsItWas() override
+    {
+        return editor() && tools() && tools()->diaryEditor() == form && editor()->textFieldTitle->text() == "王五"
+            && editor()->view()->window();
+    }
+    bool confirmed() override { return false; } // the picker has no default button
+};
+
 // The month title's year line opens the day's almanac; its month title the date chooser, whose
 // day wheel is turned three days on.
 struct AlmanacDateChooser : Scene {
@@ -248,6 +290,7 @@ TEST(KeysInFrontFlow, PopUpsSystemSheetsAndAlertsAnswerTheKeysThemselves)
         { "the birth chart's 保存生辰 box", [] { return std::make_unique<ChartNameBox>(); }, true, true },
         { "the category's 新建 box", [] { return std::make_unique<NewCategoryBox>(); }, true, true },
         { "the birthday form's people picker", [] { return std::make_unique<BirthdayPeoplePicker>(); }, false, false },
+        { "the birthday form's photo picker", [] { return std::make_unique<BirthdayPhotoPicker>(); }, false, false },
         { "the almanac's date chooser", [] { return std::make_unique<AlmanacDateChooser>(); }, true, true },
         // Its default button is 下次再说 too: no key opens the store.
         { "the rating prompt", [] { return std::make_unique<RatingPrompt>(); }, true, false },

@@ -5,6 +5,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SheetBar.h"
 
@@ -64,7 +65,8 @@ void PhotoPickerController::viewDidLoad()
     double w = root->bounds().width(), h = root->bounds().height();
     root->setBackgroundColor(Color::white());
     m_bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
-    m_bar->setRightButton("取消", "photoPicker.cancel", [this] { cancel(); });
+    // A system sheet over the pages: Escape cancels it, as its 取消 does.
+    PopUp::declare(*root, &m_bar->setRightButton("取消", "photoPicker.cancel", [this] { cancel(); }));
     root->addSubview(m_bar);
     m_table = std::make_shared<TableView>(Rect { 0, SheetBar::height, w, h - SheetBar::height });
     m_table->setName("photoPicker.albums");

@@ -53,13 +53,15 @@ public:
     // Text pasted at a screen point (the middle button): the input under it, or around the view
     // there, takes it where it lies. True when one did.
     bool sendPaste(Point location, const std::string& text);
-    // A key that types no text. An alert or a sheet of choices on screen takes every key; else the
+    // A key that types no text. A message in front (messageInFront) takes every key: Escape and
+    // Return press its leaving and default buttons, the others go to what lies in it; else the
     // editing input takes it first; then Escape taps the back control of the page on top (or, on a
     // page without one, makes its back swipe), and any other key goes to the frontmost view that a
     // tap could reach and that acts on it. True when something did.
     bool sendKey(Key key);
-    // The alert or sheet of choices in front, which answers every key and lets no typing past it
-    // while it is up; null when none is.
+    // The alert, sheet of choices or declared pop-up (PopUp::declare) in front that a tap at its
+    // centre would reach, in any window: it answers every key and lets no typing past it while it
+    // is up. Null when none is, or when one is covered (by a page, or the lock).
     View* messageInFront();
     // The back control of the page on top: the frontmost enabled button that a tap could reach
     // whose name says "back" or "return" or whose title is "返回" or "关闭"; null when there is none.
