@@ -321,6 +321,10 @@ bool copySeed()
         std::filesystem::remove(incoming, error);
         return false;
     }
+    // A new book: none of the one-time work has run on it, whatever the preferences remember of
+    // the book it replaces.
+    if (!UpgradeRecord::startRecord(incoming))
+        qk::logError("新数据库未能记录升级");
     std::filesystem::rename(incoming, target, error);
     if (error) {
         qk::logError("复制数据库失败！！！ " + error.message());

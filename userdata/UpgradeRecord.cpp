@@ -4,39 +4,62 @@
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/UserDatabaseTables.h"
 
-#include <optional>
+#include "userdata/SQLiteDatabase.h"
+
+#include <vector>
 
 namespace UpgradeRecord {
 
 namespace {
 
-// The book's value; none when it has no record of the key, or cannot be read.
-std::optional<std::string> kept(const std::string& key)
+enum class Book { Records, FromBeforeTheRecord, Unreadable };
+
+Book bookState()
 {
-    // A book from before the record has no table for it: asked first, so that no failed statement
-    // goes to the log at every launch.
     auto table = QKGlobal::SelectRows(QKGlobal::Database::User,
         "select name from sqlite_master where type='table' and name=?1", 1,
         { std::string(UserDatabaseTables::kUpgradeRecord.name) });
-    if (!table || table.value().empty())
-        return std::nullopt;
-    auto rows
-        = QKGlobal::SelectRows(QKGlobal::Database::User, "select value from upgradeRecord where name=?1", 1, { key });
-    if (!rows || rows.value().empty())
-        return std::nullopt;
-    return rows.value()[0][0];
+    if (!table)
+        return Book::Unreadable;
+    return table.value().empty() ? Book::FromBeforeTheRecord : Book::Records;
 }
 
 } // namespace
 
 std::string value(const std::string& key)
 {
-    if (auto recorded = kept(key))
-        return *recorded;
-    std::string remembered = qk::UserDefaults::standard().stringForKey(key);
-    if (!remembered.empty())
-        DBManager::runInTransaction(statements(key, remembered), DBManager::OnFailure::RollBack);
-    return remembered;
+    auto& defaults = qk::UserDefaults::standard();
+    switch (bookState()) {
+    case Book::Records: {
+        auto rows = QKGlobal::SelectRows(
+            QKGlobal::Database::User, "select value from upgradeRecord where name=?1", 1, { key });
+        if (!rows)
+            return defaults.stringForKey(key);
+        return rows.value().empty() ? std::string() : rows.value()[0][0];
+    }
+    case Book::FromBeforeTheRecord: {
+        // All of them together: once the book has a record, it answers alone.
+        std::vector<DBManager::Statement> taken;
+        for (const char* name : kKeys) {
+            if (std::string remembered = defaults.stringForKey(name); !remembered.empty()) {
+                auto recorded = statements(name, remembered);
+                taken.insert(taken.end(), recorded.begin(), recorded.end());
+            }
+        }
+        DBManager::runInTransaction(taken, DBManager::OnFailure::RollBack);
+        return defaults.stringForKey(key);
+    }
+    case Book::Unreadable:
+        break;
+    }
+    return defaults.stringForKey(key);
+}
+
+bool startRecord(const std::string& path)
+{
+    auto book = SQLiteDatabase::open(path);
+    return book
+        && book->execute(UserDatabaseTables::createIfMissingStatement(UserDatabaseTables::kUpgradeRecord), {}).ok();
 }
 
 bool record(const std::string& key, const std::string& value)

@@ -14,14 +14,25 @@
 // well, as earlier versions wrote it.
 namespace UpgradeRecord {
 
-// The value recorded for `key`: the book's, else the preferences' (a book from before this
-// record, whose upgrades only the preferences remember), which the book then records too; empty
-// when neither has one. The user database must be there: only a usable one is asked.
+// The keys of the one-time work, as the preferences keep them.
+inline constexpr const char* kKeys[]
+    = { "copyDataBase", "oldDataBase", "updateBaseFlag", "addDataAndColumn", "BackUpRestore" };
+
+// The value recorded for `key`. A book with a record (one of this version, or a new book: the seed
+// put in place is given an empty one) answers alone: what ran on another book does not count for
+// it. A book from before the record, whose upgrades only the preferences remember, takes every key
+// of theirs into its record at once, and the preferences' value is the answer; as it is for a book
+// that cannot be read now. Empty when nothing has recorded the key. The user database must be
+// there: only a usable one is asked.
 std::string value(const std::string& key);
 
 // Records `value` under `key`, in the book and in the preferences; false when the book's write
 // failed (the preferences have it all the same).
 bool record(const std::string& key, const std::string& value);
+
+// Gives the database at `path`, a new book not yet in place, its empty record; false when it could
+// not be written (the book then counts as one from before the record).
+bool startRecord(const std::string& path);
 
 // The statements that record it in the book, for a list that lands with them in one transaction;
 // the preferences are the caller's to write once it has.

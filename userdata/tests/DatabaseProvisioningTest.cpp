@@ -745,6 +745,23 @@ TEST_F(DatabaseProvisioningTest, ABookFromBeforeTheRecordTakesItsKeysFromThePref
     EXPECT_EQ(fixture::dump(path()), before);
 }
 
+// A damaged book is replaced by the seed, a new book: the upgrades that ran on the old one run on
+// it, whatever the preferences remember of them. Its festival rows were missing for good.
+TEST_F(DatabaseProvisioningTest, TheSeedThatReplacesADamagedBookRunsTheUpgradesAgain)
+{
+    installSeed();
+    launchAsTheProgram(*this);
+    const std::string festivalRows = "select count(*) from bmemo where createtime between 686 and 770";
+    ASSERT_EQ(fixture::query(path(), festivalRows), (Rows { { "85" } }));
+    ASSERT_EQ(key("updateBaseFlag"), "更新完成");
+
+    ASSERT_TRUE(qk::files::write(path(), "not a database"));
+    launchAsTheProgram(*this);
+    EXPECT_EQ(fixture::query(path(), festivalRows), (Rows { { "85" } }));
+    EXPECT_EQ(fixture::query(path(), "select name from upgradeRecord order by name"),
+        (Rows { { "addDataAndColumn" }, { "copyDataBase" }, { "oldDataBase" }, { "updateBaseFlag" } }));
+}
+
 TEST_F(DatabaseProvisioningTest, AFailedWriteAtAnyStepOfTheMigrationLeavesTheMemosAllBeforeOrAllAfter)
 {
     writeLegacyFiles();
