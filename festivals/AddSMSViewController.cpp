@@ -10,6 +10,7 @@
 namespace {
 constexpr double kInset = 11;
 constexpr double kTextHeight = 180;
+constexpr const char* kLeaveQuestion = "祝福尚未保存，放弃输入的内容？";
 } // namespace
 
 void AddSMSViewController::loadView()
@@ -40,13 +41,18 @@ void AddSMSViewController::viewDidAppear(qk::Animated)
 
 void AddSMSViewController::BackSMSBlessingView()
 {
+    // 返回 (or Escape at a desktop) would drop the typed greeting without a word: it asks first, as
+    // the program's end does.
+    if (m_draft.changed()) {
+        m_leaveQuestion.ask(*view(), kLeaveQuestion, [this] { dismissViewController(qk::Animated::Yes); });
+        return;
+    }
     dismissViewController(qk::Animated::Yes);
 }
 
 bool AddSMSViewController::askBeforeEnding(std::function<void()> end)
 {
-    return m_leaveQuestion.askBeforeEnding(
-        m_draft.changed(), *view(), "祝福尚未保存，放弃输入的内容？", std::move(end));
+    return m_leaveQuestion.askBeforeEnding(m_draft.changed(), *view(), kLeaveQuestion, std::move(end));
 }
 
 void AddSMSViewController::DoneSave()

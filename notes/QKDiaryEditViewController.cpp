@@ -528,6 +528,7 @@ void QKDiaryEditViewController::pressButtonDone()
         notice("保存失败");
         return;
     }
+    m_draft.keep();
     pressBack();
     if (withRow)
         announceSave();
@@ -594,18 +595,32 @@ void QKDiaryEditViewController::announceSave()
 
 // Closing, the keyboard and the outward pages.
 
-bool QKDiaryEditViewController::askBeforeEnding(std::function<void()> end)
+std::string QKDiaryEditViewController::leaveQuestion() const
 {
     std::string kind = m_nImportant == MemoType::Anniversary ? "纪念日"
         : m_nImportant == MemoType::OwnFestival              ? "节日"
                                                              : "生日";
+    return kind + "尚未保存，放弃输入的内容？";
+}
+
+bool QKDiaryEditViewController::askBeforeEnding(std::function<void()> end)
+{
     // Let go, the form goes as its back control takes it, with a photo picked on this visit.
     return m_leaveQuestion.askBeforeEnding(
-        m_draft.changed(), *view(), kind + "尚未保存，放弃输入的内容？", std::move(end), [this] { close(); });
+        m_draft.changed(), *view(), leaveQuestion(), std::move(end), [this] { close(); });
 }
 
 void QKDiaryEditViewController::pressBack()
 {
+    // The user's own way back (返回, the swipe, Escape at a desktop) would drop what they typed
+    // without a word: it asks first, as the program's end does.
+    if (m_draft.changed()) {
+        m_leaveQuestion.ask(*view(), leaveQuestion(), [this] {
+            hideKeyBoard();
+            close();
+        });
+        return;
+    }
     hideKeyBoard();
     close();
 }

@@ -234,6 +234,9 @@ private:
     // The new photo of this visit when it is not the stored one.
     std::string unsavedPhoto() const;
 
+    // What the form asks before its typed text would go.
+    std::string leaveQuestion() const;
+
     PageFrame m_frame;
     // The name, phone and remark as the form was opened or filled with a stored record.
     Draft m_draft;

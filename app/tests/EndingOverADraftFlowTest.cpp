@@ -149,15 +149,16 @@ struct Page {
     qk::DeviceClass device;
     int script;
     const char* then = ""; // after typing: a page presented over it, which stays after 取消
+    const char* back = nullptr; // the page's own way back, where it has one that would drop the text
 };
 
 const Page kPages[] = {
     { "birthday name", kBirthdays, "textFieldTitle", "王小明", "生日尚未保存，放弃输入的内容？",
-        qk::DeviceClass::Phone35, 0 },
+        qk::DeviceClass::Phone35, 0, "", "pressBack" },
     { "anniversary phone", "tap changeClass.1002\nadvance 1\n", "textFieldshouji", "13800138000",
-        "纪念日尚未保存，放弃输入的内容？", qk::DeviceClass::Phone47, 1 },
+        "纪念日尚未保存，放弃输入的内容？", qk::DeviceClass::Phone47, 1, "", "pressBack" },
     { "own festival remark", "tap changeClass.1003\nadvance 1\n", "textViewContent", "全家聚餐",
-        "节日尚未保存，放弃输入的内容？", qk::DeviceClass::Phone55, 0 },
+        "节日尚未保存，放弃输入的内容？", qk::DeviceClass::Phone55, 0, "", "pressBack" },
     { "new category",
         "tap btnruredur\nadvance 2\ntap OpenTixing\nadvance 2\ntap allTypeAction\nadvance 2\n"
         "tap fileRenameView\nadvance 1\n",
@@ -165,7 +166,8 @@ const Page kPages[] = {
     { "birth chart name", "tap entry101\nadvance 2\ntap nextSCBZv\nadvance 2\ntap AddNameAction\nadvance 1\n",
         "nameTextField", "张三", "生辰尚未保存，放弃输入的姓名？", qk::DeviceClass::Phone47, 0 },
     { "own greeting", "tap entry107\nadvance 2\ntap category:生日\nadvance 2\ntap NextAddSMSView\nadvance 2\n",
-        "smsTextView", "生日快乐", "祝福尚未保存，放弃输入的内容？", qk::DeviceClass::Phone55, 1 },
+        "smsTextView", "生日快乐", "祝福尚未保存，放弃输入的内容？", qk::DeviceClass::Phone55, 1, "",
+        "BackSMSBlessingView" },
     { "birthday name under the address book", kBirthdays, "textFieldTitle", "李雷", "生日尚未保存，放弃输入的内容？",
         qk::DeviceClass::Phone4, 0, "tap selectFromAddressBook\nadvance 1\n" },
 };
@@ -307,5 +309,46 @@ TEST(EndingOverADraft, APageWithNothingNewEndsAtOnce)
         EXPECT_FALSE(harness.find("leaveSheet"));
         EXPECT_TRUE(desktop.ended());
         EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
+    }
+}
+
+// A page's own way back over typed text (its 返回, and Escape, which presses it) asks as the end
+// does: 取消 keeps the page, the text and the caret; 放弃 closes the page. Both dropped the text at
+// once.
+TEST(EndingOverADraft, APagesOwnWayBackAsksBeforeTheTypedTextGoes)
+{
+    for (const auto& page : kPages) {
+        if (!page.back)
+            continue;
+        SCOPED_TRACE(page.name);
+        ProgramRun run(page.device, page.script);
+        auto& harness = *run.harness;
+        auto* input = editOnPage(run, page);
+        ASSERT_TRUE(input);
+        harness.type(page.typed);
+        const std::string typed = textOf(input);
+        for (const char* way : { "返回", "Escape" }) {
+            SCOPED_TRACE(way);
+            if (std::string(way) == "Escape")
+                EXPECT_TRUE(harness.press(qk::Key::Escape));
+            else
+                ASSERT_TRUE(harness.tap(page.back));
+            harness.advance(0.5);
+            auto* sheet = harness.find<qk::ActionSheet>("leaveSheet");
+            ASSERT_TRUE(sheet) << harness.dump();
+            EXPECT_EQ(sheet->title(), page.question);
+            ASSERT_TRUE(harness.tap(sheet->buttonTitleAtIndex(sheet->cancelButtonIndex())));
+            harness.advance(1);
+            EXPECT_EQ(harness.find(page.input), input) << "the page is still there";
+            EXPECT_EQ(textOf(input), typed);
+            EXPECT_EQ(qk::Responder::firstResponder(), input);
+        }
+        ASSERT_TRUE(harness.tap(page.back));
+        harness.advance(0.5);
+        auto* sheet = harness.find<qk::ActionSheet>("leaveSheet");
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(harness.tap(sheet->buttonTitleAtIndex(sheet->destructiveButtonIndex())));
+        harness.advance(2);
+        EXPECT_FALSE(harness.find(page.input)) << "放弃 closes the page";
     }
 }
