@@ -17,7 +17,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "settings/tests/FileSizeLimit.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/SandboxGuard.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +277,7 @@ TEST(MemoLeadPicker, ADiskFullAtDoneKeepsTheChoiceMadeBefore)
     ASSERT_EQ(settingFile(), (std::vector<std::string> { "0", "8" }));
     choose(10);
     {
-        ziptest::FileSizeLimit full(16);
+        qk::testing::FileSizeLimit full(16);
         stage.tap("itemDone");
     }
     EXPECT_EQ(settingFile(), (std::vector<std::string> { "0", "8" }));

@@ -20,8 +20,8 @@
 #include "platform/ui/TableView.h"
 #include "settings/QKSetBackupViewController.h"
 #include "settings/SettingsRows.h"
-#include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/HostileFiles.h"
 #include "userdata/BmemoRow.h"
 #include "userdata/DatabaseUpgrades.h"
@@ -300,7 +300,7 @@ TEST(SettingsListFlow, MailBackupTwiceThenAFailedArchiveSendsNothing)
 
     // The disk fills up: no archive, so no mail, and the panel goes.
     {
-        ziptest::FileSizeLimit full(2048);
+        qk::testing::FileSizeLimit full(2048);
         stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
     }
     EXPECT_EQ(stage.harness->find("mailComposer.send"), nullptr);

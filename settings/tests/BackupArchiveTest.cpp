@@ -1,7 +1,7 @@
 #include "settings/BackupArchive.h"
 #include "settings/BackupPages.h"
-#include "settings/tests/FileSizeLimit.h"
 #include "settings/tests/ZipContents.h"
+#include "testing/FileSizeLimit.h"
 
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Sandbox.h"
@@ -246,7 +246,7 @@ TEST_F(BackupArchiveTest, AnArchiveThatCannotBeWrittenIsReportedAndRemoved)
     std::atomic<float> process = 0;
     BackupArchive::Result written;
     {
-        ziptest::FileSizeLimit full(4096);
+        qk::testing::FileSizeLimit full(4096);
         written = BackupArchive::zipforMail(qk::Sandbox::documents(), process);
     }
     EXPECT_EQ(written.outcome, BackupArchive::Outcome::CannotCreate);

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace ziptest {
+namespace qk::testing {
 
 // Files above this many bytes cannot be written while it lives: a disk that fills up, also for a
 // test that runs as root.
@@ -30,4 +30,4 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
-} // namespace ziptest
+} // namespace qk::testing
