@@ -1,6 +1,7 @@
 // The window's close, Ctrl+Q and Ctrl+W over each page where the user types something to keep:
 // the whole program from its launch, the page reached by the taps a user makes from the main
 // screen, the end asked for as the desktop window asks for it.
+#include "WholeProgramRun.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalSettings.h"
@@ -31,64 +32,12 @@
 
 namespace {
 
-// The program with every subsystem it opens here registered, in the script given (1 traditional).
-struct ProgramRun {
+// The program in the script given (1 traditional), on the device given.
+struct ProgramRun : WholeProgramRun {
     ProgramRun(qk::DeviceClass device, int script)
-        : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
+        : WholeProgramRun({ .script = script, .device = device })
     {
-        QKGlobal::ResetGlobalDictionaries();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        qk::Keyboard::shared().reset();
-        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-        server.useAsContentServer();
-        for (auto service : { qk::Service::Weather, qk::Service::WarningFeed, qk::Service::News, qk::Service::Partners,
-                 qk::Service::AppStore })
-            qk::ServiceURLs::setBase(service, server.url("/outside"));
-        registerCalendarPages();
-        registerMemoBook();
-        registerFestivalPages();
-        registerNotesPages();
-        registerToolsPages();
-        registerFortunePages();
-        registerBirthChartPages();
-        QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
-        EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
-        QKGlobal::ResetGlobalDictionaries();
-        qk::testing::AppHarness::Options options;
-        options.device = device;
-        options.dateTime = "2026-05-20 10:00:00";
-        harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
     }
-    ~ProgramRun()
-    {
-        for (auto* alert : qk::AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, qk::Animated::No);
-        if (app)
-            harness->advance(1);
-        harness.reset();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        qk::ServiceURLs::reset();
-        QKGlobal::ResetGlobalDictionaries();
-        qk::Keyboard::shared().reset();
-        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
-    }
-
-    bool steps(const std::string& lines)
-    {
-        std::istringstream script(lines);
-        std::ostringstream out;
-        bool done = harness->runScript(script, out);
-        EXPECT_TRUE(done) << out.str();
-        return done;
-    }
-
-    qk::SandboxGuard sandbox;
-    qk::testing::LocalContentServer server;
-    std::shared_ptr<QKCalendarAppDelegate> app;
-    std::unique_ptr<qk::testing::AppHarness> harness;
 };
 
 SDL_Event event(Uint32 type)

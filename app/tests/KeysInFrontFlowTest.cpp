@@ -113,52 +113,16 @@ struct NewCategoryBox : Scene {
     }
 };
 
-// 设置, the new birthday's form with a name typed, then its 通讯录: the people picker over it.
-struct BirthdayPeoplePicker : Scene {
-    MainScreenStage stage;
-    std::weak_ptr<qk::ViewController> toolsPage;
-    QKToolsViewController* tools() { return dynamic_cast<QKToolsViewController*>(toolsPage.lock().get()); }
-    std::shared_ptr<qk::ViewController> form;
-
-    BirthdayPeoplePicker()
-    {
-        registerToolsPages();
-        registerNotesPages();
-        EXPECT_TRUE(stage.launch());
-        EXPECT_TRUE(stage.harness->tap("btnshezhi"));
-        stage.harness->advance(1);
-        if (auto* top = stage.app->navigation->topViewController())
-            toolsPage = top->weak_from_this();
-        EXPECT_TRUE(stage.harness->tap("entry103"));
-        stage.harness->advance(1);
-        if (!tools() || !tools()->diaryEditor())
-            return;
-        form = tools()->diaryEditor();
-        EXPECT_TRUE(stage.harness->tap("textFieldTitle"));
-        stage.harness->type("王五");
-        EXPECT_TRUE(stage.harness->tap("selectFromAddressBook"));
-        stage.harness->advance(1);
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override { return form && dynamic_cast<qk::PeoplePickerController*>(form->presentedViewController()); }
-    bool behindAsItWas() override
-    {
-        auto* editor = dynamic_cast<QKDiaryEditViewController*>(form.get());
-        return editor && tools() && tools()->diaryEditor() == form && editor->textFieldTitle->text() == "王五"
-            && (editor->presentedViewController() || editor->view()->window());
-    }
-    bool confirmed() override { return false; } // the picker has no default button
-};
-
-// 设置, the new birthday's form with a name typed, then its photo button: the photo picker over it.
-struct BirthdayPhotoPicker : Scene {
+// 设置, the new birthday's form with a name typed, then one of its buttons that opens a system
+// sheet over it.
+struct BirthdayFormSheet : Scene {
     MainScreenStage stage;
     std::weak_ptr<qk::ViewController> toolsPage;
     QKToolsViewController* tools() { return dynamic_cast<QKToolsViewController*>(toolsPage.lock().get()); }
     std::shared_ptr<qk::ViewController> form;
     QKDiaryEditViewController* editor() { return dynamic_cast<QKDiaryEditViewController*>(form.get()); }
 
-    BirthdayPhotoPicker()
+    explicit BirthdayFormSheet(const char* button)
     {
         registerToolsPages();
         registerNotesPages();
@@ -174,21 +138,38 @@ struct BirthdayPhotoPicker : Scene {
         form = tools()->diaryEditor();
         EXPECT_TRUE(stage.harness->tap("textFieldTitle"));
         stage.harness->type("王五");
-        EXPECT_TRUE(stage.harness->tap("chooseImageAsIcon"));
+        EXPECT_TRUE(stage.harness->tap(button));
         stage.harness->advance(1);
     }
     qk::testing::AppHarness& harness() override { return *stage.harness; }
+    bool behindAsItWas() override
+    {
+        return editor() && tools() && tools()->diaryEditor() == form && editor()->textFieldTitle->text() == "王五"
+            && (editor()->presentedViewController() || editor()->view()->window());
+    }
+    bool confirmed() override { return false; } // neither sheet has a default button
+};
+
+// Its 通讯录: the people picker, presented over it.
+struct BirthdayPeoplePicker : BirthdayFormSheet {
+    BirthdayPeoplePicker()
+        : BirthdayFormSheet("selectFromAddressBook")
+    {
+    }
+    bool shown() override { return form && dynamic_cast<qk::PeoplePickerController*>(form->presentedViewController()); }
+};
+
+// Its photo button: the photo picker, laid over the form's own view.
+struct BirthdayPhotoPicker : BirthdayFormSheet {
+    BirthdayPhotoPicker()
+        : BirthdayFormSheet("chooseImageAsIcon")
+    {
+    }
     bool shown() override
     {
         auto* picker = editor() ? editor()->pickerPhto.get() : nullptr;
         return picker && picker->view()->window() && !picker->view()->isHidden();
     }
-    bool behindAsItWas() override
-    {
-        return editor() && tools() && tools()->diaryEditor() == form && editor()->textFieldTitle->text() == "王五"
-            && editor()->view()->window();
-    }
-    bool confirmed() override { return false; } // the picker has no default button
 };
 
 // The month title's year line opens the day's almanac; its month title the date chooser, whose

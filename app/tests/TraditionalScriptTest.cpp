@@ -2,6 +2,7 @@
 // must show its texts, fixed captions and downloaded content alike, as the traditional script
 // writes them. A page passes when OpenCC's own conversion would change none of its visible texts
 // (the few words the calendar keeps in both scripts aside).
+#include "WholeProgramRun.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
 #include "calendar/TdCalendarView.h"
@@ -43,63 +44,12 @@
 
 namespace {
 
-// The program with every subsystem registered, over the shipped sample content, in the script
-// given (1 traditional).
-struct TraditionalRun {
+// The program in the script given (1 traditional).
+struct TraditionalRun : WholeProgramRun {
     explicit TraditionalRun(int script = 1, std::string dateTime = "2026-05-20 10:00:00")
-        : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
+        : WholeProgramRun({ .script = script, .dateTime = std::move(dateTime) })
     {
-        QKGlobal::ResetGlobalDictionaries();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-        std::filesystem::copy(qk::builtBundle() + "/../sample-content", server.folder(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        server.server().setFillsOwnAddress(true);
-        server.useAsContentServer();
-        for (auto [service, path] : { std::pair { qk::Service::Weather, "/outside/weather" },
-                 std::pair { qk::Service::WarningFeed, "/outside/warning" },
-                 std::pair { qk::Service::News, "/outside/news" },
-                 std::pair { qk::Service::Partners, "/outside/partners" },
-                 std::pair { qk::Service::AppStore, "/outside/store" } })
-            qk::ServiceURLs::setBase(service, server.url(path));
-        UserFestivalIndex::install();
-        registerAlmanacPages();
-        registerCalendarPages();
-        registerMemoBook();
-        registerFestivalPages();
-        registerNotesPages();
-        registerWeatherPages();
-        registerToolsPages();
-        registerSettingsPages();
-        registerFortunePages();
-        registerBirthChartPages();
-        registerInfoPages();
-        QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(script));
-        EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
-        QKGlobal::ResetGlobalDictionaries();
-        qk::testing::AppHarness::Options options;
-        options.device = qk::DeviceClass::Phone47;
-        options.dateTime = std::move(dateTime);
-        harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
     }
-    ~TraditionalRun()
-    {
-        if (app)
-            harness->advance(1);
-        harness.reset();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        qk::ServiceURLs::reset();
-        QKGlobal::ResetGlobalDictionaries();
-        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
-    }
-
-    qk::SandboxGuard sandbox;
-    qk::testing::LocalContentServer server;
-    std::shared_ptr<QKCalendarAppDelegate> app;
-    std::unique_ptr<qk::testing::AppHarness> harness;
 };
 
 // The texts of a view-tree dump that a user sees: the quoted ones after each view's frame,
