@@ -13,7 +13,6 @@
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Screen.h"
 #include "testing/AppHarness.h"
 #include "testing/CompiledStatements.h"
 #include "testing/LocalContentServer.h"
@@ -110,7 +109,7 @@ TEST(FirstSaveFlow, TheFirstSaveOfALaunchRunsOnlyStatementsCompiledBefore)
 {
     struct Case {
         const char* name;
-        const char* before; // the steps from the launch to the editor
+        const char* before; // the steps from the launch to the add button
     };
     const Case cases[] = {
         // The festival rows land two seconds in, the next upgrade four seconds in.
