@@ -218,9 +218,11 @@ void prepareStatements()
 {
     std::vector<std::string> sqls { firstFreeSecondSql(), insertSql(), updateSql(), updateRecordSql(), findRowSql(),
         deleteSql() };
-    // What follows the save's commit: the kept rows, the reminder lists of today.
+    // What follows the save's commit: the kept rows, the reminder lists of today; and the repaint's
+    // reads of the kept rows once a commit they did not follow dropped them.
     for (auto list : { QKGlobal::StatementsAfterACommit(), UserMemoIndex::rowChangeStatements(),
-             UserFestivalIndex::rowChangeStatements(), QKGlobal::rowsOfSecondStatements() }) {
+             UserFestivalIndex::rowChangeStatements(), QKGlobal::rowsOfSecondStatements(),
+             UserMemoIndex::readStatements(), UserFestivalIndex::readStatements() }) {
         for (auto& sql : list)
             sqls.push_back(std::move(sql));
     }

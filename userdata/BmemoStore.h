@@ -56,8 +56,9 @@ std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::Sq
 inline constexpr const char* kDidChangeNotification = "BmemoStoreDidChange";
 
 // Compiles the statements a save, an edit or a delete of one row runs, with those that follow it
-// (today's reminder lists), on the connection they run on; for the worker pool after the launch,
-// so that the first 保存 costs the main loop no more than the next.
+// (today's reminder lists, the repaint's reads of the kept memos and festivals), on the connection
+// they run on, for good; for the worker pool after the launch, so that the first 保存 costs the
+// main loop no more than the next.
 void prepareStatements();
 
 // What follows every change of bmemo that landed: today's reminder lists are rebuilt and the

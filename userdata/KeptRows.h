@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,6 +143,16 @@ public:
             key = m_stamp.key;
         }
         return follow(key, change);
+    }
+
+    // The key the rows last read were read for, also once they were dropped since; empty before a
+    // first read and after forget().
+    std::optional<std::string> key()
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stamp.path.empty())
+            return std::nullopt;
+        return m_stamp.key;
     }
 
     // True while nothing is kept: nothing read yet, or what was read dropped since.

@@ -62,51 +62,56 @@ struct Index {
 
 KeptRows<Index> s_kept { "bmemo" };
 
+// The festival rows of the regions in the code list ("1,2").
+std::string loadSql(const std::string& codes)
+{
+    return "select distinct * from bmemo where bmemo.memo_type=5 and bmemo.country in (" + codes
+        + ") order by createtime";
+}
+
 qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database, const std::string& codes)
 {
     auto index = std::make_shared<Index>();
     // Columns by position: 3 title, 10 syear, 11 smonth, 12 sdate, 17 nmonth, 18 ndate,
     // 26 week_of_month, 27 day_of_week, 32 cycle. DISTINCT drops identical rows as the month
     // query's UNION does.
-    auto read = database.eachRow(
-        "select distinct * from bmemo where bmemo.memo_type=5 and bmemo.country in (" + codes + ") order by createtime",
-        {}, [&](sqlite3_stmt* statement) {
-            if (sqlite3_column_count(statement) < 35)
-                return;
-            Entry entry;
-            entry.createSecond = sqlite3_column_int64(statement, 0) / 1000;
-            auto title = sqlite3_column_text(statement, 3);
-            entry.festival.title = title ? reinterpret_cast<const char*>(title) : "";
-            auto syearText = sqlite3_column_text(statement, 10);
-            entry.festival.hasYear = syearText && *syearText;
-            entry.festival.fixedDate = entry.festival.hasYear && textNumber(statement, 32) == 0;
-            entry.festival.syear = textNumber(statement, 10);
-            entry.festival.smonth = textNumber(statement, 11);
-            entry.festival.sdate = textNumber(statement, 12);
-            entry.festival.nmonth = textNumber(statement, 17);
-            entry.festival.ndate = textNumber(statement, 18);
-            entry.festival.weekOfMonth = textNumber(statement, 26);
-            entry.festival.dayOfWeek = textNumber(statement, 27);
-            entry.cycle = sqlInteger(statement, 32);
-            entry.syear = sqlInteger(statement, 10);
-            entry.sdate = sqlInteger(statement, 12);
-            entry.ndate = sqlInteger(statement, 18);
-            entry.weekOfMonth = sqlInteger(statement, 26);
-            entry.dayOfWeek = sqlInteger(statement, 27);
-            auto smonth = sqlInteger(statement, 11);
-            auto nmonth = sqlInteger(statement, 17);
-            std::size_t position = index->entries.size();
-            if (entry.cycle == 6) {
-                if (within(nmonth, 1, 12))
-                    index->byLunarMonth[std::size_t(*nmonth)].push_back(position);
-            } else if (entry.cycle == 0 || entry.cycle == 4 || entry.cycle == 7) {
-                if (within(smonth, 0, 11))
-                    index->bySolarMonth[std::size_t(*smonth)].push_back(position);
-            } else {
-                return; // no month query finds it
-            }
-            index->entries.push_back(std::move(entry));
-        });
+    auto read = database.eachRow(loadSql(codes), {}, [&](sqlite3_stmt* statement) {
+        if (sqlite3_column_count(statement) < 35)
+            return;
+        Entry entry;
+        entry.createSecond = sqlite3_column_int64(statement, 0) / 1000;
+        auto title = sqlite3_column_text(statement, 3);
+        entry.festival.title = title ? reinterpret_cast<const char*>(title) : "";
+        auto syearText = sqlite3_column_text(statement, 10);
+        entry.festival.hasYear = syearText && *syearText;
+        entry.festival.fixedDate = entry.festival.hasYear && textNumber(statement, 32) == 0;
+        entry.festival.syear = textNumber(statement, 10);
+        entry.festival.smonth = textNumber(statement, 11);
+        entry.festival.sdate = textNumber(statement, 12);
+        entry.festival.nmonth = textNumber(statement, 17);
+        entry.festival.ndate = textNumber(statement, 18);
+        entry.festival.weekOfMonth = textNumber(statement, 26);
+        entry.festival.dayOfWeek = textNumber(statement, 27);
+        entry.cycle = sqlInteger(statement, 32);
+        entry.syear = sqlInteger(statement, 10);
+        entry.sdate = sqlInteger(statement, 12);
+        entry.ndate = sqlInteger(statement, 18);
+        entry.weekOfMonth = sqlInteger(statement, 26);
+        entry.dayOfWeek = sqlInteger(statement, 27);
+        auto smonth = sqlInteger(statement, 11);
+        auto nmonth = sqlInteger(statement, 17);
+        std::size_t position = index->entries.size();
+        if (entry.cycle == 6) {
+            if (within(nmonth, 1, 12))
+                index->byLunarMonth[std::size_t(*nmonth)].push_back(position);
+        } else if (entry.cycle == 0 || entry.cycle == 4 || entry.cycle == 7) {
+            if (within(smonth, 0, 11))
+                index->bySolarMonth[std::size_t(*smonth)].push_back(position);
+        } else {
+            return; // no month query finds it
+        }
+        index->entries.push_back(std::move(entry));
+    });
     if (!read)
         return read.error();
     return std::shared_ptr<const Index>(std::move(index));
@@ -247,6 +252,13 @@ void UserFestivalIndex::rowChanged(std::int64_t createSecond)
 std::vector<std::string> UserFestivalIndex::rowChangeStatements()
 {
     return { festivalsOfSecondSql() };
+}
+
+std::vector<std::string> UserFestivalIndex::readStatements()
+{
+    if (auto codes = s_kept.key())
+        return { loadSql(*codes) };
+    return {};
 }
 
 void UserFestivalIndex::forget()

@@ -27,6 +27,9 @@ public:
     static void rowChanged(std::int64_t createSecond);
     // The statements rowChanged runs, to compile ahead.
     static std::vector<std::string> rowChangeStatements();
+    // The statement a look-up runs to read the rows again for the choice of regions last read (none
+    // before a first read), once they were dropped, to compile ahead.
+    static std::vector<std::string> readStatements();
 
     // Drops what is kept; the next look-up reads the rows again.
     static void forget();

@@ -220,6 +220,18 @@ std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameter
     return memos;
 }
 
+const std::string& keptRowsSql()
+{
+    static const std::string sql = std::string("select * from bmemo where ") + kKeptRows + " order by createtime";
+    return sql;
+}
+
+// The months of the one-off memos of the user, by syear and smonth.
+constexpr const char* kOneOffMonthsSql = "select distinct syear, smonth from bmemo where cycle=0 and country=0";
+
+constexpr const char* kOneOffMemosSql = "select distinct * from bmemo where cycle=0 and syear=?1 and smonth=?2 and "
+                                        "sdate between ?3 and ?4 and country=0 order by createtime";
+
 qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
 {
     // Rows with a creation time are unique by the key already; asking SQLite for distinct rows
@@ -233,31 +245,28 @@ qk::Result<std::shared_ptr<const Index>> load(SQLiteDatabase& database)
     // book of thousands would otherwise take an allocation, with its bookkeeping, a memo.
     constexpr std::size_t kBlock = 128;
     std::shared_ptr<std::vector<Memo>> block;
-    auto read = eachMemo(database, std::string("select * from bmemo where ") + kKeptRows + " order by createtime", {},
-        [&](Memo&& memo, const QKGlobal::Row& texts) {
-            if (memo.stored.createtime.empty()) {
-                if (std::ranges::find(keyless, texts) != keyless.end())
-                    return;
-                keyless.push_back(texts);
-            }
-            // A full block is never grown: the memos shared from it stay where they are.
-            if (!block || block->size() == kBlock) {
-                block = std::make_shared<std::vector<Memo>>();
-                block->reserve(kBlock);
-            }
-            block->push_back(std::move(memo));
-            index->memos.push_back(std::shared_ptr<const Memo>(block, &block->back()));
-        });
+    auto read = eachMemo(database, keptRowsSql(), {}, [&](Memo&& memo, const QKGlobal::Row& texts) {
+        if (memo.stored.createtime.empty()) {
+            if (std::ranges::find(keyless, texts) != keyless.end())
+                return;
+            keyless.push_back(texts);
+        }
+        // A full block is never grown: the memos shared from it stay where they are.
+        if (!block || block->size() == kBlock) {
+            block = std::make_shared<std::vector<Memo>>();
+            block->reserve(kBlock);
+        }
+        block->push_back(std::move(memo));
+        index->memos.push_back(std::shared_ptr<const Memo>(block, &block->back()));
+    });
     if (!read)
         return read.error();
     // The festival book's dated rows (another country) fill most months of two centuries, and
     // would make nearly every month ask the file for memos it never holds. Bmemo keeps its months
     // 0-based.
-    auto months = database.eachRow(
-        "select distinct syear, smonth from bmemo where cycle=0 and country=0", {}, [&](sqlite3_stmt* statement) {
-            index->oneOffMonths.insert(
-                monthKey(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1) + 1));
-        });
+    auto months = database.eachRow(kOneOffMonthsSql, {}, [&](sqlite3_stmt* statement) {
+        index->oneOffMonths.insert(monthKey(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1) + 1));
+    });
     if (!months)
         return months.error();
     // Both reads went through every page of the table, which the connection's page cache would
@@ -280,9 +289,7 @@ std::vector<Memo> oneOffMemos(int year, int month, int first, int last)
     // for uninitialized when it destroyed them.
     const QKGlobal::SqlParameters parameters { std::int64_t(year), std::int64_t(month - 1), std::int64_t(first),
         std::int64_t(last) };
-    return readMemos("select distinct * from bmemo where cycle=0 and syear=?1 and smonth=?2 and sdate between ?3 and "
-                     "?4 and country=0 order by createtime",
-        parameters);
+    return readMemos(kOneOffMemosSql, parameters);
 }
 
 // The first one-off memo of each day of the month, read through the index by rule and start day:
@@ -922,6 +929,11 @@ void UserMemoIndex::rowChanged(std::int64_t createSecond)
 std::vector<std::string> UserMemoIndex::rowChangeStatements()
 {
     return { rowOfSecondSql() };
+}
+
+std::vector<std::string> UserMemoIndex::readStatements()
+{
+    return { keptRowsSql(), kOneOffMonthsSql, kOneOffMemosSql };
 }
 
 void UserMemoIndex::prepare()

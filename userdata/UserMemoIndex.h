@@ -91,6 +91,10 @@ public:
     static void rowChanged(std::int64_t createSecond);
     // The statements rowChanged runs, to compile ahead.
     static std::vector<std::string> rowChangeStatements();
+    // The statements a look-up runs once the kept memos were dropped (a commit that rowChanged did
+    // not follow: a new home's first launch writes its festival rows a few seconds in), reading
+    // them again with the month's one-off memos, to compile ahead.
+    static std::vector<std::string> readStatements();
 
     // Reads the kept memos now unless they are kept and current: the launch reads them after its
     // first frame, so that the pages after it find them.
