@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/QKCalendarAppDelegate.h"
+#include "app/QKRootViewController.h"
+#include "app/WallPages.h"
 #include "engine/QKGlobalSettings.h"
+#include "memo/QKGlobalReminders.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
 #include "pages/Subsystems.h"
@@ -24,9 +27,9 @@
 #include <string>
 #include <utility>
 
-// The whole program with every subsystem registered, over the shipped sample content and the
-// shipped user database, in the script given (1 traditional), on the device given, at the moment
-// given. Launched by its harness.
+// The whole program with every subsystem registered as the program registers them, over the
+// shipped sample content and a copy of the seed user database (a new home), in the script given (1 traditional), on the
+// device given, at the moment given. Launched by its harness.
 struct WholeProgramRun {
     struct Options {
         int script = 1;
@@ -52,10 +55,14 @@ struct WholeProgramRun {
                  std::pair { qk::Service::Partners, "/outside/partners" },
                  std::pair { qk::Service::AppStore, "/outside/store" } })
             qk::ServiceURLs::setBase(service, server.url(path));
+        // As the program registers its subsystems.
         UserFestivalIndex::install();
         registerAlmanacPages();
         registerCalendarPages();
         registerMemoBook();
+        QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
+        registerWallPages();
+        registerAboutPage();
         registerFestivalPages();
         registerNotesPages();
         registerWeatherPages();
@@ -80,6 +87,7 @@ struct WholeProgramRun {
         if (app)
             harness->advance(1);
         harness.reset();
+        QKRootViewController::setOnTimer({});
         PageRegistry::forgetAll();
         SubsystemCalls::forgetAll();
         qk::ServiceURLs::reset();
