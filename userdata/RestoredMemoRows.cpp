@@ -263,12 +263,13 @@ Outcome mend(Numbers& row, const Missing& missing, const ShippedFestival& shippe
     fill(C::rhour, row[C::hour]);
     fill(C::rminute, row[C::minute]);
     // A clock time of a day: the start's, and the reminder's, for a memo that reminds; the -1 that
-    // marks none for one that does not, in place of any other number.
+    // marks none for one that does not, in place of any other number. An empty one (a column added
+    // after the memo) is filled as a new memo's.
     auto dayClock = [&](int column, std::int64_t last, std::int64_t reminding) {
         if (reminds ? between(row[column], 0, last) : between(row[column], 0, last) || row[column] == -1)
             return;
+        (row[column] ? outcome.outOfRange : outcome.filled) = true;
         row[column] = reminds ? reminding : -1;
-        outcome.outOfRange = true;
     };
     dayClock(C::hour, 23, start->at.hour);
     dayClock(C::minute, 59, start->at.minute);

@@ -864,12 +864,11 @@ TEST(WiFiBackupFlow, ARefusedBackupSaysWhatWasFound)
         EXPECT_EQ(upload(stage, archive, "case.zip").status, 200);
         std::string message = stage.answerAlert();
         if (c.said.empty()) {
-            // Its memo was written without region or repeat rule: filled in as a new memo's, and said so;
-            // the numbers the old table had no column for are brought into their rules and counted too.
+            // Its memo was written without region, repeat rule or clock time: filled in as a new
+            // memo's, and said so once.
             EXPECT_EQ(message,
                 QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_OK")
-                    + "\n有 1 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。"
-                    + "\n有 1 条记事的重复、提醒或时刻超出范围，已改为本程序认识的值。");
+                    + "\n有 1 条记事缺少类型等项目（旧版本没有记下），已按新记事补上。");
             EXPECT_EQ(memoTitles(), c.memos);
         } else {
             EXPECT_EQ(message.rfind(QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n", 0), 0u)

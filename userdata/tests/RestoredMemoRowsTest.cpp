@@ -305,6 +305,8 @@ TEST_F(RestoredMemoRowsTest, TypesRegionsAndRulesLeftEmptyOrUnknownAreSetAsANewM
         { "a birthday's type and no region", "memo_type=2, country=NULL", ofType("2"), 2, 0 },
         { "no repeat rule", "cycle=NULL", ofType("0"), 2, 0 },
         { "no reminder flag, by its clock time", "remind_type=NULL", ofType("0"), 2, 0 },
+        // The clock columns came later than the memos: empty, as the other ones added later.
+        { "no clock times", "hour=NULL, minute=NULL, rhour=NULL, rminute=NULL", ofType("0"), 2, 0 },
         { "an imported birthday's type", "memo_type=7", ofType("0"), 0, 2 },
         { "an imported event's type", "memo_type=6", ofType("0"), 0, 2 },
         { "a type no version wrote", "memo_type=-3", ofType("0"), 0, 2 },
