@@ -1,12 +1,9 @@
 // The application program: the services' addresses from the command line and the environment,
 // the sandbox and the built bundle, then the application in a desktop window, or headless when
 // there is no display.
+#include "app/EverySubsystem.h"
 #include "app/QKCalendarAppDelegate.h"
-#include "app/QKRootViewController.h"
-#include "app/WallPages.h"
 #include "calendar/TdCalendarView.h"
-#include "memo/QKGlobalReminders.h"
-#include "pages/Subsystems.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
@@ -18,7 +15,6 @@
 #include "platform/host/Host.h"
 #include "platform/net/ServiceURLs.h"
 #include "userdata/UserDatabaseProbe.h"
-#include "userdata/UserFestivalIndex.h"
 #include "userdata/WidgetHandOver.h"
 
 #include <chrono>
@@ -92,28 +88,6 @@ void printUsage()
                  "the bundle to $QK_BUNDLE, else the bundle folder beside the program's folder.\n";
 }
 
-// Every subsystem registers its pages and its calls here, once, before the application launches
-// (see pages/PageRegistry.h); the program is the one target that links them all.
-void registerSubsystems()
-{
-    // The calendar's festival texts read the user's festivals through the user database's index.
-    UserFestivalIndex::install();
-    registerAlmanacPages();
-    registerCalendarPages();
-    registerMemoBook();
-    QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
-    registerWallPages();
-    registerAboutPage();
-    registerFestivalPages();
-    registerNotesPages();
-    registerWeatherPages();
-    registerToolsPages();
-    registerSettingsPages();
-    registerFortunePages();
-    registerBirthChartPages();
-    registerInfoPages();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +129,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    registerSubsystems();
+    registerEverySubsystem();
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
     bool window = !options->headless && display;

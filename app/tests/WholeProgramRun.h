@@ -1,13 +1,11 @@
 #pragma once
 
+#include "app/EverySubsystem.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
-#include "app/WallPages.h"
 #include "engine/QKGlobalSettings.h"
-#include "memo/QKGlobalReminders.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
-#include "pages/Subsystems.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/ServiceURLs.h"
 #include "platform/ui/AlertView.h"
@@ -17,7 +15,6 @@
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"
 #include "userdata/QKGlobalDatabase.h"
-#include "userdata/UserFestivalIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +52,7 @@ struct WholeProgramRun {
                  std::pair { qk::Service::Partners, "/outside/partners" },
                  std::pair { qk::Service::AppStore, "/outside/store" } })
             qk::ServiceURLs::setBase(service, server.url(path));
-        // As the program registers its subsystems.
-        UserFestivalIndex::install();
-        registerAlmanacPages();
-        registerCalendarPages();
-        registerMemoBook();
-        QKRootViewController::setOnTimer([](QKRootViewController& mainScreen) { QKGlobal::onTimer(mainScreen); });
-        registerWallPages();
-        registerAboutPage();
-        registerFestivalPages();
-        registerNotesPages();
-        registerWeatherPages();
-        registerToolsPages();
-        registerSettingsPages();
-        registerFortunePages();
-        registerBirthChartPages();
-        registerInfoPages();
+        registerEverySubsystem();
         QKGlobal::SetQKSettingsValue("QKSettings_ZT", qk::Plist(options.script));
         EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
         QKGlobal::ResetGlobalDictionaries();
