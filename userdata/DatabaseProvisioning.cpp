@@ -337,7 +337,8 @@ bool copySeed()
 // The keys of a first migration.
 const Keys& firstKeys()
 {
-    static const Keys keys { { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功" } };
+    static const Keys keys { { UpgradeRecord::kCopyDataBase, "复制成功" },
+        { UpgradeRecord::kOldDataBase, "重新复制成功" } };
     return keys;
 }
 
@@ -392,8 +393,8 @@ Found dataBaseBeiFen(Done done)
         qk::NSLog(std::string("用户数据库") + UserDatabaseProbe::describe(found.state) + "，照常使用");
     bool exists = found.state != UserDatabaseProbe::State::Missing && found.state != UserDatabaseProbe::State::Damaged;
     // Without a database the seed comes whatever the keys say: they are not asked.
-    std::string copyDataBase = exists ? recorded("copyDataBase") : std::string();
-    std::string oldDataBase = exists ? recorded("oldDataBase") : std::string();
+    std::string copyDataBase = exists ? recorded(UpgradeRecord::kCopyDataBase) : std::string();
+    std::string oldDataBase = exists ? recorded(UpgradeRecord::kOldDataBase) : std::string();
     switch (decide(copyDataBase, oldDataBase, exists)) {
     case Job::CopyDatabase:
         if (!copySeed()) {
@@ -456,7 +457,7 @@ void CopyOldRecordToShaHeIfNeeded(Done done, std::string oldDataBaseAfter)
     }
     Keys keys;
     if (!oldDataBaseAfter.empty())
-        keys.emplace_back("oldDataBase", std::move(oldDataBaseAfter));
+        keys.emplace_back(UpgradeRecord::kOldDataBase, std::move(oldDataBaseAfter));
     migrate(std::move(done), keys);
 }
 

@@ -305,8 +305,8 @@ struct OneTimeKey {
 
 OneTimeKey keyOf(OneTime upgrade)
 {
-    return upgrade == OneTime::FestivalRows ? OneTimeKey { "updateBaseFlag", "更新完成" }
-                                            : OneTimeKey { "addDataAndColumn", "添加数据和栏目" };
+    return upgrade == OneTime::FestivalRows ? OneTimeKey { UpgradeRecord::kFestivalRows, "更新完成" }
+                                            : OneTimeKey { UpgradeRecord::kRow770AndColumn, "添加数据和栏目" };
 }
 
 } // namespace
@@ -326,14 +326,14 @@ bool runAndRecord(OneTime upgrade)
 
 void changeDatabase()
 {
-    if (!UpgradeRecord::value("BackUpRestore").empty()) {
+    if (!UpgradeRecord::value(UpgradeRecord::kColumnRepair).empty()) {
         fixSecondsToMilliseconds(TimeSign::NonNegative);
         return;
     }
     qk::dispatchGlobal([] {
         QKGlobal::setBackUpRestoreForQKRootView();
         qk::dispatchMain({}, [] {
-            UpgradeRecord::record("BackUpRestore", "修正过了数据库");
+            UpgradeRecord::record(UpgradeRecord::kColumnRepair, "修正过了数据库");
             fixSecondsToMilliseconds(TimeSign::NonNegative);
         });
     });

@@ -14,9 +14,15 @@
 // well, as earlier versions wrote it.
 namespace UpgradeRecord {
 
-// The keys of the one-time work, as the preferences keep them.
-inline constexpr const char* kKeys[]
-    = { "copyDataBase", "oldDataBase", "updateBaseFlag", "addDataAndColumn", "BackUpRestore" };
+// The keys of the one-time work, as the preferences keep them: the first migration of the legacy
+// records and its later rounds, the festival rows, row 770 with its column, the column repair.
+inline constexpr const char* kCopyDataBase = "copyDataBase";
+inline constexpr const char* kOldDataBase = "oldDataBase";
+inline constexpr const char* kFestivalRows = "updateBaseFlag";
+inline constexpr const char* kRow770AndColumn = "addDataAndColumn";
+inline constexpr const char* kColumnRepair = "BackUpRestore";
+// Every one of them: a book from before the record takes them all at once.
+inline constexpr const char* kKeys[] = { kCopyDataBase, kOldDataBase, kFestivalRows, kRow770AndColumn, kColumnRepair };
 
 // The value recorded for `key`. A book with a record (one of this version, or a new book: the seed
 // put in place is given an empty one) answers alone: what ran on another book does not count for
