@@ -1,5 +1,6 @@
 #include "platform/graphics/ParagraphsLayout.h"
 
+#include "platform/foundation/Heap.h"
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ constexpr std::size_t kBytesForThreads = 128 * 1024;
 
 // A few threads of their own that lay out paragraphs beside the calling thread, which waits for
 // them: only one thread at a time ever touches a layout or the fonts it was made with, and each
-// makes its layouts in its own Pango context (TextLayout::sharedContext()).
+// makes its layouts in its own Pango context (TextLayout::sharedContext()), which it lets go of
+// once its share is done: the fonts of a long text go with its layouts, and a thread waits for
+// the next long text with none.
 class LayoutThreads {
 public:
     static LayoutThreads& shared()
@@ -81,6 +84,7 @@ private:
             served = m_round;
             lock.unlock();
             take();
+            TextLayout::releaseSharedContext();
             lock.lock();
             if (--m_busy == 0)
                 m_done.notify_one();
@@ -108,7 +112,15 @@ ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& 
     setText({});
 }
 
-ParagraphsLayout::~ParagraphsLayout() = default;
+ParagraphsLayout::~ParagraphsLayout()
+{
+    std::size_t bytes = 0;
+    for (const Paragraph& paragraph : m_paragraphs)
+        bytes += paragraph.text.size();
+    m_paragraphs.clear();
+    if (bytes >= kBytesForThreads)
+        returnFreedMemory();
+}
 
 void ParagraphsLayout::setText(std::string_view shown)
 {
@@ -150,8 +162,13 @@ void ParagraphsLayout::setText(std::string_view shown)
         for (std::size_t i = 0; i < count; ++i)
             layOut(i);
     }
+    std::size_t dropped = 0;
+    for (std::size_t i = before; i < m_paragraphs.size() - after; ++i)
+        dropped += m_paragraphs[i].text.size();
     std::move(m_paragraphs.end() - std::ptrdiff_t(after), m_paragraphs.end(), std::back_inserter(paragraphs));
     m_paragraphs = std::move(paragraphs);
+    if (dropped >= kBytesForThreads)
+        returnFreedMemory();
 
     m_tops.assign(1, 0);
     m_starts.clear();
