@@ -54,7 +54,7 @@ void QKPasswordSetUpViewController::loadView()
     bbitemCancel->addTarget(
         qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressCanel(); });
     toolbarTop->addSubview(bbitemCancel);
-    m_fanhui = m_frame.addBarButton("fanhui", "返回", { 5, 22, 50, 30 }, [this] { PressCanel(); });
+    m_fanhui = m_frame.addBackBarButton("fanhui", "返回", { 5, 22, 50, 30 }, [this] { PressCanel(); });
 
     scrollViewBottom = std::make_shared<qk::View>(qk::Rect { 0, PageFrame::kBarHeight, w, h - PageFrame::kBarHeight });
     scrollViewBottom->setName("scrollViewBottom");
