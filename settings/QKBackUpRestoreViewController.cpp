@@ -79,7 +79,7 @@ void QKBackUpRestoreViewController::loadView()
     imagebeijing = addHiddenBackdrop(m_frame);
     labelTitle = m_frame.titleLabel;
     labelTitle->setName("labelTitle");
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
 
     labelURL = std::make_shared<qk::Label>(qk::Rect { 10, PageFrame::kBarHeight + 22, w - 20, 60 });
     labelURL->setName("labelURL");

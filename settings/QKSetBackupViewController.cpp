@@ -59,7 +59,7 @@ void QKSetBackupViewController::loadView()
     backupTableView->setDataSource(this);
     backupTableView->setDelegate(this);
     root.addSubview(backupTableView);
-    m_frame.addBarButton("backSetV", "返回", { 5, 22, 50, 30 }, [this] { backSetV(); });
+    m_frame.addBackBarButton("backSetV", "返回", { 5, 22, 50, 30 }, [this] { backSetV(); });
     setView(m_frame.view);
 }
 
