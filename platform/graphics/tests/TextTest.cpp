@@ -462,6 +462,52 @@ TEST(Text, AChangeLaysOutOnlyTheParagraphsItTouches)
     }
 }
 
+// In a long paragraph a key lays out again the piece of lines it lands in (and the one before, whose
+// lines depend on its first), not the paragraph: at its end, and in its middle where the lines
+// after the key start again where they started (words that wrap as whole words). Chinese wraps
+// between any two characters, so there every line after a key moves, and all of them are laid out
+// again. Each time the layout is then as a new one of the text.
+TEST(Text, AKeyInALongParagraphLaysOutOnlyTheLinesNearIt)
+{
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string chinese, words;
+    for (int i = 0; i < 400; ++i) {
+        chinese += "今天和家人去公园散步，走了" + std::to_string(1000 + i) + "步。";
+        words += "We walked " + std::to_string(1000 + i) + " steps in the park. ";
+    }
+    auto typedAt = [](const std::string& text, std::size_t at, const std::string& typed, std::size_t removed = 0) {
+        return utf8::substring(text, 0, at) + typed + utf8::substring(text, at + removed);
+    };
+    const std::size_t chineseMiddle = utf8::length(chinese) / 2, wordsMiddle = utf8::length(words) / 2;
+    struct Change {
+        const char* name;
+        const std::string& start;
+        std::string text;
+        bool near; // laid out again: only the lines near the change
+    };
+    const Change changes[] = {
+        { "a key at the end", chinese, chinese + "字", true },
+        { "a backspace at the end", chinese, utf8::substring(chinese, 0, utf8::length(chinese) - 1), true },
+        { "a key in the middle of words", words, typedAt(words, wordsMiddle, "x"), true },
+        { "a backspace in the middle of words", words, typedAt(words, wordsMiddle - 1, "", 1), true },
+        { "a key in the middle of Chinese", chinese, typedAt(chinese, chineseMiddle, "字"), false },
+        { "a line break typed in the middle", chinese, typedAt(chinese, chineseMiddle, "\r\n"), true },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ParagraphsLayout parts(font, options);
+        parts.setText(change.start);
+        std::size_t before = TextLayout::charactersLaidOut();
+        parts.setText(change.text);
+        if (change.near) {
+            EXPECT_LT(TextLayout::charactersLaidOut() - before, 4 * ParagraphsLayout::kPieceCharacters);
+        }
+        expectLaidOutAsAWhole(parts, change.text, font, options);
+    }
+}
+
 // A long paste is laid out on several threads: it stands, finds and draws as the same text laid out
 // on this thread a part at a time does (each part too short for the threads).
 TEST(Text, ALongTextLaidOutOnSeveralThreadsIsLaidOutAsOnOne)
