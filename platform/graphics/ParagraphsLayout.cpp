@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
+#include <pango/pango.h>
 #include <thread>
 #include <unistd.h>
 
@@ -102,6 +104,25 @@ private:
     std::atomic<std::size_t> m_next = 0;
 };
 
+// Text that follows a piece is laid out with it, at least this many characters past its last line,
+// so that its lines break as they do with the text that follows.
+constexpr std::size_t kLookAhead = 32;
+
+// The bytes of the first `count` characters of `text`, or all of it.
+std::size_t bytesOf(std::string_view text, std::size_t count)
+{
+    const char* at = text.data();
+    const char* end = at + text.size();
+    for (std::size_t i = 0; i < count && at < end; ++i)
+        at = g_utf8_next_char(at);
+    return std::size_t(std::min(at, end) - text.data());
+}
+
+bool continuesCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 } // namespace
 
 ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& options)
@@ -115,72 +136,202 @@ ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& 
 ParagraphsLayout::~ParagraphsLayout()
 {
     std::size_t bytes = 0;
-    for (const Paragraph& paragraph : m_paragraphs)
-        bytes += paragraph.text.size();
-    m_paragraphs.clear();
+    for (const Piece& piece : m_pieces)
+        bytes += piece.bytes + piece.endBytes;
+    m_pieces.clear();
     if (bytes >= kBytesForThreads)
         returnFreedMemory();
 }
 
+ParagraphsLayout::Laid ParagraphsLayout::layOut(
+    std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const
+{
+    Laid laid;
+    auto join = joins.begin();
+    std::size_t window = kPieceCharacters;
+    for (std::size_t start = 0;;) {
+        std::string_view rest = paragraph.substr(start);
+        while (join != joins.end() && *join <= start)
+            ++join;
+        // Unwrapped, a paragraph is one line: one piece.
+        std::size_t end = rest.size();
+        if (m_options.width && bytesOf(rest, window + window / 2) < rest.size()) {
+            end = bytesOf(rest, window);
+            // Past a place where the pieces laid out before go on, so that a line can start there.
+            if (join != joins.end() && *join - start < bytesOf(rest, 2 * window))
+                end = std::max(end, *join - start + bytesOf(rest.substr(*join - start), 2 * kLookAhead));
+        }
+        Piece piece;
+        piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), m_font, m_options);
+        if (end == rest.size()) {
+            piece.bytes = end;
+            piece.length = std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
+            piece.endBytes = endBytes;
+            piece.size = piece.layout->unroundedSize();
+            laid.pieces.push_back(std::move(piece));
+            return laid;
+        }
+        // The piece ends at the last line that starts far enough from the end of what was laid
+        // out, or at a line that starts where pieces laid out before go on.
+        const char* lookAhead = rest.data() + end;
+        for (std::size_t i = 0; i < kLookAhead && lookAhead > rest.data(); ++i)
+            lookAhead = g_utf8_prev_char(lookAhead);
+        const auto limit = std::size_t(lookAhead - rest.data());
+        std::size_t cut = 0;
+        int lines = 0;
+        bool joined = false;
+        for (int line = 1; line < piece.layout->lineCount(); ++line) {
+            std::size_t at = piece.layout->lineStartByte(line);
+            if (at > limit)
+                break;
+            cut = at;
+            lines = line;
+            while (join != joins.end() && *join < start + at)
+                ++join;
+            if (join != joins.end() && *join == start + at) {
+                joined = true;
+                break;
+            }
+        }
+        if (lines == 0) {
+            // One line longer than the window: a longer one.
+            window *= 2;
+            continue;
+        }
+        window = kPieceCharacters;
+        piece.layout->showLines(lines);
+        piece.bytes = cut;
+        piece.length = std::size_t(g_utf8_strlen(rest.data(), gssize(cut)));
+        piece.endsParagraph = false;
+        piece.laidOutPast = end - cut;
+        piece.size = piece.layout->unroundedSize();
+        laid.pieces.push_back(std::move(piece));
+        start += cut;
+        if (joined) {
+            laid.stoppedAt = start;
+            return laid;
+        }
+    }
+}
+
 void ParagraphsLayout::setText(std::string_view shown)
 {
-    std::vector<std::string_view> texts;
-    for (std::size_t start = 0;;) {
-        std::size_t end = shown.find('\n', start);
-        texts.push_back(shown.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    // What the change left alone: the paragraphs before it and those after it.
-    std::size_t before = 0;
-    while (before < texts.size() && before < m_paragraphs.size() && m_paragraphs[before].text == texts[before])
-        ++before;
-    std::size_t after = 0;
-    while (after < texts.size() - before && after < m_paragraphs.size() - before
-        && m_paragraphs[m_paragraphs.size() - 1 - after].text == texts[texts.size() - 1 - after])
-        ++after;
+    if (!m_pieces.empty() && shown == m_text)
+        return;
+    const std::size_t oldSize = m_text.size(), newSize = shown.size();
+    // The change: the bytes before it and after it are the text laid out before.
+    std::size_t prefix = std::size_t(
+        std::mismatch(m_text.begin(), m_text.begin() + std::ptrdiff_t(std::min(oldSize, newSize)), shown.begin()).first
+        - m_text.begin());
+    while (prefix > 0 && prefix < newSize && continuesCharacter(shown[prefix]))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < std::min(oldSize, newSize) - prefix && m_text[oldSize - 1 - suffix] == shown[newSize - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && continuesCharacter(shown[newSize - suffix]))
+        --suffix;
+    const std::size_t changedUntil = newSize - suffix;
+    const auto oldByte = [&](std::size_t newByte) { return newByte - newSize + oldSize; };
 
-    std::vector<Paragraph> paragraphs;
-    paragraphs.reserve(texts.size());
-    std::move(m_paragraphs.begin(), m_paragraphs.begin() + std::ptrdiff_t(before), std::back_inserter(paragraphs));
-    std::size_t bytes = 0;
-    for (std::size_t i = before; i < texts.size() - after; ++i) {
-        paragraphs.emplace_back().text = std::string(texts[i]);
-        bytes += texts[i].size();
+    // The first piece the change can reach: the one it starts in (or whose end a carriage return
+    // before it is), or an earlier one of its paragraph whose lines were laid out with its text.
+    std::size_t first = 0;
+    if (!m_pieces.empty()) {
+        std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
+        first
+            = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), from) - m_byteStarts.begin()) - 1;
+        while (first > 0 && !m_pieces[first - 1].endsParagraph
+            && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
+            --first;
     }
-    auto layOut = [&, first = before](std::size_t i) {
-        Paragraph& paragraph = paragraphs[first + i];
-        paragraph.layout = std::make_unique<TextLayout>(shownAsIs(paragraph.text), m_font, m_options);
-        paragraph.length = utf8::length(paragraph.text);
-        paragraph.size = paragraph.layout->unroundedSize();
+    // The old piece that starts at a byte of the new text past the change, if one does.
+    auto oldPieceAt = [&](std::size_t newByte) -> std::optional<std::size_t> {
+        if (m_pieces.empty() || newByte < changedUntil)
+            return std::nullopt;
+        auto found = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldByte(newByte));
+        if (found == m_byteStarts.end() || *found != oldByte(newByte))
+            return std::nullopt;
+        return std::size_t(found - m_byteStarts.begin());
     };
-    std::size_t count = paragraphs.size() - before;
+
+    // The paragraphs from there to the first one past the change that starts an old paragraph,
+    // where the old pieces go on.
+    struct Job {
+        std::size_t start = 0, bytes = 0, endBytes = 0;
+        std::vector<std::size_t> joins; // where an old piece starts inside it
+        Laid laid;
+    };
+    std::vector<Job> jobs;
+    std::optional<std::size_t> goesOn;
+    std::size_t bytes = 0;
+    for (std::size_t at = m_pieces.empty() ? 0 : m_byteStarts[first];;) {
+        if (auto old = oldPieceAt(at); old && (*old == 0 || m_pieces[*old - 1].endsParagraph)) {
+            goesOn = old;
+            break;
+        }
+        int delimiter = 0, next = 0;
+        pango_find_paragraph_boundary(shown.data() + at, int(newSize - at), &delimiter, &next);
+        Job& job = jobs.emplace_back();
+        job.start = at;
+        job.bytes = std::size_t(delimiter);
+        job.endBytes = std::size_t(next - delimiter);
+        bytes += job.bytes;
+        if (!m_pieces.empty() && at + job.bytes > changedUntil) {
+            for (auto old
+                 = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldByte(std::max(at + 1, changedUntil)));
+                 old != m_byteStarts.end() && *old - oldSize + newSize < at + job.bytes; ++old)
+                job.joins.push_back(*old - oldSize + newSize - at);
+        }
+        if (next == delimiter)
+            break;
+        at += std::size_t(next);
+    }
+    auto layOutJob = [&](std::size_t i) {
+        Job& job = jobs[i];
+        job.laid = layOut(shown.substr(job.start, job.bytes), job.endBytes, job.joins);
+    };
     if (bytes >= kBytesForThreads) {
-        LayoutThreads::shared().forEach(count, layOut);
+        LayoutThreads::shared().forEach(jobs.size(), layOutJob);
     } else {
-        for (std::size_t i = 0; i < count; ++i)
-            layOut(i);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            layOutJob(i);
+    }
+
+    std::vector<Piece> pieces;
+    pieces.reserve(m_pieces.size() + jobs.size());
+    std::move(m_pieces.begin(), m_pieces.begin() + std::ptrdiff_t(first), std::back_inserter(pieces));
+    for (Job& job : jobs) {
+        std::move(job.laid.pieces.begin(), job.laid.pieces.end(), std::back_inserter(pieces));
+        if (job.laid.stoppedAt != std::string_view::npos)
+            goesOn = oldPieceAt(job.start + job.laid.stoppedAt);
+        else
+            pieces.back().endLength
+                = std::size_t(g_utf8_strlen(shown.data() + job.start + job.bytes, gssize(job.endBytes)));
     }
     std::size_t dropped = 0;
-    for (std::size_t i = before; i < m_paragraphs.size() - after; ++i)
-        dropped += m_paragraphs[i].text.size();
-    std::move(m_paragraphs.end() - std::ptrdiff_t(after), m_paragraphs.end(), std::back_inserter(paragraphs));
-    m_paragraphs = std::move(paragraphs);
+    for (std::size_t i = first; i < (goesOn ? *goesOn : m_pieces.size()); ++i)
+        dropped += m_pieces[i].bytes + m_pieces[i].endBytes;
+    if (goesOn)
+        std::move(m_pieces.begin() + std::ptrdiff_t(*goesOn), m_pieces.end(), std::back_inserter(pieces));
+    m_pieces = std::move(pieces);
     if (dropped >= kBytesForThreads)
         returnFreedMemory();
+    m_text = shown;
 
     m_tops.assign(1, 0);
     m_starts.clear();
+    m_byteStarts.clear();
     m_width = 0;
-    std::size_t start = 0;
-    for (const Paragraph& paragraph : m_paragraphs) {
+    std::size_t start = 0, byteStart = 0;
+    for (const Piece& piece : m_pieces) {
         m_starts.push_back(start);
-        start += paragraph.length + 1;
-        // Pango's units are 1/1024 of a point, so these sums are exact: the paragraphs stand where
-        // one layout of the whole text puts them.
-        m_tops.push_back(m_tops.back() + paragraph.size.height);
-        m_width = std::max(m_width, paragraph.size.width);
+        m_byteStarts.push_back(byteStart);
+        start += piece.length + piece.endLength;
+        byteStart += piece.bytes + piece.endBytes;
+        // Pango's units are 1/1024 of a point, so these sums are exact: the pieces stand where one
+        // layout of the whole text puts their lines.
+        m_tops.push_back(m_tops.back() + piece.size.height);
+        m_width = std::max(m_width, piece.size.width);
     }
 }
 
@@ -192,42 +343,44 @@ Size ParagraphsLayout::size() const
 int ParagraphsLayout::lineCount() const
 {
     int count = 0;
-    for (const Paragraph& paragraph : m_paragraphs)
-        count += paragraph.layout->lineCount();
+    for (const Piece& piece : m_pieces)
+        count += piece.layout->lineCount();
     return count;
 }
 
-std::size_t ParagraphsLayout::paragraphOf(std::size_t index) const
+std::size_t ParagraphsLayout::pieceOf(std::size_t index) const
 {
     auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
     return std::size_t(std::distance(m_starts.begin(), after)) - 1;
 }
 
-std::size_t ParagraphsLayout::paragraphAt(double y) const
+std::size_t ParagraphsLayout::pieceAt(double y) const
 {
-    // m_tops[i + 1] is where paragraph i ends.
+    // m_tops[i + 1] is where piece i ends.
     auto below = std::upper_bound(m_tops.begin() + 1, m_tops.end() - 1, y);
     return std::size_t(std::distance(m_tops.begin() + 1, below));
 }
 
 Rect ParagraphsLayout::caretRect(std::size_t index) const
 {
-    std::size_t i = paragraphOf(index);
-    Rect caret = m_paragraphs[i].layout->caretRect(std::min(index - m_starts[i], m_paragraphs[i].length));
+    std::size_t i = pieceOf(index);
+    Rect caret = m_pieces[i].layout->caretRect(std::min(index - m_starts[i], m_pieces[i].length));
     caret.origin.y += m_tops[i];
     return caret;
 }
 
 std::size_t ParagraphsLayout::caretIndexAt(Point point) const
 {
-    std::size_t i = paragraphAt(point.y);
-    return m_starts[i] + m_paragraphs[i].layout->caretIndexAt({ point.x, point.y - m_tops[i] });
+    std::size_t i = pieceAt(point.y);
+    return m_starts[i]
+        + std::min(m_pieces[i].layout->caretIndexAt({ point.x, point.y - m_tops[i] }), m_pieces[i].length);
 }
 
 std::size_t ParagraphsLayout::characterIndexAt(Point point) const
 {
-    std::size_t i = paragraphAt(point.y);
-    return m_starts[i] + m_paragraphs[i].layout->characterIndexAt({ point.x, point.y - m_tops[i] });
+    std::size_t i = pieceAt(point.y);
+    return m_starts[i]
+        + std::min(m_pieces[i].layout->characterIndexAt({ point.x, point.y - m_tops[i] }), m_pieces[i].length);
 }
 
 std::vector<Rect> ParagraphsLayout::rangeRects(std::size_t start, std::size_t end) const
@@ -235,10 +388,10 @@ std::vector<Rect> ParagraphsLayout::rangeRects(std::size_t start, std::size_t en
     std::vector<Rect> rects;
     if (start >= end)
         return rects;
-    for (std::size_t i = paragraphOf(start); i < m_paragraphs.size() && m_starts[i] < end; ++i) {
+    for (std::size_t i = pieceOf(start); i < m_pieces.size() && m_starts[i] < end; ++i) {
         std::size_t from = std::max(start, m_starts[i]) - m_starts[i];
-        std::size_t to = std::min(end - m_starts[i], m_paragraphs[i].length);
-        for (Rect rect : m_paragraphs[i].layout->rangeRects(from, to)) {
+        std::size_t to = std::min(end - m_starts[i], m_pieces[i].length);
+        for (Rect rect : m_pieces[i].layout->rangeRects(from, to)) {
             rect.origin.y += m_tops[i];
             rects.push_back(rect);
         }
@@ -254,8 +407,8 @@ void ParagraphsLayout::draw(cairo_t* cr, Point origin) const
     double reach = std::max(m_font.pointSize(), 1.0);
     top -= origin.y + reach;
     bottom -= origin.y - reach;
-    for (std::size_t i = paragraphAt(top); i < m_paragraphs.size() && m_tops[i] < bottom; ++i)
-        m_paragraphs[i].layout->draw(cr, { origin.x, origin.y + m_tops[i] });
+    for (std::size_t i = pieceAt(top); i < m_pieces.size() && m_tops[i] < bottom; ++i)
+        m_pieces[i].layout->draw(cr, { origin.x, origin.y + m_tops[i] });
 }
 
 } // namespace qk

@@ -9,11 +9,13 @@
 
 namespace qk {
 
-// A text laid out a paragraph (what a line feed ends) at a time, each one as a TextLayout of its
-// own, stacked as one layout of the whole text stacks them. Pango lays out a whole layout again
-// for any change to it, so a key typed into a memo of thousands of characters cost a layout of
-// all of them; here a change lays out again only the paragraphs it touches. Indices count the
-// characters of the whole text, a line feed one of them. Main thread only.
+// A text laid out a paragraph at a time, and a long paragraph a few lines at a time, each piece a
+// TextLayout of its own, stacked as one layout of the whole text stacks them. Pango lays out a
+// whole layout again for any change to it, so a key typed into a memo of thousands of characters
+// cost a layout of all of them, and a paragraph past some 140,000 characters outgrew Pango's
+// coordinates; here a change lays out again only the pieces it touches. Paragraphs end where
+// Pango ends them (a line feed, a carriage return, both together, U+2029). Indices count the
+// characters of the whole text, a paragraph's end one or two of them. Main thread only.
 class ParagraphsLayout {
 public:
     // `options` without a line limit.
@@ -24,8 +26,9 @@ public:
 
     const Font& font() const { return m_font; }
     const TextLayout::Options& options() const { return m_options; }
-    // Lays out `shown`, the text as the screen shows it. The paragraphs it begins and ends with
-    // that the text laid out before began and ended with keep their layouts.
+    // Lays out `shown`, the text as the screen shows it. The pieces before the change from the
+    // text laid out before, and those after it whose lines start where they started, keep their
+    // layouts.
     void setText(std::string_view shown);
 
     // As TextLayout's, over the whole text.
@@ -35,29 +38,46 @@ public:
     std::size_t caretIndexAt(Point point) const;
     std::size_t characterIndexAt(Point point) const;
     std::vector<Rect> rangeRects(std::size_t start, std::size_t end) const;
-    // Draws the paragraphs that reach into the cairo clip, the top-left corner of the first line
-    // at `origin`, in the current cairo source.
+    // Draws the pieces that reach into the cairo clip, the top-left corner of the first line at
+    // `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
 
+    // A wrapped paragraph longer than this many characters is laid out in pieces of about as
+    // many, each of whole lines.
+    static constexpr std::size_t kPieceCharacters = 1024;
+
 private:
-    struct Paragraph {
-        std::string text;
+    struct Piece {
         std::unique_ptr<TextLayout> layout;
-        std::size_t length = 0; // in characters, without its line feed
+        std::size_t bytes = 0; // of its lines, without its paragraph's end
+        std::size_t length = 0; // the same in characters
+        std::size_t endBytes = 0; // of the paragraph's end after it: none inside a paragraph
+        std::size_t endLength = 0;
+        bool endsParagraph = true;
+        std::size_t laidOutPast = 0; // bytes after it laid out with it, which its lines depend on
         Size size; // unrounded
     };
-
-    // The paragraph that holds the caret position `index`: a line feed's position ends its own.
-    std::size_t paragraphOf(std::size_t index) const;
-    // The paragraph whose lines are at `y`; the first above the text, the last below it.
-    std::size_t paragraphAt(double y) const;
+    // What laying out a paragraph (or its part from a piece's start) gave.
+    struct Laid {
+        std::vector<Piece> pieces;
+        std::size_t stoppedAt = std::string_view::npos; // in bytes of the paragraph: where pieces laid out before go on
+    };
+    // Lays out `paragraph` (without its end, which `endBytes` and `endLength` measure) in pieces.
+    // At the first of `joins` (ascending byte offsets into it) where a line starts, it stops.
+    Laid layOut(std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const;
+    // The piece that holds the caret position `index`: a paragraph end's positions end its own.
+    std::size_t pieceOf(std::size_t index) const;
+    // The piece whose lines are at `y`; the first above the text, the last below it.
+    std::size_t pieceAt(double y) const;
 
     Font m_font;
     TextLayout::Options m_options;
-    std::vector<Paragraph> m_paragraphs;
-    std::vector<double> m_tops; // a paragraph's top; one more: the text's height
-    std::vector<std::size_t> m_starts; // a paragraph's first character
-    double m_width = 0; // unrounded, of the widest paragraph
+    std::string m_text;
+    std::vector<Piece> m_pieces;
+    std::vector<double> m_tops; // a piece's top; one more: the text's height
+    std::vector<std::size_t> m_starts; // a piece's first character
+    std::vector<std::size_t> m_byteStarts; // its first byte
+    double m_width = 0; // unrounded, of the widest piece
 };
 
 } // namespace qk

@@ -205,8 +205,34 @@ Size TextLayout::size() const
 Size TextLayout::unroundedSize() const
 {
     PangoRectangle logical;
-    pango_layout_get_extents(m_layout, nullptr, &logical);
-    return { double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE };
+    if (m_shownLines < 0) {
+        pango_layout_get_extents(m_layout, nullptr, &logical);
+        return { double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE };
+    }
+    // As Pango measures a whole layout: the union of its lines' boxes.
+    int left = 0, right = 0, bottom = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    for (int line = 0; line < m_shownLines; ++line) {
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        left = line == 0 ? logical.x : std::min(left, logical.x);
+        right = line == 0 ? logical.x + logical.width : std::max(right, logical.x + logical.width);
+        int top = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        if (!pango_layout_iter_next_line(iter))
+            break;
+    }
+    pango_layout_iter_free(iter);
+    return { double(right - left) / PANGO_SCALE, double(bottom) / PANGO_SCALE };
+}
+
+std::size_t TextLayout::lineStartByte(int line) const
+{
+    return std::size_t(pango_layout_get_line_readonly(m_layout, line)->start_index);
+}
+
+void TextLayout::showLines(int count)
+{
+    m_shownLines = std::clamp(count, 0, pango_layout_get_line_count(m_layout));
 }
 
 Size TextLayout::roundedUp(Size size)
@@ -217,12 +243,16 @@ Size TextLayout::roundedUp(Size size)
 
 int TextLayout::lineCount() const
 {
-    return pango_layout_get_line_count(m_layout);
+    return m_shownLines < 0 ? pango_layout_get_line_count(m_layout) : m_shownLines;
 }
 
 int TextLayout::byteAt(std::size_t index) const
 {
-    return int(utf8::substring(pango_layout_get_text(m_layout), 0, index).size());
+    const char* text = pango_layout_get_text(m_layout);
+    const char* at = text;
+    for (std::size_t i = 0; i < index && *at; ++i)
+        at = g_utf8_next_char(at);
+    return int(at - text);
 }
 
 Rect TextLayout::caretRect(std::size_t index) const
@@ -263,7 +293,10 @@ std::vector<Rect> TextLayout::rangeRects(std::size_t start, std::size_t end) con
         return rects;
     int from = byteAt(start), to = byteAt(end);
     PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    int lines = lineCount();
     do {
+        if (lines-- == 0)
+            break;
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         if (line->start_index > to || line->start_index + line->length < from)
             continue;
@@ -294,7 +327,10 @@ void TextLayout::draw(cairo_t* cr, Point origin) const
     cairo_clip_extents(cr, &left, &top, &right, &bottom);
     cairo_save(cr);
     PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    int lines = lineCount();
     do {
+        if (lines-- == 0)
+            break;
         int lineTop = 0, lineBottom = 0;
         pango_layout_iter_get_line_yrange(iter, &lineTop, &lineBottom);
         double height = double(lineBottom - lineTop) / PANGO_SCALE;

@@ -74,6 +74,11 @@ public:
     std::vector<Rect> rangeRects(std::size_t start, std::size_t end) const;
     // Draws with the top-left corner of the first line at `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
+    // Where a line starts, in bytes of the text.
+    std::size_t lineStartByte(int line) const;
+    // Measures, selects and draws only the first `count` lines: the lines after them were laid
+    // out only so that these break as they do with the text that follows.
+    void showLines(int count);
 
     // The size of a text on one line.
     static Size measure(const Text& text, const Font& font);
@@ -120,6 +125,7 @@ private:
     void configure(std::string_view text, const Options& options);
 
     PangoLayout* m_layout = nullptr;
+    int m_shownLines = -1; // -1: all
 };
 
 } // namespace qk

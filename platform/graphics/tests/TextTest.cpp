@@ -255,47 +255,104 @@ TEST(Text, AUsersStoredTextIsHisRunHoweverItBecomesText)
 
 namespace {
 
-// Whether `parts` stands, measures, finds and draws `text` as one layout of the whole does.
-void expectLaidOutAsAWhole(
-    const ParagraphsLayout& parts, const std::string& text, const Font& font, const TextLayout::Options& options)
+// Boxes of a selection with those that touch on a line joined: what a highlight paints, however
+// Pango divides a line into runs.
+std::vector<Rect> merged(const std::vector<Rect>& rects)
 {
-    TextLayout whole(shownAsIs(text), font, options);
-    ASSERT_EQ(parts.size(), whole.size());
-    EXPECT_EQ(parts.lineCount(), whole.lineCount());
-    const std::size_t length = utf8::length(text);
-    for (std::size_t i = 0; i <= length; ++i) {
-        Rect a = parts.caretRect(i), b = whole.caretRect(i);
-        EXPECT_TRUE(a == b) << "caret " << i << ": " << a.x() << "," << a.y() << " vs " << b.x() << "," << b.y();
+    std::vector<Rect> joined;
+    for (const Rect& rect : rects) {
+        if (!joined.empty() && joined.back().y() == rect.y() && joined.back().height() == rect.height()
+            && joined.back().maxX() == rect.x())
+            joined.back().size.width += rect.width();
+        else
+            joined.push_back(rect);
     }
+    return joined;
+}
+
+// Whether `parts` stands, measures, finds and draws `text` from the character `from` (a line's
+// start) as one layout of the text from there does: at every character of a short text, at
+// characters spread over a long one, and in bands drawn at its top, middle and end.
+void expectLaidOutAsAWhole(const ParagraphsLayout& parts, const std::string& text, const Font& font,
+    const TextLayout::Options& options, std::size_t from = 0)
+{
+    TextLayout whole(shownAsIs(from == 0 ? text : utf8::substring(text, from)), font, options);
+    const double top = parts.caretRect(from).y();
     const Size size = whole.size();
-    for (double y = -4; y < size.height + 8; y += 3)
-        for (double x = -4; x < size.width + 8; x += 5) {
-            EXPECT_EQ(parts.caretIndexAt({ x, y }), whole.caretIndexAt({ x, y })) << x << "," << y;
-            EXPECT_EQ(parts.characterIndexAt({ x, y }), whole.characterIndexAt({ x, y })) << x << "," << y;
-        }
-    for (std::size_t start = 0; start < length; start += 3)
-        for (std::size_t end : { start + 1, start + 4, length }) {
-            auto a = parts.rangeRects(start, end), b = whole.rangeRects(start, end);
-            EXPECT_TRUE(a == b) << "range " << start << "-" << end;
-        }
-    auto draw = [&](const auto& layout) {
-        return Image::render({ *options.width + 10, size.height + 10 }, 2, [&](GraphicsContext& context) {
-            context.setFillColor(Color::black());
-            context.drawText(layout, { 5, 5 });
-        });
+    ASSERT_EQ(
+        parts.size(), from == 0 ? size : TextLayout::roundedUp({ size.width, top + whole.unroundedSize().height }));
+    if (from == 0) {
+        EXPECT_EQ(parts.lineCount(), whole.lineCount());
+    }
+    const std::u32string characters = utf8::decode(text);
+    const std::size_t length = characters.size() - from;
+    const bool isLong = length > 3000;
+    // Between a carriage return and its line feed no caret stands.
+    auto caretPlace = [&](std::size_t i) {
+        return i == 0 || i >= length || characters[from + i - 1] != '\r' || characters[from + i] != '\n';
     };
-    Image a = draw(parts), b = draw(whole);
-    int differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x)
-            differing += !(a.pixel(x, y) == b.pixel(x, y));
-    EXPECT_EQ(differing, 0) << "pixels drawn otherwise";
+    // Every character of a short text; pairs spread over a long one.
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i <= length; ++i)
+        if ((!isLong || i % (length / 300) < 2 || i == length) && caretPlace(i))
+            indices.push_back(i);
+    int mismatched = 0;
+    auto mismatch = [&]() -> bool { return ++mismatched <= 10; };
+    auto shifted = [&](std::vector<Rect> rects) {
+        for (Rect& rect : rects)
+            rect.origin.y -= top;
+        return merged(rects);
+    };
+    for (std::size_t i : indices) {
+        Rect a = parts.caretRect(from + i), b = whole.caretRect(i);
+        a.origin.y -= top;
+        if (!(a == b) && mismatch())
+            ADD_FAILURE() << "caret " << i << ": " << a.x() << "," << a.y() << " vs " << b.x() << "," << b.y();
+    }
+    const double yStep = isLong ? size.height / 41 : 3, xStep = isLong ? size.width / 3 : 5;
+    for (double y = -4; y < size.height + 8; y += yStep)
+        for (double x = -4; x < size.width + 8; x += xStep) {
+            if (y >= 0 || from == 0) {
+                if (parts.caretIndexAt({ x, top + y }) != from + whole.caretIndexAt({ x, y }) && mismatch())
+                    ADD_FAILURE() << "caret at " << x << "," << y;
+                if (parts.characterIndexAt({ x, top + y }) != from + whole.characterIndexAt({ x, y }) && mismatch())
+                    ADD_FAILURE() << "character at " << x << "," << y;
+            }
+        }
+    for (std::size_t k = 0; k < indices.size(); k += isLong ? 5 : 3)
+        for (std::size_t end : { indices[k] + 1, indices[k] + 4, indices[k] + 60, length }) {
+            std::size_t start = indices[k];
+            if (end > length || (isLong && end == length && k % 250 != 0))
+                continue;
+            if (shifted(parts.rangeRects(from + start, from + end)) != merged(whole.rangeRects(start, end))
+                && mismatch())
+                ADD_FAILURE() << "range " << start << "-" << end;
+        }
+    const double band = std::min(size.height, 300.0);
+    for (double bandTop : { 0.0, std::floor((size.height - band) / 2), size.height - band }) {
+        auto draw = [&](const auto& layout, double y) {
+            return Image::render({ *options.width + 10, band + 10 }, 2, [&](GraphicsContext& context) {
+                // Above its first line, `parts` has lines of its own.
+                if (from > 0)
+                    context.clipToRect({ 0, 5, *options.width + 10, band + 5 });
+                context.setFillColor(Color::black());
+                context.drawText(layout, { 5, 5 - y - bandTop });
+            });
+        };
+        Image a = draw(parts, top), b = draw(whole, 0);
+        int differing = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                differing += !(a.pixel(x, y) == b.pixel(x, y));
+        EXPECT_EQ(differing, 0) << "pixels drawn otherwise in the band at " << bandTop;
+    }
 }
 
 } // namespace
 
 // A text laid out a paragraph at a time stands, wraps, places the caret, selects and draws as one
-// layout of the whole text does: empty paragraphs, a last line feed, wrapped and aligned lines.
+// layout of the whole text does: empty paragraphs, a last paragraph end, wrapped and aligned lines,
+// and every paragraph end Pango knows (a line feed, a carriage return, both, U+2029).
 TEST(Text, ATextLaidOutAParagraphAtATimeIsLaidOutAsAWhole)
 {
     const Font font = Font::systemFont(16);
@@ -304,6 +361,9 @@ TEST(Text, ATextLaidOutAParagraphAtATimeIsLaidOutAsAWhole)
         "一段没有换行的话",
         "第一段\n\n第三段 has Latin words 与中文混排，长得要在窄处折成几行才放得下。\n",
         "\n开头是空行\n末尾不是",
+        "时间：农历正月初一\r\n\r\n春节是中国最隆重的传统节日，长得要折成几行才放得下。\r\n",
+        "龙蛇入灶有官至。\r——《周公解梦·龙蛇禽兽等类》\r\r",
+        "第一段\u2029第二段\r\n第三段\n\r第五段",
     };
     for (TextAlignment alignment : { TextAlignment::Left, TextAlignment::Center })
         for (const std::string& text : texts) {
@@ -315,6 +375,62 @@ TEST(Text, ATextLaidOutAParagraphAtATimeIsLaidOutAsAWhole)
             parts.setText(text);
             expectLaidOutAsAWhole(parts, text, font, options);
         }
+}
+
+// Long texts too: thousands of paragraphs stand where one layout puts them, with no error that
+// grows paragraph by paragraph, and a paragraph of hundreds of thousands of characters, laid out
+// a few lines at a time, breaks its lines where one layout of it does.
+TEST(Text, ALongTextLaidOutInPiecesIsLaidOutAsAWhole)
+{
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    auto lines = [](int count, const char* end) {
+        std::string text;
+        for (int i = 1; i <= count; ++i)
+            text += "第" + std::to_string(i) + "行" + (i < count ? end : "");
+        return text;
+    };
+    std::string paragraph;
+    for (int i = 0; i < 300000 / 41 + 1; ++i)
+        paragraph += "今天和家人去公园散步，" + std::to_string(100000 + i) + " steps with the 2nd dog。";
+    const std::pair<const char*, std::string> texts[] = {
+        { "10 lines", lines(10, "\n") },
+        { "1,000 lines", lines(1000, "\r\n") },
+        { "10,000 lines", lines(10000, "\n") },
+        { "300,000 characters in one paragraph", paragraph },
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        ParagraphsLayout parts(font, options);
+        parts.setText(text);
+        expectLaidOutAsAWhole(parts, text, font, options);
+    }
+}
+
+// Past some 140,000 characters a paragraph is wider on one line than Pango can measure (2^31 of its
+// units), and one layout of it wraps no more. Laid out in pieces, a paragraph of 300,000
+// characters all as wide still wraps at the width, a line of them as one layout wraps them; its
+// last lines stand, find and draw as one layout of the text from their first line's start does.
+TEST(Text, AParagraphTooWideForOneLayoutStillWraps)
+{
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string paragraph;
+    for (int i = 0; i < 30000; ++i)
+        paragraph += "今天和家人去公园散步";
+    ParagraphsLayout parts(font, options);
+    parts.setText(paragraph);
+
+    TextLayout start(shownAsIs(utf8::substring(paragraph, 0, 100)), font, options);
+    std::size_t perLine = 0;
+    while (start.caretRect(perLine).y() == 0)
+        ++perLine;
+    const std::size_t lines = (300000 + perLine - 1) / perLine;
+    EXPECT_EQ(parts.lineCount(), int(lines));
+    EXPECT_EQ(parts.caretRect(300000).y(), double(lines - 1) * start.caretRect(0).height());
+    expectLaidOutAsAWhole(parts, paragraph, font, options, (lines - 40) * perLine);
 }
 
 // A change lays out again only the paragraphs it touches, and leaves the layout as a new one of the
@@ -342,6 +458,52 @@ TEST(Text, AChangeLaysOutOnlyTheParagraphsItTouches)
         std::size_t before = TextLayout::charactersLaidOut();
         parts.setText(change.text);
         EXPECT_EQ(TextLayout::charactersLaidOut() - before, change.laidOut);
+        expectLaidOutAsAWhole(parts, change.text, font, options);
+    }
+}
+
+// In a long paragraph a key lays out again the piece of lines it lands in (and the one before, whose
+// lines depend on its first), not the paragraph: at its end, and in its middle where the lines
+// after the key start again where they started (words that wrap as whole words). Chinese wraps
+// between any two characters, so there every line after a key moves, and all of them are laid out
+// again. Each time the layout is then as a new one of the text.
+TEST(Text, AKeyInALongParagraphLaysOutOnlyTheLinesNearIt)
+{
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string chinese, words;
+    for (int i = 0; i < 400; ++i) {
+        chinese += "今天和家人去公园散步，走了" + std::to_string(1000 + i) + "步。";
+        words += "We walked " + std::to_string(1000 + i) + " steps in the park. ";
+    }
+    auto typedAt = [](const std::string& text, std::size_t at, const std::string& typed, std::size_t removed = 0) {
+        return utf8::substring(text, 0, at) + typed + utf8::substring(text, at + removed);
+    };
+    const std::size_t chineseMiddle = utf8::length(chinese) / 2, wordsMiddle = utf8::length(words) / 2;
+    struct Change {
+        const char* name;
+        const std::string& start;
+        std::string text;
+        bool near; // laid out again: only the lines near the change
+    };
+    const Change changes[] = {
+        { "a key at the end", chinese, chinese + "字", true },
+        { "a backspace at the end", chinese, utf8::substring(chinese, 0, utf8::length(chinese) - 1), true },
+        { "a key in the middle of words", words, typedAt(words, wordsMiddle, "x"), true },
+        { "a backspace in the middle of words", words, typedAt(words, wordsMiddle - 1, "", 1), true },
+        { "a key in the middle of Chinese", chinese, typedAt(chinese, chineseMiddle, "字"), false },
+        { "a line break typed in the middle", chinese, typedAt(chinese, chineseMiddle, "\r\n"), true },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ParagraphsLayout parts(font, options);
+        parts.setText(change.start);
+        std::size_t before = TextLayout::charactersLaidOut();
+        parts.setText(change.text);
+        if (change.near) {
+            EXPECT_LT(TextLayout::charactersLaidOut() - before, 4 * ParagraphsLayout::kPieceCharacters);
+        }
         expectLaidOutAsAWhole(parts, change.text, font, options);
     }
 }

@@ -5,11 +5,13 @@
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace qk;
@@ -440,4 +442,99 @@ TEST(TextSelection, UndoAndRedoAskTheDelegate)
     EXPECT_EQ(field->text(), "1234567");
     EXPECT_EQ(delegate.asked, (std::vector<std::string> { "0,7 8", "0,1 1234567", "0,1 1234567", "0,7 8" }));
     field->setDelegate(nullptr);
+}
+
+// In a memo of thousands of short lines, grown to hold them inside a page that scrolls (as the memo
+// editor holds its text), a drag over three lines near the end selects those lines, and the
+// highlight is painted over them: not a line or more below, as an error that grew with each line
+// above them painted it.
+TEST(TextSelection, TheHighlightCoversTheLinesADragSelectsFarDownALongText)
+{
+    for (int count : { 10, 1000, 10000 }) {
+        SCOPED_TRACE(std::to_string(count) + " lines");
+        InputStage stage;
+        auto scroll = std::make_shared<ScrollView>(Rect { 0, 58, 320, 470 });
+        stage.window->addSubview(scroll);
+        auto text = std::make_shared<TextView>(Rect { 3, 32, 314, 235 });
+        text->setFont(Font::systemFont(15));
+        text->setScrollEnabled(false);
+        scroll->addSubview(text);
+        std::string lines;
+        for (int i = 1; i <= count; ++i)
+            lines += "第" + std::to_string(i) + "行" + (i < count ? "\n" : "");
+        ASSERT_TRUE(text->becomeFirstResponder());
+        Application::shared().paste(lines);
+        const double height = text->textHeight() + 2 * TextView::textInset;
+        text->setFrame({ 3, 32, 314, height });
+        scroll->setContentSize({ 320, 32 + height + 50 });
+        // The text's end in sight above the keyboard, as the editor scrolls to the caret.
+        scroll->setContentOffset({ 0, std::max(0.0, 32 + height - 200) });
+        stage.clock.advance(1);
+
+        // Over three lines above the last two, from before the first's start to past the third's end.
+        const double line = TextLayout(userText("国"), Font::systemFont(15)).unroundedSize().height;
+        const double middle = height - TextView::textInset - 2.5 * line;
+        const Point start = text->convertPointTo({ 4, middle - 2 * line }, stage.window.get());
+        const Point end = text->convertPointTo({ 250, middle }, stage.window.get());
+        stage.drag(start, end, TouchSource::Mouse);
+        EXPECT_EQ(text->selectedText(),
+            "第" + std::to_string(count - 4) + "行\n第" + std::to_string(count - 3) + "行\n第"
+                + std::to_string(count - 2) + "行");
+
+        Image picture = stage.window->snapshot(2);
+        auto tinted = [&](double y) {
+            for (int x = 2 * 12; x < 2 * 40; ++x) {
+                Color c = picture.pixel(x, int(y * 2));
+                if (c.b > 0.9 && c.r > 0.6 && c.r < 0.8)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(tinted(start.y) && tinted(end.y));
+        EXPECT_FALSE(tinted(start.y - line));
+        EXPECT_FALSE(tinted(end.y + line));
+    }
+}
+
+// A paragraph of 300,000 characters, too wide on one line for Pango to measure, wraps in a text
+// view as a short one does: as many lines as its characters fill, and the caret at its end, where
+// the view scrolls to show it, stands on the last of them, after its last character.
+TEST(TextSelection, AParagraphOfHundredsOfThousandsOfCharactersWrapsWithTheCaretInSight)
+{
+    InputStage stage;
+    const Font font = Font::systemFont(15);
+    auto text = std::make_shared<TextView>(Rect { 10, 60, 300, 400 });
+    text->setFont(font);
+    stage.window->addSubview(text);
+    std::string paragraph;
+    for (int i = 0; i < 30000; ++i)
+        paragraph += "今天和家人去公园散步";
+    ASSERT_TRUE(text->becomeFirstResponder());
+    Application::shared().paste(paragraph);
+    stage.clock.advance(1);
+
+    TextLayout::Options options;
+    options.width = 300 - 2 * TextView::textInset;
+    TextLayout start(userText(utf8::substring(paragraph, 0, 100)), font, options);
+    std::size_t perLine = 0;
+    while (start.caretRect(perLine).y() == 0)
+        ++perLine;
+    const double line = start.caretRect(0).height();
+    const double lines = std::ceil(300000.0 / double(perLine));
+    EXPECT_EQ(text->textHeight(), std::ceil(lines * line));
+
+    // The caret is drawn (blue) on the last line, right after the last character's ink.
+    Image picture = text->snapshot(2);
+    const double lastLine = 400 - TextView::textInset - line;
+    const double caretX = TextView::textInset + start.caretRect(300000 % perLine).x();
+    auto blue = [&](double x, double y) {
+        Color c = picture.pixel(int(x * 2), int(y * 2));
+        return c.b > 0.8 && c.r < 0.3;
+    };
+    EXPECT_TRUE(blue(caretX + 1, lastLine + line / 2));
+    int ink = 0;
+    for (double x = caretX - 15; x < caretX - 1; x += 0.5)
+        for (double y = lastLine + 2; y < lastLine + line - 2; y += 0.5)
+            ink += picture.pixel(int(x * 2), int(y * 2)).r < 0.5;
+    EXPECT_GT(ink, 10);
 }
