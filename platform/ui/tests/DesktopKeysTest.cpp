@@ -274,11 +274,12 @@ TEST(DesktopKeys, EscapeMakesTheBackSwipeOfAPageWithoutABackButton)
     EXPECT_EQ(pageLeft, 1) << "the page on top, not the one it covers";
     EXPECT_EQ(belowLeft, 0);
 
-    // A back button on the page is still what Escape taps.
+    // A back button the page declares is still what Escape taps.
     int backPressed = 0;
     auto back = std::make_shared<Button>(Rect { 5, 22, 50, 30 });
     back->setName("btnBack");
     back->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++backPressed; });
+    back->markAsWayBack();
     page->addSubview(back);
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_EQ(backPressed, 1);
