@@ -80,7 +80,8 @@ void removeLeftovers(const std::string& documents);
 // What the user sees when a backup is not complete: which file went in empty, or that there was
 // nothing to back up, or that no archive could be written. Empty for a complete backup.
 std::string failureMessage(const Result& result);
-// What the user is told of a backup that left things out (Result::leftOut, Result::tooBig), or empty.
+// What the user is told of a backup that left things out (Result::leftOut, tooBig, overLimits), or
+// empty.
 std::string leftOutNote(const Result& result);
 
 // The code of an error of extract() that refuses the archive; its message says why, for the user.
@@ -88,11 +89,11 @@ inline constexpr int kRefused = 1;
 
 // Unpacks `archive` into `folder`, replacing files of the same names, or refuses it whole and
 // writes nothing: a name that is absolute, has a drive letter, a ".." or an empty component; an
-// archive larger than the limits, more entries or more unpacked bytes than they allow, or an entry
-// packed tighter than they allow, all read from the archive's directory before anything is unpacked (and the bytes
-// counted again as they are unpacked, for a directory that lies); a damaged entry (CRC). Names are read with
-// "\" as "/". The relative names written, in archive order; otherwise an error saying why, for the
-// user (code kRefused; the details go to the log).
+// archive larger than the limits, more entries or more unpacked bytes than they allow, or an
+// entry packed tighter than they allow, all read from the archive's directory before anything is
+// unpacked (and the bytes counted again as they are unpacked, for a directory that lies); a
+// damaged entry (CRC). Names are read with "\" as "/". The relative names written, in archive
+// order; otherwise an error saying why, for the user (code kRefused; the details go to the log).
 qk::Result<std::vector<std::string>> extract(
     const std::string& archive, const std::string& folder, const Limits& limits = {});
 
