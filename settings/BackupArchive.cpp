@@ -224,13 +224,16 @@ struct Budget {
     std::uint64_t unpacked = 0;
     std::uint64_t directory = 0; // the records the directory will hold for the entries written
 
-    // The bytes an entry named `name` may pack to; none when it may not be added at all.
+    // The bytes an entry named `name` may pack to; none when not even its headers fit, or it would
+    // pass the count of entries or of unpacked bytes.
     std::optional<std::uint64_t> room(const std::string& name, std::uint64_t size) const
     {
         if (entries + 1 > limits.maxEntries || size > limits.maxBytes - std::min(unpacked, limits.maxBytes))
             return std::nullopt;
         std::uint64_t taken = file.end + directory + kEndRoom + kEntryRoom + 2 * name.size();
-        return taken >= limits.maxArchive ? 0 : limits.maxArchive - taken;
+        if (taken > limits.maxArchive)
+            return std::nullopt;
+        return limits.maxArchive - taken;
     }
     void add(const std::string& name, std::uint64_t size)
     {
