@@ -4,6 +4,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -153,6 +154,7 @@ void AlertView::show()
     setFrame(window->bounds());
     build();
     window->addSubview(shared_from_this());
+    qk::standInFront(*this, { .kind = FrontKind::Alert });
     s_shown.push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
     performWithoutAnimation([&] { setAlpha(0); });
     animate(fadeDuration, [&] { setAlpha(1); });
@@ -280,6 +282,9 @@ void ActionSheet::showInView(View& view)
     }
     m_asksBeforeEnding = s_askingBeforeEnding > 0;
     window->addSubview(shared_from_this());
+    // Shown again while it is up, it goes on top of what stands in front; as an end's question,
+    // in front of the lock too.
+    qk::standInFront(*this, { .kind = m_asksBeforeEnding ? FrontKind::Question : FrontKind::Choices });
 }
 
 ActionSheet::AskingBeforeEnding::AskingBeforeEnding()

@@ -2,23 +2,23 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/Keyboard.h"
 
 namespace qk {
 
 namespace {
 
-// The input being edited, unless a message in front (an alert, a sheet, a pop-up) keeps the typing
-// from it: only an input in that message itself is typed into.
+// The input being edited, unless something stands in front of it (an alert, a sheet, a pop-up,
+// the lock): only an input in the top of the window's front stack is typed into then.
 Responder* typingTarget()
 {
     Responder* editing = Responder::firstResponder();
     Window* window = Window::keyWindow();
-    View* message = window ? window->messageInFront() : nullptr;
-    if (!message)
+    if (!window || !window->messageInFront())
         return editing;
     auto* input = dynamic_cast<View*>(editing);
-    return input && input->isDescendantOf(message) ? editing : nullptr;
+    return input && FrontStack::liesInFront(*window, *input) ? editing : nullptr;
 }
 
 // Front to back, as the user sees the pages: the first that asks keeps the program for its answer.

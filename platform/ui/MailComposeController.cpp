@@ -25,7 +25,8 @@ void MailComposeController::viewDidLoad()
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("新邮件");
     // A system sheet over the pages: Escape cancels it, as its 取消 does; Return breaks a line of the body.
-    PopUp::declare(*root, &bar->setLeftButton("取消", "mailComposer.cancel", [this] { cancel(); }));
+    PopUp::declare(*root, &bar->setLeftButton("取消", "mailComposer.cancel", [this] { cancel(); }), nullptr,
+        FrontKind::SystemSheet);
     bar->setRightButton("发送", "mailComposer.send", [this] { send(); });
     root->addSubview(bar);
     double y = SheetBar::height;

@@ -22,7 +22,8 @@ void MessageComposeController::viewDidLoad()
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("新信息");
     // A system sheet over the pages: Escape cancels it, as its 取消 does; Return breaks a line of the text.
-    PopUp::declare(*root, &bar->setLeftButton("取消", "messageComposer.cancel", [this] { cancel(); }));
+    PopUp::declare(*root, &bar->setLeftButton("取消", "messageComposer.cancel", [this] { cancel(); }), nullptr,
+        FrontKind::SystemSheet);
     bar->setRightButton("发送", "messageComposer.send", [this] { send(); });
     root->addSubview(bar);
     m_recipientsLabel = std::make_shared<Label>(Rect { 10, SheetBar::height, w - 20, 40 });

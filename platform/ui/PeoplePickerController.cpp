@@ -39,7 +39,8 @@ void PeoplePickerController::viewDidLoad()
     auto bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     bar->setTitle("联系人");
     // A system sheet over the pages: Escape cancels it, as its 取消 does.
-    PopUp::declare(*root, &bar->setRightButton("取消", "peoplePicker.cancel", [this] { cancel(); }));
+    PopUp::declare(*root, &bar->setRightButton("取消", "peoplePicker.cancel", [this] { cancel(); }), nullptr,
+        FrontKind::SystemSheet);
     root->addSubview(bar);
 
     m_search = std::make_shared<SearchBar>(Rect { 0, SheetBar::height, w, SearchBar::height });

@@ -66,7 +66,8 @@ void PhotoPickerController::viewDidLoad()
     root->setBackgroundColor(Color::white());
     m_bar = std::make_shared<SheetBar>(w, Owner(weak_from_this()));
     // A system sheet over the pages: Escape cancels it, as its 取消 does.
-    PopUp::declare(*root, &m_bar->setRightButton("取消", "photoPicker.cancel", [this] { cancel(); }));
+    PopUp::declare(*root, &m_bar->setRightButton("取消", "photoPicker.cancel", [this] { cancel(); }), nullptr,
+        FrontKind::SystemSheet);
     root->addSubview(m_bar);
     m_table = std::make_shared<TableView>(Rect { 0, SheetBar::height, w, h - SheetBar::height });
     m_table->setName("photoPicker.albums");

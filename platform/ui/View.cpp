@@ -4,6 +4,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ShownText.h"
 #include "platform/ui/AnimationRuns.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
@@ -307,8 +308,10 @@ void View::setHidden(bool hidden)
         return;
     m_hidden = hidden;
     setNeedsPaint();
-    if (window())
+    if (window()) {
+        hidden ? FrontStack::hidden(*this) : FrontStack::shown(*this);
         notifyVisibilityChanged();
+    }
 }
 
 void View::setAlpha(double alpha)
@@ -456,7 +459,7 @@ void View::removeFromSuperview()
     View* parent = m_superview;
     if (!parent)
         return;
-    bool hadWindow = window() != nullptr;
+    Window* hadWindow = window();
     // Keep this view alive until its superview has let go and it has heard of the move.
     auto self = shared_from_this();
     if (hadWindow && Responder::firstResponder()) {
@@ -469,8 +472,10 @@ void View::removeFromSuperview()
     m_superview = nullptr;
     parent->setNeedsPaint();
     didMoveToSuperview();
-    if (hadWindow)
+    if (hadWindow) {
+        FrontStack::left(*hadWindow, *this);
         notifyMovedToWindow();
+    }
     parent->didRemoveSubview(*this);
 }
 
@@ -511,6 +516,7 @@ Window* View::window() const
 
 void View::notifyMovedToWindow()
 {
+    FrontStack::shown(*this);
     didMoveToWindow();
     if (m_viewController)
         m_viewController->viewTreeVisibilityChanged(isShownInWindow());

@@ -5,8 +5,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AnimationRuns.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/PopUp.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -41,17 +41,25 @@ bool isBackControl(View& view)
     return control && control->isEnabled() && control->isUserInteractionEnabled() && control->isWayBack();
 }
 
-// What stands in front of the page under it while it shows and takes the keys: an alert, a sheet
-// of choices, a pop-up.
-bool isMessage(const View& view)
+// Escape or Return answered by what stands in front: its leaving or default answer, else its own
+// keys (an alert's, a sheet's); false when it has none.
+bool answerKey(View& front, Key key)
 {
-    return dynamic_cast<const AlertView*>(&view) || dynamic_cast<const ActionSheet*>(&view) || PopUp::isPopUp(view);
+    const InFront* role = FrontStack::roleOf(front);
+    // A copy: answering may make another view stand in front, and the roles move.
+    std::function<bool()> answer = !role ? nullptr : key == Key::Escape ? role->leave : role->confirm;
+    return answer ? answer() : front.keyDown(key);
 }
 
-// Escape or Return pressing the message's button for it; false when it has none.
-bool answerKey(View& message, Key key)
+// The front and the views beside it that belong to it.
+std::vector<View*> frontAndParts(View& front)
 {
-    return PopUp::isPopUp(message) ? PopUp::answerKey(message, key) : message.keyDown(key);
+    std::vector<View*> views { &front };
+    if (const InFront* role = FrontStack::roleOf(front))
+        for (const auto& part : role->parts)
+            if (auto held = part.lock())
+                views.push_back(held.get());
+    return views;
 }
 
 bool hasBackSwipe(View& view)
@@ -70,6 +78,7 @@ Window::Window(const Rect& frame)
 
 Window::~Window()
 {
+    FrontStack::forget(*this);
     if (s_keyWindow == this) {
         s_keyWindow = nullptr;
         s_pointer.reset();
@@ -264,7 +273,10 @@ bool Window::sendToViewsAt(Point location, const std::function<bool(View&, Point
 {
     s_pointer = location;
     auto [hit, local] = hitAt(location);
-    for (View* v = hit; v; v = v->superview())
+    // What stands in front keeps the wheel to itself: the page around it does not scroll.
+    Window* window = hit ? hit->window() : nullptr;
+    View* front = window ? FrontStack::holding(*window, *hit) : nullptr;
+    for (View* v = hit; v; v = v == front ? nullptr : v->superview())
         if (take(*v, v->convertPointFrom(local, nullptr)))
             return true;
     return false;
@@ -317,11 +329,9 @@ Control* Window::backControl()
 
 View* Window::messageInFront()
 {
-    // Only a message the user can see counts: one that a page, or the lock, has covered since
-    // takes no key it would answer unseen.
     for (Window* window : windowsFrontToBack(*this))
-        if (View* message = frontmost(*window, [&](View& view) { return isMessage(view) && window->reaches(view); }))
-            return message;
+        if (View* top = FrontStack::top(*window))
+            return top;
     return nullptr;
 }
 
@@ -351,19 +361,20 @@ bool Window::pressWayBack()
 
 bool Window::sendKey(Key key)
 {
-    // A message in front answers the keys itself (Return and Escape choose its buttons, not the
+    // What stands in front answers the keys itself (Return and Escape are its answers, not the
     // page's way back); what lies in it hears the others, and nothing behind it hears any.
     if (View* message = messageInFront()) {
         if ((key == Key::Escape || key == Key::Return) && answerKey(*message, key))
             return true;
+        Window* window = message->window();
         auto* editing = dynamic_cast<View*>(Responder::firstResponder());
-        bool editsInIt = editing && editing->isDescendantOf(message);
+        bool editsInIt = editing && FrontStack::liesInFront(*window, *editing);
         if (editsInIt && editing->keyDown(key))
             return true;
-        Window* window = message->window();
-        if (frontmost(
-                *message, [&](View& view) { return &view != message && window->reaches(view) && view.keyDown(key); }))
-            return true;
+        for (View* part : frontAndParts(*message))
+            if (frontmost(
+                    *part, [&](View& view) { return &view != message && window->reaches(view) && view.keyDown(key); }))
+                return true;
         // A Return nothing took is a line break in the text being written there.
         return !(editsInIt && key == Key::Return);
     }
@@ -383,16 +394,15 @@ void Window::setInputBarrier(const std::shared_ptr<View>& barrier)
         return;
     m_inputBarrier = barrier;
     m_waitingInput.reset();
+    if (barrier)
+        standInFront(*barrier, { .kind = FrontKind::Lock });
     setNeedsPaint();
     NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
 }
 
 View* Window::inputBarrier() const
 {
-    auto barrier = m_inputBarrier.lock();
-    if (!barrier || barrier->window() != this || barrier->isHidden())
-        return nullptr;
-    return barrier.get();
+    return FrontStack::lock(*this);
 }
 
 bool Window::keepsInputFrom(View& input)
@@ -406,24 +416,12 @@ bool Window::keepsInputFrom(View& input)
 
 View* Window::hitTest(Point point)
 {
-    View* barrier = inputBarrier();
-    if (!barrier)
-        return View::hitTest(point);
-    if (isHidden() || !isUserInteractionEnabled() || alpha() < 0.01 || !pointInside(point))
-        return nullptr;
-    // What lies in front of the barrier (its messages) comes first; whatever lies behind it is
-    // never found, also where the barrier does not reach.
-    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
-        View* child = it->get();
-        if (!barrier->isDescendantOf(child)) {
-            if (View* hit = child->hitTest(child->convertPointFrom(point, nullptr)))
-                return hit;
-            continue;
-        }
-        View* hit = barrier->hitTest(barrier->convertPointFrom(point, nullptr));
-        return hit ? hit : barrier;
-    }
-    return barrier;
+    View* hit = View::hitTest(point);
+    if (!hit || FrontStack::admits(*this, *hit))
+        return hit;
+    // Whatever lies behind what stands in front is never found: there, a touch or the wheel is
+    // the front's.
+    return FrontStack::top(*this);
 }
 
 void Window::didRemoveSubview(View& subview)
@@ -451,6 +449,18 @@ void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
         if (m_session) // a touch that never ended: close it first
             handleTouch(TouchPhase::Cancelled, m_touch.windowLocation, m_touch.source);
         View* hit = hitTest(convertPointFrom(location, nullptr));
+        if (View* top = FrontStack::top(*this); hit && hit == top) {
+            // A menu closes at a touch beside it, and the touch goes no further.
+            View* under = View::hitTest(convertPointFrom(location, nullptr));
+            const InFront* role = FrontStack::roleOf(*top);
+            if (under && !FrontStack::admits(*this, *under) && role && role->tapBehind == TapBehind::Leaves
+                && role->leave) {
+                auto keep = top->shared_from_this();
+                auto leave = role->leave;
+                leave();
+                hit = nullptr;
+            }
+        }
         Point d = location - m_lastTapLocation;
         bool repeat = m_lastTapTime >= 0 && now - m_lastTapTime <= 0.35 && std::hypot(d.x, d.y) <= 20;
         m_tapCount = repeat ? m_tapCount + 1 : 1;
@@ -459,7 +469,10 @@ void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
         m_touchViewCancelled = false;
         m_session = std::make_shared<GestureSession>();
         bool onControl = dynamic_cast<Control*>(hit) && static_cast<Control*>(hit)->isEnabled();
-        for (View* v = hit; v; v = v->superview()) {
+        // A gesture over what stands in front belongs to it: the page's own gestures around it
+        // (its way-back swipe) do not see the touch.
+        View* front = hit ? FrontStack::holding(*this, *hit) : nullptr;
+        for (View* v = hit; v; v = v == front ? nullptr : v->superview()) {
             for (auto& recognizer : v->gestureRecognizers()) {
                 if (!recognizer->isEnabled())
                     continue;

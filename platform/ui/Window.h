@@ -53,8 +53,8 @@ public:
     // Text pasted at a screen point (the middle button): the input under it, or around the view
     // there, takes it where it lies. True when one did.
     bool sendPaste(Point location, const std::string& text);
-    // A key that types no text. A message in front (messageInFront) takes every key: Escape and
-    // Return press its leaving and default buttons, the others go to what lies in it; else the
+    // A key that types no text. What stands in front (messageInFront) takes every key: Escape and
+    // Return are its leaving and default answers, the others go to what lies in it; else the
     // editing input takes it first; then Escape goes the page's way back (pressWayBack), and any
     // other key goes to the frontmost view that a tap could reach and that acts on it. True when
     // something did.
@@ -62,9 +62,9 @@ public:
     // Escape on a page: taps the way back the page on top declares (Control::markAsWayBack), or, on
     // a page without one, makes its back swipe. False when the page has neither.
     bool pressWayBack();
-    // The alert, sheet of choices or declared pop-up (PopUp::declare) in front that a tap at its
-    // centre would reach, in any window: it answers every key and lets no typing past it while it
-    // is up. Null when none is, or when one is covered (by a page, or the lock).
+    // The top of the front stack (FrontStack), in any window: the alert, sheet of choices, pop-up,
+    // system sheet, lock, question or notice shown last that is still in sight. It answers every
+    // key and lets no typing past it while it is up. Null when nothing stands in front of the pages.
     View* messageInFront();
     // The way back of the page on top: the frontmost enabled control declared as one that a tap
     // could reach; null when there is none.
@@ -76,11 +76,12 @@ public:
     // Whether the pointer is over `view`, the frontmost there (or over one of its subviews).
     static bool isUnderPointer(View& view);
 
-    // A view of this window that keeps every input to itself, as a lock does: while it is in this
-    // window and shown, a tap or the wheel finds only it and what lies in front of it, and no view
-    // outside it becomes the first responder. Held weakly; it lifts when the view leaves the window.
+    // Makes a view of this window its lock: it stands in front (FrontStack, as FrontKind::Lock), so
+    // while it is in this window and shown a tap or the wheel finds only it and what lies in front
+    // of it, and no view outside it becomes the first responder. Held weakly; it lifts when the
+    // view leaves the window.
     void setInputBarrier(const std::shared_ptr<View>& barrier);
-    // The barrier while it is up; null when none is.
+    // The topmost lock in sight on this window's front stack; null when none is up.
     View* inputBarrier() const;
     // Whether the barrier keeps `input`, a view outside it, from the keyboard; that input then gets
     // the keyboard back when the barrier lifts.

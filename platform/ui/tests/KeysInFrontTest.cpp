@@ -7,6 +7,7 @@
 #include "platform/ui/CoverView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopUp.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +118,13 @@ TEST(KeysInFront, OnlyAMessageInSightTakesTheKeys)
     auto pad = std::make_shared<View>(stage.window->bounds());
     auto code = std::make_shared<TextField>(Rect { 10, 60, 300, 30 });
     pad->addSubview(code);
-    stage.window->addSubview(std::make_shared<CoverView>(stage.window->bounds(), pad));
+    auto cover = std::make_shared<CoverView>(stage.window->bounds(), pad);
+    stage.window->addSubview(cover);
     ASSERT_TRUE(code->becomeFirstResponder());
     Application& application = Application::shared();
 
     auto unseen = showSheet();
-    EXPECT_EQ(stage.window->messageInFront(), nullptr);
+    EXPECT_EQ(stage.window->messageInFront(), cover.get()) << "the sheet waits behind the lock";
     application.typeText("12");
     application.pressKey(Key::Escape);
     EXPECT_EQ(code->text(), "12");
@@ -279,4 +281,83 @@ TEST(KeysInFront, TheArrowKeysTurnThePickerWheelThePointerIsOver)
     stage.window->addSubview(page);
     EXPECT_FALSE(application.pressKey(Key::Down));
     EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+}
+
+// A pop-up over part of a scrolling page, whose way back is a right swipe over its whole view and
+// a back button: no touch, gesture or wheel turn over the pop-up or beside it reaches the page. A
+// menu declared to close at a tap beside it closes, and the tap goes no further.
+TEST(KeysInFront, NoGestureOrWheelReachesThePageBehindAPopUp)
+{
+    enum class Input { TapBehind, FingerSwipeOver, MouseDragOver, SwipeBehind, WheelOver, WheelBehind };
+    struct Case {
+        Input input;
+        TapBehind tapBehind;
+        bool closes;
+    } cases[] = {
+        { Input::TapBehind, TapBehind::Ignored, false },
+        { Input::TapBehind, TapBehind::Leaves, true },
+        { Input::FingerSwipeOver, TapBehind::Ignored, false },
+        { Input::MouseDragOver, TapBehind::Ignored, false },
+        { Input::SwipeBehind, TapBehind::Ignored, false },
+        { Input::SwipeBehind, TapBehind::Leaves, true },
+        { Input::WheelOver, TapBehind::Ignored, false },
+        { Input::WheelBehind, TapBehind::Ignored, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.input)) + (c.tapBehind == TapBehind::Leaves ? " menu" : ""));
+        InputStage stage;
+        std::vector<std::string> heard;
+        auto page = std::make_shared<ScrollView>(stage.window->bounds());
+        page->setContentSize({ 320, 2000 });
+        auto swipe = std::make_shared<SwipeGestureRecognizer>(Owner {}, [&](GestureRecognizer& recognizer) {
+            if (recognizer.state() == GestureRecognizer::State::Ended)
+                heard.push_back("swipe");
+        });
+        swipe->setDirection(SwipeGestureRecognizer::Right);
+        swipe->markAsWayBack();
+        page->addGestureRecognizer(swipe);
+        auto back = std::make_shared<Button>(Rect { 0, 20, 60, 40 });
+        back->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { heard.push_back("back"); });
+        page->addSubview(back);
+        stage.window->addSubview(page);
+        auto box = std::make_shared<View>(Rect { 20, 100, 280, 150 });
+        box->addSubview(std::make_shared<TextField>(Rect { 20, 20, 240, 30 }));
+        page->addSubview(box);
+        standInFront(*box,
+            { .kind = FrontKind::PopUp,
+                .leave =
+                    [&] {
+                        box->setHidden(true);
+                        return true;
+                    },
+                .tapBehind = c.tapBehind });
+        ASSERT_EQ(stage.window->messageInFront(), box.get());
+
+        Point over { 60, 175 }, behind { 30, 40 };
+        switch (c.input) {
+        case Input::TapBehind:
+            stage.tap(behind);
+            break;
+        case Input::FingerSwipeOver:
+            stage.drag(over, { 300, 175 }, TouchSource::Finger);
+            break;
+        case Input::MouseDragOver:
+            stage.drag(over, { 300, 175 }, TouchSource::Mouse);
+            break;
+        case Input::SwipeBehind:
+            stage.drag({ 30, 400 }, { 300, 400 }, TouchSource::Finger);
+            break;
+        case Input::WheelOver:
+            stage.window->sendScrollWheel(over, { 0, 120 });
+            break;
+        case Input::WheelBehind:
+            stage.window->sendScrollWheel({ 160, 400 }, { 0, 120 });
+            break;
+        }
+        stage.clock.advance(1);
+        EXPECT_TRUE(heard.empty()) << heard.front();
+        EXPECT_EQ(page->contentOffset().y, 0);
+        EXPECT_EQ(box->isHidden(), c.closes);
+        EXPECT_EQ(stage.window->messageInFront(), c.closes ? nullptr : box.get());
+    }
 }
