@@ -3,6 +3,9 @@
 #include "engine/QKGlobalCaptions.h"
 #include "pages/MyAlertView.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FrontStack.h"
+#include "platform/ui/PopUp.h"
 #include "platform/ui/Window.h"
 #include "userdata/QKGlobalDatabase.h"
 
@@ -84,6 +87,12 @@ std::shared_ptr<MyAlertView> show(const DatabaseProvisioning::Found& found)
         std::min(280.0, window->bounds().size.width - 40), std::vector<qk::Text> { ok.empty() ? "确定" : ok },
         qk::Image());
     notice->setName("keptDatabaseNotice");
+    // Its one button answers Return and Escape alike.
+    auto* button = notice->buttons().empty() ? nullptr : notice->buttons().front().get();
+    qk::standInFront(*notice,
+        { .kind = qk::FrontKind::Notice,
+            .leave = qk::PopUp::pressing(button),
+            .confirm = qk::PopUp::pressing(button) });
     // Over the whole window of any size, its box in the middle: nothing under it takes a touch
     // until it is dismissed.
     notice->setFrame(window->bounds());

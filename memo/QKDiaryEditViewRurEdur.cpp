@@ -43,6 +43,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CameraController.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -315,6 +316,16 @@ void QKDiaryEditViewRurEdur::buildToolBars(qk::View& root)
     panelButton(2, "btnListen", "语音输入", [this] { startListenAction(); });
     panelButton(3, "btnShare", "分享", [this] { testSNSActionSheet(); });
     btnDelete = panelButton(4, "btnDelete", "", [this] { buttonPressedTrash(); });
+    // A menu: Escape or a tap beside it closes it, and neither reaches the page.
+    qk::standInFront(*rightToolView,
+        { .kind = qk::FrontKind::PopUp,
+            .leave =
+                [menu = std::weak_ptr<qk::View>(rightToolView)] {
+                    if (auto shown = menu.lock())
+                        shown->setHidden(true);
+                    return true;
+                },
+            .tapBehind = qk::TapBehind::Leaves });
     root.addSubview(rightToolView);
 
     btnHideKeyBoard = ViewKit::button(root, "btnHideKeyBoard", { width - 50, 0, 46, 26 }, "收起",

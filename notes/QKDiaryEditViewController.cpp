@@ -31,6 +31,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -685,6 +686,23 @@ std::shared_ptr<qk::Toolbar> QKDiaryEditViewController::makeToolbar(
     return toolbar;
 }
 
+void QKDiaryEditViewController::standsInFront(
+    qk::Toolbar& bar, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel, std::function<void()> done)
+{
+    // Its bar's 取消 for Escape, 确定 for Return; the wheels under the bar are the chooser's too.
+    auto answer = [](std::function<void()> action) {
+        return [action = std::move(action)] {
+            action();
+            return true;
+        };
+    };
+    qk::standInFront(bar,
+        { .kind = qk::FrontKind::PopUp,
+            .leave = answer(std::move(cancel)),
+            .confirm = answer(std::move(done)),
+            .parts = { wheels } });
+}
+
 void QKDiaryEditViewController::ShowDatePickerVieww()
 {
     double height = view()->bounds().height();
@@ -716,6 +734,9 @@ void QKDiaryEditViewController::ShowDatePickerVieww()
     selectdatePickerview->setMaximumDate(qk::dateFrom(2099, 12, 31));
     selectdatePickerview->setDate(m_startTmpDate);
     view()->addSubview(selectdatePickerview);
+    standsInFront(
+        *selectdateToolbar, selectdatePickerview, [this] { toolbarItemCancelPressed(); },
+        [this] { toolbarItemDonePressed(); });
     view()->addSubview(selectdateToolbar);
 }
 
@@ -814,6 +835,9 @@ void QKDiaryEditViewController::ShowDatePickerViewww()
             bounds.height() - 216 - 44, [this] { toolbarItemCancelPressedd(); }, [this] { toolbarItemDonePressedd(); });
         selectdateToolbarr->setName("selectdateToolbarr");
     }
+    standsInFront(
+        *selectdateToolbarr, selectdatePickervieww, [this] { toolbarItemCancelPressedd(); },
+        [this] { toolbarItemDonePressedd(); });
     view()->addSubview(selectdateToolbarr);
 }
 

@@ -125,8 +125,11 @@ bool DraftQuestion::askBeforeEnding(
 {
     if (!holdsDraft)
         return false;
-    // A second request while the question is up waits for the same answer.
-    if (!isAsking())
+    // A second request while the question is up waits for the same answer, the question in
+    // sight: one the page's own way back raised may lie under the lock since.
+    if (isAsking())
+        m_answer->sheet->showInView(page);
+    else
         ask(page, std::move(question), std::move(letGo));
     m_answer->end = std::move(end);
     return true;

@@ -3,6 +3,7 @@
 // when the program comes back, and with the links that open a page (the widget's add link, a
 // tapped reminder) while it is up or not.
 #include "DailyMemo.h"
+#include "LockStage.h"
 #include "LoopbackCurl.h"
 #include "MainScreenStage.h"
 #include "app/QKCalendarAppDelegate.h"
@@ -36,92 +37,9 @@
 
 namespace {
 
-constexpr const char* kCode = "1234";
+using lockstage::kCode;
+using lockstage::LockStage;
 constexpr const char* kAddLink = "QKCalendarRurEdurExtension://ExtensionRurEdur";
-
-// The program with the lock on, the pages a user walks through registered for real.
-struct LockStage {
-    explicit LockStage(qk::DeviceClass device = qk::DeviceClass::Phone4, std::string dateTime = "2026-05-23 10:00:00")
-        : sandbox(qk::SandboxGuard::Options { qk::builtBundle() })
-    {
-        QKGlobal::ResetGlobalDictionaries();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        QKCalendarAppDelegate::setPendingMemoKey("");
-        qk::files::copy(qk::builtBundle() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-        server.useAsContentServer();
-        mainscreen::registerStandIns([](const mainscreen::Opened&) {});
-        registerMemoBook();
-        registerSettingsPages();
-        registerToolsPages();
-        registerCalendarPages();
-        qk::NetworkInterfaces::setDeviceInterfaces(qk::Sandbox::device(), { { "en0", "127.0.0.1" } });
-        QKGlobal::SetQKSettingsValue("QKSETTINGS_PWDGL", qk::Plist::array({ qk::Plist("1"), qk::Plist(kCode) }));
-        EXPECT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
-        QKGlobal::ResetGlobalDictionaries();
-        qk::testing::AppHarness::Options options;
-        options.device = device;
-        options.dateTime = std::move(dateTime);
-        harness = std::make_unique<qk::testing::AppHarness>(
-            [this] { return app = std::make_shared<QKCalendarAppDelegate>(); }, options);
-    }
-    ~LockStage()
-    {
-        if (app)
-            harness->advance(1);
-        harness.reset();
-        PageRegistry::forgetAll();
-        SubsystemCalls::forgetAll();
-        QKCalendarAppDelegate::setPendingMemoKey("");
-        QKGlobal::ResetGlobalDictionaries();
-        qk::Screen::main().setDeviceClass(qk::DeviceClass::Phone4);
-    }
-
-    // Launched, with the lock that comes up at launch still showing.
-    bool launch()
-    {
-        bool launched = harness->launch();
-        harness->advance(1);
-        return launched && pad();
-    }
-    void typeCode(const std::string& code = kCode)
-    {
-        for (char c : code)
-            harness->type(std::string(1, c));
-        harness->advance(1);
-    }
-    // The pad of the lock while it is up.
-    qk::View* pad() const
-    {
-        auto* cover = qk::CoverView::shown();
-        return cover ? cover->viewWithTag(QKCalendarAppDelegate::kPasscodeTag) : nullptr;
-    }
-    qk::View& window() const { return *app->window; }
-    qk::View* frontmostAt(qk::Point point) const { return app->window->hitTest(point); }
-    qk::View* frontmostAtCentre() const { return frontmostAt(app->window->bounds().center()); }
-    qk::ViewController* topPage() const { return app->navigationController()->topViewController(); }
-
-    // The pad lies in front of everything, with its number keyboard over it.
-    void expectPadInFront() const
-    {
-        qk::View* padView = pad();
-        ASSERT_NE(padView, nullptr);
-        qk::View* hit = frontmostAtCentre();
-        EXPECT_TRUE(hit && hit->isDescendantOf(padView)) << (hit ? hit->className() + " " + hit->name() : "nothing");
-        auto& keyboard = qk::Keyboard::shared();
-        ASSERT_TRUE(keyboard.isVisible());
-        EXPECT_EQ(keyboard.type(), qk::KeyboardType::NumberPad);
-        qk::View* keys = window().viewNamed("keyboard");
-        ASSERT_NE(keys, nullptr);
-        qk::View* onKeys = frontmostAt(keyboard.frame().center());
-        EXPECT_TRUE(onKeys && onKeys->isDescendantOf(keys));
-    }
-
-    qk::SandboxGuard sandbox;
-    qk::testing::LocalContentServer server;
-    std::shared_ptr<QKCalendarAppDelegate> app;
-    std::unique_ptr<qk::testing::AppHarness> harness;
-};
 
 qk::Point rowOf(qk::TableView& table, qk::IndexPath row)
 {
@@ -749,4 +667,51 @@ TEST(PasscodeLockFlow, TheLocksFieldIsASecret)
     input.handle(controlKey(SDLK_v), viewport);
     stage.harness->advance(1);
     EXPECT_EQ(stage.pad(), nullptr) << "the pasted digits made the code";
+}
+
+// A memo's own question, raised by its Escape, that the lock covered when the program came back:
+// every end (the window's close, Ctrl+Q, Ctrl+W) takes that same question up in front of the lock
+// instead of waiting unseen for its answer, and its 放弃 ends the program.
+TEST(PasscodeLockFlow, AnEndTakesUpTheQuestionTheLockCovers)
+{
+    SDL_Event close = desktopEvent(SDL_WINDOWEVENT), controlQ = desktopEvent(SDL_KEYDOWN),
+              controlW = desktopEvent(SDL_KEYDOWN);
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    controlQ.key.keysym = { .sym = SDLK_q, .mod = KMOD_LCTRL };
+    controlW.key.keysym = { .sym = SDLK_w, .mod = KMOD_LCTRL };
+    const std::pair<const SDL_Event*, const char*> ends[] { { &close, "the window's close" }, { &controlQ, "Ctrl+Q" },
+        { &controlW, "Ctrl+W" } };
+    for (const auto& [end, name] : ends) {
+        SCOPED_TRACE(name);
+        LockStage stage;
+        ASSERT_TRUE(stage.launch());
+        stage.typeCode();
+        ASSERT_TRUE(stage.harness->tap("AddActrionButton"));
+        stage.harness->advance(1);
+        ASSERT_TRUE(stage.harness->tap("textViewContent"));
+        stage.harness->type("买菜");
+        EXPECT_TRUE(stage.harness->press(qk::Key::Escape));
+        stage.harness->advance(1);
+        qk::View* sheet = stage.harness->find("leaveSheet");
+        ASSERT_NE(sheet, nullptr);
+        stage.harness->background();
+        stage.harness->advance(30);
+        stage.harness->foreground();
+        stage.harness->advance(1);
+        stage.expectPadInFront();
+
+        qk::Size screen = qk::Screen::main().bounds().size;
+        qk::DesktopInput input(qk::Clipboard {});
+        input.handle(*end, qk::Viewport::fit(screen, screen.width, screen.height));
+        stage.harness->advance(0.5);
+        EXPECT_EQ(stage.harness->find("leaveSheet"), sheet) << "the question already up";
+        qk::View* hit = stage.frontmostAtCentre();
+        EXPECT_TRUE(hit && hit->isDescendantOf(sheet)) << (hit ? hit->className() + " " + hit->name() : "nothing");
+        EXPECT_EQ(stage.app->window->messageInFront(), sheet);
+        EXPECT_FALSE(input.ended());
+        EXPECT_TRUE(stage.harness->tap("放弃"));
+        stage.harness->advance(1);
+        EXPECT_TRUE(input.ended());
+        EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
+    }
 }

@@ -551,16 +551,20 @@ TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses
     editor->ClickMoreButton();
     EXPECT_FALSE(editor->rightToolView->isHidden());
     EXPECT_EQ(editor->rightToolView->frame().x(), 375 - 100);
-    stage.harness().type("第一行\n第二行\n第三行\n第四行");
+    // A tap beside the panel closes it and reaches nothing behind it: the text goes on at the caret.
+    stage.harness().tap(editor->textViewContent->convertPointTo({ 20, 20 }, nullptr));
     EXPECT_TRUE(editor->rightToolView->isHidden());
+    stage.harness().type("第一行\n第二行\n第三行\n第四行");
     double height = editor->textViewContent->frame().height();
     EXPECT_GE(height, editor->getTextViewContentSizeHeight(*editor->textViewContent));
     EXPECT_EQ(editor->scrollImageView->contentSize().height, editor->imageStartY + 50);
 
-    // The title's first character closes the panel too.
+    // A tap on the title closes the panel too, and only that: the next tap starts the title.
     editor->ClickMoreButton();
-    stage.typeInto("textFieldTitle", "t");
+    EXPECT_TRUE(stage.harness().tap("textFieldTitle"));
     EXPECT_TRUE(editor->rightToolView->isHidden());
+    stage.typeInto("textFieldTitle", "t");
+    EXPECT_EQ(editor->textFieldTitle->text(), "t");
 }
 
 // A key typed into a long memo lays out the paragraph it changes, once: the box's height check
