@@ -57,6 +57,7 @@ void QKVaRirShowViewController::loadView()
     root->addSubview(title);
     backBtn = std::make_shared<qk::Button>(qk::Rect { 5, 20, 50, 24 });
     backBtn->setName("backBtn");
+    backBtn->markAsWayBack();
     backBtn->setTitle("〈");
     backBtn->setTitleColor(qk::Color::white());
     backBtn->setTitleFont(qk::Font::boldSystemFont(20));

@@ -231,6 +231,7 @@ void YJAlgorithmViewController::loadView()
     zeJiButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::ZeJiAction)](qk::Control&) { run(); });
     backButton = addHeadingButton("backButton", { 5, 26, 50, 32 }, "〈");
+    backButton->markAsWayBack();
     backButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::backAction)](qk::Control&) { run(); });
     root->addSubview(backButton);
@@ -276,6 +277,7 @@ void YJAlgorithmViewController::loadView()
     grayButton->setTitleColor(kPageRed);
     grayButton->setTitle(currentAlmanacScript() == AlmanacScript::Traditional ? "關閉" : "关闭");
     grayButton->setTag(203);
+    grayButton->markAsWayBack(); // the detail's close, in front of the page's 〈 while it shows
     grayButton->addTarget(qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()),
         [run = action(&YJAlgorithmViewController::closeAction)](qk::Control&) { run(); });
     detailScrollView->addSubview(grayButton);

@@ -103,6 +103,7 @@ void AWTableViewController::loadView()
     backbutton1
         = ViewKit::button(*root, "backbutton1", { 5, 22, 50, 36 }, qk::Owner(weak_from_this()), [this] { back(); });
     backbutton1->setTitle("返回");
+    backbutton1->markAsWayBack();
     backbutton1->setTitleColor(qk::Color::white());
     backbutton2
         = ViewKit::button(*root, "backbutton2", { 276, 26, 28, 28 }, qk::Owner(weak_from_this()), [this] { back(); });

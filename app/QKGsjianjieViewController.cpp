@@ -44,8 +44,9 @@ void QKGsjianjieViewController::loadView()
     auto title = ViewKit::label(*root, "", { 60, 20, 200, 30 }, qk::Font::systemFont(17), qk::Color::white());
     title->setText("关于我们");
     title->setTextAlignment(qk::TextAlignment::Center);
-    PromotionLayout::actionButton(
-        *root, "PressBack", "返回", { 5, 18, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); });
+    PromotionLayout::actionButton(*root, "PressBack", "返回", { 5, 18, 50, 34 }, qk::Owner(weak_from_this()), [this] {
+        PressBack();
+    })->markAsWayBack();
 
     jianjieTextView = std::make_shared<qk::TextView>(qk::Rect { 20, 85, 280, 362 });
     jianjieTextView->setName("jianjieTextView");

@@ -21,8 +21,9 @@ void QKJPTJViewController::loadView()
     auto root = std::make_shared<qk::View>(bounds);
     root->setName("QKJPTJView");
     root->setBackgroundColor(qk::Color::rgb255(245, 238, 226));
-    PromotionLayout::actionButton(
-        *root, "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); });
+    PromotionLayout::actionButton(*root, "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] {
+        PressBack();
+    })->markAsWayBack();
 
     // The picture shows four tiles in a 2 x 2 grid; each button covers one tile.
     qk::Rect picture { (bounds.width() - 300) / 2, 60, 300, 360 };

@@ -34,8 +34,9 @@ void QKOpenProductDescViewController::loadView()
     beijing->setContentMode(qk::ContentMode::AspectFill);
 
     paragraph(*root, { 60, 14, 200, 30 }, "更多应用", 18)->setTextAlignment(qk::TextAlignment::Center);
-    PromotionLayout::actionButton(
-        *root, "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] { PressBack(); });
+    PromotionLayout::actionButton(*root, "PressBack", "返回", { 5, 12, 50, 34 }, qk::Owner(weak_from_this()), [this] {
+        PressBack();
+    })->markAsWayBack();
 
     paragraph(*root, { 20, 80, 280, 90 }, "日程助手：记下每一天的安排，到点提醒，不再错过重要的事情。", 15);
     PromotionLayout::actionButton(*root, "PressOpenZYB", "免费下载", { 110, 175, 100, 34 }, qk::Owner(weak_from_this()),

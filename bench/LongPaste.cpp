@@ -1,15 +1,19 @@
-// A long paste into the memo editor's text: the main loop's work for the paste (the bytes taken as
-// text, the delegate asked, the text laid out, the editor's page grown around it) and the frame
-// painted after it, at scale 2 into memory. The editor is a new memo opened as the main screen's
-// add button opens it, over a plain host screen, its text being edited and empty before each paste.
+// A long paste into the memo editor's text, as the program runs it (its heap laid out by
+// prepareHeap, as main does): the main loop's work for the paste (the bytes taken as text, the
+// delegate asked, the text laid out, the editor's page grown around it) and the frame painted after
+// it, at scale 2 into memory. The editor is a new memo opened as the main screen's add button opens
+// it, over a plain host screen, its text being edited and empty before each paste, which is taken
+// back (Ctrl+Z) after it. Two shapes: a megabyte in short lines, and one paragraph.
 // Headless and in one process: the main thread runs the paste and waits for nothing but the threads
 // that lay out a long text beside it, so the wall time is the main loop's busy time for the paste.
 // "CPU" is the main thread's processor time; the counter `processor_ms` is the whole process's, the
-// layout threads' included, per paste.
+// layout threads' included, per paste; `kept_MiB` is the resident memory after the last paste's
+// undo less that before the first paste.
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "pages/PageRegistry.h"
 #include "pages/Subsystems.h"
 #include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "platform/foundation/Heap.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -23,11 +27,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+// As main does it, before the program allocates much.
+[[maybe_unused]] const bool heapPrepared = (qk::prepareHeap(), true);
 
 std::string bundlePath()
 {
@@ -35,15 +44,28 @@ std::string bundlePath()
     return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
 }
 
-// `bytes` of a memo's text: lines of Chinese with a little ASCII, as notes copied from elsewhere.
-std::string memoText(std::size_t bytes)
+enum class Shape { Lines, OneParagraph };
+
+// `bytes` of a memo's text: lines of Chinese with a little ASCII, as notes copied from elsewhere,
+// or the same sentences run together into one paragraph.
+std::string memoText(std::size_t bytes, Shape shape = Shape::Lines)
 {
-    const std::string line = "周三下午3点在二楼会议室开会，带上第2季度的报告和笔记本（共12页）。\n";
+    const std::string line = shape == Shape::Lines
+        ? "周三下午3点在二楼会议室开会，带上第2季度的报告和笔记本（共12页）。\n"
+        : "周三下午3点在二楼会议室开会，带上第2季度的报告和笔记本（共12页）。";
     std::string text;
     while (text.size() + line.size() <= bytes)
         text += line;
     text.append(bytes - text.size(), 'x');
     return text;
+}
+
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
 }
 
 // The processor time of the whole process so far, every thread's.
@@ -83,8 +105,13 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
         return;
     }
     harness.advance(1);
-    const std::string pasted = memoText(std::size_t(state.range(0)));
-    double processor = 0;
+    // The memory before: the editor has shown a few lines of the text already.
+    qk::Application::shared().paste(memoText(4096));
+    harness.window()->paint();
+    qk::Application::shared().undo();
+    harness.advance(1);
+    const std::string pasted = memoText(std::size_t(state.range(0)), Shape(state.range(1)));
+    double processor = 0, residentBefore = residentMiB();
     for (auto _ : state) {
         double before = processSeconds();
         qk::Application::shared().paste(pasted);
@@ -93,20 +120,25 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
         state.PauseTiming();
         if (text->text().empty())
             state.SkipWithError("the paste went nowhere");
-        qk::Application::shared().selectAll();
-        qk::Application::shared().cut();
+        qk::Application::shared().undo();
         harness.advance(1);
+        harness.window()->paint();
+        if (!text->text().empty())
+            state.SkipWithError("the undo left text");
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(pasted.size());
     state.counters["processor_ms"] = processor * 1000 / double(state.iterations());
+    state.counters["kept_MiB"] = residentMiB() - residentBefore;
     harness.advance(1);
     PageRegistry::forgetAll();
 }
-// 737 KB, the paste that held the window 0.9-1.3 s, and 1 MB.
+// 737 KB, the paste that held the window 0.9-1.3 s, and 1 MB, in lines and in one paragraph.
 BENCHMARK(BM_PasteIntoTheMemo)
-    ->Arg(737 * 1024)
-    ->Arg(1024 * 1024)
+    ->ArgNames({ "bytes", "one_paragraph" })
+    ->Args({ 737 * 1024, int(Shape::Lines) })
+    ->Args({ 1024 * 1024, int(Shape::Lines) })
+    ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

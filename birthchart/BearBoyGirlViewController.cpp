@@ -79,7 +79,7 @@ void BearBoyGirlViewController::loadView()
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("shengNanShengNv"));
-    m_frame.addBarButton("backLastView", "返回", { 5, 22, 50, 30 }, [this] { backLastView(); });
+    m_frame.addBackBarButton("backLastView", "返回", { 5, 22, 50, 30 }, [this] { backLastView(); });
 
     qk::Rect bounds = m_frame.view->bounds();
     double left = (bounds.width() - 320) / 2;

@@ -33,7 +33,7 @@ void BirthChartTextPage::buildTextPage(
 {
     m_frame = PageFrame::build({ .viewName = viewName }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(title);
-    m_frame.addBarButton(backAction, "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton(backAction, "返回", { 5, 22, 50, 30 }, [this] { back(); });
     double width = m_frame.view->bounds().width();
     double height = m_frame.view->bounds().height();
 

@@ -113,7 +113,7 @@ void QkSetSCBZvViewController::loadView()
     m_frame = PageFrame::build({ .viewName = "QkSetSCBZvView" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKDIARY_SCBZ"));
     topView = m_frame.imagesxTop;
-    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     double width = m_frame.view->bounds().width();
     double height = m_frame.view->bounds().height();
     m_frame.addBarButton("AddNameAction", "保存", { width - 55, 22, 50, 30 }, [this] { AddNameAction(); });

@@ -74,7 +74,7 @@ void QkSetScvViewController::loadView()
     m_frame.imagesxTop->setFrame({ 0, 0, width, kBarHeight });
     m_frame.imagesxMiddle->setFrame({ 0, kBarHeight, width, height - kBarHeight - PageFrame::kBottomMargin });
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKDIARY_SCBZ"));
-    m_frame.addBarButton("back", "返回", { 5, 24, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton("back", "返回", { 5, 24, 50, 30 }, [this] { back(); });
     m_frame.addBarButton("pressShengChenMan", "生辰管理", { width - 85, 24, 80, 30 }, [this] { pressShengChenMan(); });
 
     bool tall = height > 480;

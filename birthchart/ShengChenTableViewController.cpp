@@ -64,7 +64,7 @@ void ShengChenTableViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "ShengChenTableView" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("生辰管理");
-    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     qk::Rect bounds = m_frame.view->bounds();
     shengChenTable = std::make_shared<qk::TableView>(qk::Rect {
         0, PageFrame::kBarHeight, bounds.width(), bounds.height() - PageFrame::kBarHeight - PageFrame::kBottomMargin });

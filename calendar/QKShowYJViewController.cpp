@@ -232,6 +232,7 @@ void QKShowYJViewController::buildBottomBar()
     auto& bar = *bottomBar;
     btnReturn = ViewKit::button(
         bar, "PressButtonReturn", {}, "返回", inked(15, qk::Color::white()), owner, [this] { PressButtonReturn(); });
+    btnReturn->markAsWayBack();
     btnxiaohua = ViewKit::button(
         bar, "btnxiaohua", {}, "资讯", inked(15, qk::Color::white()), owner, [this] { PressButtonXiaoHuajint(); });
     AddImageView = ViewKit::picture(bar, qk::Rect {}, qk::Image::named("add_memo.png"));

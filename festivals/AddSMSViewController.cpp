@@ -17,7 +17,7 @@ void AddSMSViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "AddSMSView" }, qk::Owner(weak_from_this()));
     double width = m_frame.view->bounds().width();
-    m_frame.addBarButton("BackSMSBlessingView", "返回", { 5, 22, 50, 30 }, [this] { BackSMSBlessingView(); });
+    m_frame.addBackBarButton("BackSMSBlessingView", "返回", { 5, 22, 50, 30 }, [this] { BackSMSBlessingView(); });
     m_frame.addBarButton("DoneSave", "完成", { width - 55, 22, 50, 30 }, [this] { DoneSave(); });
     qk::Rect content = m_frame.content();
     smsTextView

@@ -30,7 +30,7 @@ void AddressBookViewController::loadView()
     double height = root.bounds().height();
     lianxirenLabel = m_frame.titleLabel;
     lianxirenLabel->setName("lianxirenLabel");
-    m_frame.addBarButton("backSMSBlessingView", "返回", { 5, 22, 50, 30 }, [this] { backSMSBlessingView(); });
+    m_frame.addBackBarButton("backSMSBlessingView", "返回", { 5, 22, 50, 30 }, [this] { backSMSBlessingView(); });
     m_frame.addBarButton(
         "finishedSelectingPerson", "发送", { width - 55, 22, 50, 30 }, [this] { finishedSelectingPerson(); });
     double top = m_frame.content().y();

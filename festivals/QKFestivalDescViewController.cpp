@@ -86,7 +86,7 @@ void QKFestivalDescViewController::loadView()
         root.addSubview(label);
     }
 
-    btnBack = m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    btnBack = m_frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     smsButton = m_frame.addBarButton("SmsBlessingV", "祝福", { 55, 22, 50, 30 }, [this] { SmsBlessingV(); });
     smsImage = std::make_shared<qk::ImageView>(qk::Rect { 58, 16, 12, 12 });
     smsImage->setName("smsImage");

@@ -33,7 +33,7 @@ void QKFestivalSearchDetailViewController::loadView()
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKFestSea_CAPTION_TITLE"));
-    m_frame.addBarButton("PressReturn", "取消", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    m_frame.addBackBarButton("PressReturn", "取消", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     seachBar = std::make_shared<qk::SearchBar>(qk::Rect { 0, kTopBar, width, qk::SearchBar::height });
     seachBar->setName("seachBar");
     seachBar->setDelegate(this);

@@ -57,7 +57,7 @@ void QKFestivalSearchViewController::loadView()
     double height = root.bounds().height();
     labelBarTitle = m_frame.titleLabel;
     labelBarTitle->setName("labelBarTitle");
-    m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    m_frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
 
     searchBar = std::make_shared<qk::SearchBar>(qk::Rect { 0, kTopBar, width, qk::SearchBar::height });
     searchBar->setName("searchBar");

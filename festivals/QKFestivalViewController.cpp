@@ -60,7 +60,7 @@ void QKFestivalViewController::loadView()
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double height = root.bounds().height();
-    returnItem = m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    returnItem = m_frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     m_frame.addBarButton("PressButtonInfo", "索引", { width - 55, 22, 50, 30 }, [this] { PressButtonInfo(); });
 
     qk::Rect content = m_frame.content();

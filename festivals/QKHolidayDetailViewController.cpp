@@ -35,7 +35,7 @@ void QKHolidayDetailViewController::loadView()
     m_frame = PageFrame::build({ .viewName = "QKHolidayDetailView" }, owner);
     auto& root = *m_frame.view;
     double width = root.bounds().width();
-    m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    m_frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     qk::Rect content = m_frame.content();
 
     double y = content.y() + 10;

@@ -35,7 +35,7 @@ void QKHolidayViewController::loadView()
     m_frame = PageFrame::build({ .viewName = "QKHolidayView" }, qk::Owner(weak_from_this()));
     auto& root = *m_frame.view;
     double width = root.bounds().width();
-    btnReturn = m_frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
+    btnReturn = m_frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, [this] { PressReturn(); });
     m_frame.addBarButton("PressButtonInfo", "索引", { width - 55, 22, 50, 30 }, [this] { PressButtonInfo(); });
     qk::Rect content = m_frame.content();
     std::vector<qk::Text> titles(FestivalListing::kHolidayRegions.size());

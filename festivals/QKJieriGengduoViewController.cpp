@@ -25,7 +25,7 @@ QKJieriGengduoViewController::~QKJieriGengduoViewController()
 void QKJieriGengduoViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "QKJieriGengduoView" }, qk::Owner(weak_from_this()));
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     tableview = std::make_shared<qk::TableView>(m_frame.content());
     tableview->setName("tableview");
     tableview->setBackgroundColor(qk::Color::clear());

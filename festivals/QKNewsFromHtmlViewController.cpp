@@ -66,7 +66,7 @@ void QKNewsFromHtmlViewController::loadView()
     double width = root.bounds().width();
     titleLable = m_frame.titleLabel;
     titleLable->setName("titleLable");
-    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     shareButton = m_frame.addBarButton("shareAction", "分享", { width - 55, 22, 50, 30 }, [this] { shareAction(); });
 
     baseScrollView

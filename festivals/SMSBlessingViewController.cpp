@@ -77,7 +77,7 @@ void SMSBlessingViewController::loadView()
     double height = root.bounds().height();
     nameLabel = m_frame.titleLabel;
     nameLabel->setName("nameLabel");
-    m_frame.addBarButton("backEditView", "返回", { 5, 22, 50, 30 }, [this] { backEditView(); });
+    m_frame.addBackBarButton("backEditView", "返回", { 5, 22, 50, 30 }, [this] { backEditView(); });
     m_frame.addBarButton("NextAddSMSView", "自编", { width - 55, 22, 50, 30 }, [this] { NextAddSMSView(); });
 
     rightTable = std::make_shared<qk::TableView>(qk::Rect { kTextsX, kTop, width - kTextsX, height - kTop - 1 });

@@ -17,7 +17,7 @@ SMSTableViewController::~SMSTableViewController()
 void SMSTableViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "SMSTableView" }, qk::Owner(weak_from_this()));
-    m_frame.addBarButton("backSettingsView", "返回", { 5, 22, 50, 30 }, [this] { backSettingsView(); });
+    m_frame.addBackBarButton("backSettingsView", "返回", { 5, 22, 50, 30 }, [this] { backSettingsView(); });
     smsTable = std::make_shared<qk::TableView>(m_frame.content());
     smsTable->setName("smsTable");
     smsTable->setBackgroundColor(qk::Color::clear());

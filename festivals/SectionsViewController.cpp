@@ -37,7 +37,7 @@ void SectionsViewController::loadView()
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     m_frame.titleLabel->setText(m_title.empty() ? QKGlobal::GetCaptionByKey("QKFestSea_CAPTION_TITLE") : m_title);
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     m_frame.addBarButton("presswancheng", "完成", { width - 55, 22, 50, 30 }, [this] { presswancheng(); });
     search = std::make_shared<qk::SearchBar>(qk::Rect { 0, kTopBar, width, qk::SearchBar::height });
     search->setName("search");

@@ -63,7 +63,7 @@ void DayListPager::loadView()
     middleImageView = m_frame.imagesxMiddle;
     titleLabel = m_frame.titleLabel;
     titleLabel->setName("titleLabel");
-    m_frame.addBarButton("pressButton", "返回", { 5, 22, 50, 30 }, [this] { pressButton(); });
+    m_frame.addBackBarButton("pressButton", "返回", { 5, 22, 50, 30 }, [this] { pressButton(); });
     addBarButtons(m_frame);
 
     double W = m_frame.view->frame().width();

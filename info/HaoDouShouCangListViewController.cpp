@@ -24,7 +24,7 @@ void HaoDouShouCangListViewController::loadView()
     titleLabel = m_frame.titleLabel;
     titleLabel->setName("titleLabel");
     titleLabel->setText("我的收藏");
-    m_frame.addBarButton("pressButton", "返回", { 5, 22, 50, 30 }, [this] { pressButton(); });
+    m_frame.addBackBarButton("pressButton", "返回", { 5, 22, 50, 30 }, [this] { pressButton(); });
     double W = m_frame.view->frame().width(), H = m_frame.view->frame().height();
     HaoDouTableView = std::make_shared<qk::TableView>(
         qk::Rect { 0, PageFrame::kBarHeight, W, H - PageFrame::kBarHeight - PageFrame::kBottomMargin });

@@ -29,7 +29,7 @@ void HotNewsViewController::loadView()
     double W = qk::Screen::main().bounds().width();
     m_frame = PageFrame::build({ .viewName = "HotNewsViewController" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("热点新闻");
-    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     statusLabel = std::make_shared<qk::Label>(qk::Rect { 0, 0, W, 20 });
     statusLabel->setName("statusLabel");
     statusLabel->setBackgroundColor(qk::Color::clear());

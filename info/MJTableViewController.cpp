@@ -62,7 +62,7 @@ void MJTableViewController::loadView()
     m_frame.view->addSubview(statusLabel);
     // The larger back area lies under the back title, right of the partner's button.
     backBigBtn = m_frame.addBarButton("backBigBtn", "", { 258, 20, 62, 35 }, [this] { back(); });
-    backBtn = m_frame.addBarButton("backBtn", "返回", { 280, 22, 36, 30 }, [this] { back(); });
+    backBtn = m_frame.addBackBarButton("backBtn", "返回", { 280, 22, 36, 30 }, [this] { back(); });
     zakerBtn = m_frame.addBarButton("zakerBtn", "下载", { 227, 22, 31, 30 }, [this] { getAppZaker(); });
     for (auto* button : { backBtn.get(), zakerBtn.get() })
         button->setTitleFont(qk::Font::systemFont(14));

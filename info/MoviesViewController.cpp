@@ -78,7 +78,8 @@ void MoviesViewController::loadView()
     double width = root.bounds().width();
     double height = root.bounds().height();
     m_frame.titleLabel->setText("热门电影");
-    m_frame.addBarButton("returnPreViewController", "返回", { 5, 22, 50, 30 }, [this] { returnPreViewController(); });
+    m_frame.addBackBarButton(
+        "returnPreViewController", "返回", { 5, 22, 50, 30 }, [this] { returnPreViewController(); });
 
     topView1 = std::make_shared<qk::View>(qk::Rect { 0, topViewConstraint, width, kTabStrip });
     topView1->setName("topView1");

@@ -135,7 +135,7 @@ void QKHistoryViewController::loadView()
     dateLabel->setFont(qk::Font::boldSystemFont(16));
     dateLabel->setFrame(
         { 60, dateLabel->frame().y(), m_frame.view->frame().width() - 120, dateLabel->frame().height() });
-    m_frame.addBarButton("pressback", "返回", { 5, 22, 50, 30 }, [this] { pressback(); });
+    m_frame.addBackBarButton("pressback", "返回", { 5, 22, 50, 30 }, [this] { pressback(); });
     m_frame.addBarButton("openTabViewController", "编辑", { m_frame.view->frame().width() - 55, 22, 50, 30 },
         [this] { openTabViewController(); });
     tableview = std::make_shared<qk::TableView>(qk::Rect {});

@@ -140,7 +140,7 @@ void QKSetXXXXViewController::loadView()
     titleName = m_frame.titleLabel;
     titleName->setName("titleName");
     titleName->setText(kLayoutTitle);
-    buttonImage = m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    buttonImage = m_frame.addBackBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
 
     textScrollView = std::make_shared<qk::ScrollView>(qk::Rect {});
     textScrollView->setName("textScrollView");

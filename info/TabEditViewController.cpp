@@ -78,7 +78,8 @@ void TabEditViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "TabEditViewController" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("编辑资讯卡片");
-    m_frame.addBarButton("returnPreViewController", "返回", { 5, 22, 50, 30 }, [this] { returnPreViewController(); });
+    m_frame.addBackBarButton(
+        "returnPreViewController", "返回", { 5, 22, 50, 30 }, [this] { returnPreViewController(); });
     tabTableview = std::make_shared<qk::TableView>(qk::Rect {});
     tabTableview->setName("tabTableview");
     tabTableview->setBackgroundColor(qk::Color::clear());

@@ -61,6 +61,7 @@ void WebHistoryViewController::loadView()
     refreshButton
         = barButton("refreshButton", "shuaxin.png", { 0, 443, 39, 35 }, &WebHistoryViewController::refreshActton);
     backButton = barButton("backButton", "memo_back.png", { 278, 443, 39, 35 }, &WebHistoryViewController::backActton);
+    backButton->markAsWayBack();
     webIndicator = page->add<qk::ActivityIndicatorView>(qk::ActivityIndicatorStyle::Gray);
     webIndicator->setName("webIndicator");
     webIndicator->setHidesWhenStopped(false);

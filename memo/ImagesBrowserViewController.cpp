@@ -61,6 +61,7 @@ void ImagesBrowserViewController::viewDidLoad()
     qk::Owner owner(weak_from_this());
     auto back = std::make_shared<qk::Button>(qk::Rect { 4, 0, 50, 44 });
     back->setName("browserBack");
+    back->markAsWayBack();
     back->setImage(qk::Image::named("memo_back.png"));
     back->addTarget(qk::ControlEvent::TouchUpInside, owner, [this](qk::Control&) { pressBack(); });
     auto share = std::make_shared<qk::Button>(qk::Rect { bounds.width() - 64, 0, 60, 44 });

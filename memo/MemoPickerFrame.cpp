@@ -26,6 +26,7 @@ Chrome build(const std::string& name, const qk::Owner& owner, std::function<void
     const ViewKit::TextStyle white { qk::Font::systemFont(16), qk::Color::white() };
     chrome.cancel = ViewKit::button(root, "itemCancel", { 4, 20, 60, 38 }, QKGlobal::GetCaptionByKey("QKApp_Cancel"),
         white, owner, std::move(cancel));
+    chrome.cancel->markAsWayBack();
     chrome.done = ViewKit::button(root, "itemDone", { bounds.width() - 64, 20, 60, 38 },
         QKGlobal::GetCaptionByKey("QKAPP_DONE"), white, owner, std::move(done));
     chrome.hint = ViewKit::label(root, "labelHint", { 64, 24, bounds.width() - 128, 30 },

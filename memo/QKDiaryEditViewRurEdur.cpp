@@ -197,6 +197,7 @@ void QKDiaryEditViewRurEdur::buildHeader(qk::View& root)
     btnBack = ViewKit::button(
         root, "btnBack", { 4, 20, 50, 38 }, owner, [this] { buttonPressedBack(BackSender::BackControl); });
     btnBack->setTag(kBackControlTag);
+    btnBack->markAsWayBack();
     btnBack->setImage(qk::Image::named("memo_back.png"));
 
     const qk::Color white = qk::Color::white();

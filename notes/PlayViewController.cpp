@@ -28,7 +28,7 @@ PlayViewController::~PlayViewController()
 void PlayViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "PlayView", .title = "播放录音" }, qk::Owner(weak_from_this()));
-    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     auto centred = [](double size) {

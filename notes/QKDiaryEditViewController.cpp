@@ -148,7 +148,7 @@ void QKDiaryEditViewController::loadView()
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     double width = m_frame.view->bounds().width();
-    backButton = m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    backButton = m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     hideKeyBoardButton
         = m_frame.addBarButton("hideKeyBoard", "收起", { width - 165, 22, 50, 30 }, [this] { hideKeyBoard(); });
     showBirthdayListButton

@@ -100,6 +100,7 @@ std::shared_ptr<qk::TableViewCell> QkSettingFileManagerViewcontroller::cellForRo
             nameField->setName("nameField");
             nameField->setPlaceholder(MemoCategories::shownName(m_tranferString));
             nameField->setEnabled(!MemoCategories::isFixed(m_tranferString));
+            m_nameDraft.follow({ nameField });
         }
         content.addSubview(nameField);
         break;
@@ -144,6 +145,7 @@ void QkSettingFileManagerViewcontroller::didFinishPickingImage(qk::ViewControlle
 {
     m_tempImage = MemoCategories::halvedCover(picked.image);
     m_littleImage = m_tempImage;
+    m_coverPicked = true;
     changeTableview->reloadData();
     dismissViewController(qk::Animated::Yes);
 }
@@ -166,6 +168,12 @@ void QkSettingFileManagerViewcontroller::clickedButtonAtIndex(qk::AlertView&, in
         return;
     }
     refreshAndClose();
+}
+
+bool QkSettingFileManagerViewcontroller::askBeforeEnding(std::function<void()> end)
+{
+    return m_leaveQuestion.askBeforeEnding(
+        m_nameDraft.changed() || m_coverPicked, *view(), "分类的修改尚未保存，放弃？", std::move(end));
 }
 
 void QkSettingFileManagerViewcontroller::backlastView()
@@ -211,6 +219,8 @@ void QkSettingFileManagerViewcontroller::backlastView()
         nameField->setEnabled(false);
         nameField->resignFirstResponder();
     }
+    m_nameDraft.keep();
+    m_coverPicked = false;
     refreshAndClose();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/Draft.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImagePickerDelegate.h"
@@ -47,6 +48,9 @@ public:
     void clickedButtonAtIndex(qk::AlertView& alert, int buttonIndex) override;
     void didFinishPickingImage(qk::ViewController& picker, const qk::PickedImage& picked) override;
     void imagePickerDidCancel(qk::ViewController& picker) override;
+    // A name typed or a cover picked, and not yet kept by the way back, asks before the program
+    // ends.
+    bool askBeforeEnding(std::function<void()> end) override;
 
     const std::optional<std::string>& renameString() const { return m_renameString; }
     const qk::Image& tempImage() const { return m_tempImage; }
@@ -79,4 +83,7 @@ private:
     qk::Image m_tempImage;
     qk::Image m_littleImage;
     std::shared_ptr<qk::AlertView> m_alert;
+    Draft m_nameDraft;
+    bool m_coverPicked = false; // and not yet kept
+    DraftQuestion m_leaveQuestion;
 };

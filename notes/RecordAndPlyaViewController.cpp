@@ -35,7 +35,7 @@ RecordAndPlyaViewController::~RecordAndPlyaViewController()
 void RecordAndPlyaViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "RecordAndPlyaView", .title = "录音" }, qk::Owner(weak_from_this()));
-    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     auto& root = *m_frame.view;
     double width = root.bounds().width();
     double middle = m_frame.imagesxMiddle->frame().midY();

@@ -46,7 +46,7 @@ void ShowBirthdaysListViewController::loadView()
 {
     auto frame
         = PageFrame::build({ .viewName = "ShowBirthdaysListView", .title = "生日列表" }, qk::Owner(weak_from_this()));
-    frame.addBarButton("pressBackPreView", "返回", { 5, 22, 50, 30 }, [this] { pressBackPreView(); });
+    frame.addBackBarButton("pressBackPreView", "返回", { 5, 22, 50, 30 }, [this] { pressBackPreView(); });
     qk::Rect bounds = frame.view->bounds();
     // The status bar lies over the list's bar, which is taller than the other pages' for it.
     constexpr double top = 64;

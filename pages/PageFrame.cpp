@@ -64,6 +64,7 @@ PageFrame::RedBar PageFrame::redBar(const std::string& backName, qk::Owner owner
     bar.view->setBackgroundColor(kRedBar);
     bar.back = ViewKit::button(*bar.view, backName, { 5, 24, 50, 30 }, "返回",
         { qk::Font::systemFont(16), qk::Color::white() }, std::move(owner), std::move(back));
+    bar.back->markAsWayBack();
     return bar;
 }
 
@@ -109,6 +110,7 @@ PageFrame PageFrame::build(Options options, qk::Owner owner)
     if (options.back) {
         auto back = options.back->pressed;
         frame.backButton = barButton(frame, std::move(*options.back));
+        frame.backButton->markAsWayBack();
         if (options.swipeBack)
             addSwipeBack(*frame.view, frame.owner, std::move(back));
     }
@@ -123,9 +125,18 @@ std::shared_ptr<qk::Button> PageFrame::addBarButton(
     return barButton(*this, { action, title, frame, std::move(pressed) });
 }
 
+std::shared_ptr<qk::Button> PageFrame::addBackBarButton(
+    const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed)
+{
+    backButton = barButton(*this, { action, title, frame, std::move(pressed) });
+    backButton->markAsWayBack();
+    return backButton;
+}
+
 std::shared_ptr<qk::Button> PageFrame::addBackButton(const std::string& action, std::function<void()> pressed)
 {
     backButton = barButton(*this, { action, "", { 4, 20, 44, 34 }, std::move(pressed), "taitou_left.png" });
+    backButton->markAsWayBack();
     return backButton;
 }
 

@@ -52,6 +52,7 @@ struct PageFrame {
         // The title runs across the bar from 60 points in from either side.
         double titleTop = 22;
         double titleHeight = 30;
+        // The page's way back, which Escape presses.
         std::optional<BarButton> back;
         std::optional<BarButton> right;
         // A swipe to the right does what the back button does.
@@ -73,6 +74,9 @@ struct PageFrame {
 
     // A bar button added after the build.
     std::shared_ptr<qk::Button> addBarButton(
+        const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed);
+    // The page's way back in the bar (返回, or 取消 on a page that is a question), what Escape presses.
+    std::shared_ptr<qk::Button> addBackBarButton(
         const std::string& action, const std::string& title, const qk::Rect& frame, std::function<void()> pressed);
     // The back button of the memo pages: the bar's left arrow.
     std::shared_ptr<qk::Button> addBackButton(const std::string& action, std::function<void()> pressed);

@@ -26,9 +26,6 @@
 
 namespace BackupArchive {
 
-namespace {
-
-// Bytes as a user reads them: "2 GB", "100 MB", "98 KB".
 std::string sizeText(std::uint64_t bytes)
 {
     auto shown = [](double value, const char* unit) {
@@ -42,6 +39,8 @@ std::string sizeText(std::uint64_t bytes)
         return shown(double(bytes) / double(1 << 20), "MB");
     return shown(std::max(1.0, std::round(double(bytes) / 1024)), "KB");
 }
+
+namespace {
 
 // Names are UTF-8: bit 11 of the general-purpose flags says so to every reader.
 constexpr unsigned long kUtf8Names = 1ul << 11;
@@ -111,7 +110,7 @@ enum class Added { Whole, Empty, LeftOut, TooBig, Failed };
 // archive lists it. Anything else in Documents (a FIFO, a device, a socket) is no data of the
 // user's and gets no entry: reading it could wait for ever or never end. Nor does a file larger
 // than an entry may be, which would cost the rest of the backup.
-Added addEntry(zipFile archive, const std::string& documents, const std::string& subpath)
+Added addEntry(zipFile archive, const std::string& documents, const std::string& subpath, Method method)
 {
     std::string path = qk::files::join(documents, subpath);
     zip_fileinfo info = entryInfo(path);
@@ -122,7 +121,7 @@ Added addEntry(zipFile archive, const std::string& documents, const std::string&
     // The entry is opened with the first piece, once the file has shown that it is one.
     bool opened = false, written = true;
     auto open = [&] {
-        opened = openEntry(archive, subpath, info, storedAsIs(subpath) ? Method::Store : Method::Deflate);
+        opened = openEntry(archive, subpath, info, method);
         return opened;
     };
     auto read = qk::files::readPieces(path, qk::files::kReadLimit, [&](std::string_view piece) {
@@ -158,19 +157,205 @@ bool databaseTooBig(const std::string& documents)
         && std::uint64_t(status.st_size) > qk::files::kReadLimit;
 }
 
-Result write(const std::string& documents, std::atomic<float>* process)
+// The archive's file functions, counting how long the file has grown: what an entry packs to is
+// known only once it is written.
+struct CountedFile {
+    zlib_filefunc64_def inner {};
+    std::uint64_t end = 0;
+
+    static CountedFile& of(voidpf opaque) { return *static_cast<CountedFile*>(opaque); }
+    static voidpf ZCALLBACK open(voidpf self, const void* name, int mode)
+    {
+        auto& file = of(self);
+        return file.inner.zopen64_file(file.inner.opaque, name, mode);
+    }
+    static uLong ZCALLBACK read(voidpf self, voidpf stream, void* bytes, uLong size)
+    {
+        auto& file = of(self);
+        return file.inner.zread_file(file.inner.opaque, stream, bytes, size);
+    }
+    static uLong ZCALLBACK write(voidpf self, voidpf stream, const void* bytes, uLong size)
+    {
+        auto& file = of(self);
+        uLong written = file.inner.zwrite_file(file.inner.opaque, stream, bytes, size);
+        file.end = std::max<std::uint64_t>(file.end, file.inner.ztell64_file(file.inner.opaque, stream));
+        return written;
+    }
+    static ZPOS64_T ZCALLBACK tell(voidpf self, voidpf stream)
+    {
+        auto& file = of(self);
+        return file.inner.ztell64_file(file.inner.opaque, stream);
+    }
+    static long ZCALLBACK seek(voidpf self, voidpf stream, ZPOS64_T offset, int origin)
+    {
+        auto& file = of(self);
+        return file.inner.zseek64_file(file.inner.opaque, stream, offset, origin);
+    }
+    static int ZCALLBACK close(voidpf self, voidpf stream)
+    {
+        auto& file = of(self);
+        return file.inner.zclose_file(file.inner.opaque, stream);
+    }
+    static int ZCALLBACK error(voidpf self, voidpf stream)
+    {
+        auto& file = of(self);
+        return file.inner.zerror_file(file.inner.opaque, stream);
+    }
+
+    zlib_filefunc64_def functions()
+    {
+        fill_fopen64_filefunc(&inner);
+        return { &open, &read, &write, &tell, &seek, &close, &error, this };
+    }
+};
+
+// What an entry takes beyond its bytes, at most: its local header and its record in the
+// directory, each with its name and a zip64 field; and the records that end the archive.
+constexpr std::uint64_t kEntryRoom = 200;
+constexpr std::uint64_t kEndRoom = 128;
+// Slack on what a count of deflated bytes says, against the ratio rule and the archive's size.
+constexpr std::uint64_t kPackingMargin = 4096;
+
+// What of the restore's limits the archive has used so far.
+struct Budget {
+    const Limits& limits;
+    const CountedFile& file;
+    std::size_t entries = 0;
+    std::uint64_t unpacked = 0;
+    std::uint64_t directory = 0; // the records the directory will hold for the entries written
+
+    // The bytes an entry named `name` may pack to; none when not even its headers fit, or it would
+    // pass the count of entries or of unpacked bytes.
+    std::optional<std::uint64_t> room(const std::string& name, std::uint64_t size) const
+    {
+        if (entries + 1 > limits.maxEntries || size > limits.maxBytes - std::min(unpacked, limits.maxBytes))
+            return std::nullopt;
+        std::uint64_t taken = file.end + directory + kEndRoom + kEntryRoom + 2 * name.size();
+        if (taken > limits.maxArchive)
+            return std::nullopt;
+        return limits.maxArchive - taken;
+    }
+    void add(const std::string& name, std::uint64_t size)
+    {
+        ++entries;
+        unpacked += size;
+        directory += kEntryRoom / 2 + name.size();
+    }
+};
+
+// The bytes deflate packs the file at `path` into, as the writer deflates it, counted until they
+// pass `stop`; none when the file cannot be read (its entry says so).
+std::optional<std::uint64_t> packedSize(const std::string& path, std::uint64_t stop)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::uint64_t packed = 0;
+    std::unique_ptr<Bytef[]> out(new Bytef[kChunk]);
+    auto pack = [&](std::string_view piece, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = uInt(piece.size());
+        int step = Z_OK;
+        do {
+            stream.next_out = out.get();
+            stream.avail_out = uInt(kChunk);
+            step = deflate(&stream, flush);
+            packed += kChunk - stream.avail_out;
+        } while (stream.avail_out == 0 && step == Z_OK && packed <= stop);
+        return packed <= stop;
+    };
+    auto read = qk::files::readPieces(
+        path, qk::files::kReadLimit, [&](std::string_view piece) { return pack(piece, Z_NO_FLUSH); });
+    if (read)
+        pack({}, Z_FINISH);
+    deflateEnd(&stream);
+    if (!read && read.error().code != ECANCELED)
+        return std::nullopt;
+    return packed;
+}
+
+enum class Fit { Deflate, Store, OverLimits };
+
+// How the file `subpath` of `size` bytes goes into the archive so that the restore takes it, if
+// it can: deflated, or stored when deflate would pack it tighter than the ratio rule allows.
+Fit fit(const std::string& path, const std::string& subpath, std::uint64_t size, const Budget& budget)
+{
+    auto room = budget.room(subpath, size);
+    if (!room)
+        return Fit::OverLimits;
+    if (storedAsIs(subpath))
+        return size <= *room ? Fit::Store : Fit::OverLimits;
+    std::uint64_t bound = compressBound(uLong(size));
+    bool ruled = size > budget.limits.ratioFrom;
+    if (!ruled && bound <= *room)
+        return Fit::Deflate;
+    // Only what deflate makes of it tells: counted as far as the rule or the room needs.
+    std::uint64_t floor = size / budget.limits.maxRatio + kPackingMargin;
+    auto packed = packedSize(path, bound <= *room ? floor : *room);
+    if (!packed)
+        return Fit::Deflate;
+    if (ruled && *packed <= floor)
+        return size <= *room ? Fit::Store : Fit::OverLimits;
+    return bound <= *room || *packed + kPackingMargin <= *room ? Fit::Deflate : Fit::OverLimits;
+}
+
+// The order the subpaths go in: the user database first, then folders and the book's other files
+// beside it (settings, categories), then the rest, smaller files first, so that what does not fit
+// is what holds the least of the user's data.
+std::vector<std::string> byPriority(const std::string& documents, std::vector<std::string> subpaths)
+{
+    std::string database = userDatabaseName();
+    auto rank = [&](const std::string& subpath) -> std::pair<int, std::uint64_t> {
+        std::string path = qk::files::join(documents, subpath);
+        if (subpath == database)
+            return { 0, 0 };
+        if (qk::files::isDirectory(path) || (subpath.find('/') == std::string::npos && !storedAsIs(subpath)))
+            return { 1, 0 };
+        return { 2, qk::files::size(path).value_or(0) };
+    };
+    std::vector<std::pair<std::pair<int, std::uint64_t>, std::string>> ranked;
+    for (auto& subpath : subpaths)
+        ranked.emplace_back(rank(subpath), std::move(subpath));
+    std::ranges::stable_sort(ranked, {}, [](const auto& entry) { return entry.first; });
+    std::vector<std::string> ordered;
+    for (auto& entry : ranked)
+        ordered.push_back(std::move(entry.second));
+    return ordered;
+}
+
+qk::Status checkDeclared(unzFile zip, const std::string& archive, const Limits& limits);
+
+// Whether the restore takes the archive written at `path`, by what its directory declares.
+qk::Status restoreTakes(const std::string& path, const Limits& limits)
+{
+    auto size = qk::files::size(path);
+    if (!size || *size > limits.maxArchive)
+        return qk::Error { "the archive is larger than the restore takes" };
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip)
+        return qk::Error { "the archive cannot be read back" };
+    auto checked = checkDeclared(zip, path, limits);
+    unzClose(zip);
+    return checked;
+}
+
+Result write(const std::string& documents, std::atomic<float>* process, const Limits& limits)
 {
     Result result;
+    result.limits = limits;
     result.archive = qk::files::join(documents, kArchiveName);
     qk::files::remove(result.archive);
     removeLeftovers(documents);
-    if (databaseTooBig(documents)) {
-        qk::NSLog("backup: " + userDatabaseName() + " is larger than an archive's entry may be");
+    auto tooBig = [&](std::uint64_t limit) {
+        qk::NSLog("backup: " + userDatabaseName() + " passes what an archive may hold");
         result.outcome = Outcome::DatabaseTooBig;
+        result.limit = limit;
         if (process)
             *process = 1;
         return result;
-    }
+    };
+    if (databaseTooBig(documents))
+        return tooBig(qk::files::kReadLimit);
     // Files the worker pool still has to write (the settings) go in as the program last saved them.
     qk::FileWrites::settleAll();
     std::vector<std::string> subpaths = qk::files::listDeep(documents);
@@ -179,17 +364,42 @@ Result write(const std::string& documents, std::atomic<float>* process)
         result.outcome = Outcome::TooFewFiles;
         return result;
     }
+    std::erase(subpaths, ".DS_Store");
+    subpaths = byPriority(documents, std::move(subpaths));
     std::string partial = partialPath(documents);
-    zipFile archive = zipOpen64(partial.c_str(), APPEND_STATUS_CREATE);
+    CountedFile counted;
+    zlib_filefunc64_def functions = counted.functions();
+    zipFile archive = zipOpen2_64(partial.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (!archive) {
         qk::NSLog("CreateZipFile Failed");
         return result;
     }
+    Budget budget { limits, counted };
     bool failed = false;
     for (std::size_t index = 0; index < subpaths.size() && !failed; ++index) {
         const std::string& subpath = subpaths[index];
-        if (subpath != ".DS_Store") {
-            switch (addEntry(archive, documents, subpath)) {
+        std::string path = qk::files::join(documents, subpath);
+        bool folder = qk::files::isDirectory(path);
+        std::uint64_t size = folder ? 0 : qk::files::size(path).value_or(0);
+        // A file larger than an entry may be is left out by addEntry, and named for that.
+        Fit fits = Fit::Deflate;
+        if (folder)
+            fits = budget.room(subpath + "/", 0) ? Fit::Store : Fit::OverLimits;
+        else if (size <= qk::files::kReadLimit)
+            fits = fit(path, subpath, size, budget);
+        if (fits == Fit::OverLimits) {
+            if (subpath == userDatabaseName()) {
+                zipClose(archive, nullptr);
+                qk::files::remove(partial);
+                return tooBig(size > limits.maxBytes ? limits.maxBytes : limits.maxArchive);
+            }
+            qk::NSLog("backup: left out " + subpath + ", which would take the archive past what a restore takes");
+            result.overLimits.push_back(subpath);
+        } else {
+            Added added = addEntry(archive, documents, subpath, fits == Fit::Store ? Method::Store : Method::Deflate);
+            if (added == Added::Whole || added == Added::Empty)
+                budget.add(folder ? subpath + "/" : subpath, size);
+            switch (added) {
             case Added::Whole:
                 break;
             case Added::Empty:
@@ -205,6 +415,7 @@ Result write(const std::string& documents, std::atomic<float>* process)
                 if (subpath == userDatabaseName()) {
                     // It grew past the limit since it was looked at.
                     result.outcome = Outcome::DatabaseTooBig;
+                    result.limit = qk::files::kReadLimit;
                     failed = true;
                 } else {
                     result.tooBig.push_back(subpath);
@@ -218,13 +429,19 @@ Result write(const std::string& documents, std::atomic<float>* process)
         if (process)
             *process = float(index + 1) / float(subpaths.size() + 1);
     }
-    if (zipClose(archive, nullptr) != ZIP_OK || failed || !qk::files::move(partial, result.archive)) {
-        qk::NSLog("backup: cannot write " + result.archive);
+    bool closed = zipClose(archive, nullptr) == ZIP_OK;
+    // A file that grew while it was read could still take the archive past what the restore takes.
+    qk::Status taken = closed && !failed ? restoreTakes(partial, limits) : qk::Status(qk::Error { "not written" });
+    if (!taken || !qk::files::move(partial, result.archive)) {
+        qk::NSLog("backup: cannot write " + result.archive + ": " + (taken ? "cannot rename" : taken.error().message));
         qk::files::remove(partial);
         if (result.outcome == Outcome::DatabaseTooBig && process)
             *process = 1;
         return result;
     }
+    // Named by name, whatever order they went in.
+    for (auto* names : { &result.unreadable, &result.leftOut, &result.tooBig, &result.overLimits })
+        std::ranges::sort(*names);
     // The download page dates the archive by its file: the program's clock made it.
     qk::files::setModificationTime(result.archive, qk::now().time_since_epoch().count());
     if (process)
@@ -235,14 +452,14 @@ Result write(const std::string& documents, std::atomic<float>* process)
 
 } // namespace
 
-Result zipforMail(const std::string& documents, std::atomic<float>& process)
+Result zipforMail(const std::string& documents, std::atomic<float>& process, const Limits& limits)
 {
-    return write(documents, &process);
+    return write(documents, &process, limits);
 }
 
-Result ZipFiles(const std::string& documents)
+Result ZipFiles(const std::string& documents, const Limits& limits)
 {
-    return write(documents, nullptr);
+    return write(documents, nullptr, limits);
 }
 
 void removeLeftovers(const std::string& documents)
@@ -252,11 +469,15 @@ void removeLeftovers(const std::string& documents)
 
 namespace {
 
+// The names, the first few of a long list and how many there are.
 std::string listed(const std::vector<std::string>& names)
 {
+    constexpr std::size_t kShown = 10;
     std::string list;
-    for (const auto& name : names)
-        list += (list.empty() ? "" : "、") + name;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+        list += (list.empty() ? "" : "、") + names[i];
+    if (names.size() > kShown)
+        list += " 等 " + std::to_string(names.size()) + " 项";
     return list;
 }
 
@@ -274,7 +495,7 @@ std::string failureMessage(const Result& result)
     case Outcome::TooFewFiles:
         return "没有可以备份的数据。";
     case Outcome::DatabaseTooBig:
-        return "记事数据库 " + userDatabaseName() + " 太大（超过 " + sizeText(qk::files::kReadLimit) + "），无法备份。";
+        return "记事数据库 " + userDatabaseName() + " 太大（超过 " + sizeText(result.limit) + "），无法备份。";
     case Outcome::CannotCreate:
         break;
     }
@@ -289,6 +510,13 @@ std::string leftOutNote(const Result& result)
     if (!result.tooBig.empty())
         note += (note.empty() ? "" : "\n")
             + ("以下文件太大（超过 " + sizeText(qk::files::kReadLimit) + "），没有备份：") + listed(result.tooBig);
+    if (!result.overLimits.empty()) {
+        const Limits& limits = result.limits;
+        note += (note.empty() ? "" : "\n")
+            + ("备份文件最大 " + sizeText(limits.maxArchive) + "、解压后最大 " + sizeText(limits.maxBytes) + "、最多 "
+                + std::to_string(limits.maxEntries) + " 项，超过了就无法还原，以下没有备份：")
+            + listed(result.overLimits);
+    }
     return note;
 }
 
@@ -343,13 +571,13 @@ qk::Error brokenEntry(const std::string& archive, const std::string& why, const 
     return refused(archive, why, "压缩包中的 " + name + " 已损坏，请重新上传。");
 }
 
-qk::Error tooMany(const std::string& archive, const ExtractLimits& limits)
+qk::Error tooMany(const std::string& archive, const Limits& limits)
 {
     return refused(archive, "more than " + std::to_string(limits.maxEntries) + " entries",
         "压缩包中的文件太多（超过 " + std::to_string(limits.maxEntries) + " 个），不是本程序的备份。");
 }
 
-qk::Error tooLarge(const std::string& archive, const ExtractLimits& limits)
+qk::Error tooLarge(const std::string& archive, const Limits& limits)
 {
     return refused(archive, "more than " + std::to_string(limits.maxBytes) + " unpacked bytes",
         "压缩包解压后太大（超过 " + sizeText(limits.maxBytes) + "），手机上放不下，不能还原。");
@@ -362,7 +590,7 @@ qk::Error cannotWrite(const std::string& archive, const std::string& why)
 
 // What the archive's directory declares, before a byte is inflated: unpacking 2.5 GiB of zeros
 // only to find them too many took eleven seconds of the restore page.
-qk::Status checkDeclared(unzFile zip, const std::string& archive, const ExtractLimits& limits)
+qk::Status checkDeclared(unzFile zip, const std::string& archive, const Limits& limits)
 {
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
@@ -400,8 +628,7 @@ qk::Status checkDeclared(unzFile zip, const std::string& archive, const ExtractL
 }
 
 // Unpacks every entry under `into`, checking names, counts and sizes as it goes.
-qk::Result<std::vector<std::string>> unpack(
-    const std::string& archive, const std::string& into, const ExtractLimits& limits)
+qk::Result<std::vector<std::string>> unpack(const std::string& archive, const std::string& into, const Limits& limits)
 {
     std::unique_ptr<void, UnzipCloser> zip(unzOpen64(archive.c_str()));
     if (!zip) {
@@ -415,6 +642,9 @@ qk::Result<std::vector<std::string>> unpack(
             return damaged(archive, "a zip archive without its directory");
         return refused(archive, "not a zip archive", "上传的文件不是 zip 压缩包，不是本程序的备份。");
     }
+    if (auto size = qk::files::size(archive); size && *size > limits.maxArchive)
+        return refused(archive, std::to_string(*size) + " bytes",
+            "备份文件太大（超过 " + sizeText(limits.maxArchive) + "），不是本程序做的备份，不能还原。");
     if (auto declared = checkDeclared(zip.get(), archive, limits); !declared)
         return declared.error();
     std::vector<std::string> names;
@@ -481,7 +711,7 @@ qk::Result<std::vector<std::string>> unpack(
 } // namespace
 
 qk::Result<std::vector<std::string>> extract(
-    const std::string& archive, const std::string& folder, const ExtractLimits& limits)
+    const std::string& archive, const std::string& folder, const Limits& limits)
 {
     if (!qk::files::isDirectory(folder))
         return qk::Error { "no folder " + folder };

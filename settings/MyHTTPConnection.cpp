@@ -22,6 +22,15 @@ std::optional<std::uint64_t> freeSpace(const std::string& folder)
     return std::uint64_t(info.f_bavail) * info.f_frsize;
 }
 
+// What the phone's page is told of an upload it does not get.
+void tellThePhone(const std::string& name, const std::string& reason)
+{
+    qk::Plist info = qk::Plist::dictionary();
+    info.set("name", qk::Plist(name));
+    info.set("reason", qk::Plist(reason));
+    qk::NotificationCenter::defaultCenter().post(MyHTTPConnection::kUploadRefused, nullptr, info);
+}
+
 } // namespace
 
 MyHTTPConnection::MyHTTPConnection(BackupConnectionSetup setup)
@@ -60,6 +69,9 @@ void MyHTTPConnection::resetUpload()
 void MyHTTPConnection::refuse(unsigned status, std::string reason)
 {
     qk::NSLog("upload not taken: " + reason);
+    // The upload that lost to another is not news: the other's restore answers on the phone.
+    if (status != 409)
+        tellThePhone(m_fileName, reason);
     m_refusalStatus = status;
     m_refusal = std::move(reason);
 }
@@ -68,9 +80,18 @@ bool MyHTTPConnection::prepareForBodyWithSize(std::uint64_t size)
 {
     resetUpload();
     qk::files::createDirectories(m_setup.stagingFolder);
+    // The browser gets a bare 413 before a byte is read: the phone says why.
+    if (size > kUploadLimit) {
+        qk::NSLog("upload refused: " + std::to_string(size) + " bytes are more than a restore takes");
+        tellThePhone({},
+            "上传的文件太大（超过 " + BackupArchive::sizeText(BackupArchive::Limits {}.maxArchive)
+                + "），不是本程序做的备份，不能还原。");
+        return false;
+    }
     auto available = freeSpace(m_setup.stagingFolder);
     if (!available || *available < size) {
         qk::NSLog("upload refused: " + std::to_string(size) + " bytes do not fit");
+        tellThePhone({}, "手机存储空间不足，放不下上传的文件，不能还原。");
         return false;
     }
     return true;

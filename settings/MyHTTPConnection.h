@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HTTPServer.h"
+#include "settings/BackupArchive.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,9 +25,14 @@ struct BackupConnectionSetup {
 // gets 404). It stages the file part of a posted form (the first part with a file name; text fields
 // before it are passed over) under a unique folder of the staging folder, then posts
 // "NewFileUploaded" with {"name", "path"}. An upload it does not take gets the form again with the
-// reason and a status that says so.
+// reason and a status that says so (an upload larger than the restore takes, or than the phone has
+// room for, a bare 413), and the phone is told too: "UploadRefused" with {"name", "reason"}.
 class MyHTTPConnection : public qk::HTTPConnection {
 public:
+    // The most an upload may be: the largest archive the restore takes, in its form.
+    static constexpr std::uint64_t kUploadLimit = BackupArchive::Limits {}.maxArchive + BackupArchive::kFormRoom;
+    static constexpr const char* kUploadRefused = "UploadRefused";
+
     explicit MyHTTPConnection(BackupConnectionSetup setup);
     ~MyHTTPConnection() override;
 
@@ -57,7 +63,7 @@ protected:
 private:
     void startFile(std::string_view firstBytes);
     void finishUpload();
-    // The upload is not taken: `status` and `reason` answer it.
+    // The upload is not taken: `status` and `reason` answer it, and the phone is told why.
     void refuse(unsigned status, std::string reason);
 
     std::FILE* m_file = nullptr;

@@ -30,6 +30,7 @@
 #include "userdata/QKGlobalUserDatabase.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -79,7 +80,7 @@ void QKBackUpRestoreViewController::loadView()
     imagebeijing = addHiddenBackdrop(m_frame);
     labelTitle = m_frame.titleLabel;
     labelTitle->setName("labelTitle");
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
 
     labelURL = std::make_shared<qk::Label>(qk::Rect { 10, PageFrame::kBarHeight + 22, w - 20, 60 });
     labelURL->setName("labelURL");
@@ -133,6 +134,9 @@ void QKBackUpRestoreViewController::viewDidLoad()
         center.removeObserver(owner, kUploaded);
         center.addObserver(
             owner, kUploaded, [this](const qk::Notification& notification) { ProcessUploadedFile(notification); });
+        center.removeObserver(owner, MyHTTPConnection::kUploadRefused);
+        center.addObserver(owner, MyHTTPConnection::kUploadRefused,
+            [this](const qk::Notification& notification) { uploadRefused(notification); });
     }
     center.addObserver(
         owner, qk::Window::inputBarrierDidChangeNotification, [this](const qk::Notification&) { coverChanged(); });
@@ -208,10 +212,13 @@ void QKBackUpRestoreViewController::startStopServer()
         options.address = *address;
         BackupConnectionSetup setup { stagingFolder(), QKGlobal::GetCaptionByKey("QKSETTINGS_BACKUPERRORTEXT"),
             m_restoreTaken };
-        if (restoreMode())
+        if (restoreMode()) {
             options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnection>(setup); };
-        else
+            // The connection holds an upload to what the restore takes, and says so on the phone.
+            options.limits.maxBody = std::numeric_limits<std::size_t>::max();
+        } else {
             options.connectionFactory = [setup] { return std::make_unique<MyHTTPConnectionDownLoad>(setup); };
+        }
         // Back from the lock, the address the computer has typed stays right when the port is free.
         options.port = m_port;
         auto started = qk::HTTPServer::start(options);
@@ -343,6 +350,17 @@ void QKBackUpRestoreViewController::ProcessUploadedFile(const qk::Notification& 
         [this](Restored outcome) { restoreFinished(outcome); });
 }
 
+void QKBackUpRestoreViewController::uploadRefused(const qk::Notification& notification)
+{
+    if (m_left)
+        return;
+    auto alert = std::make_shared<qk::AlertView>(QKGlobal::GetCaptionByKey("QKAPP_HINT"),
+        QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n"
+            + notification.userInfo.get("reason").string(),
+        nullptr, QKGlobal::GetCaptionByKey("QKApp_OK"));
+    alert->show();
+}
+
 void QKBackUpRestoreViewController::restoreFinished(const Restored& outcome)
 {
     showBusy(false);
@@ -381,6 +399,7 @@ std::string QKBackUpRestoreViewController::restoreMessage(const Restored& outcom
     count(memos.moved, "的日期和时间不在同一天，已按日期改正时间。");
     count(memos.outOfRange, "的重复、提醒或时刻超出范围，已改为本程序认识的值。");
     count(memos.placed, "的日期和时间都无效，已放在记事建立的那天还原（不知道哪天建立的，放在今天）。");
+    count(memos.garbled, "的标题或内容有不成文字的字节，已换成替换符号（�）或去掉。");
     return message;
 }
 
@@ -413,7 +432,7 @@ QKBackUpRestoreViewController::Restored QKBackUpRestoreViewController::UnZipFile
         + " files restored; memos: " + std::to_string(memos.filled) + " filled, " + std::to_string(memos.retyped)
         + " retyped, " + std::to_string(memos.unregioned) + " unregioned, " + std::to_string(memos.mended) + " mended, "
         + std::to_string(memos.moved) + " moved, " + std::to_string(memos.outOfRange) + " out of range, "
-        + std::to_string(memos.placed) + " placed");
+        + std::to_string(memos.placed) + " placed, " + std::to_string(memos.garbled) + " garbled");
     QKGlobal::copyDataBaseFromMainBundleToAppGroup();
     return { true, {}, installed->skipped, memos };
 }

@@ -43,6 +43,9 @@ public:
     // The restore of an uploaded file ({"name", "path"}): an upload of the same name as the last
     // one is ignored. It runs on the worker pool, the spinner turning; its alert follows.
     void ProcessUploadedFile(const qk::Notification& notification);
+    // An upload the connection did not take ({"name", "reason"}): the phone says why, as the
+    // computer's browser may show no more than a status.
+    void uploadRefused(const qk::Notification& notification);
 
     // What a restore did, as its alert tells it.
     struct Restored {

@@ -36,7 +36,7 @@ void QKJMYYViewController::loadView()
     imagesxMiddle = m_frame.imagesxMiddle;
     imageViewbeijing = addHiddenBackdrop(m_frame);
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKSETTINGS_JMYY"));
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     auto& root = *m_frame.view;
     double w = root.bounds().width(), h = root.bounds().height();
     listView = std::make_shared<qk::TableView>(

@@ -54,7 +54,7 @@ void QKPasswordSetUpViewController::loadView()
     bbitemCancel->addTarget(
         qk::ControlEvent::TouchUpInside, qk::Owner(weak_from_this()), [this](qk::Control&) { PressCanel(); });
     toolbarTop->addSubview(bbitemCancel);
-    m_fanhui = m_frame.addBarButton("fanhui", "返回", { 5, 22, 50, 30 }, [this] { PressCanel(); });
+    m_fanhui = m_frame.addBackBarButton("fanhui", "返回", { 5, 22, 50, 30 }, [this] { PressCanel(); });
 
     scrollViewBottom = std::make_shared<qk::View>(qk::Rect { 0, PageFrame::kBarHeight, w, h - PageFrame::kBarHeight });
     scrollViewBottom->setName("scrollViewBottom");
@@ -88,6 +88,7 @@ void QKPasswordSetUpViewController::loadView()
     textViewMain->setAlpha(0);
     textViewMain->setName("textViewMain");
     textViewMain->setKeyboardType(qk::KeyboardType::NumberPad);
+    textViewMain->setSecureTextEntry(true);
     textViewMain->setTextColor(qk::Color::clear());
     textViewMain->setBackgroundColor(qk::Color::clear());
     textViewMain->setDelegate(this);
@@ -146,12 +147,18 @@ void QKPasswordSetUpViewController::SetHintText(int mode)
     }
 }
 
+bool QKPasswordSetUpViewController::shouldChangeTextInRange(
+    qk::TextView& textView, qk::TextRange range, const std::string& replacement)
+{
+    return qk::utf8::length(textView.text()) - range.length + qk::utf8::length(replacement) <= 4;
+}
+
 void QKPasswordSetUpViewController::textViewDidChange(qk::TextView& textView)
 {
     std::string entry = textView.text();
     std::size_t length = qk::utf8::length(entry);
-    if (length >= 1 && length <= 4)
-        box(int(length))->setText(kDot);
+    for (int number = 1; number <= 4; ++number)
+        box(number)->setText(std::size_t(number) <= length ? kDot : "");
     if (length == 4)
         fourthCharacter(entry);
 }

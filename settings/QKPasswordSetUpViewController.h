@@ -32,7 +32,12 @@ public:
 
     void SetHintText(int mode);
     void UpdateViewControls();
+    // The code is four digits: a change that would make it longer is refused (a paste of more is
+    // refused with a word).
+    bool shouldChangeTextInRange(qk::TextView& textView, qk::TextRange range, const std::string& replacement) override;
     void textViewDidChange(qk::TextView& textView) override;
+    // Each digit fills a box, and the fourth is checked: the keys come one at a time.
+    bool answersEachKey(const qk::TextView&) const override { return true; }
     void textViewDidEndEditing(qk::TextView& textView) override;
     void PressCanel();
     void PressSave() { }

@@ -59,7 +59,7 @@ void QKSetBackupViewController::loadView()
     backupTableView->setDataSource(this);
     backupTableView->setDelegate(this);
     root.addSubview(backupTableView);
-    m_frame.addBarButton("backSetV", "返回", { 5, 22, 50, 30 }, [this] { backSetV(); });
+    m_frame.addBackBarButton("backSetV", "返回", { 5, 22, 50, 30 }, [this] { backSetV(); });
     setView(m_frame.view);
 }
 
@@ -188,7 +188,8 @@ void QKSetBackupViewController::mailBackupSelected()
         [this](BackupArchive::Result written) {
             process = *m_progress;
             if (!written.complete()) {
-                // Nothing goes out without its whole archive.
+                // Nothing goes out without its whole archive, and the Wi-Fi page does not offer it.
+                qk::files::remove(written.archive);
                 closePanel();
                 auto alert = std::make_shared<qk::AlertView>(
                     "备份失败", BackupArchive::failureMessage(written), nullptr, "关闭");
@@ -248,6 +249,7 @@ void QKSetBackupViewController::displayMailPicker()
 {
     auto bytes = qk::files::read(QKGlobal::GetDemainDocFilePath(BackupArchive::kArchiveName));
     if (!bytes) {
+        qk::files::remove(QKGlobal::GetDemainDocFilePath(BackupArchive::kArchiveName));
         auto alert = std::make_shared<qk::AlertView>("备份失败", "无法读取备份文件。", nullptr, "关闭");
         alert->show();
         return;

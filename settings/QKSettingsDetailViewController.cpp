@@ -172,7 +172,7 @@ void QKSettingsDetailViewController::loadView()
     auto body = addSettingsList(m_frame, this, this);
     scrollViewBottom = body.scrollView;
     tView = body.table;
-    m_frame.addBarButton("barButtonItemCancel", QKGlobal::GetCaptionByKey("QKApp_Cancel"), { 5, 22, 50, 30 },
+    m_frame.addBackBarButton("barButtonItemCancel", QKGlobal::GetCaptionByKey("QKApp_Cancel"), { 5, 22, 50, 30 },
         [this] { buttonCancelPressed(); });
     double w = m_frame.view->bounds().width();
     m_frame.addBarButton("barButtonItemOK", QKGlobal::GetCaptionByKey("QKApp_OK"), { w - 55, 22, 50, 30 },

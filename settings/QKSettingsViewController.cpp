@@ -72,7 +72,7 @@ void QKSettingsViewController::loadView()
     auto body = addSettingsList(m_frame, this, this);
     scrollViewBottom = body.scrollView;
     m_tView = body.table;
-    m_frame.addBarButton("buttonCancelPressed", "返回", { 5, 22, 50, 30 }, [this] { buttonCancelPressed(); });
+    m_frame.addBackBarButton("buttonCancelPressed", "返回", { 5, 22, 50, 30 }, [this] { buttonCancelPressed(); });
     setView(m_frame.view);
 }
 
@@ -350,6 +350,12 @@ void QKSettingsViewController::didFinishWithResult(qk::MailComposeController& co
                 self && self->picker == shown)
                 self->picker.reset();
         });
+}
+
+bool QKSettingsViewController::askBeforeEndingWithTypedMail(
+    qk::MailComposeController& composer, std::function<void()> end)
+{
+    return m_mailQuestion.askBeforeEnding(true, *composer.view(), "邮件尚未发送，放弃输入的内容？", std::move(end));
 }
 
 void QKSettingsViewController::buttonCancelPressed()

@@ -89,7 +89,7 @@ void QKThemeViewController::loadView()
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("ZhuTiBeiJing"));
-    m_frame.addBarButton("pressActionFroBack", "返回", { 5, 22, 50, 30 }, [this] { pressActionFroBack(); });
+    m_frame.addBackBarButton("pressActionFroBack", "返回", { 5, 22, 50, 30 }, [this] { pressActionFroBack(); });
     auto& root = *m_frame.view;
     double w = root.bounds().width();
     auto table = [&](const char* name, double y, int rows) {

@@ -133,7 +133,7 @@ void QKXingTongTuiJianViewController::loadView()
     imagesxMiddle = m_frame.imagesxMiddle;
     imageViewbeijing = addHiddenBackdrop(m_frame);
     m_frame.titleLabel->setText(QKGlobal::GetCaptionByKey("QKSettings_XTTJ"));
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     double w = m_frame.view->bounds().width(), h = m_frame.view->bounds().height();
     m_frame.addBarButton(
         "setThemeImageFromAlblm", "相册", { w - 55, 22, 50, 30 }, [this] { setThemeImageFromAlblm(); });

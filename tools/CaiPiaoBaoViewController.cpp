@@ -69,9 +69,9 @@ void CaiPiaoBaoViewController::viewDidLoad()
     view()->addSubview(downImageView);
     double step = width / 4;
     backBtn = addBarButton("backBtn", "关闭", (step - 64) / 2, &CaiPiaoBaoViewController::back);
+    // 后退 steps back in the web page's history; 关闭 leaves the page.
+    backBtn->markAsWayBack();
     goBackButton = addBarButton("goBack", "后退", step + (step - 64) / 2, &CaiPiaoBaoViewController::goBack);
-    // It steps back in the web page's history; Escape closes the page (关闭).
-    goBackButton->setLeavesThePage(false);
     goForwardButton
         = addBarButton("goForward", "前进", 2 * step + (step - 64) / 2, &CaiPiaoBaoViewController::goForward);
     refreshBtn

@@ -62,7 +62,7 @@ void CompassViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "CompassView" }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("罗盘");
-    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     setView(m_frame.view);
 }
 

@@ -56,7 +56,7 @@ void QKRiQiTuiSuanViewController::loadView()
 {
     m_frame = PageFrame::build({ .viewName = "QKRiQiTuiSuanView" }, qk::Owner(weak_from_this()));
     titlelabel = m_frame.titleLabel;
-    m_frame.addBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    m_frame.addBackBarButton("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
     double width = m_frame.view->bounds().width();
     double left = (width - 280) / 2;
 

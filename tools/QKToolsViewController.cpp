@@ -102,7 +102,7 @@ void QKToolsViewController::loadView()
     topView = m_frame.imagesxTop;
     titleLabel = m_frame.titleLabel;
     gongjuxiangTitle = m_frame.titleLabel;
-    m_frame.addBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
+    m_frame.addBackBarButton("pressBack", "返回", { 5, 22, 50, 30 }, [this] { pressBack(); });
     settimgBigBtn = m_frame.addBarButton("settimgBigBtn", "", { 240, 0, 80, kBar }, [this] { otherSetAction(); });
     settingBtn = m_frame.addBarButton("settingBtn", "设置", { 265, 22, 50, 30 }, [this] { otherSetAction(); });
     buildEntries();

@@ -52,7 +52,7 @@ void QKUnitChangeViewController::loadView()
     const auto& page = unitTable();
     m_frame = PageFrame::build({ .viewName = page.pageClass, .background = qk::Image() }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText(page.title);
-    m_frame.addBarButton("backPress", "返回", { 5, 22, 50, 30 }, [this] { backPress(); });
+    m_frame.addBackBarButton("backPress", "返回", { 5, 22, 50, 30 }, [this] { backPress(); });
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;

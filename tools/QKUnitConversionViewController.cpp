@@ -43,7 +43,7 @@ void QKUnitConversionViewController::loadView()
     m_frame = PageFrame::build(
         { .viewName = "QKUnitConversionView", .background = qk::Image() }, qk::Owner(weak_from_this()));
     m_frame.titleLabel->setText("单位换算");
-    m_frame.addBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
+    m_frame.addBackBarButton("back", "返回", { 5, 22, 50, 30 }, [this] { back(); });
     imageView = m_frame.imageView;
     imagesxTop = m_frame.imagesxTop;
     imagesxMiddle = m_frame.imagesxMiddle;

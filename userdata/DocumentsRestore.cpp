@@ -10,6 +10,7 @@
 #include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/SQLiteDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseSchema.h"
 
 #include <algorithm>
@@ -266,6 +267,13 @@ qk::Result<UserDatabaseSchema::Rebuilt> rebuildDatabase(const Work& work)
     if (!built) {
         int code = built.error().code == UserDatabaseSchema::kRefused ? kBackupRefused : built.error().code;
         return qk::Error { built.error().message, code };
+    }
+    // A book from before the record of its upgrades starts its own, as the seed does: without
+    // one it would take this phone's preferences as its record and never get the upgrades they
+    // say ran here.
+    if (!UpgradeRecord::startRecord(rebuilt)) {
+        qk::files::remove(rebuilt);
+        return qk::Error { "cannot start the restored book's record of its upgrades" };
     }
     // The backup's own file goes, and with it whatever journal it brought: played onto the new
     // file, that would write the backup's pages back into it.

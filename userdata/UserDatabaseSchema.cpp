@@ -382,6 +382,7 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
     struct Change {
         std::int64_t rowid;
         std::vector<std::pair<int, std::optional<std::int64_t>>> values;
+        std::vector<std::pair<int, std::string>> words;
     };
     std::vector<Change> changes;
     auto read = eachMemo(target, "select rowid, " + BmemoColumn::list() + " from bmemo", 1,
@@ -400,7 +401,18 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
             rebuilt.retyped += outcome.retyped;
             rebuilt.unregioned += outcome.unregioned;
             rebuilt.outOfRange += outcome.outOfRange;
-            if (!change.values.empty())
+            // The user's words are taken as a paste is: a title that is no UTF-8 showed as one
+            // replacement box, and NULs cut it short wherever it was read as C text.
+            for (int column : { int(C::title), int(C::content) }) {
+                if (sqlite3_column_type(row, column + 1) != SQLITE_TEXT)
+                    continue;
+                std::string_view stored(static_cast<const char*>(sqlite3_column_blob(row, column + 1)),
+                    std::size_t(sqlite3_column_bytes(row, column + 1)));
+                if (std::string words = qk::utf8::asText(stored); words != stored)
+                    change.words.emplace_back(column, std::move(words));
+            }
+            rebuilt.garbled += change.words.empty() ? 0 : 1;
+            if (!change.values.empty() || !change.words.empty())
                 changes.push_back(std::move(change));
         });
     if (!read)
@@ -412,6 +424,11 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
             sql += (parameters.size() > 1 ? ",[" : "[") + std::string(BmemoColumn::names[std::size_t(column)]) + "]=?"
                 + std::to_string(parameters.size() + 1);
             parameters.push_back(value ? SQLiteDatabase::Value(*value) : SQLiteDatabase::Value(nullptr));
+        }
+        for (const auto& [column, words] : change.words) {
+            sql += (parameters.size() > 1 ? ",[" : "[") + std::string(BmemoColumn::names[std::size_t(column)]) + "]=?"
+                + std::to_string(parameters.size() + 1);
+            parameters.push_back(SQLiteDatabase::Value(words));
         }
         if (auto updated = target.execute(sql + " where rowid=?1", parameters); !updated)
             return updated.error();

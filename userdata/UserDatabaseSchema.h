@@ -38,13 +38,14 @@ struct Rebuilt {
     int retyped = 0; // of a type the memo table never holds: kept as ordinary memos
     int unregioned = 0; // carrying a festival's region: taken off
     int outOfRange = 0; // with a repeat rule, reminder kind, interval or clock time outside its rules
+    int garbled = 0; // whose title or text held bytes that are no UTF-8, or NULs: taken as a paste is
     friend bool operator==(const Rebuilt&, const Rebuilt&) = default;
 };
 
 // Writes a new database at `to` (replacing any file there) with the program's tables and indexes,
 // holding the rows of `from`: the known columns of the known tables, missing columns filled as the
 // upgrades fill them, and in bmemo, with the ones it left empty, as a new memo has them
-// (RestoredMemoRows), its types and dates mended.
+// (RestoredMemoRows), its types and dates mended, its titles and texts taken as text.
 // A value of the wrong type is converted where that loses nothing (a number written as text, a
 // whole real); otherwise, or when rows break the program's keys, nothing is written and the
 // error says why, for the user.

@@ -46,6 +46,7 @@ void AQIViewController::loadView()
     labelTitle = WeatherViews::label("labelTitle", { 60, 20, 200, 40 }, 18, qk::TextAlignment::Center, "");
     btnBack = std::make_shared<qk::Button>(Rect { 0, 20, 50, 40 });
     btnBack->setName("btnBack");
+    btnBack->markAsWayBack();
     btnBack->setImage(qk::Image::named("taitou_left"));
     fabuLabel = WeatherViews::label("fabuLabel", { 186, 61, 70, 16 }, 12, qk::TextAlignment::Right, "发布时间");
     labelTime = WeatherViews::label("labelTime", { 258, 61, 50, 16 }, 12);

@@ -102,7 +102,7 @@ void TestDataBase::buildLayout()
         made->setTitleColor(qk::Color::white(), qk::Normal);
         return made;
     };
-    button("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); });
+    button("PressBack", "返回", { 5, 22, 50, 30 }, [this] { PressBack(); })->markAsWayBack();
     qk::Rect right { bounds.width() - 55, 22, 50, 30 };
     btnshanchu = button("btnshanchu", "删除", right, [this] { gridItemDidEnterEditingMode(); });
     btnwancheng = button("btnwancheng", "完成", right, [this] { handleSingleTap(); });

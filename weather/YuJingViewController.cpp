@@ -54,6 +54,7 @@ void YuJingViewController::loadView()
     titleLabel->setTextAlignment(qk::TextAlignment::Center);
     btnBack = std::make_shared<qk::Button>(Rect { 0, 20, 50, 40 });
     btnBack->setName("btnBack");
+    btnBack->markAsWayBack();
     btnBack->setImage(qk::Image::named("taitou_left"));
     zaihaiImageView = WeatherViews::image("zaihaiImageView", { 20, 72, 36, 36 });
     zaihaiImageView->setImage(qk::Image::named("黄色预警"));

@@ -105,6 +105,22 @@ TEST(DateCalculatorFlow, IntervalAndMovingModesByTaps)
     }
 }
 
+// The moving tab holds a 向后 radio (backButton): Escape is the page's 返回 all the same, and the
+// direction stays as it was.
+TEST(DateCalculatorFlow, EscapeOnTheMovingTabLeavesThePage)
+{
+    CalculatorRun run(qk::DeviceClass::Phone4);
+    ASSERT_TRUE(run.page);
+    ASSERT_TRUE(run.tap("riqituisuanButton"));
+    ASSERT_TRUE(run.tap("forButton"));
+    EXPECT_EQ(run.page->afertFlag, 0u);
+    EXPECT_TRUE(run.stage.harness->press(qk::Key::Escape));
+    EXPECT_EQ(run.page->afertFlag, 0u) << "向后 is not pressed";
+    run.stage.harness->advance(1);
+    EXPECT_TRUE(run.stage.harness->find("QKToolsView"));
+    EXPECT_FALSE(run.stage.harness->find("QKRiQiTuiSuanView"));
+}
+
 TEST(DateCalculatorFlow, ALunarPickCountsOnlyOnceConfirmed)
 {
     for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone55 }) {

@@ -311,6 +311,34 @@ TEST(DesktopKeysFlow, TheFirstKeyTypedInTheMemoEditorReachesItsField)
     }
 }
 
+// The memo editor's pickers are questions over the editor: their way back is 取消, and Escape
+// presses it (the editor's own back lies under the picker, out of reach).
+TEST(DesktopKeysFlow, EscapeOnAMemoPickerIsItsCancel)
+{
+    struct Case {
+        const char* opener;
+        const char* picker;
+    };
+    const Case cases[] = {
+        { "btnchongfu", "QKDiaryRemindReplayViewController" }, // 重复
+        { "btnlxing", "QKDiarySetRemindViewController" }, // 提醒时间
+        { "btnSelectDate", "QKDiarySelectDateViewController" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picker);
+        memotest::EditorStage stage;
+        auto& harness = stage.harness();
+        auto editor = stage.addMemo();
+        stage.tap(c.opener);
+        ASSERT_TRUE(harness.find(c.picker));
+        EXPECT_TRUE(harness.press(qk::Key::Escape));
+        harness.advance(1);
+        EXPECT_FALSE(harness.find(c.picker));
+        EXPECT_TRUE(stage.editorShown()) << "one step back: the editor stays";
+        EXPECT_EQ(stage.editor(), editor);
+    }
+}
+
 // A reminder's alert that comes up while a memo is being written takes the keys: what is typed
 // under it stays out of the memo, and Escape presses its 关闭, not the editor's way back.
 TEST(DesktopKeysFlow, AReminderAlertOverTheMemoEditorTakesTheKeys)

@@ -112,6 +112,10 @@ const Page kPages[] = {
         "tap btnruredur\nadvance 2\ntap OpenTixing\nadvance 2\ntap allTypeAction\nadvance 2\n"
         "tap fileRenameView\nadvance 1\n",
         "nameTextField", "旅行", "分类尚未创建，放弃输入的名称？", qk::DeviceClass::Phone35, 1 },
+    { "category's new name",
+        "tap btnruredur\nadvance 2\ntap OpenTixing\nadvance 2\ntap allTypeAction\nadvance 2\n"
+        "tap operationAction.3\nadvance 2\n",
+        "nameField", "年货", "分类的修改尚未保存，放弃？", qk::DeviceClass::Phone4, 0 },
     { "birth chart name", "tap entry101\nadvance 2\ntap nextSCBZv\nadvance 2\ntap AddNameAction\nadvance 1\n",
         "nameTextField", "张三", "生辰尚未保存，放弃输入的姓名？", qk::DeviceClass::Phone47, 0 },
     { "own greeting", "tap entry107\nadvance 2\ntap category:生日\nadvance 2\ntap NextAddSMSView\nadvance 2\n",

@@ -1,3 +1,4 @@
+#include "EndQuestion.h"
 #include "engine/QKGlobalCaptions.h"
 #include "memo/QKDiaryEditViewRurEdur.h"
 #include "memo/SearchViewController.h"
@@ -434,9 +435,9 @@ TEST(MemoCategoryPages, ARefusedCategoryWriteKeepsTheBoxAndLogsWhySQLiteRefused)
 
 namespace {
 
-TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
+// The manager of 购物 over the notes host, with a cover picked from the library and not yet kept.
+std::shared_ptr<QkSettingFileManagerViewcontroller> managerWithAPickedCover(NotesStage& stage)
 {
-    NotesStage stage;
     auto manager = std::make_shared<QkSettingFileManagerViewcontroller>();
     manager->setTranferString("购物");
     stage.host->navigation->presentViewController(manager, qk::Animated::No);
@@ -444,10 +445,19 @@ TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
     manager->clickAction(401);
     stage.harness->advance(1);
     auto* picker = manager->presentedViewController();
-    ASSERT_NE(picker, nullptr);
-    auto photo = qk::Image::render({ 40, 20 }, 1, [](qk::GraphicsContext&) {});
-    manager->didFinishPickingImage(*picker, { photo, {}, {} });
+    EXPECT_NE(picker, nullptr);
+    if (!picker)
+        return nullptr;
+    manager->didFinishPickingImage(*picker, { qk::Image::render({ 40, 20 }, 1, [](qk::GraphicsContext&) {}), {}, {} });
     stage.harness->advance(1);
+    return manager;
+}
+
+TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
+{
+    NotesStage stage;
+    auto manager = managerWithAPickedCover(stage);
+    ASSERT_TRUE(manager);
     EXPECT_EQ(manager->presentedViewController(), nullptr);
     EXPECT_EQ(manager->tempImage().size().width, 20);
     manager->backlastView();
@@ -456,6 +466,22 @@ TEST(MemoCategoryPages, ACoverPickedWithoutANewNameIsStoredUnderTheCategory)
     auto categories = MemoCategories::getAllType();
     EXPECT_EQ(categories[3], (MemoCategories::Category { qk::Text("购物"), "购物.jpg" }));
     EXPECT_EQ(stage.host->navigation->presentedViewController(), nullptr);
+}
+
+// A cover picked in a category's manager is kept only by its way back: the window's close over it
+// asks first, 取消 keeps the manager and the pick, 放弃 ends without storing it.
+TEST(MemoCategoryPages, ACoverPickedAndNotYetKeptAsksBeforeTheProgramEnds)
+{
+    NotesStage stage;
+    auto manager = managerWithAPickedCover(stage);
+    ASSERT_TRUE(manager);
+    int ended = 0;
+    EXPECT_EQ(endAndAnswer(*stage.harness, EndAnswer::Keep, ended), "分类的修改尚未保存，放弃？");
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(stage.host->navigation->presentedViewController(), manager.get());
+    EXPECT_EQ(endAndAnswer(*stage.harness, EndAnswer::LetGo, ended), "分类的修改尚未保存，放弃？");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(qk::files::exists(QKGlobal::FileDictoryPath("购物.jpg")));
 }
 
 } // namespace

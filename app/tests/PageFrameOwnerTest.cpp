@@ -30,7 +30,7 @@ const FrameCase kFrames[] = {
     { "bar button added",
         [](qk::Owner owner, std::function<void()> pressed) {
             auto frame = PageFrame::build({ .viewName = "BarFrame" }, std::move(owner));
-            frame.addBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, std::move(pressed));
+            frame.addBackBarButton("PressReturn", "返回", { 5, 22, 50, 30 }, std::move(pressed));
             return std::pair { frame.view, std::string("PressReturn") };
         } },
     { "arrow back button",

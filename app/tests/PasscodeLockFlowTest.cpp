@@ -625,3 +625,128 @@ TEST(PasscodeLockFlow, AClosesQuestionShowsInFrontOfTheLock)
         EXPECT_EQ(qk::Application::shared().state(), qk::Application::State::Background);
     }
 }
+
+namespace {
+
+// What the window host hands over in one pass: each digit's press and its text, then the release.
+std::vector<SDL_Event> keysOfOnePass(const std::string& digits)
+{
+    std::vector<SDL_Event> events;
+    for (char digit : digits) {
+        SDL_Event press = desktopEvent(SDL_KEYDOWN);
+        press.key.keysym.sym = SDL_Keycode(digit);
+        events.push_back(press);
+        SDL_Event text = desktopEvent(SDL_TEXTINPUT);
+        text.text.text[0] = digit;
+        events.push_back(text);
+    }
+    events.push_back(desktopEvent(SDL_KEYUP));
+    return events;
+}
+
+SDL_Event controlKey(SDL_Keycode key)
+{
+    SDL_Event press = desktopEvent(SDL_KEYDOWN);
+    press.key.keysym = { .sym = key, .mod = KMOD_LCTRL };
+    return press;
+}
+
+std::string boxesOf(const QKPasswordSetUpViewController& lock)
+{
+    std::string shown;
+    for (auto* box : { lock.textViewPwdNum1.get(), lock.textViewPwdNum2.get(), lock.textViewPwdNum3.get(),
+             lock.textViewPwdNum4.get() })
+        shown += box->text().empty() ? "_" : "*";
+    return shown;
+}
+
+} // namespace
+
+// Digits that come in one pass of the window's loop (quick typing, a key that bounces) reach the
+// lock as single keys would: the fourth is checked at once, and what follows a wrong code goes to
+// its alert, not to the boxes.
+TEST(PasscodeLockFlow, DigitsOfOnePassReachTheLockOneAtATime)
+{
+    struct Case {
+        const char* what;
+        std::string digits;
+        bool unlocked;
+    } cases[] = {
+        { "the code and one more", "12345", true },
+        { "a wrong code and more", "999912", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockStage stage;
+        ASSERT_TRUE(stage.launch());
+        qk::Size screen = qk::Screen::main().bounds().size;
+        qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+        qk::DesktopInput input(qk::Clipboard {});
+        auto events = keysOfOnePass(c.digits);
+        input.handle(events, [&] { return viewport; });
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.pad() == nullptr, c.unlocked);
+        if (c.unlocked)
+            continue;
+        auto alerts = qk::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->message(), QKGlobal::GetCaptionByKey("QKSETTINGS_PWDERROR"));
+        EXPECT_TRUE(stage.harness->press(qk::Key::Return));
+        stage.harness->advance(1);
+        auto* lock = dynamic_cast<QKPasswordSetUpViewController*>(stage.pad()->viewController());
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(boxesOf(*lock), "____") << "the digits after the wrong code went to its alert";
+        events = keysOfOnePass(kCode);
+        input.handle(events, [&] { return viewport; });
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.pad(), nullptr);
+    }
+}
+
+// The lock's field is a secret: select all, copy and cut hand nothing to the clipboard or the
+// primary selection, and cut takes nothing out; Backspace clears the box of the digit it takes. A
+// paste is taken when it makes the four digits (and checked), refused with a word when it would
+// make more.
+TEST(PasscodeLockFlow, TheLocksFieldIsASecret)
+{
+    LockStage stage;
+    ASSERT_TRUE(stage.launch());
+    auto* lock = dynamic_cast<QKPasswordSetUpViewController*>(stage.pad()->viewController());
+    ASSERT_NE(lock, nullptr);
+    qk::Size screen = qk::Screen::main().bounds().size;
+    qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+    std::vector<std::string> handedOut;
+    std::string pasteboard = "12345";
+    qk::DesktopInput input(qk::Clipboard {
+        .text = [&] { return pasteboard; },
+        .selection = [] { return std::string(); },
+        .setText = [&](const std::string& text) { handedOut.push_back("clipboard " + text); },
+        .setSelection = [&](const std::string& text) { handedOut.push_back("selection " + text); },
+    });
+    auto events = keysOfOnePass("12");
+    input.handle(events, [&] { return viewport; });
+    EXPECT_EQ(boxesOf(*lock), "**__");
+    for (SDL_Keycode key : { SDLK_a, SDLK_c, SDLK_x })
+        input.handle(controlKey(key), viewport);
+    EXPECT_EQ(handedOut, std::vector<std::string> {});
+    EXPECT_EQ(lock->textViewMain->text(), "12") << "cut takes nothing out";
+
+    EXPECT_TRUE(stage.harness->press(qk::Key::End));
+    EXPECT_TRUE(stage.harness->press(qk::Key::Backspace));
+    EXPECT_EQ(boxesOf(*lock), "*___");
+
+    input.handle(controlKey(SDLK_v), viewport);
+    stage.harness->advance(0.5);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), qk::TextView::pasteRefusedMessage);
+    EXPECT_TRUE(stage.harness->press(qk::Key::Return));
+    stage.harness->advance(0.5);
+    EXPECT_EQ(lock->textViewMain->text(), "1");
+    EXPECT_EQ(boxesOf(*lock), "*___");
+
+    pasteboard = "234";
+    input.handle(controlKey(SDLK_v), viewport);
+    stage.harness->advance(1);
+    EXPECT_EQ(stage.pad(), nullptr) << "the pasted digits made the code";
+}

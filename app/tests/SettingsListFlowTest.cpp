@@ -2,6 +2,7 @@
 // page, whose settings button pushes the list; its rows open their pages; the backup page mails
 // the archive; leaving stores the import switch. The main screen's own way (buttonPressedSZ, the
 // list flipped in over it) keeps a test of its own.
+#include "EndQuestion.h"
 #include "MainScreenStage.h"
 #include "app/WallPages.h"
 #include "engine/QKGlobalCaptions.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "settings/QKSetBackupViewController.h"
 #include "settings/SettingsRows.h"
 #include "settings/tests/ZipContents.h"
@@ -225,6 +227,31 @@ TEST(SettingsListFlow, WorksWithTheContentServerDown)
     ASSERT_TRUE(stage.harness->tap("buttonCancelPressed"));
     stage.harness->advance(1);
     EXPECT_TRUE(stage.listLeft());
+}
+
+// Words typed into the feedback mail ask before the window's close ends the program: 取消 keeps the
+// mail, its text and the keyboard; 放弃 ends without sending.
+TEST(SettingsListFlow, FeedbackMailWithTypedTextAsksBeforeTheProgramEnds)
+{
+    SettingsStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.openList();
+    stage.tapRow("QKSETTINGS_SENDEMAILTOME");
+    auto* body = stage.harness->find<qk::TextView>("mailComposer.body");
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(stage.harness->tap("mailComposer.body"));
+    stage.harness->advance(0.5);
+    stage.harness->type("日历很好用");
+    const std::string typed = body->text();
+    int ended = 0;
+    EXPECT_EQ(endAndAnswer(*stage.harness, EndAnswer::Keep, ended), "邮件尚未发送，放弃输入的内容？");
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(stage.harness->find("mailComposer.body"), body);
+    EXPECT_EQ(body->text(), typed);
+    EXPECT_EQ(qk::Responder::firstResponder(), body);
+    EXPECT_EQ(endAndAnswer(*stage.harness, EndAnswer::LetGo, ended), "邮件尚未发送，放弃输入的内容？");
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(qk::files::exists(qk::files::join(qk::Outbox::folder(), "mail-1.txt")));
 }
 
 TEST(SettingsListFlow, FeedbackMailGoesToTheOutboxOrFallsBackToAMailtoLink)

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "settings/MyHTTPConnection.h"
 #include "settings/QKBackUpRestoreViewController.h"
 #include "settings/QKSetBackupViewController.h"
 #include "settings/SettingsRows.h"
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -290,6 +292,60 @@ TEST(WiFiBackupFlow, ABackupLeavesOutWhatIsNoFileAndSaysSo)
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->count("pipe") + archived->count("zero.db"), 0u);
     EXPECT_EQ(archived->count("vazodezad.db"), 1u);
+    stage.leave();
+}
+
+// A mail backup that fails leaves no archive in Documents, where the Wi-Fi backup page would
+// offer it as a backup.
+TEST(WiFiBackupFlow, AFailedMailBackupLeavesNoArchiveToOffer)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    std::string documents = qk::Sandbox::documents();
+    std::filesystem::create_symlink("/nonexistent/target", qk::files::join(documents, "broken.db"));
+    stage.openWiFiPage(0);
+    stage.leave();
+    auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController());
+    ASSERT_NE(backup, nullptr);
+    stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
+    stage.harness->advance(1);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "备份失败");
+    EXPECT_NE(alerts[0]->message().find("broken.db"), std::string::npos) << alerts[0]->message();
+    EXPECT_FALSE(qk::files::exists(qk::files::join(documents, "quillfen_data.zip")));
+    ASSERT_TRUE(stage.harness->tap("关闭"));
+    stage.harness->advance(1);
+    stage.openWiFiPage(0);
+    EXPECT_EQ(curl("", stage.base() + "/").body.find("<a href=\"quillfen_data.zip\">"), std::string::npos);
+    stage.leave();
+}
+
+// An upload larger than the restore takes is refused before a byte of it is read; the browser
+// may show no more than the status, so the phone says why. It used to say nothing.
+TEST(WiFiBackupFlow, AnUploadLargerThanTheRestoreTakesIsNamedOnThePhone)
+{
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    std::string large = qk::files::join(qk::Sandbox::tmp(), "large.zip");
+    ASSERT_TRUE(qk::HostileFiles::putSparseFile(large, MyHTTPConnection::kUploadLimit));
+    stage.openWiFiPage(2);
+    Files before = folderContents(qk::Sandbox::documents());
+    EXPECT_EQ(curl("-H 'Expect: 100-continue' -F 'file=@" + large + ";filename=quillfen_data.zip'", stage.base() + "/")
+                  .status,
+        413);
+    stage.harness->advance(1);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(),
+        QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED")
+            + "\n上传的文件太大（超过 1 GB），不是本程序做的备份，不能还原。");
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(1);
+    EXPECT_NE(stage.harness->find("QKBackUpRestoreView"), nullptr); // another upload may follow
+    EXPECT_EQ(folderContents(qk::Sandbox::documents()), before);
+    EXPECT_TRUE(leftovers().empty());
+    qk::files::remove(large);
     stage.leave();
 }
 

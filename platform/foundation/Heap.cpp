@@ -13,6 +13,40 @@
 
 namespace qk {
 
+namespace {
+
+bool plainHeap()
+{
+    const char* heap = std::getenv("QK_HEAP");
+    return heap && std::string_view(heap) == "plain";
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// GLib's slice allocator (GLib before 2.76) keeps what Pango frees, a long text's layout taken
+// back for one, in caches of its own: tens of megabytes that the heap never sees again. Told to
+// take its objects from the heap, it hands them back. It reads its settings when GLib is loaded,
+// before main and before the C library's environment can be changed, so they are set from the
+// program's pre-initialisers, which run before any library's: only a program (never a plug-in)
+// has them, and they come with prepareHeap. Weak: a program without GLib has none to set.
+extern "C" [[gnu::weak]] void g_slice_set_config(int key, std::int64_t value);
+constexpr int kSliceAlwaysMalloc = 1; // G_SLICE_CONFIG_ALWAYS_MALLOC
+
+void sliceFromTheHeap(int, char**, char** environment)
+{
+    // The C library's getenv is not ready yet.
+    for (char** variable = environment; variable && *variable; ++variable) {
+        if (std::string_view(*variable) == "QK_HEAP=plain")
+            return;
+    }
+    if (g_slice_set_config)
+        g_slice_set_config(kSliceAlwaysMalloc, 1);
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const sliceFromTheHeapFirst)(int, char**, char**)
+    = sliceFromTheHeap;
+#endif
+
+} // namespace
+
 void prepareHeap()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -20,16 +54,20 @@ void prepareHeap()
     return;
 #else
     // The first-visits benchmark sets a launch with the plain heap beside one with this.
-    if (const char* heap = std::getenv("QK_HEAP"); heap && std::string_view(heap) == "plain")
+    if (plainHeap())
         return;
     // Every first touch of a fresh page of memory is a fault of its own, and a fault is dear (under a
     // hypervisor several times the cost of clearing the page). A launch touches tens of megabytes:
     // the pictures, the frame, the fonts, the database pages. So the heap is laid out once, large,
-    // in huge pages that come a fault per two megabytes, and what is freed stays for the next use.
+    // in huge pages that come a fault per two megabytes, and what is freed stays for the next use
+    // (until a large piece of work gives it back: returnFreedMemory).
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
     constexpr std::size_t kReserve = std::size_t(128) << 20; // address space; pages come as touched
-    // One heap for every thread, so the worker pool's allocations land in the same huge pages.
-    mallopt(M_ARENA_MAX, 1);
+    // Each thread keeps the heap of its own that the C library gives it: threads that allocate
+    // at once (the layout threads of a long paste, each with its Pango objects by the hundred
+    // thousand) would otherwise queue for one heap's lock, and a paste laid out beside the main
+    // thread took four times the processor time it takes alone. Only the main thread's heap is
+    // laid out here.
     // Pictures come from the heap too, instead of mappings of their own faulted page by page.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);

@@ -1,5 +1,6 @@
 #include "platform/graphics/ParagraphsLayout.h"
 
+#include "platform/foundation/Heap.h"
 #include "platform/foundation/Strings.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ constexpr std::size_t kBytesForThreads = 128 * 1024;
 
 // A few threads of their own that lay out paragraphs beside the calling thread, which waits for
 // them: only one thread at a time ever touches a layout or the fonts it was made with, and each
-// makes its layouts in its own Pango context (TextLayout::sharedContext()).
+// makes its layouts in its own Pango context (TextLayout::sharedContext()), which it lets go of
+// once its share is done: the fonts of a long text go with its layouts, and a thread waits for
+// the next long text with none.
 class LayoutThreads {
 public:
     static LayoutThreads& shared()
@@ -83,6 +86,7 @@ private:
             served = m_round;
             lock.unlock();
             take();
+            TextLayout::releaseSharedContext();
             lock.lock();
             if (--m_busy == 0)
                 m_done.notify_one();
@@ -129,7 +133,15 @@ ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& 
     setText({});
 }
 
-ParagraphsLayout::~ParagraphsLayout() = default;
+ParagraphsLayout::~ParagraphsLayout()
+{
+    std::size_t bytes = 0;
+    for (const Piece& piece : m_pieces)
+        bytes += piece.bytes + piece.endBytes;
+    m_pieces.clear();
+    if (bytes >= kBytesForThreads)
+        returnFreedMemory();
+}
 
 ParagraphsLayout::Laid ParagraphsLayout::layOut(
     std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const
@@ -296,9 +308,14 @@ void ParagraphsLayout::setText(std::string_view shown)
             pieces.back().endLength
                 = std::size_t(g_utf8_strlen(shown.data() + job.start + job.bytes, gssize(job.endBytes)));
     }
+    std::size_t dropped = 0;
+    for (std::size_t i = first; i < (goesOn ? *goesOn : m_pieces.size()); ++i)
+        dropped += m_pieces[i].bytes + m_pieces[i].endBytes;
     if (goesOn)
         std::move(m_pieces.begin() + std::ptrdiff_t(*goesOn), m_pieces.end(), std::back_inserter(pieces));
     m_pieces = std::move(pieces);
+    if (dropped >= kBytesForThreads)
+        returnFreedMemory();
     m_text = shown;
 
     m_tops.assign(1, 0);

@@ -13,23 +13,44 @@
 
 namespace qk {
 
+namespace {
+
+// Pango's objects are for one thread at a time: each thread that lays out text has its own.
+thread_local PangoContext* threadContext = nullptr;
+std::atomic<std::size_t> contextsAlive = 0;
+
+} // namespace
+
 PangoContext* TextLayout::sharedContext()
 {
-    // Pango's objects are for one thread at a time: each thread that lays out text has its own.
-    thread_local PangoContext* context = [] {
-        PangoFontMap* fontMap = pango_cairo_font_map_new();
-        PangoContext* created = pango_font_map_create_context(fontMap);
-        g_object_unref(fontMap);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(created, FALSE);
-        return created;
-    }();
-    return context;
+    if (threadContext)
+        return threadContext;
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    threadContext = pango_font_map_create_context(fontMap);
+    g_object_unref(fontMap);
+    ++contextsAlive;
+    g_object_weak_ref(
+        G_OBJECT(threadContext), [](gpointer, GObject*) { --contextsAlive; }, nullptr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(threadContext, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(threadContext, FALSE);
+    return threadContext;
+}
+
+std::size_t TextLayout::contextsInUse()
+{
+    return contextsAlive;
+}
+
+void TextLayout::releaseSharedContext()
+{
+    if (threadContext)
+        g_object_unref(threadContext);
+    threadContext = nullptr;
 }
 
 namespace {

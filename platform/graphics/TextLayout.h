@@ -40,6 +40,12 @@ public:
     // thread, then handed over whole): metrics are unhinted, so a text measures the same at scale
     // 1, 2 or 3 and a layout can be drawn into any surface.
     static PangoContext* sharedContext();
+    // Lets go of this thread's context: the layouts made in it keep it, and its fonts, until the
+    // last of them goes, and the thread's next layout makes a new one. For a thread that lays out
+    // a long text now and then, so that its fonts do not outlive the text.
+    static void releaseSharedContext();
+    // The contexts alive: a thread's own, and those let go of that layouts still hold.
+    static std::size_t contextsInUse();
     TextLayout(const Text& text, const Font& font)
         : TextLayout(text, font, Options {})
     {

@@ -181,7 +181,7 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     application.setDelegate(factory());
     RunLoop& loop = RunLoop::main();
 
-    DesktopInput input;
+    DesktopInput input(Clipboard::system(desktop.window));
     std::vector<SDL_Event> events;
     loop.setInputHook([&] {
         // All that came since the last pass, together: keys held down go in as one change.

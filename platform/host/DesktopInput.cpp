@@ -1,5 +1,6 @@
 #include "platform/host/DesktopInput.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/host/SdlLibrary.h"
+#include "platform/host/X11Selection.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -115,11 +117,27 @@ std::string taken(char* text)
 
 } // namespace
 
-Clipboard Clipboard::system()
+Clipboard Clipboard::system(SDL_Window* window)
 {
-    return { [] { return taken(SDL_GetClipboardText()); }, [] { return taken(SDL_GetPrimarySelectionText()); },
+    Clipboard clipboard { [] { return taken(SDL_GetClipboardText()); },
+        [] { return taken(SDL_GetPrimarySelectionText()); },
         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
         [](const std::string& text) { SDL_SetPrimarySelectionText(text.c_str()); } };
+    std::shared_ptr<X11Selections> selections = X11Selections::forWindow(window);
+    if (!selections)
+        return clipboard;
+    // A read that fails pastes nothing, which the paste says; the log says why.
+    auto reader = [selections](X11Selections::Which which) {
+        return [selections, which] {
+            Result<std::string> read = selections->read(which);
+            if (!read)
+                logWarning("clipboard: " + read.error().message);
+            return std::move(read).valueOr({});
+        };
+    };
+    clipboard.text = reader(X11Selections::Which::Clipboard);
+    clipboard.selection = reader(X11Selections::Which::Primary);
+    return clipboard;
 }
 
 DesktopInput::DesktopInput(Clipboard clipboard)
@@ -165,8 +183,8 @@ void DesktopInput::pasteClipboard()
         Application::shared().paste(text);
         return;
     }
-    // The clipboard gave nothing: it is empty, or holds what SDL cannot fetch (a text so long that
-    // its owner hands it over in parts). Over an input being edited the paste says so.
+    // The clipboard gave nothing: it is empty, holds no text, or its owner did not hand it over
+    // in time. Over an input being edited the paste says so.
     Window* window = Window::keyWindow();
     if (Responder::firstResponder() && !(window && window->messageInFront()))
         std::make_shared<AlertView>("", emptyClipboardMessage, nullptr, "确定")->show();

@@ -10,6 +10,7 @@
 
 union SDL_Event;
 struct SDL_Keysym;
+struct SDL_Window;
 
 namespace qk {
 
@@ -40,8 +41,9 @@ struct Clipboard {
     std::function<void(const std::string&)> setText;
     std::function<void(const std::string&)> setSelection;
 
-    // The display's own, through SDL.
-    static Clipboard system();
+    // The display's own: read from X11 with their length where `window` runs on X11, else
+    // through SDL; written through SDL.
+    static Clipboard system(SDL_Window* window = nullptr);
 };
 
 // Turns the desktop window's events into what a phone's user does: the left mouse button is the

@@ -30,6 +30,7 @@ QK_LAZY_FUNCTION(sdlLibrary, SDL_MapRGB);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_OpenAudioDevice);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_PauseAudioDevice);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_PollEvent);
+QK_LAZY_FUNCTION(sdlLibrary, SDL_PumpEvents);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_Quit);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_QuitSubSystem);
 QK_LAZY_FUNCTION(sdlLibrary, SDL_SetClipboardText);

@@ -137,14 +137,28 @@ void Application::deleteBackward()
 
 void Application::typeKeys(const std::vector<std::string>& keys)
 {
-    if (Responder* responder = typingTarget())
-        responder->typeKeys(keys);
+    Responder* responder = typingTarget();
+    if (!responder || !responder->answersEachKey()) {
+        if (responder)
+            responder->typeKeys(keys);
+        return;
+    }
+    // Each key finds its input as it would alone: one key may bring a message to the front, or
+    // end the editing, and the next then goes where a single key would.
+    for (const std::string& key : keys)
+        typeText(key);
 }
 
 void Application::repeatBackspace(int times)
 {
-    if (Responder* responder = typingTarget())
-        responder->repeatBackspace(times);
+    Responder* responder = typingTarget();
+    if (!responder || !responder->answersEachKey()) {
+        if (responder)
+            responder->repeatBackspace(times);
+        return;
+    }
+    for (int i = 0; i < times; ++i)
+        deleteBackward();
 }
 
 void Application::paste(const std::string& text)

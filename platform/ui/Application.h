@@ -82,7 +82,8 @@ public:
     void typeText(const std::string& text);
     void deleteBackward();
     // A key held down, or typing faster than the loop: the keys of one pass of the loop, each a
-    // typed character, and a run of Backspace, go to the input as one change (Responder::typeKeys).
+    // typed character, and a run of Backspace, go to the input as one change (Responder::typeKeys),
+    // or one at a time to an input whose page answers each key (Responder::answersEachKey).
     void typeKeys(const std::vector<std::string>& keys);
     void repeatBackspace(int times);
     // Text from the desktop's clipboard, into the input being edited.

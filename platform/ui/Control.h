@@ -32,10 +32,10 @@ public:
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    // A control named or titled like a way back that leads somewhere else (a web page's history
-    // back) says so, so that Escape does not press it to leave the page.
-    bool leavesThePage() const { return m_leavesThePage; }
-    void setLeavesThePage(bool leaves) { m_leavesThePage = leaves; }
+    // The page's own way back (its bar's back or cancel, a pop-up's close), declared where the page
+    // builds it: what Escape presses when nothing stands in front of the page.
+    bool isWayBack() const { return m_wayBack; }
+    void markAsWayBack() { m_wayBack = true; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool isHighlighted() const { return m_highlighted; }
@@ -66,7 +66,7 @@ private:
     };
     std::vector<Target> m_targets;
     bool m_enabled = true;
-    bool m_leavesThePage = true;
+    bool m_wayBack = false;
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_tracking = false;

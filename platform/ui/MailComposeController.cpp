@@ -105,6 +105,14 @@ void MailComposeController::cancel()
         finish(MailComposeResult::Cancelled);
 }
 
+bool MailComposeController::askBeforeEnding(std::function<void()> end)
+{
+    if (m_finished || messageBody() == m_body)
+        return false;
+    auto delegate = m_delegate.lock();
+    return delegate && delegate->askBeforeEndingWithTypedMail(*this, std::move(end));
+}
+
 void MailComposeController::finish(MailComposeResult result)
 {
     m_finished = true;

@@ -4,6 +4,7 @@
 #include "platform/graphics/Text.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class MailComposeDelegate {
 public:
     virtual ~MailComposeDelegate() = default;
     virtual void didFinishWithResult(MailComposeController&, MailComposeResult) = 0;
+    // The program is asked to end while the body holds what the user typed: true when the
+    // delegate asks first (ViewController::askBeforeEnding), and ends with `end` once let go.
+    virtual bool askBeforeEndingWithTypedMail(MailComposeController&, std::function<void()> /*end*/) { return false; }
 };
 
 // The system's sheet for a mail: recipients, subject, an editable plain-text body, at most one
@@ -52,6 +56,9 @@ public:
 
     void send();
     void cancel();
+
+    // Asks through the delegate while the body holds another text than the one set.
+    bool askBeforeEnding(std::function<void()> end) override;
 
 protected:
     void viewDidLoad() override;

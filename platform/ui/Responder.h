@@ -43,6 +43,9 @@ public:
         for (int i = 0; i < times; ++i)
             deleteBackward();
     }
+    // Whether what this responder's text is for answers each key as it comes (a passcode's boxes,
+    // a page that counts): keys of one pass then reach it one at a time, as single keys would.
+    virtual bool answersEachKey() const { return false; }
     // Pasted text goes in at the caret as typed text does.
     virtual void paste(const std::string& text) { insertText(text); }
     // The desktop's editing commands. Shift with a key that moves the caret stretches the

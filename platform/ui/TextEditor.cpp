@@ -67,7 +67,7 @@ template <class Base> void TextEditor<Base>::selectAll()
 
 template <class Base> std::string TextEditor<Base>::selectedText() const
 {
-    return this->isFirstResponder() ? m_document.selectedText() : std::string();
+    return this->isFirstResponder() && !m_secure ? m_document.selectedText() : std::string();
 }
 
 template <class Base> std::string TextEditor<Base>::cut()

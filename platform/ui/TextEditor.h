@@ -22,6 +22,10 @@ public:
     using Base::Base;
 
     const TextDocument& document() const { return m_document; }
+    // A secret (a passcode): what it holds is never copied or cut, nor made the desktop's primary
+    // selection.
+    bool isSecureTextEntry() const { return m_secure; }
+    void setSecureTextEntry(bool secure) { m_secure = secure; }
 
     void deleteBackward() override;
     // Keys that came in one pass of the loop: one change of the text, one run of typing or of
@@ -89,6 +93,7 @@ private:
     // Runs `change` on the document and tells the view when the caret or the anchor moved.
     template <class Change> void reselect(Change change);
 
+    bool m_secure = false;
     bool m_pressed = false;
     bool m_selecting = false;
     Point m_pressedAt;

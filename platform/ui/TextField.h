@@ -22,6 +22,9 @@ public:
     virtual bool shouldChangeCharactersInRange(TextField&, TextRange, const std::string& replacement) { return true; }
     // The return key; it is never inserted into the field.
     virtual bool textFieldShouldReturn(TextField&) { return true; }
+    // The delegate acts on each key (it counts them): keys that come together reach the field one
+    // at a time.
+    virtual bool answersEachKey(const TextField&) const { return false; }
 };
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
@@ -68,6 +71,7 @@ public:
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
+    bool answersEachKey() const override { return m_delegate && m_delegate->answersEachKey(*this); }
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;

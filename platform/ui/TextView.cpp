@@ -200,7 +200,9 @@ void TextView::relayout()
     double textWidth = std::max(1.0, width - 2 * textInset);
     // The paragraphs laid out stay while the font and the width do: a change of the text lays
     // out again only what it changed.
-    if (m_layout && (m_layout->options().width != textWidth || m_layout->font() != m_font))
+    // An empty text is drawn and measured without one; the layout of what it replaced (a long
+    // paste taken back) would keep its memory until the next text.
+    if (m_layout && (m_layout->options().width != textWidth || m_layout->font() != m_font || m_document.text().empty()))
         m_layout.reset();
     m_layoutHasText = false;
     auto attributed = attributedText();

@@ -25,6 +25,9 @@ public:
     // Typing (a return is "\n") and deleting ask first; false keeps the text as it is.
     virtual bool shouldChangeTextInRange(TextView&, TextRange, const std::string& replacement) { return true; }
     virtual void textViewDidChange(TextView&) { }
+    // The delegate acts on each key (a passcode checked at its fourth digit): keys that come
+    // together reach the view one at a time.
+    virtual bool answersEachKey(const TextView&) const { return false; }
 };
 
 // Many lines of text, wrapped at the view's width, that scroll when they do not fit (unless
@@ -75,6 +78,7 @@ public:
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
+    bool answersEachKey() const override { return m_textDelegate && m_textDelegate->answersEachKey(*this); }
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
     void touchesCancelled(const Touches& touches) override;

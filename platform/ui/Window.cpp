@@ -4,7 +4,6 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AnimationRuns.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PopUp.h"
@@ -12,7 +11,6 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -37,29 +35,10 @@ template <typename Accepts> View* frontmost(View& view, const Accepts& accepts)
     return accepts(view) ? &view : nullptr;
 }
 
-bool saysBack(const Control& control)
-{
-    // The keyboard stand-in's return key is no way back.
-    if (control.className() == "KeyboardKey")
-        return false;
-    std::string name = control.name();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (name.find("background") == std::string::npos
-        && (name.find("back") != std::string::npos || name.find("return") != std::string::npos))
-        return true;
-    // A pop-up's close button is its way back too.
-    auto* button = dynamic_cast<const Button*>(&control);
-    if (!button)
-        return false;
-    std::string title = button->title();
-    return title == "返回" || title == "关闭" || title == "關閉";
-}
-
 bool isBackControl(View& view)
 {
     auto* control = dynamic_cast<Control*>(&view);
-    return control && control->isEnabled() && control->isUserInteractionEnabled() && control->leavesThePage()
-        && saysBack(*control);
+    return control && control->isEnabled() && control->isUserInteractionEnabled() && control->isWayBack();
 }
 
 // What stands in front of the page under it while it shows and takes the keys: an alert, a sheet
@@ -346,6 +325,30 @@ View* Window::messageInFront()
     return nullptr;
 }
 
+bool Window::pressWayBack()
+{
+    View* back = wayBack([](View& view) { return isBackControl(view) || hasBackSwipe(view); });
+    if (auto* control = dynamic_cast<Control*>(back); control && isBackControl(*control)) {
+        Window* window = control->window();
+        Point centre = control->convertPointTo(control->bounds().center(), nullptr);
+        Point onScreen = { centre.x + window->frame().x() - frame().x(), centre.y + window->frame().y() - frame().y() };
+        // The tap stands for the key: the mouse stays where it was.
+        std::optional<Point> pointer = s_pointer;
+        sendTouch(TouchPhase::Began, onScreen);
+        sendTouch(TouchPhase::Ended, onScreen);
+        s_pointer = pointer;
+        return true;
+    }
+    if (back) {
+        for (const auto& recognizer : std::vector(back->gestureRecognizers()))
+            if (recognizer->isEnabled() && recognizer->isWayBack()) {
+                recognizer->performWayBack();
+                return true;
+            }
+    }
+    return false;
+}
+
 bool Window::sendKey(Key key)
 {
     // A message in front answers the keys itself (Return and Escape choose its buttons, not the
@@ -366,28 +369,8 @@ bool Window::sendKey(Key key)
     }
     if (Responder* editing = Responder::firstResponder(); editing && editing->keyDown(key))
         return true;
-    if (key == Key::Escape) {
-        View* back = wayBack([](View& view) { return isBackControl(view) || hasBackSwipe(view); });
-        if (auto* control = dynamic_cast<Control*>(back); control && isBackControl(*control)) {
-            Window* window = control->window();
-            Point centre = control->convertPointTo(control->bounds().center(), nullptr);
-            Point onScreen
-                = { centre.x + window->frame().x() - frame().x(), centre.y + window->frame().y() - frame().y() };
-            // The tap stands for the key: the mouse stays where it was.
-            std::optional<Point> pointer = s_pointer;
-            sendTouch(TouchPhase::Began, onScreen);
-            sendTouch(TouchPhase::Ended, onScreen);
-            s_pointer = pointer;
-            return true;
-        }
-        if (back) {
-            for (const auto& recognizer : std::vector(back->gestureRecognizers()))
-                if (recognizer->isEnabled() && recognizer->isWayBack()) {
-                    recognizer->performWayBack();
-                    return true;
-                }
-        }
-    }
+    if (key == Key::Escape && pressWayBack())
+        return true;
     for (Window* window : windowsFrontToBack(*this))
         if (frontmost(*window, [&](View& view) { return window->reaches(view) && view.keyDown(key); }))
             return true;

@@ -55,16 +55,19 @@ public:
     bool sendPaste(Point location, const std::string& text);
     // A key that types no text. A message in front (messageInFront) takes every key: Escape and
     // Return press its leaving and default buttons, the others go to what lies in it; else the
-    // editing input takes it first; then Escape taps the back control of the page on top (or, on a
-    // page without one, makes its back swipe), and any other key goes to the frontmost view that a
-    // tap could reach and that acts on it. True when something did.
+    // editing input takes it first; then Escape goes the page's way back (pressWayBack), and any
+    // other key goes to the frontmost view that a tap could reach and that acts on it. True when
+    // something did.
     bool sendKey(Key key);
+    // Escape on a page: taps the way back the page on top declares (Control::markAsWayBack), or, on
+    // a page without one, makes its back swipe. False when the page has neither.
+    bool pressWayBack();
     // The alert, sheet of choices or declared pop-up (PopUp::declare) in front that a tap at its
     // centre would reach, in any window: it answers every key and lets no typing past it while it
     // is up. Null when none is, or when one is covered (by a page, or the lock).
     View* messageInFront();
-    // The back control of the page on top: the frontmost enabled button that a tap could reach
-    // whose name says "back" or "return" or whose title is "返回" or "关闭"; null when there is none.
+    // The way back of the page on top: the frontmost enabled control declared as one that a tap
+    // could reach; null when there is none.
     Control* backControl();
 
     // Where the mouse pointer is, in screen points: moved by the host, and by every touch and wheel

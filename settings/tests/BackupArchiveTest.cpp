@@ -333,6 +333,121 @@ TEST_F(BackupArchiveTest, ABackupKilledHalfWayIsNeverOffered)
     EXPECT_NE(methodOf("vazodezad.db").find("deflated"), std::string::npos);
 }
 
+// What the backup packs is held to what the restore takes (caps made small here): what does not
+// fit is left out and named, the memos' database first and the larger files last, and the archive
+// is one the restore takes back whole. A backup used to hold each file to the entry's limit only:
+// 1.2 GB of pictures made an archive the mail could not attach, 2.8 GB of recordings one the Wi-Fi
+// restore refused, and a long run of one byte one it took for a zip bomb.
+TEST_F(BackupArchiveTest, WhatPassesTheRestoresLimitsIsLeftOutAndNamedAndTheRestIsRestored)
+{
+    enum class Bytes { Noise, Zeros, Text };
+    struct File {
+        std::string name;
+        Bytes bytes;
+        std::size_t size;
+    };
+    constexpr std::size_t K = 1024;
+    const BackupArchive::Limits small {
+        .maxArchive = 1024 * K, .maxEntries = 50, .maxBytes = 4096 * K, .ratioFrom = 64 * K, .maxRatio = 100
+    };
+    auto with = [&](auto change) {
+        BackupArchive::Limits limits = small;
+        change(limits);
+        return limits;
+    };
+    struct Case {
+        const char* name;
+        BackupArchive::Limits limits;
+        std::vector<File> files;
+        std::vector<std::string> overLimits;
+    } cases[] = {
+        { "one file larger than an archive may be", small,
+            { { "Pictures/big.jpg", Bytes::Noise, 1536 * K }, { "RecordFiles/a.caf", Bytes::Noise, 100 * K } },
+            { "Pictures/big.jpg" } },
+        { "files that together pass the archive's size", small,
+            { { "RecordFiles/1.caf", Bytes::Noise, 400 * K }, { "RecordFiles/2.caf", Bytes::Noise, 250 * K },
+                { "RecordFiles/3.caf", Bytes::Noise, 350 * K }, { "RecordFiles/4.caf", Bytes::Noise, 300 * K } },
+            { "RecordFiles/1.caf" } },
+        { "texts that unpack to more than the restore takes", with([&](auto& l) { l.maxBytes = 1024 * K; }),
+            { { "notes/a.txt", Bytes::Text, 600 * K }, { "notes/b.txt", Bytes::Text, 700 * K } }, { "notes/b.txt" } },
+        { "more entries than the restore takes", with([&](auto& l) { l.maxEntries = 5; }),
+            { { "RecordFiles/x.caf", Bytes::Noise, 10 * K }, { "RecordFiles/y.caf", Bytes::Noise, 20 * K },
+                { "RecordFiles/z.caf", Bytes::Noise, 30 * K } },
+            { "RecordFiles/z.caf" } },
+        { "a file deflate packs past the ratio rule goes in stored", small, { { "zeros.log", Bytes::Zeros, 800 * K } },
+            {} },
+        { "and is left out when it does not fit stored", small, { { "zeros.log", Bytes::Zeros, 1536 * K } },
+            { "zeros.log" } },
+    };
+    std::string documents = qk::Sandbox::documents();
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : qk::files::list(documents))
+            qk::files::remove(qk::files::join(documents, name));
+        std::map<std::string, std::string> expected;
+        auto putFile = [&](const std::string& name, std::string bytes) {
+            put(name, bytes);
+            expected[name] = std::move(bytes);
+        };
+        putFile("vazodezad.db", noise(20 * K, 9));
+        putFile("QKSettings.plist", "<plist/>");
+        for (const auto& file : c.files) {
+            std::string bytes = file.bytes == Bytes::Zeros ? std::string(file.size, '\0') : noise(file.size, ++index);
+            if (file.bytes == Bytes::Text) {
+                for (char& byte : bytes)
+                    byte = "0123456789abcdef"[static_cast<unsigned char>(byte) % 16];
+            }
+            putFile(file.name, std::move(bytes));
+        }
+        for (const auto& name : c.overLimits)
+            expected.erase(name);
+
+        auto written = BackupArchive::ZipFiles(documents, c.limits);
+        ASSERT_TRUE(written.complete()) << BackupArchive::failureMessage(written);
+        EXPECT_EQ(written.overLimits, c.overLimits);
+        std::string note = BackupArchive::leftOutNote(written);
+        for (const auto& name : c.overLimits)
+            EXPECT_NE(note.find(name), std::string::npos) << note;
+        EXPECT_EQ(c.overLimits.empty(), note.empty()) << note;
+
+        std::string restored
+            = qk::files::join(qk::Sandbox::tmp(), std::string("restored-") + std::to_string(&c - cases));
+        ASSERT_TRUE(qk::files::createDirectories(restored));
+        auto names = BackupArchive::extract(written.archive, restored, c.limits);
+        ASSERT_TRUE(names) << names.error().message;
+        std::map<std::string, std::string> unpacked;
+        for (const auto& name : qk::files::listDeep(restored)) {
+            if (!qk::files::isDirectory(qk::files::join(restored, name)))
+                unpacked[name] = *qk::files::read(qk::files::join(restored, name));
+        }
+        auto listing = [](const std::map<std::string, std::string>& files) {
+            std::vector<std::string> listed;
+            for (const auto& [name, bytes] : files)
+                listed.push_back(name + " " + std::to_string(bytes.size()));
+            return listed;
+        };
+        EXPECT_EQ(listing(unpacked), listing(expected));
+        EXPECT_TRUE(unpacked == expected);
+    }
+}
+
+// The user database goes in first; when it alone passes what an archive may hold, there is no
+// backup, and the user is told why.
+TEST_F(BackupArchiveTest, ADatabaseThatAloneDoesNotFitFailsTheBackupAndSaysWhy)
+{
+    put("vazodezad.db", noise(100 * 1024, 1));
+    put("QKSettings.plist", "<plist/>");
+    std::atomic<float> process = 0;
+    auto failed
+        = BackupArchive::zipforMail(qk::Sandbox::documents(), process, { .maxArchive = 64 * 1024, .maxEntries = 50 });
+    EXPECT_EQ(failed.outcome, BackupArchive::Outcome::DatabaseTooBig);
+    EXPECT_EQ(BackupArchive::failureMessage(failed), "记事数据库 vazodezad.db 太大（超过 64 KB），无法备份。");
+    EXPECT_EQ(process.load(), 1.0f);
+    EXPECT_EQ(
+        qk::files::list(qk::Sandbox::documents()), (std::vector<std::string> { "QKSettings.plist", "vazodezad.db" }));
+}
+
 using ziptest::makeZip;
 
 TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
@@ -350,7 +465,7 @@ TEST_F(BackupArchiveTest, HostileArchivesAreRefusedWholeAndWriteNothing)
         { "bomb", { { "ok.txt", "fine" }, { "zeros.bin", std::string(3 << 20, '\0') } } },
         { "too many", { { "1", "" }, { "2", "" }, { "3", "" }, { "4", "" }, { "5", "" } } },
     };
-    BackupArchive::ExtractLimits limits { .maxEntries = 4, .maxBytes = 1 << 20 };
+    BackupArchive::Limits limits { .maxEntries = 4, .maxBytes = 1 << 20 };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string folder = qk::files::join(qk::Sandbox::tmp(), std::string("into-") + c.name);
@@ -401,7 +516,7 @@ TEST_F(BackupArchiveTest, AZipBombIsRefusedOnWhatItDeclaresBeforeInflating)
     struct Case {
         const char* name;
         std::string archive;
-        BackupArchive::ExtractLimits limits;
+        BackupArchive::Limits limits;
         const char* said; // empty: accepted
     } cases[] = {
         { "more bytes than allowed", makeZip({ { "ok.txt", "fine" }, { "zeros.bin", zeros } }, false, "big.zip"),

@@ -157,7 +157,7 @@ TEST(PasscodePad, TypedCodesMoveThroughTheModes)
     }
 }
 
-TEST(PasscodePad, BoxesFillByLengthAndAreClearedOnlyByThePageTurn)
+TEST(PasscodePad, BoxesFollowTheDigitsTypedAndDeleted)
 {
     PadStage stage;
     auto& pad = stage.open(0);
@@ -168,15 +168,34 @@ TEST(PasscodePad, BoxesFillByLengthAndAreClearedOnlyByThePageTurn)
     EXPECT_EQ(stage.boxes(), "***_");
     qk::Application::shared().deleteBackward();
     stage.harness->advance(0.1);
-    EXPECT_EQ(stage.boxes(), "***_");
+    EXPECT_EQ(stage.boxes(), "**__");
     stage.type("7");
-    EXPECT_EQ(stage.boxes(), "***_"); // box 3 again
+    EXPECT_EQ(stage.boxes(), "***_");
     stage.type("8");
     // The fourth character turned the page: mode 1, boxes empty, the confirmation hint.
     EXPECT_EQ(pad.nPageType, 1);
     EXPECT_EQ(pad.strPwd1, "1278");
     EXPECT_EQ(stage.boxes(), "____");
     EXPECT_EQ(pad.labelHint->text(), caption("QKSETTINGS_QZCSRMM"));
+}
+
+// Keys that come together (a key held, typing faster than the loop) are taken as they would be one
+// by one: a new code and its confirmation in one run set the code, and a run of Backspace clears a
+// box for each digit it takes.
+TEST(PasscodePad, KeysThatComeTogetherAreTakenOneByOne)
+{
+    PadStage stage;
+    auto& pad = stage.open(0);
+    qk::Application::shared().typeKeys({ "1", "2", "3" });
+    stage.harness->advance(0.1);
+    qk::Application::shared().repeatBackspace(2);
+    stage.harness->advance(0.1);
+    EXPECT_EQ(stage.boxes(), "*___");
+    qk::Application::shared().typeKeys({ "2", "3", "4", "1", "2", "3", "4" });
+    stage.harness->advance(1);
+    EXPECT_EQ(pad.strPwd1, "1234");
+    EXPECT_EQ(stage.app->page->heard, (std::vector<std::string> { "SetNowPassword:1234", "ChangeSwitchOn:NO" }));
+    EXPECT_FALSE(stage.padShown());
 }
 
 TEST(PasscodePad, TenPageTurnsLeaveOneHiddenSnapshot)

@@ -244,6 +244,30 @@ TEST_F(DocumentsRestoreTest, ABackupsRecordOfItsUpgradesComesWithItsBook)
     EXPECT_FALSE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::Row770AndLastTimeSet));
 }
 
+// A backup from before the record of the upgrades starts a record of its own, and its upgrades run
+// on it: it used to take this phone's preferences as its record, counted as upgraded, and its 85
+// festival rows never came.
+TEST_F(DocumentsRestoreTest, ABackupFromBeforeTheRecordStartsItsOwnAndItsUpgradesRun)
+{
+    auto& defaults = qk::UserDefaults::standard();
+    for (const char* key : UpgradeRecord::kKeys)
+        defaults.setObject(key, "ran on this phone");
+    auto installed = DocumentsRestore::install(unpackedBackup(), options());
+    ASSERT_TRUE(installed) << installed.error();
+    std::string database = QKGlobal::UserDatabasePath();
+    EXPECT_FALSE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows));
+    EXPECT_FALSE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::Row770AndLastTimeSet));
+    EXPECT_TRUE(fixture::query(database, "select name from upgradeRecord").empty());
+
+    ASSERT_TRUE(DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows));
+    ASSERT_TRUE(DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::Row770AndLastTimeSet));
+    EXPECT_EQ(fixture::query(database,
+                  "select min(createtime),max(createtime),count(*) from bmemo where createtime between 686 and 770"),
+        (std::vector<std::vector<std::string>> { { "686", "770", "85" } }));
+    EXPECT_TRUE(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows));
+    EXPECT_EQ(defaults.stringForKey(UpgradeRecord::kCopyDataBase), "ran on this phone");
+}
+
 std::string replaced(std::string text, const std::string& what, const std::string& with)
 {
     auto at = text.find(what);

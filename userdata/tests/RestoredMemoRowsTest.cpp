@@ -353,6 +353,44 @@ TEST_F(RestoredMemoRowsTest, AReminderKeepsItsDayAndClockWhenItsTimeFallsElsewhe
     EXPECT_EQ(fixture::query(rebuilt, reminder), before);
 }
 
+// A title or text that is no UTF-8 is taken as a paste is: a byte that starts no sequence as
+// U+FFFD, NULs out; each memo so mended is counted once. It used to come in byte for byte, and
+// the title showed as one replacement box.
+TEST_F(RestoredMemoRowsTest, WordsThatAreNoTextAreTakenAsAPasteIsAndCounted)
+{
+    struct Case {
+        const char* name;
+        const char* title; // as hex bytes
+        const char* content;
+        std::string titleAfter;
+        std::string contentAfter;
+    } cases[] = {
+        { "text already", "e697a7e79a84", "6f6b", "旧的", "ok" },
+        { "Latin-1 title", "636166e9", "6f6b", "caf\uFFFD", "ok" },
+        { "a lone continuation byte in the text", "6f6b", "61bf62", "ok", "a\uFFFDb" },
+        { "NULs", "610062", "00", "ab", "" },
+        { "both", "ff", "c0", "\uFFFD", "\uFFFD" },
+    };
+    std::vector<BmemoRow> memos;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        memos.push_back(editorMemo(1779000000 + std::int64_t(i), 2026, 5, 17, "x"));
+    std::string backup = olderBackup(columnsBut({}), memos);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        qk::testing::runSql(backup,
+            std::string("update bmemo set title=cast(x'") + cases[i].title + "' as text), content=cast(x'"
+                + cases[i].content + "' as text) where createtime=" + std::to_string(memos[i].createSecond * 1000));
+    auto built = UserDatabaseSchema::rebuild(backup, rebuilt);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_EQ(*built, (UserDatabaseSchema::Rebuilt { .garbled = 4 }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(fixture::query(rebuilt,
+                      "select title, content, typeof(title) from bmemo where createtime="
+                          + std::to_string(memos[i].createSecond * 1000)),
+            (Rows { { cases[i].titleAfter, cases[i].contentAfter, "text" } }));
+    }
+}
+
 // What the row copy hands over: missing country, cycle and date columns of a user's memo are
 // filled; a festival row takes what it lacks from the program's own row, and a memo in seconds
 // (an old version's, fixed to milliseconds after the restore) gets its time in seconds.

@@ -72,6 +72,7 @@ protected:
         auto back = makeButton("back", { 20, 140, 100, 44 }, "返回");
         back->addTarget(ControlEvent::TouchUpInside, Owner(weak_from_this()),
             [this](Control&) { navigationController()->popViewController(Animated::Yes); });
+        back->markAsWayBack();
         view()->addSubview(back);
     }
 };

@@ -480,6 +480,84 @@ TEST(DesktopInput, KeysThatCameInOnePassAreOneChangeOfTheText)
     Keyboard::shared().reset();
 }
 
+// An input whose delegate answers each key (a code checked at its fourth digit) gets the keys of
+// one pass one at a time, each going where it would alone: the fourth ends the editing and the
+// keys after it type nowhere. A run of Backspace takes one character at a time too.
+TEST(DesktopInput, KeysOfOnePassReachAnInputThatAnswersEachKeyOneAtATime)
+{
+    struct Code : TextViewDelegate {
+        std::vector<std::string> seen;
+        bool answersEachKey(const TextView&) const override { return true; }
+        void textViewDidChange(TextView& view) override
+        {
+            seen.push_back(view.text());
+            if (utf8::length(view.text()) == 4)
+                view.resignFirstResponder();
+        }
+    } code;
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    auto pad = std::make_shared<TextView>(Rect { 10, 200, 300, 40 });
+    harness.window()->rootViewController()->view()->addSubview(pad);
+    pad->setDelegate(&code);
+    ASSERT_TRUE(pad->becomeFirstResponder());
+
+    DesktopInput input(Clipboard {});
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    auto pass = [&](const std::string& digits, int backspaces) {
+        std::vector<SDL_Event> events;
+        for (char digit : digits) {
+            events.push_back(keyDown(SDL_Keycode(digit)));
+            SDL_Event text = blank(SDL_TEXTINPUT);
+            text.text.text[0] = digit;
+            events.push_back(text);
+        }
+        for (int i = 0; i < backspaces; ++i)
+            events.push_back(keyDown(SDLK_BACKSPACE));
+        events.push_back(blank(SDL_KEYUP));
+        input.handle(events, [&] { return viewport; });
+    };
+    pass("123", 0);
+    pass("", 2);
+    EXPECT_EQ(code.seen, (std::vector<std::string> { "1", "12", "123", "12", "1" }));
+    pass("23456", 0);
+    EXPECT_EQ(pad->text(), "1234");
+    EXPECT_FALSE(pad->isFirstResponder());
+    EXPECT_EQ(code.seen.back(), "1234");
+    pad->setDelegate(nullptr);
+    harness.advance(0.5);
+    Keyboard::shared().reset();
+}
+
+// A secret input (a passcode) hands nothing out: select all, copy and cut leave the clipboard and
+// the primary selection as they were, and the text in its place.
+TEST(DesktopInput, ASecretInputCopiesAndCutsNothing)
+{
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    auto secret = std::make_shared<TextField>(Rect { 10, 200, 300, 30 });
+    harness.window()->rootViewController()->view()->addSubview(secret);
+    secret->setSecureTextEntry(true);
+    secret->setText("2468");
+    ASSERT_TRUE(secret->becomeFirstResponder());
+
+    std::vector<std::string> handedOut;
+    Clipboard clipboard { [] { return std::string(); }, [] { return std::string(); },
+        [&](const std::string& text) { handedOut.push_back("clipboard " + text); },
+        [&](const std::string& text) { handedOut.push_back("selection " + text); } };
+    DesktopInput input(clipboard);
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+    for (SDL_Keycode key : { SDLK_a, SDLK_c, SDLK_x, SDLK_INSERT })
+        input.handle(keyDown(key, KMOD_LCTRL), viewport);
+    input.handle(keyDown(SDLK_DELETE, KMOD_LSHIFT), viewport);
+    EXPECT_EQ(handedOut, std::vector<std::string> {});
+    EXPECT_EQ(secret->text(), "2468");
+    harness.advance(0.5);
+    Keyboard::shared().reset();
+}
+
 // The window's events say whether the mouse or a finger moves: SDL hands a touch screen's finger
 // on as the left button from SDL_TOUCH_MOUSEID. Over a text being edited on a page that scrolls,
 // the mouse's drag selects and the page stays; the finger's drag scrolls the page and leaves the

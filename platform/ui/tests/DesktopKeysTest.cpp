@@ -144,8 +144,8 @@ TEST(DesktopKeys, EscapeTapsTheBackControlOfThePageOnTop)
         parent.addSubview(button);
         return button;
     };
-    // The main screen's own back-looking control, and a page over it with its back at the top.
-    addButton(*stage.window, "PressBack", "", { 5, 20, 50, 30 }, mainPressed);
+    // The main screen's own way back, and a page over it with its way back at the top.
+    addButton(*stage.window, "PressBack", "", { 5, 20, 50, 30 }, mainPressed)->markAsWayBack();
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_EQ(mainPressed, 1);
 
@@ -153,11 +153,19 @@ TEST(DesktopKeys, EscapeTapsTheBackControlOfThePageOnTop)
     page->setBackgroundColor(Color::white());
     stage.window->addSubview(page);
     addButton(*page, "share", "分享", { 250, 20, 60, 30 }, mainPressed);
-    auto back = addButton(*page, "leftButton", "返回", { 10, 20, 60, 30 }, pagePressed);
-    EXPECT_EQ(stage.window->backControl(), back.get()) << "found by its title; the covered one is not reachable";
+    auto back = addButton(*page, "leftButton", "取消", { 10, 20, 60, 30 }, pagePressed);
+    back->markAsWayBack();
+    // Controls in front of it whose names or titles only sound like a way back: a direction's
+    // radio, a pop-up's close that the page did not declare.
+    int otherPressed = 0;
+    addButton(*page, "backButton", "向后", { 100, 200, 80, 34 }, otherPressed);
+    addButton(*page, "returnKey", "返回", { 100, 300, 80, 34 }, otherPressed);
+    addButton(*page, "closeButton", "关闭", { 100, 400, 80, 34 }, otherPressed);
+    EXPECT_EQ(stage.window->backControl(), back.get()) << "the declared one; the covered one is not reachable";
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_EQ(pagePressed, 1);
     EXPECT_EQ(mainPressed, 1);
+    EXPECT_EQ(otherPressed, 0);
 
     // A disabled or hidden back control is not there; nothing else is tapped.
     back->setEnabled(false);
@@ -188,7 +196,8 @@ TEST(DesktopKeys, EscapeTapsTheBackControlOfThePageOnTop)
 }
 
 // A web page's history back (后退, named goBack) is no way out of the page: Escape presses the
-// page's close button beside it. A sheet of choices in front takes Escape as its cancel button.
+// close button the page declares beside it. A sheet of choices in front takes Escape as its cancel
+// button.
 TEST(DesktopKeys, EscapeLeavesABrowserPageAndCancelsASheet)
 {
     InputStage stage;
@@ -203,9 +212,8 @@ TEST(DesktopKeys, EscapeLeavesABrowserPageAndCancelsASheet)
         page->addSubview(button);
         return button;
     };
-    addButton("backBtn", "关闭", { 10, 500, 64, 30 }, closed);
-    auto history = addButton("goBack", "后退", { 90, 500, 64, 30 }, historyBack);
-    history->setLeavesThePage(false);
+    addButton("backBtn", "关闭", { 10, 500, 64, 30 }, closed)->markAsWayBack();
+    addButton("goBack", "后退", { 90, 500, 64, 30 }, historyBack);
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(historyBack, 0);
@@ -266,11 +274,12 @@ TEST(DesktopKeys, EscapeMakesTheBackSwipeOfAPageWithoutABackButton)
     EXPECT_EQ(pageLeft, 1) << "the page on top, not the one it covers";
     EXPECT_EQ(belowLeft, 0);
 
-    // A back button on the page is still what Escape taps.
+    // A back button the page declares is still what Escape taps.
     int backPressed = 0;
     auto back = std::make_shared<Button>(Rect { 5, 22, 50, 30 });
     back->setName("btnBack");
     back->addTarget(ControlEvent::TouchUpInside, {}, [&](Control&) { ++backPressed; });
+    back->markAsWayBack();
     page->addSubview(back);
     EXPECT_TRUE(Application::shared().pressKey(Key::Escape));
     EXPECT_EQ(backPressed, 1);

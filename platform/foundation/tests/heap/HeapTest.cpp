@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -77,13 +80,47 @@ TEST_F(PreparedHeap, KeepsPicturesInTheHeapAndReusesTheirMemory)
     EXPECT_LT(residentBytes(), resident + 4 * kMiB);
 }
 
-TEST_F(PreparedHeap, WorkerThreadsShareTheOneHeap)
+// Threads that allocate at once (the threads that lay out a long paste) do not queue for one heap.
+TEST_F(PreparedHeap, AThreadAllocatesInAHeapOfItsOwn)
 {
     void* fromWorker = nullptr;
     std::thread([&] { fromWorker = std::malloc(64 * 1024); }).join();
     ASSERT_TRUE(fromWorker);
-    EXPECT_TRUE(inHeap(fromWorker));
+    EXPECT_FALSE(inHeap(fromWorker));
     std::free(fromWorker);
+}
+
+// GLib's small objects (Pango's by the hundred thousand for a long text) come from the heap, so
+// that what is freed can go back to the system, rather than from caches of GLib's own.
+TEST_F(PreparedHeap, GLibsSmallObjectsComeFromTheHeap)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    EXPECT_TRUE(g_slice_get_config(G_SLICE_CONFIG_ALWAYS_MALLOC));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+TEST_F(PreparedHeap, FreedMemoryGoesBackWhenAskedFor)
+{
+    // Many small blocks, as a long text's layout is made of, on two threads.
+    std::vector<void*> blocks[2];
+    auto fill = [](std::vector<void*>& into) {
+        for (int i = 0; i < 24 * 1024; ++i) {
+            into.push_back(std::malloc(1024));
+            std::memset(into.back(), 1, 1024);
+        }
+    };
+    std::thread other(fill, std::ref(blocks[1]));
+    fill(blocks[0]);
+    other.join();
+    std::size_t used = residentBytes();
+    for (auto& some : blocks)
+        for (void* block : some)
+            std::free(block);
+    // Kept for the next use,
+    EXPECT_GT(residentBytes(), used - 8 * kMiB);
+    // until a large piece of work has gone.
+    qk::returnFreedMemory();
+    EXPECT_LT(residentBytes(), used - 40 * kMiB);
 }
 
 } // namespace
