@@ -1,73 +1,54 @@
-// Keys typed at the end of a long text in a text view set up as the memo editor sets up its
-// content: 314 points wide in a 320x568 window, the system font at 15, not scrolling itself but
-// grown to fit its text inside a scroll view 470 points high, on every change, as the editor grows
-// it (the height it asks is the text view's own). One iteration is a key's pass of the main loop,
+// Keys typed into a long memo, through the memo editor's page: a new memo opened as the main
+// screen's add button opens it, over a plain host screen, its text being edited, with the program's
+// heap (qk::prepareHeap, as its main sets it up). One iteration is a key's pass of the main loop,
 // headless and in process, main thread only: the key typed as the window's keys and a script's
 // `type` type it (Application::typeText), the loop's pass for what it posted, and the frame painted
 // after it at scale 2 as the headless host's --step-times paints it. Wall time, as the main loop
 // spends it (nothing waits here, so it is the main loop's busy time).
 //
 // The texts: 200 characters; 10,000 in 50 paragraphs of 200 (a diary); 10,000 in one paragraph
-// without a line break, which Pango lays out whole for any change to it.
-//
-// "as the editor was": the height check laying out the whole text again at each change, as the
-// memo editor did (TextLayout::measure), to set the two side by side in one build.
+// without a line break; a megabyte in one paragraph (a paste of minified JSON, base64 or a line
+// copied from a page), typed at its end, where the caret stands after the paste, and in its middle.
 //
 // A key held down comes at 500 a second at most, and a window's main loop takes every key that came
 // during its last pass as one change (DesktopInput hands them to Application::typeKeys), then paints
-// one frame: HeldKey types 10 keys (20 ms of them) so and paints one frame. While an iteration takes
-// less than 20 ms the loop keeps up with the keys; a longer one only gathers more keys for the next
-// pass, which costs about as much.
+// one frame: HeldKey types 10 keys (20 ms of them) so and paints one frame.
 //
 //   build/release/bench/bench_LongTextTyping
+#include "memo/QKDiaryEditViewRurEdur.h"
+#include "pages/PageRegistry.h"
+#include "pages/Subsystems.h"
+#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
+#include "platform/foundation/Heap.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Image.h"
-#include "platform/graphics/TextLayout.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+#include "testing/AppHarness.h"
+#include "testing/PageHost.h"
+#include "testing/SandboxGuard.h"
+#include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-using namespace qk;
-
 namespace {
 
-enum class HeightCheck { ReadsTheView, LaysOutAgain };
+std::string bundlePath()
+{
+    const char* build = std::getenv("QK_BUILD_DIR");
+    return build ? std::string(build) + "/bundle" : std::string(QK_BUNDLE_DIR);
+}
 
-// The memo editor's answer to a change, as far as the text's layout goes: the box grows to hold
-// the text, and the scroll view with it.
-struct EditorLike : TextViewDelegate {
-    ScrollView* scroll = nullptr;
-    HeightCheck check = HeightCheck::ReadsTheView;
-
-    void textViewDidChange(TextView& view) override
-    {
-        double height = view.contentSize().height - 2 * TextView::textInset;
-        if (check == HeightCheck::LaysOutAgain)
-            height = TextLayout::measure(
-                userText(view.text()), view.font(), view.bounds().width() - 16, LineBreak::WordWrap)
-                         .height;
-        double needed = height + 30;
-        Rect box = view.frame();
-        if (box.height() < needed) {
-            double grow = std::max(25.0, needed - box.height() + 25);
-            box.size.height += grow;
-            view.setFrame(box);
-            scroll->setContentSize({ scroll->bounds().width(), box.maxY() + 50 });
-            scroll->setContentOffset({ 0, std::max(0.0, needed - 100) });
-        }
-    }
-};
-
+// `characters` of Chinese in `paragraphs`; a megabyte is some 350,000 of them.
 std::string textOf(std::size_t characters, std::size_t paragraphs)
 {
     std::string text;
@@ -81,50 +62,74 @@ std::string textOf(std::size_t characters, std::size_t paragraphs)
     return text;
 }
 
-struct Stage {
-    std::shared_ptr<Window> window = std::make_shared<Window>(Rect { 0, 0, 320, 568 });
-    std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect { 0, 58, 320, 470 });
-    std::shared_ptr<TextView> content = std::make_shared<TextView>(Rect { 3, 32, 314, 235 });
-    EditorLike editor;
+enum class Where { End, Middle };
 
-    Stage(const std::string& text, HeightCheck check)
+// The memo editor's page with `text` in its memo, being edited with the caret at `where`.
+struct MemoStage {
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    std::shared_ptr<qk::testing::PageHost> host;
+    std::optional<qk::testing::AppHarness> harness;
+    qk::TextView* text = nullptr;
+
+    MemoStage(benchmark::State& state, const std::string& typed, Where where)
     {
-        window->setBackgroundColor(Color::white());
-        window->addSubview(scroll);
-        scroll->addSubview(content);
-        content->setFont(Font::systemFont(15));
-        content->setScrollEnabled(false);
-        editor.scroll = scroll.get();
-        editor.check = check;
-        content->setDelegate(&editor);
-        window->makeKeyAndVisible();
-        content->becomeFirstResponder();
-        Application::shared().typeText(text);
+        qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
+        if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Failed) {
+            state.SkipWithError("no user database");
+            return;
+        }
+        PageRegistry::forgetAll();
+        registerMemoBook();
+        qk::testing::AppHarness::Options options;
+        options.dateTime = "2026-05-20 10:00:00";
+        options.awaitNetwork = false;
+        harness.emplace([this] { return host = std::make_shared<qk::testing::PageHost>(); }, options);
+        if (!harness->launch()) {
+            state.SkipWithError("no launch");
+            return;
+        }
+        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *host->opener, QKDiaryEditViewRurEdurArguments {});
+        host->navigation->pushViewController(page, qk::Animated::No);
+        harness->advance(1);
+        text = harness->find<qk::TextView>("textViewContent");
+        if (!text || !text->becomeFirstResponder()) {
+            state.SkipWithError("no memo text to type into");
+            text = nullptr;
+            return;
+        }
+        qk::Application::shared().paste(typed);
+        if (where == Where::Middle)
+            text->setCaretPosition(text->document().length() / 2);
+        harness->advance(1);
         settle();
     }
-    ~Stage()
+    ~MemoStage()
     {
-        content->resignFirstResponder();
-        settle();
-        Keyboard::shared().reset();
+        if (harness) {
+            harness->advance(1);
+            qk::Keyboard::shared().reset();
+        }
+        PageRegistry::forgetAll();
     }
     void settle()
     {
-        while (RunLoop::main().pumpOnce()) { }
-        benchmark::DoNotOptimize(window->paint(2));
+        while (qk::RunLoop::main().pumpOnce()) { }
+        benchmark::DoNotOptimize(harness->window()->paint(2));
     }
 };
 
-void KeyAndItsFrame(benchmark::State& state, HeightCheck check)
+void KeyAndItsFrame(benchmark::State& state, Where where)
 {
-    Stage stage(textOf(std::size_t(state.range(0)), std::size_t(state.range(1))), check);
+    MemoStage stage(state, textOf(std::size_t(state.range(0)), std::size_t(state.range(1))), where);
+    if (!stage.text)
+        return;
     bool typed = false;
     for (auto _ : state) {
         // A character, then a backspace: the text stays as long as it was.
         if (typed)
-            Application::shared().pressKey(Key::Backspace);
+            qk::Application::shared().pressKey(qk::Key::Backspace);
         else
-            Application::shared().typeText("字");
+            qk::Application::shared().typeText("字");
         typed = !typed;
         stage.settle();
     }
@@ -132,17 +137,21 @@ void KeyAndItsFrame(benchmark::State& state, HeightCheck check)
 
 void HeldKey(benchmark::State& state)
 {
-    Stage stage(textOf(std::size_t(state.range(0)), std::size_t(state.range(1))), HeightCheck::ReadsTheView);
+    MemoStage stage(state, textOf(std::size_t(state.range(0)), std::size_t(state.range(1))), Where::End);
+    if (!stage.text)
+        return;
     constexpr int kKeys = 10;
     for (auto _ : state) {
-        Application::shared().typeKeys(std::vector<std::string>(kKeys, "字"));
+        qk::Application::shared().typeKeys(std::vector<std::string>(kKeys, "字"));
         stage.settle();
         state.PauseTiming();
-        Application::shared().repeatBackspace(kKeys);
+        qk::Application::shared().repeatBackspace(kKeys);
         stage.settle();
         state.ResumeTiming();
     }
 }
+
+constexpr std::int64_t kMegabyte = 1024 * 1024 / 3; // characters of three bytes
 
 void arguments(benchmark::internal::Benchmark* bench)
 {
@@ -150,12 +159,30 @@ void arguments(benchmark::internal::Benchmark* bench)
         ->Args({ 200, 1 })
         ->Args({ 10000, 50 })
         ->Args({ 10000, 1 })
+        ->Args({ kMegabyte, 1 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
 
-BENCHMARK_CAPTURE(KeyAndItsFrame, height_read_from_the_view, HeightCheck::ReadsTheView)->Apply(arguments);
-BENCHMARK_CAPTURE(KeyAndItsFrame, as_the_editor_was, HeightCheck::LaysOutAgain)->Apply(arguments);
+BENCHMARK_CAPTURE(KeyAndItsFrame, at_the_end, Where::End)->Apply(arguments);
+BENCHMARK_CAPTURE(KeyAndItsFrame, in_the_middle, Where::Middle)
+    ->ArgNames({ "characters", "paragraphs" })
+    ->Args({ 10000, 1 })
+    ->Args({ kMegabyte, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(HeldKey)->Apply(arguments);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    // As the program's main does, before anything of size is allocated.
+    qk::prepareHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -106,7 +106,8 @@ private:
     // Lays out what changed after a change of the text, its font or the view's width.
     void relayout();
     // The text as the content lays it out and draws it (unless it has attributes), and the caret's
-    // box in content points. A paragraph at a time: a key lays out again only its paragraph.
+    // box in content points. A paragraph (a long one a piece of lines) at a time: a key lays out
+    // again only the lines near it.
     const ParagraphsLayout& layout() const;
     // A point of the view in the layout's coordinates.
     Point layoutPoint(Point point) const;
