@@ -53,11 +53,27 @@ namespace {
 namespace fs = std::filesystem;
 using bench::fixed;
 using bench::Home;
-using bench::homes;
 using bench::loadAverage;
 using bench::median;
 
 constexpr const char* kDate = "2026-05-20 10:00:00";
+
+// The homes every launch bench starts the program over, and the book of 10,000 memos again with a
+// long text in each: a book of about 100 MB, whose launch is judged against that of the same memos
+// without the texts.
+const std::vector<Home>& homes()
+{
+    static const std::vector<Home> list = [] {
+        auto all = bench::homes();
+        all.push_back({ "10,000 memos, 100 MB", 0, largebook::kOneOff + largebook::kRepeating, largebook::longMemo });
+        return all;
+    }();
+    return list;
+}
+constexpr std::size_t kSmallBook = 1; // 10,000 memos
+constexpr std::size_t kLargeBook = 4;
+// How much later than the small book's the large book's first frame may come, first and later launches.
+constexpr double kLargeBookLaunch = 50;
 // What the script types into a new memo before it taps 保存, and into the next one.
 constexpr const char* kSavedText = "午饭";
 constexpr const char* kNextText = "晚饭";
@@ -203,6 +219,8 @@ int main(int argc, char** argv)
     std::vector<std::vector<double>> roundPeak(homes().size());
     // A launch alone, over each heap: [home][heap]
     std::vector<std::vector<Launches>> alone(homes().size(), std::vector<Launches>(2));
+    // A later launch alone over the home the first left: [home]
+    std::vector<Launches> later(homes().size());
     for (std::size_t h = 0; h < homes().size(); ++h) {
         std::string prepared = root + "/home" + std::to_string(h);
         std::cerr << "preparing the home with " << homes()[h].name << "\n";
@@ -227,6 +245,21 @@ int main(int argc, char** argv)
                 launch.wall.push_back(lines.front().end - launched.startedAt);
                 launch.processor.push_back(lines.front().processor);
                 launch.peak.push_back(launched.peakMiB);
+                // A fresh copy of the home is a file the program has not seen: its next launch
+                // finds the book as the first left it.
+                if (heap == Heap::Prepared) {
+                    fs::remove(file);
+                    bench::Run again = runProgram(home, launchScript, file, heap);
+                    auto againLines = steptimes::read(file);
+                    if (!again.ok || againLines.empty()) {
+                        std::cerr << "a later launch over " << homes()[h].name << " failed (see " << home
+                                  << "/Library/Logs/app.log)\n";
+                        return 1;
+                    }
+                    later[h].wall.push_back(againLines.front().end - again.startedAt);
+                    later[h].processor.push_back(againLines.front().processor);
+                    later[h].peak.push_back(again.peakMiB);
+                }
                 bench::freshHome(prepared, home);
             }
             bench::freshHome(prepared, home);
@@ -331,6 +364,15 @@ int main(int argc, char** argv)
         std::cout << std::setw(kColumn) << fixed(peak);
     }
     std::cout << "< " << kPeakMemoryMiB << " (the largest)" << judge(memoryMet) << "\n";
+    for (bool isLater : { false, true }) {
+        const auto& small = isLater ? later[kSmallBook] : alone[kSmallBook][0];
+        const auto& large = isLater ? later[kLargeBook] : alone[kLargeBook][0];
+        double more = median(large.wall) - median(small.wall);
+        std::cout << std::setw(32) << (isLater ? "100 MB book, later launch" : "100 MB book, first launch")
+                  << std::setw(kColumn) << (fixed(median(large.wall)) + " against " + fixed(median(small.wall)))
+                  << "exec -> first frame, < " << kLargeBookLaunch << " later than " << homes()[kSmallBook].name
+                  << judge(more < kLargeBookLaunch) << "\n";
+    }
     std::cout << std::setw(32) << "peak RSS of a round, MiB";
     for (std::size_t h = 0; h < homes().size(); ++h)
         std::cout << std::setw(kColumn) << fixed(*std::max_element(roundPeak[h].begin(), roundPeak[h].end()));

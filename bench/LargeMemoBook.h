@@ -80,6 +80,20 @@ inline MemoInput futureMemo(int i)
     return input;
 }
 
+// The memo `i` of the book with a text of about kLongTextBytes, as a diary kept for years has them:
+// 10,000 of them make a book of about 100 MB.
+inline constexpr std::size_t kLongTextBytes = 10000;
+
+inline MemoInput longMemo(int i)
+{
+    MemoInput input = memo(i);
+    std::string text = "日记 " + std::to_string(i) + "：";
+    for (int line = 0; text.size() < kLongTextBytes; ++line)
+        text += "今天是第" + std::to_string(line) + "行，天气晴，去公园散步，晚上读书。";
+    input.content = text;
+    return input;
+}
+
 // Fills the user database of the current sandbox (a fresh copy of the seed) with the memos
 // `first` to `first + count - 1` of the book's numbering, each made by `make`; with `memo`,
 // memos from kOneOff on repeat, each by one of the editor's rules, however many are asked.

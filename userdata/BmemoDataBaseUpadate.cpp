@@ -76,10 +76,12 @@ std::string nthWeekday(int id, const char* title, const char* time, int month, i
 
 std::vector<std::string> returnBmemoArray()
 {
+    // The fixes name the built-in festival rows (memo_type 5): a memo of the user's own with one
+    // of these titles is his to keep as he wrote it.
     std::vector<std::string> statements {
-        "update bmemo set country = 102 where country = 10 and title = '法蒂玛节';",
-        "update bmemo set title = '国际警察日' where title = '中国警察日';",
-        "update bmemo set ndate = 21, rndate = 21 where title = '普贤菩萨圣诞';",
+        "update bmemo set country = 102 where memo_type = 5 and country = 10 and title = '法蒂玛节';",
+        "update bmemo set title = '国际警察日' where memo_type = 5 and title = '中国警察日';",
+        "update bmemo set ndate = 21, rndate = 21 where memo_type = 5 and title = '普贤菩萨圣诞';",
     };
     int id = 686;
     auto addDated = [&](const DatedRows& rows) {

@@ -1,5 +1,6 @@
 #include "userdata/DatabaseFile.h"
 
+#include "platform/foundation/Log.h"
 #include "userdata/FileChangeWatch.h"
 
 #include <fcntl.h>
@@ -98,6 +99,15 @@ qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
         m_kept.clear();
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     }
+    // The launch set aside what was odd beside the file; anything made there since (a FIFO as its
+    // journal) would hold SQLite's next write or read of it for ever, a folder or a link fail it
+    // halfway. So each use looks first, and refuses without touching the file; it says so once.
+    if (std::string odd = SQLiteDatabase::notAFile(m_path); !odd.empty()) {
+        if (!m_refusedOdd.exchange(true))
+            qk::logError(odd + " 不是文件，数据库暂不能读写");
+        return qk::Error { odd + " 不是文件", SQLITE_IOERR };
+    }
+    m_refusedOdd = false;
     auto database = checkOut(access, identity);
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };

@@ -108,6 +108,7 @@ private:
     std::mutex m_keptLock;
     std::vector<Kept> m_kept;
     std::atomic<bool> m_heldElsewhere { false };
+    std::atomic<bool> m_refusedOdd { false }; // the last use met something odd beside the file
     DatabaseWriteQueue m_writes;
     // The file the change counter is read from, kept open while it is the file at the path. It is
     // closed only once another file has taken that path: closing a descriptor drops every POSIX

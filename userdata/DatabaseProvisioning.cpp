@@ -216,13 +216,6 @@ bool containsKey(const qk::Plist& keys, const std::string& key)
         keys.items().begin(), keys.items().end(), [&](const qk::Plist& item) { return item.string() == key; });
 }
 
-void setKey(const char* key, const std::string& value)
-{
-    auto& defaults = qk::UserDefaults::standard();
-    defaults.setObject(key, value);
-    defaults.synchronize();
-}
-
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
 // The migration: every legacy record's insert, in one list on the database manager's queue, and
@@ -258,7 +251,7 @@ void migrate(Done done, const Keys& keys)
         std::move(statements), DBManager::OnFailure::PassOver, [done = std::move(done), keys](bool migrated) {
             if (migrated) {
                 for (const auto& [key, value] : keys)
-                    setKey(key.c_str(), value);
+                    UpgradeRecord::remember(key, value);
             }
             if (done)
                 done(migrated);

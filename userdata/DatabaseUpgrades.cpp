@@ -61,32 +61,53 @@ constexpr const char* kDefaultLastTimeSet = "update bmemo set lastTimeSet = 0 wh
 // lists leave them out of earlier years. The seed's own rows have it; rows that the upgrades above
 // insert, and those of databases seeded before, get it here. A row a user changed to another
 // title or region is not touched.
-void markFestivalFirstYears()
+using Undated = std::set<std::pair<long long, std::string>>;
+
+// One statement, one pass over the table, that gives each festival row without a year the year of
+// its title and region; only those of `among` when given. None when there is nothing to give.
+std::optional<DBManager::Statement> firstYearsStatement(const Undated* among)
 {
-    // Each update passes over the whole table, and after the first launch the rows it looks for
-    // have their year: one read of the rows without one leaves out the updates that find none.
-    std::set<std::pair<long long, std::string>> undated;
-    for (auto& row : QKGlobal::SelectVireCalendarBySql(
-             "select distinct country, title from bmemo where memo_type=5 and cycle<>0 and syear is null", 2))
-        undated.emplace(qk::intValue(row[0]), std::move(row[1]));
-    if (undated.empty())
-        return;
     qk::Plist captions = QKGlobal::GetGlobalDictJTCaptionAgain();
-    std::vector<DBManager::Statement> statements;
+    std::string values;
+    QKGlobal::SqlParameters parameters;
     for (const auto& entry : QKGlobal::FestivalTables::firstYears()) {
         const auto* region = QKGlobal::FestivalTables::region(entry.region);
         if (!region)
             continue;
         auto code = QKGlobal::FestivalRegionCode(region->rowRegionKey);
         std::string title = captions.get(std::string(entry.key)).string();
-        if (!code || title.empty() || !undated.contains({ *code, title }))
+        if (!code || title.empty() || (among && !among->contains({ *code, title })))
             continue;
-        statements.push_back({ "update bmemo set syear=?1 where memo_type=5 and cycle<>0 and syear is null and "
-                               "country=?2 and title=?3",
-            { std::int64_t { entry.year }, std::int64_t { *code }, title } });
+        auto at = [&] { return "?" + std::to_string(parameters.size() + 1); };
+        values += values.empty() ? "(" : ",(";
+        parameters.push_back(std::int64_t { *code });
+        values += at() + ",";
+        parameters.push_back(title);
+        values += at() + ",";
+        parameters.push_back(std::int64_t { entry.year });
+        values += at() + ")";
     }
-    if (!statements.empty())
-        DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver);
+    if (values.empty())
+        return std::nullopt;
+    return DBManager::Statement { "with firstYear(region, name, year) as (values " + values
+            + ") update bmemo set syear = (select year from firstYear where region = bmemo.country and name = "
+              "bmemo.title limit 1) where memo_type=5 and cycle<>0 and syear is null and (country, title) in "
+              "(select region, name from firstYear)",
+        std::move(parameters) };
+}
+
+void markFestivalFirstYears()
+{
+    // After the first launch the rows it looks for have their year: one read of the rows without
+    // one leaves out the write when it finds none.
+    Undated undated;
+    for (auto& row : QKGlobal::SelectVireCalendarBySql(
+             "select distinct country, title from bmemo where memo_type=5 and cycle<>0 and syear is null", 2))
+        undated.emplace(qk::intValue(row[0]), std::move(row[1]));
+    if (undated.empty())
+        return;
+    if (auto statement = firstYearsStatement(&undated))
+        DBManager::runInTransaction({ *statement }, DBManager::OnFailure::PassOver);
 }
 
 // The table and column of an "alter table T add [column] C", else nothing. Read by hand: GCC's
@@ -273,55 +294,65 @@ bool fixSecondsToMilliseconds(TimeSign sign)
     return QKGlobal::SaveTovazodezadDataBase(sql);
 }
 
+namespace {
+
+// An upgrade's statements with the founding years of the rows it adds, so that its rows land
+// whole, in one transaction with whatever is run beside them.
+std::vector<DBManager::Statement> upgradeStatements(OneTime upgrade)
+{
+    auto statements = upgrade == OneTime::FestivalRows
+        ? checkedBeforeAltering(BmemoDataBaseUpadate::returnBmemoArray())
+        // Row 770 may be there already: a book from before the record of its upgrades runs them
+        // again when its preferences were lost.
+        : checkedBeforeAltering({ "insert or ignore into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,"
+                                  "rsdate,hour,minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, "
+                                  "'烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
+            "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
+            "update bmemo set modifytime = createtime;" });
+    if (auto years = firstYearsStatement(nullptr))
+        statements.push_back(std::move(*years));
+    return statements;
+}
+
+} // namespace
+
 bool updateDataBase()
 {
-    bool landed = DBManager::runInTransaction(
-        checkedBeforeAltering(BmemoDataBaseUpadate::returnBmemoArray()), DBManager::OnFailure::PassOver);
-    markFestivalFirstYears();
-    return landed;
+    return DBManager::runInTransaction(upgradeStatements(OneTime::FestivalRows), DBManager::OnFailure::PassOver);
 }
 
 bool addDataAndAddColumn()
 {
-    bool landed = DBManager::runInTransaction(
-        // Row 770 may be there already: a book from before the record of its upgrades runs them
-        // again when its preferences were lost.
-        checkedBeforeAltering({ "insert or ignore into bmemo(createtime,time,memo_type,title,smonth,sdate,rsmonth,"
-                                "rsdate,hour,minute,rhour,rminute,cycle,remind_type,country) values(770,'1',5, "
-                                "'烈士纪念日', 8, 30, 8,30,9,30, 9,30,4,1,1);",
-            "alter table bmemo add lastTimeSet long;", kDefaultLastTimeSet,
-            "update bmemo set modifytime = createtime;" }),
-        DBManager::OnFailure::PassOver);
-    markFestivalFirstYears();
-    return landed;
+    return DBManager::runInTransaction(
+        upgradeStatements(OneTime::Row770AndLastTimeSet), DBManager::OnFailure::PassOver);
 }
 
 namespace {
 
-struct OneTimeKey {
-    const char* key;
-    const char* done;
-};
-
-OneTimeKey keyOf(OneTime upgrade)
+const char* keyOf(OneTime upgrade)
 {
-    return upgrade == OneTime::FestivalRows ? OneTimeKey { UpgradeRecord::kFestivalRows, "更新完成" }
-                                            : OneTimeKey { UpgradeRecord::kRow770AndColumn, "添加数据和栏目" };
+    return upgrade == OneTime::FestivalRows ? UpgradeRecord::kFestivalRows : UpgradeRecord::kRow770AndColumn;
 }
 
 } // namespace
 
 bool hasRun(OneTime upgrade)
 {
-    return !UpgradeRecord::value(keyOf(upgrade).key).empty();
+    return !UpgradeRecord::value(keyOf(upgrade)).empty();
 }
 
 bool runAndRecord(OneTime upgrade)
 {
-    bool landed = upgrade == OneTime::FestivalRows ? updateDataBase() : addDataAndAddColumn();
-    if (landed)
-        UpgradeRecord::record(keyOf(upgrade).key, keyOf(upgrade).done);
-    return landed;
+    // The record lands with the rows, or neither does: a program ended between the two commits
+    // left rows that the next launch, finding no record, upgraded again.
+    auto statements = upgradeStatements(upgrade);
+    std::string done = UpgradeRecord::finished(keyOf(upgrade));
+    auto record = UpgradeRecord::statements(keyOf(upgrade), done);
+    statements.insert(statements.end(), record.begin(), record.end());
+    if (!DBManager::runInTransaction(statements, DBManager::OnFailure::PassOver))
+        return false;
+    UpgradeRecord::remember(keyOf(upgrade), done);
+    return true;
 }
 
 void changeDatabase()
@@ -333,7 +364,7 @@ void changeDatabase()
     qk::dispatchGlobal([] {
         QKGlobal::setBackUpRestoreForQKRootView();
         qk::dispatchMain({}, [] {
-            UpgradeRecord::record(UpgradeRecord::kColumnRepair, "修正过了数据库");
+            UpgradeRecord::record(UpgradeRecord::kColumnRepair, UpgradeRecord::finished(UpgradeRecord::kColumnRepair));
             fixSecondsToMilliseconds(TimeSign::NonNegative);
         });
     });

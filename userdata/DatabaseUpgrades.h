@@ -16,7 +16,8 @@ bool addDataAndAddColumn();
 // quit before then runs it at the next launch instead of losing it for good.
 enum class OneTime { FestivalRows, Row770AndLastTimeSet };
 bool hasRun(OneTime upgrade);
-// Runs it and records it when its rows landed; true then.
+// Runs it and records it in one transaction, so that a program ended at any moment leaves the
+// rows with their record or neither; true once both have landed.
 bool runAndRecord(OneTime upgrade);
 // At every launch: the column repair once (on a global queue, recorded as "BackUpRestore"), then
 // the millisecond fix of rows with non-negative times.

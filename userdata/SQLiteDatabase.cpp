@@ -89,15 +89,20 @@ private:
 
 bool SQLiteDatabase::isOpenable(const std::string& path)
 {
+    return notAFile(path).empty();
+}
+
+std::string SQLiteDatabase::notAFile(const std::string& path)
+{
     // The database may be reached through a link (SQLite follows it); what SQLite writes beside it
     // never is one, so a link there, even to a readable file, is nothing it could play back.
     for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
         struct stat status { };
         int found = *suffix ? ::lstat((path + suffix).c_str(), &status) : ::stat(path.c_str(), &status);
         if (found == 0 && !S_ISREG(status.st_mode))
-            return false;
+            return path + suffix;
     }
-    return true;
+    return {};
 }
 
 std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Access access)

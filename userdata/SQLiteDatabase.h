@@ -43,6 +43,9 @@ public:
     // widget's copy removes it; a database that is itself no file counts as a damaged one. Looks
     // without opening anything.
     static bool isOpenable(const std::string& path);
+    // The first of those that is not a regular file (the file itself, or one of its side files),
+    // empty when there is none. Looks with lstat only: nothing is opened.
+    static std::string notAFile(const std::string& path);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;

@@ -55,6 +55,15 @@ std::string value(const std::string& key)
     return defaults.stringForKey(key);
 }
 
+std::string finished(std::string_view key)
+{
+    for (const auto& [name, value] : kFinished) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
 bool startRecord(const std::string& path)
 {
     auto book = SQLiteDatabase::open(path);
@@ -65,10 +74,15 @@ bool startRecord(const std::string& path)
 bool record(const std::string& key, const std::string& value)
 {
     bool written = DBManager::runInTransaction(statements(key, value), DBManager::OnFailure::RollBack);
+    remember(key, value);
+    return written;
+}
+
+void remember(const std::string& key, const std::string& value)
+{
     auto& defaults = qk::UserDefaults::standard();
     defaults.setObject(key, value);
     defaults.synchronize();
-    return written;
 }
 
 std::vector<DBManager::Statement> statements(const std::string& key, const std::string& value)

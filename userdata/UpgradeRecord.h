@@ -2,7 +2,9 @@
 
 #include "userdata/DBManager.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What of the one-time work on the user database has run: the main screen's upgrades, its column
@@ -23,6 +25,16 @@ inline constexpr const char* kRow770AndColumn = "addDataAndColumn";
 inline constexpr const char* kColumnRepair = "BackUpRestore";
 // Every one of them: a book from before the record takes them all at once.
 inline constexpr const char* kKeys[] = { kCopyDataBase, kOldDataBase, kFestivalRows, kRow770AndColumn, kColumnRepair };
+// What each key holds once its work is done for good (the legacy migration after its last round).
+struct Finished {
+    const char* key;
+    const char* value;
+};
+inline constexpr Finished kFinished[] = { { kCopyDataBase, "复制成功" }, { kOldDataBase, "重新复制成功3" },
+    { kFestivalRows, "更新完成" }, { kRow770AndColumn, "添加数据和栏目" }, { kColumnRepair, "修正过了数据库" } };
+static_assert(std::size(kFinished) == std::size(kKeys));
+// The value of `key` in kFinished; empty for a key not there.
+std::string finished(std::string_view key);
 
 // The value recorded for `key`. A book with a record (one of this version, or a new book: the seed
 // put in place is given an empty one) answers alone: what ran on another book does not count for
@@ -41,7 +53,9 @@ bool record(const std::string& key, const std::string& value);
 bool startRecord(const std::string& path);
 
 // The statements that record it in the book, for a list that lands with them in one transaction;
-// the preferences are the caller's to write once it has.
+// the preferences are the caller's to write once it has (remember).
 std::vector<DBManager::Statement> statements(const std::string& key, const std::string& value);
+// Writes `value` under `key` into the preferences, as earlier versions kept it.
+void remember(const std::string& key, const std::string& value);
 
 } // namespace UpgradeRecord

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/FileDigest.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
@@ -160,10 +160,12 @@ State look(sqlite3* db, int& code, Pages pages)
 }
 
 // The whole look reads every page of the file, at every launch. Its outcome follows from the
-// file's bytes alone, so a file that is byte for byte one a whole look found sound needs no other:
-// the SHA-256 of the bytes the last such look found sound is kept among the caches, under the
-// file's name. A journal beside the file may change its bytes at the first read, so then the
-// whole look runs.
+// file's bytes alone, so a file that a whole look found sound and that has not changed since needs
+// no other. What SQLite and the file system keep tell that without reading the bytes: SQLite raises
+// the change counter in the header at every commit, any write moves the time of change, and
+// another file in its place has another inode. The stamp of the file a whole look last found sound
+// is kept among the caches, under the file's name. A journal beside the file may change its bytes
+// at the first read, so then the whole look runs.
 std::string recordPath(const std::string& path)
 {
     if (qk::Sandbox::home().empty())
@@ -171,13 +173,52 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
-// Writes the record for bytes of the file hashed before a whole look found them sound, when they
-// are still the bytes there: no journal beside the file, and hashed again, the same.
-void recordIfStill(const std::string& path, const std::string& record, const std::string& digest)
+// What the record says of a file that a look after the launch found damaged: the next launch
+// looks at it whole before anything reads it, whatever its size.
+constexpr const char* kFoundDamaged = "damaged";
+
+std::string stampText(const DatabaseFile::Version& version)
 {
-    if (!hasSideFiles(path) && qk::sha256HexOfFile(path) == digest && !hasSideFiles(path)
+    return "stamp " + std::to_string(version.device) + " " + std::to_string(version.inode) + " "
+        + std::to_string(version.size) + " " + std::to_string(version.modified) + " "
+        + std::to_string(version.changeCounter);
+}
+
+// The version of a file about to be looked at; none when a journal lies beside it, since playing
+// that back changes the file without SQLite's commit.
+std::optional<DatabaseFile::Version> versionBeforeLook(const std::string& path)
+{
+    if (hasSideFiles(path))
+        return std::nullopt;
+    return DatabaseFile::at(path).version();
+}
+
+// Writes `text` as the record when the file is still as `version` describes it: no journal beside
+// it, and no change since the look began.
+void recordIfStill(
+    const std::string& path, const std::string& record, const DatabaseFile::Version& version, const std::string& text)
+{
+    if (versionBeforeLook(path) == version
         && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
-        qk::files::writeAtomically(record, digest);
+        qk::files::writeAtomically(record, text);
+}
+
+std::mutex& largeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::int64_t& largeFromBytes()
+{
+    static std::int64_t bytes = kLargeBookBytes;
+    return bytes;
+}
+
+bool isLarge(const DatabaseFile::Version& version)
+{
+    std::lock_guard lock(largeMutex());
+    return version.size >= largeFromBytes();
 }
 
 // What this process knows of the files it looked at: the one looked at last (checked again as the
@@ -190,6 +231,9 @@ struct Known {
     std::string record;
     std::string soundPath;
     std::optional<DatabaseFile::Version> soundVersion;
+    // The large file whose pages a look after the launch reads, as it was when that began.
+    std::string deferredPath;
+    std::optional<DatabaseFile::Version> deferredVersion;
 };
 
 std::mutex& knownMutex()
@@ -204,13 +248,15 @@ Known& known()
     return files;
 }
 
-// The version of a file about to be looked at; none when a journal lies beside it, since playing
-// that back changes the file without SQLite's commit.
-std::optional<DatabaseFile::Version> versionBeforeLook(const std::string& path)
+// True the first time a look after the launch is asked for the file as it is: once is enough.
+bool firstDeferral(const std::string& path, const DatabaseFile::Version& version)
 {
-    if (hasSideFiles(path))
-        return std::nullopt;
-    return DatabaseFile::at(path).version();
+    std::lock_guard lock(knownMutex());
+    if (known().deferredPath == path && known().deferredVersion == version)
+        return false;
+    known().deferredPath = path;
+    known().deferredVersion = version;
+    return true;
 }
 
 bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile::Version>& version)
@@ -237,6 +283,35 @@ void remember(
     }
 }
 
+// The whole look of a large book, left by the launch for the worker pool: its stamp is recorded
+// when it is sound, so that later launches skip it; when it is not, the mark makes the next launch
+// look at it whole before anything reads it, and keep it aside then. It stops as the program ends.
+void lookAfterTheLaunch(const std::string& path, const std::string& record, const DatabaseFile::Version& version)
+{
+    if (record.empty())
+        return;
+    qk::dispatchGlobal([path, record, version] {
+        sqlite3* db = nullptr;
+        State state = State::Unreadable;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_progress_handler(
+                db, 1000, [](void*) { return qk::globalQueueStopping() ? 1 : 0; }, nullptr);
+            int code = SQLITE_OK;
+            state = look(db, code, Pages::Checked);
+        }
+        sqlite3_close(db);
+        if (state == State::Usable) {
+            recordIfStill(path, record, version, stampText(version));
+        } else if (state == State::Damaged) {
+            // Damage stays whatever is committed meanwhile: the mark goes in whether or not the
+            // file changed since.
+            qk::logError("用户数据库损坏，下次启动时处理");
+            if (qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
+                qk::files::writeAtomically(record, kFoundDamaged);
+        }
+    });
+}
+
 } // namespace
 
 State probeOnce(const std::string& path)
@@ -258,16 +333,22 @@ State probeOnce(const std::string& path)
 
     std::string record = recordPath(path);
     auto before = versionBeforeLook(path);
-    std::optional<std::string> digest;
     Pages pages = Pages::Checked;
+    bool afterTheLaunch = false;
+    bool deferred = false; // the pages are left unread
     if (foundSoundAsItIs(path, before)) {
         pages = Pages::KnownSound;
-    } else if (!record.empty() && !hasSideFiles(path) && hasDatabaseHeader(path)) {
-        // Only a file that begins as a database is hashed: any other is none, as SQLite tells
-        // from its first page, and hashing a file of gigabytes held the launch for seconds.
-        digest = qk::sha256HexOfFile(path);
-        if (digest && qk::files::read(record) == *digest)
+    } else if (!record.empty() && before) {
+        auto recorded = qk::files::read(record);
+        if (recorded == stampText(*before)) {
             pages = Pages::KnownSound;
+        } else if (isLarge(*before) && recorded != kFoundDamaged && hasDatabaseHeader(path)) {
+            // Reading every page of a large book held its first frame for a second: its columns
+            // are asked now, its pages read after the launch.
+            pages = Pages::KnownSound;
+            afterTheLaunch = firstDeferral(path, *before);
+            deferred = true;
+        }
     }
 
     State state = State::Unreadable;
@@ -285,7 +366,8 @@ State probeOnce(const std::string& path)
         if (!hasDatabaseHeader(path))
             return State::Damaged;
         pages = Pages::Checked;
-        digest.reset();
+        afterTheLaunch = deferred = false;
+        before.reset();
         if (pass == 0) {
             qk::NSLog("用户数据库有中断的写入，恢复");
             sqlite3* writer = nullptr;
@@ -294,11 +376,26 @@ State probeOnce(const std::string& path)
             sqlite3_close(writer);
         }
     }
-    // Recorded only when the bytes looked at are the ones hashed: no other writer came between.
-    if (state == State::Usable && pages == Pages::Checked && digest)
-        recordIfStill(path, record, *digest);
-    remember(path, record, before, state);
+    // Recorded only when the file looked at is still the one stamped: no other writer came between.
+    if (state == State::Usable && pages == Pages::Checked && before && !record.empty())
+        recordIfStill(path, record, *before, stampText(*before));
+    if (state == State::Usable && afterTheLaunch)
+        lookAfterTheLaunch(path, record, *before);
+    // Pages left unread were not found sound.
+    remember(path, record, deferred ? std::nullopt : before, state);
     return state;
+}
+
+std::string stamp(const std::string& path)
+{
+    auto version = versionBeforeLook(path);
+    return version ? stampText(*version) : std::string();
+}
+
+std::int64_t setLargeBook(std::int64_t bytes)
+{
+    std::lock_guard lock(largeMutex());
+    return std::exchange(largeFromBytes(), bytes);
 }
 
 State probe(const std::string& path, const Patience& patience)
@@ -327,11 +424,14 @@ void checkAsLeft(std::chrono::milliseconds budget)
         path = known().lookedAt;
         record = known().record;
     }
-    std::error_code error;
-    if (path.empty() || record.empty() || !std::filesystem::is_regular_file(path, error) || hasSideFiles(path))
+    if (path.empty() || record.empty())
         return;
-    auto digest = qk::sha256HexOfFile(path);
-    if (!digest || qk::files::read(record) == *digest)
+    auto before = versionBeforeLook(path);
+    if (!before)
+        return;
+    // A file found damaged after a launch keeps its mark for the next one.
+    auto recorded = qk::files::read(record);
+    if (recorded == stampText(*before) || recorded == kFoundDamaged)
         return;
     sqlite3* db = nullptr;
     State state = State::Unreadable;
@@ -350,7 +450,7 @@ void checkAsLeft(std::chrono::milliseconds budget)
     }
     sqlite3_close(db);
     if (state == State::Usable)
-        recordIfStill(path, record, *digest);
+        recordIfStill(path, record, *before, stampText(*before));
 }
 
 Wait setWait(Wait wait)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,23 @@ const char* describe(State state);
 
 // One look, without waiting for a lock: the whole file is read once and bmemo's columns checked.
 // Pages already found sound are not read again: those of a file this process found sound and
-// that has not changed since, and those of a file byte for byte like the last one a whole look
-// found sound (a record among the caches keeps the SHA-256 of those bytes, and is written only
-// once a whole look has found these very bytes sound).
+// that has not changed since, and those of a file a whole look found sound at an earlier launch
+// that is still as it was then (a record among the caches keeps its stamp: the change counter of
+// its header, its size, inode and time of change, written only once a whole look has found the
+// file sound as it is). A record of an earlier version (the digest of the bytes) matches no stamp:
+// the file is looked at whole once, and its stamp recorded.
+// A book of kLargeBookBytes or more that has no such record has only its columns asked: its pages
+// are read on the worker pool after the launch, which records its stamp when they are sound and,
+// when they are not, has the next launch look at it whole first, whatever its size.
 // A journal that a crash left beside a database is played back first, as SQLite does at a first
 // read; beside a file that is no database it is not, and the file counts as damaged.
 State probeOnce(const std::string& path);
+inline constexpr std::int64_t kLargeBookBytes = 8 << 20;
+// Sets the size from which a book counts as large; answers the one it replaces. For tests.
+std::int64_t setLargeBook(std::int64_t bytes);
+// The stamp a record keeps for the file at `path` as it is now; empty when it has none (no
+// regular file, or a journal beside it).
+std::string stamp(const std::string& path);
 
 // How the probe waits between looks: on the installed clock unless a test sets its own. The wait
 // is short: the launch runs on the main loop, and a lock another program holds for minutes must
@@ -43,11 +55,12 @@ struct Patience {
 State probe(const std::string& path, const Patience& patience = {});
 
 // As the program ends, after its last write: the file looked at last is checked whole as the
-// program leaves it, and its bytes recorded as sound only when they pass, so that the next launch
-// need not read every page. Whatever changed them meanwhile (the program's own commits, or another
-// program writing into the file), the record never vouches for bytes no check has read. Nothing is
-// recorded when the bytes are those recorded already, a journal lies beside the file, another
-// connection holds it, or the check outlasts `budget`: the next launch then checks the file whole.
+// program leaves it, and its stamp recorded only when it passes, so that the next launch need not
+// read every page. Whatever changed it meanwhile (the program's own commits, or another program
+// writing into the file), the record never vouches for a file no check has read as it is. Nothing
+// is recorded when the stamp is the one recorded already, the file was found damaged after the
+// launch, a journal lies beside the file, another connection holds it, or the check outlasts
+// `budget`: the next launch then checks the file whole.
 void checkAsLeft(std::chrono::milliseconds budget = std::chrono::milliseconds(500));
 
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.

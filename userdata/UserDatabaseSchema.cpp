@@ -1,9 +1,11 @@
 #include "userdata/UserDatabaseSchema.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "userdata/RestoredMemoRows.h"
 #include "userdata/SQLiteDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseTables.h"
 
 #include <sqlite3.h>
@@ -436,6 +438,60 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
     return qk::Done {};
 }
 
+// A record of the upgrades (UpgradeRecord) whose values the backup's table cannot give, for it
+// lacks the column value or name. Taken as it was, the keys read as never run and the launch ran
+// every upgrade and the legacy migration again, bringing back legacy records the user had deleted.
+// So it is mended from what the book shows: a key named in it had run (only work that landed is
+// recorded), and is recorded as finished. Without the names, the upgrades count as run when their
+// rows are in the book; the migration and the column repair count as run, since a book with a
+// record was made by this program, whose launches run them before anything else, and running the
+// migration again is what must never happen. The rows of the bmemo copied before tell.
+qk::Status mendRecord(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, bool named)
+{
+    std::vector<std::string> ran;
+    if (named) {
+        auto rows = source.select("select name from " + quoted(name), 1);
+        if (!rows)
+            return refused("的表 " + name + " 无法读取");
+        for (const auto& row : rows.value())
+            ran.push_back(row[0]);
+    } else {
+        struct Landed {
+            const char* key;
+            const char* rows;
+        } landed[] = {
+            { UpgradeRecord::kFestivalRows,
+                "select 1 from bmemo where memo_type=5 and createtime between 686 and 769" },
+            { UpgradeRecord::kRow770AndColumn, "select 1 from bmemo where memo_type=5 and createtime=770" },
+        };
+        for (const char* key : UpgradeRecord::kKeys) {
+            auto check = std::ranges::find_if(landed, [&](const Landed& l) { return std::string_view(l.key) == key; });
+            if (check != std::end(landed)) {
+                auto found = target.select(std::string(check->rows) + " limit 1", 1);
+                if (!found)
+                    return found.error();
+                if (found.value().empty())
+                    continue;
+            }
+            ran.push_back(key);
+        }
+    }
+    std::string mended;
+    for (const auto& key : ran) {
+        std::string value = UpgradeRecord::finished(key);
+        if (value.empty())
+            continue;
+        auto inserted = target.execute("insert or replace into " + quoted(UserDatabaseTables::kUpgradeRecord.name)
+                + " (name, value) values(?1, ?2)",
+            { key, value });
+        if (!inserted)
+            return inserted.error();
+        mended += " " + key;
+    }
+    qk::NSLog("备份中的升级记录缺少栏目 " + std::string(named ? "value" : "name") + "，按书中所见补记:" + mended);
+    return qk::Done {};
+}
+
 qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target, Rebuilt& rebuilt)
 {
     for (const auto& table : UserDatabaseTables::kTables) {
@@ -446,7 +502,18 @@ qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target, Rebuilt& rebuilt
             continue;
         if (auto created = target.execute(UserDatabaseTables::createStatement(table)); !created)
             return created.error();
-        if (name) {
+        if (name && table.name == UserDatabaseTables::kUpgradeRecord.name) {
+            std::vector<bool> missing;
+            auto columns = source.select("select name from pragma_table_info(?1)", 1, { *name });
+            auto has = [&](std::string_view column) {
+                return columns
+                    && std::ranges::any_of(columns.value(), [&](const auto& row) { return sameName(row[0], column); });
+            };
+            qk::Status copied = has("name") && has("value") ? copyRows(source, *name, target, table, missing)
+                                                            : mendRecord(source, *name, target, has("name"));
+            if (!copied)
+                return copied;
+        } else if (name) {
             std::vector<bool> missing;
             if (auto copied = copyRows(source, *name, target, table, missing); !copied)
                 return copied;

@@ -218,22 +218,23 @@ std::optional<Snapshot> snapshotOf(const std::string& user)
     return snapshot;
 }
 
-// What SQLite keeps beside a database file while it writes.
-constexpr const char* kSideFiles[] = { "-journal", "-wal", "-shm" };
-
 // Makes what lies beside the old copy fit the new one, before the new one is written. A side file
 // that is no regular file (a FIFO, a socket, a folder, a link) is none of SQLite's: the widget
-// could never open the copy beside it, so it goes. A journal that a change cut short left belongs
-// to the old copy and undoes that change: SQLite plays it back into the old copy here, so that
-// the old copy is whole again whatever becomes of the new one (a full disk, a kill) until the
-// rename. Beside the new copy it must not stay, for it would be played back into it. False, with
-// the old copy and its journal left as they are, when the journal cannot be played back now.
+// could never open the copy beside it, so it goes, as does a folder in the copy's place. A journal that a change cut
+// short left belongs to the old copy and undoes that change: SQLite plays it back into the old copy here, so that the
+// old copy is whole again whatever becomes of the new one (a full disk, a kill) until the rename. Beside the new copy
+// it must not stay, for it would be played back into it. False, with the old copy and its journal left as they are,
+// when the journal cannot be played back now.
 bool settleBesideOldCopy(const std::string& copy)
 {
-    for (const char* suffix : kSideFiles) {
+    for (const char* suffix : { "", "-journal", "-wal", "-shm" }) {
         std::string side = copy + suffix;
         struct stat status { };
         if (::lstat(side.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+            continue;
+        // In the copy's own place the rename replaces any other kind; a folder it cannot, and every
+        // copy after it failed.
+        if (!*suffix && !S_ISDIR(status.st_mode))
             continue;
         std::error_code error;
         // A link goes, never what it names; a folder here is one of ours to clear.

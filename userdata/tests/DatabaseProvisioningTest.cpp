@@ -1,5 +1,5 @@
 #include "userdata/DatabaseProvisioning.h"
-#include "platform/foundation/FileDigest.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "testing/SandboxTest.h"
@@ -429,7 +429,7 @@ TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook
     const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
     ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
     ASSERT_TRUE(qk::files::exists(record));
-    const std::string vouched = qk::files::read(record).value_or("");
+    std::string vouched = qk::files::read(record).value_or("");
 
     std::string damaged = sound;
     damaged.replace(damaged.size() - 2 * 4096, 4096, std::string(4096, '\x5a'));
@@ -451,7 +451,9 @@ TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook
         qk::files::remove(path());
         ASSERT_TRUE(qk::files::write(path(), c.bytes));
         EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), c.found);
-        EXPECT_EQ(qk::files::read(record), vouched) << "only sound bytes are vouched for";
+        if (c.found == State::Usable)
+            vouched = UserDatabaseProbe::stamp(path());
+        EXPECT_EQ(qk::files::read(record), vouched) << "only a file found sound is vouched for";
     }
 
     // Held by a writer that has not written yet: no journal tells of it, the bytes are the sound
@@ -460,6 +462,39 @@ TEST_F(DatabaseProvisioningTest, OnlyTheVeryBytesFoundSoundAreSparedTheWholeLook
     ASSERT_TRUE(holder.holding());
     ASSERT_FALSE(UserDatabaseProbe::hasSideFiles(path()));
     EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Locked);
+}
+
+// A large book without a record: the launch asks only its columns, and its pages are read on the
+// worker pool after it, once. Found sound, its stamp is recorded; found damaged, the next launch
+// looks at it whole first and keeps it aside. Every launch read every page of it before its first
+// frame.
+TEST_F(DatabaseProvisioningTest, ALargeBooksPagesAreReadAfterItsLaunch)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    databaseWithManyMemos(path());
+    auto large = UserDatabaseProbe::setLargeBook(std::int64_t(std::filesystem::file_size(path())));
+    struct Case {
+        const char* what;
+        bool damaged;
+        State next;
+    } cases[] = { { "sound", false, State::Usable }, { "damaged", true, State::Damaged } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        qk::files::remove(record);
+        databaseWithManyMemos(path());
+        if (c.damaged)
+            damageALeafPageOfBmemo(path());
+        int jobs = qk::globalJobsInFlight();
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable) << "its columns are all there";
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+        EXPECT_LE(qk::globalJobsInFlight(), jobs + 1) << "one look after the launch";
+        clock.advance(0);
+        EXPECT_EQ(qk::files::read(record), c.damaged ? "damaged" : UserDatabaseProbe::stamp(path()));
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), c.next);
+    }
+    UserDatabaseProbe::setLargeBook(large);
 }
 
 // As the program ends, the file is checked as the program leaves it, and its bytes recorded as
@@ -506,10 +541,10 @@ TEST_F(DatabaseProvisioningTest, AsTheProgramEndsOnlyBytesACheckFoundSoundAreRec
         qk::files::remove(path() + "-journal");
         databaseWithManyMemos(path());
         ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
-        ASSERT_EQ(qk::files::read(record), qk::sha256HexOfFile(path()));
+        ASSERT_EQ(qk::files::read(record), UserDatabaseProbe::stamp(path()));
         c.since();
         UserDatabaseProbe::checkAsLeft();
-        EXPECT_EQ(qk::files::read(record) == qk::sha256HexOfFile(path()), c.recorded);
+        EXPECT_EQ(qk::files::read(record) == UserDatabaseProbe::stamp(path()), c.recorded);
         holder.reset();
     }
     qk::files::remove(path() + "-journal");

@@ -4,10 +4,15 @@
 #include "testing/SandboxGuard.h"
 #include "testing/SandboxTest.h"
 #include "userdata/BmemoDataBaseUpadate.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
+#include "userdata/UpgradeRecord.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
+#include <filesystem>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,9 +206,18 @@ TEST_F(DatabaseUpgradesTest, FestivalRowUpgradeAddsRows686To769AndFixesThreeOldO
     ASSERT_EQ(statements.size(), 89u);
 
     fixture::createUserDatabase(path(), Shape::Columns35);
-    fixture::execute(path(), "insert into bmemo(createtime,title,country) values(100,'法蒂玛节',10)");
-    fixture::execute(path(), "insert into bmemo(createtime,title) values(101,'中国警察日')");
-    fixture::execute(path(), "insert into bmemo(createtime,title,ndate,rndate) values(102,'普贤菩萨圣诞',20,20)");
+    // The three festival rows it fixes, and memos of the user's own with their titles, which it
+    // leaves as he wrote them.
+    const char* insert = "insert into bmemo(createtime,memo_type,title,country,ndate,rndate) values(?,?,?,10,20,20)";
+    for (auto [createtime, memoType] : { std::pair { 100, 5 }, std::pair { 200, 0 } }) {
+        fixture::execute(
+            path(), insert, { std::int64_t { createtime }, std::int64_t { memoType }, std::string("法蒂玛节") });
+        fixture::execute(
+            path(), insert, { std::int64_t { createtime + 1 }, std::int64_t { memoType }, std::string("中国警察日") });
+        fixture::execute(path(), insert,
+            { std::int64_t { createtime + 2 }, std::int64_t { memoType }, std::string("普贤菩萨圣诞") });
+    }
+    auto users = fixture::query(path(), "select createtime,title,country,ndate,rndate from bmemo where memo_type = 0");
 
     DatabaseUpgrades::updateDataBase();
     EXPECT_EQ(
@@ -213,6 +227,8 @@ TEST_F(DatabaseUpgradesTest, FestivalRowUpgradeAddsRows686To769AndFixesThreeOldO
     EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime = 101"), (Rows { { "国际警察日" } }));
     EXPECT_EQ(
         fixture::query(path(), "select ndate,rndate from bmemo where createtime = 102"), (Rows { { "21", "21" } }));
+    EXPECT_EQ(
+        fixture::query(path(), "select createtime,title,country,ndate,rndate from bmemo where memo_type = 0"), users);
     // Telling rows: a dated Islamic festival, the Buddha's birthday by the lunar calendar, Mother's
     // Day by weekday, and the texts with a trailing letter.
     EXPECT_EQ(fixture::query(path(),
@@ -243,6 +259,61 @@ TEST_F(DatabaseUpgradesTest, FestivalRowUpgradeAddsRows686To769AndFixesThreeOldO
     auto lines = sandbox.logLines();
     for (auto line = lines.begin() + std::ptrdiff_t(logged); line != lines.end(); ++line)
         EXPECT_EQ(line->find("constraint failed"), std::string::npos) << *line;
+}
+
+// The program ended at each write of the festival upgrade in turn, as a kill ends it: the next
+// launch finds the rows with their record or neither, and so runs the upgrade again only when
+// nothing of it landed. Its three commits (rows, founding years, record) left rows without their
+// record, and the next launch ran it again over the user's memos.
+TEST_F(DatabaseUpgradesTest, AnUpgradeEndedAtAnyWriteLeavesItsRowsWithTheirRecordOrNeither)
+{
+    fixture::createUserDatabase(path(), Shape::Columns37);
+    ASSERT_TRUE(UpgradeRecord::startRecord(path()));
+    const std::string untouched = path() + ".before";
+    std::filesystem::copy_file(path(), untouched);
+    auto putBack = [&] {
+        QKGlobal::CloseDataBase();
+        std::filesystem::copy_file(untouched, path(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(path() + "-journal");
+    };
+    int writes = 0;
+    putBack();
+    {
+        fixture::FaultyDisk disk;
+        disk.arm(0);
+        ASSERT_TRUE(DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows));
+        writes = disk.writes();
+        QKGlobal::CloseDataBase();
+    }
+    ASSERT_GT(writes, 0);
+    const auto upgraded = fixture::dump(path());
+    const auto record = fixture::query(path(), "select name, value from upgradeRecord");
+    ASSERT_EQ(record, (Rows { { "updateBaseFlag", "更新完成" } }));
+    for (int endAt = 1; endAt <= writes; ++endAt) {
+        SCOPED_TRACE(endAt);
+        putBack();
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            fixture::FaultyDisk disk;
+            disk.arm(endAt, fixture::FaultyDisk::Fault::EndProcess);
+            DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), fixture::FaultyDisk::kEndedStatus);
+
+        // The next launch.
+        bool recorded = DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows);
+        EXPECT_EQ(fixture::query(path(), "select count(*) from bmemo where createtime between 686 and 769"),
+            (Rows { { recorded ? "84" : "0" } }));
+        if (!recorded)
+            EXPECT_TRUE(DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows));
+        EXPECT_EQ(fixture::dump(path()), upgraded);
+        EXPECT_EQ(fixture::query(path(), "select name, value from upgradeRecord"), record);
+    }
 }
 
 TEST_F(DatabaseUpgradesTest, AddingLastTimeSetKeepsEndDatesThatExist)

@@ -268,6 +268,48 @@ TEST_F(DocumentsRestoreTest, ABackupFromBeforeTheRecordStartsItsOwnAndItsUpgrade
     EXPECT_EQ(defaults.stringForKey(UpgradeRecord::kCopyDataBase), "ran on this phone");
 }
 
+// A backup's record that lacks a column cannot say what ran: taken as it was, its keys read as never
+// run, and the launch ran the legacy migration and the upgrades on the restored book again. It is
+// mended from what the book shows: a named key ran; without names, an upgrade ran when its rows
+// are there, and the migration always had.
+TEST_F(DocumentsRestoreTest, ABackupsRecordWithoutAColumnIsMendedFromWhatTheBookShows)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* rows;
+        Rows record;
+    } cases[] = {
+        { "without its values", "create table upgradeRecord(name varchar primary key)",
+            "insert into upgradeRecord values('oldDataBase'),('updateBaseFlag')",
+            { { "oldDataBase", "重新复制成功3" }, { "updateBaseFlag", "更新完成" } } },
+        { "without its names, the book holding row 770", "create table upgradeRecord(value varchar)",
+            "insert into upgradeRecord values('复制成功'); insert into bmemo(createtime,time,memo_type,title) "
+            "values(770,'1',5,'烈士纪念日')",
+            { { "BackUpRestore", "修正过了数据库" }, { "addDataAndColumn", "添加数据和栏目" },
+                { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功3" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBack(documents, before);
+        QKGlobal::CloseDataBase();
+        auto work = unpackedBackup();
+        std::string database = qk::files::join(work.unpacked, "vazodezad.db");
+        fixture::execute(database, c.table);
+        qk::testing::runSql(database, c.rows);
+        auto installed = DocumentsRestore::install(work, options());
+        ASSERT_TRUE(installed) << installed.error();
+        EXPECT_EQ(fixture::query(QKGlobal::UserDatabasePath(), "select name, value from upgradeRecord order by name"),
+            c.record);
+        EXPECT_EQ(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows),
+            std::ranges::any_of(c.record, [](const auto& row) { return row[0] == "updateBaseFlag"; }));
+        auto lines = sandbox.logLines();
+        EXPECT_TRUE(std::ranges::any_of(
+            lines, [](const std::string& line) { return line.find("备份中的升级记录缺少栏目") != std::string::npos; }));
+    }
+}
+
 std::string replaced(std::string text, const std::string& what, const std::string& with)
 {
     auto at = text.find(what);

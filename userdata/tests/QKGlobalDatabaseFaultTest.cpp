@@ -7,6 +7,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,3 +96,40 @@ TEST_F(GatewayFaultTest, AFailureAtAnyWriteStepLeavesTheMemosBeforeOrAfter)
 }
 
 } // namespace
+
+// Something other than a file made beside the database while the program runs, after the launch
+// set aside what it found there: a FIFO as the journal held the next save for ever, a folder or a
+// link failed it halfway. Each save and read looks first: the save fails at once with its word,
+// the read comes back empty and the log says why, and once the thing is gone both work again.
+TEST_F(GatewayFaultTest, AnOddSideFileMadeWhileTheProgramRunsRefusesSavesAndReadsAtOnce)
+{
+    seed();
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo values (3, '开学')"));
+    struct Kind {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    } kinds[] = {
+        { "a FIFO", [](const std::string& side) { return ::mkfifo(side.c_str(), 0600) == 0; } },
+        { "a folder", [](const std::string& side) { return qk::files::createDirectories(side); } },
+        { "a link to a file", [](const std::string& side) { return ::symlink("/dev/null", side.c_str()) == 0; } },
+    };
+    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
+        for (const auto& kind : kinds) {
+            const std::string side = path() + suffix;
+            SCOPED_TRACE(std::string(kind.what) + " as " + suffix);
+            ASSERT_TRUE(kind.make(side));
+            auto logged = sandbox.logLines().size();
+            EXPECT_FALSE(SaveTovazodezadDataBase("insert into bmemo values (4, '出差')"));
+            EXPECT_FALSE(SelectRows(Database::User, "select title from bmemo", 1));
+            auto lines = sandbox.logLines();
+            EXPECT_TRUE(std::any_of(lines.begin() + std::ptrdiff_t(logged), lines.end(), [&](const std::string& line) {
+                return line.find("保存失败") != std::string::npos && line.find(side) != std::string::npos;
+            }));
+            std::filesystem::remove_all(side);
+            EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日", "开学" }));
+            ASSERT_TRUE(SelectRows(Database::User, "select title from bmemo", 1));
+        }
+    }
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo values (4, '出差')"));
+    EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日", "开学", "出差" }));
+}

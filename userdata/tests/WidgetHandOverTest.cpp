@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -136,17 +137,27 @@ TEST_F(WidgetHandOverTest, ADamagedCopyIsReplacedAndTheDailyWordsAreCopiedOnceMo
     EXPECT_FALSE(qk::files::exists(sharedDailyWords));
 }
 
-// A FIFO or a link to /dev/zero where the copy belongs is a damaged copy: replaced by a whole one.
-// Looking at it used to wait at SQLite's open for ever, on the main loop.
+// A FIFO, a link to /dev/zero or a folder where the copy belongs is a damaged copy: replaced by a
+// whole one, at the launch and at the refresh of a background. Looking at the first two used to
+// wait at SQLite's open for ever, on the main loop; the folder was never cleared, and every
+// background failed to copy.
 TEST_F(WidgetHandOverTest, ACopyThatIsNoFileIsReplacedAsADamagedOne)
 {
-    for (auto kind : { qk::HostileFiles::NotAFile::Fifo, qk::HostileFiles::NotAFile::LinkToZeroes }) {
-        SCOPED_TRACE(qk::HostileFiles::describe(kind));
-        qk::files::remove(sharedDatabase);
-        ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(sharedDatabase, kind));
-        WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
-        settlePool();
-        EXPECT_EQ(fixture::query(sharedDatabase, "select count(*) from bmemo"), (Rows { { "1" } }));
+    for (auto kind : qk::HostileFiles::kNotAFile) {
+        for (bool launch : { true, false }) {
+            SCOPED_TRACE(std::string(qk::HostileFiles::describe(kind)) + (launch ? ", at the launch" : ", later"));
+            std::filesystem::remove_all(sharedDatabase);
+            ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(sharedDatabase, kind));
+            if (kind == qk::HostileFiles::NotAFile::Folder)
+                ASSERT_TRUE(qk::files::write(sharedDatabase + "/left", "x"));
+            if (launch) {
+                WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
+                settlePool();
+            } else {
+                EXPECT_TRUE(QKGlobal::copyDataBaseFromMainBundleToAppGroup());
+            }
+            EXPECT_EQ(fixture::query(sharedDatabase, "select count(*) from bmemo"), (Rows { { "1" } }));
+        }
     }
 }
 
