@@ -1,3 +1,4 @@
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -14,7 +15,9 @@
 #include "platform/host/SdlLibrary.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -25,6 +28,30 @@
 namespace qk {
 
 namespace {
+
+// Long enough for the background's reads over a large memo book on a slow disk; a run ends even
+// when they never come back.
+constexpr std::chrono::seconds kHandOverWithin { 10 };
+
+// Runs the main loop until the worker pool has nothing in flight and nothing posted is left to
+// run, or until `limit` of real time has passed; false when the limit came first. A job's result
+// is posted before the job counts as done: with none in flight, one pass that finds nothing to run
+// means all was heard.
+bool finishWorkInFlight(std::chrono::nanoseconds limit)
+{
+    auto& loop = RunLoop::main();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        bool idle = globalJobsInFlight() == 0;
+        if (!loop.pumpOnce() && idle)
+            return true;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        // The pool's last job wakes the loop without a post; the slice bounds that wait.
+        loop.waitForPost(std::min<std::chrono::nanoseconds>(deadline - now, std::chrono::milliseconds(5)));
+    }
+}
 
 // The real clock started at another date: the application sees --date and time runs on.
 class ShiftedClock final : public Clock {
@@ -122,6 +149,9 @@ std::string windowTitle()
 int runDesktop(const HostOptions& options, DelegateFactory factory)
 {
     RunLoop::bindMain();
+    // Before the window library starts: it would take SIGTERM and SIGINT for itself (and not
+    // SIGHUP), and this loop hears all three alike.
+    EndSignals signals;
     options.apply();
     std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
     if (auto start = options.startTime())
@@ -153,6 +183,7 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     // A close is the user's request, which a page may answer with a question (DesktopInput), not
     // the quit that the window library would send with it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A touch screen's fingers come as the left button from SDL_TOUCH_MOUSEID, which DesktopInput
     // hands on as a finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -189,7 +220,8 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
         for (SDL_Event event; SDL_PollEvent(&event);)
             events.push_back(event);
         input.handle(events, [&] { return desktop.windowViewport(); });
-        if (input.ended())
+        // A signal ends the run without asking, as a phone's system ends a program.
+        if (input.ended() || EndSignals::received())
             loop.quit();
     });
     loop.setPaintHook([&] {
@@ -215,11 +247,15 @@ int runDesktop(const HostOptions& options, DelegateFactory factory)
     if (application.launch() && !options.openURL.empty())
         application.openURL(options.openURL);
     loop.run();
-    // However the loop ended (the close, --quit-after), the application leaves as from a close.
+    // However the loop ended (the close, a signal, --quit-after), the application leaves as from a
+    // close, and what its background handed to the worker pool comes back and is done before the
+    // loop's leftovers are dropped.
     application.end();
-
     loop.setInputHook({});
     loop.setPaintHook({});
+    if (!finishWorkInFlight(kHandOverWithin))
+        logWarning("desktop: the hand-over at the end did not finish within " + std::to_string(kHandOverWithin.count())
+            + " s");
     loop.discardPending();
     application.reset();
     NSLog("audio: mixed " + std::to_string(sound->framesMixed()) + " frames");
