@@ -93,21 +93,20 @@ RatingStep countLaunchForRating()
 void storeRatingCounter(int value)
 {
     qk::Plist text(std::to_string(value));
+    // Every later write of the whole dictionary (a late parameter answer, a settings page) writes
+    // the settings in memory: they hold the step too, or such a write would take it back.
+    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
     std::string path = QKGlobal::filePath(kSettingsFile);
     if (!path.empty())
         qk::FileWrites::settle(path); // a save of the whole dictionary still on its way lands first
     if (!path.empty() && qk::files::exists(path)) {
         qk::Plist stored = qk::Plist::readFile(path);
         if (stored.type() == qk::Plist::Type::Dictionary) {
-            // Only the file moves: the settings in memory keep their counter, so a later write of
-            // the whole dictionary (a late parameter answer) takes this launch's step back.
             stored.set("QKSETTINGS_FLAG", text);
             if (!stored.writeFile(path, qk::Plist::Atomically::Yes))
                 qk::NSLog("QKSettings.plist: 保存失败");
-            return;
         }
     }
-    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", text);
 }
 
 EntryChanges appearanceRule(const EntryInputs& inputs)

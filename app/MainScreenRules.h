@@ -23,7 +23,7 @@ enum class RatingStep { Finished, Counted, Prompt };
 // Counts one launch: nothing once the counter is above 32; otherwise stores counter + 1 and
 // asks for the prompt on the counter values 5, 9, … 29.
 RatingStep countLaunchForRating();
-// Stores the counter in the settings file when there is one, else in the settings in memory.
+// Stores the counter in the settings in memory, and in the settings file when there is one.
 void storeRatingCounter(int value);
 
 // The appearance rule of the recommended-apps entry ("jinPin" the last visit's date text,

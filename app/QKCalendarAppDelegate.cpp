@@ -10,6 +10,7 @@
 #include "engine/QKGlobalDayFestivals.h"
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalFiles.h"
+#include "engine/QKGlobalRefusedSettings.h"
 #include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
@@ -33,6 +34,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServiceURLs.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CoverView.h"
 #include "platform/ui/LocalNotification.h"
@@ -157,6 +159,11 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         m_lockNotice = notice;
         watchLockedDatabase();
     }
+    // A lock that went with a damaged settings file must not go without a word.
+    if (QKGlobal::TakeRefusedSettings() == QKGlobal::RefusedSettings::PasscodeLost)
+        std::make_shared<qk::AlertView>(
+            "设置文件已损坏", "设置已恢复为默认值，密码锁已关闭。如需密码锁，请在设置中重新设置。", nullptr, "确定")
+            ->show();
 
     // The widget's copy may miss saves of a run that ended before their copy was made: it is caught
     // up on the worker pool as soon as the first frame is out, so that a short launch leaves it right.

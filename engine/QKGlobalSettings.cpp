@@ -1,4 +1,5 @@
 #include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalRefusedSettings.h"
 
 #include "engine/QKGlobalCaptions.h"
 #include "platform/foundation/FileWrites.h"
@@ -6,7 +7,11 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace QKGlobal {
@@ -15,10 +20,12 @@ namespace {
 
 constexpr const char* kSettingsFile = "QKSettings.plist";
 constexpr const char* kDayMarksFile = "jrbs.plist";
+constexpr const char* kPasscodeKey = "QKSETTINGS_PWDGL";
 
 struct SettingsState {
     std::mutex lock;
     qk::Plist settings;
+    RefusedSettings refused { RefusedSettings::None };
     bool dayMarksLoaded { false };
     qk::Plist dayMarks;
 };
@@ -188,7 +195,48 @@ std::string documentsFile(const std::string& name)
     return qk::files::join(qk::Sandbox::documents(), name);
 }
 
-qk::Plist loadSettings()
+// The passcode pair ("1" or "0", the code) as an XML settings file that cannot be read whole still
+// holds it: cut short or damaged after it. libxml2 recovers the elements before the damage. None
+// when the pair is not there whole.
+std::optional<qk::Plist> salvagedPasscode(const std::string& path)
+{
+    std::string bytes;
+    if (!qk::files::read(path, bytes, qk::Plist::kMaxFileBytes) || bytes.empty())
+        return std::nullopt;
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr,
+            XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeDoc);
+    if (!document)
+        return std::nullopt;
+    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(
+        xmlXPathNewContext(document.get()), xmlXPathFreeContext);
+    if (!context)
+        return std::nullopt;
+    const std::string query
+        = std::string("/plist/dict/key[. = '") + kPasscodeKey + "']/following-sibling::*[1][self::array]/*";
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> found(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context.get()), xmlXPathFreeObject);
+    xmlNodeSet* items = found ? found->nodesetval : nullptr;
+    if (!items || items->nodeNr < 2)
+        return std::nullopt;
+    qk::Plist pair = qk::Plist::array();
+    for (int i = 0; i < 2; ++i) {
+        xmlNode* item = items->nodeTab[i];
+        if (xmlStrcmp(item->name, reinterpret_cast<const xmlChar*>("string")) != 0)
+            return std::nullopt;
+        xmlChar* text = xmlNodeGetContent(item);
+        pair.append(qk::Plist(text ? reinterpret_cast<const char*>(text) : ""));
+        xmlFree(text);
+    }
+    // A lock switched on without its code, or a switch that is neither, is no pair to keep.
+    const std::string on = pair.at(0).string();
+    if (!(on == "0" || (on == "1" && !pair.at(1).string().empty())))
+        return std::nullopt;
+    return pair;
+}
+
+qk::Plist loadSettings(RefusedSettings& refused)
 {
     std::string path = documentsFile(kSettingsFile);
     if (path.empty())
@@ -196,7 +244,18 @@ qk::Plist loadSettings()
     // The file as the saves in flight leave it.
     qk::FileWrites::settle(path);
     bool zhHant = firstLanguageIsZhHant();
-    qk::Plist settings = qk::Plist::readStateFile(path, qk::Plist::Type::Dictionary);
+    qk::Plist settings;
+    std::optional<qk::Plist> passcode;
+    if (qk::files::exists(path)) {
+        settings = qk::Plist::readFile(path);
+        if (settings.type() != qk::Plist::Type::Dictionary) {
+            // Moved aside before anything replaces it; the lock is not lost with the rest.
+            settings = {};
+            std::optional<std::string> kept = qk::files::keepAside(path);
+            passcode = salvagedPasscode(kept.value_or(path));
+            refused = passcode ? RefusedSettings::PasscodeKept : RefusedSettings::PasscodeLost;
+        }
+    }
     if (settings) {
         for (const auto& setting : settingDefaults()) {
             if (needsFill(settings.get(setting.key), setting.fill))
@@ -208,13 +267,18 @@ qk::Plist loadSettings()
     settings = qk::Plist::dictionary();
     for (const auto& setting : settingDefaults())
         settings.set(setting.key, setting.firstStart(zhHant));
+    if (passcode)
+        settings.set(kPasscodeKey, *passcode);
+    // A lock kept is written at once: the next launch would find no file at all, and no lock.
+    if (passcode && passcode->at(0).string() == "1" && !settings.writeFile(path, qk::Plist::Atomically::Yes))
+        qk::NSLog("QKSettings.plist: 保存失败");
     return settings;
 }
 
 qk::Plist& loadedSettings(SettingsState& settings)
 {
     if (!settings.settings)
-        settings.settings = loadSettings();
+        settings.settings = loadSettings(settings.refused);
     return settings.settings;
 }
 
@@ -305,6 +369,14 @@ void SetQKSettingsValue(const std::string& key, qk::Plist value)
     qk::Plist& dictionary = loadedSettings(settings);
     if (dictionary)
         dictionary.set(key, std::move(value));
+}
+
+RefusedSettings TakeRefusedSettings()
+{
+    auto& settings = state();
+    std::lock_guard guard(settings.lock);
+    loadedSettings(settings);
+    return std::exchange(settings.refused, RefusedSettings::None);
 }
 
 std::string filePath(const std::string& name)
@@ -413,6 +485,7 @@ void ResetGlobalDictionaries()
         auto& settings = state();
         std::lock_guard guard(settings.lock);
         settings.settings = {};
+        settings.refused = RefusedSettings::None;
         settings.dayMarks = {};
         settings.dayMarksLoaded = false;
     }

@@ -104,8 +104,7 @@ TEST(RatingCounter, PromptsOnEveryFourthLaunchFromFiveAndStopsAboveThirtyTwo)
         EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), c.after) << c.stored;
         // The rest of the file stays as it was: only the counter is written into it.
         EXPECT_EQ(stored.size(), 2u) << c.stored;
-        // The settings in memory keep the counter they were read with.
-        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.stored)) << c.stored;
+        EXPECT_EQ(QKGlobal::GetFlag(), std::stoi(c.after)) << c.stored;
     }
 }
 
@@ -119,16 +118,40 @@ TEST(RatingCounter, WithoutASettingsFileTheCountLivesInMemoryUntilTheWholeDictio
     EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "2");
 }
 
-TEST(RatingCounter, ALateParameterAnswerTakesBackThatLaunchsStep)
+// A launch counted 8 s in keeps its step whatever writes the whole settings dictionary afterwards:
+// the prompt of the 5th launch does not come again on the next.
+TEST(RatingCounter, LaterWritesOfTheWholeSettingsKeepTheLaunchsStep)
 {
-    SettingsSandbox sandbox;
-    QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", qk::Plist("5"));
-    ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
-    EXPECT_EQ(countLaunchForRating(), RatingStep::Prompt);
-    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
-    // The parameter fetch answering late writes the settings in memory over the file.
-    applyServerParameters(R"({"kaiping":{"canshu":"x"}})");
-    EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "5");
+    struct Case {
+        const char* name;
+        void (*write)();
+    };
+    const Case cases[] {
+        { "a late parameter answer", [] { applyServerParameters(R"({"kaiping":{"canshu":"x"}})"); } },
+        { "a settings page's change",
+            [] {
+                QKGlobal::SetQKSettingsValue("QKSETTINGS_LSSZ", qk::Plist(3));
+                QKGlobal::SaveGlobalDictQKSettings();
+            } },
+        { "a change saved soon",
+            [] {
+                QKGlobal::SetQKSettingsValue("QKSETTINGS_XX", qk::Plist("1"));
+                QKGlobal::SaveGlobalDictQKSettingsSoon();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsSandbox sandbox;
+        QKGlobal::SetQKSettingsValue("QKSETTINGS_FLAG", qk::Plist("5"));
+        ASSERT_TRUE(QKGlobal::SaveGlobalDictQKSettings());
+        EXPECT_EQ(countLaunchForRating(), RatingStep::Prompt);
+        EXPECT_EQ(sandbox.stored().get("QKSETTINGS_FLAG").string(), "6");
+        c.write();
+        // The next launch reads the file: it is past the prompt.
+        QKGlobal::ResetGlobalDictionaries();
+        EXPECT_EQ(QKGlobal::GetFlag(), 6);
+        EXPECT_EQ(countLaunchForRating(), RatingStep::Counted);
+    }
 }
 
 TEST(EntryAppearance, FollowsTheVisitDateTheFlagAndTheSwitch)

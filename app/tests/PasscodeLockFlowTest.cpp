@@ -158,6 +158,63 @@ TEST(PasscodeLockFlow, TheLockAtLaunchOpensOnlyForTheStoredCode)
     EXPECT_NE(dynamic_cast<QKDiaryListViewController*>(stage.topPage()), nullptr);
 }
 
+// A settings file that cannot be read is kept aside and the defaults are used, but the lock does not
+// go with it unseen: the passcode pair is kept when it can still be read out of the file (and
+// written at once, so the next launch keeps it too), and else the launch says on screen that the
+// lock is off. It used to open the program without a lock and without a word.
+TEST(PasscodeLockFlow, ADamagedSettingsFileKeepsTheLockOrSaysItIsOff)
+{
+    const std::string kTold = "设置文件已损坏";
+    struct Case {
+        const char* name;
+        bool lockOn; // as stored before the damage
+        std::string (*damage)(std::string xml, std::size_t pairEnd); // pairEnd: just after the pair
+        bool locked;
+        bool told;
+    };
+    const Case cases[] {
+        { "cut short after the pair", true, [](std::string xml, std::size_t end) { return xml.substr(0, end + 5); },
+            true, false },
+        { "zeros after the pair", true,
+            [](std::string xml, std::size_t end) {
+                std::fill(xml.begin() + std::ptrdiff_t(end), xml.end() - 10, '\0');
+                return xml;
+            },
+            true, false },
+        { "cut short before the pair", true,
+            [](std::string xml, std::size_t) { return xml.substr(0, xml.find("<key>QKSETTINGS_PWDGL")); }, false,
+            true },
+        { "lock off, cut short after the pair", false,
+            [](std::string xml, std::size_t end) { return xml.substr(0, end + 5); }, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockStage stage;
+        const std::string path = QKGlobal::filePath("QKSettings.plist");
+        qk::Plist stored = qk::Plist::readFile(path);
+        ASSERT_EQ(stored.type(), qk::Plist::Type::Dictionary);
+        if (!c.lockOn)
+            stored.set("QKSETTINGS_PWDGL", qk::Plist::array({ qk::Plist("0"), qk::Plist("") }));
+        std::string xml = stored.serialize(qk::Plist::Format::Xml);
+        std::size_t pairEnd = xml.find("</array>", xml.find("<key>QKSETTINGS_PWDGL")) + 8;
+        ASSERT_NE(xml.find("<key>QKSETTINGS_PWDGL"), std::string::npos);
+        ASSERT_TRUE(qk::files::write(path, c.damage(xml, pairEnd)));
+
+        ASSERT_TRUE(stage.harness->launch());
+        stage.harness->advance(1);
+        EXPECT_EQ(stage.pad() != nullptr, c.locked);
+        auto alerts = qk::AlertView::visibleAlerts();
+        bool told = std::any_of(alerts.begin(), alerts.end(), [&](auto* alert) { return alert->title() == kTold; });
+        EXPECT_EQ(told, c.told);
+        if (c.locked) {
+            stage.expectPadInFront();
+            EXPECT_EQ(qk::Plist::readFile(path).get("QKSETTINGS_PWDGL").at(1).string(), kCode);
+            stage.typeCode();
+            EXPECT_EQ(stage.pad(), nullptr);
+        }
+    }
+}
+
 TEST(PasscodeLockFlow, TheLockCoversWhateverPageIsOnTopWhenTheProgramComesBack)
 {
     struct Case {

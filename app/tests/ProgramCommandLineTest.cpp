@@ -469,6 +469,15 @@ std::string widgetKey(const std::string& home, const char* key)
         .string();
 }
 
+// The local notifications the run left scheduled; -1 when it left no store.
+int pendingNotifications(const std::string& home)
+{
+    const std::string path = home + "/Library/LocalNotifications.plist";
+    if (!std::filesystem::exists(path))
+        return -1;
+    return int(qk::Plist::readFile(path).size());
+}
+
 // The script of the program's words, as the settings page would store it.
 void chooseScript(const std::string& home, int script)
 {
@@ -481,9 +490,9 @@ void chooseScript(const std::string& home, int script)
 
 } // namespace
 
-// A headless run's end hands the widget what a window's close hands it, whether its script ran
-// to the end, stopped at a bad line or was ended by SIGTERM: the script chosen in the run is the
-// widget's script.
+// A headless run's end hands the widget what a window's close hands it, and schedules the
+// reminders and festival notices, whether its script ran to the end, stopped at a bad line or was
+// ended by SIGTERM or SIGHUP: the script chosen in the run is the widget's script.
 TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
 {
     qk::SandboxGuard sandbox;
@@ -494,38 +503,52 @@ TEST(ProgramCommandLine, AHeadlessRunsEndHandsTheWidgetItsKeys)
     ProgramRun chosen = runProgram(folder, options + " --script " + shellQuoted(folder + "/traditional.txt"));
     ASSERT_EQ(chosen.status, 0) << chosen.out << chosen.err;
     EXPECT_EQ(widgetKey(home, "JTTYPE"), "1");
+    // The festival notices of the month ahead at least.
+    const int scheduled = pendingNotifications(home);
+    EXPECT_GT(scheduled, 0);
 
     chooseScript(home, 0);
+    std::filesystem::remove(home + "/Library/LocalNotifications.plist");
     ProgramRun stopped = runProgram(folder, options + " --script " + shellQuoted(folder + "/stopped.txt"));
     EXPECT_EQ(stopped.status, 1) << stopped.out;
     EXPECT_EQ(widgetKey(home, "JTTYPE"), "0");
+    EXPECT_EQ(pendingNotifications(home), scheduled);
 
-    // A SIGTERM while the run waits for its script's next line (from a FIFO, as from a terminal):
-    // it ends there, through the background, with status 0 as a window does. It used to end on
-    // the spot, and the widget kept the script of the run before.
-    std::ofstream(folder + "/signalled.sh")
-        << "rm -f script.fifo shown.txt && mkfifo script.fifo || exit 90\n"
-        << shellQuoted(QK_PROGRAM) << options << " --script script.fifo > signalled.txt 2>&1 &\n"
-        << "pid=$!\n"
-        << "exec 3> script.fifo\n"
-        << "cat traditional.txt >&3\n"
-        << "echo 'dump shown.txt' >&3\n"
-        << "until [ -s shown.txt ] || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done\n"
-        << "kill -TERM $pid\n"
-        << "wait $pid\n"
-        << "status=$?\n"
-        << "exec 3>&-\n"
-        << "exit $status\n";
-    std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices()
-        + "timeout 120 sh ./signalled.sh";
-    int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw << readAll(folder + "/signalled.txt");
-    EXPECT_FALSE(readAll(folder + "/shown.txt").empty());
-    EXPECT_EQ(widgetKey(home, "JTTYPE"), "1");
+    // A signal while the run waits for its script's next line (from a FIFO, as from a terminal):
+    // it ends there, through the background, with status 0 as a window does. SIGTERM used to end
+    // it on the spot, and the widget kept the script of the run before; SIGHUP (a terminal closed)
+    // still did.
+    for (const char* signal : { "TERM", "HUP" }) {
+        SCOPED_TRACE(signal);
+        chooseScript(home, 0);
+        std::filesystem::remove(home + "/Library/LocalNotifications.plist");
+        std::ofstream(folder + "/signalled.sh")
+            << "rm -f script.fifo shown.txt && mkfifo script.fifo || exit 90\n"
+            << shellQuoted(QK_PROGRAM) << options << " --script script.fifo > signalled.txt 2>&1 &\n"
+            << "pid=$!\n"
+            << "exec 3> script.fifo\n"
+            << "cat traditional.txt >&3\n"
+            << "echo 'dump shown.txt' >&3\n"
+            << "until [ -s shown.txt ] || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done\n"
+            << "kill -" << signal << " $pid\n"
+            << "wait $pid\n"
+            << "status=$?\n"
+            << "exec 3>&-\n"
+            << "exit $status\n";
+        std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 " + qk::childServices()
+            + "timeout 120 sh ./signalled.sh";
+        int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw << readAll(folder + "/signalled.txt");
+        EXPECT_FALSE(readAll(folder + "/shown.txt").empty());
+        EXPECT_EQ(widgetKey(home, "JTTYPE"), "1");
+        EXPECT_EQ(pendingNotifications(home), scheduled);
+    }
 }
 
-// A window's run that ends by --quit-after or by SIGTERM hands the widget its keys as a close does.
-TEST(ProgramCommandLine, AWindowsRunEndedByQuitAfterOrSigtermHandsTheWidgetItsKeys)
+// A window's run that ends by --quit-after or by a signal hands the widget its keys as a close
+// does, and schedules the reminders and festival notices as a headless end does: the background
+// reads them on the worker pool, and the window used to drop what came back.
+TEST(ProgramCommandLine, AWindowsRunEndedByQuitAfterOrASignalHandsOverTheWidgetsKeysAndTheReminders)
 {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -535,29 +558,36 @@ TEST(ProgramCommandLine, AWindowsRunEndedByQuitAfterOrSigtermHandsTheWidgetItsKe
     std::ofstream(folder + "/first.txt") << kChooseTraditional;
     const std::string options = " --date '2026-03-10 10:00:00' --home " + shellQuoted(home);
     ASSERT_EQ(runProgram(folder, options + " --headless --script " + shellQuoted(folder + "/first.txt")).status, 0);
+    const int scheduled = pendingNotifications(home);
+    ASSERT_GT(scheduled, 0);
 
     const std::string times = folder + "/present-times.txt";
     // The program with this run's home and date, as the display's shell starts it.
     std::ofstream(folder + "/program.sh") << "exec " << shellQuoted(QK_PROGRAM) << options << " \"$@\"\n";
+    auto signalled = [&](const char* signal) {
+        return "sh ./program.sh --present-times " + shellQuoted(times) + " & pid=$!; until grep -q \"first frame\" "
+            + shellQuoted(times) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; " + "kill -"
+            + signal + " $pid; wait $pid";
+    };
     struct Case {
         const char* name;
         std::string run; // in the virtual display
         int script;
     } cases[] = {
         { "--quit-after", "sh ./program.sh --quit-after 2", 1 },
-        { "SIGTERM",
-            "sh ./program.sh --present-times " + shellQuoted(times) + " & pid=$!; until grep -q \"first frame\" "
-                + shellQuoted(times) + " 2>/dev/null || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; "
-                + "kill -TERM $pid; wait $pid",
-            0 },
+        { "SIGTERM", signalled("TERM"), 0 },
+        // A terminal closed under the program: it used to end at once, with nothing handed over.
+        { "SIGHUP", signalled("HUP"), 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         chooseScript(home, c.script);
         std::filesystem::remove(times);
+        std::filesystem::remove(home + "/Library/LocalNotifications.plist");
         std::string command = "cd " + shellQuoted(folder) + " && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
             + qk::childServices() + "timeout 120 xvfb-run -a sh -c " + shellQuoted(c.run) + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(widgetKey(home, "JTTYPE"), std::to_string(c.script));
+        EXPECT_EQ(pendingNotifications(home), scheduled);
     }
 }
