@@ -78,14 +78,13 @@ std::optional<DBManager::Statement> firstYearsStatement(const Undated* among)
         std::string title = captions.get(std::string(entry.key)).string();
         if (!code || title.empty() || (among && !among->contains({ *code, title })))
             continue;
-        auto at = [&] { return "?" + std::to_string(parameters.size() + 1); };
-        values += values.empty() ? "(" : ",(";
+        auto next = [&] { return "?" + std::to_string(parameters.size() + 1); };
+        values += (values.empty() ? "(" : ",(") + next() + ",";
         parameters.push_back(std::int64_t { *code });
-        values += at() + ",";
+        values += next() + ",";
         parameters.push_back(title);
-        values += at() + ",";
+        values += next() + ")";
         parameters.push_back(std::int64_t { entry.year });
-        values += at() + ")";
     }
     if (values.empty())
         return std::nullopt;
