@@ -22,6 +22,9 @@ public:
     using Base::Base;
 
     const TextDocument& document() const { return m_document; }
+    // Gives back the undo history document().history() kept when the editing paused (something in
+    // front had the keys): Ctrl+Z goes on taking back what was typed before it.
+    void resumeHistory(TextDocument::History history) { m_document.resumeHistory(std::move(history)); }
 
     void deleteBackward() override;
     // Keys that came in one pass of the loop: one change of the text, one run of typing or of
