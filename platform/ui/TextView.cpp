@@ -262,6 +262,8 @@ bool TextView::changeText(TextRange range, const std::string& replacement, Edit 
         return false;
     m_document.replace(range, replacement, edit);
     relayout();
+    // The delegate may take the page, and this view with it, off the screen (a code's last digit).
+    auto alive = weak_from_this().lock();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     if (m_textDelegate)
         m_textDelegate->textViewDidChange(*this);
