@@ -21,6 +21,7 @@
 #include "pages/Presentations.h"
 #include "pages/RecordingDeletion.h"
 #include "pages/SwipeBack.h"
+#include "pages/TextViewHeight.h"
 #include "pages/ViewKit.h"
 #include "pages/arguments/ImagesBrowserViewControllerArguments.h"
 #include "pages/arguments/PlayViewControllerArguments.h"
@@ -943,6 +944,7 @@ void QKDiaryEditViewRurEdur::setViewFrame()
         labelxinwancheng->setFrame({ f.view.width() - 62, 24, 58, 30 });
         textViewContent->setFrame({ 3, 32, f.view.width() - 6, 40 });
     }
+    m_emptyBoxHeight = textViewContent->frame().height();
 }
 
 void QKDiaryEditViewRurEdur::setBackGround()
@@ -1120,11 +1122,7 @@ double QKDiaryEditViewRurEdur::getTextViewContentSizeHeight(qk::TextView& textVi
 {
     if (QKGlobal::isDeviceVersion() < 7)
         return textView.contentSize().height - 6;
-    if (textView.text().empty())
-        return 30;
-    // The view laid its text out at its width for the change: asked here on every key, another
-    // layout of a long memo would double what a key costs.
-    return textView.textHeight() + 30;
+    return textViewContentHeight(textView);
 }
 
 // Pictures.
@@ -1220,16 +1218,21 @@ void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
     auto box = textView.frame();
     // The text, and the recordings under it.
     double needed = t + (m_recordings ? 10 + m_recordings->height() : 0);
-    if (box.height() < needed) {
-        // The box grows by at least 25 points and always enough to show what it holds; the
-        // pictures under it move by the same amount.
-        double grow = std::max(25.0, needed - box.height() + 25);
-        box.size.height += grow;
+    // The box follows its text both ways: it grows to 25 points more than it needs, and gives
+    // back what a shorter text leaves over that (never below the empty box), so that the page
+    // is as tall as what it shows. The pictures under it move by the same amount; the text view
+    // then scrolls the page to its caret.
+    double fitted = needed + 25;
+    double change = box.height() < needed                   ? fitted - box.height()
+        : box.height() > std::max(fitted, m_emptyBoxHeight) ? std::max(fitted, m_emptyBoxHeight) - box.height()
+                                                            : 0;
+    if (change != 0) {
+        box.size.height += change;
         textView.setFrame(box);
-        moveStrip(grow);
-        imageStartY += grow;
+        moveStrip(change);
+        imageStartY += change;
         scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
-        if (scrollImageView->contentSize().height > 100 && t > 100)
+        if (change > 0 && scrollImageView->contentSize().height > 100 && t > 100)
             scrollImageView->setContentOffset({ 0, t - 100 });
     }
     // The recordings follow the text.

@@ -294,6 +294,9 @@ private:
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
     bool m_closing = false;
     bool m_appeared = false;
+    // The content box's height without text, as the device's layout gives it: the least a
+    // shorter text gives its box back to.
+    double m_emptyBoxHeight = 0;
     // The title and content as last loaded or saved.
     Draft m_draft;
     // The question before a way back or the program's end drops text the user typed.

@@ -10,9 +10,11 @@ KeptInput KeptInput::ofFirstResponder()
     auto* responder = qk::Responder::firstResponder();
     if (auto* field = dynamic_cast<qk::TextField*>(responder)) {
         kept.m_caret = field->caretPosition();
+        kept.m_history = field->document().history();
         kept.m_input = field->weak_from_this();
     } else if (auto* text = dynamic_cast<qk::TextView*>(responder)) {
         kept.m_caret = text->caretPosition();
+        kept.m_history = text->document().history();
         kept.m_input = text->weak_from_this();
     }
     return kept;
@@ -25,9 +27,12 @@ bool KeptInput::resume() const
         return false;
     if (!input->becomeFirstResponder())
         return false;
-    if (auto* field = dynamic_cast<qk::TextField*>(input.get()))
+    if (auto* field = dynamic_cast<qk::TextField*>(input.get())) {
         field->setCaretPosition(m_caret);
-    else if (auto* text = dynamic_cast<qk::TextView*>(input.get()))
+        field->resumeHistory(m_history);
+    } else if (auto* text = dynamic_cast<qk::TextView*>(input.get())) {
         text->setCaretPosition(m_caret);
+        text->resumeHistory(m_history);
+    }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/TextDocument.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -7,16 +9,17 @@ namespace qk {
 class View;
 } // namespace qk
 
-// The text input being edited, with its caret, taken while something in front has the keyboard
-// for a while (the passcode pad, a question over a page) and given back after it, so that the
-// user types on where they stopped.
+// The text input being edited, with its caret and its undo history, taken while something in
+// front has the keyboard for a while (the passcode pad, a question over a page) and given back
+// after it, so that the user types on where they stopped and Ctrl+Z still takes back what they
+// typed before.
 class KeptInput {
 public:
     // The field or text view being edited now; an empty one when nothing is.
     static KeptInput ofFirstResponder();
 
-    // Gives the keyboard back to the input, the caret where it was: only while it is still on
-    // the screen and nothing else is being edited. True when it is edited again.
+    // Gives the keyboard back to the input, the caret and the history where they were: only while
+    // it is still on the screen and nothing else is being edited. True when it is edited again.
     bool resume() const;
 
     bool empty() const { return m_input.expired(); }
@@ -24,4 +27,5 @@ public:
 private:
     std::weak_ptr<qk::View> m_input;
     std::size_t m_caret = 0;
+    qk::TextDocument::History m_history;
 };

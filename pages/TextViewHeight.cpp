@@ -1,13 +1,12 @@
 #include "pages/TextViewHeight.h"
 
-#include "platform/graphics/TextLayout.h"
 #include "platform/ui/TextView.h"
 
 int textViewContentHeight(const qk::TextView& textView)
 {
     if (textView.text().empty())
         return 30;
-    double width = textView.bounds().width() - 2 * qk::TextView::textInset;
-    return int(
-        qk::TextLayout::measure(textView.text(), textView.font(), width, qk::LineBreak::WordWrap).height + 16 + 14);
+    // The view laid its text out at its width when the text changed: asked on every key of a long
+    // text, another layout here would double what the key costs.
+    return int(textView.textHeight()) + 2 * int(qk::TextView::textInset) + 14;
 }

@@ -9,6 +9,7 @@
 #include "platform/host/DesktopInput.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 using namespace mainscreen;
@@ -336,6 +338,66 @@ TEST(DesktopKeysFlow, EscapeOnAMemoPickerIsItsCancel)
         EXPECT_FALSE(harness.find(c.picker));
         EXPECT_TRUE(stage.editorShown()) << "one step back: the editor stays";
         EXPECT_EQ(stage.editor(), editor);
+    }
+}
+
+// 取消 gives the memo's text back to the keys with its history: Ctrl+Z after the question takes
+// back what was typed before it, a word at a time as a desktop field does.
+TEST(DesktopKeysFlow, CtrlZAfterTheQuestionsCancelTakesBackTheLastWord)
+{
+    using Harness = qk::testing::AppHarness;
+    auto keyDown = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event key;
+        std::memset(&key, 0, sizeof key);
+        key.type = SDL_KEYDOWN;
+        key.key.keysym = { .sym = sym, .mod = mod };
+        return key;
+    };
+    struct Way {
+        const char* name;
+        std::function<void(qk::DesktopInput&, Harness&)> askAndCancel;
+    } ways[] = {
+        { "Ctrl+W, 取消",
+            [&](qk::DesktopInput& input, Harness& harness) {
+                qk::Size screen = qk::Screen::main().bounds().size;
+                input.handle(keyDown(SDLK_w, KMOD_LCTRL), qk::Viewport::fit(screen, screen.width, screen.height));
+                harness.advance(0.5);
+                ASSERT_TRUE(harness.find("leaveSheet"));
+                EXPECT_TRUE(harness.tap("取消"));
+            } },
+        { "Escape, Escape",
+            [](qk::DesktopInput&, Harness& harness) {
+                EXPECT_TRUE(harness.press(qk::Key::Escape));
+                harness.advance(0.5);
+                ASSERT_TRUE(harness.find("leaveSheet"));
+                EXPECT_TRUE(harness.press(qk::Key::Escape));
+            } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        memotest::EditorStage stage;
+        auto& harness = stage.harness();
+        qk::Size screen = qk::Screen::main().bounds().size;
+        qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+        qk::DesktopInput input(qk::Clipboard {});
+        ASSERT_TRUE(harness.tap("AddActrionButton"));
+        harness.advance(1);
+        auto editor = stage.editor();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(harness.tap("textViewContent"));
+        harness.advance(0.5);
+        typeOnDesktop(input, harness, "hello world");
+
+        way.askAndCancel(input, harness);
+        harness.advance(0.5);
+        EXPECT_FALSE(harness.find("leaveSheet"));
+        EXPECT_EQ(qk::Responder::firstResponder(), editor->textViewContent.get());
+        input.handle(keyDown(SDLK_z, KMOD_LCTRL), viewport);
+        EXPECT_EQ(editor->textViewContent->text(), "hello");
+        input.handle(keyDown(SDLK_z, KMOD_LCTRL), viewport);
+        EXPECT_EQ(editor->textViewContent->text(), "");
+        input.handle(keyDown(SDLK_z, Uint16(KMOD_LCTRL | KMOD_LSHIFT)), viewport);
+        EXPECT_EQ(editor->textViewContent->text(), "hello");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -565,6 +566,89 @@ TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses
     EXPECT_TRUE(editor->rightToolView->isHidden());
     stage.typeInto("textFieldTitle", "t");
     EXPECT_EQ(editor->textFieldTitle->text(), "t");
+}
+
+// The page follows its text both ways. After the memo got shorter than what the page had scrolled
+// with (Ctrl+A and Backspace, a run of Backspace, the undo of a long paste), the page is as tall as
+// its text and shows the caret, so the next key lands in sight; the caret keys bring the caret back
+// to sight after the wheel took the page away from it.
+TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
+{
+    using Harness = qk::testing::AppHarness;
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+        rows += "row " + std::to_string(i) + "\n";
+    struct Case {
+        const char* name;
+        bool pasted; // the rows came in one paste, else typed a row and a return at a time
+        std::function<void(Harness&)> change;
+    } cases[] = {
+        { "Ctrl+A, Backspace", false,
+            [](Harness& harness) {
+                qk::Application::shared().selectAll();
+                harness.press(qk::Key::Backspace);
+            } },
+        { "a run of Backspace", false,
+            [](Harness& harness) {
+                for (int i = 0; i < 70; ++i)
+                    harness.press(qk::Key::Backspace);
+            } },
+        { "Ctrl+Z of the paste", true,
+            [](Harness& harness) {
+                qk::Application::shared().undo();
+                harness.advance(0.1);
+            } },
+        { "Up to the first row", false,
+            [](Harness& harness) {
+                for (int i = 0; i < 45; ++i)
+                    harness.press(qk::Key::Up);
+            } },
+        { "the wheel away, then Left", false,
+            [](Harness& harness) {
+                harness.wheel({ 160, 200 }, -40);
+                harness.press(qk::Key::Left);
+            } },
+    };
+    for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone47 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (device == qk::DeviceClass::Phone4 ? ", 320x568" : ", 375x667"));
+            EditorStage stage({ .device = device });
+            auto& harness = stage.harness();
+            ASSERT_TRUE(harness.tap("AddActrionButton"));
+            harness.advance(1);
+            auto editor = stage.editor();
+            ASSERT_TRUE(editor);
+            auto& content = *editor->textViewContent;
+            auto& page = *editor->scrollImageView;
+            double emptyBox = content.frame().height();
+            ASSERT_TRUE(harness.tap("textViewContent"));
+            harness.advance(0.5);
+            if (c.pasted) {
+                harness.type("明早");
+                qk::Application::shared().paste(rows);
+            } else {
+                for (int i = 0; i < 40; ++i) {
+                    harness.type("row " + std::to_string(i));
+                    harness.press(qk::Key::Return);
+                }
+            }
+            harness.advance(0.1);
+            ASSERT_GT(page.contentOffset().y, 500) << "the page scrolled with the text";
+
+            c.change(harness);
+            double needed = editor->getTextViewContentSizeHeight(content);
+            EXPECT_LE(content.frame().height(), std::max(needed + 25, emptyBox));
+            EXPECT_GE(content.frame().height(), needed);
+            EXPECT_EQ(page.contentSize().height, editor->imageStartY + 50);
+            EXPECT_LE(page.contentOffset().y, page.maximumContentOffset().y);
+            qk::Rect caret = content.convertRectTo(content.caretRect(), &page);
+            qk::Rect shown = page.bounds();
+            EXPECT_GE(caret.minY(), shown.minY()) << "caret " << caret.minY() << " over " << shown.minY();
+            EXPECT_LE(caret.maxY(), shown.maxY()) << "caret " << caret.maxY() << " under " << shown.maxY();
+            if (device == qk::DeviceClass::Phone4 && &c == &cases[1])
+                harness.saveScreenshot("memo-editor-after-backspaces-320x568");
+        }
+    }
 }
 
 // A key typed into a long memo lays out the paragraph it changes, once: the box's height check

@@ -5,8 +5,27 @@
 #include "platform/graphics/CharacterBreaks.h"
 
 #include <algorithm>
+#include <glib.h>
 
 namespace qk {
+
+namespace {
+
+// A letter or a digit of any script, or a mark that belongs to the one before it: what a word is
+// made of. A space or a punctuation mark typed after one ends the word.
+bool isWordCharacter(std::string_view character)
+{
+    gunichar c = g_utf8_get_char_validated(character.data(), gssize(character.size()));
+    return c < 0xFFFFFFFE && (g_unichar_isalnum(c) || g_unichar_ismark(c));
+}
+
+bool endsWithWordCharacter(std::string_view text)
+{
+    const char* last = g_utf8_find_prev_char(text.data(), text.data() + text.size());
+    return last && isWordCharacter(text.substr(std::size_t(last - text.data())));
+}
+
+} // namespace
 
 void TextDocument::setText(std::string text)
 {
@@ -109,11 +128,13 @@ void TextDocument::record(Edit edit, TextRange range, std::string removed, std::
     if (removed.empty() && replacement.empty())
         return;
     m_redo.clear();
+    if (edit == Edit::Typing) {
+        recordTyping(range, std::move(removed), replacement);
+        return;
+    }
     if (continuesRun(edit, range, replacement)) {
         Step& last = m_undo.back();
-        if (edit == Edit::Typing) {
-            last.inserted += replacement;
-        } else if (range.end() == last.location) {
+        if (range.end() == last.location) {
             last.removed = removed + last.removed;
             last.location = range.location;
         } else {
@@ -122,6 +143,29 @@ void TextDocument::record(Edit edit, TextRange range, std::string removed, std::
         return;
     }
     m_undo.push_back({ edit, range.location, std::move(removed), std::string(replacement), m_caret, m_anchor });
+}
+
+void TextDocument::recordTyping(TextRange range, std::string removed, std::string_view typed)
+{
+    // Keys typed together are split as they would have been typed one at a time.
+    bool joins = continuesRun(Edit::Typing, range, typed);
+    bool afterWord = joins && endsWithWordCharacter(m_undo.back().inserted);
+    std::size_t at = range.location;
+    for (const std::string& character : utf8::characters(typed)) {
+        bool inWord = isWordCharacter(character);
+        if (!joins || (afterWord && !inWord)) {
+            // The first step takes what the typing replaced; one that a word's end starts has the
+            // caret where the word ended.
+            bool first = at == range.location;
+            m_undo.push_back({ Edit::Typing, at, first ? std::move(removed) : std::string(), character,
+                first ? m_caret : at, first ? m_anchor : at });
+            joins = true;
+        } else {
+            m_undo.back().inserted += character;
+        }
+        afterWord = inWord;
+        ++at;
+    }
 }
 
 std::optional<TextChange> TextDocument::undoChange() const
@@ -138,6 +182,15 @@ std::optional<TextChange> TextDocument::redoChange() const
         return std::nullopt;
     const Step& step = m_redo.back();
     return TextChange { { step.location, utf8::length(step.removed) }, step.inserted };
+}
+
+void TextDocument::resumeHistory(History history)
+{
+    if (history.text != m_text)
+        return;
+    m_undo = std::move(history.undo);
+    m_redo = std::move(history.redo);
+    m_runGoesOn = false;
 }
 
 void TextDocument::forgetHistory()

@@ -23,8 +23,10 @@ enum class Selecting { No, Yes };
 
 // What a change of the text is to the undo history. Typing and deleting at the caret join the
 // change before them while the caret stays where that change left it, so Ctrl+Z takes back a
-// run of them at once; any other change (a paste, a cut, an input method's word) is a step of its
-// own. An undo or a redo applies the change that undoChange or redoChange names.
+// run of them at once; typing ends its run where a word ends, as desktop fields do: a space or a
+// punctuation mark typed after a word's last character starts the next step. Any other change (a
+// paste, a cut, an input method's word) is a step of its own. An undo or a redo applies the
+// change that undoChange or redoChange names.
 enum class Edit { Typing, Deleting, Other, Undo, Redo };
 
 // A replacement of characters: what an undo or a redo does to the text.
@@ -70,6 +72,28 @@ public:
     // When the text's editing ends.
     void forgetHistory();
 
+    // One step of the history: at `location`, `inserted` took the place of `removed`.
+    struct Step {
+        Edit edit;
+        std::size_t location;
+        std::string removed;
+        std::string inserted;
+        // The caret and the anchor before the step, which its undo brings back.
+        std::size_t caret;
+        std::size_t anchor;
+    };
+    // The history with the text it belongs to: kept aside while the editing pauses (a question in
+    // front has the keys) and given back when it goes on.
+    struct History {
+        std::string text;
+        std::vector<Step> undo;
+        std::vector<Step> redo;
+    };
+    History history() const { return { m_text, m_undo, m_redo }; }
+    // Takes a kept history back, unless the text has changed since it was kept (its steps would
+    // no longer fit it). A run of typing starts anew after it.
+    void resumeHistory(History history);
+
     // What Backspace or Delete removes: the selection, else the character before or after the
     // caret (Backspace takes only the last mark of one where its script types them one at a
     // time); none at that end of the text, or for any other key. Pressed `times` over: what they
@@ -81,19 +105,10 @@ public:
     std::optional<std::size_t> caretAfter(Key key, Selecting selecting) const;
 
 private:
-    // One step of the history: at `location`, `inserted` took the place of `removed`.
-    struct Step {
-        Edit edit;
-        std::size_t location;
-        std::string removed;
-        std::string inserted;
-        // The caret and the anchor before the step, which its undo brings back.
-        std::size_t caret;
-        std::size_t anchor;
-    };
     // Whether a typing or deleting change of `range` continues the last step.
     bool continuesRun(Edit edit, TextRange range, std::string_view replacement) const;
     void record(Edit edit, TextRange range, std::string removed, std::string_view replacement);
+    void recordTyping(TextRange range, std::string removed, std::string_view typed);
     void setCaret(std::size_t caret, std::size_t anchor);
 
     std::string m_text;

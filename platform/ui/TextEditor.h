@@ -26,6 +26,9 @@ public:
     // selection.
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure) { m_secure = secure; }
+    // Gives back the undo history document().history() kept when the editing paused (something in
+    // front had the keys): Ctrl+Z goes on taking back what was typed before it.
+    void resumeHistory(TextDocument::History history) { m_document.resumeHistory(std::move(history)); }
 
     void deleteBackward() override;
     // Keys that came in one pass of the loop: one change of the text, one run of typing or of

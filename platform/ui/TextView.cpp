@@ -132,15 +132,24 @@ Rect TextView::caretRect() const
 
 void TextView::showCaret()
 {
-    if (!isScrollEnabled() || contentSize().height <= bounds().height())
-        return;
-    // At the end of the text the whole bottom margin shows, as the content was measured.
-    if (m_document.caret() == m_document.length()) {
-        setContentOffset({ contentOffset().x, maximumContentOffset().y });
+    Rect caret = caretRect();
+    Rect around { 0, caret.y() - textInset, 1, caret.height() + 2 * textInset };
+    if (!isScrollEnabled()) {
+        // Its page grows it with its text: the scroll view around it brings the caret in sight.
+        for (View* view = superview(); view; view = view->superview()) {
+            if (auto* page = dynamic_cast<ScrollView*>(view); page && page->isScrollEnabled()) {
+                page->scrollRectToVisible(convertRectTo(around, page), Animated::No);
+                return;
+            }
+        }
         return;
     }
-    Rect caret = caretRect();
-    scrollRectToVisible({ 0, caret.y() - textInset, 1, caret.height() + 2 * textInset }, Animated::No);
+    // At the end of the text the whole bottom margin shows, as the content was measured. A text
+    // that got shorter takes the offset back with it, down to none where it all fits.
+    if (m_document.caret() == m_document.length())
+        setContentOffset({ contentOffset().x, maximumContentOffset().y });
+    else
+        scrollRectToVisible(around, Animated::No);
 }
 
 std::optional<AttributedString> TextView::attributedText() const
@@ -255,11 +264,13 @@ bool TextView::changeText(TextRange range, const std::string& replacement, Edit 
         return false;
     m_document.replace(range, replacement, edit);
     relayout();
-    // The caret stays in sight.
-    showCaret();
+    // The delegate may take the page, and this view with it, off the screen (a code's last digit).
+    auto alive = weak_from_this().lock();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     if (m_textDelegate)
         m_textDelegate->textViewDidChange(*this);
+    // The caret stays in sight, once the page around has fitted this view to its text.
+    showCaret();
     return true;
 }
 

@@ -75,6 +75,8 @@ public:
     // The height of the text laid out at the view's width, without the insets (a line's for no
     // text): what a page that fits the view to its text asks, instead of laying the text out again.
     double textHeight() const { return m_textHeight; }
+    // The caret's box in this view's coordinates (its content's), as tall as its line.
+    Rect caretRect() const;
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
@@ -113,7 +115,7 @@ private:
     Point layoutPoint(Point point) const;
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.
     Text shownRuns() const;
-    Rect caretRect() const;
+    // Scrolls this view, or the page around one that does not scroll, to show the caret.
     void showCaret();
 
     TextViewDelegate* m_textDelegate = nullptr;

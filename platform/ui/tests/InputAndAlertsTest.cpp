@@ -233,6 +233,80 @@ TEST(TextView, WrapsGrowsAndScrollsToTheEnd)
     EXPECT_FALSE(content->isFirstResponder());
 }
 
+// A text that gets shorter after the view scrolled with it takes the scrolling back: a text view
+// that scrolls itself and one that its page fits to its text both end with no offset past their
+// content and the caret in sight, after a change, an undo or a caret move.
+TEST(TextView, FollowsItsTextBothWaysWithTheCaretInSight)
+{
+    // What a page does for a text view that does not scroll: it fits the view to its text.
+    struct FittingPage : TextViewDelegate {
+        ScrollView* page = nullptr;
+        void textViewDidChange(TextView& text) override
+        {
+            Rect frame = text.frame();
+            frame.size.height = text.contentSize().height;
+            text.setFrame(frame);
+            page->setContentSize({ 320, frame.maxY() + 20 });
+        }
+    };
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+        rows += "row " + std::to_string(i) + "\n";
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> change;
+    } cases[] = {
+        { "Ctrl+A, Backspace",
+            [](Application& a) {
+                a.selectAll();
+                a.deleteBackward();
+            } },
+        { "a run of Backspace",
+            [](Application& a) {
+                for (int i = 0; i < 70; ++i)
+                    a.deleteBackward();
+            } },
+        { "Backspace held", [](Application& a) { a.repeatBackspace(70); } },
+        { "undo of the paste", [](Application& a) { a.undo(); } },
+        { "Up to the first line",
+            [](Application& a) {
+                for (int i = 0; i < 45; ++i)
+                    a.pressKey(Key::Up);
+            } },
+    };
+    for (bool scrollsItself : { true, false }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scrollsItself ? ", scrolls itself" : ", in a page"));
+            FittingPage fitting; // outlives the stage, whose end stops the editing
+            Stage stage;
+            auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 400 });
+            page->setContentSize({ 320, 420 });
+            stage.window->addSubview(page);
+            fitting.page = page.get();
+            auto text = std::make_shared<TextView>(Rect { 10, 100, 300, 200 });
+            text->setFont(Font::systemFont(16));
+            text->setScrollEnabled(scrollsItself);
+            if (!scrollsItself)
+                text->setDelegate(&fitting);
+            page->addSubview(text);
+            ScrollView& scrolled = scrollsItself ? static_cast<ScrollView&>(*text) : *page;
+            ASSERT_TRUE(text->becomeFirstResponder());
+            Application::shared().paste(rows);
+            ASSERT_GT(scrolled.contentOffset().y, 300) << "it scrolled with the text";
+
+            c.change(Application::shared());
+            EXPECT_LE(scrolled.contentOffset().y, scrolled.maximumContentOffset().y);
+            if (!scrollsItself) {
+                EXPECT_EQ(text->frame().height(), text->contentSize().height);
+            }
+            Rect caret = text->convertRectTo(text->caretRect(), &scrolled);
+            Rect shown = scrolled.bounds();
+            EXPECT_GE(caret.minY(), shown.minY()) << "caret " << caret.minY() << " over " << shown.minY();
+            EXPECT_LE(caret.maxY(), shown.maxY()) << "caret " << caret.maxY() << " under " << shown.maxY();
+        }
+    }
+}
+
 // Typing into a long text lays out again the paragraph the key changed, not the whole text, and
 // leaves the text as tall as one layout of all of it.
 TEST(TextView, AKeyLaysOutOnlyTheParagraphItChanges)

@@ -180,6 +180,21 @@ Step typeKeys(const std::string& characters)
             d.replace(d.selection(), character, Edit::Typing);
     };
 }
+// Keys that came in one pass of the loop: one change of the text.
+Step typeTogether(std::string characters)
+{
+    return [=](TextDocument& d) { d.replace(d.selection(), characters, Edit::Typing); };
+}
+// The editing pauses (something in front takes the keys) and goes on; `between` happens meanwhile.
+Step pauseEditing(Step between = [](TextDocument&) {})
+{
+    return [=](TextDocument& d) {
+        TextDocument::History kept = d.history();
+        d.forgetHistory();
+        between(d);
+        d.resumeHistory(kept);
+    };
+}
 Step deleteKey(Key key)
 {
     return [=](TextDocument& d) {
@@ -253,6 +268,20 @@ TEST(TextDocument, UndoTakesBackAStepWithItsCaretAndSelection)
             "好👍🏽", 3, 3, false, true },
         { "text set by code starts a new history", "",
             { typeKeys("ab"), [](TextDocument& d) { d.setText("新的"); }, undo() }, "新的", 2, 2, false, false },
+        { "a space typed after a word starts the next step", "", { typeKeys("hello world"), undo() }, "hello", 5, 5,
+            true, true },
+        { "keys typed together split where a word ends", "", { typeTogether("hello world"), undo() }, "hello", 5, 5,
+            true, true },
+        { "the run that a word's end started goes back first", "ab", { typeKeys("c d"), undo(), undo(), redo() }, "abc",
+            3, 3, true, true },
+        { "punctuation after a word ends it", "", { typeKeys("好的，明天见"), undo() }, "好的", 2, 2, true, true },
+        { "spaces after a space go on in the same step", "", { typeKeys("a  b"), undo() }, "a", 1, 1, true, true },
+        { "a letter after punctuation goes on in its step", "", { typeKeys("x.y"), undo() }, "x", 1, 1, true, true },
+        { "a history kept while the editing paused comes back", "",
+            { typeKeys("ab"), paste("cd"), pauseEditing(), undo(), undo() }, "", 0, 0, false, true },
+        { "a kept history does not come back over another text", "",
+            { typeKeys("ab"), pauseEditing([](TextDocument& d) { d.setText("新的"); }), undo() }, "新的", 2, 2, false,
+            false },
         { "nothing to undo", "旧", { undo(), redo() }, "旧", 1, 1, false, false },
         { "a stale undo is applied and forgets the history", "abc",
             { typeKeys("d"),
