@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace qk {
 
@@ -46,9 +47,20 @@ struct Recorded {
     Rect part; // in bounds coordinates
     std::uint64_t generation = 0;
     bool blank = false;
+    double scaleX = 1, scaleY = 1; // pixels a point it was recorded at
 };
 
 const cairo_user_data_key_t kRecordedKey {};
+
+// The pixels a point that `cr` paints at, when it only scales and moves; 1 for a turned view.
+std::pair<double, double> scaleOf(cairo_t* cr)
+{
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx <= 0 || ctm.yy <= 0)
+        return { 1, 1 };
+    return { ctm.xx, ctm.yy };
+}
 
 Recorded* recordedOf(cairo_surface_t* recording)
 {
@@ -786,8 +798,9 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         needed = shown.insetBy(-1, -1).intersection(m_bounds);
     }
     Recorded* recorded = m_contents ? recordedOf(m_contents.get()) : nullptr;
+    const auto [scaleX, scaleY] = scaleOf(cr);
     if (m_needsDisplay || !recorded || recorded->generation != shownTextGeneration()
-        || !contains(recorded->part, needed)) {
+        || !contains(recorded->part, needed) || recorded->scaleX != scaleX || recorded->scaleY != scaleY) {
         m_needsDisplay = false;
         m_contents.reset();
         auto made = std::make_unique<Recorded>();
@@ -795,7 +808,14 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         // Texts pass the shown-text filter as they are recorded: a recording of an older filter
         // generation is drawn again.
         made->generation = shownTextGeneration();
+        made->scaleX = scaleX;
+        made->scaleY = scaleY;
         cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        // Recorded in the pixels it is painted at: cairo keeps a recording's shapes in fixed point
+        // and replays them scaled by a factor rounded to 1/256, which at a scale such as 1.7 would
+        // move a box far down a long view (a text's selection) away from its glyphs, which are
+        // placed exactly.
+        cairo_surface_set_device_scale(recording, scaleX, scaleY);
         {
             cairo_t* drawingCairo = cairo_create(recording);
             GraphicsContext drawing(drawingCairo);

@@ -582,3 +582,27 @@ TEST(Render, ADrawingBlankWhereItShowsStillShowsWhatItDrawsElsewhere)
         EXPECT_TRUE(samePixels(moved, stage(c, 20, c.to)->paint(2)));
     }
 }
+
+// A shape far down a long view (the selection of a long memo's last lines, 200,000 points down)
+// shows where its bounds put it, beside the text drawn there, at any scale a window paints at: a
+// resized window paints at 1.7 or 900 / 568 pixels a point as well as at 2.
+TEST(Render, AShapeFarDownALongViewShowsWhereItsBoundsPutItAtAnyScale)
+{
+    constexpr double kDown = 200'000;
+    const Rect box { 10, kDown + 5, 30, 8 }; // 15 to 23 points down the window
+    for (double scale : { 2.0, 1.7, 900.0 / 568, 1.25 }) {
+        SCOPED_TRACE(scale);
+        Window window { { 0, 0, 60, 40 } };
+        window.setBackgroundColor(Color::white());
+        auto port = std::make_shared<View>(Rect { 0, 10, 60, 20 });
+        port->setClipsToBounds(true);
+        port->addSubview(std::make_shared<BoxView>(Rect { 0, -kDown, 60, kDown + 100 }, Color::red(), box));
+        window.addSubview(port);
+        Image painted = window.paint(scale);
+        auto at = [&](double y) { return painted.pixel(int(25 * scale), int(std::floor(y * scale))); };
+        EXPECT_TRUE(near(at(16), Color::red()));
+        EXPECT_TRUE(near(at(22), Color::red()));
+        EXPECT_TRUE(near(at(13.5), Color::white()));
+        EXPECT_TRUE(near(at(24.5), Color::white()));
+    }
+}
