@@ -689,7 +689,8 @@ std::shared_ptr<qk::Toolbar> QKDiaryEditViewController::makeToolbar(
 void QKDiaryEditViewController::standsInFront(
     qk::Toolbar& bar, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel, std::function<void()> done)
 {
-    // Its bar's 取消 for Escape, 确定 for Return; the wheels under the bar are the chooser's too.
+    // Its bar's 取消 for Escape, 确定 for Return; the wheels under the bar are the chooser's too,
+    // and so is 收起, which puts it away.
     auto answer = [](std::function<void()> action) {
         return [action = std::move(action)] {
             action();
@@ -700,7 +701,7 @@ void QKDiaryEditViewController::standsInFront(
         { .kind = qk::FrontKind::PopUp,
             .leave = answer(std::move(cancel)),
             .confirm = answer(std::move(done)),
-            .parts = { wheels } });
+            .parts = { wheels, hideKeyBoardButton } });
 }
 
 void QKDiaryEditViewController::ShowDatePickerVieww()

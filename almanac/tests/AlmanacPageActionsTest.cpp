@@ -133,10 +133,6 @@ TEST(AlmanacPageActions, DateChooserShowsTheChosenDayAndTheSearchGetsItsMonth)
             handed = arguments.curDate;
             return std::make_shared<qk::ViewController>();
         });
-    // Two taps stack two choosers; cancel takes one away and leaves the day.
-    ASSERT_TRUE(stage.harness->tap("monthTitle"));
-    ASSERT_TRUE(stage.harness->tap("monthTitle"));
-    stage.harness->advance(1);
     auto choosers = [&] {
         std::vector<DatePicker_Toolbar*> found;
         for (const auto& view : stage.page->view()->subviews())
@@ -144,13 +140,22 @@ TEST(AlmanacPageActions, DateChooserShowsTheChosenDayAndTheSearchGetsItsMonth)
                 found.push_back(chooser);
         return found;
     };
-    ASSERT_EQ(choosers().size(), 2u);
+    // The chooser stands in front of the page: a second tap on the title behind it reaches
+    // nothing, and cancel takes it away and leaves the day.
+    ASSERT_TRUE(stage.harness->tap("monthTitle"));
+    stage.harness->advance(1);
+    stage.harness->tap("monthTitle");
+    stage.harness->advance(1);
+    ASSERT_EQ(choosers().size(), 1u);
     EXPECT_EQ(choosers()[0]->frame(), (qk::Rect { 0, 568 - 260, 320, 250 }));
     ASSERT_TRUE(stage.harness->tap("cancelView"));
     stage.harness->advance(1);
-    EXPECT_EQ(choosers().size(), 1u);
+    EXPECT_TRUE(choosers().empty());
     EXPECT_EQ(stage.shownDay(), (qk::CivilDate { 2016, 2, 12 }));
 
+    ASSERT_TRUE(stage.harness->tap("monthTitle"));
+    stage.harness->advance(1);
+    ASSERT_EQ(choosers().size(), 1u);
     choosers()[0]->datePicker->setDate(qk::dateFrom(2015, 7, 5));
     ASSERT_TRUE(stage.harness->tap("doneView"));
     stage.harness->advance(1);

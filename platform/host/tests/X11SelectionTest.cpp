@@ -37,7 +37,7 @@ public:
         if (::pipe(pipe) != 0)
             return;
         std::string fd = std::to_string(pipe[1]);
-        std::vector<std::string> words { "Xvfb", "-displayfd", fd, "-screen", "0", "64x64x24", "-nolisten", "tcp" };
+        std::vector<std::string> words { "Xvfb", "-displayfd", fd, "-screen", "0", "64x64x24", "-nolisten", "tcp", "-noreset" };
         std::vector<char*> argv;
         for (auto& word : words)
             argv.push_back(word.data());
@@ -50,7 +50,8 @@ public:
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(pipe[1]);
-        // Xvfb writes the number it took once it accepts clients.
+        // Xvfb writes the number it took once it accepts clients. Without -noreset it would reset each
+        // time its last client leaves, and refuse the next one meanwhile.
         std::string number;
         pollfd waiting { pipe[0], POLLIN, 0 };
         for (char c = 0; m_pid && poll(&waiting, 1, 10000) == 1 && read(pipe[0], &c, 1) == 1 && c != '\n';)
