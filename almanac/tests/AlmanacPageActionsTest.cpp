@@ -110,7 +110,8 @@ TEST(AlmanacPageActions, SwipesAcrossADaylightSavingChangeStepDistinctDays)
     // New York leaves daylight saving on 6 November 2016; the page was opened at midnight, where
     // a step of 86400 seconds would land on the 6th twice.
     for (double distance : { -120.0, 120.0 }) {
-        qk::CFGregorianDate start { 2016, std::int8_t(distance < 0 ? 10 : 11), std::int8_t(distance < 0 ? 25 : 18), 0, 0, 0 };
+        qk::CFGregorianDate start { 2016, std::int8_t(distance < 0 ? 10 : 11), std::int8_t(distance < 0 ? 25 : 18), 0,
+            0, 0 };
         AlmanacPage stage(
             qk::DeviceClass::Phone4, Script::Simplified, start, "2016-11-01 00:00:00", "America/New_York");
         std::set<qk::CivilDate> seen { stage.shownDay() };

@@ -63,6 +63,9 @@ struct Scene {
     virtual qk::Point behind() { return { 30, 42 }; }
     virtual bool escapeCloses() { return true; }
     virtual bool tapBehindCloses() { return false; }
+    // A front made of buttons (a menu): a finger that lifts within a button's reach presses it, as
+    // a tap does, and the button's page takes the menu away.
+    virtual bool swipeOverPresses() { return false; }
 };
 
 // 设置, the birth chart's entry, 下一步, then 保存 on the chart: the name box, with a name typed.
@@ -306,6 +309,7 @@ struct MemoMenu : MemoDraft {
     bool behindAsItWas() override { return MemoDraft::behindAsItWas() && !stage.harness().find("leaveSheet"); }
     qk::Point over() override { return centreOf(editor ? editor->rightToolView.get() : nullptr); }
     bool tapBehindCloses() override { return true; }
+    bool swipeOverPresses() override { return true; }
 };
 
 // Its own 返回, by Escape: the question whether to let the draft go, a sheet of choices.
@@ -531,15 +535,16 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
                 break;
             }
             harness.advance(1);
-            EXPECT_TRUE(scene->behindAsItWas());
             EXPECT_EQ(scene->confirmed(), input == Input::Return && c.returnConfirms);
             if (input == Input::Close) {
+                // A close over a draft asks about it: its question is then what stands in front.
                 EXPECT_TRUE(ended || questionInSight(window));
                 continue;
             }
+            EXPECT_TRUE(scene->behindAsItWas());
             bool answers = (input == Input::Escape && scene->escapeCloses())
-                || (input == Input::Return && c.returnCloses)
-                || (input == Input::TapBehind && scene->tapBehindCloses());
+                || (input == Input::Return && c.returnCloses) || (input == Input::TapBehind && scene->tapBehindCloses())
+                || (input == Input::RightSwipe && scene->swipeOverPresses());
             EXPECT_EQ(scene->shown(), !answers);
             if (!answers)
                 EXPECT_EQ(behindFront(window), still);

@@ -633,7 +633,7 @@ TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
                 }
             }
             harness.advance(0.1);
-            ASSERT_GT(page.contentOffset().y, 500) << "the page scrolled with the text";
+            ASSERT_GT(page.contentOffset().y, 300) << "the page scrolled with the text";
 
             c.change(harness);
             double needed = editor->getTextViewContentSizeHeight(content);

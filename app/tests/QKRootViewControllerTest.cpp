@@ -951,7 +951,7 @@ TEST(MainScreenParameters, TheFetchStoresWhatEachVariantCarries)
     }
 }
 
-TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
+TEST(MainScreenParameters, ALateAnswerKeepsThatLaunchsRatingStep)
 {
     // Held back until the clock has passed the rating step: the test lets the answer go; the clock
     // runs on without waiting for it.
@@ -965,8 +965,9 @@ TEST(MainScreenParameters, ALateAnswerTakesBackThatLaunchsRatingStep)
     ASSERT_TRUE(stage.waitFor([&] { return stage.root().netWorkQueue()->requestsCount() == 0; }));
     qk::Plist stored = qk::Plist::readFile(QKGlobal::filePath("QKSettings.plist"));
     EXPECT_EQ(stored.get("QKSettings_Huancun").at(22).string(), "late");
-    // The whole settings in memory, still with the counter read at launch, replace the file.
-    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "2");
+    // The settings written with the answer keep the launch's step, counted 8 s in: they used to be
+    // written with the counter read at launch, and the rating prompt came again the next launch.
+    EXPECT_EQ(stored.get("QKSETTINGS_FLAG").string(), "3");
 }
 
 // The recommended-apps entry and the native-ad strip.

@@ -149,10 +149,6 @@ void ScrollView::scrollRectToVisible(const Rect& rect, Animated animated)
         offset.y = rect.maxY() - visible.height();
     if (rect.minY() < offset.y)
         offset.y = rect.minY();
-    // What is already in sight moves nothing, wherever the offset stands (an editor may hold its
-    // page past the end to keep a line above the keyboard).
-    if (offset == visible.origin)
-        return;
     setContentOffset(clamped(offset), animated);
 }
 

@@ -311,7 +311,10 @@ std::size_t TextView::caretOnNextLine(Key key) const
 void TextView::selectionDidChange()
 {
     m_content->setNeedsDisplay();
-    showCaret();
+    // What the pointer selects lies under it: only keys and edits bring the caret into sight, so a
+    // mouse's drag scrolls nothing.
+    if (!isPressed())
+        showCaret();
 }
 
 Point TextView::layoutPoint(Point point) const

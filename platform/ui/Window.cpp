@@ -470,9 +470,12 @@ void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
         m_session = std::make_shared<GestureSession>();
         bool onControl = dynamic_cast<Control*>(hit) && static_cast<Control*>(hit)->isEnabled();
         // A gesture over what stands in front belongs to it: the page's own gestures around it
-        // (its way-back swipe) do not see the touch.
+        // (its way-back swipe) do not see the touch, also where a part of the front (a chooser's
+        // wheels) lies inside the page's view.
         View* front = hit ? FrontStack::holding(*this, *hit) : nullptr;
         for (View* v = hit; v; v = v == front ? nullptr : v->superview()) {
+            if (front && FrontStack::holding(*this, *v) != front)
+                break;
             for (auto& recognizer : v->gestureRecognizers()) {
                 if (!recognizer->isEnabled())
                     continue;

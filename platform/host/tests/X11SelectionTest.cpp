@@ -37,7 +37,8 @@ public:
         if (::pipe(pipe) != 0)
             return;
         std::string fd = std::to_string(pipe[1]);
-        std::vector<std::string> words { "Xvfb", "-displayfd", fd, "-screen", "0", "64x64x24", "-nolisten", "tcp", "-noreset" };
+        std::vector<std::string> words { "Xvfb", "-displayfd", fd, "-screen", "0", "64x64x24", "-nolisten", "tcp",
+            "-noreset" };
         std::vector<char*> argv;
         for (auto& word : words)
             argv.push_back(word.data());
