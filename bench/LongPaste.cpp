@@ -9,20 +9,13 @@
 // "CPU" is the main thread's processor time; the counter `processor_ms` is the whole process's, the
 // layout threads' included, per paste; `kept_MiB` is the resident memory after the last paste's
 // undo less that before the first paste.
-#include "memo/QKDiaryEditViewRurEdur.h"
-#include "pages/PageRegistry.h"
-#include "pages/Subsystems.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "platform/foundation/Heap.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextView.h"
-#include "testing/AppHarness.h"
-#include "testing/PageHost.h"
+#include "platform/ui/Window.h"
+#include "support/MemoEditorPage.h"
 #include "testing/SandboxGuard.h"
-#include "userdata/DatabaseUpgrades.h"
-#include "userdata/QKGlobalDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,30 +73,13 @@ double processSeconds()
 void BM_PasteIntoTheMemo(benchmark::State& state)
 {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
-    qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-    if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Failed) {
-        state.SkipWithError("no user database");
+    bench::MemoEditorPage page;
+    if (std::string why = page.open(bundlePath()); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    PageRegistry::forgetAll();
-    registerMemoBook();
-    std::shared_ptr<qk::testing::PageHost> host;
-    qk::testing::AppHarness::Options options;
-    options.dateTime = "2026-05-20 10:00:00";
-    options.awaitNetwork = false;
-    qk::testing::AppHarness harness([&host] { return host = std::make_shared<qk::testing::PageHost>(); }, options);
-    if (!harness.launch()) {
-        state.SkipWithError("no launch");
-        return;
-    }
-    auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *host->opener, QKDiaryEditViewRurEdurArguments {});
-    host->navigation->pushViewController(page, qk::Animated::No);
-    harness.advance(1);
-    auto* text = harness.find<qk::TextView>("textViewContent");
-    if (!text || !text->becomeFirstResponder()) {
-        state.SkipWithError("no memo text to paste into");
-        return;
-    }
+    auto& harness = page.harness();
+    auto* text = page.text();
     harness.advance(1);
     // The memory before: the editor has shown a few lines of the text already.
     qk::Application::shared().paste(memoText(4096));
@@ -131,7 +107,6 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
     state.counters["processor_ms"] = processor * 1000 / double(state.iterations());
     state.counters["kept_MiB"] = residentMiB() - residentBefore;
     harness.advance(1);
-    PageRegistry::forgetAll();
 }
 // 737 KB, the paste that held the window 0.9-1.3 s, and 1 MB, in lines and in one paragraph.
 BENCHMARK(BM_PasteIntoTheMemo)

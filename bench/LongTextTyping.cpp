@@ -15,28 +15,18 @@
 // one frame: HeldKey types 10 keys (20 ms of them) so and paints one frame.
 //
 //   build/release/bench/bench_LongTextTyping
-#include "memo/QKDiaryEditViewRurEdur.h"
-#include "pages/PageRegistry.h"
-#include "pages/Subsystems.h"
-#include "pages/arguments/QKDiaryEditViewRurEdurArguments.h"
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
-#include "testing/AppHarness.h"
-#include "testing/PageHost.h"
+#include "support/MemoEditorPage.h"
 #include "testing/SandboxGuard.h"
-#include "userdata/DatabaseUpgrades.h"
-#include "userdata/QKGlobalDatabase.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,54 +57,33 @@ enum class Where { End, Middle };
 // The memo editor's page with `text` in its memo, being edited with the caret at `where`.
 struct MemoStage {
     qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
-    std::shared_ptr<qk::testing::PageHost> host;
-    std::optional<qk::testing::AppHarness> harness;
+    bench::MemoEditorPage page;
     qk::TextView* text = nullptr;
 
     MemoStage(benchmark::State& state, const std::string& typed, Where where)
     {
-        qk::files::copy(bundlePath() + "/vazodezad.db", QKGlobal::UserDatabasePath());
-        if (DatabaseUpgrades::repairColumns() == DatabaseUpgrades::ColumnRepair::Failed) {
-            state.SkipWithError("no user database");
+        if (std::string why = page.open(bundlePath()); !why.empty()) {
+            state.SkipWithError(why.c_str());
             return;
         }
-        PageRegistry::forgetAll();
-        registerMemoBook();
-        qk::testing::AppHarness::Options options;
-        options.dateTime = "2026-05-20 10:00:00";
-        options.awaitNetwork = false;
-        harness.emplace([this] { return host = std::make_shared<qk::testing::PageHost>(); }, options);
-        if (!harness->launch()) {
-            state.SkipWithError("no launch");
-            return;
-        }
-        auto page = PageRegistry::make("QKDiaryEditViewRurEdur", *host->opener, QKDiaryEditViewRurEdurArguments {});
-        host->navigation->pushViewController(page, qk::Animated::No);
-        harness->advance(1);
-        text = harness->find<qk::TextView>("textViewContent");
-        if (!text || !text->becomeFirstResponder()) {
-            state.SkipWithError("no memo text to type into");
-            text = nullptr;
-            return;
-        }
+        text = page.text();
         qk::Application::shared().paste(typed);
         if (where == Where::Middle)
             text->setCaretPosition(text->document().length() / 2);
-        harness->advance(1);
+        page.harness().advance(1);
         settle();
     }
     ~MemoStage()
     {
-        if (harness) {
-            harness->advance(1);
+        if (page.isOpen()) {
+            page.harness().advance(1);
             qk::Keyboard::shared().reset();
         }
-        PageRegistry::forgetAll();
     }
     void settle()
     {
         while (qk::RunLoop::main().pumpOnce()) { }
-        benchmark::DoNotOptimize(harness->window()->paint(2));
+        benchmark::DoNotOptimize(page.harness().window()->paint(2));
     }
 };
 
