@@ -86,6 +86,15 @@ std::optional<Key> keyFor(SDL_Keycode code)
     }
 }
 
+// The same for a key with its modifiers: Ctrl takes Home and End to the ends of the whole text.
+std::optional<Key> keyFor(const SDL_Keysym& key)
+{
+    std::optional<Key> pressed = keyFor(key.sym);
+    if (pressed && (key.mod & KMOD_CTRL) && (*pressed == Key::Home || *pressed == Key::End))
+        return *pressed == Key::Home ? Key::TextStart : Key::TextEnd;
+    return pressed;
+}
+
 // A key's press that only types a character (its SDL_TEXTINPUT comes beside it) or a release:
 // nothing for the loop to do.
 bool onlyTypes(const SDL_Event& event)
@@ -169,7 +178,7 @@ bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
         else
             application.redo();
         offerSelection();
-    } else if (auto pressed = keyFor(key.sym); shift && pressed && application.extendSelection(*pressed)) {
+    } else if (auto pressed = keyFor(key); shift && pressed && application.extendSelection(*pressed)) {
         offerSelection();
     } else {
         return false;
@@ -214,7 +223,7 @@ void DesktopInput::handleKey(const SDL_Keysym& key)
         return;
     } else if (key.sym == SDLK_BACKSPACE) {
         application.deleteBackward();
-    } else if (auto pressed = keyFor(key.sym)) {
+    } else if (auto pressed = keyFor(key)) {
         application.pressKey(*pressed);
     }
 }

@@ -36,7 +36,7 @@ std::optional<Key> keyNamed(std::string_view name)
     static constexpr std::pair<std::string_view, Key> keys[] { { "escape", Key::Escape }, { "return", Key::Return },
         { "backspace", Key::Backspace }, { "delete", Key::Delete }, { "left", Key::Left }, { "right", Key::Right },
         { "up", Key::Up }, { "down", Key::Down }, { "home", Key::Home }, { "end", Key::End }, { "pageup", Key::PageUp },
-        { "pagedown", Key::PageDown } };
+        { "pagedown", Key::PageDown }, { "ctrl+home", Key::TextStart }, { "ctrl+end", Key::TextEnd } };
     for (const auto& [word, key] : keys)
         if (word == name)
             return key;

@@ -7,8 +7,10 @@
 
 namespace qk {
 
-// The keys of a desktop keyboard that type no text (return types a line break).
-enum class Key { Escape, Return, Backspace, Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown };
+// The keys of a desktop keyboard that type no text (return types a line break). TextStart and
+// TextEnd are Home and End with Ctrl: the ends of the whole text, where Home and End go to the
+// ends of the line.
+enum class Key { Escape, Return, Backspace, Delete, Left, Right, Up, Down, Home, End, PageUp, PageDown, TextStart, TextEnd };
 
 // Something that can receive touches and typed text. Unhandled touches travel up the chain: a
 // view hands them to its controller (when it is a controller's view) or else to its superview.

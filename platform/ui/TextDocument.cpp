@@ -235,15 +235,20 @@ std::optional<std::size_t> TextDocument::caretAfter(Key key, Selecting selecting
         if (collapses)
             return selection().end();
         return m_caret < m_length ? characterEnd(m_text, m_caret) : m_length;
+    // A line ends at a line feed, a carriage return or both: the caret stops before them.
     case Key::Home: {
-        std::size_t newline = utf8::substring(m_text, 0, m_caret).rfind('\n');
+        std::size_t newline = utf8::substring(m_text, 0, m_caret).find_last_of("\r\n");
         return newline == std::string::npos ? 0 : utf8::length(std::string_view(m_text).substr(0, newline + 1));
     }
     case Key::End: {
         std::size_t from = utf8::substring(m_text, 0, m_caret).size();
-        std::size_t newline = m_text.find('\n', from);
+        std::size_t newline = m_text.find_first_of("\r\n", from);
         return newline == std::string::npos ? m_length : m_caret + utf8::length(m_text.substr(from, newline - from));
     }
+    case Key::TextStart:
+        return 0;
+    case Key::TextEnd:
+        return m_length;
     default:
         return std::nullopt;
     }

@@ -99,8 +99,8 @@ public:
     // time); none at that end of the text, or for any other key. Pressed `times` over: what they
     // remove together, one after the other.
     std::optional<TextRange> removedBy(Key key, int times = 1) const;
-    // Where Left, Right, Home or End takes the caret (Home and End: the ends of its line); none
-    // for any other key. Without Shift, Left and Right over a selection go to its edge, as
+    // Where Left, Right, Home, End, TextStart or TextEnd takes the caret (Home and End: the ends
+    // of its line); none for any other key. Without Shift, Left and Right over a selection go to its edge, as
     // desktop fields do, instead of a character beyond it.
     std::optional<std::size_t> caretAfter(Key key, Selecting selecting) const;
 

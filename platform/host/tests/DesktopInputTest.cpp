@@ -401,6 +401,42 @@ TEST(DesktopInput, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoes)
 // A key held down comes faster than a long text is laid out: what came in one pass of the loop
 // goes in as one change, in order, and stays one run of typing or deleting for undo. A field
 // whose delegate refuses the keys together (a length limit) takes them one at a time.
+// Home and End go to the ends of the caret's line (before its CR LF, never between the two); with
+// Ctrl, to the ends of the whole text, and with Shift as well they select to there.
+TEST(DesktopInput, CtrlHomeAndCtrlEndGoToTheEndsOfTheWholeText)
+{
+    SandboxGuard sandbox;
+    qk::testing::AppHarness harness([] { return std::make_shared<demo::DemoDelegate>(); });
+    ASSERT_TRUE(harness.launch());
+    View* home = harness.window()->rootViewController()->view().get();
+    auto note = std::make_shared<TextView>(Rect { 10, 200, 300, 100 });
+    home->addSubview(note);
+    note->setText("first\r\nsecond\nthird");
+    ASSERT_TRUE(note->becomeFirstResponder());
+    note->setCaretPosition(10);
+    DesktopInput input(Clipboard {});
+    Viewport viewport = Viewport::fit({ 320, 568 }, 320, 568);
+
+    struct Step {
+        SDL_Event key;
+        std::size_t caret;
+        std::size_t selected;
+    } steps[] = {
+        { keyDown(SDLK_HOME), 7, 0 },
+        { keyDown(SDLK_END, KMOD_LCTRL), 19, 0 },
+        { keyDown(SDLK_HOME, KMOD_RCTRL), 0, 0 },
+        { keyDown(SDLK_END), 5, 0 },
+        { keyDown(SDLK_END, KMOD_LCTRL | KMOD_LSHIFT), 19, 14 },
+        { keyDown(SDLK_HOME, KMOD_LCTRL | KMOD_RSHIFT), 0, 5 },
+    };
+    for (const Step& step : steps) {
+        input.handle(step.key, viewport);
+        EXPECT_EQ(note->caretPosition(), step.caret);
+        EXPECT_EQ(utf8::length(note->selectedText()), step.selected);
+    }
+    Keyboard::shared().reset();
+}
+
 TEST(DesktopInput, KeysThatCameInOnePassAreOneChangeOfTheText)
 {
     // Outlives the inputs it is the delegate of.
