@@ -1017,6 +1017,18 @@ void QKDiaryEditViewRurEdur::keyboardWasShown(const qk::Notification& notificati
         scrollImageView->setFrame(scroll);
         break;
     }
+    keepPageClearOf(true);
+}
+
+void QKDiaryEditViewRurEdur::keepPageClearOf(bool keyboardUp)
+{
+    double covered = keyboardUp ? scrollImageView->frame().maxY() - buttomToolView->frame().y() : 0;
+    scrollImageView->setContentInset({ 0, 0, std::max(0.0, covered), 0 });
+    qk::Point offset = scrollImageView->contentOffset();
+    if (offset.y > scrollImageView->maximumContentOffset().y)
+        scrollImageView->setContentOffset({ offset.x, scrollImageView->maximumContentOffset().y }, qk::Animated::No);
+    if (textViewContent->isFirstResponder())
+        textViewContent->showCaret();
 }
 
 void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification& notification)
@@ -1028,6 +1040,7 @@ void QKDiaryEditViewRurEdur::keyboardWillBeHidden(const qk::Notification& notifi
     auto middle = imagesxMiddle->frame();
     middle.size.height = imagesMiddleHeight;
     imagesxMiddle->setFrame(middle);
+    keepPageClearOf(false);
     // Keys that step aside for a desktop's keyboard leave the caret where it is: the key that sent
     // them away types there.
     bool givesWay = notification.userInfo.get(qk::Keyboard::givesWayKey).boolean();

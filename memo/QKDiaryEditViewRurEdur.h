@@ -265,6 +265,9 @@ private:
     void applyCategory();
     void layoutContentForLoadedText();
     void moveToolBar(double y);
+    // What the tool bar and the keyboard under it cover of the page is out of its sight: the page
+    // scrolls its end, and the caret, above them.
+    void keepPageClearOf(bool keyboardUp);
     void placeHideKeyBoardButton();
     void showHideKeyBoardButton();
     // The layout without the on-screen keyboard; the title and the content stop editing unless a

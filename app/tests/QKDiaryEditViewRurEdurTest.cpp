@@ -608,6 +608,12 @@ TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
                 harness.wheel({ 160, 200 }, -40);
                 harness.press(qk::Key::Left);
             } },
+        { "Ctrl+Home", false, [](Harness& harness) { harness.press(qk::Key::TextStart); } },
+        { "Ctrl+Home, then Ctrl+End", false,
+            [](Harness& harness) {
+                harness.press(qk::Key::TextStart);
+                harness.press(qk::Key::TextEnd);
+            } },
     };
     for (auto device : { qk::DeviceClass::Phone4, qk::DeviceClass::Phone47 }) {
         for (const auto& c : cases) {
@@ -642,7 +648,11 @@ TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
             EXPECT_EQ(page.contentSize().height, editor->imageStartY + 50);
             EXPECT_LE(page.contentOffset().y, page.maximumContentOffset().y);
             qk::Rect caret = content.convertRectTo(content.caretRect(), &page);
+            // What the tool bar over the keyboard covers is out of sight.
+            ASSERT_TRUE(qk::Keyboard::shared().isVisible());
+            auto& bar = *editor->buttomToolView;
             qk::Rect shown = page.bounds();
+            shown.size.height = std::min(shown.height(), bar.convertRectTo(bar.bounds(), &page).minY() - shown.minY());
             EXPECT_GE(caret.minY(), shown.minY()) << "caret " << caret.minY() << " over " << shown.minY();
             EXPECT_LE(caret.maxY(), shown.maxY()) << "caret " << caret.maxY() << " under " << shown.maxY();
             if (device == qk::DeviceClass::Phone4 && &c == &cases[1])

@@ -139,16 +139,19 @@ void ScrollView::setContentOffset(Point offset, Animated animated)
 
 void ScrollView::scrollRectToVisible(const Rect& rect, Animated animated)
 {
-    Rect visible = bounds();
-    Point offset = visible.origin;
-    if (rect.maxX() > visible.maxX())
-        offset.x = rect.maxX() - visible.width();
-    if (rect.minX() < offset.x)
-        offset.x = rect.minX();
-    if (rect.maxY() > visible.maxY())
-        offset.y = rect.maxY() - visible.height();
-    if (rect.minY() < offset.y)
-        offset.y = rect.minY();
+    // What the insets keep clear (a bar or the keyboard over the view) is out of sight.
+    const EdgeInsets& inset = m_contentInset;
+    double width = std::max(0.0, bounds().width() - inset.left - inset.right);
+    double height = std::max(0.0, bounds().height() - inset.top - inset.bottom);
+    Point offset = bounds().origin;
+    if (rect.maxX() > offset.x + inset.left + width)
+        offset.x = rect.maxX() - width - inset.left;
+    if (rect.minX() < offset.x + inset.left)
+        offset.x = rect.minX() - inset.left;
+    if (rect.maxY() > offset.y + inset.top + height)
+        offset.y = rect.maxY() - height - inset.top;
+    if (rect.minY() < offset.y + inset.top)
+        offset.y = rect.minY() - inset.top;
     setContentOffset(clamped(offset), animated);
 }
 

@@ -77,6 +77,9 @@ public:
     double textHeight() const { return m_textHeight; }
     // The caret's box in this view's coordinates (its content's), as tall as its line.
     Rect caretRect() const;
+    // Scrolls this view, or the page around one that does not scroll, to show the caret: each
+    // change and caret move does; a page whose room changed (the keyboard came) asks again.
+    void showCaret();
 
     bool canBecomeFirstResponder() const override;
     void insertText(const std::string& text) override;
@@ -115,9 +118,6 @@ private:
     Point layoutPoint(Point point) const;
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.
     Text shownRuns() const;
-    // Scrolls this view, or the page around one that does not scroll, to show the caret.
-    void showCaret();
-
     TextViewDelegate* m_textDelegate = nullptr;
     Text m_runs; // as set; the kinds of the text while it is unchanged
     mutable std::unique_ptr<ParagraphsLayout> m_layout;

@@ -141,6 +141,36 @@ TEST(ScrollView, ScrollsByCodeWithOrWithoutAnimationAndNotWhenDisabled)
     EXPECT_TRUE(log.calls.empty());
 }
 
+// A rect brought into sight comes clear of the insets (a bar, the keyboard over the view), with as
+// little movement as it takes: below, above, already in sight, and taller than the room.
+TEST(ScrollView, ARectBroughtIntoSightComesClearOfTheInsets)
+{
+    Stage stage;
+    auto view = std::make_shared<ScrollView>(Rect { 0, 0, 320, 400 });
+    view->setContentSize({ 320, 2000 });
+    view->setContentInset({ 20, 0, 150, 0 });
+    stage.window->addSubview(view);
+    struct Case {
+        const char* name;
+        double from;
+        Rect rect;
+        double to;
+    } cases[] = {
+        { "below what shows", 0, { 0, 600, 10, 30 }, 600 + 30 - 400 + 150 },
+        { "under the bottom inset", 0, { 0, 240, 10, 30 }, 20 },
+        { "above what shows", 900, { 0, 905, 10, 30 }, 905 - 20 },
+        { "in sight", 300, { 0, 400, 10, 30 }, 300 },
+        { "taller than the room: its top", 300, { 0, 1000, 10, 500 }, 1000 - 20 },
+        { "at the end, as far as the inset lets", 0, { 0, 1970, 10, 30 }, 2000 + 150 - 400 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setContentOffset({ 0, c.from });
+        view->scrollRectToVisible(c.rect, Animated::No);
+        EXPECT_EQ(view->contentOffset().y, c.to);
+    }
+}
+
 TEST(ScrollView, AFlingTravelsOnAfterReleaseWithinTheContent)
 {
     Stage stage;
