@@ -11,6 +11,7 @@ struct Size;
 class Font;
 class GraphicsContext;
 class Image;
+class LineLayout;
 class ParagraphsLayout;
 class TextLayout;
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/LineLayout.h"
 #include "platform/graphics/ParagraphsLayout.h"
 
 #include <algorithm>
@@ -268,6 +269,12 @@ void GraphicsContext::drawText(const TextLayout& layout, Point origin)
 }
 
 void GraphicsContext::drawText(const ParagraphsLayout& layout, Point origin)
+{
+    setSource(m_state.fill);
+    layout.draw(m_cr, origin);
+}
+
+void GraphicsContext::drawText(const LineLayout& layout, Point origin)
 {
     setSource(m_state.fill);
     layout.draw(m_cr, origin);

@@ -81,6 +81,7 @@ public:
     // A text laid out already, as an input keeps its text's layout for placing the caret too.
     void drawText(const TextLayout& layout, Point origin);
     void drawText(const ParagraphsLayout& layout, Point origin);
+    void drawText(const LineLayout& layout, Point origin);
 
     cairo_t* cairo() const { return m_cr; }
 

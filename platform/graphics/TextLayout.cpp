@@ -235,6 +235,11 @@ void TextLayout::showLines(int count)
     m_shownLines = std::clamp(count, 0, pango_layout_get_line_count(m_layout));
 }
 
+double TextLayout::baseline() const
+{
+    return double(pango_layout_get_baseline(m_layout)) / PANGO_SCALE;
+}
+
 Size TextLayout::roundedUp(Size size)
 {
     // Rounded to 1/1000 first so that float noise never adds a whole point.

@@ -59,6 +59,8 @@ public:
     // The same, as Pango gives it: a text laid out in parts adds these up, as Pango stacks the
     // paragraphs of one layout.
     Size unroundedSize() const;
+    // How far below the top of the first line its baseline lies.
+    double baseline() const;
     // Rounded up as size() rounds, float noise left out.
     static Size roundedUp(Size size);
     int lineCount() const;

@@ -54,7 +54,7 @@ void TextField::setText(std::string text)
     if (text == m_document.text())
         return;
     m_document.setText(std::move(text));
-    m_layout.reset();
+    m_layoutHasText = false;
     keepCaretInSight();
     setNeedsDisplay();
 }
@@ -140,7 +140,7 @@ bool TextField::changeText(TextRange range, const std::string& replacement, Edit
         return false;
     // The delegate may have set the text itself while it was asked; the edit applies to that.
     m_document.replace(range, replacement, edit);
-    m_layout.reset();
+    m_layoutHasText = false;
     keepCaretInSight();
     setNeedsDisplay();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
@@ -254,10 +254,16 @@ void TextField::selectionDidChange()
     setNeedsDisplay();
 }
 
-const TextLayout& TextField::layout() const
+const LineLayout& TextField::layout() const
 {
-    if (!m_layout)
-        m_layout = std::make_unique<TextLayout>(userText(m_document.text()), m_font);
+    if (!m_layout) {
+        m_layout = std::make_unique<LineLayout>(m_font);
+        m_layoutHasText = false;
+    }
+    if (!m_layoutHasText) {
+        m_layout->setText(userText(m_document.text()).shown());
+        m_layoutHasText = true;
+    }
     return *m_layout;
 }
 
@@ -325,9 +331,15 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect)
         context.setFillColor(Color::rgb255(199, 199, 205));
         context.drawText(m_placeholder, box, m_font, LineBreak::Clip, m_alignment);
     } else if (!empty && !editing) {
-        // What the user typed stays as typed.
+        // What the user typed stays as typed; of a long text, only what can show is laid out.
         context.setFillColor(m_textColor);
-        context.drawText(userText(m_document.text()), box, m_font, LineBreak::Clip, m_alignment);
+        const std::string& text = m_document.text();
+        TextLayout::Options clipped { box.width(), LineBreak::Clip, m_alignment, 1 };
+        auto showable = TextLayout::showableCharacters(text, m_font, clipped);
+        context.drawText(showable && *showable < m_document.length()
+                ? userText(TextLayout::shownPart(text, m_document.length(), *showable, LineBreak::Clip))
+                : userText(text),
+            box, m_font, LineBreak::Clip, m_alignment);
     } else if (!empty) {
         // While editing, the one layout the caret and the mouse use.
         context.save();

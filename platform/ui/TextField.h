@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Font.h"
+#include "platform/graphics/LineLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Forward.h"
@@ -94,8 +95,9 @@ protected:
     std::string pastable(std::string text) const override;
 
 private:
-    // The text on one line, as it is drawn while editing and as the mouse finds its characters.
-    const TextLayout& layout() const;
+    // The text on one line, as it is drawn while editing and as the mouse finds its characters; a
+    // long one in pieces, of which a change lays out again only those it touches.
+    const LineLayout& layout() const;
     // Where the text is drawn: the box inside the border, and the left edge of the text in it.
     Rect textBox() const;
     double textLeft(const Rect& box) const;
@@ -103,7 +105,8 @@ private:
     void keepCaretInSight();
 
     TextFieldDelegate* m_delegate = nullptr;
-    mutable std::unique_ptr<TextLayout> m_layout;
+    mutable std::unique_ptr<LineLayout> m_layout;
+    mutable bool m_layoutHasText = false; // false: the text changed since it was laid out
     double m_scroll = 0; // how far the text has moved left
     Text m_placeholder;
     Font m_font = Font::systemFont(17);

@@ -1,12 +1,14 @@
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/LineLayout.h"
 #include "platform/graphics/ParagraphsLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UsersText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <concepts>
 #include <type_traits>
 
@@ -431,6 +433,90 @@ TEST(Text, AParagraphTooWideForOneLayoutStillWraps)
     EXPECT_EQ(parts.lineCount(), int(lines));
     EXPECT_EQ(parts.caretRect(300000).y(), double(lines - 1) * start.caretRect(0).height());
     expectLaidOutAsAWhole(parts, paragraph, font, options, (lines - 40) * perLine);
+}
+
+// One line laid out in pieces stands, finds, selects and draws as one layout of it does, also
+// after changes (a key in the middle, a deletion across a cut, a paste over all of it), and a key
+// lays out again only the pieces near it.
+TEST(Text, ALongLineLaidOutInPiecesIsLaidOutAsAWhole)
+{
+    const Font font = Font::systemFont(17);
+    std::string chinese, words, mixed;
+    for (int i = 0; i < 300; ++i) {
+        chinese += "今天和家人去公园散步，走了" + std::to_string(1000 + i) + "步。";
+        words += "We walked " + std::to_string(1000 + i) + " steps in the park. ";
+        mixed += "周三 caf\u00e9 e\u0301 and 3点 ";
+    }
+    auto typedAt = [](const std::string& text, std::size_t at, const std::string& typed, std::size_t removed = 0) {
+        return utf8::substring(text, 0, at) + typed + utf8::substring(text, at + removed);
+    };
+    struct Case {
+        const char* name;
+        std::string before; // laid out first, then changed into the text
+        std::string text;
+        bool near; // the change lays out only the pieces near it
+    } cases[] = {
+        { "Chinese", "", chinese, false },
+        { "words", "", words, false },
+        { "accents of one and two characters", "", mixed, false },
+        { "a key in the middle of Chinese", chinese, typedAt(chinese, 3000, "字"), true },
+        { "a key in the middle of words", words, typedAt(words, 4000, "x"), true },
+        { "a deletion across a cut", words, typedAt(words, 900, "", 400), true },
+        { "a paste over all of it", chinese, words, false },
+        { "all of it deleted", words, "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineLayout parts(font);
+        parts.setText(c.before);
+        std::size_t before = TextLayout::charactersLaidOut();
+        parts.setText(c.text);
+        if (c.near) {
+            EXPECT_LT(TextLayout::charactersLaidOut() - before, 4 * LineLayout::kPieceCharacters);
+        }
+        TextLayout whole(shownAsIs(c.text), font);
+        const Size size = whole.size();
+        EXPECT_EQ(parts.size(), size);
+        const std::size_t length = utf8::length(c.text);
+        int mismatched = 0;
+        auto mismatch = [&]() -> bool { return ++mismatched <= 10; };
+        auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+        for (std::size_t i = 0; i <= length; i += (i % 97 < 3 ? 1 : 47)) {
+            Rect a = parts.caretRect(i), b = whole.caretRect(i);
+            if (!(near(a.x(), b.x()) && a.y() == b.y() && a.height() == b.height()) && mismatch())
+                ADD_FAILURE() << "caret " << i << ": " << a.x() << " vs " << b.x();
+            double x = b.x() + 0.3;
+            if (parts.caretIndexAt({ x, size.height / 2 }) != whole.caretIndexAt({ x, size.height / 2 }) && mismatch())
+                ADD_FAILURE() << "caret at " << x;
+            if (parts.characterIndexAt({ x, size.height / 2 }) != whole.characterIndexAt({ x, size.height / 2 })
+                && mismatch())
+                ADD_FAILURE() << "character at " << x;
+            std::size_t end = std::min(length, i + 1500);
+            if (merged(parts.rangeRects(i, end)) != merged(whole.rangeRects(i, end)) && mismatch())
+                ADD_FAILURE() << "range " << i << "-" << end;
+        }
+        // Bands drawn at the start, over the first cut and at the end.
+        const double band = 300;
+        for (double left : { 0.0, std::max(0.0, parts.caretRect(LineLayout::kPieceCharacters).x() - band / 2),
+                 std::max(0.0, size.width - band) }) {
+            auto draw = [&](const auto& layout) {
+                return Image::render({ band, size.height + 10 }, 2, [&](GraphicsContext& context) {
+                    context.setFillColor(Color::black());
+                    context.drawText(layout, { -left, 5 });
+                });
+            };
+            Image a = draw(parts), b = draw(whole);
+            int differing = 0;
+            for (int y = 0; y < a.pixelHeight(); ++y)
+                for (int x = 0; x < a.pixelWidth(); ++x)
+                    differing += !(a.pixel(x, y) == b.pixel(x, y));
+            // Cairo puts each glyph on a whole device pixel, and thousands of points along the
+            // line a glyph of one drawing may land a pixel beside the other's: a glyph's worth of
+            // pixels, never a word out of place.
+            EXPECT_LT(differing, a.pixelWidth() * a.pixelHeight() / 100)
+                << "pixels drawn otherwise in the band at " << left;
+        }
+    }
 }
 
 // A change lays out again only the paragraphs it touches, and leaves the layout as a new one of the

@@ -3,6 +3,7 @@
 // selection, typing replaces it, and the selection is drawn from the layout the text is drawn with.
 #include "InputStage.h"
 #include "platform/foundation/Strings.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace qk;
 using qk::testing::InputStage;
@@ -537,4 +539,53 @@ TEST(TextSelection, AParagraphOfHundredsOfThousandsOfCharactersWrapsWithTheCaret
         for (double y = lastLine + 2; y < lastLine + line - 2; y += 0.5)
             ink += picture.pixel(int(x * 2), int(y * 2)).r < 0.5;
     EXPECT_GT(ink, 10);
+}
+
+// A title of 300,000 characters, far too wide for Pango to measure on one line, is drawn in its
+// field as its last characters alone are: scrolled to the caret at its end, which stands in the
+// field after the last character's ink. Once the field stops editing, its start shows.
+TEST(TextSelection, AFieldOfHundredsOfThousandsOfCharactersShowsItsEndWithTheCaret)
+{
+    InputStage stage;
+    const Font font = Font::systemFont(17);
+    std::string title;
+    for (int i = 0; i < 30000; ++i)
+        title += "今天和家人去公园散步";
+    auto differing = [](const Image& a, const Image& b) {
+        int count = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                count += !(a.pixel(x, y) == b.pixel(x, y));
+        return count;
+    };
+    auto field = std::make_shared<TextField>(Rect { 10, 60, 300, 40 });
+    auto shortField = std::make_shared<TextField>(Rect { 10, 60, 300, 40 });
+    std::vector<Image> shown;
+    for (int i = 0; i < 2; ++i) {
+        auto& each = i == 0 ? field : shortField;
+        each->setFont(font);
+        stage.window->addSubview(each);
+        ASSERT_TRUE(each->becomeFirstResponder());
+        Application::shared().paste(i == 0 ? title : utf8::substring(title, 300000 - 40));
+        stage.clock.advance(1);
+        shown.push_back(each->snapshot(2));
+        ASSERT_TRUE(each->resignFirstResponder());
+        each->removeFromSuperview();
+    }
+    ASSERT_EQ(field->text(), title);
+    EXPECT_EQ(differing(shown[0], shown[1]), 0);
+    int caret = 0, ink = 0;
+    for (int x = 560; x < 600; ++x) {
+        Color c = shown[0].pixel(x, 40);
+        caret += c.b > 0.8 && c.r < 0.3;
+    }
+    for (int x = 540; x < 590; ++x)
+        for (int y = 20; y < 60; ++y)
+            ink += shown[0].pixel(x, y).r < 0.5;
+    EXPECT_GT(caret, 0) << "the caret at the right end";
+    EXPECT_GT(ink, 10);
+
+    // Not editing, it shows its start as a short title does.
+    shortField->setText(utf8::substring(title, 0, 40));
+    EXPECT_EQ(differing(field->snapshot(2), shortField->snapshot(2)), 0);
 }
