@@ -95,6 +95,7 @@ QKCalendarAppDelegate::QKCalendarAppDelegate()
 
 QKCalendarAppDelegate::~QKCalendarAppDelegate()
 {
+    UserDatabaseProbe::setLaterStart({});
     pendingKey().clear();
     coveringPages().clear();
     if (m_timer2)
@@ -138,6 +139,17 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     window = std::make_shared<qk::Window>(qk::Screen::main().bounds());
     registerNotifications(application);
 
+    // A large book's whole look, which the launch leaves for later, starts once a frame is out:
+    // reading every page beside the launch's own reads held the first frame back.
+    UserDatabaseProbe::setLaterStart([owner = qk::Owner(m_life)](std::function<void()> look) {
+        auto afterAFrame = [owner, look = std::move(look)]() mutable {
+            qk::afterNextFrame(owner, [look = std::move(look)] { qk::dispatchGlobal(look); });
+        };
+        if (qk::RunLoop::main().isMainThread())
+            afterAFrame();
+        else
+            qk::dispatchMain(owner, std::move(afterAFrame));
+    });
     qk::NSLog("launch: database provisioning");
     auto foundDatabase = DatabaseProvisioning::dataBaseBeiFen();
     // Before any page can write: a memo saved in the first seconds must find every column. A

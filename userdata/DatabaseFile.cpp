@@ -89,11 +89,9 @@ bool DatabaseFile::identityOf(const std::string& path, Identity& identity)
     return true;
 }
 
-qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
+qk::Result<qk::Done> DatabaseFile::refusal()
 {
-    FileLockHold hold(m_lock, m_heldElsewhere);
-    Identity identity;
-    if (!identityOf(m_path, identity)) {
+    if (Identity identity; !identityOf(m_path, identity)) {
         // Removed: what is kept reads a file that is gone.
         std::lock_guard kept(m_keptLock);
         m_kept.clear();
@@ -108,6 +106,28 @@ qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
         return qk::Error { odd + " 不是文件", SQLITE_IOERR };
     }
     m_refusedOdd = false;
+    return qk::Done {};
+}
+
+qk::Result<qk::Done> DatabaseFile::useAside(
+    SQLiteDatabase::Access access, const std::function<qk::Result<qk::Done>(SQLiteDatabase&)>& work)
+{
+    if (auto refused = refusal(); !refused)
+        return refused;
+    auto database = SQLiteDatabase::open(m_path, access);
+    if (!database)
+        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
+    return work(*database);
+}
+
+qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
+{
+    FileLockHold hold(m_lock, m_heldElsewhere);
+    if (auto refused = refusal(); !refused)
+        return refused;
+    Identity identity;
+    if (!identityOf(m_path, identity))
+        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     auto database = checkOut(access, identity);
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };

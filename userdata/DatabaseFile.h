@@ -37,6 +37,14 @@ public:
         return result;
     }
 
+    // Runs `work` on a connection of its own, opened for this call and closed after it, without
+    // holding this file's lock: a long read (the widget's copy of a whole book) that the main
+    // loop's own reads of the file must not wait for. SQLite's locks still keep a commit out of a
+    // read transaction `work` holds. The file and its side files are looked at first, as for any
+    // other call.
+    qk::Result<qk::Done> useAside(
+        SQLiteDatabase::Access access, const std::function<qk::Result<qk::Done>(SQLiteDatabase&)>& work);
+
     // The queue every write to this file goes through.
     DatabaseWriteQueue& writes() { return m_writes; }
 
@@ -97,6 +105,8 @@ private:
     static bool identityOf(const std::string& path, Identity& identity);
 
     qk::Result<qk::Done> use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work);
+    // What `use` refuses before it opens the file: the file gone, or something odd beside it.
+    qk::Result<qk::Done> refusal();
     std::unique_ptr<SQLiteDatabase> checkOut(SQLiteDatabase::Access access, const Identity& identity);
     void checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity);
     // Closes kept connections whose file was removed or replaced on disk.

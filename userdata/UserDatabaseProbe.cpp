@@ -215,6 +215,12 @@ std::int64_t& largeFromBytes()
     return bytes;
 }
 
+UserDatabaseProbe::LaterStart& laterStart()
+{
+    static UserDatabaseProbe::LaterStart start;
+    return start;
+}
+
 bool isLarge(const DatabaseFile::Version& version)
 {
     std::lock_guard lock(largeMutex());
@@ -290,7 +296,7 @@ void lookAfterTheLaunch(const std::string& path, const std::string& record, cons
 {
     if (record.empty())
         return;
-    qk::dispatchGlobal([path, record, version] {
+    std::function<void()> whole = [path, record, version] {
         sqlite3* db = nullptr;
         State state = State::Unreadable;
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -309,7 +315,16 @@ void lookAfterTheLaunch(const std::string& path, const std::string& record, cons
             if (qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
                 qk::files::writeAtomically(record, kFoundDamaged);
         }
-    });
+    };
+    LaterStart start;
+    {
+        std::lock_guard lock(largeMutex());
+        start = laterStart();
+    }
+    if (start)
+        start(std::move(whole));
+    else
+        qk::dispatchGlobal(std::move(whole));
 }
 
 } // namespace
@@ -390,6 +405,12 @@ std::string stamp(const std::string& path)
 {
     auto version = versionBeforeLook(path);
     return version ? stampText(*version) : std::string();
+}
+
+LaterStart setLaterStart(LaterStart start)
+{
+    std::lock_guard lock(largeMutex());
+    return std::exchange(laterStart(), std::move(start));
 }
 
 std::int64_t setLargeBook(std::int64_t bytes)

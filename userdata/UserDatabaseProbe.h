@@ -66,6 +66,13 @@ void checkAsLeft(std::chrono::milliseconds budget = std::chrono::milliseconds(50
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.
 Wait setWait(Wait wait);
 
+// How the whole look at a large book that a launch left for later is started: handed `look`, to
+// run on the worker pool. Unset, it goes to the pool at once; the program starts it after its
+// first frame, so that reading every page does not stand beside the launch's own reads. Returns
+// the one it replaces.
+using LaterStart = std::function<void(std::function<void()> look)>;
+LaterStart setLaterStart(LaterStart start);
+
 // Renames the file to "<path>.unusable-yyyyMMdd-HHmmss" (local time of the installed clock), with
 // "-2", "-3", … appended when that name is taken, so no earlier copy is ever overwritten; its
 // "-journal", "-wal" and "-shm" files go with it, under the new name. Without the file, only those

@@ -141,7 +141,9 @@ inline constexpr Table kUpgradeRecord { "upgradeRecord", kUpgradeRecordColumns, 
 inline constexpr Table kTables[] = { kBmemo, kSystemBmemo, kFile, kAlbumTable, kShengChenTable, kMessageTable,
     kHistoryDataBase, kTabTable, kThemeTable, kUpgradeRecord };
 
-// The indexes of bmemo by rule and start day, by rule and reminder day and by rule and start time.
+// The indexes of bmemo by rule and start day, by rule and reminder day, by rule and start time, and
+// by kind and region: the festival rows are found without reading every memo, whose long texts
+// lie before the region column in each row.
 struct Index {
     std::string_view name;
     std::string_view on; // table(columns)
@@ -150,6 +152,7 @@ inline constexpr Index kIndexes[] = {
     { "bmemo_cycle_start", "bmemo(cycle, syear, smonth, sdate)" },
     { "bmemo_cycle_reminder", "bmemo(cycle, rsyear, rsmonth, rsdate)" },
     { "bmemo_cycle_time", "bmemo(cycle, time)" },
+    { "bmemo_type_country", "bmemo(memo_type, country)" },
 };
 
 // The first `count` column names of `table` (all when 0), each in brackets, a comma between each.

@@ -180,9 +180,11 @@ bool oneCommitOn(const Version& before, const Version& after)
         && before.changeCounter + 1 == after.changeCounter;
 }
 
-// The user database's bytes as one read transaction sees them, and its version then. The file's
-// own lock is held only while its pages are copied into memory: a save on the main loop waits for
-// that, never for the disk writes of the copy.
+// The user database's bytes as one read transaction sees them, and its version then. The read
+// takes its turn in the file's line of writes and goes through a connection of its own, beside
+// the file's lock: the main loop's reads go on while the pages of a large book are copied into
+// memory, a save waits in the line for that (never for the disk writes of the copy), and none
+// meets the read's lock and gives up.
 struct Snapshot {
     std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes { nullptr, &sqlite3_free };
     sqlite3_int64 size = 0;
@@ -193,7 +195,8 @@ std::optional<Snapshot> snapshotOf(const std::string& user)
 {
     Snapshot snapshot;
     DatabaseFile& file = DatabaseFile::at(user);
-    auto read = file.withConnection<qk::Done>(
+    qk::Result<qk::Done> read { qk::Error {} };
+    file.writes().sync([&] { read = file.useAside(
         SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& connection) -> qk::Result<qk::Done> {
             if (auto begun = connection.run("BEGIN"); !begun)
                 return begun.error();
@@ -210,7 +213,7 @@ std::optional<Snapshot> snapshotOf(const std::string& user)
             if (!snapshot.bytes)
                 return error;
             return qk::Done {};
-        });
+        }); });
     if (!read) {
         qk::logWarning("copy failed: " + (read.error().message.empty() ? "cannot read " + user : read.error().message));
         return std::nullopt;

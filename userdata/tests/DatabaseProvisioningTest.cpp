@@ -497,6 +497,29 @@ TEST_F(DatabaseProvisioningTest, ALargeBooksPagesAreReadAfterItsLaunch)
     UserDatabaseProbe::setLargeBook(large);
 }
 
+// The program starts that look itself, once its first frame is out: until it does, no job reads
+// the pages, and the look it starts records the stamp as one from the pool does.
+TEST_F(DatabaseProvisioningTest, TheProgramStartsALargeBooksLookWhenItChooses)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    databaseWithManyMemos(path());
+    auto large = UserDatabaseProbe::setLargeBook(std::int64_t(std::filesystem::file_size(path())));
+    std::vector<std::function<void()>> held;
+    auto previous
+        = UserDatabaseProbe::setLaterStart([&](std::function<void()> look) { held.push_back(std::move(look)); });
+    int jobs = qk::globalJobsInFlight();
+    EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+    EXPECT_EQ(qk::globalJobsInFlight(), jobs);
+    clock.advance(0);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_FALSE(qk::files::read(record).has_value());
+    held.front()();
+    EXPECT_EQ(qk::files::read(record), UserDatabaseProbe::stamp(path()));
+    UserDatabaseProbe::setLaterStart(previous);
+    UserDatabaseProbe::setLargeBook(large);
+}
+
 // As the program ends, the file is checked as the program leaves it, and its bytes recorded as
 // sound only when the check passes: the next launch skips the whole look only for bytes some
 // check has read, whoever wrote them.

@@ -404,3 +404,27 @@ TEST(DatabaseUpgradesFirstYears, UpgradedAndOlderRowsLearnTheirFoundingYear)
     DatabaseUpgrades::changeDatabase2bate();
     EXPECT_EQ(fixture::dump(path), once);
 }
+
+// The launch's reads go through the indexes it makes: the memos of a day range by rule and start
+// day, and the festival rows of the regions by kind and region, never by reading every memo (in a
+// book of long texts every row runs over pages of its own before its region column).
+TEST_F(DatabaseUpgradesTest, TheMemoIndexesServeTheLaunchsReads)
+{
+    fixture::createUserDatabase(path(), Shape::Columns37);
+    ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes());
+    ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes()) << "a second time finds them there";
+    const std::pair<const char*, const char*> reads[] = {
+        { "select distinct * from bmemo where bmemo.memo_type=5 and bmemo.country in (1,2) order by createtime",
+            "bmemo_type_country" },
+        { "select distinct * from bmemo where cycle=0 and syear=2026 and smonth=4 and sdate between 1 and 31 and "
+          "country=0 order by createtime",
+            "bmemo_cycle_start" },
+    };
+    for (const auto& [sql, index] : reads) {
+        SCOPED_TRACE(sql);
+        std::string plan;
+        for (const auto& row : fixture::query(path(), std::string("explain query plan ") + sql))
+            plan += row.back() + "\n";
+        EXPECT_NE(plan.find(std::string("USING INDEX ") + index), std::string::npos) << plan;
+    }
+}
