@@ -1,5 +1,7 @@
 #include "platform/graphics/LineLayout.h"
 
+#include "platform/graphics/TextPieces.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <iterator>
@@ -7,25 +9,6 @@
 #include <pango/pango.h>
 
 namespace qk {
-
-namespace {
-
-// The bytes of the first `count` characters of `text`, or all of it.
-std::size_t bytesOf(std::string_view text, std::size_t count)
-{
-    const char* at = text.data();
-    const char* end = at + text.size();
-    for (std::size_t i = 0; i < count && at < end; ++i)
-        at = g_utf8_next_char(at);
-    return std::size_t(std::min(at, end) - text.data());
-}
-
-bool continuesCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-} // namespace
 
 LineLayout::LineLayout(const Font& font)
     : m_font(font)
@@ -38,9 +21,9 @@ LineLayout::~LineLayout() = default;
 std::size_t LineLayout::cutAfter(std::string_view text, std::size_t start)
 {
     std::string_view rest = text.substr(start);
-    if (bytesOf(rest, kPieceCharacters + kPieceCharacters / 2) >= rest.size())
+    if (textpieces::bytesOf(rest, kPieceCharacters + kPieceCharacters / 2) >= rest.size())
         return text.size();
-    const char* target = rest.data() + bytesOf(rest, kPieceCharacters);
+    const char* target = rest.data() + textpieces::bytesOf(rest, kPieceCharacters);
     // A line could break before a character where Pango says so; it is asked over the characters
     // just before the cut, and a few after it, which decide the last of them.
     constexpr int kLookBack = 64, kLookAhead = 4;
@@ -82,16 +65,7 @@ void LineLayout::setText(std::string_view shown)
         return;
     const std::size_t oldSize = m_text.size(), newSize = shown.size();
     // The change: the bytes before it and after it are the text laid out before.
-    std::size_t prefix = std::size_t(
-        std::mismatch(m_text.begin(), m_text.begin() + std::ptrdiff_t(std::min(oldSize, newSize)), shown.begin()).first
-        - m_text.begin());
-    while (prefix > 0 && prefix < newSize && continuesCharacter(shown[prefix]))
-        --prefix;
-    std::size_t suffix = 0;
-    while (suffix < std::min(oldSize, newSize) - prefix && m_text[oldSize - 1 - suffix] == shown[newSize - 1 - suffix])
-        ++suffix;
-    while (suffix > 0 && continuesCharacter(shown[newSize - suffix]))
-        --suffix;
+    const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
     const std::size_t changedUntil = newSize - suffix;
 
     // The first piece the change reaches: the one it starts in, and the one before when it starts
@@ -119,16 +93,16 @@ void LineLayout::setText(std::string_view shown)
         if (!fresh.empty() && (goesOn = oldPieceAt(at)))
             break;
         std::size_t end = cutAfter(shown, at);
-        // Where an old piece starts in reach past the change, the new pieces end there and the
-        // old ones go on.
+        // Where an old piece starts in reach past the change (with the character before it as it
+        // was), the new pieces end there and the old ones go on.
         if (keepsAny && end < newSize) {
-            std::size_t from = std::max(changedUntil, at + 1);
+            std::size_t from = std::max(changedUntil, at) + 1;
             auto old = from + oldSize >= newSize
                 ? std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), from + oldSize - newSize)
                 : m_byteStarts.begin();
             if (old != m_byteStarts.end()) {
                 std::size_t start = *old + newSize - oldSize;
-                if (start <= at + bytesOf(shown.substr(at), 2 * kPieceCharacters))
+                if (start <= at + textpieces::bytesOf(shown.substr(at), 2 * kPieceCharacters))
                     end = start;
             }
         }

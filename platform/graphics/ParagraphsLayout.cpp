@@ -3,6 +3,8 @@
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/Strings.h"
 
+#include "platform/graphics/TextPieces.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cairo.h>
@@ -108,20 +110,6 @@ private:
 // so that its lines break as they do with the text that follows.
 constexpr std::size_t kLookAhead = 32;
 
-// The bytes of the first `count` characters of `text`, or all of it.
-std::size_t bytesOf(std::string_view text, std::size_t count)
-{
-    const char* at = text.data();
-    const char* end = at + text.size();
-    for (std::size_t i = 0; i < count && at < end; ++i)
-        at = g_utf8_next_char(at);
-    return std::size_t(std::min(at, end) - text.data());
-}
-
-bool continuesCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -155,11 +143,11 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(
             ++join;
         // Unwrapped, a paragraph is one line: one piece.
         std::size_t end = rest.size();
-        if (m_options.width && bytesOf(rest, window + window / 2) < rest.size()) {
-            end = bytesOf(rest, window);
+        if (m_options.width && textpieces::bytesOf(rest, window + window / 2) < rest.size()) {
+            end = textpieces::bytesOf(rest, window);
             // Past a place where the pieces laid out before go on, so that a line can start there.
-            if (join != joins.end() && *join - start < bytesOf(rest, 2 * window))
-                end = std::max(end, *join - start + bytesOf(rest.substr(*join - start), 2 * kLookAhead));
+            if (join != joins.end() && *join - start < textpieces::bytesOf(rest, 2 * window))
+                end = std::max(end, *join - start + textpieces::bytesOf(rest.substr(*join - start), 2 * kLookAhead));
         }
         Piece piece;
         piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), m_font, m_options);
@@ -220,16 +208,7 @@ void ParagraphsLayout::setText(std::string_view shown)
         return;
     const std::size_t oldSize = m_text.size(), newSize = shown.size();
     // The change: the bytes before it and after it are the text laid out before.
-    std::size_t prefix = std::size_t(
-        std::mismatch(m_text.begin(), m_text.begin() + std::ptrdiff_t(std::min(oldSize, newSize)), shown.begin()).first
-        - m_text.begin());
-    while (prefix > 0 && prefix < newSize && continuesCharacter(shown[prefix]))
-        --prefix;
-    std::size_t suffix = 0;
-    while (suffix < std::min(oldSize, newSize) - prefix && m_text[oldSize - 1 - suffix] == shown[newSize - 1 - suffix])
-        ++suffix;
-    while (suffix > 0 && continuesCharacter(shown[newSize - suffix]))
-        --suffix;
+    const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
     const std::size_t changedUntil = newSize - suffix;
     const auto oldByte = [&](std::size_t newByte) { return newByte - newSize + oldSize; };
 
