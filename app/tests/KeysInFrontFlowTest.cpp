@@ -444,22 +444,6 @@ std::string behindFront(qk::Window& window)
     return shown;
 }
 
-const char* keyName(qk::Key key)
-{
-    switch (key) {
-    case qk::Key::Escape:
-        return "Escape";
-    case qk::Key::Return:
-        return "Return";
-    case qk::Key::Right:
-        return "Right";
-    case qk::Key::Left:
-        return "Left";
-    default:
-        return "another key";
-    }
-}
-
 } // namespace
 
 // Every input is asked of what stands in front: it answers (Escape leaves it, Return presses its
@@ -546,8 +530,9 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
                 || (input == Input::Return && c.returnCloses) || (input == Input::TapBehind && scene->tapBehindCloses())
                 || (input == Input::RightSwipe && scene->swipeOverPresses());
             EXPECT_EQ(scene->shown(), !answers);
-            if (!answers)
+            if (!answers) {
                 EXPECT_EQ(behindFront(window), still);
+            }
         }
     }
 }

@@ -44,11 +44,11 @@ bool holds(const View& front, const View& view)
 bool drawnOver(const View& a, const View& b)
 {
     auto chain = [](const View& view) {
-        std::vector<const View*> chain;
+        std::vector<const View*> links;
         for (const View* v = &view; v; v = v->superview())
-            chain.push_back(v);
-        std::reverse(chain.begin(), chain.end());
-        return chain;
+            links.push_back(v);
+        std::reverse(links.begin(), links.end());
+        return links;
     };
     auto above = chain(a), below = chain(b);
     std::size_t shared = 0;

@@ -148,8 +148,9 @@ TEST_F(WidgetHandOverTest, ACopyThatIsNoFileIsReplacedAsADamagedOne)
             SCOPED_TRACE(std::string(qk::HostileFiles::describe(kind)) + (launch ? ", at the launch" : ", later"));
             std::filesystem::remove_all(sharedDatabase);
             ASSERT_TRUE(qk::HostileFiles::putInPlaceOfAFile(sharedDatabase, kind));
-            if (kind == qk::HostileFiles::NotAFile::Folder)
+            if (kind == qk::HostileFiles::NotAFile::Folder) {
                 ASSERT_TRUE(qk::files::write(sharedDatabase + "/left", "x"));
+            }
             if (launch) {
                 WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp();
                 settlePool();
