@@ -89,9 +89,9 @@ bool DatabaseFile::identityOf(const std::string& path, Identity& identity)
     return true;
 }
 
-qk::Result<qk::Done> DatabaseFile::refusal()
+qk::Result<qk::Done> DatabaseFile::refusal(Identity& identity)
 {
-    if (Identity identity; !identityOf(m_path, identity)) {
+    if (!identityOf(m_path, identity)) {
         // Removed: what is kept reads a file that is gone.
         std::lock_guard kept(m_keptLock);
         m_kept.clear();
@@ -112,7 +112,8 @@ qk::Result<qk::Done> DatabaseFile::refusal()
 qk::Result<qk::Done> DatabaseFile::useAside(
     SQLiteDatabase::Access access, const std::function<qk::Result<qk::Done>(SQLiteDatabase&)>& work)
 {
-    if (auto refused = refusal(); !refused)
+    Identity identity;
+    if (auto refused = refusal(identity); !refused)
         return refused;
     auto database = SQLiteDatabase::open(m_path, access);
     if (!database)
@@ -123,11 +124,9 @@ qk::Result<qk::Done> DatabaseFile::useAside(
 qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
 {
     FileLockHold hold(m_lock, m_heldElsewhere);
-    if (auto refused = refusal(); !refused)
-        return refused;
     Identity identity;
-    if (!identityOf(m_path, identity))
-        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
+    if (auto refused = refusal(identity); !refused)
+        return refused;
     auto database = checkOut(access, identity);
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };

@@ -105,8 +105,9 @@ private:
     static bool identityOf(const std::string& path, Identity& identity);
 
     qk::Result<qk::Done> use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work);
-    // What `use` refuses before it opens the file: the file gone, or something odd beside it.
-    qk::Result<qk::Done> refusal();
+    // What `use` refuses before it opens the file: the file gone, or something odd beside it; else
+    // the file's identity, in `identity`.
+    qk::Result<qk::Done> refusal(Identity& identity);
     std::unique_ptr<SQLiteDatabase> checkOut(SQLiteDatabase::Access access, const Identity& identity);
     void checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity);
     // Closes kept connections whose file was removed or replaced on disk.
