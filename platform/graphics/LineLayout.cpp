@@ -146,22 +146,9 @@ Size LineLayout::size() const
     return TextLayout::roundedUp({ m_lefts.back(), m_height });
 }
 
-std::size_t LineLayout::pieceOf(std::size_t index) const
-{
-    auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
-    return std::size_t(std::distance(m_starts.begin(), after)) - 1;
-}
-
-std::size_t LineLayout::pieceAt(double x) const
-{
-    // m_lefts[i + 1] is where piece i ends.
-    auto right = std::upper_bound(m_lefts.begin() + 1, m_lefts.end() - 1, x);
-    return std::size_t(std::distance(m_lefts.begin() + 1, right));
-}
-
 Rect LineLayout::caretRect(std::size_t index) const
 {
-    std::size_t i = pieceOf(index);
+    std::size_t i = textpieces::pieceHolding(m_starts, index);
     Rect caret = m_pieces[i].layout->caretRect(std::min(index - m_starts[i], m_pieces[i].length));
     caret.origin.x += m_lefts[i];
     caret.origin.y += topOf(i);
@@ -170,14 +157,14 @@ Rect LineLayout::caretRect(std::size_t index) const
 
 std::size_t LineLayout::caretIndexAt(Point point) const
 {
-    std::size_t i = pieceAt(point.x);
+    std::size_t i = textpieces::pieceAcross(m_lefts, point.x);
     return m_starts[i]
         + std::min(m_pieces[i].layout->caretIndexAt({ point.x - m_lefts[i], point.y - topOf(i) }), m_pieces[i].length);
 }
 
 std::size_t LineLayout::characterIndexAt(Point point) const
 {
-    std::size_t i = pieceAt(point.x);
+    std::size_t i = textpieces::pieceAcross(m_lefts, point.x);
     return m_starts[i]
         + std::min(
             m_pieces[i].layout->characterIndexAt({ point.x - m_lefts[i], point.y - topOf(i) }), m_pieces[i].length);
@@ -188,7 +175,7 @@ std::vector<Rect> LineLayout::rangeRects(std::size_t start, std::size_t end) con
     std::vector<Rect> rects;
     if (start >= end)
         return rects;
-    for (std::size_t i = pieceOf(start); i < m_pieces.size() && m_starts[i] < end; ++i) {
+    for (std::size_t i = textpieces::pieceHolding(m_starts, start); i < m_pieces.size() && m_starts[i] < end; ++i) {
         std::size_t from = std::max(start, m_starts[i]) - m_starts[i];
         std::size_t to = std::min(end - m_starts[i], m_pieces[i].length);
         for (Rect rect : m_pieces[i].layout->rangeRects(from, to)) {
@@ -208,7 +195,7 @@ void LineLayout::draw(cairo_t* cr, Point origin) const
     double reach = std::max(m_font.pointSize(), 1.0);
     left -= origin.x + reach;
     right -= origin.x - reach;
-    for (std::size_t i = pieceAt(left); i < m_pieces.size() && m_lefts[i] < right; ++i)
+    for (std::size_t i = textpieces::pieceAcross(m_lefts, left); i < m_pieces.size() && m_lefts[i] < right; ++i)
         m_pieces[i].layout->draw(cr, { origin.x + m_lefts[i], origin.y + topOf(i) });
 }
 

@@ -52,9 +52,6 @@ private:
     // where a line could break, or the end of the text.
     static std::size_t cutAfter(std::string_view text, std::size_t start);
     Piece layOut(std::string_view text) const;
-    // The piece that holds the caret position `index`; the one at the left edge x, at a point.
-    std::size_t pieceOf(std::size_t index) const;
-    std::size_t pieceAt(double x) const;
     // A piece's top, so that its baseline lies on the line's.
     double topOf(std::size_t i) const { return m_baseline - m_pieces[i].baseline; }
 

@@ -327,22 +327,9 @@ int ParagraphsLayout::lineCount() const
     return count;
 }
 
-std::size_t ParagraphsLayout::pieceOf(std::size_t index) const
-{
-    auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
-    return std::size_t(std::distance(m_starts.begin(), after)) - 1;
-}
-
-std::size_t ParagraphsLayout::pieceAt(double y) const
-{
-    // m_tops[i + 1] is where piece i ends.
-    auto below = std::upper_bound(m_tops.begin() + 1, m_tops.end() - 1, y);
-    return std::size_t(std::distance(m_tops.begin() + 1, below));
-}
-
 Rect ParagraphsLayout::caretRect(std::size_t index) const
 {
-    std::size_t i = pieceOf(index);
+    std::size_t i = textpieces::pieceHolding(m_starts, index);
     Rect caret = m_pieces[i].layout->caretRect(std::min(index - m_starts[i], m_pieces[i].length));
     caret.origin.y += m_tops[i];
     return caret;
@@ -350,14 +337,14 @@ Rect ParagraphsLayout::caretRect(std::size_t index) const
 
 std::size_t ParagraphsLayout::caretIndexAt(Point point) const
 {
-    std::size_t i = pieceAt(point.y);
+    std::size_t i = textpieces::pieceAcross(m_tops, point.y);
     return m_starts[i]
         + std::min(m_pieces[i].layout->caretIndexAt({ point.x, point.y - m_tops[i] }), m_pieces[i].length);
 }
 
 std::size_t ParagraphsLayout::characterIndexAt(Point point) const
 {
-    std::size_t i = pieceAt(point.y);
+    std::size_t i = textpieces::pieceAcross(m_tops, point.y);
     return m_starts[i]
         + std::min(m_pieces[i].layout->characterIndexAt({ point.x, point.y - m_tops[i] }), m_pieces[i].length);
 }
@@ -367,7 +354,7 @@ std::vector<Rect> ParagraphsLayout::rangeRects(std::size_t start, std::size_t en
     std::vector<Rect> rects;
     if (start >= end)
         return rects;
-    for (std::size_t i = pieceOf(start); i < m_pieces.size() && m_starts[i] < end; ++i) {
+    for (std::size_t i = textpieces::pieceHolding(m_starts, start); i < m_pieces.size() && m_starts[i] < end; ++i) {
         std::size_t from = std::max(start, m_starts[i]) - m_starts[i];
         std::size_t to = std::min(end - m_starts[i], m_pieces[i].length);
         for (Rect rect : m_pieces[i].layout->rangeRects(from, to)) {
@@ -386,7 +373,7 @@ void ParagraphsLayout::draw(cairo_t* cr, Point origin) const
     double reach = std::max(m_font.pointSize(), 1.0);
     top -= origin.y + reach;
     bottom -= origin.y - reach;
-    for (std::size_t i = pieceAt(top); i < m_pieces.size() && m_tops[i] < bottom; ++i)
+    for (std::size_t i = textpieces::pieceAcross(m_tops, top); i < m_pieces.size() && m_tops[i] < bottom; ++i)
         m_pieces[i].layout->draw(cr, { origin.x, origin.y + m_tops[i] });
 }
 

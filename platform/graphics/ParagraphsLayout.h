@@ -65,10 +65,6 @@ private:
     // Lays out `paragraph` (without its end, which `endBytes` and `endLength` measure) in pieces.
     // At the first of `joins` (ascending byte offsets into it) where a line starts, it stops.
     Laid layOut(std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const;
-    // The piece that holds the caret position `index`: a paragraph end's positions end its own.
-    std::size_t pieceOf(std::size_t index) const;
-    // The piece whose lines are at `y`; the first above the text, the last below it.
-    std::size_t pieceAt(double y) const;
 
     Font m_font;
     TextLayout::Options m_options;

@@ -40,4 +40,15 @@ Change changeBetween(std::string_view before, std::string_view now)
     return change;
 }
 
+std::size_t pieceHolding(const std::vector<std::size_t>& starts, std::size_t index)
+{
+    return std::size_t(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
+}
+
+std::size_t pieceAcross(const std::vector<double>& edges, double at)
+{
+    // edges[i + 1] is where piece i ends.
+    return std::size_t(std::upper_bound(edges.begin() + 1, edges.end() - 1, at) - (edges.begin() + 1));
+}
+
 } // namespace qk::textpieces

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // What the layouts that lay a text out in pieces (ParagraphsLayout, LineLayout) share.
 namespace qk::textpieces {
@@ -16,5 +17,12 @@ struct Change {
     std::size_t suffix = 0;
 };
 Change changeBetween(std::string_view before, std::string_view now);
+
+// Of pieces whose first characters are `starts` (ascending, the first 0), the one that holds the
+// caret position `index`: a position at a piece's start is that piece's.
+std::size_t pieceHolding(const std::vector<std::size_t>& starts, std::size_t index);
+// Of pieces laid one after another, whose edges are `edges` (one more than the pieces: the far
+// edge of the last), the one at `at`; the first before them all, the last past them.
+std::size_t pieceAcross(const std::vector<double>& edges, double at);
 
 } // namespace qk::textpieces
