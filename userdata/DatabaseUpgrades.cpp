@@ -256,11 +256,11 @@ bool repairRestored()
 
 bool addMemoIndexes()
 {
+    // One look at the book's indexes for all of ours: this runs at every launch.
+    const auto present = QKGlobal::SelectVireCalendarBySql("select name from sqlite_master where type='index'", 1);
     std::vector<DBManager::Statement> statements;
     for (const auto& index : UserDatabaseTables::kIndexes) {
-        if (QKGlobal::SelectVireCalendarBySql(
-                "select name from sqlite_master where type='index' and name=?1", 1, { std::string(index.name) })
-                .empty())
+        if (std::ranges::none_of(present, [&](const auto& row) { return row.front() == index.name; }))
             statements.push_back({ UserDatabaseTables::createStatement(index) + ";", {} });
     }
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);
