@@ -1,14 +1,18 @@
 // A long paste into the memo editor's text, as the program runs it (its heap laid out by
-// prepareHeap, as main does): the main loop's work for the paste (the bytes taken as text, the
-// delegate asked, the text laid out, the editor's page grown around it) and the frame painted after
-// it, at scale 2 into memory. The editor is a new memo opened as the main screen's add button opens
-// it, over a plain host screen, its text being edited and empty before each paste, which is taken
-// back (Ctrl+Z) after it. Two shapes: a megabyte in short lines, and one paragraph.
-// Headless and in one process: the main thread runs the paste and waits for nothing but the threads
-// that lay out a long text beside it, so the wall time is the main loop's busy time for the paste.
-// "CPU" is the main thread's processor time; the counter `processor_ms` is the whole process's, the
-// layout threads' included, per paste; `kept_MiB` is the resident memory after the last paste's
-// undo less that before the first paste.
+// prepareHeap, as main does): how long the main loop is held by the paste. A long paste is laid
+// out on other threads while the loop goes on, so the loop is held twice: by the paste (the bytes
+// taken as text, the delegate asked, the change planned) and the frame painted after it, at scale 2
+// into memory; then by the layout's landing (the pieces taken in, the editor's page grown around
+// the text, the caret brought into sight) and the frame after that. The time is the longer of the
+// two; the counter `shown_ms` is the whole wait, from the paste to the frame that shows it.
+// The editor is a new memo opened as the main screen's add button opens it, over a plain host
+// screen, its text being edited and empty before each paste, which is taken back (Ctrl+Z) after
+// it. Two shapes: a megabyte in short lines, and one paragraph.
+// Headless and in one process: the main thread waits for the layout without running anything
+// else. "CPU" is the main thread's processor time; the counter `processor_ms` is the whole
+// process's, the layout threads' included, per paste; `kept_MiB` is the resident memory after the
+// last paste's undo less that before the first paste.
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
@@ -19,11 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,14 +93,28 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
     qk::Application::shared().undo();
     harness.advance(1);
     const std::string pasted = memoText(std::size_t(state.range(0)), Shape(state.range(1)));
-    double processor = 0, residentBefore = residentMiB();
+    double processor = 0, shown = 0, residentBefore = residentMiB();
+    using Clock = std::chrono::steady_clock;
+    auto millisecondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     for (auto _ : state) {
         double before = processSeconds();
+        auto start = Clock::now();
         qk::Application::shared().paste(pasted);
         benchmark::DoNotOptimize(harness.window()->paint());
+        double held = millisecondsSince(start);
+        while (qk::globalJobsInFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        auto landing = Clock::now();
+        for (int pass = 0; pass < 8 && qk::RunLoop::main().pumpOnce(); ++pass) { }
+        benchmark::DoNotOptimize(harness.window()->paint());
+        held = std::max(held, millisecondsSince(landing));
+        shown += millisecondsSince(start);
         processor += processSeconds() - before;
+        state.SetIterationTime(held / 1000);
         state.PauseTiming();
-        if (text->text().empty())
+        if (text->text().empty() || text->textHeight() < 1000)
             state.SkipWithError("the paste went nowhere");
         qk::Application::shared().undo();
         harness.advance(1);
@@ -105,6 +125,7 @@ void BM_PasteIntoTheMemo(benchmark::State& state)
     }
     state.counters["bytes"] = double(pasted.size());
     state.counters["processor_ms"] = processor * 1000 / double(state.iterations());
+    state.counters["shown_ms"] = shown / double(state.iterations());
     state.counters["kept_MiB"] = residentMiB() - residentBefore;
     harness.advance(1);
 }
@@ -115,7 +136,7 @@ BENCHMARK(BM_PasteIntoTheMemo)
     ->Args({ 1024 * 1024, int(Shape::Lines) })
     ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(3);
 
 // The bytes of a paste taken as text (utf8::asText), the step a paste adds before the text view

@@ -1227,6 +1227,17 @@ void QKDiaryEditViewRurEdur::textViewDidBeginEditing(qk::TextView&)
 void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
 {
     hideRightToolView();
+    fitTextBox(textView);
+    LabelContent->setHidden(!textView.text().empty());
+}
+
+void QKDiaryEditViewRurEdur::textViewDidLayOutText(qk::TextView& textView)
+{
+    fitTextBox(textView);
+}
+
+void QKDiaryEditViewRurEdur::fitTextBox(qk::TextView& textView)
+{
     double t = getTextViewContentSizeHeight(textView);
     auto box = textView.frame();
     // The text, and the recordings under it.
@@ -1250,7 +1261,6 @@ void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
     }
     // The recordings follow the text.
     layoutRecordings();
-    LabelContent->setHidden(!textView.text().empty());
 }
 
 // Pictures: the strip's moves, the album and the camera, deleting and browsing.

@@ -183,6 +183,9 @@ public:
     bool textViewShouldBeginEditing(qk::TextView&) override;
     void textViewDidBeginEditing(qk::TextView&) override;
     void textViewDidChange(qk::TextView&) override;
+    void textViewDidLayOutText(qk::TextView&) override;
+    // The text's box as tall as its text, the pictures and recordings under it moved with it.
+    void fitTextBox(qk::TextView& textView);
 
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
@@ -568,6 +569,27 @@ TEST(QKDiaryEditViewRurEdur, TheContentBoxGrowsWithItsTextAndThePopUpPanelCloses
     EXPECT_EQ(editor->textFieldTitle->text(), "t");
 }
 
+// The memo's page is as tall as its text (the text's box between its height and 25 points more,
+// never under the empty box) and shows the caret above the tool bar over the keyboard.
+void expectFittedWithTheCaretInSight(QKDiaryEditViewRurEdur& editor, double emptyBox)
+{
+    auto& content = *editor.textViewContent;
+    auto& page = *editor.scrollImageView;
+    double needed = editor.getTextViewContentSizeHeight(content);
+    EXPECT_LE(content.frame().height(), std::max(needed + 25, emptyBox));
+    EXPECT_GE(content.frame().height(), needed);
+    EXPECT_EQ(page.contentSize().height, editor.imageStartY + 50);
+    EXPECT_LE(page.contentOffset().y, page.maximumContentOffset().y);
+    qk::Rect caret = content.convertRectTo(content.caretRect(), &page);
+    // What the tool bar over the keyboard covers is out of sight.
+    ASSERT_TRUE(qk::Keyboard::shared().isVisible());
+    auto& bar = *editor.buttomToolView;
+    qk::Rect shown = page.bounds();
+    shown.size.height = std::min(shown.height(), bar.convertRectTo(bar.bounds(), &page).minY() - shown.minY());
+    EXPECT_GE(caret.minY(), shown.minY()) << "caret " << caret.minY() << " over " << shown.minY();
+    EXPECT_LE(caret.maxY(), shown.maxY()) << "caret " << caret.maxY() << " under " << shown.maxY();
+}
+
 // The page follows its text both ways. After the memo got shorter than what the page had scrolled
 // with (Ctrl+A and Backspace, a run of Backspace, the undo of a long paste), the page is as tall as
 // its text and shows the caret, so the next key lands in sight; the caret keys bring the caret back
@@ -642,22 +664,58 @@ TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
             ASSERT_GT(page.contentOffset().y, 300) << "the page scrolled with the text";
 
             c.change(harness);
-            double needed = editor->getTextViewContentSizeHeight(content);
-            EXPECT_LE(content.frame().height(), std::max(needed + 25, emptyBox));
-            EXPECT_GE(content.frame().height(), needed);
-            EXPECT_EQ(page.contentSize().height, editor->imageStartY + 50);
-            EXPECT_LE(page.contentOffset().y, page.maximumContentOffset().y);
-            qk::Rect caret = content.convertRectTo(content.caretRect(), &page);
-            // What the tool bar over the keyboard covers is out of sight.
-            ASSERT_TRUE(qk::Keyboard::shared().isVisible());
-            auto& bar = *editor->buttomToolView;
-            qk::Rect shown = page.bounds();
-            shown.size.height = std::min(shown.height(), bar.convertRectTo(bar.bounds(), &page).minY() - shown.minY());
-            EXPECT_GE(caret.minY(), shown.minY()) << "caret " << caret.minY() << " over " << shown.minY();
-            EXPECT_LE(caret.maxY(), shown.maxY()) << "caret " << caret.maxY() << " under " << shown.maxY();
+            expectFittedWithTheCaretInSight(*editor, emptyBox);
             if (device == qk::DeviceClass::Phone4 && &c == &cases[1])
                 harness.saveScreenshot("memo-editor-after-backspaces-320x568");
         }
+    }
+}
+
+// A long paste is laid out while the loop goes on: the page shows the memo as it was until the
+// paste's layout lands, then grows around it with the caret at its end in sight. A key or an undo
+// that comes before it lands finds the paste laid out, or taken back, as it would after.
+TEST(QKDiaryEditViewRurEdur, ALongPasteLandsOnThePageAfterTheLoopWentOn)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < 200 * 1024; ++i)
+        rows += "第" + std::to_string(i) + "行：周三下午 3 点开会\n";
+    enum class Then { Waits, Types, Undoes };
+    for (Then then : { Then::Waits, Then::Types, Then::Undoes }) {
+        SCOPED_TRACE(int(then));
+        EditorStage stage;
+        auto& harness = stage.harness();
+        ASSERT_TRUE(harness.tap("AddActrionButton"));
+        harness.advance(1);
+        auto editor = stage.editor();
+        ASSERT_TRUE(editor);
+        auto& content = *editor->textViewContent;
+        double emptyBox = content.frame().height();
+        ASSERT_TRUE(harness.tap("textViewContent"));
+        harness.advance(0.5);
+        harness.type("明早");
+        const double heightBefore = content.textHeight();
+        qk::Application::shared().paste(rows);
+        EXPECT_EQ(content.text(), "明早" + rows);
+        EXPECT_EQ(content.textHeight(), heightBefore) << "laid out on the main loop";
+        EXPECT_EQ(content.frame().height(), emptyBox);
+        harness.screenshot(); // a frame meanwhile
+        std::string memo = "明早" + rows;
+        if (then == Then::Types) {
+            harness.type("尾");
+            memo += "尾";
+        } else if (then == Then::Undoes) {
+            qk::Application::shared().undo();
+            memo = "明早";
+        }
+        harness.advance(0.1);
+        EXPECT_EQ(content.text(), memo);
+        EXPECT_EQ(content.caretPosition(), qk::utf8::length(memo));
+        if (then != Then::Undoes) {
+            EXPECT_GT(content.textHeight(), 100 * heightBefore);
+        } else {
+            EXPECT_EQ(content.textHeight(), heightBefore);
+        }
+        expectFittedWithTheCaretInSight(*editor, emptyBox);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/graphics/ParagraphsLayout.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
 #include "platform/foundation/Strings.h"
 
@@ -17,6 +18,7 @@
 #include <pango/pango.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace qk {
 
@@ -41,7 +43,7 @@ public:
     }
 
     // Calls `work` for each of 0 .. count - 1, on these threads and the calling one, and returns
-    // once every call has returned.
+    // once every call has returned. One caller at a time: another waits its turn.
     void forEach(std::size_t count, const std::function<void(std::size_t)>& work)
     {
         // A child process forked from this one has none of the threads.
@@ -50,6 +52,7 @@ public:
                 work(i);
             return;
         }
+        std::lock_guard turn(m_caller);
         std::unique_lock lock(m_mutex);
         m_work = &work;
         m_count = count;
@@ -97,6 +100,7 @@ private:
 
     const pid_t m_process;
     std::vector<std::thread> m_threads;
+    std::mutex m_caller; // held by the thread whose forEach runs
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     std::uint64_t m_round = 0; // the calls of forEach so far
@@ -110,8 +114,45 @@ private:
 // so that its lines break as they do with the text that follows.
 constexpr std::size_t kLookAhead = 32;
 
-
 } // namespace
+
+struct ParagraphsLayout::Change {
+    // A paragraph to lay out, from the piece the change reaches to the first one past it that
+    // starts an old paragraph, where the old pieces go on.
+    struct Job {
+        std::size_t start = 0, bytes = 0, endBytes = 0;
+        std::vector<std::size_t> joins; // where an old piece starts inside it
+        Laid laid;
+    };
+    std::string text;
+    std::size_t oldSize = 0;
+    std::size_t changedUntil = 0; // the bytes of the new text before it are changed or kept before the change
+    std::size_t first = 0; // the first old piece the change can reach
+    std::optional<std::size_t> goesOn; // the first old piece kept past the change, once known
+    std::vector<Job> jobs;
+    std::size_t bytes = 0; // of the paragraphs to lay out
+
+    // The old piece that starts at a byte of the new text past the change, if one does.
+    std::optional<std::size_t> oldPieceAt(const std::vector<std::size_t>& byteStarts, std::size_t newByte) const
+    {
+        if (byteStarts.empty() || newByte < changedUntil)
+            return std::nullopt;
+        std::size_t old = newByte - text.size() + oldSize;
+        auto found = std::lower_bound(byteStarts.begin(), byteStarts.end(), old);
+        if (found == byteStarts.end() || *found != old)
+            return std::nullopt;
+        return std::size_t(found - byteStarts.begin());
+    }
+};
+
+struct ParagraphsLayout::Beside {
+    Change change;
+    std::atomic<bool> stop = false; // nobody waits for it any more
+    std::mutex mutex;
+    std::condition_variable laid;
+    bool taken = false; // a thread lays it out: the worker's, or the main one that would wait for it
+    bool done = false;
+};
 
 ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& options)
     : m_font(font)
@@ -123,6 +164,9 @@ ParagraphsLayout::ParagraphsLayout(const Font& font, const TextLayout::Options& 
 
 ParagraphsLayout::~ParagraphsLayout()
 {
+    // A change being laid out beside the main loop is let go of: its threads stop at their next piece.
+    if (m_beside)
+        m_beside->stop = true;
     std::size_t bytes = 0;
     for (const Piece& piece : m_pieces)
         bytes += piece.bytes + piece.endBytes;
@@ -131,26 +175,27 @@ ParagraphsLayout::~ParagraphsLayout()
         returnFreedMemory();
 }
 
-ParagraphsLayout::Laid ParagraphsLayout::layOut(
-    std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const
+ParagraphsLayout::Laid ParagraphsLayout::layOut(const Font& font, const TextLayout::Options& options,
+    std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins,
+    const std::atomic<bool>& stop)
 {
     Laid laid;
     auto join = joins.begin();
     std::size_t window = kPieceCharacters;
-    for (std::size_t start = 0;;) {
+    for (std::size_t start = 0; !stop;) {
         std::string_view rest = paragraph.substr(start);
         while (join != joins.end() && *join <= start)
             ++join;
         // Unwrapped, a paragraph is one line: one piece.
         std::size_t end = rest.size();
-        if (m_options.width && textpieces::bytesOf(rest, window + window / 2) < rest.size()) {
+        if (options.width && textpieces::bytesOf(rest, window + window / 2) < rest.size()) {
             end = textpieces::bytesOf(rest, window);
             // Past a place where the pieces laid out before go on, so that a line can start there.
             if (join != joins.end() && *join - start < textpieces::bytesOf(rest, 2 * window))
                 end = std::max(end, *join - start + textpieces::bytesOf(rest.substr(*join - start), 2 * kLookAhead));
         }
         Piece piece;
-        piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), m_font, m_options);
+        piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), font, options);
         if (end == rest.size()) {
             piece.bytes = end;
             piece.length = std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
@@ -200,21 +245,22 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(
             return laid;
         }
     }
+    return laid;
 }
 
-void ParagraphsLayout::setText(std::string_view shown)
+ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown) const
 {
-    if (!m_pieces.empty() && shown == m_text)
-        return;
+    Change change;
+    change.text = shown;
+    change.oldSize = m_text.size();
     const std::size_t oldSize = m_text.size(), newSize = shown.size();
     // The change: the bytes before it and after it are the text laid out before.
     const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
-    const std::size_t changedUntil = newSize - suffix;
-    const auto oldByte = [&](std::size_t newByte) { return newByte - newSize + oldSize; };
+    change.changedUntil = newSize - suffix;
 
     // The first piece the change can reach: the one it starts in (or whose end a carriage return
     // before it is), or an earlier one of its paragraph whose lines were laid out with its text.
-    std::size_t first = 0;
+    std::size_t& first = change.first;
     if (!m_pieces.empty()) {
         std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
         first
@@ -223,41 +269,21 @@ void ParagraphsLayout::setText(std::string_view shown)
             && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
             --first;
     }
-    // The old piece that starts at a byte of the new text past the change, if one does.
-    auto oldPieceAt = [&](std::size_t newByte) -> std::optional<std::size_t> {
-        if (m_pieces.empty() || newByte < changedUntil)
-            return std::nullopt;
-        auto found = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldByte(newByte));
-        if (found == m_byteStarts.end() || *found != oldByte(newByte))
-            return std::nullopt;
-        return std::size_t(found - m_byteStarts.begin());
-    };
-
-    // The paragraphs from there to the first one past the change that starts an old paragraph,
-    // where the old pieces go on.
-    struct Job {
-        std::size_t start = 0, bytes = 0, endBytes = 0;
-        std::vector<std::size_t> joins; // where an old piece starts inside it
-        Laid laid;
-    };
-    std::vector<Job> jobs;
-    std::optional<std::size_t> goesOn;
-    std::size_t bytes = 0;
     for (std::size_t at = m_pieces.empty() ? 0 : m_byteStarts[first];;) {
-        if (auto old = oldPieceAt(at); old && (*old == 0 || m_pieces[*old - 1].endsParagraph)) {
-            goesOn = old;
+        if (auto old = change.oldPieceAt(m_byteStarts, at); old && (*old == 0 || m_pieces[*old - 1].endsParagraph)) {
+            change.goesOn = old;
             break;
         }
         int delimiter = 0, next = 0;
         pango_find_paragraph_boundary(shown.data() + at, int(newSize - at), &delimiter, &next);
-        Job& job = jobs.emplace_back();
+        Change::Job& job = change.jobs.emplace_back();
         job.start = at;
         job.bytes = std::size_t(delimiter);
         job.endBytes = std::size_t(next - delimiter);
-        bytes += job.bytes;
-        if (!m_pieces.empty() && at + job.bytes > changedUntil) {
-            for (auto old
-                 = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldByte(std::max(at + 1, changedUntil)));
+        change.bytes += job.bytes;
+        if (!m_pieces.empty() && at + job.bytes > change.changedUntil) {
+            std::size_t from = std::max(at + 1, change.changedUntil) - newSize + oldSize;
+            for (auto old = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), from);
                  old != m_byteStarts.end() && *old - oldSize + newSize < at + job.bytes; ++old)
                 job.joins.push_back(*old - oldSize + newSize - at);
         }
@@ -265,27 +291,40 @@ void ParagraphsLayout::setText(std::string_view shown)
             break;
         at += std::size_t(next);
     }
+    return change;
+}
+
+void ParagraphsLayout::layOut(
+    Change& change, const Font& font, const TextLayout::Options& options, const std::atomic<bool>& stop)
+{
     auto layOutJob = [&](std::size_t i) {
-        Job& job = jobs[i];
-        job.laid = layOut(shown.substr(job.start, job.bytes), job.endBytes, job.joins);
+        Change::Job& job = change.jobs[i];
+        if (!stop)
+            job.laid = layOut(font, options, std::string_view(change.text).substr(job.start, job.bytes), job.endBytes,
+                job.joins, stop);
     };
-    if (bytes >= kBytesForThreads) {
-        LayoutThreads::shared().forEach(jobs.size(), layOutJob);
+    if (change.bytes >= kBytesForThreads) {
+        LayoutThreads::shared().forEach(change.jobs.size(), layOutJob);
     } else {
-        for (std::size_t i = 0; i < jobs.size(); ++i)
+        for (std::size_t i = 0; i < change.jobs.size(); ++i)
             layOutJob(i);
     }
+}
 
+void ParagraphsLayout::apply(Change&& change)
+{
     std::vector<Piece> pieces;
-    pieces.reserve(m_pieces.size() + jobs.size());
+    pieces.reserve(m_pieces.size() + change.jobs.size());
+    const std::size_t first = change.first;
+    std::optional<std::size_t> goesOn = change.goesOn;
     std::move(m_pieces.begin(), m_pieces.begin() + std::ptrdiff_t(first), std::back_inserter(pieces));
-    for (Job& job : jobs) {
+    for (Change::Job& job : change.jobs) {
         std::move(job.laid.pieces.begin(), job.laid.pieces.end(), std::back_inserter(pieces));
         if (job.laid.stoppedAt != std::string_view::npos)
-            goesOn = oldPieceAt(job.start + job.laid.stoppedAt);
+            goesOn = change.oldPieceAt(m_byteStarts, job.start + job.laid.stoppedAt);
         else
             pieces.back().endLength
-                = std::size_t(g_utf8_strlen(shown.data() + job.start + job.bytes, gssize(job.endBytes)));
+                = std::size_t(g_utf8_strlen(change.text.data() + job.start + job.bytes, gssize(job.endBytes)));
     }
     std::size_t dropped = 0;
     for (std::size_t i = first; i < (goesOn ? *goesOn : m_pieces.size()); ++i)
@@ -295,7 +334,7 @@ void ParagraphsLayout::setText(std::string_view shown)
     m_pieces = std::move(pieces);
     if (dropped >= kBytesForThreads)
         returnFreedMemory();
-    m_text = shown;
+    m_text = std::move(change.text);
 
     m_tops.assign(1, 0);
     m_starts.clear();
@@ -312,6 +351,76 @@ void ParagraphsLayout::setText(std::string_view shown)
         m_tops.push_back(m_tops.back() + piece.size.height);
         m_width = std::max(m_width, piece.size.width);
     }
+}
+
+void ParagraphsLayout::setText(std::string_view shown)
+{
+    finish();
+    if (!m_pieces.empty() && shown == m_text)
+        return;
+    Change change = plan(shown);
+    static const std::atomic<bool> goOn = false;
+    layOut(change, m_font, m_options, goOn);
+    apply(std::move(change));
+}
+
+void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void()> landed)
+{
+    finish();
+    if (!m_pieces.empty() && shown == m_text)
+        return;
+    auto beside = std::make_shared<Beside>();
+    beside->change = plan(shown);
+    if (beside->change.bytes < kBytesForThreads) {
+        layOut(beside->change, m_font, m_options, beside->stop);
+        apply(std::move(beside->change));
+        return;
+    }
+    auto work = [beside, font = m_font, options = m_options] {
+        {
+            std::lock_guard lock(beside->mutex);
+            if (std::exchange(beside->taken, true))
+                return;
+        }
+        layOut(beside->change, font, options, beside->stop);
+        // This thread's fonts go with the layouts it made.
+        TextLayout::releaseSharedContext();
+        std::lock_guard lock(beside->mutex);
+        beside->done = true;
+        beside->laid.notify_all();
+    };
+    auto land = [this, beside, landed = std::move(landed)] {
+        if (m_beside == beside)
+            finish();
+        landed();
+    };
+    bool queued = dispatchGlobal([owner = Owner(m_alive), work = std::move(work), land = std::move(land)]() mutable {
+        work();
+        dispatchMain(std::move(owner), std::move(land));
+    });
+    if (!queued) {
+        // The program is ending: no thread is left to do it.
+        layOut(beside->change, m_font, m_options, beside->stop);
+        apply(std::move(beside->change));
+        return;
+    }
+    m_beside = std::move(beside);
+}
+
+void ParagraphsLayout::finish()
+{
+    if (!m_beside)
+        return;
+    std::shared_ptr<Beside> beside = std::move(m_beside);
+    std::unique_lock lock(beside->mutex);
+    if (std::exchange(beside->taken, true)) {
+        beside->laid.wait(lock, [&] { return beside->done; });
+    } else {
+        // Still queued behind other work on the pool: laid out here, rather than waited for.
+        lock.unlock();
+        layOut(beside->change, m_font, m_options, beside->stop);
+    }
+    apply(std::move(beside->change));
 }
 
 Size ParagraphsLayout::size() const

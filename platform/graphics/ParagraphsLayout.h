@@ -2,6 +2,8 @@
 
 #include "platform/graphics/TextLayout.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +17,8 @@ namespace qk {
 // cost a layout of all of them, and a paragraph past some 140,000 characters outgrew Pango's
 // coordinates; here a change lays out again only the pieces it touches. Paragraphs end where
 // Pango ends them (a line feed, a carriage return, both together, U+2029). Indices count the
-// characters of the whole text, a paragraph's end one or two of them. Main thread only.
+// characters of the whole text, a paragraph's end one or two of them. Main thread only (a long
+// change is laid out on other threads, see setTextBeside).
 class ParagraphsLayout {
 public:
     // `options` without a line limit.
@@ -30,6 +33,17 @@ public:
     // text laid out before, and those after it whose lines start where they started, keep their
     // layouts.
     void setText(std::string_view shown);
+    // As setText, but a change that lays out many new bytes (a long paste) is laid out on other
+    // threads while the main loop goes on, and `landed` runs on the main loop once the new text is
+    // laid out. Until the layout takes the new text in (pending()), it is the layout of the text
+    // before, and draws and measures that; setText, another setTextBeside and finish() take it in
+    // first, waiting for it. `landed` runs all the same, on the main loop, unless this layout is
+    // gone by then. A shorter change is laid out at once and `landed` never runs.
+    void setTextBeside(std::string_view shown, std::function<void()> landed);
+    bool pending() const { return m_beside != nullptr; }
+    // Takes in the text being laid out beside the main loop, waiting for its layout if need be, or
+    // laying it out on this thread if the worker pool has not started it (busy with other work).
+    void finish();
 
     // As TextLayout's, over the whole text.
     Size size() const;
@@ -62,9 +76,20 @@ private:
         std::vector<Piece> pieces;
         std::size_t stoppedAt = std::string_view::npos; // in bytes of the paragraph: where pieces laid out before go on
     };
+    struct Change;
+    struct Beside;
     // Lays out `paragraph` (without its end, which `endBytes` and `endLength` measure) in pieces.
-    // At the first of `joins` (ascending byte offsets into it) where a line starts, it stops.
-    Laid layOut(std::string_view paragraph, std::size_t endBytes, const std::vector<std::size_t>& joins) const;
+    // At the first of `joins` (ascending byte offsets into it) where a line starts, it stops, and
+    // it stops early once `stop` is set.
+    static Laid layOut(const Font& font, const TextLayout::Options& options, std::string_view paragraph,
+        std::size_t endBytes, const std::vector<std::size_t>& joins, const std::atomic<bool>& stop);
+    // What changing the text to `shown` lays out again, with none of it laid out yet.
+    Change plan(std::string_view shown) const;
+    // Lays out the paragraphs `change` holds, on several threads when they are long.
+    static void layOut(
+        Change& change, const Font& font, const TextLayout::Options& options, const std::atomic<bool>& stop);
+    // Takes in a change laid out against the pieces this layout holds.
+    void apply(Change&& change);
 
     Font m_font;
     TextLayout::Options m_options;
@@ -74,6 +99,8 @@ private:
     std::vector<std::size_t> m_starts; // a piece's first character
     std::vector<std::size_t> m_byteStarts; // its first byte
     double m_width = 0; // unrounded, of the widest piece
+    std::shared_ptr<Beside> m_beside; // the change being laid out beside the main loop
+    std::shared_ptr<int> m_alive = std::make_shared<int>(); // what its landing belongs to
 };
 
 } // namespace qk

@@ -35,6 +35,10 @@ protected:
             const Color& color = m_owner.m_textColor;
             cairo_set_source_rgba(context.cairo(), color.r, color.g, color.b, color.a);
             TextLayout(*attributed, m_owner.m_font, options).draw(context.cairo(), box.origin);
+        } else if (m_owner.layingOut()) {
+            // The text before a long change, until the change is laid out.
+            context.setFillColor(m_owner.m_textColor);
+            context.drawText(*m_owner.m_layout, box.origin);
         } else if (!empty) {
             const ParagraphsLayout& layout = m_owner.layout();
             if (editing) {
@@ -49,7 +53,7 @@ protected:
             context.setFillColor(Color::rgb255(199, 199, 205));
             context.drawText(m_owner.m_placeholder, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
         }
-        if (editing && !document.hasSelection()) {
+        if (editing && !document.hasSelection() && !m_owner.layingOut()) {
             Rect caret = m_owner.caretRect();
             context.setFillColor(Color::rgb255(0, 122, 255));
             context.fillRect({ std::min(caret.x(), box.maxX() - 2), caret.y(), 2, caret.height() });
@@ -93,7 +97,7 @@ void TextView::setCaretPosition(std::size_t position)
     moveCaret(position);
 }
 
-const ParagraphsLayout& TextView::layout() const
+ParagraphsLayout& TextView::madeLayout() const
 {
     if (!m_layout) {
         TextLayout::Options options;
@@ -102,10 +106,18 @@ const ParagraphsLayout& TextView::layout() const
         m_layout = std::make_unique<ParagraphsLayout>(m_font, options);
         m_layoutHasText = false;
     }
+    return *m_layout;
+}
+
+const ParagraphsLayout& TextView::layout() const
+{
+    madeLayout();
     if (!m_layoutHasText) {
         m_layout->setText(shownRuns().shown());
         m_layoutHasText = true;
     }
+    // What asks now gets the text as it is; the content is fitted to it as the layout lands.
+    m_layout->finish();
     return *m_layout;
 }
 
@@ -132,6 +144,9 @@ Rect TextView::caretRect() const
 
 void TextView::showCaret()
 {
+    // Once the change is laid out.
+    if (layingOut())
+        return;
     Rect caret = caretRect();
     Rect around { 0, caret.y() - textInset, 1, caret.height() + 2 * textInset };
     if (!isScrollEnabled()) {
@@ -203,10 +218,9 @@ void TextView::setEditable(bool editable)
         resignFirstResponder();
 }
 
-void TextView::relayout()
+void TextView::relayout(Laying laying)
 {
-    double width = bounds().width();
-    double textWidth = std::max(1.0, width - 2 * textInset);
+    double textWidth = std::max(1.0, bounds().width() - 2 * textInset);
     // The paragraphs laid out stay while the font and the width do: a change of the text lays
     // out again only what it changed.
     // An empty text is drawn and measured without one; the layout of what it replaced (a long
@@ -214,6 +228,22 @@ void TextView::relayout()
     if (m_layout && (m_layout->options().width != textWidth || m_layout->font() != m_font || m_document.text().empty()))
         m_layout.reset();
     m_layoutHasText = false;
+    if (laying == Laying::Later && !m_document.text().empty() && !attributedText()) {
+        // The text before stays drawn, and the content as tall as it, until the change lands.
+        madeLayout().setTextBeside(shownRuns().shown(), [this] { layoutLanded(); });
+        m_layoutHasText = true;
+        if (layingOut()) {
+            m_content->setNeedsDisplay();
+            return;
+        }
+    }
+    fitContent();
+}
+
+void TextView::fitContent()
+{
+    double width = bounds().width();
+    double textWidth = std::max(1.0, width - 2 * textInset);
     auto attributed = attributedText();
     Size size = m_document.text().empty() ? Size { 0, m_font.lineHeight() }
         : attributed                      ? TextLayout::measure(*attributed, m_font, textWidth)
@@ -225,9 +255,25 @@ void TextView::relayout()
     m_content->setNeedsDisplay();
 }
 
+void TextView::layoutLanded()
+{
+    // A later change may be on its way; the last to land fits the content.
+    if (layingOut())
+        return;
+    fitContent();
+    if (m_textDelegate)
+        m_textDelegate->textViewDidLayOutText(*this);
+    showCaret();
+}
+
 void TextView::boundsSizeDidChange()
 {
     ScrollView::boundsSizeDidChange();
+    // A change being laid out at this width lands in its own time: only the content's height follows.
+    if (layingOut() && m_layout->options().width == std::max(1.0, bounds().width() - 2 * textInset)) {
+        m_content->setFrame({ 0, 0, bounds().width(), std::max(contentSize().height, bounds().height()) });
+        return;
+    }
     relayout();
 }
 
@@ -263,7 +309,7 @@ bool TextView::changeText(TextRange range, const std::string& replacement, Edit 
     if (m_textDelegate && !m_textDelegate->shouldChangeTextInRange(*this, range, replacement))
         return false;
     m_document.replace(range, replacement, edit);
-    relayout();
+    relayout(Laying::Later);
     // The delegate may take the page, and this view with it, off the screen (a code's last digit).
     auto alive = weak_from_this().lock();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);

@@ -25,6 +25,9 @@ public:
     // Typing (a return is "\n") and deleting ask first; false keeps the text as it is.
     virtual bool shouldChangeTextInRange(TextView&, TextRange, const std::string& replacement) { return true; }
     virtual void textViewDidChange(TextView&) { }
+    // A long change (a paste of many pages) is laid out while the loop goes on: its text's height
+    // (textHeight()) comes after textViewDidChange, here. The caret is brought into sight after.
+    virtual void textViewDidLayOutText(TextView&) { }
     // The delegate acts on each key (a passcode checked at its fourth digit): keys that come
     // together reach the view one at a time.
     virtual bool answersEachKey(const TextView&) const { return false; }
@@ -74,6 +77,7 @@ public:
     void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
     // The height of the text laid out at the view's width, without the insets (a line's for no
     // text): what a page that fits the view to its text asks, instead of laying the text out again.
+    // While a long change is laid out, the height of the text before it.
     double textHeight() const { return m_textHeight; }
     // The caret's box in this view's coordinates (its content's), as tall as its line.
     Rect caretRect() const;
@@ -108,12 +112,21 @@ protected:
 private:
     class Content;
 
-    // Lays out what changed after a change of the text, its font or the view's width.
-    void relayout();
+    // Lays out what changed after a change of the text, its font or the view's width; `Later`: a long
+    // change beside the main loop, which lands in layoutLanded().
+    enum class Laying { Now, Later };
+    void relayout(Laying laying = Laying::Now);
+    // The content as tall as the text laid out.
+    void fitContent();
+    void layoutLanded();
+    // A long change is being laid out: the layout is still that of the text before.
+    bool layingOut() const { return m_layout && m_layout->pending(); }
     // The text as the content lays it out and draws it (unless it has attributes), and the caret's
     // box in content points. A paragraph (a long one a piece of lines) at a time: a key lays out
-    // again only the lines near it.
+    // again only the lines near it. A long change being laid out is waited for.
     const ParagraphsLayout& layout() const;
+    // The layout at the view's width and font, made if need be, with whatever text it holds.
+    ParagraphsLayout& madeLayout() const;
     // A point of the view in the layout's coordinates.
     Point layoutPoint(Point point) const;
     // The text with whose its runs are: an editable view's, or one typed into, is its user's.

@@ -1,3 +1,4 @@
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
@@ -5,11 +6,16 @@
 #include "platform/graphics/ParagraphsLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UsersText.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <concepts>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <type_traits>
 
 using namespace qk;
@@ -633,6 +639,100 @@ TEST(Text, ALongTextLaidOutOnSeveralThreadsIsLaidOutAsOnOne)
             for (int x = 0; x < a.pixelWidth(); ++x)
                 differing += !(a.pixel(x, y) == b.pixel(x, y));
         EXPECT_EQ(differing, 0) << "band at " << top;
+    }
+}
+
+// A long paste laid out beside the main loop: until it lands the layout is the text before it; it
+// lands as the same text laid out at once does, once, on the main loop; a change that comes before
+// it lands takes it in first, without waiting for a busy worker pool; a layout let go of before it
+// lands hears nothing of it.
+TEST(Text, ALongChangeLaidOutBesideTheLoopLandsAsTheSameChangeLaidOutAtOnce)
+{
+    qk::testing::VirtualClockGuard clock;
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string lines, paragraph;
+    for (int i = 0; lines.size() < 160 * 1024; ++i)
+        lines += "第" + std::to_string(i) + "条：周三下午 3 点开会 with the 2nd quarter report。\n";
+    while (paragraph.size() < 160 * 1024)
+        paragraph += "周三下午3点在二楼会议室开会，带上 the report 和笔记本。";
+    const std::string before = "开头一行\n第二行";
+
+    auto expectSame = [&](const ParagraphsLayout& laid, const std::string& text) {
+        ParagraphsLayout atOnce(font, options);
+        atOnce.setText(text);
+        ASSERT_EQ(laid.size(), atOnce.size());
+        EXPECT_EQ(laid.lineCount(), atOnce.lineCount());
+        const std::size_t length = utf8::length(text);
+        for (std::size_t i = 0; i <= length; i += 1009)
+            EXPECT_TRUE(laid.caretRect(i) == atOnce.caretRect(i)) << "caret " << i;
+        EXPECT_TRUE(laid.caretRect(length) == atOnce.caretRect(length));
+    };
+    for (const std::string* pasted : { &lines, &paragraph }) {
+        SCOPED_TRACE(pasted == &lines ? "lines" : "one paragraph");
+        ParagraphsLayout layout(font, options);
+        layout.setText(before);
+        const Size sizeBefore = layout.size();
+        int landed = 0;
+        layout.setTextBeside(before + *pasted, [&] { ++landed; });
+        ASSERT_TRUE(layout.pending());
+        EXPECT_EQ(layout.size(), sizeBefore);
+        clock.advance(0);
+        EXPECT_EQ(landed, 1);
+        EXPECT_FALSE(layout.pending());
+        expectSame(layout, before + *pasted);
+
+        // A key typed before the next paste lands.
+        const std::string twice = before + *pasted + *pasted;
+        layout.setTextBeside(twice, [&] { ++landed; });
+        ASSERT_TRUE(layout.pending());
+        layout.setText(twice + "尾");
+        EXPECT_FALSE(layout.pending());
+        expectSame(layout, twice + "尾");
+        clock.advance(0);
+        EXPECT_EQ(landed, 2);
+
+        // A key's change is laid out at once.
+        layout.setTextBeside(twice + "尾巴", [&] { ++landed; });
+        EXPECT_FALSE(layout.pending());
+        clock.advance(0);
+        EXPECT_EQ(landed, 2);
+
+        // With every worker of the pool busy a key does not wait for them: the paste is laid out
+        // on the main thread.
+        struct Busy {
+            std::mutex mutex;
+            std::condition_variable released;
+            bool free = false;
+            int waitedOut = 0;
+        };
+        auto busy = std::make_shared<Busy>();
+        for (int i = 0; i < 8; ++i)
+            dispatchGlobal([busy] {
+                std::unique_lock lock(busy->mutex);
+                // Only a key that waits for the pool would let this run out.
+                if (!busy->released.wait_for(lock, std::chrono::seconds(20), [&] { return busy->free; }))
+                    ++busy->waitedOut;
+            });
+        layout.setTextBeside(*pasted + before, [&] { ++landed; });
+        EXPECT_TRUE(layout.pending());
+        layout.setText(*pasted + before + "尾");
+        {
+            std::lock_guard lock(busy->mutex);
+            busy->free = true;
+        }
+        busy->released.notify_all();
+        clock.advance(0);
+        EXPECT_EQ(busy->waitedOut, 0);
+        expectSame(layout, *pasted + before + "尾");
+        EXPECT_EQ(landed, 3);
+
+        auto dropped = std::make_unique<ParagraphsLayout>(font, options);
+        dropped->setTextBeside(*pasted, [&] { ++landed; });
+        dropped.reset();
+        clock.advance(0);
+        EXPECT_EQ(landed, 3);
     }
 }
 
