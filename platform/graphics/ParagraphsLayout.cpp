@@ -126,7 +126,7 @@ struct ParagraphsLayout::Change {
     };
     std::string text;
     std::size_t oldSize = 0;
-    std::size_t changedUntil = 0; // the bytes of the new text before it are changed or kept before the change
+    std::size_t changedUntil = 0; // the new text's bytes from here on are the old text's last ones
     std::size_t first = 0; // the first old piece the change can reach
     std::optional<std::size_t> goesOn; // the first old piece kept past the change, once known
     std::vector<Job> jobs;
