@@ -716,6 +716,8 @@ TEST(QKDiaryEditViewRurEdur, ALongPasteLandsOnThePageAfterTheLoopWentOn)
             EXPECT_EQ(content.textHeight(), heightBefore);
         }
         expectFittedWithTheCaretInSight(*editor, emptyBox);
+        if (then == Then::Waits)
+            harness.saveScreenshot("memo-editor-after-a-long-paste");
     }
 }
 
