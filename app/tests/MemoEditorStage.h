@@ -85,6 +85,17 @@ public:
         stage.harness->advance(1);
         return editor();
     }
+    // A new memo opened by a tap on the main screen's add button, and a tap on its text to type in.
+    std::shared_ptr<QKDiaryEditViewRurEdur> tapAddAndTheText()
+    {
+        if (!stage.harness->tap("AddActrionButton"))
+            return nullptr;
+        stage.harness->advance(1);
+        if (!editor() || !stage.harness->tap("textViewContent"))
+            return nullptr;
+        stage.harness->advance(0.5);
+        return editor();
+    }
     // A stored memo opened as the memo list opens it: its key and start, over the main screen.
     std::shared_ptr<QKDiaryEditViewRurEdur> openStored(const BmemoRow& row)
     {

@@ -642,15 +642,10 @@ TEST(QKDiaryEditViewRurEdur, ThePageFollowsItsTextBothWaysWithTheCaretInSight)
             SCOPED_TRACE(std::string(c.name) + (device == qk::DeviceClass::Phone4 ? ", 320x568" : ", 375x667"));
             EditorStage stage({ .device = device });
             auto& harness = stage.harness();
-            ASSERT_TRUE(harness.tap("AddActrionButton"));
-            harness.advance(1);
-            auto editor = stage.editor();
+            auto editor = stage.tapAddAndTheText();
             ASSERT_TRUE(editor);
-            auto& content = *editor->textViewContent;
             auto& page = *editor->scrollImageView;
-            double emptyBox = content.frame().height();
-            ASSERT_TRUE(harness.tap("textViewContent"));
-            harness.advance(0.5);
+            double emptyBox = editor->textViewContent->frame().height();
             if (c.pasted) {
                 harness.type("明早");
                 qk::Application::shared().paste(rows);
@@ -684,14 +679,10 @@ TEST(QKDiaryEditViewRurEdur, ALongPasteLandsOnThePageAfterTheLoopWentOn)
         SCOPED_TRACE(int(then));
         EditorStage stage;
         auto& harness = stage.harness();
-        ASSERT_TRUE(harness.tap("AddActrionButton"));
-        harness.advance(1);
-        auto editor = stage.editor();
+        auto editor = stage.tapAddAndTheText();
         ASSERT_TRUE(editor);
         auto& content = *editor->textViewContent;
         double emptyBox = content.frame().height();
-        ASSERT_TRUE(harness.tap("textViewContent"));
-        harness.advance(0.5);
         harness.type("明早");
         const double heightBefore = content.textHeight();
         qk::Application::shared().paste(rows);
