@@ -398,9 +398,6 @@ TEST(DesktopInput, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoes)
     Keyboard::shared().reset();
 }
 
-// A key held down comes faster than a long text is laid out: what came in one pass of the loop
-// goes in as one change, in order, and stays one run of typing or deleting for undo. A field
-// whose delegate refuses the keys together (a length limit) takes them one at a time.
 // Home and End go to the ends of the caret's line (before its CR LF, never between the two); with
 // Ctrl, to the ends of the whole text, and with Shift as well they select to there.
 TEST(DesktopInput, CtrlHomeAndCtrlEndGoToTheEndsOfTheWholeText)
@@ -437,6 +434,9 @@ TEST(DesktopInput, CtrlHomeAndCtrlEndGoToTheEndsOfTheWholeText)
     Keyboard::shared().reset();
 }
 
+// A key held down comes faster than a long text is laid out: what came in one pass of the loop
+// goes in as one change, in order, and stays one run of typing or deleting for undo. A field
+// whose delegate refuses the keys together (a length limit) takes them one at a time.
 TEST(DesktopInput, KeysThatCameInOnePassAreOneChangeOfTheText)
 {
     // Outlives the inputs it is the delegate of.
