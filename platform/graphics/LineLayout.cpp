@@ -72,7 +72,8 @@ void LineLayout::setText(std::string_view shown)
     // at a piece's first byte (what comes there may join that piece's last character).
     std::size_t first = 0;
     if (!m_pieces.empty() && newSize > 0 && oldSize > 0) {
-        first = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), prefix) - m_byteStarts.begin()) - 1;
+        first = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), prefix) - m_byteStarts.begin())
+            - 1;
         if (first > 0 && m_byteStarts[first] == prefix)
             --first;
     }
@@ -172,19 +173,14 @@ std::size_t LineLayout::characterIndexAt(Point point) const
 
 std::vector<Rect> LineLayout::rangeRects(std::size_t start, std::size_t end) const
 {
-    std::vector<Rect> rects;
-    if (start >= end)
-        return rects;
-    for (std::size_t i = textpieces::pieceHolding(m_starts, start); i < m_pieces.size() && m_starts[i] < end; ++i) {
-        std::size_t from = std::max(start, m_starts[i]) - m_starts[i];
-        std::size_t to = std::min(end - m_starts[i], m_pieces[i].length);
-        for (Rect rect : m_pieces[i].layout->rangeRects(from, to)) {
+    return textpieces::rangeRects(m_starts, start, end, [&](std::size_t i, std::size_t from, std::size_t to) {
+        std::vector<Rect> rects = m_pieces[i].layout->rangeRects(from, std::min(to, m_pieces[i].length));
+        for (Rect& rect : rects) {
             rect.origin.x += m_lefts[i];
             rect.origin.y += topOf(i);
-            rects.push_back(rect);
         }
-    }
-    return rects;
+        return rects;
+    });
 }
 
 void LineLayout::draw(cairo_t* cr, Point origin) const

@@ -371,40 +371,36 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
         return;
     auto beside = std::make_shared<Beside>();
     beside->change = plan(shown);
-    if (beside->change.bytes < kBytesForThreads) {
-        layOut(beside->change, m_font, m_options, beside->stop);
-        apply(std::move(beside->change));
-        return;
-    }
-    auto work = [beside, font = m_font, options = m_options] {
-        {
+    if (beside->change.bytes >= kBytesForThreads) {
+        auto work = [beside, font = m_font, options = m_options] {
+            {
+                std::lock_guard lock(beside->mutex);
+                if (std::exchange(beside->taken, true))
+                    return;
+            }
+            layOut(beside->change, font, options, beside->stop);
+            // This thread's fonts go with the layouts it made.
+            TextLayout::releaseSharedContext();
             std::lock_guard lock(beside->mutex);
-            if (std::exchange(beside->taken, true))
-                return;
+            beside->done = true;
+            beside->laid.notify_all();
+        };
+        auto land = [this, beside, landed = std::move(landed)] {
+            if (m_beside == beside)
+                finish();
+            landed();
+        };
+        // Refused only as the program ends, when no thread is left to do it: laid out here.
+        if (dispatchGlobal([owner = Owner(m_alive), work = std::move(work), land = std::move(land)]() mutable {
+                work();
+                dispatchMain(std::move(owner), std::move(land));
+            })) {
+            m_beside = std::move(beside);
+            return;
         }
-        layOut(beside->change, font, options, beside->stop);
-        // This thread's fonts go with the layouts it made.
-        TextLayout::releaseSharedContext();
-        std::lock_guard lock(beside->mutex);
-        beside->done = true;
-        beside->laid.notify_all();
-    };
-    auto land = [this, beside, landed = std::move(landed)] {
-        if (m_beside == beside)
-            finish();
-        landed();
-    };
-    bool queued = dispatchGlobal([owner = Owner(m_alive), work = std::move(work), land = std::move(land)]() mutable {
-        work();
-        dispatchMain(std::move(owner), std::move(land));
-    });
-    if (!queued) {
-        // The program is ending: no thread is left to do it.
-        layOut(beside->change, m_font, m_options, beside->stop);
-        apply(std::move(beside->change));
-        return;
     }
-    m_beside = std::move(beside);
+    layOut(beside->change, m_font, m_options, beside->stop);
+    apply(std::move(beside->change));
 }
 
 void ParagraphsLayout::finish()
@@ -460,18 +456,12 @@ std::size_t ParagraphsLayout::characterIndexAt(Point point) const
 
 std::vector<Rect> ParagraphsLayout::rangeRects(std::size_t start, std::size_t end) const
 {
-    std::vector<Rect> rects;
-    if (start >= end)
-        return rects;
-    for (std::size_t i = textpieces::pieceHolding(m_starts, start); i < m_pieces.size() && m_starts[i] < end; ++i) {
-        std::size_t from = std::max(start, m_starts[i]) - m_starts[i];
-        std::size_t to = std::min(end - m_starts[i], m_pieces[i].length);
-        for (Rect rect : m_pieces[i].layout->rangeRects(from, to)) {
+    return textpieces::rangeRects(m_starts, start, end, [&](std::size_t i, std::size_t from, std::size_t to) {
+        std::vector<Rect> rects = m_pieces[i].layout->rangeRects(from, std::min(to, m_pieces[i].length));
+        for (Rect& rect : rects)
             rect.origin.y += m_tops[i];
-            rects.push_back(rect);
-        }
-    }
-    return rects;
+        return rects;
+    });
 }
 
 void ParagraphsLayout::draw(cairo_t* cr, Point origin) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -24,5 +27,22 @@ std::size_t pieceHolding(const std::vector<std::size_t>& starts, std::size_t ind
 // Of pieces laid one after another, whose edges are `edges` (one more than the pieces: the far
 // edge of the last), the one at `at`; the first before them all, the last past them.
 std::size_t pieceAcross(const std::vector<double>& edges, double at);
+
+// The boxes of the characters `start` .. `end` of a text laid out in pieces whose first characters
+// are `starts`: `boxesOf(i, from, to)` gives piece i's boxes of its own characters `from` .. `to`
+// (`to` may lie past its end), where the piece stands.
+template <typename BoxesOf>
+std::vector<Rect> rangeRects(
+    const std::vector<std::size_t>& starts, std::size_t start, std::size_t end, BoxesOf&& boxesOf)
+{
+    std::vector<Rect> rects;
+    if (start >= end)
+        return rects;
+    for (std::size_t i = pieceHolding(starts, start); i < starts.size() && starts[i] < end; ++i) {
+        std::vector<Rect> piece = boxesOf(i, std::max(start, starts[i]) - starts[i], end - starts[i]);
+        rects.insert(rects.end(), piece.begin(), piece.end());
+    }
+    return rects;
+}
 
 } // namespace qk::textpieces

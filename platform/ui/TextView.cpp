@@ -101,7 +101,7 @@ ParagraphsLayout& TextView::madeLayout() const
 {
     if (!m_layout) {
         TextLayout::Options options;
-        options.width = std::max(1.0, bounds().width() - 2 * textInset);
+        options.width = textWidth();
         options.alignment = m_alignment;
         m_layout = std::make_unique<ParagraphsLayout>(m_font, options);
         m_layoutHasText = false;
@@ -220,12 +220,12 @@ void TextView::setEditable(bool editable)
 
 void TextView::relayout(Laying laying)
 {
-    double textWidth = std::max(1.0, bounds().width() - 2 * textInset);
     // The paragraphs laid out stay while the font and the width do: a change of the text lays
     // out again only what it changed.
     // An empty text is drawn and measured without one; the layout of what it replaced (a long
     // paste taken back) would keep its memory until the next text.
-    if (m_layout && (m_layout->options().width != textWidth || m_layout->font() != m_font || m_document.text().empty()))
+    if (m_layout
+        && (m_layout->options().width != textWidth() || m_layout->font() != m_font || m_document.text().empty()))
         m_layout.reset();
     m_layoutHasText = false;
     if (laying == Laying::Later && !m_document.text().empty() && !attributedText()) {
@@ -243,10 +243,9 @@ void TextView::relayout(Laying laying)
 void TextView::fitContent()
 {
     double width = bounds().width();
-    double textWidth = std::max(1.0, width - 2 * textInset);
     auto attributed = attributedText();
     Size size = m_document.text().empty() ? Size { 0, m_font.lineHeight() }
-        : attributed                      ? TextLayout::measure(*attributed, m_font, textWidth)
+        : attributed                      ? TextLayout::measure(*attributed, m_font, textWidth())
                                           : layout().size();
     m_textHeight = std::ceil(size.height);
     double height = m_textHeight + 2 * textInset;
@@ -270,7 +269,7 @@ void TextView::boundsSizeDidChange()
 {
     ScrollView::boundsSizeDidChange();
     // A change being laid out at this width lands in its own time: only the content's height follows.
-    if (layingOut() && m_layout->options().width == std::max(1.0, bounds().width() - 2 * textInset)) {
+    if (layingOut() && m_layout->options().width == textWidth()) {
         m_content->setFrame({ 0, 0, bounds().width(), std::max(contentSize().height, bounds().height()) });
         return;
     }

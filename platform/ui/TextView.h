@@ -11,6 +11,7 @@
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,8 @@ private:
     // change beside the main loop, which lands in layoutLanded().
     enum class Laying { Now, Later };
     void relayout(Laying laying = Laying::Now);
+    // The width the text wraps at: the view's, less the insets.
+    double textWidth() const { return std::max(1.0, bounds().width() - 2 * textInset); }
     // The content as tall as the text laid out.
     void fitContent();
     void layoutLanded();
