@@ -996,10 +996,10 @@ TEST(WiFiBackupFlow, UploadsCutOffGoAtOnceAndLargeOnesAreNotHeldInMemory)
             return files.size() == 1 && qk::files::size(qk::files::join(staging, files[0])).value_or(0) >= (1 << 19);
         }));
         ::close(client);
-        // ...and gone as soon as it has gone.
-        EXPECT_TRUE(qk::testing::pumpUntil([&] { return stagedFiles().empty(); })) << stagedFiles().size();
+        // ...and gone as soon as it has gone, with its folder (which goes after the file).
+        EXPECT_TRUE(qk::testing::pumpUntil([&] { return qk::files::listDeep(staging).empty(); }))
+            << qk::files::listDeep(staging).size();
     }
-    EXPECT_TRUE(qk::files::listDeep(staging).empty());
     EXPECT_TRUE(qk::AlertView::visibleAlerts().empty());
 
     // 200 MB that are no archive: stored and refused, the memory staying within 50 MB.
