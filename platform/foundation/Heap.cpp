@@ -15,13 +15,13 @@ namespace qk {
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 bool plainHeap()
 {
     const char* heap = std::getenv("QK_HEAP");
     return heap && std::string_view(heap) == "plain";
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // GLib's slice allocator (GLib before 2.76) keeps what Pango frees, a long text's layout taken
 // back for one, in caches of its own: tens of megabytes that the heap never sees again. Told to
 // take its objects from the heap, it hands them back. It reads its settings when GLib is loaded,

@@ -309,8 +309,9 @@ TEST_F(DatabaseUpgradesTest, AnUpgradeEndedAtAnyWriteLeavesItsRowsWithTheirRecor
         bool recorded = DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows);
         EXPECT_EQ(fixture::query(path(), "select count(*) from bmemo where createtime between 686 and 769"),
             (Rows { { recorded ? "84" : "0" } }));
-        if (!recorded)
+        if (!recorded) {
             EXPECT_TRUE(DatabaseUpgrades::runAndRecord(DatabaseUpgrades::OneTime::FestivalRows));
+        }
         EXPECT_EQ(fixture::dump(path()), upgraded);
         EXPECT_EQ(fixture::query(path(), "select name, value from upgradeRecord"), record);
     }
