@@ -637,44 +637,60 @@ std::string boxesOf(const QKPasswordSetUpViewController& lock)
 
 } // namespace
 
-// Digits that come in one pass of the window's loop (quick typing, a key that bounces) reach the
-// lock as single keys would: the fourth is checked at once, and what follows a wrong code goes to
-// its alert, not to the boxes.
-TEST(PasscodeLockFlow, DigitsOfOnePassReachTheLockOneAtATime)
+// Digits that come together reach the lock as single keys would: the keys of one pass of the
+// window's loop (quick typing, a key that bounces), and a text of several digits (an input
+// method's commit in a window, a script's `type 25801`). The fourth is checked at once, and what
+// follows a wrong code goes to its alert, not to the boxes. Five digits in one text used to be
+// dropped without a word.
+TEST(PasscodeLockFlow, DigitsThatComeTogetherReachTheLockOneAtATime)
 {
+    enum class Way { KeysOfOnePass, OneTextInAWindow, OneTextInAScript };
     struct Case {
         const char* what;
         std::string digits;
         bool unlocked;
     } cases[] = {
+        { "the code", kCode, true },
         { "the code and one more", "12345", true },
-        { "a wrong code and more", "999912", false },
+        { "a wrong code", "0000", false },
+        { "a wrong code and more", "25801", false },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LockStage stage;
-        ASSERT_TRUE(stage.launch());
-        qk::Size screen = qk::Screen::main().bounds().size;
-        qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
-        qk::DesktopInput input(qk::Clipboard {});
-        auto events = keysOfOnePass(c.digits);
-        input.handle(events, [&] { return viewport; });
-        stage.harness->advance(1);
-        EXPECT_EQ(stage.pad() == nullptr, c.unlocked);
-        if (c.unlocked)
-            continue;
-        auto alerts = qk::AlertView::visibleAlerts();
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0]->message(), QKGlobal::GetCaptionByKey("QKSETTINGS_PWDERROR"));
-        EXPECT_TRUE(stage.harness->press(qk::Key::Return));
-        stage.harness->advance(1);
-        auto* lock = dynamic_cast<QKPasswordSetUpViewController*>(stage.pad()->viewController());
-        ASSERT_NE(lock, nullptr);
-        EXPECT_EQ(boxesOf(*lock), "____") << "the digits after the wrong code went to its alert";
-        events = keysOfOnePass(kCode);
-        input.handle(events, [&] { return viewport; });
-        stage.harness->advance(1);
-        EXPECT_EQ(stage.pad(), nullptr);
+    for (Way way : { Way::KeysOfOnePass, Way::OneTextInAWindow, Way::OneTextInAScript }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " as way " + std::to_string(int(way)));
+            LockStage stage;
+            ASSERT_TRUE(stage.launch());
+            qk::Size screen = qk::Screen::main().bounds().size;
+            qk::Viewport viewport = qk::Viewport::fit(screen, screen.width, screen.height);
+            qk::DesktopInput input(qk::Clipboard {});
+            auto send = [&](const std::string& digits) {
+                if (way == Way::KeysOfOnePass) {
+                    auto events = keysOfOnePass(digits);
+                    input.handle(events, [&] { return viewport; });
+                } else if (way == Way::OneTextInAWindow) {
+                    SDL_Event committed = desktopEvent(SDL_TEXTINPUT);
+                    std::strncpy(committed.text.text, digits.c_str(), sizeof committed.text.text - 1);
+                    input.handle(committed, viewport);
+                } else {
+                    stage.harness->type(digits);
+                }
+                stage.harness->advance(1);
+            };
+            send(c.digits);
+            EXPECT_EQ(stage.pad() == nullptr, c.unlocked);
+            if (c.unlocked)
+                continue;
+            auto alerts = qk::AlertView::visibleAlerts();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0]->message(), QKGlobal::GetCaptionByKey("QKSETTINGS_PWDERROR"));
+            EXPECT_TRUE(stage.harness->press(qk::Key::Return));
+            stage.harness->advance(1);
+            auto* lock = dynamic_cast<QKPasswordSetUpViewController*>(stage.pad()->viewController());
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(boxesOf(*lock), "____") << "the digits after the wrong code went to its alert";
+            send(kCode);
+            EXPECT_EQ(stage.pad(), nullptr);
+        }
     }
 }
 

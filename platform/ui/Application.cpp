@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/FrontStack.h"
@@ -125,8 +126,14 @@ void Application::requestEnd(std::function<void()> ended)
 
 void Application::typeText(const std::string& text)
 {
-    if (Responder* responder = typingTarget())
-        responder->insertText(text);
+    Responder* responder = typingTarget();
+    if (!responder)
+        return;
+    // Several characters at once (an input method's commit, a script's `type`) are as many keys to
+    // an input whose page answers each key: taken whole they would pass its fourth digit unanswered.
+    if (responder->answersEachKey() && utf8::length(text) > 1)
+        return typeKeys(utf8::characters(text));
+    responder->insertText(text);
 }
 
 void Application::deleteBackward()
