@@ -7,6 +7,8 @@
 #include "settings/BackupArchive.h"
 #include "settings/BackupPages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/statvfs.h>
@@ -22,6 +24,26 @@ std::optional<std::uint64_t> freeSpace(const std::string& folder)
     return std::uint64_t(info.f_bavail) * info.f_frsize;
 }
 
+std::atomic<std::uint64_t> largestArchive { 0 };
+
+std::uint64_t archiveLimit()
+{
+    std::uint64_t set = largestArchive.load();
+    return set != 0 ? set : BackupArchive::Limits {}.maxArchive;
+}
+
+std::uint64_t uploadLimit()
+{
+    return archiveLimit() + BackupArchive::kFormRoom;
+}
+
+std::string tooLargeText()
+{
+    return "上传的文件太大（超过 " + BackupArchive::sizeText(archiveLimit()) + "），不是本程序做的备份，不能还原。";
+}
+
+constexpr const char* kNoRoomText = "手机存储空间不足，放不下上传的文件，不能还原。";
+
 // What the phone's page is told of an upload it does not get.
 void tellThePhone(const std::string& name, const std::string& reason)
 {
@@ -32,6 +54,11 @@ void tellThePhone(const std::string& name, const std::string& reason)
 }
 
 } // namespace
+
+void MyHTTPConnection::setLargestArchive(std::uint64_t bytes)
+{
+    largestArchive = bytes;
+}
 
 MyHTTPConnection::MyHTTPConnection(BackupConnectionSetup setup)
     : m_setup(std::move(setup))
@@ -64,6 +91,9 @@ void MyHTTPConnection::resetUpload()
     m_headerFailed = false;
     m_refusalStatus = 0;
     m_refusal.clear();
+    m_received = 0;
+    m_room = 0;
+    m_cutOff = false;
 }
 
 void MyHTTPConnection::refuse(unsigned status, std::string reason)
@@ -81,35 +111,63 @@ bool MyHTTPConnection::prepareForBodyWithSize(std::uint64_t size)
     resetUpload();
     qk::files::createDirectories(m_setup.stagingFolder);
     // The browser gets a bare 413 before a byte is read: the phone says why.
-    if (size > kUploadLimit) {
+    const std::uint64_t limit = uploadLimit();
+    if (size > limit) {
         qk::NSLog("upload refused: " + std::to_string(size) + " bytes are more than a restore takes");
-        tellThePhone({},
-            "上传的文件太大（超过 " + BackupArchive::sizeText(BackupArchive::Limits {}.maxArchive)
-                + "），不是本程序做的备份，不能还原。");
+        tellThePhone({}, tooLargeText());
         return false;
     }
     auto available = freeSpace(m_setup.stagingFolder);
     if (!available || *available < size) {
         qk::NSLog("upload refused: " + std::to_string(size) + " bytes do not fit");
-        tellThePhone({}, "手机存储空间不足，放不下上传的文件，不能还原。");
+        tellThePhone({}, kNoRoomText);
         return false;
     }
+    // The announced length only says what the browser means to send: what comes is counted.
+    m_room = std::min(limit, *available);
     return true;
 }
 
-void MyHTTPConnection::processBodyData(std::string_view piece)
+void MyHTTPConnection::cutOff()
 {
+    bool tooLarge = m_received > uploadLimit();
+    qk::NSLog("upload cut off after " + std::to_string(m_received)
+        + " bytes: " + (tooLarge ? "more than a restore takes" : "more than the phone has room for"));
+    m_cutOff = true;
+    // Refused whole, as before its first byte: the phone says why (the browser, still sending, sees
+    // its connection closed), and what was staged of it goes at once.
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    if (!m_stagedPath.empty())
+        qk::files::remove(std::filesystem::path(m_stagedPath).parent_path().string());
+    m_stagedPath.clear();
+    // An upload refused already (its name, say) has had its word on the phone.
+    if (m_refusalStatus == 0)
+        refuse(413, tooLarge ? tooLargeText() : kNoRoomText);
+    m_fileName.clear();
+}
+
+bool MyHTTPConnection::processBodyData(std::string_view piece)
+{
+    if (m_cutOff)
+        return false;
+    m_received += piece.size();
+    if (m_received > m_room) {
+        cutOff();
+        return false;
+    }
     if (postHeaderOK) {
         if (m_file && std::fwrite(piece.data(), 1, piece.size(), m_file) != piece.size()) {
             qk::NSLog("upload: cannot write " + m_stagedPath);
             std::fclose(m_file);
             m_file = nullptr;
         }
-        return;
+        return true;
     }
     // The part header must end within the first piece; an upload whose header does not is dropped.
     if (m_headerFailed)
-        return;
+        return true;
     m_headerFailed = true;
     std::size_t i = std::size_t(dataStartIndex);
     while (piece.size() >= 2 && i < piece.size() - 2) {
@@ -125,13 +183,13 @@ void MyHTTPConnection::processBodyData(std::string_view piece)
             continue;
         }
         if (multipartData.empty())
-            return;
+            return true;
         // A text field sent before the file (a form whose fields come in another order) is no
         // file: the next part, after its boundary line, may be.
         if (multipartData.size() >= 2 && multipartData[1].find("filename=") == std::string::npos) {
             auto next = piece.find("\r\n" + multipartData[0], i);
             if (next == std::string_view::npos)
-                return;
+                return true;
             multipartData.clear();
             i = next + 2;
             dataStartIndex = int(i);
@@ -140,8 +198,9 @@ void MyHTTPConnection::processBodyData(std::string_view piece)
         m_headerFailed = false;
         postHeaderOK = true;
         startFile(piece.substr(i));
-        return;
+        return true;
     }
+    return true;
 }
 
 void MyHTTPConnection::startFile(std::string_view firstBytes)
@@ -215,7 +274,7 @@ std::optional<qk::HTTPServerResponse> MyHTTPConnection::httpResponseForMethod(
     qk::NSLog("httpResponseForURI: method:" + method + " path:" + path);
     if (requestContentLength() > 0) {
         std::size_t elements = multipartData.size() + (m_file ? 1 : 0);
-        if (elements < 2) {
+        if (elements < 2 && m_refusalStatus == 0) {
             resetUpload();
             clearRequestContentLength();
             return std::nullopt;

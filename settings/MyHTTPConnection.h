@@ -26,19 +26,24 @@ struct BackupConnectionSetup {
 // before it are passed over) under a unique folder of the staging folder, then posts
 // "NewFileUploaded" with {"name", "path"}. An upload it does not take gets the form again with the
 // reason and a status that says so (an upload larger than the restore takes, or than the phone has
-// room for, a bare 413), and the phone is told too: "UploadRefused" with {"name", "reason"}.
+// room for, a bare 413), and the phone is told too: "UploadRefused" with {"name", "reason"}. The
+// bytes are counted as they come, whatever length the request announced (a body sent in chunks):
+// an upload that passes either is cut off there, what was staged of it goes, and the phone is told.
 class MyHTTPConnection : public qk::HTTPConnection {
 public:
     // The most an upload may be: the largest archive the restore takes, in its form.
     static constexpr std::uint64_t kUploadLimit = BackupArchive::Limits {}.maxArchive + BackupArchive::kFormRoom;
     static constexpr const char* kUploadRefused = "UploadRefused";
+    // The largest archive an upload may bring, the form's room aside; 0 (the default) is the
+    // restore's own. Tests set a small one, so that an upload past it sends little.
+    static void setLargestArchive(std::uint64_t bytes);
 
     explicit MyHTTPConnection(BackupConnectionSetup setup);
     ~MyHTTPConnection() override;
 
     bool supportsMethod(const std::string& method, const std::string& path) override;
     bool prepareForBodyWithSize(std::uint64_t size) override;
-    void processBodyData(std::string_view piece) override;
+    bool processBodyData(std::string_view piece) override;
     std::optional<qk::HTTPServerResponse> httpResponseForMethod(
         const std::string& method, const std::string& path) override;
 
@@ -65,8 +70,13 @@ private:
     void finishUpload();
     // The upload is not taken: `status` and `reason` answer it, and the phone is told why.
     void refuse(unsigned status, std::string reason);
+    // The body has passed what the restore takes or what the phone has room for: no more of it.
+    void cutOff();
 
     std::FILE* m_file = nullptr;
+    std::uint64_t m_received = 0; // body bytes so far
+    std::uint64_t m_room = 0; // the most the body may be: the limit, or the free space when less
+    bool m_cutOff = false;
     std::string m_fileName;
     std::string m_stagedPath;
     bool m_headerFailed = false;
@@ -81,7 +91,7 @@ public:
     using MyHTTPConnection::MyHTTPConnection;
 
     bool prepareForBodyWithSize(std::uint64_t size) override;
-    void processBodyData(std::string_view piece) override { }
+    bool processBodyData(std::string_view piece) override { return true; }
     std::optional<qk::HTTPServerResponse> httpResponseForMethod(
         const std::string& method, const std::string& path) override;
 

@@ -349,6 +349,66 @@ TEST(WiFiBackupFlow, AnUploadLargerThanTheRestoreTakesIsNamedOnThePhone)
     stage.leave();
 }
 
+// A browser may send its upload in chunks and announce any length: the bytes are counted as they
+// come, and past what the restore takes the upload is cut off, what was staged of it goes, and the
+// phone says why. One that announced 300 bytes used to be written on past a gigabyte.
+TEST(WiFiBackupFlow, AnUploadSentInChunksIsCountedAsItComes)
+{
+    constexpr std::uint64_t kLargest = 64 << 10;
+    struct SmallerArchives {
+        SmallerArchives() { MyHTTPConnection::setLargestArchive(kLargest); }
+        ~SmallerArchives() { MyHTTPConnection::setLargestArchive(0); }
+    } smaller;
+    WiFiStage stage;
+    ASSERT_TRUE(stage.launch());
+    stage.openWiFiPage(2);
+    std::string base = stage.base();
+    int port = std::atoi(base.c_str() + base.rfind(':') + 1);
+    Files before = folderContents(qk::Sandbox::documents());
+
+    int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    // Only a fault would hold a send: the server reads on until it cuts the upload off.
+    timeval bound { .tv_sec = 10, .tv_usec = 0 };
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    auto chunk = [](const std::string& bytes) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+        return size + bytes + "\r\n";
+    };
+    std::string sending = "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n"
+                          "Content-Length: 300\r\nTransfer-Encoding: chunked\r\n\r\n"
+        + chunk("--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"quillfen_data.zip\"\r\n"
+                "Content-Type: application/zip\r\n\r\n");
+    for (int piece = 0; piece < 32; ++piece)
+        sending += chunk(std::string(32 << 10, 'z'));
+    std::uint64_t sent = 0;
+    while (sent < sending.size()) {
+        auto wrote = ::send(client, sending.data() + sent, sending.size() - sent, MSG_NOSIGNAL);
+        if (wrote <= 0)
+            break; // the server has let the upload go
+        sent += std::uint64_t(wrote);
+    }
+    EXPECT_TRUE(qk::testing::pumpUntil([] { return !qk::AlertView::visibleAlerts().empty(); }));
+    ::close(client);
+    auto alerts = qk::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(),
+        QKGlobal::GetCaptionByKey("QKSETTINGS_RESTOREHINT_FAILED") + "\n上传的文件太大（超过 "
+            + BackupArchive::sizeText(kLargest) + "），不是本程序做的备份，不能还原。");
+    EXPECT_TRUE(qk::testing::pumpUntil([] { return leftovers().empty(); })) << leftovers().size();
+    ASSERT_TRUE(stage.harness->tap(QKGlobal::GetCaptionByKey("QKApp_OK")));
+    stage.harness->advance(1);
+    EXPECT_NE(stage.harness->find("QKBackUpRestoreView"), nullptr); // another upload may follow
+    EXPECT_EQ(folderContents(qk::Sandbox::documents()), before);
+    stage.leave();
+}
+
 // A backup killed while it wrote its archive leaves the half archive, and a restore killed while
 // its upload came in leaves the staged file: the next launch clears both beside its loop. They
 // used to stay through every launch until the Wi-Fi page was visited again.

@@ -55,7 +55,9 @@ std::optional<std::string> HTTPConnection::filePathForURI(const std::string& pat
 // What the server keeps of one request while its body comes in.
 struct HTTPServer::Request {
     std::string pending; // body bytes not yet handed on in a whole piece
+    std::uint64_t received = 0; // body bytes so far
     bool hasBody = false;
+    bool cutOff = false; // answered before its body ended: nothing more of it is read
     bool begun = false; // the headers have been seen
     // The path as sent holds an escaped NUL, which the decoded path would silently end at.
     bool escapedNul = false;
@@ -271,13 +273,33 @@ struct HTTPServerCallbacks {
             return MHD_YES;
         }
         auto& request = *static_cast<HTTPServer::Request*>(*state);
+        // What still comes of a body already answered closes the connection.
+        if (request.cutOff)
+            return *uploadSize > 0 ? MHD_NO : MHD_YES;
         if (*uploadSize > 0) {
             if (request.hasBody) {
+                // Counted as it comes: a body sent in chunks may pass the length it announced.
+                request.received += *uploadSize;
+                if (request.received > server.m_options.limits.maxBody) {
+                    request.cutOff = true;
+                    return queueStatus(connection, MHD_HTTP_CONTENT_TOO_LARGE, "Content Too Large");
+                }
                 request.pending.append(uploadData, *uploadSize);
                 std::size_t at = 0;
-                for (; request.pending.size() - at >= HTTPConnection::kBodyPiece; at += HTTPConnection::kBodyPiece)
-                    handler->processBodyData(std::string_view(request.pending).substr(at, HTTPConnection::kBodyPiece));
+                bool taken = true;
+                for (; taken && request.pending.size() - at >= HTTPConnection::kBodyPiece;
+                     at += HTTPConnection::kBodyPiece)
+                    taken = handler->processBodyData(
+                        std::string_view(request.pending).substr(at, HTTPConnection::kBodyPiece));
                 request.pending.erase(0, at);
+                if (!taken) {
+                    // The connection's answer, which the library may not send before the body's
+                    // end: then the connection is closed.
+                    request.cutOff = true;
+                    request.pending.clear();
+                    *uploadSize = 0;
+                    return answer(*handler, connection, verb, path);
+                }
             }
             *uploadSize = 0;
             return MHD_YES;
@@ -286,7 +308,13 @@ struct HTTPServerCallbacks {
             handler->processBodyData(request.pending);
             request.pending.clear();
         }
-        auto answer = handler->httpResponseForMethod(verb, path);
+        return answer(*handler, connection, verb, path);
+    }
+
+    static MHD_Result answer(
+        HTTPConnection& handler, MHD_Connection* connection, const std::string& verb, const std::string& path)
+    {
+        auto answer = handler.httpResponseForMethod(verb, path);
         if (!answer)
             return queueStatus(connection, MHD_HTTP_NOT_FOUND, "Not Found");
         if (!answer->filePath.empty()) {

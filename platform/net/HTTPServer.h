@@ -41,8 +41,11 @@ public:
     // Before a POST or PUT body of `size` bytes (its Content-Length); false refuses it with 413
     // and nothing of it is read into the connection.
     virtual bool prepareForBodyWithSize(std::uint64_t size) { return true; }
-    // The body in order, in pieces of 32 768 bytes, the last one shorter.
-    virtual void processBodyData(std::string_view piece) { }
+    // The body in order, in pieces of 32 768 bytes, the last one shorter. A body may be longer than
+    // its Content-Length said (one sent in chunks): false takes no more of it. The request is then
+    // done (httpResponseForMethod is asked at once) and its connection closed; the library sends
+    // no answer before a body's end, so the client learns only that it was cut off.
+    virtual bool processBodyData(std::string_view piece) { return true; }
     // Once the request (and its body) is in: the answer, or none for 404.
     virtual std::optional<HTTPServerResponse> httpResponseForMethod(const std::string& method, const std::string& path)
         = 0;
@@ -69,7 +72,8 @@ private:
 
 // An embedded HTTP server on one address, a port the system chooses and a document root, with a
 // connection object per client (see HTTPConnection). It shares the content server's path mapping
-// and limits: a body past the limit is refused with 413 before it is read.
+// and limits: a body past the limit is refused with 413 before it is read, and one that passes it
+// as it comes (in chunks, whatever length it announced) is cut off there.
 class HTTPServer {
 public:
     struct Options {

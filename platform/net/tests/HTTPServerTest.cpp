@@ -47,11 +47,12 @@ public:
         m_seen.announced = size;
         return size != 7; // a size the connection itself refuses
     }
-    void processBodyData(std::string_view piece) override
+    bool processBodyData(std::string_view piece) override
     {
         std::lock_guard lock(m_seen.mutex);
         m_seen.pieces.push_back(piece.size());
         m_seen.body += piece;
+        return true;
     }
     std::optional<qk::HTTPServerResponse> httpResponseForMethod(
         const std::string& method, const std::string& path) override
@@ -128,9 +129,22 @@ TEST_F(HTTPServerTest, HandsBodiesOnInWholePiecesAndAnswersEachHook)
     ASSERT_TRUE(qk::files::write(path, std::string(200001, 'y')));
     EXPECT_EQ(curl("--data-binary '@" + path + "'", "/up"), "Content Too Large\n 413");
     EXPECT_EQ(curl("--data-binary 'seven!!'", "/up"), "Content Too Large\n 413");
+    {
+        std::lock_guard lock(seen.mutex);
+        EXPECT_TRUE(seen.pieces.empty());
+        EXPECT_GE(seen.connections, 1);
+    }
+    // A body sent in chunks announces any length: it is counted as it comes and cut off at the
+    // limit, the connection closed. One that announced 300 bytes used to be read on for good.
+    ASSERT_TRUE(qk::files::write(path, std::string(1 << 20, 'z')));
+    EXPECT_EQ(curl("-H 'Transfer-Encoding: chunked' -H 'Content-Length: 300' --data-binary '@" + path + "'", "/up"),
+        " 000");
     std::lock_guard lock(seen.mutex);
-    EXPECT_TRUE(seen.pieces.empty());
-    EXPECT_GE(seen.connections, 1);
+    std::size_t handedOn = 0;
+    for (std::size_t piece : seen.pieces)
+        handedOn += piece;
+    EXPECT_EQ(seen.announced, 300u);
+    EXPECT_LE(handedOn, limits.maxBody);
 }
 
 // A NUL would end the decoded path early: "/served.txt%00.jpg" would read as "/served.txt".
