@@ -133,11 +133,11 @@ int main(int argc, char** argv)
     qk::DelegateFactory factory = [] { return std::make_shared<QKCalendarAppDelegate>(); };
     bool display = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
     bool window = !options->headless && display;
-    // A headless run ends through the application's background on SIGTERM as on its last line, and
-    // its writes are made before it leaves; a window hears the signal through its own event loop.
-    std::optional<qk::EndSignals> endSignals;
-    if (!window)
-        endSignals.emplace();
+    // A run, in a window as headless, ends through the application's background on SIGTERM, SIGINT
+    // or SIGHUP as on its own end, and its writes are made before it leaves. The signals stay
+    // caught until main returns: one that comes while the run winds down (a storm's late ones)
+    // does not end it by the signal, and a wind-down that is held ends within the watch's time.
+    qk::EndSignals endSignals;
     int status = 0;
     if (window) {
         status = qk::runDesktop(*options, factory);

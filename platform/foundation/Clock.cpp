@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkerWaits.h"
 
 #include <algorithm>
 #include <mutex>
@@ -106,6 +107,7 @@ void VirtualClock::advance(Seconds seconds)
     auto& loop = RunLoop::main();
     const Time target = now() + std::max(seconds, Seconds::zero());
     auto workersIdle = [] { return globalJobsInFlight() == 0; };
+    bool gaveWay = false;
     auto settle = [&] {
         for (int pass = 0;; ++pass) {
             if (pass == mostPassesAtOneInstant) {
@@ -116,6 +118,10 @@ void VirtualClock::advance(Seconds seconds)
                 continue;
             if (workersIdle())
                 return;
+            if (auto& giveWay = workerWaitsGiveWay(); giveWay && giveWay()) {
+                gaveWay = true;
+                return;
+            }
             // A worker's result comes back as a post; the pool wakes the loop when it runs dry.
             loop.waitUntil(workersIdle);
         }
@@ -123,6 +129,8 @@ void VirtualClock::advance(Seconds seconds)
     bool waited = false;
     for (int stalls = 0;;) {
         settle();
+        if (gaveWay)
+            return;
         auto next = loop.nextDeadline();
         bool last = !next || *next > target;
         if (m_beforeMoving && !waited && (last ? target : *next) > now()) {

@@ -34,8 +34,7 @@ int depth = 0;
 
 std::mutex answerLock;
 std::condition_variable answerCame;
-int answered = 0; // how many of the signals the main loop has heard
-bool stopping = false;
+bool stopping = false; // the run has wound down: the outermost watch ends
 // A program that exits while the watch lives (exit() from anywhere) must not abort over it.
 struct Watcher {
     std::thread thread;
@@ -107,11 +106,13 @@ void watch(std::chrono::milliseconds answerWithin)
             continue;
         if (got <= 0 || byte == 0)
             return;
-        const int asked = signalled.load();
-        // A loop that runs takes this at its next pass; a host waiting for input asks received().
-        RunLoop::main().post(Owner {}, [] { EndSignals::received(); });
+        // Wakes the main loop, which asks received() at its next pass; a host waiting for input or
+        // for the worker pool asks it too. Hearing it is not the answer: the run must also wind
+        // down in time, whatever a worker it would wait for does. The first signal's time counts:
+        // once this wait is over, the run has wound down and later signals pass at once.
+        RunLoop::main().post(Owner {}, [] {});
         std::unique_lock wait(answerLock);
-        if (!answerCame.wait_for(wait, answerWithin, [&] { return stopping || answered >= asked; }))
+        if (!answerCame.wait_for(wait, answerWithin, [&] { return stopping; }))
             endNow(byte);
     }
 }
@@ -167,7 +168,6 @@ EndSignals::EndSignals(std::chrono::milliseconds answerWithin)
     signalled = 0;
     {
         std::lock_guard guard(answerLock);
-        answered = 0;
         stopping = false;
     }
     int ends[2];
@@ -206,17 +206,7 @@ EndSignals::~EndSignals()
 
 bool EndSignals::received()
 {
-    const int came = signalled.load();
-    if (came == 0)
-        return false;
-    {
-        std::lock_guard guard(answerLock);
-        if (answered == came)
-            return true;
-        answered = came;
-    }
-    answerCame.notify_all();
-    return true;
+    return signalled.load() > 0;
 }
 
 int EndSignals::descriptor()

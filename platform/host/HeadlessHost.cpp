@@ -8,6 +8,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WorkerWaits.h"
 #include "platform/host/NotificationBanner.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/ui/Animation.h"
@@ -43,6 +44,9 @@ std::optional<Key> keyNamed(std::string_view name)
     return std::nullopt;
 }
 
+// In end(), whose hand-over is waited for, a signal or not (one host at a time).
+bool ending = false;
+
 double processorMilliseconds()
 {
     return clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -70,6 +74,9 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
     // comes before a delayed call would depend on the speed of the machine and the server.
     if (m_options.awaitNetwork)
         m_clock->setBeforeMoving([this] { awaitAnswers(); });
+    // A signal ends the run after the line in hand, which stops waiting for a worker that may
+    // never finish; the end itself still waits for the hand-over it starts.
+    workerWaitsGiveWay() = [] { return !ending && EndSignals::received(); };
     m_previous = Clock::install(m_clock);
     m_previousSink = AudioOutput::install(std::make_shared<NullAudioSink>());
     AudioSession::shared().reset();
@@ -81,6 +88,7 @@ HeadlessHost::HeadlessHost(HostOptions options, DelegateFactory factory)
 
 HeadlessHost::~HeadlessHost()
 {
+    workerWaitsGiveWay() = {};
     dismissBanner();
     LocalNotifications::shared().setBannerHandler({});
     LocalNotifications::shared().clearBanners();
@@ -284,8 +292,10 @@ void HeadlessHost::foreground()
 
 void HeadlessHost::end()
 {
+    ending = true;
     Application::shared().end();
     settle();
+    ending = false;
 }
 
 int HeadlessHost::runScriptFile(const std::string& path, const std::string& program)
