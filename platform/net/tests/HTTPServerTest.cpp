@@ -137,8 +137,8 @@ TEST_F(HTTPServerTest, HandsBodiesOnInWholePiecesAndAnswersEachHook)
     // A body sent in chunks announces any length: it is counted as it comes and cut off at the
     // limit, the connection closed. One that announced 300 bytes used to be read on for good.
     ASSERT_TRUE(qk::files::write(path, std::string(1 << 20, 'z')));
-    EXPECT_EQ(curl("-H 'Transfer-Encoding: chunked' -H 'Content-Length: 300' --data-binary '@" + path + "'", "/up"),
-        " 000");
+    EXPECT_EQ(
+        curl("-H 'Transfer-Encoding: chunked' -H 'Content-Length: 300' --data-binary '@" + path + "'", "/up"), " 000");
     std::lock_guard lock(seen.mutex);
     std::size_t handedOn = 0;
     for (std::size_t piece : seen.pieces)
