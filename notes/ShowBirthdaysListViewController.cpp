@@ -58,14 +58,24 @@ void ShowBirthdaysListViewController::loadView()
     BirthdayTableView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
     BirthdayTableView->setRowHeight(kRowHeight);
     frame.view->addSubview(BirthdayTableView);
+    m_unreadable
+        = UnreadableBookNote::add(*frame.view, { 10, top + 40, bounds.width() - 20, UnreadableBookNote::kHeight },
+            qk::Owner(weak_from_this()), [this] { readBirthdays(); });
     setView(frame.view);
 }
 
 void ShowBirthdaysListViewController::viewDidLoad()
 {
-    m_birthdayArray = BmemoStore::findWhere("memo_type == 2");
     BirthdayTableView->setDataSource(this);
     BirthdayTableView->setDelegate(this);
+    readBirthdays();
+}
+
+void ShowBirthdaysListViewController::readBirthdays()
+{
+    auto read = BmemoStore::readWhere("memo_type == 2");
+    m_unreadable.show(!read, "生日列表");
+    m_birthdayArray = std::move(read).valueOr({});
     BirthdayTableView->reloadData();
 }
 
