@@ -1,7 +1,6 @@
 // The whole program launched over files a crash, a full disk or a hostile sender left behind:
 // each launch must reach the main screen, keep the damaged file aside and leave the user's
 // memos alone.
-#include "HeldBook.h"
 #include "app/QKCalendarAppDelegate.h"
 #include "app/QKRootViewController.h"
 #include "calendar/QKShowYJViewController.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "testing/AppHarness.h"
+#include "testing/HeldBook.h"
 #include "testing/HostileFiles.h"
 #include "testing/LocalContentServer.h"
 #include "testing/SandboxGuard.h"

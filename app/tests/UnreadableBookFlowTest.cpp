@@ -2,15 +2,16 @@
 // book cannot be read now and offers to read it again, and never shows an empty answer for a book
 // that holds memos.
 #include "DailyMemo.h"
-#include "HeldBook.h"
 #include "WholeProgramRun.h"
 #include "calendar/TdCalendarView.h"
 #include "memo/QKDiaryListViewController.h"
 #include "memo/SearchViewController.h"
 #include "pages/UnreadableBookNote.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "testing/HeldBook.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,19 @@ bool logged(const qk::SandboxGuard& sandbox, const std::string& text)
 
 TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetryShowsTheMemo)
 {
+    // The wording is the program's: in the traditional script it is converted as its other words are.
     const struct {
         qk::DeviceClass device;
         const char* name;
-    } devices[] = { { qk::DeviceClass::Phone4, "320x480" }, { qk::DeviceClass::Phone55, "414x736" } };
+        int script;
+        const char* line;
+        const char* retry;
+    } devices[] = { { qk::DeviceClass::Phone4, "320x480", 0, "记事本暂时无法读取", "重试" },
+        { qk::DeviceClass::Phone55, "414x736", 1, "記事本暫時無法讀取", "重試" } };
     for (const auto& device : devices) {
         SCOPED_TRACE(device.name);
         BusyWaitOnTheVirtualClock busyWait;
-        WholeProgramRun run({ .script = 0, .dateTime = "2026-05-20 10:00:00", .device = device.device });
+        WholeProgramRun run({ .script = device.script, .dateTime = "2026-05-20 10:00:00", .device = device.device });
         ASSERT_TRUE(run.harness->launch());
         run.harness->advance(3);
         addDailyMemo("KEEPME", qk::dateFrom(2026, 5, 1, 8, 0), 1779000001);
@@ -73,15 +79,18 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         ASSERT_TRUE(list);
         auto* line = run.harness->find<qk::Label>("unreadableBookLine");
         ASSERT_TRUE(line) << "the list says the book cannot be read";
-        EXPECT_EQ(line->text(), UnreadableBookNote::kLine);
+        EXPECT_EQ(line->shownRuns().shown(), device.line);
         EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*line));
-        EXPECT_TRUE(run.harness->find("retryBookRead"));
+        auto* retry = run.harness->find<qk::Button>("retryBookRead");
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(retry->titleRuns().shown(), device.retry);
         EXPECT_EQ(list->listView->numberOfSections(), 0);
         run.harness->saveScreenshot(std::string("unreadable-book-list-") + device.name);
 
         // The search, from the notes page over the list.
         ASSERT_TRUE(run.harness->tap("OpenTixing"));
         run.harness->advance(2);
+        EXPECT_TRUE(run.harness->find("unreadableBookNote")) << "the notes say it too";
         ASSERT_TRUE(run.harness->tap("searchAction"));
         run.harness->advance(2);
         auto* search = topPage<SearchViewController>(run);
@@ -109,7 +118,8 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         ASSERT_TRUE(run.harness->tap("retryBookRead"));
         run.harness->advance(2);
         EXPECT_FALSE(run.harness->find("unreadableBookNote"));
-        ASSERT_EQ(list->listView->numberOfSections(), 1);
+        ASSERT_EQ(list->listView->numberOfSections(), 2);
         EXPECT_EQ(list->entryOfSection(0)->row().title, "KEEPME");
+        EXPECT_EQ(list->entryOfSection(1)->row().title, "七月");
     }
 }

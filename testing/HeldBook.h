@@ -1,6 +1,6 @@
 #pragma once
 
-// Another program holding the user database, for the tests of the whole program.
+// Another program holding the user database, for the tests of the pages that read it.
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "userdata/SQLiteDatabase.h"
