@@ -7,11 +7,9 @@
 #include "engine/QKGlobalSettings.h"
 #include "engine/Sexagenary.h"
 #include "pages/TdCalendarViewRoot.h"
-#include "pages/UnreadableBookNote.h"
 #include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Timer.h"
@@ -219,9 +217,6 @@ void TdCalendarView::reload()
     if (captions.yearLine.empty())
         captions.yearLine = getTGDZYear();
 
-    // A month whose memos could not be read is no month without memos: said once a refusal.
-    if (inputs.data.memosUnread && !m_model.data().memosUnread)
-        qk::logError(std::string(UnreadableBookNote::kLine) + "：月历的记事标记");
     auto model = MonthGrid::MonthGridModel::decide(std::move(inputs));
     // A reload that changes nothing on the grid (a memo saved that it does not show, a page
     // closing over it) keeps its drawing: only a grid that changed is drawn again.

@@ -33,6 +33,8 @@ UnreadableBookNote UnreadableBookNote::add(
 
 void UnreadableBookNote::setFrame(const qk::Rect& frame)
 {
+    if (!view)
+        return;
     view->setFrame({ frame.x(), frame.y(), frame.width(), kHeight });
     line->setFrame({ 0, 0, frame.width(), kLineHeight });
     retryButton->setFrame({ (frame.width() - kButtonWidth) / 2, kHeight - kButtonHeight, kButtonWidth, kButtonHeight });
