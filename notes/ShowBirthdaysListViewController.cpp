@@ -12,6 +12,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 namespace {
 constexpr double kPhotoSide = 55;
@@ -73,9 +75,14 @@ void ShowBirthdaysListViewController::viewDidLoad()
 
 void ShowBirthdaysListViewController::readBirthdays()
 {
-    auto read = BmemoStore::readWhere("memo_type == 2");
+    auto read = QKGlobal::SelectRows(
+        QKGlobal::Database::User, "select * from bmemo where memo_type == 2", BmemoColumn::Count);
     m_unreadable.show(!read, "生日列表");
-    m_birthdayArray = std::move(read).valueOr({});
+    m_birthdayArray.clear();
+    for (const auto& columns : read.valueOr({})) {
+        if (auto row = BmemoRow::fromColumns(columns))
+            m_birthdayArray.push_back(std::move(*row));
+    }
     BirthdayTableView->reloadData();
 }
 

@@ -143,17 +143,6 @@ Result updateWith(const std::string& sql, const BmemoRow& row)
     return { Result::Status::Saved, row.createSecond };
 }
 
-// The rows that read as memos, in their order.
-std::vector<BmemoRow> decoded(const QKGlobal::Rows& rows)
-{
-    std::vector<BmemoRow> found;
-    for (const auto& columns : rows) {
-        if (auto row = BmemoRow::fromColumns(columns))
-            found.push_back(std::move(*row));
-    }
-    return found;
-}
-
 } // namespace
 
 Result insert(const BmemoRow& row)
@@ -214,19 +203,15 @@ std::optional<BmemoRow> find(std::int64_t createSecond)
     return BmemoRow::fromColumns(*row);
 }
 
-qk::Result<std::vector<BmemoRow>> readWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters)
-{
-    auto rows = QKGlobal::SelectRows(
-        QKGlobal::Database::User, "select * from bmemo where " + condition, BmemoColumn::Count, parameters);
-    if (!rows)
-        return rows.error();
-    return decoded(rows.value());
-}
-
 std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters)
 {
-    return decoded(
-        QKGlobal::SelectVireCalendarBySql("select * from bmemo where " + condition, BmemoColumn::Count, parameters));
+    std::vector<BmemoRow> found;
+    for (const auto& columns :
+        QKGlobal::SelectVireCalendarBySql("select * from bmemo where " + condition, BmemoColumn::Count, parameters)) {
+        if (auto row = BmemoRow::fromColumns(columns))
+            found.push_back(std::move(*row));
+    }
+    return found;
 }
 
 void prepareStatements()

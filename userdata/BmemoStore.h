@@ -47,10 +47,7 @@ Result remove(std::int64_t createSecond);
 std::optional<QKGlobal::Row> findRow(std::int64_t createSecond);
 std::optional<BmemoRow> find(std::int64_t createSecond);
 // The rows of bmemo that `condition` picks (what follows "where", its values bound as ?1, ?2 …),
-// decoded, in the order the statement gives, or why they could not be read.
-qk::Result<std::vector<BmemoRow>> readWhere(
-    const std::string& condition, const QKGlobal::SqlParameters& parameters = {});
-// The same, empty when the read fails (the gateway logs why).
+// decoded, in the order the statement gives; empty when the read fails (the gateway logs why).
 std::vector<BmemoRow> findWhere(const std::string& condition, const QKGlobal::SqlParameters& parameters = {});
 
 // Posted on the default notification centre after every change of bmemo that landed, once the

@@ -70,7 +70,12 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
             ASSERT_EQ(grid.currentMonthDate().month, month);
         }
         EXPECT_TRUE(grid.monthData().memosUnread);
+        EXPECT_TRUE(run.harness->find("unreadableBookNote")) << "the main screen says it under the grid";
         EXPECT_TRUE(logged(run.sandbox, UnreadableBookNote::kLine));
+        run.harness->saveScreenshot(std::string("unreadable-book-grid-") + device.name);
+        ASSERT_TRUE(run.harness->tap("retryBookRead"));
+        run.harness->advance(1);
+        EXPECT_TRUE(run.harness->find("unreadableBookNote")) << "while the lock lasts";
 
         // The memo list, from the main screen's memo button.
         ASSERT_TRUE(run.harness->tap("btnruredur"));
@@ -121,5 +126,16 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         ASSERT_EQ(list->listView->numberOfSections(), 2);
         EXPECT_EQ(list->entryOfSection(0)->row().title, "KEEPME");
         EXPECT_EQ(list->entryOfSection(1)->row().title, "七月");
+
+        // Back on the main screen, the grid's retry marks July's memo.
+        ASSERT_TRUE(run.harness->tap("buttonPressedBack"));
+        run.harness->advance(2);
+        if (run.harness->find("unreadableBookNote")) {
+            ASSERT_TRUE(run.harness->tap("retryBookRead"));
+            run.harness->advance(1);
+        }
+        EXPECT_FALSE(run.harness->find("unreadableBookNote"));
+        EXPECT_EQ(grid.currentMonthDate().month, 7);
+        EXPECT_EQ(grid.monthData().memoDays.count(10), 1u);
     }
 }
