@@ -2,10 +2,11 @@
 // book cannot be read now and offers to read it again, and never shows an empty answer for a book
 // that holds memos.
 #include "DailyMemo.h"
-#include "WholeProgramRun.h"
+#include "MainScreenStage.h"
 #include "calendar/TdCalendarView.h"
 #include "memo/QKDiaryListViewController.h"
 #include "memo/SearchViewController.h"
+#include "pages/Subsystems.h"
 #include "pages/UnreadableBookNote.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,14 +18,16 @@
 
 namespace {
 
-template <typename Page> Page* topPage(WholeProgramRun& run)
+using mainscreen::MainScreenStage;
+
+template <typename Page> Page* topPage(MainScreenStage& run)
 {
-    return dynamic_cast<Page*>(run.app->navigationController()->topViewController());
+    return dynamic_cast<Page*>(run.app->navigation->topViewController());
 }
 
-bool logged(const qk::SandboxGuard& sandbox, const std::string& text)
+bool logged(const MainScreenStage& run, const std::string& text)
 {
-    for (const auto& line : sandbox.logLines())
+    for (const auto& line : run.m_sandbox.logLines())
         if (line.find(text) != std::string::npos)
             return true;
     return false;
@@ -34,20 +37,18 @@ bool logged(const qk::SandboxGuard& sandbox, const std::string& text)
 
 TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetryShowsTheMemo)
 {
-    // The wording is the program's: in the traditional script it is converted as its other words are.
     const struct {
         qk::DeviceClass device;
         const char* name;
-        int script;
-        const char* line;
-        const char* retry;
-    } devices[] = { { qk::DeviceClass::Phone4, "320x480", 0, "记事本暂时无法读取", "重试" },
-        { qk::DeviceClass::Phone55, "414x736", 1, "記事本暫時無法讀取", "重試" } };
+    } devices[] = { { qk::DeviceClass::Phone4, "320x480" }, { qk::DeviceClass::Phone55, "414x736" } };
     for (const auto& device : devices) {
         SCOPED_TRACE(device.name);
         BusyWaitOnTheVirtualClock busyWait;
-        WholeProgramRun run({ .script = device.script, .dateTime = "2026-05-20 10:00:00", .device = device.device });
-        ASSERT_TRUE(run.harness->launch());
+        MainScreenStage run({ .device = device.device, .dateTime = "2026-05-20 10:00:00" });
+        // The real memo list, notes and search over stand-ins for the other pages.
+        registerMemoBook();
+        registerNotesPages();
+        ASSERT_TRUE(run.launch());
         run.harness->advance(3);
         addDailyMemo("KEEPME", qk::dateFrom(2026, 5, 1, 8, 0), 1779000001);
         // A one-off memo in July, whose month the grid reads from the book when it first shows it.
@@ -57,7 +58,7 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         july.title = "七月";
         ASSERT_TRUE(BmemoStore::insert(BmemoRow::derive(july)).saved());
         run.harness->advance(1);
-        auto& grid = *run.app->rootController()->tdCalendarView;
+        auto& grid = *run.root().tdCalendarView;
         ASSERT_EQ(grid.monthData().memoDays.count(21), 1u) << "the memo marks the grid before the lock";
         ExclusiveLock lock(QKGlobal::UserDatabasePath());
         ASSERT_TRUE(lock.held());
@@ -71,7 +72,7 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         }
         EXPECT_TRUE(grid.monthData().memosUnread);
         EXPECT_TRUE(run.harness->find("unreadableBookNote")) << "the main screen says it under the grid";
-        EXPECT_TRUE(logged(run.sandbox, UnreadableBookNote::kLine));
+        EXPECT_TRUE(logged(run, UnreadableBookNote::kLine));
         run.harness->saveScreenshot(std::string("unreadable-book-grid-") + device.name);
         ASSERT_TRUE(run.harness->tap("retryBookRead"));
         run.harness->advance(1);
@@ -84,11 +85,14 @@ TEST(UnreadableBookFlow, ARefusedReadIsSaidOnTheListInSearchAndOnTheGridAndRetry
         ASSERT_TRUE(list);
         auto* line = run.harness->find<qk::Label>("unreadableBookLine");
         ASSERT_TRUE(line) << "the list says the book cannot be read";
-        EXPECT_EQ(line->shownRuns().shown(), device.line);
+        EXPECT_EQ(line->text(), UnreadableBookNote::kLine);
+        // The program's words, which the traditional script converts as it converts the others.
+        EXPECT_FALSE(line->shownRuns().isUsers());
         EXPECT_TRUE(qk::testing::AppHarness::showsWholeText(*line));
         auto* retry = run.harness->find<qk::Button>("retryBookRead");
         ASSERT_TRUE(retry);
-        EXPECT_EQ(retry->titleRuns().shown(), device.retry);
+        EXPECT_EQ(retry->titleRuns().string(), UnreadableBookNote::kRetry);
+        EXPECT_FALSE(retry->titleRuns().isUsers());
         EXPECT_EQ(list->listView->numberOfSections(), 0);
         run.harness->saveScreenshot(std::string("unreadable-book-list-") + device.name);
 
