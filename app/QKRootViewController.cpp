@@ -228,10 +228,10 @@ void QKRootViewController::buildEntries(double h)
     // lower right, which must stay readable while the hint is still shown.
     root->insertSubviewBelow(xiala, tdCalendarView.get());
     // A month whose memos could not be read does not pass for one without memos: it says so over
-    // the hint, on a band that keeps it readable over any background.
+    // the hint, on a band that hides the hint and keeps it readable over any background.
     m_unreadable = UnreadableBookNote::add(*root, { 20, h - 136, 240, UnreadableBookNote::kHeight },
         qk::Owner(weak_from_this()), [this] { tdCalendarView->reload(); });
-    m_unreadable.view->setBackgroundColor(qk::Color { 0, 0, 0, 0.45 });
+    m_unreadable.view->setBackgroundColor(qk::Color::rgb255(24, 64, 48));
 
     // The festival and holiday buttons sit under the grid's last row.
     m_buttonsTop = h - 74;
