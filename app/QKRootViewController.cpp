@@ -227,6 +227,11 @@ void QKRootViewController::buildEntries(double h)
     // Under the grid: on a narrow screen the hint reaches under the search label at the grid's
     // lower right, which must stay readable while the hint is still shown.
     root->insertSubviewBelow(xiala, tdCalendarView.get());
+    // A month whose memos could not be read does not pass for one without memos: it says so over
+    // the hint, on a band that hides the hint and keeps it readable over any background.
+    m_unreadable = UnreadableBookNote::add(*root, { 20, h - 136, 240, UnreadableBookNote::kHeight },
+        qk::Owner(weak_from_this()), [this] { tdCalendarView->reload(); });
+    m_unreadable.view->setBackgroundColor(qk::Color::rgb255(24, 64, 48));
 
     // The festival and holiday buttons sit under the grid's last row.
     m_buttonsTop = h - 74;
@@ -374,6 +379,11 @@ Rect QKRootViewController::clearOfSearchLabel(Rect hint) const
 void QKRootViewController::gridReloaded()
 {
     placeGridFoot();
+    const Rect grid = tdCalendarView->frame();
+    double width = std::min(240.0, grid.width() - 20);
+    m_unreadable.setFrame(
+        { grid.x() + (grid.width() - width) / 2, xiala->frame().y(), width, UnreadableBookNote::kHeight });
+    m_unreadable.show(tdCalendarView->monthData().memosUnread, "月历的记事标记");
 }
 
 // Loading and appearing.

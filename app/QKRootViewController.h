@@ -5,6 +5,7 @@
 #include "pages/MainScreenRefresh.h"
 #include "pages/QKSelectDateRoot.h"
 #include "pages/TdCalendarViewRoot.h"
+#include "pages/UnreadableBookNote.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/Forward.h"
@@ -191,6 +192,8 @@ private:
     bool m_zheji = false;
     // Where the festival and holiday buttons stand below the grid.
     double m_buttonsTop = 0;
+    // At the grid's foot while the month's memos could not be read.
+    UnreadableBookNote m_unreadable;
     std::optional<qk::Json> m_weatherInfoDic;
     std::shared_ptr<qk::RequestQueue> m_netWorkQueue;
     std::shared_ptr<qk::NativeAdClient> m_nativeAd;

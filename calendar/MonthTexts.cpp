@@ -91,7 +91,9 @@ MonthData buildMonthData(int year, int month, int firstWeekday)
     }
     // The user's day marks and memo titles go over these texts; the memo days get their dots.
     QKGlobal::SetYJBSToArray(data.texts, year, month);
-    data.memoDays = QKGlobal::memoDayMarks(data.texts, year, month, dayCount);
+    auto memoDays = QKGlobal::readMemoDayMarks(data.texts, year, month);
+    data.memosUnread = !memoDays;
+    data.memoDays = std::move(memoDays).valueOr({});
     auto badges = QKGlobal::holidayBadgesOfMonth(year, month, dayCount);
     data.dayOff = std::move(badges.dayOff);
     data.makeUpDay = std::move(badges.makeUpDay);

@@ -50,6 +50,8 @@ struct MonthData {
     std::vector<std::string> texts;
     // Day → 1 when the day's first memo is of an important kind, 0 otherwise; days with memos only.
     std::map<int, int> memoDays;
+    // The memos could not be read: the days show no memo, whatever the book holds.
+    bool memosUnread = false;
     std::vector<bool> dayOff; // public days off of the chosen holiday region
     std::vector<bool> makeUpDay; // make-up working days
     friend bool operator==(const MonthData&, const MonthData&) = default;

@@ -314,7 +314,7 @@ Records readRecords(std::int64_t seconds, std::optional<std::size_t> count)
                 repeating.push_back({ *next, &memo });
         }
     }
-    Records found { {}, ahead.through, ahead.failed };
+    Records found { {}, ahead.through, ahead.failed || kept.failed };
     if (count && repeating.size() > *count) {
         auto last = repeating.begin() + std::ptrdiff_t(*count - 1);
         std::nth_element(
@@ -345,21 +345,30 @@ DiaryEntries MemoNextOccurrence::getBmemoDictionary() const
 
 DiaryEntries MemoNextOccurrence::getSystemBmemoDictionary() const
 {
+    return readImportedEvents().valueOr({});
+}
+
+qk::Result<DiaryEntries> MemoNextOccurrence::readImportedEvents() const
+{
     qk::NSLog("开始查询");
     std::int64_t seconds = now();
-    auto titles = QKGlobal::SelectVireCalendarBySql(
+    auto titles = QKGlobal::SelectRows(QKGlobal::Database::User,
         "select distinct title from (select * from systemBmemo where createtime not in (select createtime from "
         "systemBmemo where createtime<=?1) order by time asc)",
         1, { seconds });
+    if (!titles)
+        return titles.error();
     DiaryEntries entries;
-    for (const auto& title : titles) {
-        auto rows = QKGlobal::SelectVireCalendarBySql(
+    for (const auto& title : titles.value()) {
+        auto rows = QKGlobal::SelectRows(QKGlobal::Database::User,
             "select * from systemBmemo where title =?1 and createtime not in (select createtime from systemBmemo "
             "where createtime<=?2) order by time asc",
             BmemoColumn::Count, { title.front(), seconds });
-        if (rows.empty())
+        if (!rows)
+            return rows.error();
+        if (rows->empty())
             continue;
-        const QKGlobal::Row& earliest = rows.front();
+        const QKGlobal::Row& earliest = rows->front();
         if (auto row = BmemoRow::fromColumns(earliest, BmemoRow::Table::SystemBmemo))
             addEntry(entries, earliest[BmemoColumn::createtime] + "\n" + earliest[BmemoColumn::title],
                 std::make_shared<const BmemoRow>(std::move(*row)), BmemoRow::Table::SystemBmemo, seconds);
@@ -388,7 +397,9 @@ MemoNextOccurrence::Keys MemoNextOccurrence::readKeys(bool withImportedEvents, s
     keys.through = records.through;
     keys.failed = records.failed;
     if (withImportedEvents) {
-        auto events = getSystemBmemoDictionary();
+        auto read = readImportedEvents();
+        keys.failed = keys.failed || !read;
+        auto events = std::move(read).valueOr({});
         std::erase_if(events, [&](const auto& entry) { return !notPast(entry.first.second, keys.through); });
         keys.FutureDic.merge(std::move(events));
     }

@@ -77,7 +77,7 @@ public:
         // A list read in part holds every entry up to this second and none after it; empty when
         // it holds them all.
         std::optional<std::int64_t> through;
-        // The book could not be read: the one-off memos ahead are missing.
+        // The book could not be read: entries are missing, and which ones is not known.
         bool failed = false;
     };
     Keys SetKeysArray(bool withImportedEvents) const;
@@ -93,6 +93,7 @@ public:
     static std::vector<DiaryEntryKey> keysOf(const DiaryEntries& entries);
 
 private:
+    qk::Result<DiaryEntries> readImportedEvents() const;
     Keys readKeys(bool withImportedEvents, std::optional<std::size_t> count) const;
 
     std::shared_ptr<const qk::Clock> m_clock;

@@ -118,6 +118,8 @@ void QKDiaryListViewController::loadView()
     btnDelete = tab("buttonPressedTrash", "imageviewSC", 254, imageviewSC, [this] { buttonPressedTrash(); });
     listView->setTableHeaderView(strip);
     root.addSubview(listView);
+    m_unreadable = UnreadableBookNote::add(
+        root, noteFrame(listView->frame()), qk::Owner(weak_from_this()), [this] { readFirstOffLoop(); });
     setView(frame.view);
 }
 
@@ -167,11 +169,32 @@ void QKDiaryListViewController::setViewFrame()
 void QKDiaryListViewController::viewDidLoad()
 {
     setViewFrame();
+    m_unreadable.setFrame(noteFrame(listView->frame()));
     listView->setBackgroundColor(qk::Color::clear());
     m_FutureDic.clear();
     m_bIsShowDetail = true;
     listView->setShowsVerticalScrollIndicator(false);
+    readFirstOffLoop();
 
+    // Memos written anywhere show at once.
+    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
+        [this](const qk::Notification&) { reloadAfterStoreChange(); });
+
+    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { buttonPressedBack(); });
+    auto left = std::make_shared<qk::SwipeGestureRecognizer>(
+        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { OpenTixing(); });
+    left->setDirection(qk::SwipeGestureRecognizer::Left);
+    view()->addGestureRecognizer(left);
+}
+
+qk::Rect QKDiaryListViewController::noteFrame(const qk::Rect& list)
+{
+    // Below the caption strip, where the first rows would stand.
+    return { list.x() + 10, list.y() + 76, list.width() - 20, UnreadableBookNote::kHeight };
+}
+
+void QKDiaryListViewController::readFirstOffLoop()
+{
     // The first load reads the database off the main thread; its entries are installed on the
     // main queue together, so no table call sees the dictionary of one load with the keys of another.
     bool withImportedEvents = QKGlobal::isSystemCalNum() == 1;
@@ -184,20 +207,12 @@ void QKDiaryListViewController::viewDidLoad()
             // A read made on the main loop since then holds a later change of the book.
             if (read == m_reads)
                 install(std::move(keys));
+            if (m_bIsImportant)
+                SetFutureData();
             applyCaptions();
             listView->setBackgroundColor(qk::Color::clear());
             listView->reloadData();
         });
-
-    // Memos written anywhere show at once.
-    qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
-        [this](const qk::Notification&) { reloadAfterStoreChange(); });
-
-    addSwipeBack(*view(), qk::Owner(weak_from_this()), [this] { buttonPressedBack(); });
-    auto left = std::make_shared<qk::SwipeGestureRecognizer>(
-        qk::Owner(weak_from_this()), [this](qk::GestureRecognizer&) { OpenTixing(); });
-    left->setDirection(qk::SwipeGestureRecognizer::Left);
-    view()->addGestureRecognizer(left);
 }
 
 void QKDiaryListViewController::applyCaptions()
@@ -220,6 +235,16 @@ MemoNextOccurrence::Keys QKDiaryListViewController::readKeys() const
 void QKDiaryListViewController::install(MemoNextOccurrence::Keys keys)
 {
     ++m_reads;
+    // A read that was refused lists nothing rather than a part of the book that passes for the
+    // whole: the page says the book cannot be read now, and offers to read it again.
+    m_unreadable.show(keys.failed, "记事列表");
+    if (keys.failed) {
+        m_FutureDic.clear();
+        m_FutureArray.clear();
+        m_through.reset();
+        m_entriesRead = kFirstEntries;
+        return;
+    }
     m_FutureDic = std::move(keys.FutureDic);
     m_FutureArray = std::move(keys.FutureArray);
     m_through = keys.through;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memo/MemoNextOccurrence.h"
+#include "pages/UnreadableBookNote.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -111,7 +112,11 @@ protected:
 
 private:
     void setViewFrame();
+    static qk::Rect noteFrame(const qk::Rect& list);
     void applyCaptions();
+    // The first entries on the worker pool, installed on the main loop: at the first visit, and
+    // again when the user asks after a refused read.
+    void readFirstOffLoop();
     // The entries as far as the list has read them (all of them once it has read to the end).
     MemoNextOccurrence::Keys readKeys() const;
     void install(MemoNextOccurrence::Keys keys);
@@ -131,6 +136,7 @@ private:
     const DiaryEntries& shownEntries() const;
 
     MemoNextOccurrence m_occurrences;
+    UnreadableBookNote m_unreadable;
     std::weak_ptr<qk::ViewController> m_qkRootViewController;
     DiaryEntries m_FutureDic;
     std::vector<DiaryEntryKey> m_FutureArray;

@@ -59,8 +59,10 @@ SearchResults SearchResults::find(const std::string& text, std::int64_t now)
                           results.m_found.push_back({ sqlite3_column_int64(statement, 0), storedValue(statement, 1) });
                       });
               });
-    if (!read)
+    if (!read) {
         results.m_found.clear();
+        results.m_failed = true;
+    }
     results.m_memos.resize(results.m_found.size());
     results.m_read.resize(results.m_found.size());
     return results;

@@ -24,6 +24,8 @@ public:
     static SearchResults find(const std::string& text, std::int64_t now);
 
     std::size_t size() const { return m_memos.size(); }
+    // The book could not be searched: nothing is here, and that says nothing of what it holds.
+    bool failed() const { return m_failed; }
     bool empty() const { return m_memos.empty(); }
     // The memo at `index`, read on first use; null for a row deleted since the search.
     const BmemoRow* operator[](std::size_t index) const;
@@ -39,4 +41,5 @@ private:
     std::vector<Found> m_found;
     mutable std::vector<std::optional<BmemoRow>> m_memos; // as handed, or those read so far
     mutable std::vector<bool> m_read;
+    bool m_failed = false;
 };

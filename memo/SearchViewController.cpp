@@ -6,6 +6,7 @@
 #include "pages/FenleiTableCell.h"
 #include "pages/MemoEditorOpening.h"
 #include "pages/PageFrame.h"
+#include "pages/UnreadableBookNote.h"
 #include "pages/WholeSeconds.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -177,7 +178,8 @@ void SearchViewController::showEmptyNote()
     // A search that finds nothing says so, instead of leaving the page blank; an untouched field
     // has searched for nothing yet.
     qk::Text text;
-    if (m_txtArray.empty()) {
+    bool refused = m_txtArray.failed();
+    if (m_txtArray.empty() && !refused) {
         if (m_viewFlag == 2)
             text = "暂无记事";
         else if (!m_txtStr.empty())
@@ -190,6 +192,10 @@ void SearchViewController::showEmptyNote()
     emptyLabel->setFrame(line);
     emptyLabel->setText(text);
     emptyLabel->setHidden(text.empty());
+    if (!m_unreadable.view)
+        m_unreadable = UnreadableBookNote::add(*view(), line, qk::Owner(weak_from_this()), [this] { runSearch(); });
+    m_unreadable.setFrame(line);
+    m_unreadable.show(refused, "搜索记事");
 }
 
 void SearchViewController::reloadTableviewData()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memo/SearchResults.h"
+#include "pages/UnreadableBookNote.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -83,4 +84,6 @@ private:
     qk::DeclaredText m_titleStr;
     std::shared_ptr<const qk::Clock> m_clock;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
+    // In the empty line's place when the book could not be searched.
+    UnreadableBookNote m_unreadable;
 };

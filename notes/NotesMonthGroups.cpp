@@ -39,10 +39,13 @@ Newest readNotes(std::int64_t now, std::optional<std::size_t> limit)
         }
     }
     // Without a limit SQLite takes -1 as none.
-    auto oneOff = QKGlobal::SelectVireCalendarBySql(
+    auto oneOffRead = QKGlobal::SelectRows(QKGlobal::Database::User,
         "select * from bmemo where cycle=0 and country=0 and memo_type<2 and time/1000 <=?1 order by time desc "
         "limit ?2;",
         BmemoColumn::Count, { now, limit ? std::int64_t(*limit) : std::int64_t(-1) });
+    if (kept.failed || !oneOffRead)
+        return { .failed = true };
+    auto& oneOff = oneOffRead.value();
     bool complete = !limit || oneOff.size() < *limit;
     std::vector<BmemoRow> oneOffRows;
     oneOffRows.reserve(oneOff.size());

@@ -30,6 +30,7 @@ std::vector<Group> read(std::int64_t now);
 struct Newest {
     std::vector<Group> groups;
     bool complete = false;
+    bool failed = false; // the book could not be read: no group is here
 };
 Newest readNewest(std::int64_t now, std::size_t oneOffs);
 // The groups as rows of 35 texts, the columns from createtime to country.

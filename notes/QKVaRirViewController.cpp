@@ -103,6 +103,8 @@ void QKVaRirViewController::loadView()
     tool(*deleteView, "cancelAction", "取消", { third, 4, third, 44 }, [this] { cancelAction(); });
     tool(*deleteView, "delete", "删除", { 2 * third, 4, third, 44 }, [this] { deleteSelected(); });
     root.addSubview(deleteView);
+    m_unreadable = UnreadableBookNote::add(
+        root, noteFrame(youView->frame()), qk::Owner(weak_from_this()), [this] { ReflashData(); });
     setView(frame.view);
 }
 
@@ -127,9 +129,15 @@ void QKVaRirViewController::setViewFrame()
     }
 }
 
+qk::Rect QKVaRirViewController::noteFrame(const qk::Rect& list)
+{
+    return { list.x() + 10, list.y() + 40, list.width() - 20, UnreadableBookNote::kHeight };
+}
+
 void QKVaRirViewController::viewDidLoad()
 {
     setViewFrame();
+    m_unreadable.setFrame(noteFrame(youView->frame()));
     readNotes(kFirstOneOffs);
     // Memos written anywhere show at once.
     qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(weak_from_this()), BmemoStore::kDidChangeNotification,
@@ -154,6 +162,8 @@ void QKVaRirViewController::readNotes(std::optional<std::size_t> oneOffs)
                           : NotesMonthGroups::Newest { NotesMonthGroups::read(now()), true };
     m_oneOffsRead = oneOffs;
     m_complete = newest.complete;
+    // A refused read shows no notes, and says why, rather than a book that passes for empty.
+    m_unreadable.show(newest.failed, "记事");
     // Notes read again keep their place, so the choices made on them stay.
     std::vector<std::vector<std::string>> flags;
     for (std::size_t section = 0; section < newest.groups.size(); ++section) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/NotesMonthGroups.h"
+#include "pages/UnreadableBookNote.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "userdata/QKGlobalDatabase.h"
@@ -72,6 +73,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    static qk::Rect noteFrame(const qk::Rect& list);
     std::int64_t now() const;
     void setViewFrame();
     void push(std::shared_ptr<qk::ViewController> page);
@@ -90,6 +92,7 @@ private:
     // How many one-off memos the list has read (the newest); the rest are read as it is scrolled.
     std::optional<std::size_t> m_oneOffsRead;
     bool m_complete = false;
+    UnreadableBookNote m_unreadable;
     bool m_readingFurther = false;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
 };

@@ -12,6 +12,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "userdata/BmemoStore.h"
+#include "userdata/QKGlobalDatabase.h"
+#include "userdata/QKGlobalDatabase.h"
 
 namespace {
 constexpr double kPhotoSide = 55;
@@ -58,14 +60,29 @@ void ShowBirthdaysListViewController::loadView()
     BirthdayTableView->setSeparatorStyle(qk::TableViewSeparatorStyle::None);
     BirthdayTableView->setRowHeight(kRowHeight);
     frame.view->addSubview(BirthdayTableView);
+    m_unreadable
+        = UnreadableBookNote::add(*frame.view, { 10, top + 40, bounds.width() - 20, UnreadableBookNote::kHeight },
+            qk::Owner(weak_from_this()), [this] { readBirthdays(); });
     setView(frame.view);
 }
 
 void ShowBirthdaysListViewController::viewDidLoad()
 {
-    m_birthdayArray = BmemoStore::findWhere("memo_type == 2");
     BirthdayTableView->setDataSource(this);
     BirthdayTableView->setDelegate(this);
+    readBirthdays();
+}
+
+void ShowBirthdaysListViewController::readBirthdays()
+{
+    auto read = QKGlobal::SelectRows(
+        QKGlobal::Database::User, "select * from bmemo where memo_type == 2", BmemoColumn::Count);
+    m_unreadable.show(!read, "生日列表");
+    m_birthdayArray.clear();
+    for (const auto& columns : read.valueOr({})) {
+        if (auto row = BmemoRow::fromColumns(columns))
+            m_birthdayArray.push_back(std::move(*row));
+    }
     BirthdayTableView->reloadData();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/UnreadableBookNote.h"
 #include "platform/foundation/Dates.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -56,6 +57,10 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Reads the birthdays and shows them, or that the book cannot be read now.
+    void readBirthdays();
+
     std::vector<BmemoRow> m_birthdayArray;
+    UnreadableBookNote m_unreadable;
     std::weak_ptr<QKDiaryEditViewController> m_editor;
 };

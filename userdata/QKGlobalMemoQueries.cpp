@@ -356,7 +356,7 @@ bool getDateBool(const Row& row, int year, int month, int day)
     return !parsed || MemoRules::notAfterEnd(*parsed, { year, month, day });
 }
 
-std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int month, int monthDayCount)
+qk::Result<std::map<int, int>> readMemoDayMarks(std::vector<std::string>& texts, int year, int month)
 {
     qk::NSLogVerbose("进入备忘");
     auto shown = shownTitles();
@@ -365,6 +365,8 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
     // launch's month is read by itself until they are.
     auto first = UserMemoIndex::firstOfEachDay(year, month);
     qk::NSLogVerbose("备忘查询完成");
+    if (first.failed)
+        return qk::Error { "the memos of the month could not be read" };
 
     // Only each day's first entry decides: a memo before the imported calendar's entries.
     int dayCount = getDayCountOfaMonth(month, year);
@@ -388,10 +390,13 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
         std::size_t read = 0;
         for (auto [type, kind] : { std::pair { 6, 0 }, std::pair { 7, 2 } }) {
             auto& rows = importedRows[read++];
-            rows = SelectVireCalendarBySql(
+            auto read = SelectRows(Database::User,
                 "select title, sdate from systemBmemo where syear=?1 and smonth=?2 and memo_type="
                     + std::to_string(type),
                 2, { std::int64_t(year), std::int64_t(month) });
+            if (!read)
+                return read.error();
+            rows = std::move(read.value());
             for (const auto& row : rows) {
                 int day = std::atoi(row[1].c_str());
                 if (day >= 1 && day <= dayCount && !firstOfDay[std::size_t(day - 1)]) {
@@ -405,6 +410,11 @@ std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int m
     auto marks = MemoMonthMarks::apply(texts, firstOfDay, shown);
     qk::NSLogVerbose("备忘遍历完成");
     return marks;
+}
+
+std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int month, int)
+{
+    return readMemoDayMarks(texts, year, month).valueOr({});
 }
 
 std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount)

@@ -51,7 +51,10 @@ const Row* getTodayRurEdur9(const Row& row, int year, int month, int day);
 bool getDateBool(const Row& row, int year, int month, int day);
 
 // Writes the month's memo titles into the grid's day texts (index day − 1) and returns the day
-// marks: day → 1 when its first entry is important, else 0.
+// marks: day → 1 when its first entry is important, else 0. Fails, writing nothing, when the
+// memos cannot be read.
+qk::Result<std::map<int, int>> readMemoDayMarks(std::vector<std::string>& texts, int year, int month);
+// The same, with no marks when the memos cannot be read.
 std::map<int, int> memoDayMarks(std::vector<std::string>& texts, int year, int month, int monthDayCount);
 // The same marks keyed by "%d" of the day.
 std::map<std::string, int> SetRUREDURToArray(std::vector<std::string>& texts, int year, int month, int monthDayCount);

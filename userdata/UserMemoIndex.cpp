@@ -194,30 +194,18 @@ const std::string& rowOfSecondSql()
     return sql;
 }
 
-// The memo row of the store's change (none when it went), as the user database holds it now.
-qk::Result<std::vector<Memo>> readRowOf(std::int64_t createSecond)
+// The memos the query finds on the user database.
+qk::Result<std::vector<Memo>> readMemos(const std::string& sql, const QKGlobal::SqlParameters& parameters)
 {
     return QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
         .withConnection<std::vector<Memo>>(SQLiteDatabase::Access::ReadWrite,
-            [&](SQLiteDatabase& database) { return readMemos(database, rowOfSecondSql(), { createSecond }); });
+            [&](SQLiteDatabase& database) { return readMemos(database, sql, parameters); });
 }
 
-// The same on the user database; false when it cannot be read.
-bool eachMemo(const std::string& sql, const QKGlobal::SqlParameters& parameters,
-    const std::function<void(Memo&&, const QKGlobal::Row&)>& each)
+// The memo row of the store's change (none when it went), as the user database holds it now.
+qk::Result<std::vector<Memo>> readRowOf(std::int64_t createSecond)
 {
-    return bool(QKGlobal::DatabaseFileOf(QKGlobal::Database::User)
-                    .withConnection<qk::Done>(SQLiteDatabase::Access::ReadWrite,
-                        [&](SQLiteDatabase& database) { return eachMemo(database, sql, parameters, each); }));
-}
-
-// The memos the query finds; none when the user database cannot be read.
-std::vector<Memo> readMemos(const std::string& sql, const QKGlobal::SqlParameters& parameters)
-{
-    std::vector<Memo> memos;
-    if (!eachMemo(sql, parameters, [&](Memo&& memo, const QKGlobal::Row&) { memos.push_back(std::move(memo)); }))
-        return {};
-    return memos;
+    return readMemos(rowOfSecondSql(), { createSecond });
 }
 
 const std::string& keptRowsSql()
@@ -283,7 +271,7 @@ std::shared_ptr<const Index> current()
 
 // The one-off memos whose start day lies in the month (days `first` to `last`), through the index
 // by rule and start day; bmemo keeps its months 0-based.
-std::vector<Memo> oneOffMemos(int year, int month, int first, int last)
+qk::Result<std::vector<Memo>> oneOffMemos(int year, int month, int first, int last)
 {
     // A named list: GCC 12 at -O3 took the unused string alternative of a temporary list's values
     // for uninitialized when it destroyed them.
@@ -328,8 +316,9 @@ std::shared_ptr<const OneOffFirsts> readOneOffFirsts(int year, int month)
     return firsts;
 }
 
-// The month's first one-off memos, kept in the index once read; null when they cannot be read.
-std::shared_ptr<const OneOffFirsts> oneOffFirstsOf(const Index& index, int year, int month)
+// The month's first one-off memos, kept in the index once read; null when the month has none, or
+// when they cannot be read (then `failed` says so).
+std::shared_ptr<const OneOffFirsts> oneOffFirstsOf(const Index& index, int year, int month, bool* failed = nullptr)
 {
     int key = monthKey(year, month);
     if (!index.oneOffMonths.contains(key))
@@ -340,8 +329,11 @@ std::shared_ptr<const OneOffFirsts> oneOffFirstsOf(const Index& index, int year,
             return found->second;
     }
     auto firsts = readOneOffFirsts(year, month);
-    if (!firsts)
+    if (!firsts) {
+        if (failed)
+            *failed = true;
         return nullptr;
+    }
     std::lock_guard guard(index.lock);
     auto [at, added] = index.firsts.emplace(key, std::move(firsts));
     // The month farthest from this one makes room.
@@ -619,7 +611,12 @@ UserMemoIndex::FirstOfDays firstOfDaysRead(int year, int month, std::vector<long
     auto kept = std::make_shared<MemoList>();
     DayMarks marks(year, month);
     MemoList oneOff;
-    for (Memo& memo : oneOffMemos(year, month, 1, int(marks.days.size())))
+    auto oneOffRead = oneOffMemos(year, month, 1, int(marks.days.size()));
+    if (!oneOffRead) {
+        found.failed = true;
+        return found;
+    }
+    for (Memo& memo : oneOffRead.value())
         oneOff.push_back(std::make_shared<const Memo>(std::move(memo)));
     auto once = oneOff.begin();
     auto offer = [&](const std::shared_ptr<const Memo>& memo) {
@@ -643,8 +640,10 @@ UserMemoIndex::FirstOfDays firstOfDaysRead(int year, int month, std::vector<long
                                 return !marks.complete();
                             });
                     });
-    if (!read)
-        return found; // as a month whose rows cannot be read
+    if (!read) {
+        found.failed = true;
+        return found;
+    }
     for (; once != oneOff.end() && !marks.complete(); ++once)
         offer(*once);
     found.days.reserve(marks.days.size());
@@ -783,7 +782,7 @@ UserMemoIndex::MonthRows UserMemoIndex::ofMonth(int year, int month)
     auto holder = std::make_shared<MonthHolder>();
     holder->index = index;
     if (index->oneOffMonths.contains(monthKey(year, month))) {
-        for (Memo& memo : oneOffMemos(year, month, 1, QKGlobal::getDayCountOfaMonth(month, year)))
+        for (Memo& memo : oneOffMemos(year, month, 1, QKGlobal::getDayCountOfaMonth(month, year)).valueOr({}))
             holder->oneOff.push_back(std::make_shared<const Memo>(std::move(memo)));
     }
     const MonthWindow window(year, month);
@@ -812,8 +811,10 @@ UserMemoIndex::FirstOfDays UserMemoIndex::firstOfEachDay(int year, int month)
         return readMonthMarks(year, month);
     FirstOfDays found;
     auto index = current();
-    if (!index)
+    if (!index) {
+        found.failed = true;
         return found;
+    }
     // The first repeating memo of each day, in the order of creation ...
     DayMarks marks(year, month);
     const MonthWindow window(year, month);
@@ -828,7 +829,11 @@ UserMemoIndex::FirstOfDays UserMemoIndex::firstOfEachDay(int year, int month)
             found.days[day] = &marks.days[day]->row;
     }
     // ... unless the day's first one-off memo was made before it: the month as ofMonth merges it.
-    auto firsts = oneOffFirstsOf(*index, year, month);
+    auto firsts = oneOffFirstsOf(*index, year, month, &found.failed);
+    if (found.failed) {
+        found.days.clear();
+        return found;
+    }
     if (firsts) {
         // One repeating memo often marks many days: its order is read from its text once.
         const Memo* ordered = nullptr;
@@ -859,7 +864,7 @@ std::vector<BmemoRow> UserMemoIndex::ofDay(int year, int month, int day)
     auto index = current();
     if (!index)
         return found;
-    auto oneOff = index->oneOffMonths.contains(monthKey(year, month)) ? oneOffMemos(year, month, day, day)
+    auto oneOff = index->oneOffMonths.contains(monthKey(year, month)) ? oneOffMemos(year, month, day, day).valueOr({})
                                                                       : std::vector<Memo> {};
     auto tested = MemoRules::Day::of({ year, month, day });
     // A busy day holds a thousand memos or more: the rows are copied once, into room made for all.
@@ -911,7 +916,7 @@ UserMemoIndex::Kept UserMemoIndex::kept()
 {
     auto index = current();
     if (!index)
-        return {};
+        return { .failed = true };
     return { index, &index->memos };
 }
 

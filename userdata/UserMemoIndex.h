@@ -57,6 +57,7 @@ public:
     struct FirstOfDays {
         std::shared_ptr<const void> keep; // holds the rows below
         std::vector<const BmemoRow*> days; // day 1 first; null where none occurs
+        bool failed = false; // the file could not be read: no day is here
     };
     static FirstOfDays firstOfEachDay(int year, int month);
 
@@ -83,6 +84,7 @@ public:
     struct Kept {
         std::shared_ptr<const void> keep;
         const std::vector<std::shared_ptr<const Memo>>* memos = nullptr;
+        bool failed = false; // the file could not be read: `memos` is null
     };
     static Kept kept();
 

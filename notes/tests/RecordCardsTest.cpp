@@ -11,6 +11,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "testing/HeldBook.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/YearlyRecord.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,30 @@ TEST(RecordCards, AListRowLoadsThatBirthdayAndSavingUpdatesIt)
     EXPECT_EQ((*row)[C::title], "张三丰");
     EXPECT_EQ(QKGlobal::SelectVireCalendarBySql("select * from bmemo where memo_type=2", C::Count).size(), 2u);
     stage.harness->advance(2);
+}
+
+// Another program holds the book when the list of birthdays opens: the list says it cannot read
+// them now rather than that there are none, and reads them once the user tries again after it let go.
+TEST(RecordCards, TheBirthdayListSaysWhenTheBookIsHeldAndReadsItAgainOnRetry)
+{
+    BusyWaitOnTheVirtualClock busyWait;
+    RecordStage stage({ .dateTime = "2026-05-10 10:00:00" });
+    store(MemoType::Birthday, qk::dateFrom(1990, 5, 10, 9, 0), "李四", MemoCycle::Yearly, "110", 1700000000);
+    stage.open({ .shengri = 1 });
+    ExclusiveLock lock(QKGlobal::UserDatabasePath());
+    ASSERT_TRUE(lock.held());
+    ASSERT_TRUE(stage.harness->tap("showBirthDayList"));
+    stage.harness->advance(1);
+    auto* table = stage.harness->find<qk::TableView>("BirthdayTableView");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    ASSERT_TRUE(stage.harness->find("unreadableBookNote"));
+
+    lock.release();
+    ASSERT_TRUE(stage.harness->tap("retryBookRead"));
+    stage.harness->advance(1);
+    EXPECT_FALSE(stage.harness->find("unreadableBookNote"));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
 }
 
 } // namespace
