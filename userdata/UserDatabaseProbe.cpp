@@ -173,15 +173,27 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
-// What the record says of a file that a look after the launch found damaged: the next launch
-// looks at it whole before anything reads it, whatever its size.
-constexpr const char* kFoundDamaged = "damaged";
-
 std::string stampText(const DatabaseFile::Version& version)
 {
     return "stamp " + std::to_string(version.device) + " " + std::to_string(version.inode) + " "
-        + std::to_string(version.size) + " " + std::to_string(version.modified) + " "
-        + std::to_string(version.changeCounter);
+        + std::to_string(version.size) + " " + std::to_string(version.modified) + " " + std::to_string(version.changed)
+        + " " + std::to_string(version.changeCounter);
+}
+
+// What the record says of a file found damaged after the launch began (by a look or by a
+// statement): the next look at it, this run's or the next launch's, looks at it whole before
+// anything reads it, whatever its size. With the stamp of the very file SQLite called damaged,
+// that look reads nothing: it would only hear the same again.
+constexpr std::string_view kFoundDamaged = "damaged";
+
+std::string damagedText(const std::optional<DatabaseFile::Version>& version)
+{
+    return std::string(kFoundDamaged) + (version ? " " + stampText(*version) : std::string());
+}
+
+bool isDamagedMark(const std::optional<std::string>& recorded)
+{
+    return recorded && recorded->starts_with(kFoundDamaged);
 }
 
 // The version of a file about to be looked at; none when a journal lies beside it, since playing
@@ -240,6 +252,10 @@ struct Known {
     // The large file whose pages a look after the launch reads, as it was when that began.
     std::string deferredPath;
     std::optional<DatabaseFile::Version> deferredVersion;
+    // The file last found damaged after the launch (its device and inode), which the program
+    // has been told of.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> damaged;
+    WhenDamaged whenDamaged;
 };
 
 std::mutex& knownMutex()
@@ -281,12 +297,58 @@ void remember(
     auto& files = known();
     files.lookedAt = path;
     files.record = record;
+    // A book in use again (another file, maybe under an inode number a damaged one had) is told of
+    // again when it is found damaged.
+    if (state == State::Usable)
+        files.damaged.reset();
     if (state == State::Usable && unchanged) {
         files.soundPath = path;
         files.soundVersion = before;
     } else if (files.soundPath == path) {
         files.soundVersion.reset();
     }
+}
+
+void writeRecord(const std::string& record, const std::string& text)
+{
+    if (!record.empty() && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
+        qk::files::writeAtomically(record, text);
+}
+
+// The book found damaged after the launch began, as `found` was when it was: nothing more goes into
+// it, the mark makes the next look at it (this run's or the next launch's) find it damaged, and the
+// program is told, once for each file, so that it sets the book aside as a launch would. Damage
+// stays whatever was committed since it was found: the mark names the file as it is now, so that
+// the next look need not read it again.
+void foundDamaged(const std::string& path, const std::optional<DatabaseFile::Version>& found)
+{
+    std::string record;
+    WhenDamaged tell;
+    {
+        std::lock_guard lock(knownMutex());
+        auto& files = known();
+        if (path.empty() || files.lookedAt != path)
+            return; // not the user's book
+        record = files.record;
+        if (files.soundPath == path)
+            files.soundVersion.reset();
+        std::pair identity { found ? found->device : 0, found ? found->inode : 0 };
+        if (files.damaged != identity) {
+            files.damaged = identity;
+            tell = files.whenDamaged;
+        }
+    }
+    qk::logError("用户数据库损坏");
+    auto version = found;
+    if (found) {
+        DatabaseFile::at(path).markDamaged(found->device, found->inode);
+        auto now = versionBeforeLook(path);
+        if (now && now->device == found->device && now->inode == found->inode)
+            version = now;
+    }
+    writeRecord(record, damagedText(version));
+    if (tell)
+        tell();
 }
 
 // The whole look of a large book, left by the launch for the worker pool: its stamp is recorded
@@ -311,9 +373,7 @@ void lookAfterTheLaunch(const std::string& path, const std::string& record, cons
         } else if (state == State::Damaged) {
             // Damage stays whatever is committed meanwhile: the mark goes in whether or not the
             // file changed since.
-            qk::logError("用户数据库损坏，下次启动时处理");
-            if (qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
-                qk::files::writeAtomically(record, kFoundDamaged);
+            foundDamaged(path, version);
         }
     };
     LaterStart start;
@@ -351,13 +411,18 @@ State probeOnce(const std::string& path)
     Pages pages = Pages::Checked;
     bool afterTheLaunch = false;
     bool deferred = false; // the pages are left unread
+    auto recorded = !record.empty() && before ? qk::files::read(record) : std::nullopt;
+    if (recorded && before && *recorded == damagedText(before)) {
+        qk::NSLog("用户数据库损坏 (已查明)");
+        remember(path, record, std::nullopt, State::Damaged);
+        return State::Damaged;
+    }
     if (foundSoundAsItIs(path, before)) {
         pages = Pages::KnownSound;
     } else if (!record.empty() && before) {
-        auto recorded = qk::files::read(record);
         if (recorded == stampText(*before)) {
             pages = Pages::KnownSound;
-        } else if (isLarge(*before) && recorded != kFoundDamaged && hasDatabaseHeader(path)) {
+        } else if (isLarge(*before) && !isDamagedMark(recorded) && hasDatabaseHeader(path)) {
             // Reading every page of a large book held its first frame for a second: its columns
             // are asked now, its pages read after the launch.
             pages = Pages::KnownSound;
@@ -407,6 +472,22 @@ std::string stamp(const std::string& path)
     return version ? stampText(*version) : std::string();
 }
 
+WhenDamaged setWhenDamaged(WhenDamaged whenDamaged)
+{
+    bool listening = static_cast<bool>(whenDamaged);
+    WhenDamaged replaced;
+    {
+        std::lock_guard lock(knownMutex());
+        replaced = std::exchange(known().whenDamaged, std::move(whenDamaged));
+    }
+    // Any statement on any file may meet damage; only the user's book is acted on.
+    if (listening)
+        DatabaseFile::setDamageFound(foundDamaged);
+    else
+        DatabaseFile::setDamageFound({});
+    return replaced;
+}
+
 LaterStart setLaterStart(LaterStart start)
 {
     std::lock_guard lock(largeMutex());
@@ -452,7 +533,7 @@ void checkAsLeft(std::chrono::milliseconds budget)
         return;
     // A file found damaged after a launch keeps its mark for the next one.
     auto recorded = qk::files::read(record);
-    if (recorded == stampText(*before) || recorded == kFoundDamaged)
+    if (recorded == stampText(*before) || isDamagedMark(recorded))
         return;
     sqlite3* db = nullptr;
     State state = State::Unreadable;
@@ -472,6 +553,8 @@ void checkAsLeft(std::chrono::milliseconds budget)
     sqlite3_close(db);
     if (state == State::Usable)
         recordIfStill(path, record, *before, stampText(*before));
+    else if (state == State::Damaged)
+        foundDamaged(path, before);
 }
 
 Wait setWait(Wait wait)
