@@ -1,6 +1,7 @@
 #include "userdata/DatabaseFile.h"
 
 #include "platform/foundation/Log.h"
+#include "userdata/DatabaseDamage.h"
 #include "userdata/FileChangeWatch.h"
 
 #include <fcntl.h>
@@ -9,14 +10,10 @@
 
 #include <map>
 #include <sqlite3.h>
-#include <utility>
 
 namespace {
 
 std::mutex s_registryLock;
-
-std::mutex s_damageFoundLock;
-DatabaseFile::DamageFound s_damageFound;
 
 thread_local DatabaseFile::LookOnce* t_look = nullptr;
 
@@ -101,11 +98,8 @@ qk::Result<qk::Done> DatabaseFile::refusal(Identity& identity)
         m_kept.clear();
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     }
-    {
-        std::lock_guard kept(m_keptLock);
-        if (m_damaged == identity)
-            return qk::Error { "database disk image is malformed", SQLITE_CORRUPT };
-    }
+    if (DatabaseDamage::isMarked(m_path, identity.device, identity.inode))
+        return qk::Error { "database disk image is malformed", SQLITE_CORRUPT };
     // The launch set aside what was odd beside the file; anything made there since (a FIFO as its
     // journal) would hold SQLite's next write or read of it for ever, a folder or a link fail it
     // halfway. So each use looks first, and refuses without touching the file; it says so once.
@@ -127,9 +121,10 @@ qk::Result<qk::Done> DatabaseFile::useAside(
     auto database = SQLiteDatabase::open(m_path, access);
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
+    int met = DatabaseDamage::metOnThisThread();
     auto result = work(*database);
-    if (database->metDamage())
-        damageMet(identity);
+    if (DatabaseDamage::metOnThisThread() != met || DatabaseDamage::isDamage(sqlite3_errcode(database->handle())))
+        DatabaseDamage::met(m_path, identity.device, identity.inode);
     return result;
 }
 
@@ -144,12 +139,15 @@ qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
         auto database = checkOut(access, identity);
         if (!database)
             return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
+        int met = DatabaseDamage::metOnThisThread();
         work(*database);
         // A statement through without meeting the lock: whoever held the file has let go of it. Work
         // that ran no statement (an answer kept from before) says nothing of the lock.
         if (hold.gaveUp() == 0 && hold.gotThrough() > 0)
             m_heldElsewhere = false;
-        damaged = database->metDamage();
+        // Work that stepped the handle itself leaves its last code there.
+        damaged
+            = DatabaseDamage::metOnThisThread() != met || DatabaseDamage::isDamage(sqlite3_errcode(database->handle()));
         if (!damaged)
             checkIn(std::move(database), identity);
         for (auto* look = t_look; look; look = look->m_outer)
@@ -157,36 +155,8 @@ qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std:
     }
     // Told without the file's lock: what hears of it may want the file's calls.
     if (damaged)
-        damageMet(identity);
+        DatabaseDamage::met(m_path, identity.device, identity.inode);
     return qk::Done {};
-}
-
-DatabaseFile::DamageFound DatabaseFile::setDamageFound(DamageFound found)
-{
-    std::lock_guard guard(s_damageFoundLock);
-    return std::exchange(s_damageFound, std::move(found));
-}
-
-void DatabaseFile::markDamaged(std::uint64_t device, std::uint64_t inode)
-{
-    std::lock_guard kept(m_keptLock);
-    m_damaged = Identity { device, inode };
-    std::erase_if(m_kept, [&](const Kept& each) { return each.identity == *m_damaged; });
-}
-
-void DatabaseFile::damageMet(const Identity& identity)
-{
-    markDamaged(identity.device, identity.inode);
-    auto version = lookedAt();
-    if (version && (version->device != identity.device || version->inode != identity.inode))
-        version.reset();
-    DamageFound found;
-    {
-        std::lock_guard guard(s_damageFoundLock);
-        found = s_damageFound;
-    }
-    if (found)
-        found(m_path, version);
 }
 
 std::unique_ptr<SQLiteDatabase> DatabaseFile::checkOut(SQLiteDatabase::Access access, const Identity& identity)
@@ -290,7 +260,6 @@ std::optional<DatabaseFile::Version> DatabaseFile::lookedAt()
     Version version { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
         static_cast<std::int64_t>(status.st_size),
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-        static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
         std::uint32_t(counter[0]) << 24 | std::uint32_t(counter[1]) << 16 | std::uint32_t(counter[2]) << 8
             | std::uint32_t(counter[3]) };
     if (watched)

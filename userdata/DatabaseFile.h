@@ -67,25 +67,11 @@ public:
         std::uint64_t inode = 0;
         std::int64_t size = -1;
         std::int64_t modified = -1;
-        // The time of the inode's change, which no program can set back: the time of modification
-        // can be (touch -r, cp -p), and neither moves when the storage itself damages the file.
-        std::int64_t changed = -1;
         std::uint32_t changeCounter = 0;
         bool operator==(const Version&) const = default;
     };
     // Empty when the file is missing or not a database (yet).
     std::optional<Version> version();
-
-    // The file as it was on disk when a statement on it met damage (SQLITE_CORRUPT, SQLITE_NOTADB)
-    // or a look at it found some; none when it could not be read then.
-    using DamageFound = std::function<void(const std::string& path, const std::optional<Version>& version)>;
-    // Told, on the thread whose statement met it and once this file's lock is let go, of damage
-    // that a statement on any file met. Answers the one it replaces.
-    static DamageFound setDamageFound(DamageFound found);
-    // From now on nothing is written into the file on disk with that identity, nor read from it:
-    // every call fails at once, as the damage made its statement fail, until another file takes
-    // its place at the path. A statement that meets damage marks its file so itself.
-    void markDamaged(std::uint64_t device, std::uint64_t inode);
 
     // While one lives on a thread, that thread looks at each file's version once: a pass that only
     // reads (the month the grid shows) asks several indexes kept of one file, and a commit landing
@@ -126,8 +112,6 @@ private:
     void checkIn(std::unique_ptr<SQLiteDatabase> database, const Identity& identity);
     // Closes kept connections whose file was removed or replaced on disk.
     void dropStale();
-    // A statement on the file with that identity met damage: marks it, and tells whoever listens.
-    void damageMet(const Identity& identity);
     std::optional<Version> lookedAt();
 
     std::string m_path;
@@ -136,7 +120,6 @@ private:
     std::vector<Kept> m_kept;
     std::atomic<bool> m_heldElsewhere { false };
     std::atomic<bool> m_refusedOdd { false }; // the last use met something odd beside the file
-    std::optional<Identity> m_damaged; // the file a statement or a look found damaged; under m_keptLock
     DatabaseWriteQueue m_writes;
     // The file the change counter is read from, kept open while it is the file at the path. It is
     // closed only once another file has taken that path: closing a descriptor drops every POSIX

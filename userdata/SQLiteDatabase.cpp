@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "userdata/DatabaseDamage.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -52,9 +53,14 @@ int busyHandler(void*, int attempt)
     return again ? 1 : 0;
 }
 
-bool isDamage(int code)
+// A statement that ran to a row or to its end: the file was not held against it. One that met
+// damage is counted for the file's call (DatabaseDamage).
+int steppedThrough(int code)
 {
-    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+    if ((code == SQLITE_ROW || code == SQLITE_DONE) && t_lockWait)
+        ++t_lockWait->gotThrough;
+    DatabaseDamage::note(code);
+    return code;
 }
 
 } // namespace
@@ -196,7 +202,7 @@ sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code, bool a
     sqlite3_stmt* statement = nullptr;
     // The text ends at its first NUL, and only its first statement is compiled.
     code = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    m_metDamage = m_metDamage || isDamage(code);
+    DatabaseDamage::note(code);
     if (code != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         if (code == SQLITE_OK)
@@ -214,21 +220,6 @@ sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code, bool a
     }
     m_statements.emplace(sql, Kept { statement, ahead });
     return statement;
-}
-
-// A statement that ran to a row or to its end: the file was not held against it.
-int SQLiteDatabase::noteStep(int code)
-{
-    if ((code == SQLITE_ROW || code == SQLITE_DONE) && t_lockWait)
-        ++t_lockWait->gotThrough;
-    m_metDamage = m_metDamage || isDamage(code);
-    return code;
-}
-
-bool SQLiteDatabase::metDamage() const
-{
-    // Calls made on the handle itself (a raw statement of the caller's) leave their code there.
-    return m_metDamage || isDamage(sqlite3_errcode(m_db));
 }
 
 qk::Error SQLiteDatabase::lastError() const
@@ -267,7 +258,7 @@ qk::Result<qk::Done> SQLiteDatabase::execute(const std::string& sql, const Value
         if (code == SQLITE_OK) {
             code = bind(statement.get(), parameters);
             if (code == SQLITE_OK) {
-                while ((code = noteStep(sqlite3_step(statement.get()))) == SQLITE_ROW) { }
+                while ((code = steppedThrough(sqlite3_step(statement.get()))) == SQLITE_ROW) { }
                 if (code == SQLITE_DONE)
                     code = SQLITE_OK;
             }
@@ -286,7 +277,7 @@ qk::Result<qk::Done> SQLiteDatabase::run(const std::string& sql, const Values& p
         return lastError();
     if (bind(statement.get(), parameters) != SQLITE_OK)
         return lastError();
-    int step = noteStep(sqlite3_step(statement.get()));
+    int step = steppedThrough(sqlite3_step(statement.get()));
     if (step == SQLITE_DONE)
         return qk::Done {};
     if (step == SQLITE_ROW)
@@ -312,7 +303,7 @@ qk::Result<qk::Done> SQLiteDatabase::eachRowWhile(
     if (bind(statement.get(), parameters) != SQLITE_OK)
         return lastError();
     int step;
-    while ((step = noteStep(sqlite3_step(statement.get()))) == SQLITE_ROW) {
+    while ((step = steppedThrough(sqlite3_step(statement.get()))) == SQLITE_ROW) {
         if (!row(statement.get()))
             return qk::Done {};
     }

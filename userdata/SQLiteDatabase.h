@@ -90,9 +90,6 @@ public:
     std::int64_t totalChanges() const;
     // The last failure as a result error.
     qk::Error lastError() const;
-    // A statement of this connection found the file damaged (SQLITE_CORRUPT, SQLITE_NOTADB), or
-    // its last call did: SQLite's own verdict, which reading the same bytes again would repeat.
-    bool metDamage() const;
 
     // How long a statement waits for another connection's lock before it fails. On the main loop
     // the wait is short: a lock another process holds for minutes must not freeze the screen, and
@@ -145,8 +142,6 @@ private:
     // The compiled statement of `sql`, kept for the next call (for good when `ahead`); a failure to
     // compile leaves its code and message on the connection.
     sqlite3_stmt* prepared(const std::string& sql, int& code, bool ahead = false);
-    // What a step answered, noted for the lock's wait and for metDamage().
-    int noteStep(int code);
 
     struct Kept {
         sqlite3_stmt* statement = nullptr;
@@ -156,6 +151,5 @@ private:
     sqlite3* m_db { nullptr };
     Access m_access { Access::ReadWrite };
     std::uint64_t m_serial { 0 };
-    bool m_metDamage { false };
     std::unordered_map<std::string, Kept> m_statements;
 };

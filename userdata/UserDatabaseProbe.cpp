@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/DatabaseDamage.h"
 #include "userdata/DatabaseFile.h"
 #include "userdata/SQLiteDatabase.h"
 
@@ -173,11 +174,21 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
-std::string stampText(const DatabaseFile::Version& version)
+// The file as DatabaseFile sees it, with the time of its inode's change, which no program can set
+// back: the time of modification can be (touch -r, cp -p), and neither moves when the storage
+// itself damages the file.
+struct Version {
+    DatabaseFile::Version file;
+    std::int64_t changed = -1;
+    bool operator==(const Version&) const = default;
+};
+
+std::string stampText(const Version& version)
 {
-    return "stamp " + std::to_string(version.device) + " " + std::to_string(version.inode) + " "
-        + std::to_string(version.size) + " " + std::to_string(version.modified) + " " + std::to_string(version.changed)
-        + " " + std::to_string(version.changeCounter);
+    const auto& file = version.file;
+    return "stamp " + std::to_string(file.device) + " " + std::to_string(file.inode) + " " + std::to_string(file.size)
+        + " " + std::to_string(file.modified) + " " + std::to_string(version.changed) + " "
+        + std::to_string(file.changeCounter);
 }
 
 // What the record says of a file found damaged after the launch began (by a look or by a
@@ -186,7 +197,7 @@ std::string stampText(const DatabaseFile::Version& version)
 // that look reads nothing: it would only hear the same again.
 constexpr std::string_view kFoundDamaged = "damaged";
 
-std::string damagedText(const std::optional<DatabaseFile::Version>& version)
+std::string damagedText(const std::optional<Version>& version)
 {
     return std::string(kFoundDamaged) + (version ? " " + stampText(*version) : std::string());
 }
@@ -198,17 +209,23 @@ bool isDamagedMark(const std::optional<std::string>& recorded)
 
 // The version of a file about to be looked at; none when a journal lies beside it, since playing
 // that back changes the file without SQLite's commit.
-std::optional<DatabaseFile::Version> versionBeforeLook(const std::string& path)
+std::optional<Version> versionBeforeLook(const std::string& path)
 {
     if (hasSideFiles(path))
         return std::nullopt;
-    return DatabaseFile::at(path).version();
+    // Asked first: whatever changes the file after it moves what DatabaseFile sees too.
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    auto file = DatabaseFile::at(path).version();
+    if (!file)
+        return std::nullopt;
+    return Version { *file, static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec };
 }
 
 // Writes `text` as the record when the file is still as `version` describes it: no journal beside
 // it, and no change since the look began.
-void recordIfStill(
-    const std::string& path, const std::string& record, const DatabaseFile::Version& version, const std::string& text)
+void recordIfStill(const std::string& path, const std::string& record, const Version& version, const std::string& text)
 {
     if (versionBeforeLook(path) == version
         && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
@@ -233,10 +250,10 @@ UserDatabaseProbe::LaterStart& laterStart()
     return start;
 }
 
-bool isLarge(const DatabaseFile::Version& version)
+bool isLarge(const Version& version)
 {
     std::lock_guard lock(largeMutex());
-    return version.size >= largeFromBytes();
+    return version.file.size >= largeFromBytes();
 }
 
 // What this process knows of the files it looked at: the one looked at last (checked again as the
@@ -248,10 +265,10 @@ struct Known {
     std::string lookedAt;
     std::string record;
     std::string soundPath;
-    std::optional<DatabaseFile::Version> soundVersion;
+    std::optional<Version> soundVersion;
     // The large file whose pages a look after the launch reads, as it was when that began.
     std::string deferredPath;
-    std::optional<DatabaseFile::Version> deferredVersion;
+    std::optional<Version> deferredVersion;
     // The file last found damaged after the launch (its device and inode), which the program
     // has been told of.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> damaged;
@@ -271,7 +288,7 @@ Known& known()
 }
 
 // True the first time a look after the launch is asked for the file as it is: once is enough.
-bool firstDeferral(const std::string& path, const DatabaseFile::Version& version)
+bool firstDeferral(const std::string& path, const Version& version)
 {
     std::lock_guard lock(knownMutex());
     if (known().deferredPath == path && known().deferredVersion == version)
@@ -281,7 +298,7 @@ bool firstDeferral(const std::string& path, const DatabaseFile::Version& version
     return true;
 }
 
-bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile::Version>& version)
+bool foundSoundAsItIs(const std::string& path, const std::optional<Version>& version)
 {
     std::lock_guard lock(knownMutex());
     return version && known().soundPath == path && known().soundVersion == version;
@@ -289,8 +306,7 @@ bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile:
 
 // Remembers what a look found, with the version from before it: only a file that the look left
 // as it found it counts as found sound.
-void remember(
-    const std::string& path, const std::string& record, const std::optional<DatabaseFile::Version>& before, State state)
+void remember(const std::string& path, const std::string& record, const std::optional<Version>& before, State state)
 {
     bool unchanged = before && versionBeforeLook(path) == before;
     std::lock_guard lock(knownMutex());
@@ -315,12 +331,12 @@ void writeRecord(const std::string& record, const std::string& text)
         qk::files::writeAtomically(record, text);
 }
 
-// The book found damaged after the launch began, as `found` was when it was: nothing more goes into
-// it, the mark makes the next look at it (this run's or the next launch's) find it damaged, and the
-// program is told, once for each file, so that it sets the book aside as a launch would. Damage
-// stays whatever was committed since it was found: the mark names the file as it is now, so that
-// the next look need not read it again.
-void foundDamaged(const std::string& path, const std::optional<DatabaseFile::Version>& found)
+// The book found damaged after the launch began (the file with that device and inode): nothing
+// more goes into it, the mark makes the next look at it (this run's or the next launch's) find it
+// damaged without reading it again, and the program is told, once for each file, so that it sets
+// the book aside as a launch would. Damage stays whatever was committed since it was found: the
+// mark names the file as it is now.
+void foundDamaged(const std::string& path, std::uint64_t device, std::uint64_t inode)
 {
     std::string record;
     WhenDamaged tell;
@@ -332,20 +348,16 @@ void foundDamaged(const std::string& path, const std::optional<DatabaseFile::Ver
         record = files.record;
         if (files.soundPath == path)
             files.soundVersion.reset();
-        std::pair identity { found ? found->device : 0, found ? found->inode : 0 };
-        if (files.damaged != identity) {
-            files.damaged = identity;
+        if (files.damaged != std::pair(device, inode)) {
+            files.damaged = std::pair(device, inode);
             tell = files.whenDamaged;
         }
     }
     qk::logError("用户数据库损坏");
-    auto version = found;
-    if (found) {
-        DatabaseFile::at(path).markDamaged(found->device, found->inode);
-        auto now = versionBeforeLook(path);
-        if (now && now->device == found->device && now->inode == found->inode)
-            version = now;
-    }
+    DatabaseDamage::mark(path, device, inode);
+    auto version = versionBeforeLook(path);
+    if (version && (version->file.device != device || version->file.inode != inode))
+        version.reset();
     writeRecord(record, damagedText(version));
     if (tell)
         tell();
@@ -354,7 +366,7 @@ void foundDamaged(const std::string& path, const std::optional<DatabaseFile::Ver
 // The whole look of a large book, left by the launch for the worker pool: its stamp is recorded
 // when it is sound, so that later launches skip it; when it is not, the mark makes the next launch
 // look at it whole before anything reads it, and keep it aside then. It stops as the program ends.
-void lookAfterTheLaunch(const std::string& path, const std::string& record, const DatabaseFile::Version& version)
+void lookAfterTheLaunch(const std::string& path, const std::string& record, const Version& version)
 {
     if (record.empty())
         return;
@@ -373,7 +385,7 @@ void lookAfterTheLaunch(const std::string& path, const std::string& record, cons
         } else if (state == State::Damaged) {
             // Damage stays whatever is committed meanwhile: the mark goes in whether or not the
             // file changed since.
-            foundDamaged(path, version);
+            foundDamaged(path, version.file.device, version.file.inode);
         }
     };
     LaterStart start;
@@ -482,9 +494,9 @@ WhenDamaged setWhenDamaged(WhenDamaged whenDamaged)
     }
     // Any statement on any file may meet damage; only the user's book is acted on.
     if (listening)
-        DatabaseFile::setDamageFound(foundDamaged);
+        DatabaseDamage::setFound(foundDamaged);
     else
-        DatabaseFile::setDamageFound({});
+        DatabaseDamage::setFound({});
     return replaced;
 }
 
@@ -554,7 +566,7 @@ void checkAsLeft(std::chrono::milliseconds budget)
     if (state == State::Usable)
         recordIfStill(path, record, *before, stampText(*before));
     else if (state == State::Damaged)
-        foundDamaged(path, before);
+        foundDamaged(path, before->file.device, before->file.inode);
 }
 
 Wait setWait(Wait wait)

@@ -83,7 +83,7 @@ std::string textOf(const Version& version)
 {
     std::ostringstream out;
     out << version.device << ' ' << version.inode << ' ' << version.size << ' ' << version.modified << ' '
-        << version.changed << ' ' << version.changeCounter;
+        << version.changeCounter;
     return out.str();
 }
 
@@ -91,8 +91,7 @@ bool readVersion(std::istream& in, const char* name, Version& version)
 {
     std::string word;
     return in >> word && word == name
-        && in >> version.device >> version.inode >> version.size >> version.modified >> version.changed
-        >> version.changeCounter;
+        && in >> version.device >> version.inode >> version.size >> version.modified >> version.changeCounter;
 }
 
 void writeRecord(const Paths& paths, const Version& user, const Version& copy)

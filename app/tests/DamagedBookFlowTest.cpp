@@ -123,6 +123,9 @@ TEST(DamagedBookFlow, ASaveThatMeetsDamageFailsAndTheNextOneLandsInTheSoundBook)
     std::string path = QKGlobal::UserDatabasePath();
     qk::testing::damageInPlace(path, "bmemo", qk::testing::TablePage::Root);
     const std::string damaged = qk::files::read(path).value_or("");
+    // The pages the program holds in its cache are read from there while the file's change counter
+    // stays; the save reads them from the file again.
+    QKGlobal::CloseDataBase();
 
     ASSERT_TRUE(run.steps("tap btnDone\nadvance 1"));
     auto alerts = qk::AlertView::visibleAlerts();

@@ -622,6 +622,9 @@ TEST_F(DatabaseProvisioningTest, AStatementThatMeetsDamageStopsTheWritesIntoThat
     clock.advance(0); // the launch's migration has written its record
     qk::testing::damageInPlace(path(), "bmemo", qk::testing::TablePage::Root);
     const std::string damaged = qk::files::read(path()).value_or("");
+    // Pages a connection holds in its cache are read from there while the file's change counter
+    // stays: the damage is met once they are read from the file again.
+    QKGlobal::CloseDataBase();
 
     EXPECT_FALSE(QKGlobal::SelectRows(QKGlobal::Database::User, "select title from bmemo", 1));
     EXPECT_EQ(told, 1);
