@@ -60,10 +60,10 @@ State probe(const std::string& path, const Patience& patience = {});
 // What the program does once the book the launch looked at is found damaged after it: by the look
 // at a large book's pages after the launch, by the check as the program ends, or by any statement
 // on it that SQLite answers SQLITE_CORRUPT or SQLITE_NOTADB. By then nothing more is read from or
-// written into that file (DatabaseFile::markDamaged), and the record says it is damaged, so that
-// the program's next look at it, this run's or the next launch's, finds it so without reading it
-// and sets it aside. Told once for each file, on the thread that found the damage. Returns the one
-// it replaces; without one, damage that a statement meets is not looked for.
+// written into that file (DatabaseDamage), and the record says it is damaged, so that the
+// program's next look at it, this run's or the next launch's, finds it so without reading it and
+// sets it aside. Told once for each file, on the thread that found the damage. Returns the one it
+// replaces; without one, a statement's damage only stops the calls on that file.
 using WhenDamaged = std::function<void()>;
 WhenDamaged setWhenDamaged(WhenDamaged whenDamaged);
 
