@@ -96,6 +96,7 @@ QKCalendarAppDelegate::QKCalendarAppDelegate()
 QKCalendarAppDelegate::~QKCalendarAppDelegate()
 {
     UserDatabaseProbe::setLaterStart({});
+    UserDatabaseProbe::setWhenDamaged({});
     pendingKey().clear();
     coveringPages().clear();
     if (m_timer2)
@@ -150,15 +151,12 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
         else
             qk::dispatchMain(owner, std::move(afterAFrame));
     });
+    // Damage found in the book after this, by the look above or by any statement, is acted on in
+    // this run: saves made after it must not go into a book the next launch sets aside.
+    UserDatabaseProbe::setWhenDamaged(
+        [owner = qk::Owner(m_life), this] { qk::dispatchMain(owner, [this] { userDatabaseFoundDamaged(); }); });
     qk::NSLog("launch: database provisioning");
-    auto foundDatabase = DatabaseProvisioning::dataBaseBeiFen();
-    // Before any page can write: a memo saved in the first seconds must find every column. A
-    // database another program holds can be neither read nor repaired now (the notice says so):
-    // it is repaired once the lock has gone.
-    if (foundDatabase.state == UserDatabaseProbe::State::Locked)
-        qk::NSLog("用户数据库被占用，栏目和索引待占用解除后补齐");
-    else
-        repairUserDatabase();
+    auto foundDatabase = provisionUserDatabase();
 
     m_rootController = std::make_shared<QKRootViewController>();
     m_navigation = std::make_shared<qk::NavigationController>(m_rootController);
@@ -166,11 +164,7 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     window->setRootViewController(m_navigation);
     window->makeKeyAndVisible();
     hearSwitchAnswers();
-    auto notice = KeptDatabaseNotice::show(foundDatabase);
-    if (foundDatabase.state == UserDatabaseProbe::State::Locked) {
-        m_lockNotice = notice;
-        watchLockedDatabase();
-    }
+    tellWhatTheDatabaseWas(foundDatabase);
     // A lock that went with a damaged settings file must not go without a word.
     if (QKGlobal::TakeRefusedSettings() == QKGlobal::RefusedSettings::PasscodeLost)
         std::make_shared<qk::AlertView>(
@@ -212,6 +206,35 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
                 m_albumBool = true;
         });
     return true;
+}
+
+DatabaseProvisioning::Found QKCalendarAppDelegate::provisionUserDatabase()
+{
+    auto found = DatabaseProvisioning::dataBaseBeiFen();
+    // Before any page can write: a memo saved in the first seconds must find every column. A
+    // database another program holds can be neither read nor repaired now (the notice says so):
+    // it is repaired once the lock has gone.
+    if (found.state == UserDatabaseProbe::State::Locked)
+        qk::NSLog("用户数据库被占用，栏目和索引待占用解除后补齐");
+    else
+        repairUserDatabase();
+    return found;
+}
+
+void QKCalendarAppDelegate::tellWhatTheDatabaseWas(const DatabaseProvisioning::Found& found)
+{
+    auto notice = KeptDatabaseNotice::show(found);
+    if (found.state == UserDatabaseProbe::State::Locked) {
+        m_lockNotice = notice;
+        watchLockedDatabase();
+    }
+}
+
+void QKCalendarAppDelegate::userDatabaseFoundDamaged()
+{
+    qk::NSLog("用户数据库在运行中损坏，保留并换用新的数据库");
+    tellWhatTheDatabaseWas(provisionUserDatabase());
+    BmemoStore::rowsChanged();
 }
 
 void QKCalendarAppDelegate::repairUserDatabase()

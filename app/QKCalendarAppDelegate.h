@@ -20,6 +20,9 @@ class QKRootViewController;
 namespace qk {
 class Timer;
 } // namespace qk
+namespace DatabaseProvisioning {
+struct Found;
+} // namespace DatabaseProvisioning
 
 // The spine of the running application: it starts every service at launch in a fixed order, owns
 // the main window and the main screen, reacts to each change of the application's state, receives
@@ -117,6 +120,15 @@ private:
     void watchLockedDatabase();
     // Brings the user database's columns and indexes up to date; says so when it cannot be written.
     void repairUserDatabase();
+    // What the launch does with the user database, and again once the book in use is found damaged
+    // while the program runs: a damaged book is set aside and a sound one takes its place, whose
+    // columns are then made complete (not those of a book another program holds).
+    DatabaseProvisioning::Found provisionUserDatabase();
+    // Shows the notice of what provisioning found, and watches a locked book until it is free.
+    void tellWhatTheDatabaseWas(const DatabaseProvisioning::Found& found);
+    // The book in use was found damaged: it goes aside now, the user is told, and every page that
+    // shows memos reads them again from the sound book, where what is saved from now on goes.
+    void userDatabaseFoundDamaged();
 
     std::shared_ptr<QKRootViewController> m_rootController;
     std::shared_ptr<qk::NavigationController> m_navigation;

@@ -1,6 +1,7 @@
 #include "userdata/DatabaseFile.h"
 
 #include "platform/foundation/Log.h"
+#include "userdata/DatabaseDamage.h"
 #include "userdata/FileChangeWatch.h"
 
 #include <fcntl.h>
@@ -97,6 +98,8 @@ qk::Result<qk::Done> DatabaseFile::refusal(Identity& identity)
         m_kept.clear();
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
     }
+    if (DatabaseDamage::isMarked(m_path, identity.device, identity.inode))
+        return qk::Error { "database disk image is malformed", SQLITE_CORRUPT };
     // The launch set aside what was odd beside the file; anything made there since (a FIFO as its
     // journal) would hold SQLite's next write or read of it for ever, a folder or a link fail it
     // halfway. So each use looks first, and refuses without touching the file; it says so once.
@@ -118,26 +121,41 @@ qk::Result<qk::Done> DatabaseFile::useAside(
     auto database = SQLiteDatabase::open(m_path, access);
     if (!database)
         return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
-    return work(*database);
+    int met = DatabaseDamage::metOnThisThread();
+    auto result = work(*database);
+    if (DatabaseDamage::metOnThisThread() != met || DatabaseDamage::isDamage(sqlite3_errcode(database->handle())))
+        DatabaseDamage::met(m_path, identity.device, identity.inode);
+    return result;
 }
 
 qk::Result<qk::Done> DatabaseFile::use(SQLiteDatabase::Access access, const std::function<void(SQLiteDatabase&)>& work)
 {
-    FileLockHold hold(m_lock, m_heldElsewhere);
     Identity identity;
-    if (auto refused = refusal(identity); !refused)
-        return refused;
-    auto database = checkOut(access, identity);
-    if (!database)
-        return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
-    work(*database);
-    // A statement through without meeting the lock: whoever held the file has let go of it. Work
-    // that ran no statement (an answer kept from before) says nothing of the lock.
-    if (hold.gaveUp() == 0 && hold.gotThrough() > 0)
-        m_heldElsewhere = false;
-    checkIn(std::move(database), identity);
-    for (auto* look = t_look; look; look = look->m_outer)
-        std::erase_if(look->m_seen, [this](const auto& seen) { return seen.first == this; });
+    bool damaged = false;
+    {
+        FileLockHold hold(m_lock, m_heldElsewhere);
+        if (auto refused = refusal(identity); !refused)
+            return refused;
+        auto database = checkOut(access, identity);
+        if (!database)
+            return qk::Error { "cannot open " + m_path, SQLITE_CANTOPEN };
+        int met = DatabaseDamage::metOnThisThread();
+        work(*database);
+        // A statement through without meeting the lock: whoever held the file has let go of it. Work
+        // that ran no statement (an answer kept from before) says nothing of the lock.
+        if (hold.gaveUp() == 0 && hold.gotThrough() > 0)
+            m_heldElsewhere = false;
+        // Work that stepped the handle itself leaves its last code there.
+        damaged
+            = DatabaseDamage::metOnThisThread() != met || DatabaseDamage::isDamage(sqlite3_errcode(database->handle()));
+        if (!damaged)
+            checkIn(std::move(database), identity);
+        for (auto* look = t_look; look; look = look->m_outer)
+            std::erase_if(look->m_seen, [this](const auto& seen) { return seen.first == this; });
+    }
+    // Told without the file's lock: what hears of it may want the file's calls.
+    if (damaged)
+        DatabaseDamage::met(m_path, identity.device, identity.inode);
     return qk::Done {};
 }
 

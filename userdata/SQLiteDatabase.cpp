@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "userdata/DatabaseDamage.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -52,11 +53,13 @@ int busyHandler(void*, int attempt)
     return again ? 1 : 0;
 }
 
-// A statement that ran to a row or to its end: the file was not held against it.
+// A statement that ran to a row or to its end: the file was not held against it. One that met
+// damage is counted for the file's call (DatabaseDamage).
 int steppedThrough(int code)
 {
     if ((code == SQLITE_ROW || code == SQLITE_DONE) && t_lockWait)
         ++t_lockWait->gotThrough;
+    DatabaseDamage::note(code);
     return code;
 }
 
@@ -199,6 +202,7 @@ sqlite3_stmt* SQLiteDatabase::prepared(const std::string& sql, int& code, bool a
     sqlite3_stmt* statement = nullptr;
     // The text ends at its first NUL, and only its first statement is compiled.
     code = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    DatabaseDamage::note(code);
     if (code != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         if (code == SQLITE_OK)

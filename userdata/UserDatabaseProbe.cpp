@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "userdata/BmemoRow.h"
+#include "userdata/DatabaseDamage.h"
 #include "userdata/DatabaseFile.h"
 #include "userdata/SQLiteDatabase.h"
 
@@ -173,30 +174,58 @@ std::string recordPath(const std::string& path)
     return qk::files::join(qk::Sandbox::caches(), std::filesystem::path(path).filename().string() + ".sound");
 }
 
-// What the record says of a file that a look after the launch found damaged: the next launch
-// looks at it whole before anything reads it, whatever its size.
-constexpr const char* kFoundDamaged = "damaged";
+// The file as DatabaseFile sees it, with the time of its inode's change, which no program can set
+// back: the time of modification can be (touch -r, cp -p), and neither moves when the storage
+// itself damages the file.
+struct Version {
+    DatabaseFile::Version file;
+    std::int64_t changed = -1;
+    bool operator==(const Version&) const = default;
+};
 
-std::string stampText(const DatabaseFile::Version& version)
+std::string stampText(const Version& version)
 {
-    return "stamp " + std::to_string(version.device) + " " + std::to_string(version.inode) + " "
-        + std::to_string(version.size) + " " + std::to_string(version.modified) + " "
-        + std::to_string(version.changeCounter);
+    const auto& file = version.file;
+    return "stamp " + std::to_string(file.device) + " " + std::to_string(file.inode) + " " + std::to_string(file.size)
+        + " " + std::to_string(file.modified) + " " + std::to_string(version.changed) + " "
+        + std::to_string(file.changeCounter);
+}
+
+// What the record says of a file found damaged after the launch began (by a look or by a
+// statement): the next look at it, this run's or the next launch's, looks at it whole before
+// anything reads it, whatever its size. With the stamp of the very file SQLite called damaged,
+// that look reads nothing: it would only hear the same again.
+constexpr std::string_view kFoundDamaged = "damaged";
+
+std::string damagedText(const std::optional<Version>& version)
+{
+    return std::string(kFoundDamaged) + (version ? " " + stampText(*version) : std::string());
+}
+
+bool isDamagedMark(const std::optional<std::string>& recorded)
+{
+    return recorded && recorded->starts_with(kFoundDamaged);
 }
 
 // The version of a file about to be looked at; none when a journal lies beside it, since playing
 // that back changes the file without SQLite's commit.
-std::optional<DatabaseFile::Version> versionBeforeLook(const std::string& path)
+std::optional<Version> versionBeforeLook(const std::string& path)
 {
     if (hasSideFiles(path))
         return std::nullopt;
-    return DatabaseFile::at(path).version();
+    // Asked first: whatever changes the file after it moves what DatabaseFile sees too.
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    auto file = DatabaseFile::at(path).version();
+    if (!file)
+        return std::nullopt;
+    return Version { *file, static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec };
 }
 
 // Writes `text` as the record when the file is still as `version` describes it: no journal beside
 // it, and no change since the look began.
-void recordIfStill(
-    const std::string& path, const std::string& record, const DatabaseFile::Version& version, const std::string& text)
+void recordIfStill(const std::string& path, const std::string& record, const Version& version, const std::string& text)
 {
     if (versionBeforeLook(path) == version
         && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
@@ -221,10 +250,10 @@ UserDatabaseProbe::LaterStart& laterStart()
     return start;
 }
 
-bool isLarge(const DatabaseFile::Version& version)
+bool isLarge(const Version& version)
 {
     std::lock_guard lock(largeMutex());
-    return version.size >= largeFromBytes();
+    return version.file.size >= largeFromBytes();
 }
 
 // What this process knows of the files it looked at: the one looked at last (checked again as the
@@ -236,10 +265,14 @@ struct Known {
     std::string lookedAt;
     std::string record;
     std::string soundPath;
-    std::optional<DatabaseFile::Version> soundVersion;
+    std::optional<Version> soundVersion;
     // The large file whose pages a look after the launch reads, as it was when that began.
     std::string deferredPath;
-    std::optional<DatabaseFile::Version> deferredVersion;
+    std::optional<Version> deferredVersion;
+    // The file last found damaged after the launch (its device and inode), which the program
+    // has been told of.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> damaged;
+    WhenDamaged whenDamaged;
 };
 
 std::mutex& knownMutex()
@@ -255,7 +288,7 @@ Known& known()
 }
 
 // True the first time a look after the launch is asked for the file as it is: once is enough.
-bool firstDeferral(const std::string& path, const DatabaseFile::Version& version)
+bool firstDeferral(const std::string& path, const Version& version)
 {
     std::lock_guard lock(knownMutex());
     if (known().deferredPath == path && known().deferredVersion == version)
@@ -265,7 +298,7 @@ bool firstDeferral(const std::string& path, const DatabaseFile::Version& version
     return true;
 }
 
-bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile::Version>& version)
+bool foundSoundAsItIs(const std::string& path, const std::optional<Version>& version)
 {
     std::lock_guard lock(knownMutex());
     return version && known().soundPath == path && known().soundVersion == version;
@@ -273,14 +306,17 @@ bool foundSoundAsItIs(const std::string& path, const std::optional<DatabaseFile:
 
 // Remembers what a look found, with the version from before it: only a file that the look left
 // as it found it counts as found sound.
-void remember(
-    const std::string& path, const std::string& record, const std::optional<DatabaseFile::Version>& before, State state)
+void remember(const std::string& path, const std::string& record, const std::optional<Version>& before, State state)
 {
     bool unchanged = before && versionBeforeLook(path) == before;
     std::lock_guard lock(knownMutex());
     auto& files = known();
     files.lookedAt = path;
     files.record = record;
+    // A book in use again (another file, maybe under an inode number a damaged one had) is told of
+    // again when it is found damaged.
+    if (state == State::Usable)
+        files.damaged.reset();
     if (state == State::Usable && unchanged) {
         files.soundPath = path;
         files.soundVersion = before;
@@ -289,10 +325,48 @@ void remember(
     }
 }
 
+void writeRecord(const std::string& record, const std::string& text)
+{
+    if (!record.empty() && qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
+        qk::files::writeAtomically(record, text);
+}
+
+// The book found damaged after the launch began (the file with that device and inode): nothing
+// more goes into it, the mark makes the next look at it (this run's or the next launch's) find it
+// damaged without reading it again, and the program is told, once for each file, so that it sets
+// the book aside as a launch would. Damage stays whatever was committed since it was found: the
+// mark names the file as it is now.
+void foundDamaged(const std::string& path, std::uint64_t device, std::uint64_t inode)
+{
+    std::string record;
+    WhenDamaged tell;
+    {
+        std::lock_guard lock(knownMutex());
+        auto& files = known();
+        if (path.empty() || files.lookedAt != path)
+            return; // not the user's book
+        record = files.record;
+        if (files.soundPath == path)
+            files.soundVersion.reset();
+        if (files.damaged != std::pair(device, inode)) {
+            files.damaged = std::pair(device, inode);
+            tell = files.whenDamaged;
+        }
+    }
+    qk::logError("用户数据库损坏");
+    DatabaseDamage::mark(path, device, inode);
+    auto version = versionBeforeLook(path);
+    if (version && (version->file.device != device || version->file.inode != inode))
+        version.reset();
+    writeRecord(record, damagedText(version));
+    if (tell)
+        tell();
+}
+
 // The whole look of a large book, left by the launch for the worker pool: its stamp is recorded
 // when it is sound, so that later launches skip it; when it is not, the mark makes the next launch
 // look at it whole before anything reads it, and keep it aside then. It stops as the program ends.
-void lookAfterTheLaunch(const std::string& path, const std::string& record, const DatabaseFile::Version& version)
+void lookAfterTheLaunch(const std::string& path, const std::string& record, const Version& version)
 {
     if (record.empty())
         return;
@@ -311,9 +385,7 @@ void lookAfterTheLaunch(const std::string& path, const std::string& record, cons
         } else if (state == State::Damaged) {
             // Damage stays whatever is committed meanwhile: the mark goes in whether or not the
             // file changed since.
-            qk::logError("用户数据库损坏，下次启动时处理");
-            if (qk::files::createDirectories(std::filesystem::path(record).parent_path().string()))
-                qk::files::writeAtomically(record, kFoundDamaged);
+            foundDamaged(path, version.file.device, version.file.inode);
         }
     };
     LaterStart start;
@@ -351,13 +423,18 @@ State probeOnce(const std::string& path)
     Pages pages = Pages::Checked;
     bool afterTheLaunch = false;
     bool deferred = false; // the pages are left unread
+    auto recorded = !record.empty() && before ? qk::files::read(record) : std::nullopt;
+    if (recorded && before && *recorded == damagedText(before)) {
+        qk::NSLog("用户数据库损坏 (已查明)");
+        remember(path, record, std::nullopt, State::Damaged);
+        return State::Damaged;
+    }
     if (foundSoundAsItIs(path, before)) {
         pages = Pages::KnownSound;
     } else if (!record.empty() && before) {
-        auto recorded = qk::files::read(record);
         if (recorded == stampText(*before)) {
             pages = Pages::KnownSound;
-        } else if (isLarge(*before) && recorded != kFoundDamaged && hasDatabaseHeader(path)) {
+        } else if (isLarge(*before) && !isDamagedMark(recorded) && hasDatabaseHeader(path)) {
             // Reading every page of a large book held its first frame for a second: its columns
             // are asked now, its pages read after the launch.
             pages = Pages::KnownSound;
@@ -407,6 +484,22 @@ std::string stamp(const std::string& path)
     return version ? stampText(*version) : std::string();
 }
 
+WhenDamaged setWhenDamaged(WhenDamaged whenDamaged)
+{
+    bool listening = static_cast<bool>(whenDamaged);
+    WhenDamaged replaced;
+    {
+        std::lock_guard lock(knownMutex());
+        replaced = std::exchange(known().whenDamaged, std::move(whenDamaged));
+    }
+    // Any statement on any file may meet damage; only the user's book is acted on.
+    if (listening)
+        DatabaseDamage::setFound(foundDamaged);
+    else
+        DatabaseDamage::setFound({});
+    return replaced;
+}
+
 LaterStart setLaterStart(LaterStart start)
 {
     std::lock_guard lock(largeMutex());
@@ -452,7 +545,7 @@ void checkAsLeft(std::chrono::milliseconds budget)
         return;
     // A file found damaged after a launch keeps its mark for the next one.
     auto recorded = qk::files::read(record);
-    if (recorded == stampText(*before) || recorded == kFoundDamaged)
+    if (recorded == stampText(*before) || isDamagedMark(recorded))
         return;
     sqlite3* db = nullptr;
     State state = State::Unreadable;
@@ -472,6 +565,8 @@ void checkAsLeft(std::chrono::milliseconds budget)
     sqlite3_close(db);
     if (state == State::Usable)
         recordIfStill(path, record, *before, stampText(*before));
+    else if (state == State::Damaged)
+        foundDamaged(path, before->file.device, before->file.inode);
 }
 
 Wait setWait(Wait wait)

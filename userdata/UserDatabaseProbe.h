@@ -26,12 +26,15 @@ const char* describe(State state);
 // Pages already found sound are not read again: those of a file this process found sound and
 // that has not changed since, and those of a file a whole look found sound at an earlier launch
 // that is still as it was then (a record among the caches keeps its stamp: the change counter of
-// its header, its size, inode and time of change, written only once a whole look has found the
-// file sound as it is). A record of an earlier version (the digest of the bytes) matches no stamp:
-// the file is looked at whole once, and its stamp recorded.
+// its header, its size, inode, time of modification and time of the inode's change, written only
+// once a whole look has found the file sound as it is). A record of an earlier version (a stamp
+// without the time of change, or the digest of the bytes) matches no stamp: the file is looked at
+// whole once, and its stamp recorded.
 // A book of kLargeBookBytes or more that has no such record has only its columns asked: its pages
 // are read on the worker pool after the launch, which records its stamp when they are sound and,
-// when they are not, has the next launch look at it whole first, whatever its size.
+// when they are not, acts on the damage at once (setWhenDamaged below).
+// A file SQLite called damaged after a launch began (the record keeps its stamp) is damaged while
+// it stays as it was then: it is not read again.
 // A journal that a crash left beside a database is played back first, as SQLite does at a first
 // read; beside a file that is no database it is not, and the file counts as damaged.
 State probeOnce(const std::string& path);
@@ -54,13 +57,24 @@ struct Patience {
 // A file still locked then counts as held by another program (DatabaseFile::markHeldElsewhere).
 State probe(const std::string& path, const Patience& patience = {});
 
+// What the program does once the book the launch looked at is found damaged after it: by the look
+// at a large book's pages after the launch, by the check as the program ends, or by any statement
+// on it that SQLite answers SQLITE_CORRUPT or SQLITE_NOTADB. By then nothing more is read from or
+// written into that file (DatabaseDamage), and the record says it is damaged, so that the
+// program's next look at it, this run's or the next launch's, finds it so without reading it and
+// sets it aside. Told once for each file, on the thread that found the damage. Returns the one it
+// replaces; without one, a statement's damage only stops the calls on that file.
+using WhenDamaged = std::function<void()>;
+WhenDamaged setWhenDamaged(WhenDamaged whenDamaged);
+
 // As the program ends, after its last write: the file looked at last is checked whole as the
 // program leaves it, and its stamp recorded only when it passes, so that the next launch need not
 // read every page. Whatever changed it meanwhile (the program's own commits, or another program
 // writing into the file), the record never vouches for a file no check has read as it is. Nothing
 // is recorded when the stamp is the one recorded already, the file was found damaged after the
 // launch, a journal lies beside the file, another connection holds it, or the check outlasts
-// `budget`: the next launch then checks the file whole.
+// `budget`: the next launch then checks the file whole. A file the check finds damaged is marked
+// so, as damage found during the run is, and the next launch sets it aside.
 void checkAsLeft(std::chrono::milliseconds budget = std::chrono::milliseconds(500));
 
 // The wait used by probe(); an empty one restores the installed clock's. Returns the one it replaces.

@@ -2,9 +2,11 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/DamageInPlace.h"
 #include "testing/SandboxTest.h"
 #include "testing/VirtualClock.h"
 #include "userdata/DatabaseUpgrades.h"
+#include "userdata/QKGlobalDatabase.h"
 #include "userdata/UpgradeRecord.h"
 #include "userdata/UserDatabaseProbe.h"
 #include "userdata/tests/UserDatabaseFixture.h"
@@ -12,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -491,7 +494,8 @@ TEST_F(DatabaseProvisioningTest, ALargeBooksPagesAreReadAfterItsLaunch)
         EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
         EXPECT_LE(qk::globalJobsInFlight(), jobs + 1) << "one look after the launch";
         clock.advance(0);
-        EXPECT_EQ(qk::files::read(record), c.damaged ? "damaged" : UserDatabaseProbe::stamp(path()));
+        EXPECT_EQ(qk::files::read(record),
+            c.damaged ? "damaged " + UserDatabaseProbe::stamp(path()) : UserDatabaseProbe::stamp(path()));
         EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), c.next);
     }
     UserDatabaseProbe::setLargeBook(large);
@@ -518,6 +522,128 @@ TEST_F(DatabaseProvisioningTest, TheProgramStartsALargeBooksLookWhenItChooses)
     EXPECT_EQ(qk::files::read(record), UserDatabaseProbe::stamp(path()));
     UserDatabaseProbe::setLaterStart(previous);
     UserDatabaseProbe::setLargeBook(large);
+}
+
+// Damage in place that leaves the size, the inode, the header and the times as they were (failing
+// storage, or another program's write with the times put back): a book whose stamp a whole look
+// recorded is found damaged all the same, at the launch when it is small, by the look after the
+// launch when it is large, which tells the program at once. The stamp trusted the time of
+// modification, and such a book was never looked at again.
+TEST_F(DatabaseProvisioningTest, DamageWithTheTimesPutBackIsFound)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    int told = 0;
+    auto listening = UserDatabaseProbe::setWhenDamaged([&] { ++told; });
+    struct Case {
+        const char* what;
+        bool large;
+    } cases[] = { { "a small book", false }, { "a large book", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        qk::files::remove(record);
+        databaseWithManyMemos(path());
+        ASSERT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable);
+        ASSERT_EQ(qk::files::read(record), UserDatabaseProbe::stamp(path())) << "a whole look vouched for it";
+        auto large = UserDatabaseProbe::setLargeBook(
+            c.large ? std::int64_t(std::filesystem::file_size(path())) : UserDatabaseProbe::kLargeBookBytes);
+        qk::testing::damageInPlace(path(), "bmemo", qk::testing::TablePage::Leaf);
+        told = 0;
+        if (c.large) {
+            EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Usable) << "its columns are all there";
+            clock.advance(0);
+            EXPECT_EQ(told, 1) << "the program hears of it in the run that found it";
+            EXPECT_EQ(qk::files::read(record), "damaged " + UserDatabaseProbe::stamp(path()));
+        }
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), State::Damaged);
+        clock.advance(0);
+        EXPECT_EQ(told, c.large ? 1 : 0);
+        UserDatabaseProbe::setLargeBook(large);
+    }
+    UserDatabaseProbe::setWhenDamaged(listening);
+}
+
+// The record a previous version wrote (a stamp without the time of change) matches no stamp: the
+// book is looked at whole once, as after any change, and its stamp recorded anew; a book damaged
+// in place since that record was written is found so.
+TEST_F(DatabaseProvisioningTest, AStampOfThePreviousVersionCostsOneLook)
+{
+    using State = UserDatabaseProbe::State;
+    const std::string record = qk::files::join(qk::Sandbox::caches(), "vazodezad.db.sound");
+    // What the previous version recorded for the file as it is now.
+    auto previousStamp = [&] {
+        struct stat status { };
+        EXPECT_EQ(::stat(path().c_str(), &status), 0);
+        std::string header = qk::files::read(path()).value_or("").substr(0, 100);
+        std::uint32_t counter = 0;
+        for (std::size_t i = 24; i < 28 && i < header.size(); ++i)
+            counter = counter << 8 | static_cast<unsigned char>(header[i]);
+        return "stamp " + std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + " "
+            + std::to_string(status.st_size) + " "
+            + std::to_string(std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec) + " "
+            + std::to_string(counter);
+    };
+    struct Case {
+        const char* what;
+        bool damaged;
+        State found;
+    } cases[] = { { "sound", false, State::Usable }, { "damaged in place since", true, State::Damaged } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qk::files::remove(path());
+        databaseWithManyMemos(path());
+        ASSERT_TRUE(qk::files::createDirectories(qk::Sandbox::caches()));
+        ASSERT_TRUE(qk::files::write(record, previousStamp()));
+        if (c.damaged)
+            qk::testing::damageInPlace(path(), "bmemo", qk::testing::TablePage::Leaf);
+        EXPECT_EQ(UserDatabaseProbe::probeOnce(path()), c.found);
+        if (!c.damaged) {
+            EXPECT_EQ(qk::files::read(record), UserDatabaseProbe::stamp(path()));
+        }
+    }
+}
+
+// A statement of the program that SQLite answers with damage, in a book whose stamp vouches for
+// it: the program is told at once, nothing more is written into that book, and the next look (the
+// program's own, as the launch's) sets it aside without reading it again and puts the seed in its
+// place. The damaged book took every memo saved after it, and a later launch set them aside with it.
+TEST_F(DatabaseProvisioningTest, AStatementThatMeetsDamageStopsTheWritesIntoThatBook)
+{
+    installSeed();
+    databaseWithManyMemos(path());
+    qk::UserDefaults::standard().setObject("copyDataBase", "复制成功");
+    qk::UserDefaults::standard().setObject("oldDataBase", "重新复制成功3");
+    int told = 0;
+    auto listening = UserDatabaseProbe::setWhenDamaged([&] { ++told; });
+    ASSERT_EQ(DatabaseProvisioning::dataBaseBeiFen().state, UserDatabaseProbe::State::Usable);
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, memo_type, title) values(1600000000000, 0, '午饭')"));
+    clock.advance(0); // the launch's migration has written its record
+    qk::testing::damageInPlace(path(), "bmemo", qk::testing::TablePage::Root);
+    const std::string damaged = qk::files::read(path()).value_or("");
+    // Pages a connection holds in its cache are read from there while the file's change counter
+    // stays: the damage is met once they are read from the file again.
+    QKGlobal::CloseDataBase();
+
+    EXPECT_FALSE(QKGlobal::SelectRows(QKGlobal::Database::User, "select title from bmemo", 1));
+    EXPECT_EQ(told, 1);
+    // Nothing more goes into it, not even into a table the damage left alone.
+    EXPECT_FALSE(QKGlobal::SaveTovazodezadDataBase("insert into file(filename) values('工作')"));
+    EXPECT_FALSE(QKGlobal::SelectRows(QKGlobal::Database::User, "select filename from file", 1));
+    EXPECT_EQ(told, 1) << "once for each book";
+    EXPECT_TRUE(qk::files::read(path()) == damaged);
+
+    auto found = DatabaseProvisioning::dataBaseBeiFen();
+    clock.advance(0);
+    EXPECT_EQ(found.state, UserDatabaseProbe::State::Damaged);
+    ASSERT_FALSE(found.keptAside.empty());
+    EXPECT_TRUE(qk::files::read(found.keptAside) == damaged);
+    ASSERT_TRUE(QKGlobal::SaveTovazodezadDataBase(
+        "insert into bmemo(createtime, memo_type, title) values(1600000000001, 0, '晚饭')"));
+    EXPECT_EQ(fixture::query(path(), "select title from bmemo where createtime > 1000"), (Rows { { "晚饭" } }));
+    EXPECT_EQ(DatabaseProvisioning::dataBaseBeiFen().state, UserDatabaseProbe::State::Usable) << "the next launch";
+    UserDatabaseProbe::setWhenDamaged(listening);
 }
 
 // As the program ends, the file is checked as the program leaves it, and its bytes recorded as
