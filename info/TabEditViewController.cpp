@@ -210,9 +210,10 @@ void TabEditViewController::returnPreViewController()
     if (!saved.committed) {
         // The choice stays on the page and leaving again tries again; a save that keeps failing
         // must not hold the user here.
-        std::make_shared<qk::AlertView>("", "保存失败，请稍后再试", weakAs<qk::AlertViewDelegate>(), "确定",
-            std::vector<qk::Text> { kLeaveUnsaved })
-            ->show();
+        auto alert = std::make_shared<qk::AlertView>("", "保存失败，请稍后再试", weakAs<qk::AlertViewDelegate>(),
+            "确定", std::vector<qk::Text> { kLeaveUnsaved });
+        alert->setDestructiveButtonIndex(1); // leaving drops the choice
+        alert->show();
         return;
     }
     if (auto page = qkhistoryViewController.lock())

@@ -195,7 +195,7 @@ void DesktopInput::pasteClipboard()
     // The clipboard gave nothing: it is empty, holds no text, or its owner did not hand it over
     // in time. Over an input being edited the paste says so.
     Window* window = Window::keyWindow();
-    if (Responder::firstResponder() && !(window && window->messageInFront()))
+    if (Responder* editing = Responder::firstResponder(); editing && (!window || window->inReach(*editing)))
         std::make_shared<AlertView>("", emptyClipboardMessage, nullptr, "确定")->show();
 }
 

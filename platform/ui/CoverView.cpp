@@ -11,12 +11,13 @@ CoverView::CoverView(const Rect& frame, std::shared_ptr<View> content)
 {
     setName("cover");
     addSubview(std::move(content));
+    standInFront(*this, { .kind = FrontKind::Lock });
 }
 
 CoverView* CoverView::shown()
 {
     Window* window = Window::keyWindow();
-    return window ? dynamic_cast<CoverView*>(window->inputBarrier()) : nullptr;
+    return window ? dynamic_cast<CoverView*>(window->lock()) : nullptr;
 }
 
 void CoverView::didRemoveSubview(View& subview)
@@ -27,10 +28,8 @@ void CoverView::didRemoveSubview(View& subview)
 
 void CoverView::didMoveToWindow()
 {
-    if (Window* shownIn = window()) {
-        shownIn->setInputBarrier(shared_from_this());
+    if (window())
         Keyboard::shared().followInput();
-    }
 }
 
 } // namespace qk

@@ -321,7 +321,7 @@ void View::setHidden(bool hidden)
     m_hidden = hidden;
     setNeedsPaint();
     if (window()) {
-        hidden ? FrontStack::hidden(*this) : FrontStack::shown(*this);
+        hidden ? window()->fronts().hidden(*this) : window()->fronts().shown(*this);
         notifyVisibilityChanged();
     }
 }
@@ -410,18 +410,17 @@ void View::attach(std::shared_ptr<View> view, std::size_t index)
     view->m_superview = this;
     m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(std::min(index, m_subviews.size())), std::move(view));
     View* added = m_subviews[std::min(index, m_subviews.size() - 1)].get();
-    raiseFrontViews();
+    siblingsMoved();
     added->didMoveToSuperview();
     if (added->window() != oldWindow)
         added->notifyMovedToWindow();
     setNeedsPaint();
 }
 
-void View::raiseFrontViews()
+void View::siblingsMoved()
 {
-    auto front = std::stable_partition(
-        m_subviews.begin(), m_subviews.end(), [](auto& child) { return !child->keepsInFront(); });
-    std::stable_sort(front, m_subviews.end(), [](auto& a, auto& b) { return a->frontLayer() < b->frontLayer(); });
+    if (Window* shownIn = window())
+        shownIn->keepFrontsInOrder();
 }
 
 void View::detachChild(const View* view)
@@ -485,8 +484,10 @@ void View::removeFromSuperview()
     parent->setNeedsPaint();
     didMoveToSuperview();
     if (hadWindow) {
-        FrontStack::left(*hadWindow, *this);
+        bool lockLeft = hadWindow->fronts().left(*this);
         notifyMovedToWindow();
+        if (lockLeft)
+            hadWindow->lockChanged();
     }
     parent->didRemoveSubview(*this);
 }
@@ -497,7 +498,7 @@ void View::bringSubviewToFront(const View* view)
     if (it == m_subviews.end() || it + 1 == m_subviews.end())
         return;
     std::rotate(it, it + 1, m_subviews.end());
-    raiseFrontViews();
+    siblingsMoved();
     setNeedsPaint();
 }
 
@@ -507,6 +508,7 @@ void View::sendSubviewToBack(const View* view)
     if (it == m_subviews.end() || it == m_subviews.begin())
         return;
     std::rotate(m_subviews.begin(), it, it + 1);
+    siblingsMoved();
     setNeedsPaint();
 }
 
@@ -528,7 +530,8 @@ Window* View::window() const
 
 void View::notifyMovedToWindow()
 {
-    FrontStack::shown(*this);
+    if (Window* shownIn = window())
+        shownIn->fronts().shown(*this);
     didMoveToWindow();
     if (m_viewController)
         m_viewController->viewTreeVisibilityChanged(isShownInWindow());
