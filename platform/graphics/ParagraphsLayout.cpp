@@ -114,6 +114,12 @@ private:
 // so that its lines break as they do with the text that follows.
 constexpr std::size_t kLookAhead = 32;
 
+thread_local std::size_t charactersLaidOutHere = 0;
+
+// The changes being laid out beside the main loop, for stopLayingOutBeside().
+std::mutex besidesMutex;
+std::vector<std::weak_ptr<void>> besides;
+
 } // namespace
 
 struct ParagraphsLayout::Change {
@@ -147,7 +153,7 @@ struct ParagraphsLayout::Change {
 
 struct ParagraphsLayout::Beside {
     Change change;
-    std::atomic<bool> stop = false; // nobody waits for it any more
+    std::atomic<bool> stop = false; // nobody waits for it any more: it lands as nothing
     std::mutex mutex;
     std::condition_variable laid;
     bool taken = false; // a thread lays it out: the worker's, or the main one that would wait for it
@@ -196,6 +202,7 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(const Font& font, const TextLayo
         }
         Piece piece;
         piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), font, options);
+        charactersLaidOutHere += std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
         if (end == rest.size()) {
             piece.bytes = end;
             piece.length = std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
@@ -366,9 +373,26 @@ void ParagraphsLayout::setText(std::string_view shown)
 
 void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void()> landed)
 {
-    finish();
+    if (m_beside) {
+        // A text that changes little from the one laid out (the paste taken back) goes in at once,
+        // and the change on its way is let go of; any other waits for it.
+        const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
+        if (shown.size() - prefix - suffix >= kBytesForThreads || plan(shown).bytes >= kBytesForThreads) {
+            m_next = std::string(shown);
+            m_nextLanded = std::move(landed);
+            return;
+        }
+        m_beside->stop = true;
+        m_beside.reset();
+        m_next.reset();
+    }
+    layOutBeside(shown, std::move(landed));
+}
+
+bool ParagraphsLayout::layOutBeside(std::string_view shown, std::function<void()> landed)
+{
     if (!m_pieces.empty() && shown == m_text)
-        return;
+        return false;
     auto beside = std::make_shared<Beside>();
     beside->change = plan(shown);
     if (beside->change.bytes >= kBytesForThreads) {
@@ -387,7 +411,7 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
         };
         auto land = [this, beside, landed = std::move(landed)] {
             if (m_beside == beside)
-                finish();
+                this->land();
             landed();
         };
         // Refused only as the program ends, when no thread is left to do it: laid out here.
@@ -395,18 +419,20 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
                 work();
                 dispatchMain(std::move(owner), std::move(land));
             })) {
+            std::lock_guard lock(besidesMutex);
+            std::erase_if(besides, [](const std::weak_ptr<void>& held) { return held.expired(); });
+            besides.push_back(beside);
             m_beside = std::move(beside);
-            return;
+            return true;
         }
     }
     layOut(beside->change, m_font, m_options, beside->stop);
     apply(std::move(beside->change));
+    return false;
 }
 
-void ParagraphsLayout::finish()
+void ParagraphsLayout::land()
 {
-    if (!m_beside)
-        return;
     std::shared_ptr<Beside> beside = std::move(m_beside);
     std::unique_lock lock(beside->mutex);
     if (std::exchange(beside->taken, true)) {
@@ -416,7 +442,34 @@ void ParagraphsLayout::finish()
         lock.unlock();
         layOut(beside->change, m_font, m_options, beside->stop);
     }
+    // Stopped as the program ends, half laid out: the text before stays.
+    if (beside->stop) {
+        m_next.reset();
+        return;
+    }
     apply(std::move(beside->change));
+    if (std::optional<std::string> next = std::exchange(m_next, std::nullopt))
+        layOutBeside(*next, std::exchange(m_nextLanded, {}));
+}
+
+void ParagraphsLayout::finish()
+{
+    while (m_beside)
+        land();
+}
+
+void ParagraphsLayout::stopLayingOutBeside()
+{
+    std::lock_guard lock(besidesMutex);
+    for (const std::weak_ptr<void>& held : besides)
+        if (auto beside = std::static_pointer_cast<Beside>(held.lock()))
+            beside->stop = true;
+    besides.clear();
+}
+
+std::size_t ParagraphsLayout::charactersLaidOutOnThisThread()
+{
+    return charactersLaidOutHere;
 }
 
 Size ParagraphsLayout::size() const

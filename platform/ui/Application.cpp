@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ParagraphsLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/FrontStack.h"
 #include "platform/ui/Keyboard.h"
@@ -104,6 +105,8 @@ bool Application::openURL(const std::string& url, const std::string& sourceAppli
 
 void Application::end()
 {
+    // What is being laid out for the screen is not waited for.
+    ParagraphsLayout::stopLayingOutBeside();
     enterBackground();
 }
 

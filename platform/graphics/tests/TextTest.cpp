@@ -643,9 +643,9 @@ TEST(Text, ALongTextLaidOutOnSeveralThreadsIsLaidOutAsOnOne)
 }
 
 // A long paste laid out beside the main loop: until it lands the layout is the text before it; it
-// lands as the same text laid out at once does, once, on the main loop; a change that comes before
-// it lands takes it in first, without waiting for a busy worker pool; a layout let go of before it
-// lands hears nothing of it.
+// lands as the same text laid out at once does, once, on the main loop; a change set at once
+// before it lands takes it in first, without waiting for a busy worker pool; one set beside waits
+// for it without holding the caller; a layout let go of before it lands hears nothing of it.
 TEST(Text, ALongChangeLaidOutBesideTheLoopLandsAsTheSameChangeLaidOutAtOnce)
 {
     qk::testing::VirtualClockGuard clock;
@@ -733,6 +733,25 @@ TEST(Text, ALongChangeLaidOutBesideTheLoopLandsAsTheSameChangeLaidOutAtOnce)
         dropped.reset();
         clock.advance(0);
         EXPECT_EQ(landed, 3);
+
+        // Texts set beside while a paste is laid out (keys, two more pastes) wait for it without
+        // holding the caller, and the last lands as laid out at once, after the paste landed.
+        const std::string text = layout.text();
+        const Size sizeNow = layout.size();
+        const std::size_t laidOutHere = ParagraphsLayout::charactersLaidOutOnThisThread();
+        layout.setTextBeside(text + *pasted, [&] { ++landed; });
+        ASSERT_TRUE(layout.pending());
+        layout.setTextBeside(text + *pasted + "键", [&] { ++landed; });
+        layout.setTextBeside(text + *pasted + *pasted + "键", [&] { ++landed; });
+        layout.setTextBeside(text + *pasted + *pasted + *pasted + "键", [&] { ++landed; });
+        EXPECT_TRUE(layout.pending());
+        EXPECT_EQ(layout.text(), text);
+        EXPECT_EQ(layout.size(), sizeNow);
+        EXPECT_LT(ParagraphsLayout::charactersLaidOutOnThisThread() - laidOutHere, 1000u);
+        clock.advance(0);
+        EXPECT_FALSE(layout.pending());
+        EXPECT_EQ(landed, 5);
+        expectSame(layout, text + *pasted + *pasted + *pasted + "键");
     }
 }
 
