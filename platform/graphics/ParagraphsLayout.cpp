@@ -132,6 +132,7 @@ struct ParagraphsLayout::Change {
     };
     std::string text;
     std::size_t oldSize = 0;
+    std::size_t changedFrom = 0; // the new text's bytes before here are the old text's first ones
     std::size_t changedUntil = 0; // the new text's bytes from here on are the old text's last ones
     std::size_t first = 0; // the first old piece the change can reach
     std::optional<std::size_t> goesOn; // the first old piece kept past the change, once known
@@ -156,6 +157,7 @@ struct ParagraphsLayout::Beside {
     std::atomic<bool> stop = false; // nobody waits for it any more: it lands as nothing
     std::mutex mutex;
     std::condition_variable laid;
+    bool rest = false; // the rest of a paragraph after a small edit laid out near it: the text is laid out
     bool taken = false; // a thread lays it out: the worker's, or the main one that would wait for it
     bool done = false;
 };
@@ -255,26 +257,34 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(const Font& font, const TextLayo
     return laid;
 }
 
-ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown) const
+ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown, std::optional<std::size_t> again) const
 {
     Change change;
     change.text = shown;
     change.oldSize = m_text.size();
     const std::size_t oldSize = m_text.size(), newSize = shown.size();
-    // The change: the bytes before it and after it are the text laid out before.
-    const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
-    change.changedUntil = newSize - suffix;
-
-    // The first piece the change can reach: the one it starts in (or whose end a carriage return
-    // before it is), or an earlier one of its paragraph whose lines were laid out with its text.
     std::size_t& first = change.first;
-    if (!m_pieces.empty()) {
-        std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
-        first
-            = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), from) - m_byteStarts.begin()) - 1;
-        while (first > 0 && !m_pieces[first - 1].endsParagraph
-            && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
-            --first;
+    if (again) {
+        // Nothing before the piece changed, and it is not where the old pieces go on.
+        first = *again;
+        change.changedFrom = m_byteStarts[first];
+        change.changedUntil = m_byteStarts[first] + 1;
+    } else {
+        // The change: the bytes before it and after it are the text laid out before.
+        const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
+        change.changedFrom = prefix;
+        change.changedUntil = newSize - suffix;
+        // The first piece the change can reach: the one it starts in (or whose end a carriage
+        // return before it is), or an earlier one of its paragraph whose lines were laid out with
+        // its text.
+        if (!m_pieces.empty()) {
+            std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
+            first = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), from) - m_byteStarts.begin())
+                - 1;
+            while (first > 0 && !m_pieces[first - 1].endsParagraph
+                && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
+                --first;
+        }
     }
     for (std::size_t at = m_pieces.empty() ? 0 : m_byteStarts[first];;) {
         if (auto old = change.oldPieceAt(m_byteStarts, at); old && (*old == 0 || m_pieces[*old - 1].endsParagraph)) {
@@ -292,13 +302,49 @@ ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown) const
             std::size_t from = std::max(at + 1, change.changedUntil) - newSize + oldSize;
             for (auto old = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), from);
                  old != m_byteStarts.end() && *old - oldSize + newSize < at + job.bytes; ++old)
-                job.joins.push_back(*old - oldSize + newSize - at);
+                if (!m_pieces[std::size_t(old - m_byteStarts.begin())].seam)
+                    job.joins.push_back(*old - oldSize + newSize - at);
         }
         if (next == delimiter)
             break;
         at += std::size_t(next);
     }
     return change;
+}
+
+std::optional<ParagraphsLayout::Change> ParagraphsLayout::nearPart(const Change& change) const
+{
+    // An edit of a few characters: a key, a word, a short paste.
+    constexpr std::size_t kSmall = 4096;
+    const std::size_t removed = change.oldSize - (change.text.size() - change.changedUntil) - change.changedFrom;
+    if (change.jobs.size() != 1 || m_pieces.empty() || change.changedUntil - change.changedFrom > kSmall
+        || removed > kSmall)
+        return std::nullopt;
+    const Change::Job& job = change.jobs.front();
+    // The old piece after the one past the edit, inside its paragraph.
+    const std::size_t oldFrom = change.changedUntil - change.text.size() + change.oldSize;
+    auto k = std::max(change.first + 1,
+        std::size_t(std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldFrom) - m_byteStarts.begin()));
+    if (k >= m_pieces.size() || m_pieces[k - 1].endsParagraph)
+        return std::nullopt;
+    // And a piece more: the lines below the edit that show with it.
+    if (k + 1 < m_pieces.size() && !m_pieces[k].endsParagraph)
+        ++k;
+    const std::size_t until = m_byteStarts[k] - change.oldSize + change.text.size();
+    if (until <= job.start || until >= job.start + job.bytes)
+        return std::nullopt;
+    Change near;
+    near.text = change.text;
+    near.oldSize = change.oldSize;
+    near.changedFrom = change.changedFrom;
+    near.changedUntil = change.changedUntil;
+    near.first = change.first;
+    near.goesOn = k;
+    Change::Job& part = near.jobs.emplace_back();
+    part.start = job.start;
+    part.bytes = until - job.start;
+    near.bytes = part.bytes;
+    return near;
 }
 
 void ParagraphsLayout::layOut(
@@ -375,9 +421,11 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
 {
     if (m_beside) {
         // A text that changes little from the one laid out (the paste taken back) goes in at once,
-        // and the change on its way is let go of; any other waits for it.
+        // and the change on its way is let go of; any other waits for it, as every text waits for
+        // the rest of a paragraph (the layout has a seam until it lands).
         const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
-        if (shown.size() - prefix - suffix >= kBytesForThreads || plan(shown).bytes >= kBytesForThreads) {
+        if (m_beside->rest || shown.size() - prefix - suffix >= kBytesForThreads
+            || plan(shown).bytes >= kBytesForThreads) {
             m_next = std::string(shown);
             m_nextLanded = std::move(landed);
             return;
@@ -396,6 +444,20 @@ bool ParagraphsLayout::layOutBeside(std::string_view shown, std::function<void()
     auto beside = std::make_shared<Beside>();
     beside->change = plan(shown);
     if (beside->change.bytes >= kBytesForThreads) {
+        // A key early in a long paragraph moves every line after it (Chinese breaks between any two
+        // characters): the lines up to the next piece, which hold what is shown around it, are
+        // laid out at once, ending on a seam there, and the rest of the paragraph beside the loop.
+        if (std::optional<Change> near = nearPart(beside->change)) {
+            static const std::atomic<bool> goOn = false;
+            layOut(*near, m_font, m_options, goOn);
+            std::vector<Piece>& laid = near->jobs.front().laid.pieces;
+            laid.back().endsParagraph = false;
+            laid.back().seam = true;
+            const std::size_t seam = near->first + laid.size() - 1;
+            apply(std::move(*near));
+            beside->change = plan(shown, seam);
+            beside->rest = true;
+        }
         auto work = [beside, font = m_font, options = m_options] {
             {
                 std::lock_guard lock(beside->mutex);

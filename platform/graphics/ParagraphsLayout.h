@@ -83,6 +83,7 @@ private:
         std::size_t endBytes = 0; // of the paragraph's end after it: none inside a paragraph
         std::size_t endLength = 0;
         bool endsParagraph = true;
+        bool seam = false; // its last line ends where the next piece starts, not where its text breaks it
         std::size_t laidOutPast = 0; // bytes after it laid out with it, which its lines depend on
         Size size; // unrounded
     };
@@ -98,8 +99,12 @@ private:
     // it stops early once `stop` is set.
     static Laid layOut(const Font& font, const TextLayout::Options& options, std::string_view paragraph,
         std::size_t endBytes, const std::vector<std::size_t>& joins, const std::atomic<bool>& stop);
-    // What changing the text to `shown` lays out again, with none of it laid out yet.
-    Change plan(std::string_view shown) const;
+    // What changing the text to `shown` lays out again, with none of it laid out yet; `again`: the
+    // text is the one laid out, and its paragraph is laid out again from that piece on.
+    Change plan(std::string_view shown, std::optional<std::size_t> again = std::nullopt) const;
+    // Of a change that moves the lines of a long paragraph after a small edit, the part up to the
+    // first piece after the edit, which ends there on a seam; none for any other change.
+    std::optional<Change> nearPart(const Change& change) const;
     // Lays out the paragraphs `change` holds, on several threads when they are long.
     static void layOut(
         Change& change, const Font& font, const TextLayout::Options& options, const std::atomic<bool>& stop);

@@ -121,14 +121,14 @@ const ParagraphsLayout& TextView::layout() const
 
 std::size_t TextView::laidIndex(std::size_t index) const
 {
-    if (!layingOut())
+    if (!layingOut() || m_layout->text() == m_document.text())
         return index;
     return textpieces::Positions(m_layout->text(), shownRuns().shown()).toBefore(index);
 }
 
 std::size_t TextView::documentIndex(std::size_t laid) const
 {
-    if (!layingOut())
+    if (!layingOut() || m_layout->text() == m_document.text())
         return laid;
     return textpieces::Positions(m_layout->text(), shownRuns().shown()).toNow(laid);
 }
