@@ -720,7 +720,7 @@ TEST(QKDiaryEditViewRurEdur, ALongPasteLandsOnThePageAfterTheLoopWentOn)
 // A key, an arrow and a frame that come while a long paste is laid out go on without laying the
 // paste out on the main thread, even with the worker pool too busy to have started on it (the
 // main thread once laid the whole paste out itself then, rather than wait): the key is in the
-// memo at once, and once the paste lands the page shows what a key typed after the landing shows.
+// memo at once, and once the paste lands the page shows what the paste with the key in it shows.
 TEST(QKDiaryEditViewRurEdur, AKeyWhileALongPasteIsLaidOutLeavesItToTheThreadsBeside)
 {
     std::string lines, paragraph;
@@ -731,18 +731,16 @@ TEST(QKDiaryEditViewRurEdur, AKeyWhileALongPasteIsLaidOutLeavesItToTheThreadsBes
     for (const std::string* pasted : { &lines, &paragraph }) {
         SCOPED_TRACE(pasted == &lines ? "lines" : "one paragraph");
         const std::string memo = "明早" + *pasted + "尾";
-        qk::Image typedAfter;
+        qk::Image pastedWithTheKey;
         {
             EditorStage stage;
             auto editor = stage.tapAddAndTheText();
             ASSERT_TRUE(editor);
             stage.harness().type("明早");
-            qk::Application::shared().paste(*pasted);
-            stage.harness().advance(0.1);
-            stage.harness().type("尾");
+            qk::Application::shared().paste(*pasted + "尾");
             stage.harness().advance(0.1);
             ASSERT_EQ(editor->textViewContent->text(), memo);
-            typedAfter = stage.harness().screenshot();
+            pastedWithTheKey = stage.harness().screenshot();
         }
         EditorStage stage;
         auto& harness = stage.harness();
@@ -783,12 +781,12 @@ TEST(QKDiaryEditViewRurEdur, AKeyWhileALongPasteIsLaidOutLeavesItToTheThreadsBes
         EXPECT_EQ(content.text(), memo);
         EXPECT_EQ(content.caretPosition(), qk::utf8::length(memo));
         qk::Image landed = harness.screenshot();
-        ASSERT_EQ(landed.pixelWidth(), typedAfter.pixelWidth());
-        ASSERT_EQ(landed.pixelHeight(), typedAfter.pixelHeight());
+        ASSERT_EQ(landed.pixelWidth(), pastedWithTheKey.pixelWidth());
+        ASSERT_EQ(landed.pixelHeight(), pastedWithTheKey.pixelHeight());
         int differing = 0;
         for (int y = 0; y < landed.pixelHeight(); ++y)
             for (int x = 0; x < landed.pixelWidth(); ++x)
-                differing += !(landed.pixel(x, y) == typedAfter.pixel(x, y));
+                differing += !(landed.pixel(x, y) == pastedWithTheKey.pixel(x, y));
         EXPECT_EQ(differing, 0);
         if (pasted == &lines)
             harness.saveScreenshot("memo-editor-a-key-while-a-long-paste-is-laid-out");
