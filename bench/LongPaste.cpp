@@ -158,6 +158,17 @@ void finishWorkInFlight()
     }
 }
 
+// A megabyte in lines and in one paragraph, five times each.
+void aMegabyteInBothShapes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({ "bytes", "one_paragraph" })
+        ->Args({ 1024 * 1024, int(Shape::Lines) })
+        ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+}
+
 // A key typed 30 ms after a megabyte's paste, while the paste is still laid out beside the loop:
 // how long the key holds the main loop (the key and the frame painted after it). The counter
 // `laying_out` is the share of keys that came while the paste was still laid out; `shown_ms` the
@@ -201,13 +212,7 @@ void BM_KeyAfterThePaste(benchmark::State& state)
     state.counters["shown_ms"] = shown / double(state.iterations());
     harness.advance(1);
 }
-BENCHMARK(BM_KeyAfterThePaste)
-    ->ArgNames({ "bytes", "one_paragraph" })
-    ->Args({ 1024 * 1024, int(Shape::Lines) })
-    ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_KeyAfterThePaste)->Apply(aMegabyteInBothShapes);
 
 // The program's end right after a megabyte's paste, as a window's close or a signal ends it: the
 // application leaves (Application::end) and the main loop runs until the work in flight is done,
@@ -274,13 +279,7 @@ void BM_OpenAStoredMemo(benchmark::State& state)
     }
     state.counters["shown_ms"] = shown / double(state.iterations());
 }
-BENCHMARK(BM_OpenAStoredMemo)
-    ->ArgNames({ "bytes", "one_paragraph" })
-    ->Args({ 1024 * 1024, int(Shape::Lines) })
-    ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenAStoredMemo)->Apply(aMegabyteInBothShapes);
 
 // The bytes of a paste taken as text (utf8::asText), the step a paste adds before the text view
 // takes it: with a bad byte every 4 KB.
