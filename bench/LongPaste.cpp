@@ -14,6 +14,7 @@
 // last paste's undo less that before the first paste.
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Heap.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextView.h"
@@ -138,6 +139,147 @@ BENCHMARK(BM_PasteIntoTheMemo)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the main loop until the worker pool has nothing in flight and nothing posted is left, as the
+// desktop host does before the process ends.
+void finishWorkInFlight()
+{
+    for (;;) {
+        bool idle = qk::globalJobsInFlight() == 0;
+        if (!qk::RunLoop::main().pumpOnce() && idle)
+            return;
+        if (!idle)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+// A megabyte in lines and in one paragraph, five times each.
+void aMegabyteInBothShapes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({ "bytes", "one_paragraph" })
+        ->Args({ 1024 * 1024, int(Shape::Lines) })
+        ->Args({ 1024 * 1024, int(Shape::OneParagraph) })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(5);
+}
+
+// A key typed 30 ms after a megabyte's paste, while the paste is still laid out beside the loop:
+// how long the key holds the main loop (the key and the frame painted after it). The counter
+// `laying_out` is the share of keys that came while the paste was still laid out; `shown_ms` the
+// wait from the key to the frame that shows it, the paste's landing included.
+void BM_KeyAfterThePaste(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    bench::MemoEditorPage page;
+    if (std::string why = page.open(bundlePath()); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    auto& harness = page.harness();
+    auto* text = page.text();
+    harness.advance(1);
+    const std::string pasted = memoText(std::size_t(state.range(0)), Shape(state.range(1)));
+    double layingOut = 0, shown = 0;
+    for (auto _ : state) {
+        qk::Application::shared().paste(pasted);
+        harness.window()->paint();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        layingOut += qk::globalJobsInFlight() > 0;
+        auto start = std::chrono::steady_clock::now();
+        qk::Application::shared().typeText("尾");
+        benchmark::DoNotOptimize(harness.window()->paint());
+        state.SetIterationTime(millisecondsSince(start) / 1000);
+        finishWorkInFlight();
+        benchmark::DoNotOptimize(harness.window()->paint());
+        shown += millisecondsSince(start);
+        if (text->text() != pasted + "尾" || text->textHeight() < 1000)
+            state.SkipWithError("the key or the paste went nowhere");
+        for (int i = 0; i < 4 && !text->text().empty(); ++i) {
+            qk::Application::shared().undo();
+            harness.advance(1);
+        }
+        harness.window()->paint();
+        if (!text->text().empty())
+            state.SkipWithError("the undo left text");
+    }
+    state.counters["laying_out"] = layingOut / double(state.iterations());
+    state.counters["shown_ms"] = shown / double(state.iterations());
+    harness.advance(1);
+}
+BENCHMARK(BM_KeyAfterThePaste)->Apply(aMegabyteInBothShapes);
+
+// The program's end right after a megabyte's paste, as a window's close or a signal ends it: the
+// application leaves (Application::end) and the main loop runs until the work in flight is done,
+// as the desktop host does before the process exits. Each end is of a program of its own.
+void BM_EndAfterThePaste(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    const std::string pasted = memoText(std::size_t(state.range(0)), Shape(state.range(1)));
+    for (auto _ : state) {
+        bench::MemoEditorPage page;
+        if (std::string why = page.open(bundlePath()); !why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        page.harness().advance(1);
+        if (state.range(2)) {
+            qk::Application::shared().paste(pasted);
+            page.harness().window()->paint();
+        }
+        auto start = std::chrono::steady_clock::now();
+        qk::Application::shared().end();
+        finishWorkInFlight();
+        state.SetIterationTime(millisecondsSince(start) / 1000);
+    }
+}
+BENCHMARK(BM_EndAfterThePaste)
+    ->ArgNames({ "bytes", "one_paragraph", "pasted" })
+    ->Args({ 1024 * 1024, int(Shape::Lines), 0 })
+    ->Args({ 1024 * 1024, int(Shape::Lines), 1 })
+    ->Args({ 1024 * 1024, int(Shape::OneParagraph), 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// A stored memo of a megabyte opened as the memo list opens it: the editor pushed and its first
+// frame painted. Its text is laid out beside the loop and lands after; `shown_ms` is the wait until
+// the frame that shows it.
+void BM_OpenAStoredMemo(benchmark::State& state)
+{
+    qk::SandboxGuard sandbox { qk::SandboxGuard::Options { bundlePath() } };
+    bench::MemoEditorPage page;
+    if (std::string why = page.launch(bundlePath()); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    constexpr std::int64_t kStored = 1'779'000'000;
+    if (!bench::MemoEditorPage::store(kStored, memoText(std::size_t(state.range(0)), Shape(state.range(1))))) {
+        state.SkipWithError("the memo was not stored");
+        return;
+    }
+    page.harness().advance(1);
+    double shown = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        qk::TextView* text = page.openStored(kStored);
+        benchmark::DoNotOptimize(page.harness().window()->paint());
+        state.SetIterationTime(millisecondsSince(start) / 1000);
+        finishWorkInFlight();
+        benchmark::DoNotOptimize(page.harness().window()->paint());
+        shown += millisecondsSince(start);
+        if (!text || text->textHeight() < 1000)
+            state.SkipWithError("the memo did not open with its text");
+        page.closeStored();
+    }
+    state.counters["shown_ms"] = shown / double(state.iterations());
+}
+BENCHMARK(BM_OpenAStoredMemo)->Apply(aMegabyteInBothShapes);
 
 // The bytes of a paste taken as text (utf8::asText), the step a paste adds before the text view
 // takes it: with a bad byte every 4 KB.

@@ -8,7 +8,10 @@
 //
 // The texts: 200 characters; 10,000 in 50 paragraphs of 200 (a diary); 10,000 in one paragraph
 // without a line break; a megabyte in one paragraph (a paste of minified JSON, base64 or a line
-// copied from a page), typed at its end, where the caret stands after the paste, and in its middle.
+// copied from a page), typed at its end, where the caret stands after the paste, in its middle and
+// at its start. A key that moves the lines of much of the text after it (in the middle, at the
+// start) is laid out beside the loop, and the keys after it wait for it there: what is timed is
+// the main loop's share, not the wait until the key shows.
 //
 // A key held down comes at 500 a second at most, and a window's main loop takes every key that came
 // during its last pass as one change (DesktopInput hands them to Application::typeKeys), then paints
@@ -52,7 +55,7 @@ std::string textOf(std::size_t characters, std::size_t paragraphs)
     return text;
 }
 
-enum class Where { End, Middle };
+enum class Where { Start, Middle, End };
 
 // The memo editor's page with `text` in its memo, being edited with the caret at `where`.
 struct MemoStage {
@@ -70,6 +73,8 @@ struct MemoStage {
         qk::Application::shared().paste(typed);
         if (where == Where::Middle)
             text->setCaretPosition(text->document().length() / 2);
+        else if (where == Where::Start)
+            text->setCaretPosition(0);
         page.harness().advance(1);
         settle();
     }
@@ -137,6 +142,11 @@ BENCHMARK_CAPTURE(KeyAndItsFrame, at_the_end, Where::End)->Apply(arguments);
 BENCHMARK_CAPTURE(KeyAndItsFrame, in_the_middle, Where::Middle)
     ->ArgNames({ "characters", "paragraphs" })
     ->Args({ 10000, 1 })
+    ->Args({ kMegabyte, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(KeyAndItsFrame, at_the_start, Where::Start)
+    ->ArgNames({ "characters", "paragraphs" })
     ->Args({ kMegabyte, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1233,10 +1233,11 @@ void QKDiaryEditViewRurEdur::textViewDidChange(qk::TextView& textView)
 
 void QKDiaryEditViewRurEdur::textViewDidLayOutText(qk::TextView& textView)
 {
-    fitTextBox(textView);
+    // A stored memo's long text lands after the page opened at its top, where it stays.
+    fitTextBox(textView, textView.isFirstResponder());
 }
 
-void QKDiaryEditViewRurEdur::fitTextBox(qk::TextView& textView)
+void QKDiaryEditViewRurEdur::fitTextBox(qk::TextView& textView, bool followText)
 {
     double t = getTextViewContentSizeHeight(textView);
     auto box = textView.frame();
@@ -1256,7 +1257,7 @@ void QKDiaryEditViewRurEdur::fitTextBox(qk::TextView& textView)
         moveStrip(change);
         imageStartY += change;
         scrollImageView->setContentSize({ view()->bounds().width(), imageStartY + 50 });
-        if (change > 0 && scrollImageView->contentSize().height > 100 && t > 100)
+        if (followText && change > 0 && scrollImageView->contentSize().height > 100 && t > 100)
             scrollImageView->setContentOffset({ 0, t - 100 });
     }
     // The recordings follow the text.

@@ -184,8 +184,9 @@ public:
     void textViewDidBeginEditing(qk::TextView&) override;
     void textViewDidChange(qk::TextView&) override;
     void textViewDidLayOutText(qk::TextView&) override;
-    // The text's box as tall as its text, the pictures and recordings under it moved with it.
-    void fitTextBox(qk::TextView& textView);
+    // The text's box as tall as its text, the pictures and recordings under it moved with it;
+    // `followText`: a box that grew scrolls the page down with its text.
+    void fitTextBox(qk::TextView& textView, bool followText = true);
 
     void clickedButtonAtIndex(qk::ActionSheet& sheet, int buttonIndex) override;
 

@@ -7,11 +7,13 @@
 #include "pages/MemoEditorDone.h"
 #include "pages/PageRegistry.h"
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ParagraphsLayout.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -24,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -709,6 +714,82 @@ TEST(QKDiaryEditViewRurEdur, ALongPasteLandsOnThePageAfterTheLoopWentOn)
         expectFittedWithTheCaretInSight(*editor, emptyBox);
         if (then == Then::Waits)
             harness.saveScreenshot("memo-editor-after-a-long-paste");
+    }
+}
+
+// A key, an arrow and a frame that come while a long paste is laid out go on without laying the
+// paste out on the main thread, even with the worker pool too busy to have started on it (the
+// main thread once laid the whole paste out itself then, rather than wait): the key is in the
+// memo at once, and once the paste lands the page shows what the paste with the key in it shows.
+TEST(QKDiaryEditViewRurEdur, AKeyWhileALongPasteIsLaidOutLeavesItToTheThreadsBeside)
+{
+    std::string lines, paragraph;
+    for (int i = 0; lines.size() < 200 * 1024; ++i)
+        lines += "第" + std::to_string(i) + "行：周三下午 3 点开会\n";
+    while (paragraph.size() < 200 * 1024)
+        paragraph += "周三下午3点在二楼会议室开会，带上 the report 和笔记本。";
+    for (const std::string* pasted : { &lines, &paragraph }) {
+        SCOPED_TRACE(pasted == &lines ? "lines" : "one paragraph");
+        const std::string memo = "明早" + *pasted + "尾";
+        qk::Image pastedWithTheKey;
+        {
+            EditorStage stage;
+            auto editor = stage.tapAddAndTheText();
+            ASSERT_TRUE(editor);
+            stage.harness().type("明早");
+            qk::Application::shared().paste(*pasted + "尾");
+            stage.harness().advance(0.1);
+            ASSERT_EQ(editor->textViewContent->text(), memo);
+            pastedWithTheKey = stage.harness().screenshot();
+        }
+        EditorStage stage;
+        auto& harness = stage.harness();
+        auto editor = stage.tapAddAndTheText();
+        ASSERT_TRUE(editor);
+        auto& content = *editor->textViewContent;
+        harness.type("明早");
+        // Every worker of the pool busy until the key and its frame are done.
+        struct Busy {
+            std::mutex mutex;
+            std::condition_variable released;
+            bool free = false;
+        };
+        auto busy = std::make_shared<Busy>();
+        for (int i = 0; i < 8; ++i)
+            qk::dispatchGlobal([busy] {
+                std::unique_lock lock(busy->mutex);
+                busy->released.wait_for(lock, std::chrono::seconds(20), [&] { return busy->free; });
+            });
+        const std::size_t laidOutBefore = qk::ParagraphsLayout::charactersLaidOutOnThisThread();
+        qk::Application::shared().paste(*pasted);
+        qk::Application::shared().typeText("尾");
+        qk::Application::shared().pressKey(qk::Key::Left);
+        qk::Application::shared().pressKey(qk::Key::Right);
+        harness.window()->paint(2);
+        EXPECT_EQ(content.text(), memo);
+        EXPECT_EQ(content.caretPosition(), qk::utf8::length(memo));
+        const std::size_t laidOutMeanwhile = qk::ParagraphsLayout::charactersLaidOutOnThisThread() - laidOutBefore;
+        {
+            std::lock_guard lock(busy->mutex);
+            busy->free = true;
+        }
+        busy->released.notify_all();
+        harness.advance(0.1);
+        EXPECT_LT(laidOutMeanwhile, 1000u) << "the paste was laid out on the main thread";
+        // The landing lays out the key's change on the main thread, not the paste.
+        EXPECT_LT(qk::ParagraphsLayout::charactersLaidOutOnThisThread() - laidOutBefore, 8 * 1024u);
+        EXPECT_EQ(content.text(), memo);
+        EXPECT_EQ(content.caretPosition(), qk::utf8::length(memo));
+        qk::Image landed = harness.screenshot();
+        ASSERT_EQ(landed.pixelWidth(), pastedWithTheKey.pixelWidth());
+        ASSERT_EQ(landed.pixelHeight(), pastedWithTheKey.pixelHeight());
+        int differing = 0;
+        for (int y = 0; y < landed.pixelHeight(); ++y)
+            for (int x = 0; x < landed.pixelWidth(); ++x)
+                differing += !(landed.pixel(x, y) == pastedWithTheKey.pixel(x, y));
+        EXPECT_EQ(differing, 0);
+        if (pasted == &lines)
+            harness.saveScreenshot("memo-editor-a-key-while-a-long-paste-is-laid-out");
     }
 }
 

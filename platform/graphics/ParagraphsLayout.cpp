@@ -114,6 +114,12 @@ private:
 // so that its lines break as they do with the text that follows.
 constexpr std::size_t kLookAhead = 32;
 
+thread_local std::size_t charactersLaidOutHere = 0;
+
+// The changes being laid out beside the main loop, for stopLayingOutBeside().
+std::mutex besidesMutex;
+std::vector<std::weak_ptr<void>> besides;
+
 } // namespace
 
 struct ParagraphsLayout::Change {
@@ -126,6 +132,7 @@ struct ParagraphsLayout::Change {
     };
     std::string text;
     std::size_t oldSize = 0;
+    std::size_t changedFrom = 0; // the new text's bytes before here are the old text's first ones
     std::size_t changedUntil = 0; // the new text's bytes from here on are the old text's last ones
     std::size_t first = 0; // the first old piece the change can reach
     std::optional<std::size_t> goesOn; // the first old piece kept past the change, once known
@@ -147,9 +154,10 @@ struct ParagraphsLayout::Change {
 
 struct ParagraphsLayout::Beside {
     Change change;
-    std::atomic<bool> stop = false; // nobody waits for it any more
+    std::atomic<bool> stop = false; // nobody waits for it any more: it lands as nothing
     std::mutex mutex;
     std::condition_variable laid;
+    bool rest = false; // the rest of a paragraph after a small edit laid out near it: the text is laid out
     bool taken = false; // a thread lays it out: the worker's, or the main one that would wait for it
     bool done = false;
 };
@@ -196,6 +204,7 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(const Font& font, const TextLayo
         }
         Piece piece;
         piece.layout = std::make_unique<TextLayout>(shownAsIs(std::string(rest.substr(0, end))), font, options);
+        charactersLaidOutHere += std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
         if (end == rest.size()) {
             piece.bytes = end;
             piece.length = std::size_t(g_utf8_strlen(rest.data(), gssize(end)));
@@ -248,26 +257,34 @@ ParagraphsLayout::Laid ParagraphsLayout::layOut(const Font& font, const TextLayo
     return laid;
 }
 
-ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown) const
+ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown, std::optional<std::size_t> again) const
 {
     Change change;
     change.text = shown;
     change.oldSize = m_text.size();
     const std::size_t oldSize = m_text.size(), newSize = shown.size();
-    // The change: the bytes before it and after it are the text laid out before.
-    const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
-    change.changedUntil = newSize - suffix;
-
-    // The first piece the change can reach: the one it starts in (or whose end a carriage return
-    // before it is), or an earlier one of its paragraph whose lines were laid out with its text.
     std::size_t& first = change.first;
-    if (!m_pieces.empty()) {
-        std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
-        first
-            = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), from) - m_byteStarts.begin()) - 1;
-        while (first > 0 && !m_pieces[first - 1].endsParagraph
-            && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
-            --first;
+    if (again) {
+        // Nothing before the piece changed, and it is not where the old pieces go on.
+        first = *again;
+        change.changedFrom = m_byteStarts[first];
+        change.changedUntil = m_byteStarts[first] + 1;
+    } else {
+        // The change: the bytes before it and after it are the text laid out before.
+        const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
+        change.changedFrom = prefix;
+        change.changedUntil = newSize - suffix;
+        // The first piece the change can reach: the one it starts in (or whose end a carriage
+        // return before it is), or an earlier one of its paragraph whose lines were laid out with
+        // its text.
+        if (!m_pieces.empty()) {
+            std::size_t from = prefix > 0 && m_text[prefix - 1] == '\r' ? prefix - 1 : prefix;
+            first = std::size_t(std::upper_bound(m_byteStarts.begin(), m_byteStarts.end(), from) - m_byteStarts.begin())
+                - 1;
+            while (first > 0 && !m_pieces[first - 1].endsParagraph
+                && from < m_byteStarts[first] + m_pieces[first - 1].laidOutPast)
+                --first;
+        }
     }
     for (std::size_t at = m_pieces.empty() ? 0 : m_byteStarts[first];;) {
         if (auto old = change.oldPieceAt(m_byteStarts, at); old && (*old == 0 || m_pieces[*old - 1].endsParagraph)) {
@@ -285,13 +302,49 @@ ParagraphsLayout::Change ParagraphsLayout::plan(std::string_view shown) const
             std::size_t from = std::max(at + 1, change.changedUntil) - newSize + oldSize;
             for (auto old = std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), from);
                  old != m_byteStarts.end() && *old - oldSize + newSize < at + job.bytes; ++old)
-                job.joins.push_back(*old - oldSize + newSize - at);
+                if (!m_pieces[std::size_t(old - m_byteStarts.begin())].seam)
+                    job.joins.push_back(*old - oldSize + newSize - at);
         }
         if (next == delimiter)
             break;
         at += std::size_t(next);
     }
     return change;
+}
+
+std::optional<ParagraphsLayout::Change> ParagraphsLayout::nearPart(const Change& change) const
+{
+    // An edit of a few characters: a key, a word, a short paste.
+    constexpr std::size_t kSmall = 4096;
+    const std::size_t removed = change.oldSize - (change.text.size() - change.changedUntil) - change.changedFrom;
+    if (change.jobs.size() != 1 || m_pieces.empty() || change.changedUntil - change.changedFrom > kSmall
+        || removed > kSmall)
+        return std::nullopt;
+    const Change::Job& job = change.jobs.front();
+    // The old piece after the one past the edit, inside its paragraph.
+    const std::size_t oldFrom = change.changedUntil - change.text.size() + change.oldSize;
+    auto k = std::max(change.first + 1,
+        std::size_t(std::lower_bound(m_byteStarts.begin(), m_byteStarts.end(), oldFrom) - m_byteStarts.begin()));
+    if (k >= m_pieces.size() || m_pieces[k - 1].endsParagraph)
+        return std::nullopt;
+    // And a piece more: the lines below the edit that show with it.
+    if (k + 1 < m_pieces.size() && !m_pieces[k].endsParagraph)
+        ++k;
+    const std::size_t until = m_byteStarts[k] - change.oldSize + change.text.size();
+    if (until <= job.start || until >= job.start + job.bytes)
+        return std::nullopt;
+    Change near;
+    near.text = change.text;
+    near.oldSize = change.oldSize;
+    near.changedFrom = change.changedFrom;
+    near.changedUntil = change.changedUntil;
+    near.first = change.first;
+    near.goesOn = k;
+    Change::Job& part = near.jobs.emplace_back();
+    part.start = job.start;
+    part.bytes = until - job.start;
+    near.bytes = part.bytes;
+    return near;
 }
 
 void ParagraphsLayout::layOut(
@@ -366,12 +419,45 @@ void ParagraphsLayout::setText(std::string_view shown)
 
 void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void()> landed)
 {
-    finish();
+    if (m_beside) {
+        // A text that changes little from the one laid out (the paste taken back) goes in at once,
+        // and the change on its way is let go of; any other waits for it, as every text waits for
+        // the rest of a paragraph (the layout has a seam until it lands).
+        const auto [prefix, suffix] = textpieces::changeBetween(m_text, shown);
+        if (m_beside->rest || shown.size() - prefix - suffix >= kBytesForThreads
+            || plan(shown).bytes >= kBytesForThreads) {
+            m_next = std::string(shown);
+            m_nextLanded = std::move(landed);
+            return;
+        }
+        m_beside->stop = true;
+        m_beside.reset();
+        m_next.reset();
+    }
+    layOutBeside(shown, std::move(landed));
+}
+
+bool ParagraphsLayout::layOutBeside(std::string_view shown, std::function<void()> landed)
+{
     if (!m_pieces.empty() && shown == m_text)
-        return;
+        return false;
     auto beside = std::make_shared<Beside>();
     beside->change = plan(shown);
     if (beside->change.bytes >= kBytesForThreads) {
+        // A key early in a long paragraph moves every line after it (Chinese breaks between any two
+        // characters): the lines up to the next piece, which hold what is shown around it, are
+        // laid out at once, ending on a seam there, and the rest of the paragraph beside the loop.
+        if (std::optional<Change> near = nearPart(beside->change)) {
+            static const std::atomic<bool> goOn = false;
+            layOut(*near, m_font, m_options, goOn);
+            std::vector<Piece>& laid = near->jobs.front().laid.pieces;
+            laid.back().endsParagraph = false;
+            laid.back().seam = true;
+            const std::size_t seam = near->first + laid.size() - 1;
+            apply(std::move(*near));
+            beside->change = plan(shown, seam);
+            beside->rest = true;
+        }
         auto work = [beside, font = m_font, options = m_options] {
             {
                 std::lock_guard lock(beside->mutex);
@@ -387,7 +473,7 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
         };
         auto land = [this, beside, landed = std::move(landed)] {
             if (m_beside == beside)
-                finish();
+                this->land();
             landed();
         };
         // Refused only as the program ends, when no thread is left to do it: laid out here.
@@ -395,18 +481,20 @@ void ParagraphsLayout::setTextBeside(std::string_view shown, std::function<void(
                 work();
                 dispatchMain(std::move(owner), std::move(land));
             })) {
+            std::lock_guard lock(besidesMutex);
+            std::erase_if(besides, [](const std::weak_ptr<void>& held) { return held.expired(); });
+            besides.push_back(beside);
             m_beside = std::move(beside);
-            return;
+            return true;
         }
     }
     layOut(beside->change, m_font, m_options, beside->stop);
     apply(std::move(beside->change));
+    return false;
 }
 
-void ParagraphsLayout::finish()
+void ParagraphsLayout::land()
 {
-    if (!m_beside)
-        return;
     std::shared_ptr<Beside> beside = std::move(m_beside);
     std::unique_lock lock(beside->mutex);
     if (std::exchange(beside->taken, true)) {
@@ -416,7 +504,34 @@ void ParagraphsLayout::finish()
         lock.unlock();
         layOut(beside->change, m_font, m_options, beside->stop);
     }
+    // Stopped as the program ends, half laid out: the text before stays.
+    if (beside->stop) {
+        m_next.reset();
+        return;
+    }
     apply(std::move(beside->change));
+    if (std::optional<std::string> next = std::exchange(m_next, std::nullopt))
+        layOutBeside(*next, std::exchange(m_nextLanded, {}));
+}
+
+void ParagraphsLayout::finish()
+{
+    while (m_beside)
+        land();
+}
+
+void ParagraphsLayout::stopLayingOutBeside()
+{
+    std::lock_guard lock(besidesMutex);
+    for (const std::weak_ptr<void>& held : besides)
+        if (auto beside = std::static_pointer_cast<Beside>(held.lock()))
+            beside->stop = true;
+    besides.clear();
+}
+
+std::size_t ParagraphsLayout::charactersLaidOutOnThisThread()
+{
+    return charactersLaidOutHere;
 }
 
 Size ParagraphsLayout::size() const

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,13 +37,19 @@ public:
     // As setText, but a change that lays out many new bytes (a long paste) is laid out on other
     // threads while the main loop goes on, and `landed` runs on the main loop once the new text is
     // laid out. Until the layout takes the new text in (pending()), it is the layout of the text
-    // before, and draws and measures that; setText, another setTextBeside and finish() take it in
-    // first, waiting for it. `landed` runs all the same, on the main loop, unless this layout is
-    // gone by then. A shorter change is laid out at once and `landed` never runs.
+    // before (text()), and draws and measures that. A text set this way while a change is laid
+    // out waits for it, without holding the caller: it is laid out as that change lands, at once
+    // when it changes little from it, else beside the loop again; only the last of several such
+    // texts is laid out. `landed` runs at each landing, on the main loop, unless this layout is
+    // gone by then. A shorter change is laid out at once and `landed` never runs. setText and
+    // finish() take everything in at once, waiting for it.
     void setTextBeside(std::string_view shown, std::function<void()> landed);
     bool pending() const { return m_beside != nullptr; }
+    // The text laid out: while a change is laid out beside the loop, the text before it.
+    const std::string& text() const { return m_text; }
     // Takes in the text being laid out beside the main loop, waiting for its layout if need be, or
-    // laying it out on this thread if the worker pool has not started it (busy with other work).
+    // laying it out on this thread if the worker pool has not started it (busy with other work),
+    // and any text set after it.
     void finish();
 
     // As TextLayout's, over the whole text.
@@ -56,6 +63,14 @@ public:
     // `origin`, in the current cairo source.
     void draw(cairo_t* cr, Point origin) const;
 
+    // Lets go of every change being laid out beside the loop, for the program's end: nothing
+    // waits for a layout, which is for the screen only. Each such layout stays the text before it.
+    static void stopLayingOutBeside();
+
+    // The characters laid out by layouts of this class on the calling thread so far: what a test
+    // reads to see that the main thread left a long change to the threads beside it.
+    static std::size_t charactersLaidOutOnThisThread();
+
     // A wrapped paragraph longer than this many characters is laid out in pieces of about as
     // many, each of whole lines.
     static constexpr std::size_t kPieceCharacters = 1024;
@@ -68,6 +83,7 @@ private:
         std::size_t endBytes = 0; // of the paragraph's end after it: none inside a paragraph
         std::size_t endLength = 0;
         bool endsParagraph = true;
+        bool seam = false; // its last line ends where the next piece starts, not where its text breaks it
         std::size_t laidOutPast = 0; // bytes after it laid out with it, which its lines depend on
         Size size; // unrounded
     };
@@ -83,13 +99,21 @@ private:
     // it stops early once `stop` is set.
     static Laid layOut(const Font& font, const TextLayout::Options& options, std::string_view paragraph,
         std::size_t endBytes, const std::vector<std::size_t>& joins, const std::atomic<bool>& stop);
-    // What changing the text to `shown` lays out again, with none of it laid out yet.
-    Change plan(std::string_view shown) const;
+    // What changing the text to `shown` lays out again, with none of it laid out yet; `again`: the
+    // text is the one laid out, and its paragraph is laid out again from that piece on.
+    Change plan(std::string_view shown, std::optional<std::size_t> again = std::nullopt) const;
+    // Of a change that moves the lines of a long paragraph after a small edit, the part up to the
+    // first piece after the edit, which ends there on a seam; none for any other change.
+    std::optional<Change> nearPart(const Change& change) const;
     // Lays out the paragraphs `change` holds, on several threads when they are long.
     static void layOut(
         Change& change, const Font& font, const TextLayout::Options& options, const std::atomic<bool>& stop);
     // Takes in a change laid out against the pieces this layout holds.
     void apply(Change&& change);
+    // Lays `shown` out beside the loop when it changes many bytes, else at once; true when beside.
+    bool layOutBeside(std::string_view shown, std::function<void()> landed);
+    // Takes in the change laid out beside the loop, then starts on the text set after it, if any.
+    void land();
 
     Font m_font;
     TextLayout::Options m_options;
@@ -100,6 +124,8 @@ private:
     std::vector<std::size_t> m_byteStarts; // its first byte
     double m_width = 0; // unrounded, of the widest piece
     std::shared_ptr<Beside> m_beside; // the change being laid out beside the main loop
+    std::optional<std::string> m_next; // the text set while it is, laid out after it
+    std::function<void()> m_nextLanded;
     std::shared_ptr<int> m_alive = std::make_shared<int>(); // what its landing belongs to
 };
 

@@ -40,6 +40,25 @@ Change changeBetween(std::string_view before, std::string_view now)
     return change;
 }
 
+Positions::Positions(std::string_view before, std::string_view now)
+{
+    Change change = changeBetween(before, now);
+    m_prefix = std::size_t(g_utf8_strlen(now.data(), gssize(change.prefix)));
+    m_suffix = std::size_t(g_utf8_strlen(now.data() + now.size() - change.suffix, gssize(change.suffix)));
+    m_before = m_prefix + m_suffix
+        + std::size_t(
+            g_utf8_strlen(before.data() + change.prefix, gssize(before.size() - change.prefix - change.suffix)));
+    m_now = m_prefix + m_suffix
+        + std::size_t(g_utf8_strlen(now.data() + change.prefix, gssize(now.size() - change.prefix - change.suffix)));
+}
+
+std::size_t Positions::across(std::size_t index, std::size_t fromLength, std::size_t toLength) const
+{
+    if (index <= m_prefix)
+        return index;
+    return toLength - std::min(fromLength - std::min(index, fromLength), m_suffix);
+}
+
 std::size_t pieceHolding(const std::vector<std::size_t>& starts, std::size_t index)
 {
     return std::size_t(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;

@@ -21,6 +21,21 @@ struct Change {
 };
 Change changeBetween(std::string_view before, std::string_view now);
 
+// Caret positions (in characters) of two texts that differ in one stretch, taken from one to the
+// other: a position before or after the stretch stands before or after the same characters in
+// both; one inside it goes to the stretch's end. How a text still laid out as it was before a
+// change answers for the text after it.
+class Positions {
+public:
+    Positions(std::string_view before, std::string_view now);
+    std::size_t toNow(std::size_t before) const { return across(before, m_before, m_now); }
+    std::size_t toBefore(std::size_t now) const { return across(now, m_now, m_before); }
+
+private:
+    std::size_t across(std::size_t index, std::size_t fromLength, std::size_t toLength) const;
+    std::size_t m_prefix = 0, m_suffix = 0, m_before = 0, m_now = 0;
+};
+
 // Of pieces whose first characters are `starts` (ascending, the first 0), the one that holds the
 // caret position `index`: a position at a piece's start is that piece's.
 std::size_t pieceHolding(const std::vector<std::size_t>& starts, std::size_t index);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ParagraphsLayout.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -101,6 +102,8 @@ bool Application::openURL(const std::string& url, const std::string& sourceAppli
 
 void Application::end()
 {
+    // What is being laid out for the screen is not waited for.
+    ParagraphsLayout::stopLayingOutBeside();
     enterBackground();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextPieces.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -35,16 +36,15 @@ protected:
             const Color& color = m_owner.m_textColor;
             cairo_set_source_rgba(context.cairo(), color.r, color.g, color.b, color.a);
             TextLayout(*attributed, m_owner.m_font, options).draw(context.cairo(), box.origin);
-        } else if (m_owner.layingOut()) {
-            // The text before a long change, until the change is laid out.
-            context.setFillColor(m_owner.m_textColor);
-            context.drawText(*m_owner.m_layout, box.origin);
         } else if (!empty) {
+            // While a long change is laid out, the text before it, the selection and the caret
+            // where they stand in it.
             const ParagraphsLayout& layout = m_owner.layout();
             if (editing) {
                 TextRange selected = document.selection();
                 context.setFillColor(Color::rgb255(179, 215, 255));
-                for (const Rect& r : layout.rangeRects(selected.location, selected.end()))
+                for (const Rect& r :
+                    layout.rangeRects(m_owner.laidIndex(selected.location), m_owner.laidIndex(selected.end())))
                     context.fillRect({ box.x() + r.x(), box.y() + r.y(), r.width(), r.height() });
             }
             context.setFillColor(m_owner.m_textColor);
@@ -53,7 +53,7 @@ protected:
             context.setFillColor(Color::rgb255(199, 199, 205));
             context.drawText(m_owner.m_placeholder, box, m_owner.m_font, LineBreak::WordWrap, m_owner.m_alignment);
         }
-        if (editing && !document.hasSelection() && !m_owner.layingOut()) {
+        if (editing && !document.hasSelection()) {
             Rect caret = m_owner.caretRect();
             context.setFillColor(Color::rgb255(0, 122, 255));
             context.fillRect({ std::min(caret.x(), box.maxX() - 2), caret.y(), 2, caret.height() });
@@ -116,9 +116,21 @@ const ParagraphsLayout& TextView::layout() const
         m_layout->setText(shownRuns().shown());
         m_layoutHasText = true;
     }
-    // What asks now gets the text as it is; the content is fitted to it as the layout lands.
-    m_layout->finish();
     return *m_layout;
+}
+
+std::size_t TextView::laidIndex(std::size_t index) const
+{
+    if (!layingOut() || m_layout->text() == m_document.text())
+        return index;
+    return textpieces::Positions(m_layout->text(), shownRuns().shown()).toBefore(index);
+}
+
+std::size_t TextView::documentIndex(std::size_t laid) const
+{
+    if (!layingOut() || m_layout->text() == m_document.text())
+        return laid;
+    return textpieces::Positions(m_layout->text(), shownRuns().shown()).toNow(laid);
 }
 
 Text TextView::shownRuns() const
@@ -132,21 +144,19 @@ Text TextView::shownRuns() const
 Rect TextView::caretRect() const
 {
     double lineHeight = m_font.lineHeight();
-    if (m_document.text().empty()) {
+    if (m_document.text().empty() || (layingOut() && m_layout->text().empty())) {
         double x = m_alignment == TextAlignment::Left ? textInset
             : m_alignment == TextAlignment::Right     ? bounds().width() - textInset
                                                       : bounds().width() / 2;
         return { x, textInset, 0, lineHeight };
     }
-    Rect caret = layout().caretRect(m_document.caret());
+    Rect caret = layout().caretRect(laidIndex(m_document.caret()));
     return { caret.x() + textInset, caret.y() + textInset, 0, caret.height() > 0 ? caret.height() : lineHeight };
 }
 
 void TextView::showCaret()
 {
-    // Once the change is laid out.
-    if (layingOut())
-        return;
+    // While a long change is laid out, where the caret stands in the text shown.
     Rect caret = caretRect();
     Rect around { 0, caret.y() - textInset, 1, caret.height() + 2 * textInset };
     if (!isScrollEnabled()) {
@@ -206,19 +216,19 @@ void TextView::setTextAlignment(TextAlignment alignment)
 {
     m_alignment = alignment;
     m_layout.reset();
-    m_content->setNeedsDisplay();
+    relayout();
 }
 
 void TextView::setEditable(bool editable)
 {
     m_editable = editable;
     m_layout.reset();
-    m_content->setNeedsDisplay();
+    relayout();
     if (!editable)
         resignFirstResponder();
 }
 
-void TextView::relayout(Laying laying)
+void TextView::relayout()
 {
     // The paragraphs laid out stay while the font and the width do: a change of the text lays
     // out again only what it changed.
@@ -228,8 +238,9 @@ void TextView::relayout(Laying laying)
         && (m_layout->options().width != textWidth() || m_layout->font() != m_font || m_document.text().empty()))
         m_layout.reset();
     m_layoutHasText = false;
-    if (laying == Laying::Later && !m_document.text().empty() && !attributedText()) {
-        // The text before stays drawn, and the content as tall as it, until the change lands.
+    if (!m_document.text().empty() && !attributedText()) {
+        // A long text is laid out beside the loop: what was laid out before stays drawn, and the
+        // content as tall as it, until it lands. Keys that come meanwhile wait for it there.
         madeLayout().setTextBeside(shownRuns().shown(), [this] { layoutLanded(); });
         m_layoutHasText = true;
         if (layingOut()) {
@@ -256,9 +267,8 @@ void TextView::fitContent()
 
 void TextView::layoutLanded()
 {
-    // A later change may be on its way; the last to land fits the content.
-    if (layingOut())
-        return;
+    // Each text that lands shows whole, with the caret where it stands in it, though a later one
+    // is on its way.
     fitContent();
     if (m_textDelegate)
         m_textDelegate->textViewDidLayOutText(*this);
@@ -308,7 +318,7 @@ bool TextView::changeText(TextRange range, const std::string& replacement, Edit 
     if (m_textDelegate && !m_textDelegate->shouldChangeTextInRange(*this, range, replacement))
         return false;
     m_document.replace(range, replacement, edit);
-    relayout(Laying::Later);
+    relayout();
     // The delegate may take the page, and this view with it, off the screen (a code's last digit).
     auto alive = weak_from_this().lock();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
@@ -344,13 +354,13 @@ std::size_t TextView::caretOnNextLine(Key key) const
     // To the shown line above or below, as near the caret's x as that line allows.
     if (m_document.text().empty())
         return 0;
-    Rect caret = layout().caretRect(m_document.caret());
+    Rect caret = layout().caretRect(laidIndex(m_document.caret()));
     double y = key == Key::Up ? caret.y() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
     if (y < 0)
         return 0;
     if (y > layout().size().height)
         return m_document.length();
-    return layout().caretIndexAt({ caret.x(), y });
+    return documentIndex(layout().caretIndexAt({ caret.x(), y }));
 }
 
 void TextView::selectionDidChange()
@@ -370,12 +380,12 @@ Point TextView::layoutPoint(Point point) const
 
 std::size_t TextView::caretIndexAt(Point point) const
 {
-    return layout().caretIndexAt(layoutPoint(point));
+    return documentIndex(layout().caretIndexAt(layoutPoint(point)));
 }
 
 std::size_t TextView::characterIndexAt(Point point) const
 {
-    return layout().characterIndexAt(layoutPoint(point));
+    return documentIndex(layout().characterIndexAt(layoutPoint(point)));
 }
 
 void TextView::touchesBegan(const Touches& touches)

@@ -113,10 +113,9 @@ protected:
 private:
     class Content;
 
-    // Lays out what changed after a change of the text, its font or the view's width; `Later`: a long
+    // Lays out what changed after a change of the text, its font or the view's width: a long
     // change beside the main loop, which lands in layoutLanded().
-    enum class Laying { Now, Later };
-    void relayout(Laying laying = Laying::Now);
+    void relayout();
     // The width the text wraps at: the view's, less the insets.
     double textWidth() const { return std::max(1.0, bounds().width() - 2 * textInset); }
     // The content as tall as the text laid out.
@@ -124,9 +123,14 @@ private:
     void layoutLanded();
     // A long change is being laid out: the layout is still that of the text before.
     bool layingOut() const { return m_layout && m_layout->pending(); }
+    // A caret position of the document in the text laid out, and back: while a long change is
+    // laid out, the same place in the text before it (inside what changed, the change's end).
+    std::size_t laidIndex(std::size_t index) const;
+    std::size_t documentIndex(std::size_t laid) const;
     // The text as the content lays it out and draws it (unless it has attributes), and the caret's
     // box in content points. A paragraph (a long one a piece of lines) at a time: a key lays out
-    // again only the lines near it. A long change being laid out is waited for.
+    // again only the lines near it. A long change being laid out is not waited for: until it lands
+    // this is the text before it.
     const ParagraphsLayout& layout() const;
     // The layout at the view's width and font, made if need be, with whatever text it holds.
     ParagraphsLayout& madeLayout() const;

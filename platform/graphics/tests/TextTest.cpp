@@ -643,9 +643,9 @@ TEST(Text, ALongTextLaidOutOnSeveralThreadsIsLaidOutAsOnOne)
 }
 
 // A long paste laid out beside the main loop: until it lands the layout is the text before it; it
-// lands as the same text laid out at once does, once, on the main loop; a change that comes before
-// it lands takes it in first, without waiting for a busy worker pool; a layout let go of before it
-// lands hears nothing of it.
+// lands as the same text laid out at once does, once, on the main loop; a change set at once
+// before it lands takes it in first, without waiting for a busy worker pool; one set beside waits
+// for it without holding the caller; a layout let go of before it lands hears nothing of it.
 TEST(Text, ALongChangeLaidOutBesideTheLoopLandsAsTheSameChangeLaidOutAtOnce)
 {
     qk::testing::VirtualClockGuard clock;
@@ -733,6 +733,82 @@ TEST(Text, ALongChangeLaidOutBesideTheLoopLandsAsTheSameChangeLaidOutAtOnce)
         dropped.reset();
         clock.advance(0);
         EXPECT_EQ(landed, 3);
+
+        // Texts set beside while a paste is laid out (keys, two more pastes) wait for it without
+        // holding the caller, and the last lands as laid out at once, after the paste landed.
+        const std::string text = layout.text();
+        const Size sizeNow = layout.size();
+        const std::size_t laidOutHere = ParagraphsLayout::charactersLaidOutOnThisThread();
+        layout.setTextBeside(text + *pasted, [&] { ++landed; });
+        ASSERT_TRUE(layout.pending());
+        layout.setTextBeside(text + *pasted + "键", [&] { ++landed; });
+        layout.setTextBeside(text + *pasted + *pasted + "键", [&] { ++landed; });
+        layout.setTextBeside(text + *pasted + *pasted + *pasted + "键", [&] { ++landed; });
+        EXPECT_TRUE(layout.pending());
+        EXPECT_TRUE(layout.text() == text);
+        EXPECT_EQ(layout.size(), sizeNow);
+        EXPECT_LT(ParagraphsLayout::charactersLaidOutOnThisThread() - laidOutHere, 1000u);
+        clock.advance(0);
+        EXPECT_FALSE(layout.pending());
+        EXPECT_EQ(landed, 5);
+        expectSame(layout, text + *pasted + *pasted + *pasted + "键");
+    }
+}
+
+// A key early in a long paragraph of Chinese moves every line after it: the lines up to the next
+// piece are laid out at once, as one layout of the whole text lays them out, and the rest of the
+// paragraph beside the loop; once it lands the whole text is as if laid out at once. A key that
+// comes before that waits for it without holding the caller.
+TEST(Text, AKeyEarlyInALongParagraphLaysOutTheLinesNearItAtOnceAndTheRestBesideTheLoop)
+{
+    qk::testing::VirtualClockGuard clock;
+    const Font font = Font::systemFont(15);
+    TextLayout::Options options;
+    options.width = 298;
+    std::string paragraph;
+    while (paragraph.size() < 300 * 1024)
+        paragraph += "今天和家人去公园散步，看见湖边的柳树发了新芽。";
+    auto atOnce = [&](const std::string& text) {
+        auto laid = std::make_unique<ParagraphsLayout>(font, options);
+        laid->setText(text);
+        return laid;
+    };
+    struct Case {
+        const char* name;
+        std::size_t at; // in characters
+    } cases[] = { { "at the start", 0 }, { "a few lines in", 45 }, { "in the middle", 50000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParagraphsLayout layout(font, options);
+        layout.setText(paragraph);
+        const std::size_t at = utf8::substring(paragraph, 0, c.at).size();
+        const std::string typed = paragraph.substr(0, at) + "字" + paragraph.substr(at);
+        int landed = 0;
+        const std::size_t laidOutHere = ParagraphsLayout::charactersLaidOutOnThisThread();
+        layout.setTextBeside(typed, [&] { ++landed; });
+        EXPECT_LT(
+            ParagraphsLayout::charactersLaidOutOnThisThread() - laidOutHere, 4 * ParagraphsLayout::kPieceCharacters);
+        EXPECT_TRUE(layout.pending());
+        EXPECT_TRUE(layout.text() == typed);
+        // The lines near the key as one layout has them.
+        const auto whole = atOnce(typed);
+        for (std::size_t i = c.at > 200 ? c.at - 200 : 0; i < c.at + 200; i += 7)
+            EXPECT_TRUE(layout.caretRect(i) == whole->caretRect(i)) << "caret " << i;
+
+        // Another key before the rest lands.
+        const std::string twice = typed.substr(0, at) + "又" + typed.substr(at);
+        layout.setTextBeside(twice, [&] { ++landed; });
+        EXPECT_TRUE(layout.pending());
+        EXPECT_TRUE(layout.text() == typed);
+        clock.advance(0);
+        EXPECT_FALSE(layout.pending());
+        EXPECT_GE(landed, 1);
+        const auto wholeTwice = atOnce(twice);
+        ASSERT_EQ(layout.size(), wholeTwice->size());
+        EXPECT_EQ(layout.lineCount(), wholeTwice->lineCount());
+        const std::size_t length = utf8::length(twice);
+        for (std::size_t i = 0; i <= length; i += 997)
+            EXPECT_TRUE(layout.caretRect(i) == wholeTwice->caretRect(i)) << "caret " << i;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/Text.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/TextView.h"
+#include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ using namespace qk;
 // the threads that laid it out: an empty text keeps none.
 TEST(LongTextMemory, AnEmptiedTextViewKeepsNoLayoutOfWhatItHeld)
 {
+    qk::testing::VirtualClockGuard clock;
     std::string text;
     for (int i = 0; text.size() < 200 * 1024; ++i)
         text += "第" + std::to_string(i) + "条：周三下午 3 点开会。\n";
@@ -22,6 +24,7 @@ TEST(LongTextMemory, AnEmptiedTextViewKeepsNoLayoutOfWhatItHeld)
     for (const std::string& emptied : { std::string(), std::string("八") }) {
         SCOPED_TRACE(emptied);
         view->setText(userText(text));
+        clock.advance(0); // laid out beside the loop
         ASSERT_GT(view->contentSize().height, 3000);
         view->setText(userText(emptied));
         EXPECT_EQ(TextLayout::contextsInUse(), before);
