@@ -1,18 +1,20 @@
-#include "pages/KeptInput.h"
+#include "platform/ui/KeptInput.h"
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
+namespace qk {
+
 KeptInput KeptInput::ofFirstResponder()
 {
     KeptInput kept;
-    auto* responder = qk::Responder::firstResponder();
-    if (auto* field = dynamic_cast<qk::TextField*>(responder)) {
+    auto* responder = Responder::firstResponder();
+    if (auto* field = dynamic_cast<TextField*>(responder)) {
         kept.m_caret = field->caretPosition();
         kept.m_history = field->document().history();
         kept.m_input = field->weak_from_this();
-    } else if (auto* text = dynamic_cast<qk::TextView*>(responder)) {
+    } else if (auto* text = dynamic_cast<TextView*>(responder)) {
         kept.m_caret = text->caretPosition();
         kept.m_history = text->document().history();
         kept.m_input = text->weak_from_this();
@@ -23,16 +25,18 @@ KeptInput KeptInput::ofFirstResponder()
 bool KeptInput::resume() const
 {
     auto input = m_input.lock();
-    if (!input || !input->window() || input->isHidden() || qk::Responder::firstResponder())
+    if (!input || !input->window() || input->isHidden() || Responder::firstResponder())
         return false;
     if (!input->becomeFirstResponder())
         return false;
-    if (auto* field = dynamic_cast<qk::TextField*>(input.get())) {
+    if (auto* field = dynamic_cast<TextField*>(input.get())) {
         field->setCaretPosition(m_caret);
         field->resumeHistory(m_history);
-    } else if (auto* text = dynamic_cast<qk::TextView*>(input.get())) {
+    } else if (auto* text = dynamic_cast<TextView*>(input.get())) {
         text->setCaretPosition(m_caret);
         text->resumeHistory(m_history);
     }
     return true;
 }
+
+} // namespace qk
