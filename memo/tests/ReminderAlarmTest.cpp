@@ -56,13 +56,14 @@ TEST_F(ReminderAlarmTest, ADueMemoAlarmsWithinTwentySecondsOfItsMinute)
 // or an early tick then a late one) show the alarm once, also when the first alert was answered.
 TEST_F(ReminderAlarmTest, TwoTicksWithinTheWindowShowTheAlarmOnce)
 {
-    addDueMemo("开会");
-    setNow(timeAt(2026, 5, 23, 9, 29, 50));
-    rebuild();
-    for (bool answered : { false, true }) {
+    addDueMemo("开会", MemoType::Memo, MemoCycle::Daily);
+    for (int day : { 23, 24 }) {
+        bool answered = day == 24; // the first alert answered before the second tick
         SCOPED_TRACE(answered);
+        setNow(timeAt(2026, 5, day, 9, 29, 50));
+        rebuild();
         for (int second : { 0, 20 }) {
-            setNow(timeAt(2026, 5, 23, 9, 30) + qk::Seconds(second));
+            setNow(timeAt(2026, 5, day, 9, 30) + qk::Seconds(second));
             QKGlobal::onTimer(mainScreen);
             if (answered && second == 0)
                 dismissAlerts();
@@ -70,7 +71,6 @@ TEST_F(ReminderAlarmTest, TwoTicksWithinTheWindowShowTheAlarmOnce)
         EXPECT_EQ(alertMessages(),
             answered ? std::vector<std::string> {} : std::vector<std::string> { "开会\r\n5月23日 上午9:30" });
         dismissAlerts();
-        rebuild();
     }
 }
 
