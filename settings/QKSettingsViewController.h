@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pages/Draft.h"
 #include "pages/MainScreenHolder.h"
 #include "pages/PageFrame.h"
 #include "pages/SettingsPageTable.h"
@@ -70,7 +69,6 @@ public:
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
     void didFinishWithResult(qk::MailComposeController&, qk::MailComposeResult result) override;
-    bool askBeforeEndingWithTypedMail(qk::MailComposeController& composer, std::function<void()> end) override;
 
 protected:
     void loadView() override;
@@ -90,5 +88,4 @@ private:
     std::weak_ptr<qk::ViewController> m_qkrootviewController;
     std::weak_ptr<qk::ViewController> m_qktoolsViewcontroller;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
-    DraftQuestion m_mailQuestion;
 };

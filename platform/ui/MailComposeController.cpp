@@ -10,7 +10,8 @@ namespace qk {
 
 namespace {
 constexpr double kLine = 36;
-}
+constexpr const char* kLeaveQuestion = "邮件尚未发送，放弃输入的内容？";
+} // namespace
 
 bool MailComposeController::canSendMail()
 {
@@ -102,16 +103,22 @@ void MailComposeController::send()
 
 void MailComposeController::cancel()
 {
-    if (!m_finished)
+    if (m_finished || m_leaveQuestion.isAsking())
+        return;
+    if (holdsTypedText())
+        m_leaveQuestion.ask(*view(), kLeaveQuestion, [this] { finish(MailComposeResult::Cancelled); });
+    else
         finish(MailComposeResult::Cancelled);
+}
+
+bool MailComposeController::holdsTypedText() const
+{
+    return !m_finished && messageBody() != m_body;
 }
 
 bool MailComposeController::askBeforeEnding(std::function<void()> end)
 {
-    if (m_finished || messageBody() == m_body)
-        return false;
-    auto delegate = m_delegate.lock();
-    return delegate && delegate->askBeforeEndingWithTypedMail(*this, std::move(end));
+    return m_leaveQuestion.askBeforeEnding(holdsTypedText(), *view(), kLeaveQuestion, std::move(end));
 }
 
 void MailComposeController::finish(MailComposeResult result)
