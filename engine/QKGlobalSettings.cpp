@@ -7,9 +7,11 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/xpath.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -195,45 +197,100 @@ std::string documentsFile(const std::string& name)
     return qk::files::join(qk::Sandbox::documents(), name);
 }
 
+// A value of the pair is at most this long: the switch is one character and the code four.
+constexpr std::size_t kMaxPairValueBytes = 16;
+
+// Declarations come only from an internal subset, which a settings file never has: an entity
+// declared there and used many times would cost time and memory out of all proportion to the
+// file, so the parse stops at the first one and the subset left in the document refuses it.
+void stopAtEntityDeclaration(
+    void* context, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId, xmlChar* content)
+{
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+bool isElement(const xmlNode* node, const char* name)
+{
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+const xmlNode* nextElement(const xmlNode* node)
+{
+    while (node && node->type != XML_ELEMENT_NODE)
+        node = node->next;
+    return node;
+}
+
+// The element's text as it stands in the file, when it is only text and short: an entity
+// reference or any other child gives none.
+std::optional<std::string> shortText(const xmlNode* element)
+{
+    std::string text;
+    for (const xmlNode* child = element->children; child; child = child->next) {
+        if (child->type != XML_TEXT_NODE || !child->content)
+            return std::nullopt;
+        std::size_t length = std::strlen(reinterpret_cast<const char*>(child->content));
+        if (length > kMaxPairValueBytes - text.size())
+            return std::nullopt;
+        text.append(reinterpret_cast<const char*>(child->content), length);
+    }
+    return text;
+}
+
+bool isPadCode(const std::string& code)
+{
+    return code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The passcode pair ("1" or "0", the code) as an XML settings file that cannot be read whole still
 // holds it: cut short or damaged after it. libxml2 recovers the elements before the damage. None
-// when the pair is not there whole.
+// when the pair is not there whole, or is not one the pad can open: a lock whose code is not four
+// digits (a code cut short, say) would shut the memos away for good.
 std::optional<qk::Plist> salvagedPasscode(const std::string& path)
 {
     std::string bytes;
     if (!qk::files::read(path, bytes, qk::Plist::kMaxFileBytes) || bytes.empty())
         return std::nullopt;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!parser)
+        return std::nullopt;
+    parser->sax->entityDecl = stopAtEntityDeclaration;
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr,
+        xmlCtxtReadMemory(parser.get(), bytes.data(), int(bytes.size()), nullptr, nullptr,
             XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
         xmlFreeDoc);
-    if (!document)
+    if (!document || (document->intSubset && document->intSubset->children))
         return std::nullopt;
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(
-        xmlXPathNewContext(document.get()), xmlXPathFreeContext);
-    if (!context)
+    const xmlNode* top = xmlDocGetRootElement(document.get());
+    const xmlNode* dict = isElement(top, "plist") ? nextElement(top->children) : nullptr;
+    if (!isElement(dict, "dict"))
         return std::nullopt;
-    const std::string query
-        = std::string("/plist/dict/key[. = '") + kPasscodeKey + "']/following-sibling::*[1][self::array]/*";
-    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> found(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.c_str()), context.get()), xmlXPathFreeObject);
-    xmlNodeSet* items = found ? found->nodesetval : nullptr;
-    if (!items || items->nodeNr < 2)
-        return std::nullopt;
-    qk::Plist pair = qk::Plist::array();
-    for (int i = 0; i < 2; ++i) {
-        xmlNode* item = items->nodeTab[i];
-        if (xmlStrcmp(item->name, reinterpret_cast<const xmlChar*>("string")) != 0)
-            return std::nullopt;
-        xmlChar* text = xmlNodeGetContent(item);
-        pair.append(qk::Plist(text ? reinterpret_cast<const char*>(text) : ""));
-        xmlFree(text);
+    const xmlNode* array = nullptr;
+    for (const xmlNode* key = nextElement(dict->children); key; key = nextElement(key->next)) {
+        if (isElement(key, "key") && shortText(key) == kPasscodeKey) {
+            array = nextElement(key->next);
+            break;
+        }
     }
-    // A lock switched on without its code, or a switch that is neither, is no pair to keep.
-    const std::string on = pair.at(0).string();
-    if (!(on == "0" || (on == "1" && !pair.at(1).string().empty())))
+    if (!isElement(array, "array"))
         return std::nullopt;
-    return pair;
+    std::vector<std::string> values;
+    for (const xmlNode* item = nextElement(array->children); item && values.size() < 2;
+         item = nextElement(item->next)) {
+        std::optional<std::string> value = isElement(item, "string") ? shortText(item) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        values.push_back(std::move(*value));
+    }
+    if (values.size() < 2)
+        return std::nullopt;
+    // A lock kept needs a code the pad can type; a lock that was off may have had none yet.
+    const std::string& on = values[0];
+    const std::string& code = values[1];
+    if (!((on == "1" && isPadCode(code)) || (on == "0" && (code.empty() || isPadCode(code)))))
+        return std::nullopt;
+    return qk::Plist::array({ qk::Plist(on), qk::Plist(code) });
 }
 
 qk::Plist loadSettings(RefusedSettings& refused)

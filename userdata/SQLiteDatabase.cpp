@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "userdata/DatabaseDamage.h"
+#include "userdata/RegularFileVfs.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -123,6 +124,7 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, Ac
     // whole), so SQLite need not lock it at every call: reading a row's columns took a lock each.
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
+    RegularFileVfs::install();
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;

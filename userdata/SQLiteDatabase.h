@@ -33,7 +33,8 @@ public:
     enum class Access { ReadOnly, ReadWrite, Create };
     // Empty when the file cannot be opened. Without Access::Create a missing file stays missing:
     // an empty file where the user database belongs would pass for a database without its seed.
-    // Nor is anything opened but a regular file (isOpenable).
+    // Nor is anything opened but a regular file (isOpenable), and SQLite's own opens of the file
+    // and its side files refuse anything else too (RegularFileVfs).
     static std::unique_ptr<SQLiteDatabase> open(const std::string& path, Access access = Access::ReadWrite);
     // Whether what SQLite would open at `path`, the file and the journal or log beside it, is each a
     // regular file or nothing yet (the file itself may be reached through a link, its side files

@@ -439,22 +439,32 @@ qk::Status mendMemos(SQLiteDatabase& target, const std::vector<bool>& lacking, R
 }
 
 // A record of the upgrades (UpgradeRecord) whose values the backup's table cannot give, for it
-// lacks the column value or name. Taken as it was, the keys read as never run and the launch ran
-// every upgrade and the legacy migration again, bringing back legacy records the user had deleted.
-// So it is mended from what the book shows: a key named in it had run (only work that landed is
-// recorded), and is recorded as finished. Without the names, the upgrades count as run when their
-// rows are in the book; the migration and the column repair count as run, since a book with a
-// record was made by this program, whose launches run them before anything else, and running the
-// migration again is what must never happen. The rows of the bmemo copied before tell.
-qk::Status mendRecord(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, bool named)
+// lacks the column value or name, or names a key twice (one of its values would have to go, and
+// the copy refused the whole backup). Taken as it was, the keys read as never run and the launch
+// ran every upgrade and the legacy migration again, bringing back legacy records the user had
+// deleted. So it is mended from what the book shows: a key named in it had run (only work that
+// landed is recorded), and is recorded as finished; a key named once with its value keeps it.
+// Without the names, the upgrades count as run when their rows are in the book; the migration and
+// the column repair count as run, since a book with a record was made by this program, whose
+// launches run them before anything else, and running the migration again is what must never
+// happen. The rows of the bmemo copied before tell.
+struct RecordColumns {
+    bool named = false;
+    bool valued = false;
+};
+
+qk::Status mendRecord(SQLiteDatabase& source, const std::string& name, SQLiteDatabase& target, RecordColumns columns)
 {
-    std::vector<std::string> ran;
-    if (named) {
-        auto rows = source.select("select name from " + quoted(name), 1);
+    std::vector<std::pair<std::string, std::string>> ran; // key, value (empty: the finished one)
+    if (columns.named) {
+        auto rows = source.select(columns.valued
+                ? "select name, count(*) = 1, max(value) from " + quoted(name) + " group by name"
+                : "select name, 0, '' from " + quoted(name),
+            3);
         if (!rows)
             return refused("的表 " + name + " 无法读取");
         for (const auto& row : rows.value())
-            ran.push_back(row[0]);
+            ran.emplace_back(row[0], row[1] == "1" ? row[2] : std::string());
     } else {
         struct Landed {
             const char* key;
@@ -473,12 +483,12 @@ qk::Status mendRecord(SQLiteDatabase& source, const std::string& name, SQLiteDat
                 if (found.value().empty())
                     continue;
             }
-            ran.push_back(key);
+            ran.emplace_back(key, std::string());
         }
     }
     std::string mended;
-    for (const auto& key : ran) {
-        std::string value = UpgradeRecord::finished(key);
+    for (const auto& [key, kept] : ran) {
+        std::string value = kept.empty() ? UpgradeRecord::finished(key) : kept;
         if (value.empty())
             continue;
         auto inserted = target.execute("insert or replace into " + quoted(UserDatabaseTables::kUpgradeRecord.name)
@@ -486,10 +496,21 @@ qk::Status mendRecord(SQLiteDatabase& source, const std::string& name, SQLiteDat
             { key, value });
         if (!inserted)
             return inserted.error();
-        mended += " " + key;
+        if (kept.empty())
+            mended += " " + key;
     }
-    qk::NSLog("备份中的升级记录缺少栏目 " + std::string(named ? "value" : "name") + "，按书中所见补记:" + mended);
+    std::string why = !columns.named ? "缺少栏目 name" : !columns.valued ? "缺少栏目 value" : "有重复的名字";
+    qk::NSLog("备份中的升级记录" + why + "，按书中所见补记:" + mended);
     return qk::Done {};
+}
+
+// Whether the record names some key more than once, which the program's table cannot hold.
+qk::Result<bool> namesAKeyTwice(SQLiteDatabase& source, const std::string& name)
+{
+    auto twice = source.select("select 1 from " + quoted(name) + " group by name having count(*) > 1 limit 1", 1);
+    if (!twice)
+        return refused("的表 " + name + " 无法读取");
+    return !twice.value().empty();
 }
 
 qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target, Rebuilt& rebuilt)
@@ -509,8 +530,13 @@ qk::Status fill(SQLiteDatabase& source, SQLiteDatabase& target, Rebuilt& rebuilt
                 return columns
                     && std::ranges::any_of(columns.value(), [&](const auto& row) { return sameName(row[0], column); });
             };
-            qk::Status copied = has("name") && has("value") ? copyRows(source, *name, target, table, missing)
-                                                            : mendRecord(source, *name, target, has("name"));
+            RecordColumns record { has("name"), has("value") };
+            auto twice = record.named ? namesAKeyTwice(source, *name) : qk::Result<bool>(false);
+            if (!twice)
+                return twice.error();
+            qk::Status copied = record.named && record.valued && !twice.value()
+                ? copyRows(source, *name, target, table, missing)
+                : mendRecord(source, *name, target, record);
             if (!copied)
                 return copied;
         } else if (name) {

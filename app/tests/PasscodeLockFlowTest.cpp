@@ -159,9 +159,9 @@ TEST(PasscodeLockFlow, TheLockAtLaunchOpensOnlyForTheStoredCode)
 }
 
 // A settings file that cannot be read is kept aside and the defaults are used, but the lock does not
-// go with it unseen: the passcode pair is kept when it can still be read out of the file (and
-// written at once, so the next launch keeps it too), and else the launch says on screen that the
-// lock is off. It used to open the program without a lock and without a word.
+// go with it unseen: the passcode pair is kept when it can still be read out of the file whole, a
+// code the pad can type (and written at once, so the next launch keeps it too), and else the launch
+// says on screen that the lock is off. It used to open the program without a lock and without a word.
 TEST(PasscodeLockFlow, ADamagedSettingsFileKeepsTheLockOrSaysItIsOff)
 {
     const std::string kTold = "设置文件已损坏";
@@ -186,6 +186,10 @@ TEST(PasscodeLockFlow, ADamagedSettingsFileKeepsTheLockOrSaysItIsOff)
             true },
         { "lock off, cut short after the pair", false,
             [](std::string xml, std::size_t end) { return xml.substr(0, end + 5); }, false, false },
+        // A code cut to "12" locked the program for good: the pad takes four digits.
+        { "cut short inside the code", true,
+            [](std::string xml, std::size_t end) { return xml.substr(0, xml.rfind(std::string(kCode), end) + 2); },
+            false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "engine/QKGlobalSettings.h"
+#include "engine/QKGlobalRefusedSettings.h"
 
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -6,6 +7,8 @@
 #include "testing/VirtualClock.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 using namespace QKGlobal;
 using qk::Plist;
@@ -18,6 +21,15 @@ Plist strings(std::vector<std::string> texts)
     for (auto& text : texts)
         array.append(Plist(text));
     return array;
+}
+
+// An array's texts, the first 16 bytes of each: what a failure shows of a pair.
+std::vector<std::string> texts(const Plist& array)
+{
+    std::vector<std::string> all;
+    for (const auto& item : array.items())
+        all.push_back(item.string().substr(0, 16));
+    return all;
 }
 
 Plist numbers(std::vector<int> values)
@@ -196,6 +208,86 @@ TEST_F(QKGlobalSettingsTest, AnUnreadableFileIsKeptAsideNotOverwritten)
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(qk::files::read(kept[0]), "<plist>broken");
     EXPECT_EQ(qk::files::read(kept[1]), "second");
+}
+
+// What a damaged settings file still holds of the passcode pair is kept only when the pad can open
+// it: a lock with a code of four digits, or a lock that is off. Any other code (cut short by a crash,
+// or hostile) shut the memos away for good, and an entity in the file, however often it was used,
+// was expanded into the code and written back; such files now leave the lock off, and say so.
+TEST_F(QKGlobalSettingsTest, ADamagedFileKeepsOnlyAPasscodeThePadCanType)
+{
+    const std::string plainType = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+    // A settings file up to the code, with its own document type.
+    auto upToCode = [](const std::string& docType, const std::string& on) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + docType
+            + "\n<plist version=\"1.0\">\n<dict>\n\t<key>QKSETTINGS_LSSZ</key>\n\t<integer>3</integer>\n"
+              "\t<key>QKSETTINGS_PWDGL</key>\n\t<array>\n\t\t<string>"
+            + on + "</string>\n\t\t<string>";
+    };
+    // The pair whole, and the file cut short a little after it.
+    auto cutAfter = [&](const std::string& docType, const std::string& on, const std::string& code) {
+        return upToCode(docType, on) + code + "</string>\n\t</array>\n\t<key>QKSETTINGS_Z";
+    };
+    const std::string bigEntity = "<!DOCTYPE plist [<!ENTITY e \"" + std::string(10000, '1') + "\">]>";
+    std::string manyReferences;
+    for (int i = 0; i < 20000; ++i)
+        manyReferences += "&e;";
+    struct Case {
+        const char* name;
+        std::string file;
+        RefusedSettings refused;
+        std::vector<std::string> pair;
+    };
+    const std::vector<std::string> lockOff { "0", "" };
+    const Case cases[] {
+        { "a lock of four digits", cutAfter(plainType, "1", "1234"), RefusedSettings::PasscodeKept, { "1", "1234" } },
+        { "a lock that is off", cutAfter(plainType, "0", ""), RefusedSettings::PasscodeKept, lockOff },
+        { "a lock that is off with its code", cutAfter(plainType, "0", "0907"), RefusedSettings::PasscodeKept,
+            { "0", "0907" } },
+        { "cut inside the code", upToCode(plainType, "1") + "12", RefusedSettings::PasscodeLost, lockOff },
+        { "zeros from inside the code", upToCode(plainType, "1") + "12" + std::string(300, '\0'),
+            RefusedSettings::PasscodeLost, lockOff },
+        { "a NUL in the code",
+            cutAfter(plainType, "1",
+                std::string("12\0"
+                            "4",
+                    4)),
+            RefusedSettings::PasscodeLost, lockOff },
+        { "a code of two digits", cutAfter(plainType, "1", "12"), RefusedSettings::PasscodeLost, lockOff },
+        { "a code of a space", cutAfter(plainType, "1", " "), RefusedSettings::PasscodeLost, lockOff },
+        { "a code of five digits", cutAfter(plainType, "1", "12345"), RefusedSettings::PasscodeLost, lockOff },
+        { "a code of 100,000 digits", cutAfter(plainType, "1", std::string(100000, '7')), RefusedSettings::PasscodeLost,
+            lockOff },
+        { "a code of Latin-1 bytes", cutAfter(plainType, "1", "\xe9\xe9\xe9\xe9"), RefusedSettings::PasscodeLost,
+            lockOff },
+        { "a code of wide digits", cutAfter(plainType, "1", "１２３４"), RefusedSettings::PasscodeLost, lockOff },
+        { "a switch neither on nor off", cutAfter(plainType, "2", "1234"), RefusedSettings::PasscodeLost, lockOff },
+        { "a lock that is off with a broken code", cutAfter(plainType, "0", "12"), RefusedSettings::PasscodeLost,
+            lockOff },
+        { "an entity that reads as four digits", cutAfter("<!DOCTYPE plist [<!ENTITY d \"1234\">]>", "1", "&d;"),
+            RefusedSettings::PasscodeLost, lockOff },
+        { "an entity used 20,000 times", cutAfter(bigEntity, "1", manyReferences) + "\t</dict>\n</plist>\n",
+            RefusedSettings::PasscodeLost, lockOff },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGlobalDictionaries();
+        qk::files::remove(settingsPath());
+        ASSERT_TRUE(qk::files::write(settingsPath(), c.file));
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+
+        EXPECT_EQ(int(TakeRefusedSettings()), int(c.refused)) << "1: the pair kept, 2: the lock lost";
+        EXPECT_EQ(texts(GetQKSettingsValue("QKSETTINGS_PWDGL")), c.pair);
+        ASSERT_TRUE(SaveGlobalDictQKSettings());
+        EXPECT_EQ(texts(Plist::readFile(settingsPath()).get("QKSETTINGS_PWDGL")), c.pair);
+        // Nothing of the file is expanded: neither in memory nor in what is written back.
+        EXPECT_LT(qk::files::size(settingsPath()).value_or(~0ull), 16u << 10);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10); // KB
+    }
 }
 
 TEST_F(QKGlobalSettingsTest, SavedSettingsReadBackAsTheyWere)

@@ -271,8 +271,9 @@ TEST_F(DocumentsRestoreTest, ABackupFromBeforeTheRecordStartsItsOwnAndItsUpgrade
 // A backup's record that lacks a column cannot say what ran: taken as it was, its keys read as never
 // run, and the launch ran the legacy migration and the upgrades on the restored book again. It is
 // mended from what the book shows: a named key ran; without names, an upgrade ran when its rows
-// are there, and the migration always had.
-TEST_F(DocumentsRestoreTest, ABackupsRecordWithoutAColumnIsMendedFromWhatTheBookShows)
+// are there, and the migration always had. A record that names a key twice was refused whole, with
+// SQLite's English in the message; it is mended the same way, and a key named once keeps its value.
+TEST_F(DocumentsRestoreTest, ABackupsRecordWithoutAColumnOrWithANameTwiceIsMendedFromWhatTheBookShows)
 {
     using Rows = std::vector<std::vector<std::string>>;
     struct Case {
@@ -280,15 +281,21 @@ TEST_F(DocumentsRestoreTest, ABackupsRecordWithoutAColumnIsMendedFromWhatTheBook
         const char* table;
         const char* rows;
         Rows record;
+        const char* told;
     } cases[] = {
         { "without its values", "create table upgradeRecord(name varchar primary key)",
             "insert into upgradeRecord values('oldDataBase'),('updateBaseFlag')",
-            { { "oldDataBase", "重新复制成功3" }, { "updateBaseFlag", "更新完成" } } },
+            { { "oldDataBase", "重新复制成功3" }, { "updateBaseFlag", "更新完成" } }, "缺少栏目 value" },
         { "without its names, the book holding row 770", "create table upgradeRecord(value varchar)",
             "insert into upgradeRecord values('复制成功'); insert into bmemo(createtime,time,memo_type,title) "
             "values(770,'1',5,'烈士纪念日')",
             { { "BackUpRestore", "修正过了数据库" }, { "addDataAndColumn", "添加数据和栏目" },
-                { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功3" } } },
+                { "copyDataBase", "复制成功" }, { "oldDataBase", "重新复制成功3" } },
+            "缺少栏目 name" },
+        { "a name twice", "create table upgradeRecord(name varchar, value varchar)",
+            "insert into upgradeRecord values('updateBaseFlag','更新中'),('oldDataBase','重新复制成功2'),"
+            "('updateBaseFlag','更新完成')",
+            { { "oldDataBase", "重新复制成功2" }, { "updateBaseFlag", "更新完成" } }, "有重复的名字" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +312,9 @@ TEST_F(DocumentsRestoreTest, ABackupsRecordWithoutAColumnIsMendedFromWhatTheBook
         EXPECT_EQ(DatabaseUpgrades::hasRun(DatabaseUpgrades::OneTime::FestivalRows),
             std::ranges::any_of(c.record, [](const auto& row) { return row[0] == "updateBaseFlag"; }));
         auto lines = sandbox.logLines();
-        EXPECT_TRUE(std::ranges::any_of(
-            lines, [](const std::string& line) { return line.find("备份中的升级记录缺少栏目") != std::string::npos; }));
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.find(std::string("备份中的升级记录") + c.told) != std::string::npos;
+        }));
     }
 }
 

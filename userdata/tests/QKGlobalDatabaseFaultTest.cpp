@@ -11,9 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace QKGlobal;
@@ -132,4 +139,64 @@ TEST_F(GatewayFaultTest, AnOddSideFileMadeWhileTheProgramRunsRefusesSavesAndRead
     }
     ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo values (4, '出差')"));
     EXPECT_EQ(titles(), (std::vector<std::string> { "春节", "生日", "开学", "出差" }));
+}
+
+// A FIFO that comes and goes beside the database while memos are saved: the look before each save
+// cannot see one made just after it, and SQLite's own open of it waited for ever, for a writer of
+// the journal or for the log's first bytes, with the file's lock held. SQLite's own opens now refuse
+// it, so every save lands or fails with its word, and none is held. The saves run on a thread of
+// their own: one that is held fails the test instead of hanging it.
+TEST_F(GatewayFaultTest, AFIFOComingAndGoingBesideTheDatabaseHoldsNoSave)
+{
+    constexpr int kToggles = 20000;
+    seed();
+    std::int64_t key = 100;
+    std::vector<std::string> expected = titles();
+    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
+        SCOPED_TRACE(suffix);
+        const std::string side = path() + suffix;
+        std::atomic<bool> toggled { false };
+        // Only the FIFO goes: a journal or a log SQLite made in its place holds its saves.
+        auto removeFifo = [&] {
+            struct stat status { };
+            if (::lstat(side.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+                ::unlink(side.c_str());
+        };
+        std::thread toggler([&] {
+            for (int i = 0; i < kToggles; ++i) {
+                if (::mkfifo(side.c_str(), 0600) == 0)
+                    removeFifo();
+            }
+            toggled = true;
+        });
+        auto saves = std::async(std::launch::async, [&] {
+            std::vector<std::string> saved;
+            int refused = 0;
+            do {
+                std::string title = "备忘" + std::to_string(key);
+                if (SaveTovazodezadDataBase("insert into bmemo values (?1, ?2)", { key++, title }))
+                    saved.push_back(title);
+                else
+                    ++refused;
+            } while (!toggled);
+            return std::make_pair(saved, refused);
+        });
+        if (saves.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+            std::fprintf(stderr, "a save beside a FIFO at %s is held\n", side.c_str());
+            std::_Exit(1);
+        }
+        toggler.join();
+        auto [saved, refused] = saves.get();
+        removeFifo();
+        expected.insert(expected.end(), saved.begin(), saved.end());
+        EXPECT_EQ(titles(), expected);
+        EXPECT_EQ(column(path(), "pragma integrity_check"), std::vector<std::string> { "ok" });
+        if (refused > 0) {
+            auto lines = sandbox.logLines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find("保存失败") != std::string::npos; }));
+        }
+    }
+    // Once it has gone, saves land again.
+    ASSERT_TRUE(SaveTovazodezadDataBase("insert into bmemo values (9999, '出差')"));
 }
