@@ -44,8 +44,14 @@ protected:
             if (editing) {
                 TextRange selected = document.selection();
                 context.setFillColor(Color::rgb255(179, 215, 255));
-                for (const Rect& r : layout.rangeRects(selected.location, selected.end()))
-                    context.fillRect({ box.x() + r.x(), box.y() + r.y(), r.width(), r.height() });
+                // Only the lines near what shows: cairo places a shape on a grid of ±2^23
+                // pixels, which a selection down a long text passes far from the part in sight.
+                const Rect shown = context.clipBounds().insetBy(-1, -1);
+                for (const Rect& r : layout.rangeRects(selected.location, selected.end())) {
+                    Rect placed = Rect { box.x() + r.x(), box.y() + r.y(), r.width(), r.height() }.intersection(shown);
+                    if (!placed.isEmpty())
+                        context.fillRect(placed);
+                }
             }
             context.setFillColor(m_owner.m_textColor);
             context.drawText(layout, box.origin);
