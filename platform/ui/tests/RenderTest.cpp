@@ -616,8 +616,9 @@ TEST(Render, AShapeFarDownALongViewShowsWhereItsBoundsPutItAtAnyScale)
 
 // A text taller than cairo's coordinates reach (2^23 pixels: 4.2 million points at scale 2) draws
 // wherever it is scrolled, at the scales a window paints at: its last line and the caret after it,
-// and after Ctrl+Home its first line and the caret there. The text view scrolls itself, or its page
-// grows it with its text and scrolls it, as the memo page does.
+// after Ctrl+Home its first line and the caret there, and its selection all the way down. The
+// text view scrolls itself, or its page grows it with its text and scrolls it, as the memo page
+// does.
 TEST(Render, ATextTallerThanCairoReachesDrawsItsLinesAndCaretWhereverItIsScrolled)
 {
     std::string text;
@@ -646,6 +647,7 @@ TEST(Render, ATextTallerThanCairoReachesDrawsItsLinesAndCaretWhereverItIsScrolle
         ScrollView& scrolled = grown ? *page : *memo;
         // The last line above where the on-screen keyboard comes up.
         scrolled.setContentOffset({ 0, scrolled.contentSize().height - 300 });
+        Rect lastLine;
         for (bool start : { false, true }) {
             SCOPED_TRACE(start ? "after Ctrl+Home" : "at the end");
             if (start) {
@@ -677,6 +679,22 @@ TEST(Render, ATextTallerThanCairoReachesDrawsItsLinesAndCaretWhereverItIsScrolle
                     }
                 EXPECT_GT(inked, 10);
             }
+            if (!start)
+                lastLine = caret;
+        }
+        // All of it selected: the selection's last line shows, as far down as it lies.
+        memo->selectAll();
+        scrolled.setContentOffset({ 0, scrolled.contentSize().height - 300 });
+        stage.clock.advance(1);
+        for (double scale : { 2.0, 1.0 }) {
+            SCOPED_TRACE(scale);
+            stage.window->setNeedsPaint();
+            Image painted = stage.window->paint(scale);
+            int selected = 0;
+            for (double y = lastLine.minY(); y < lastLine.maxY(); y += 0.5)
+                for (double x = 0; x < lastLine.x(); x += 0.5)
+                    selected += near(painted.pixel(int(x * scale), int(y * scale)), Color::rgb255(179, 215, 255));
+            EXPECT_GT(selected, 10);
         }
     }
 }
