@@ -92,6 +92,13 @@ void GraphicsContext::clipToRect(const Rect& rect)
     cairo_clip(m_cr);
 }
 
+Rect GraphicsContext::clipBounds() const
+{
+    double left, top, right, bottom;
+    cairo_clip_extents(m_cr, &left, &top, &right, &bottom);
+    return { left, top, right - left, bottom - top };
+}
+
 void GraphicsContext::beginPath()
 {
     cairo_new_path(m_cr);

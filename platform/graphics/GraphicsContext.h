@@ -46,6 +46,8 @@ public:
     void scale(double sx, double sy);
     void concat(const AffineTransform& transform);
     void clipToRect(const Rect& rect);
+    // What the clip lets through, in user coordinates.
+    Rect clipBounds() const;
 
     // Paths.
     void beginPath();

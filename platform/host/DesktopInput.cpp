@@ -141,7 +141,7 @@ Clipboard Clipboard::system(SDL_Window* window)
             Result<std::string> read = selections->read(which);
             if (!read)
                 logWarning("clipboard: " + read.error().message);
-            return std::move(read).valueOr({});
+            return read;
         };
     };
     clipboard.text = reader(X11Selections::Which::Clipboard);
@@ -188,15 +188,24 @@ bool DesktopInput::handleEditingKey(const SDL_Keysym& key)
 
 void DesktopInput::pasteClipboard()
 {
-    if (std::string text = m_clipboard.text ? m_clipboard.text() : std::string(); !text.empty()) {
-        Application::shared().paste(text);
+    Result<std::string> read = m_clipboard.text ? m_clipboard.text() : std::string();
+    if (read && !read->empty()) {
+        Application::shared().paste(*read);
         return;
     }
+    sayNothingPasted(read);
+}
+
+void DesktopInput::sayNothingPasted(const Result<std::string>& read)
+{
     // The clipboard gave nothing: it is empty, holds no text, or its owner did not hand it over
-    // in time. Over an input being edited the paste says so.
+    // in time. Over an input being edited the paste says which.
     Window* window = Window::keyWindow();
-    if (Responder* editing = Responder::firstResponder(); editing && (!window || window->inReach(*editing)))
-        std::make_shared<AlertView>("", emptyClipboardMessage, nullptr, "确定")->show();
+    Responder* editing = Responder::firstResponder();
+    if (!editing || (window && !window->inReach(*editing)))
+        return;
+    bool silent = read.error().code == X11Selections::ownerSilent;
+    std::make_shared<AlertView>("", silent ? silentClipboardMessage : emptyClipboardMessage, nullptr, "确定")->show();
 }
 
 void DesktopInput::offerSelection()
@@ -246,7 +255,13 @@ DesktopInput::Outcome DesktopInput::handle(const SDL_Event& event, const Viewpor
             m_source = event.button.which == SDL_TOUCH_MOUSEID ? TouchSource::Finger : TouchSource::Mouse;
             window->sendTouch(TouchPhase::Began, at(event.button.x, event.button.y), m_source);
         } else if (event.button.button == SDL_BUTTON_MIDDLE && m_clipboard.selection) {
-            application.pasteAt(at(event.button.x, event.button.y), m_clipboard.selection());
+            // An empty selection pastes nothing without a word; one that could not be read says why
+            // over the input clicked, which starts editing there as a paste would.
+            Point point = at(event.button.x, event.button.y);
+            if (Result<std::string> read = m_clipboard.selection(); read)
+                application.pasteAt(point, *read);
+            else if (window && window->sendPaste(point, ""))
+                sayNothingPasted(read);
         }
         break;
     case SDL_MOUSEMOTION:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/Touch.h"
 
@@ -34,10 +35,11 @@ struct Viewport {
 double openingScale(double requested, Size points, double available);
 
 // The desktop's clipboard (Ctrl+C, Ctrl+X and Ctrl+V, Ctrl+Insert, Shift+Delete and Shift+Insert)
-// and its primary selection: what is selected in an input, which the middle button pastes.
+// and its primary selection: what is selected in an input, which the middle button pastes. A read
+// that fails says why (X11Selections' error codes tell a silent owner from one without a text).
 struct Clipboard {
-    std::function<std::string()> text;
-    std::function<std::string()> selection;
+    std::function<Result<std::string>()> text;
+    std::function<Result<std::string>()> selection;
     std::function<void(const std::string&)> setText;
     std::function<void(const std::string&)> setSelection;
 
@@ -60,8 +62,10 @@ class DesktopInput {
 public:
     explicit DesktopInput(Clipboard clipboard = Clipboard::system());
 
-    // What an input being edited says to a paste when the clipboard gives no text.
+    // What an input being edited says to a paste when the clipboard gives no text, and when its
+    // owner did not hand it over in time.
     static constexpr const char* emptyClipboardMessage = "剪贴板里没有能粘贴的文字";
+    static constexpr const char* silentClipboardMessage = "剪贴板没有回应";
 
     // What the host itself must do after an event.
     enum class Outcome { None, Quit, Resized };
@@ -85,6 +89,8 @@ private:
     bool handleEditingKey(const SDL_Keysym& key);
     // Ctrl+V: the clipboard's text into the input being edited.
     void pasteClipboard();
+    // Over an input being edited, with nothing in front of it: why `read` brought nothing to paste.
+    static void sayNothingPasted(const Result<std::string>& read);
     // What is selected now becomes the desktop's primary selection.
     void offerSelection();
     void requestEnd();

@@ -19,6 +19,8 @@ QK_LAZY_FUNCTION(x11Library, XDeleteProperty);
 QK_LAZY_FUNCTION(x11Library, XDestroyWindow);
 QK_LAZY_FUNCTION(x11Library, XDisplayString);
 QK_LAZY_FUNCTION(x11Library, XFree);
+QK_LAZY_FUNCTION(x11Library, XGetAtomName);
+QK_LAZY_FUNCTION(x11Library, XGetSelectionOwner);
 QK_LAZY_FUNCTION(x11Library, XGetWindowProperty);
 QK_LAZY_FUNCTION(x11Library, XInternAtom);
 QK_LAZY_FUNCTION(x11Library, XNextEvent);

@@ -34,24 +34,29 @@ struct X11Selections::Connection {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = X11Selections::Clock;
 
 // How often a wait lets the program's own connection answer.
 constexpr auto kAnswerEvery = std::chrono::milliseconds(5);
+// How long an owner that did not answer a read just before is waited for.
+constexpr auto kGlance = std::chrono::milliseconds(100);
 
-// The next event that `wanted` takes before `deadline`; the others (of a read given up earlier)
-// are dropped. False when the deadline came first or the connection broke.
+// The next event that `wanted` takes before `deadline`, as `now` tells the time; the others (of a
+// read given up earlier) are dropped. False when the deadline came first, also while events keep
+// coming, or the connection broke.
 template <class Wanted>
-bool waitFor(::Display* display, Clock::time_point deadline, const std::function<void()>& whileWaiting, XEvent& event,
-    Wanted wanted)
+bool waitFor(::Display* display, Clock::time_point deadline, const X11Selections::Now& now,
+    const std::function<void()>& whileWaiting, XEvent& event, Wanted wanted)
 {
     for (;;) {
+        if (now() >= deadline)
+            return false;
         while (XPending(display) > 0) {
             XNextEvent(display, &event);
             if (wanted(event))
                 return true;
         }
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now());
         if (left.count() <= 0)
             return false;
         if (whileWaiting)
@@ -64,6 +69,31 @@ bool waitFor(::Display* display, Clock::time_point deadline, const std::function
         if (whileWaiting)
             whileWaiting();
     }
+}
+
+// Latin-1's bytes are its first 256 code points.
+void appendLatin1(std::string& out, const unsigned char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char c = bytes[i];
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+std::string atomName(::Display* display, Atom atom)
+{
+    if (atom == None)
+        return "None";
+    char* name = XGetAtomName(display, atom);
+    std::string copy = name ? name : "?";
+    if (name)
+        XFree(name);
+    return copy;
 }
 
 } // namespace
@@ -80,7 +110,7 @@ std::unique_ptr<X11Selections> X11Selections::forWindow(SDL_Window* window, Limi
 }
 
 Result<std::unique_ptr<X11Selections>> X11Selections::open(
-    const std::string& display, Limits limits, std::function<void()> whileWaiting)
+    const std::string& display, Limits limits, std::function<void()> whileWaiting, Now now)
 {
     if (!x11Library.load())
         return Error { x11Library.error() };
@@ -96,13 +126,16 @@ Result<std::unique_ptr<X11Selections>> X11Selections::open(
     connection->utf8 = XInternAtom(x, "UTF8_STRING", False);
     connection->incr = XInternAtom(x, "INCR", False);
     connection->property = XInternAtom(x, "QK_SELECTION", False);
-    return std::unique_ptr<X11Selections>(new X11Selections(std::move(connection), limits, std::move(whileWaiting)));
+    return std::unique_ptr<X11Selections>(
+        new X11Selections(std::move(connection), limits, std::move(whileWaiting), std::move(now)));
 }
 
-X11Selections::X11Selections(std::unique_ptr<Connection> connection, Limits limits, std::function<void()> whileWaiting)
+X11Selections::X11Selections(
+    std::unique_ptr<Connection> connection, Limits limits, std::function<void()> whileWaiting, Now now)
     : m_connection(std::move(connection))
     , m_limits(limits)
     , m_whileWaiting(std::move(whileWaiting))
+    , m_now(std::move(now))
 {
 }
 
@@ -112,22 +145,40 @@ Result<std::string> X11Selections::read(Which which)
 {
     Connection& c = *m_connection;
     ::Display* x = c.display;
-    const Clock::time_point deadline = Clock::now() + m_limits.time;
+    const Clock::time_point started = now(), deadline = started + m_limits.time;
     const Atom selection = which == Which::Clipboard ? c.clipboard : XA_PRIMARY;
-    const char* name = which == Which::Clipboard ? "the clipboard" : "the primary selection";
+    const std::string name = which == Which::Clipboard ? "the clipboard" : "the primary selection";
+    const Now clock = [this] { return now(); };
     // What a read given up earlier left behind (its owner's late answer, its last part) is not
-    // this read's.
+    // this read's; a late answer says its owner answers again.
     XDeleteProperty(x, c.window, c.property);
     XSync(x, False);
     XEvent event;
-    while (XPending(x) > 0)
+    while (XPending(x) > 0) {
         XNextEvent(x, &event);
+        if (event.type == SelectionNotify && event.xselection.requestor == c.window)
+            m_silent.reset();
+    }
 
-    // The property's bytes, deleted as read (which, for a text in parts, asks for the next part),
-    // appended to `bytes`; false when they would pass the size limit or the property is gone.
+    const ::Window owner = XGetSelectionOwner(x, selection);
+    if (owner == None)
+        return std::string();
+    // An owner that let a read just before wait in vain (the paste this one was queued behind) is
+    // given a glance, no more: one that answers again does so at once. Another owner, which may
+    // have the same window (the server gives a gone client's numbers to the next), answers too.
+    const bool glance
+        = m_silent && m_silent->owner == owner && m_silent->selection == selection && started < m_silent->until;
+    const Clock::time_point answerBy = glance ? std::min(deadline, started + kGlance) : deadline;
+    auto silent = [&](std::string message) -> Error {
+        m_silent = Silence { owner, selection, now() + m_limits.time };
+        return { std::move(message), ownerSilent };
+    };
+
+    // The property's text, deleted as read (which, for a text in parts, asks for the next part),
+    // appended to `bytes`; an error when it is no text or would pass the size limit.
     std::string bytes;
     Atom type = None;
-    auto take = [&]() -> Result<Done> {
+    auto take = [&](bool first) -> Result<Done> {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
@@ -135,46 +186,53 @@ Result<std::string> X11Selections::read(Which which)
         if (XGetWindowProperty(
                 x, c.window, c.property, 0, room, True, AnyPropertyType, &type, &format, &count, &after, &data)
             != Success)
-            return Error { "cannot read " + std::string(name) };
+            return Error { "cannot read " + name };
+        std::unique_ptr<unsigned char, int (*)(void*)> held(data, [](void* p) { return p ? XFree(p) : 0; });
         std::size_t size = format == 8 ? count : format == 16 ? count * sizeof(short) : count * sizeof(long);
-        if (after > 0 || bytes.size() + size > m_limits.bytes) {
-            if (data)
-                XFree(data);
-            return Error { std::string(name) + " holds more than " + std::to_string(m_limits.bytes >> 20) + " MB" };
-        }
-        if (type != c.incr && data)
-            bytes.append(reinterpret_cast<const char*>(data), size);
-        if (data)
-            XFree(data);
+        if (after > 0 || bytes.size() + size > m_limits.bytes)
+            return Error { name + " holds more than " + std::to_string(m_limits.bytes >> 20) + " MB" };
+        if (first && type == c.incr)
+            return Done {};
+        // The empty part that ends a text in parts may come of any type.
+        bool text = format == 8 && (type == c.utf8 || type == XA_STRING);
+        if (!text && (first || count > 0))
+            return Error { name + "'s owner answered " + atomName(x, type) + " of " + std::to_string(format)
+                    + "-bit units, no text",
+                notText };
+        if (type == XA_STRING)
+            appendLatin1(bytes, data, count);
+        else if (data)
+            bytes.append(reinterpret_cast<const char*>(data), count);
         return Done {};
     };
 
     XConvertSelection(x, selection, c.utf8, c.property, c.window, CurrentTime);
-    bool answered = waitFor(x, deadline, m_whileWaiting, event, [&](const XEvent& e) {
+    bool answered = waitFor(x, answerBy, clock, m_whileWaiting, event, [&](const XEvent& e) {
         return e.type == SelectionNotify && e.xselection.requestor == c.window && e.xselection.selection == selection;
     });
+    if (!answered && glance)
+        return silent(name + "'s owner did not answer the read before this one, nor this one at once");
     if (!answered)
-        return Error { std::string(name) + "'s owner did not answer within " + std::to_string(m_limits.time.count())
-            + " ms" };
-    // No owner, or one without a text.
+        return silent(name + "'s owner did not answer within " + std::to_string(m_limits.time.count()) + " ms");
+    // An owner that has no text to give: nothing to paste, as from no owner.
     if (event.xselection.property == None)
         return std::string();
-    if (auto taken = take(); !taken)
+    if (auto taken = take(true); !taken)
         return taken.error();
     if (type != c.incr)
         return bytes;
     // In parts: each comes as a new value of the property, which the read deletes; an empty part
-    // ends the text.
+    // ends the text. The time limit holds for all of them.
     for (;;) {
-        bool part = waitFor(x, deadline, m_whileWaiting, event, [&](const XEvent& e) {
+        bool part = waitFor(x, deadline, clock, m_whileWaiting, event, [&](const XEvent& e) {
             return e.type == PropertyNotify && e.xproperty.window == c.window && e.xproperty.atom == c.property
                 && e.xproperty.state == PropertyNewValue;
         });
         if (!part)
-            return Error { std::string(name) + "'s owner stopped within its text after " + std::to_string(bytes.size())
-                + " bytes" };
+            return silent(name + "'s owner did not hand over its text within " + std::to_string(m_limits.time.count())
+                + " ms: " + std::to_string(bytes.size()) + " bytes came");
         std::size_t before = bytes.size();
-        if (auto taken = take(); !taken)
+        if (auto taken = take(false); !taken)
             return taken.error();
         if (bytes.size() == before)
             return bytes;

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,8 @@ bool TextField::changeText(TextRange range, const std::string& replacement, Edit
     m_document.replace(range, replacement, edit);
     m_layoutHasText = false;
     keepCaretInSight();
+    if (!isPressed())
+        showInPage();
     setNeedsDisplay();
     NotificationCenter::defaultCenter().post(textDidChangeNotification, this);
     return true;
@@ -169,11 +172,17 @@ void TextField::insertText(const std::string& text)
 
 std::string TextField::pastable(std::string text) const
 {
-    // One line: pasted line breaks become spaces instead of pressing return.
-    std::erase(text, '\r');
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
-    return keyboardAccepts(m_keyboardType, text) ? text : std::string();
+    // One line: each pasted line break (a carriage return, a line feed or the two together)
+    // becomes a space instead of pressing return, as a tab does.
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        line += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    return keyboardAccepts(m_keyboardType, line) ? line : std::string();
 }
 
 bool TextField::beginEditingAt(Point point)
@@ -251,7 +260,21 @@ std::size_t TextField::caretOnNextLine(Key key) const
 void TextField::selectionDidChange()
 {
     keepCaretInSight();
+    // A key that moves the caret shows the field where the page around it was scrolled away; what
+    // the pointer does lies under it already.
+    if (!isPressed())
+        showInPage();
     setNeedsDisplay();
+}
+
+void TextField::showInPage()
+{
+    for (View* view = superview(); view; view = view->superview()) {
+        if (auto* page = dynamic_cast<ScrollView*>(view); page && page->isScrollEnabled()) {
+            page->scrollRectToVisible(convertRectTo(bounds(), page), Animated::No);
+            return;
+        }
+    }
 }
 
 const LineLayout& TextField::layout() const

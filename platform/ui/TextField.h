@@ -103,6 +103,8 @@ private:
     double textLeft(const Rect& box) const;
     // A text longer than the field moves left, no further than needed to show the caret.
     void keepCaretInSight();
+    // The nearest scroll view around the field that scrolls shows it.
+    void showInPage();
 
     TextFieldDelegate* m_delegate = nullptr;
     mutable std::unique_ptr<LineLayout> m_layout;

@@ -43,9 +43,15 @@ protected:
             if (editing) {
                 TextRange selected = document.selection();
                 context.setFillColor(Color::rgb255(179, 215, 255));
+                // Only the lines near what shows: cairo places a shape on a grid of ±2^23
+                // pixels, which a selection down a long text passes far from the part in sight.
+                const Rect shown = context.clipBounds().insetBy(-1, -1);
                 for (const Rect& r :
-                    layout.rangeRects(m_owner.laidIndex(selected.location), m_owner.laidIndex(selected.end())))
-                    context.fillRect({ box.x() + r.x(), box.y() + r.y(), r.width(), r.height() });
+                    layout.rangeRects(m_owner.laidIndex(selected.location), m_owner.laidIndex(selected.end()))) {
+                    Rect placed = Rect { box.x() + r.x(), box.y() + r.y(), r.width(), r.height() }.intersection(shown);
+                    if (!placed.isEmpty())
+                        context.fillRect(placed);
+                }
             }
             context.setFillColor(m_owner.m_textColor);
             context.drawText(layout, box.origin);

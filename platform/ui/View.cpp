@@ -45,6 +45,10 @@ const cairo_user_data_key_t kRasterKey {};
 // draws nothing, or nothing where it can show), which is then never painted.
 struct Recorded {
     Rect part; // in bounds coordinates
+    // The bounds point the recording's own coordinates start from, near the part: cairo places
+    // what it records on a grid of ±2^23 pixels, which a long text's lines far down its bounds
+    // (a memo of 200,000 lines) would pass.
+    Point origin;
     std::uint64_t generation = 0;
     bool blank = false;
     double scaleX = 1, scaleY = 1; // pixels a point it was recorded at
@@ -118,6 +122,15 @@ Rect partToKeep(const Rect& bounds, const Rect& shown)
     if (bounds.width() * bounds.height() <= kPartFactor * shown.width() * shown.height())
         return bounds;
     return shown.insetBy(-shown.width() / 2, -shown.height() / 2).intersection(bounds);
+}
+
+// `box` cut to what `context` can show of it and `margin` points around: cairo places a path on a
+// grid of ±2^23 pixels, which the bounds of a long page (a memo of 200,000 lines) pass far away
+// from the part that shows. Beyond the margin the cut edges and their corners never show.
+Rect inSight(const GraphicsContext& context, const Rect& box, double margin)
+{
+    const Rect shown = context.clipBounds().insetBy(-margin, -margin);
+    return contains(shown, box) ? box : box.intersection(shown);
 }
 
 // Whether a raster holds no pixel at all: a view that draws nothing where it shows (an empty
@@ -194,7 +207,7 @@ bool paintRaster(cairo_t* cr, cairo_surface_t* recording, Recorded& recorded, co
     made->height = box.height;
     cairo_t* drawing = cairo_create(made->surface);
     cairo_set_matrix(drawing, &made->grid);
-    cairo_set_source_surface(drawing, recording, 0, 0);
+    cairo_set_source_surface(drawing, recording, recorded.origin.x, recorded.origin.y);
     cairo_paint(drawing);
     cairo_destroy(drawing);
     cairo_surface_flush(made->surface);
@@ -715,8 +728,8 @@ void View::render(GraphicsContext& context)
 
 void View::renderLayer(GraphicsContext& context, const PresentationValues& values)
 {
-    Rect box { m_bounds.origin, values.size };
     cairo_t* cr = context.cairo();
+    const Rect box = inSight(context, { m_bounds.origin, values.size }, m_cornerRadius + m_borderWidth + 1);
     if (!values.backgroundColor.isClear()) {
         context.save();
         context.setFillColor(values.backgroundColor);
@@ -813,6 +826,8 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         made->generation = shownTextGeneration();
         made->scaleX = scaleX;
         made->scaleY = scaleY;
+        // On a whole pixel, so that what is drawn keeps its place on the pixel grid.
+        made->origin = { std::floor(made->part.x() * scaleX) / scaleX, std::floor(made->part.y() * scaleY) / scaleY };
         cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         // Recorded in the pixels it is painted at: cairo keeps a recording's shapes in fixed point
         // and replays them scaled by a factor rounded to 1/256, which at a scale such as 1.7 would
@@ -823,6 +838,7 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
             cairo_t* drawingCairo = cairo_create(recording);
             GraphicsContext drawing(drawingCairo);
             cairo_destroy(drawingCairo);
+            drawing.translate(-made->origin.x, -made->origin.y);
             drawing.clipToRect(made->part);
             drawRect(drawing, m_bounds);
         }
@@ -838,7 +854,8 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
     if (recorded->blank)
         return;
     cairo_save(cr);
-    cairo_rectangle(cr, m_bounds.x(), m_bounds.y(), values.size.width, values.size.height);
+    const Rect presented = inSight(context, { m_bounds.origin, values.size }, 1);
+    cairo_rectangle(cr, presented.x(), presented.y(), presented.width(), presented.height());
     cairo_clip(cr);
     if (!stretched && paintRaster(cr, m_contents.get(), *recorded, m_bounds)) {
         cairo_restore(cr);
@@ -850,7 +867,7 @@ void View::renderContents(GraphicsContext& context, const PresentationValues& va
         cairo_scale(cr, values.size.width / m_bounds.width(), values.size.height / m_bounds.height());
         cairo_translate(cr, -m_bounds.x(), -m_bounds.y());
     }
-    cairo_set_source_surface(cr, m_contents.get(), 0, 0);
+    cairo_set_source_surface(cr, m_contents.get(), recorded->origin.x, recorded->origin.y);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -2,6 +2,7 @@
 // handed to the same code the window's loop runs.
 #include "platform/host/DesktopInput.h"
 #include "platform/foundation/Strings.h"
+#include "platform/host/X11Selection.h"
 #include "platform/host/demo/DemoApp.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
@@ -265,6 +266,38 @@ TEST(DesktopInput, APasteIsTakenAsTextOrRefusedWithAWord)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts.front()->message(), DesktopInput::emptyClipboardMessage);
     send(keyDown(SDLK_ESCAPE));
+
+    // A read that failed says why, from Ctrl+V and from the middle button: an owner that did not
+    // answer is not a clipboard without text.
+    struct Case {
+        const char* name;
+        Error error;
+        const char* said;
+    } cases[] = {
+        { "a silent owner", { "did not answer", X11Selections::ownerSilent }, DesktopInput::silentClipboardMessage },
+        { "a picture", { "no text", X11Selections::notText }, DesktopInput::emptyClipboardMessage },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clipboard failing { [&] { return Result<std::string>(c.error); },
+            [&] { return Result<std::string>(c.error); } };
+        DesktopInput failed(failing);
+        for (bool byMiddle : { false, true }) {
+            ASSERT_TRUE(digits->becomeFirstResponder());
+            SDL_Event press = keyDown(SDLK_v, KMOD_LCTRL);
+            if (byMiddle) {
+                press = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 265);
+                press.button.button = SDL_BUTTON_MIDDLE;
+            }
+            failed.handle(press, viewport);
+            harness.advance(0.5);
+            alerts = AlertView::visibleAlerts();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts.front()->message(), c.said);
+            send(keyDown(SDLK_ESCAPE));
+            EXPECT_EQ(digits->text(), "20260523");
+        }
+    }
     Keyboard::shared().reset();
 }
 

@@ -75,15 +75,22 @@ private:
     std::string m_name;
 };
 
+// What an owner hands over for a text: its type and unit size, whole and in parts.
+struct Handed {
+    const char* type = "UTF8_STRING";
+    int format = 8;
+    const char* partType = "UTF8_STRING";
+};
+
 // Another X client that owns the clipboard and the primary selection and hands their texts over
-// as UTF8_STRING, a text longer than `partBytes` in parts (INCR) of that size, as large
-// selections come: on a thread of its own, or when the reader lets it (as the program's own
-// connection answers for what it copied), or never.
+// as UTF8_STRING (or as `handed` says), a text longer than `partBytes` in parts (INCR) of that
+// size, as large selections come: on a thread of its own, or when the reader lets it (as the
+// program's own connection answers for what it copied), or never.
 class SelectionOwner {
 public:
     enum class Answers { Yes, WhenLet, Never };
     SelectionOwner(const std::string& display, std::string clipboard, std::string primary,
-        Answers answers = Answers::Yes, std::size_t partBytes = 256 * 1024)
+        Answers answers = Answers::Yes, std::size_t partBytes = 256 * 1024, Handed handed = {})
         : m_part(partBytes)
     {
         m_display = ::XOpenDisplay(display.c_str());
@@ -92,6 +99,9 @@ public:
         m_window = ::XCreateSimpleWindow(m_display, ::XDefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
         m_utf8 = ::XInternAtom(m_display, "UTF8_STRING", False);
         m_incr = ::XInternAtom(m_display, "INCR", False);
+        m_type = ::XInternAtom(m_display, handed.type, False);
+        m_partType = ::XInternAtom(m_display, handed.partType, False);
+        m_format = handed.format;
         Atom clipboardAtom = ::XInternAtom(m_display, "CLIPBOARD", False);
         m_texts = { { clipboardAtom, std::move(clipboard) }, { XA_PRIMARY, std::move(primary) } };
         for (const auto& [selection, text] : m_texts)
@@ -157,8 +167,9 @@ private:
                     reinterpret_cast<unsigned char*>(&size), 1);
                 m_transfers[{ request.requestor, request.property }] = { &text->second };
             } else {
-                ::XChangeProperty(m_display, request.requestor, request.property, m_utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text->second.data()), int(text->second.size()));
+                ::XChangeProperty(m_display, request.requestor, request.property, m_type, m_format, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text->second.data()),
+                    int(text->second.size() / (m_format == 32 ? sizeof(long) : std::size_t(m_format / 8))));
             }
         }
         ::XSendEvent(m_display, request.requestor, False, NoEventMask, &notify);
@@ -172,7 +183,7 @@ private:
             return;
         Transfer& t = transfer->second;
         std::size_t size = std::min(m_part, t.text->size() - t.sent);
-        ::XChangeProperty(m_display, requestor, property, m_utf8, 8, PropModeReplace,
+        ::XChangeProperty(m_display, requestor, property, m_partType, 8, PropModeReplace,
             reinterpret_cast<const unsigned char*>(t.text->data() + t.sent), int(size));
         t.sent += size;
         // The empty part that ends the text has gone too.
@@ -183,7 +194,8 @@ private:
 
     ::Display* m_display = nullptr;
     ::Window m_window = 0;
-    Atom m_utf8 = 0, m_incr = 0;
+    Atom m_utf8 = 0, m_incr = 0, m_type = 0, m_partType = 0;
+    int m_format = 8;
     std::size_t m_part;
     std::map<Atom, std::string> m_texts;
     std::map<std::pair<::Window, Atom>, Transfer> m_transfers;
@@ -206,9 +218,10 @@ protected:
         ASSERT_FALSE(server->name().empty()) << "Xvfb did not start";
     }
 
-    std::unique_ptr<X11Selections> open(X11Selections::Limits limits = {}, std::function<void()> whileWaiting = {})
+    std::unique_ptr<X11Selections> open(
+        X11Selections::Limits limits = {}, std::function<void()> whileWaiting = {}, X11Selections::Now now = {})
     {
-        auto opened = X11Selections::open(server->name(), limits, std::move(whileWaiting));
+        auto opened = X11Selections::open(server->name(), limits, std::move(whileWaiting), std::move(now));
         EXPECT_TRUE(opened) << opened.error();
         return opened ? std::move(*opened) : nullptr;
     }
@@ -283,6 +296,9 @@ TEST_F(X11Selection, AReadIsBoundedInTimeAndSize)
             { std::size_t(1) << 20, std::chrono::milliseconds(5000) }, "holds more than 1 MB" },
         { "a whole text past the size limit", SelectionOwner::Answers::Yes, std::size_t(4) << 20,
             { std::size_t(1) << 20, std::chrono::milliseconds(5000) }, "holds more than 1 MB" },
+        // Parts come as fast as they are taken: the limit holds for all of them together.
+        { "a text in many parts past the time limit", SelectionOwner::Answers::Yes, 1024,
+            { std::size_t(64) << 20, std::chrono::milliseconds(20) }, "did not hand over its text within 20 ms" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +317,102 @@ TEST_F(X11Selection, AReadIsBoundedInTimeAndSize)
         ASSERT_TRUE(again) << again.error();
         EXPECT_EQ(*again, "八");
     }
+}
+
+// Only a text is pasted: an owner that answers with a picture, with numbers or atoms, or with a
+// part of another type in the middle of a text, gives nothing and says why; STRING is Latin-1,
+// taken as UTF-8.
+TEST_F(X11Selection, OnlyATextIsTaken)
+{
+    std::string latin1, latin1AsUtf8;
+    while (latin1.size() < 600 * 1024) {
+        latin1 += "caf\xE9 \xA5 5\n";
+        latin1AsUtf8 += "café ¥ 5\n";
+    }
+    const std::string picture = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, large = longText();
+    std::string numbers(2 * sizeof(long), '\x01');
+    struct Case {
+        const char* name;
+        std::string text;
+        Handed handed;
+        std::string pasted; // when it is a text
+    } cases[] = {
+        { "a picture", picture, { "image/png", 8 } },
+        { "numbers", numbers, { "INTEGER", 32 } },
+        { "atoms", numbers, { "ATOM", 32 } },
+        { "bytes of 16 bits", "abcd", { "UTF8_STRING", 16 } },
+        { "a part of a picture within a text", large, { "UTF8_STRING", 8, "image/png" } },
+        { "a part of numbers within a text", large, { "UTF8_STRING", 8, "INTEGER" } },
+        { "Latin-1", "caf\xE9 \xA5", { "STRING", 8 }, "café ¥" },
+        { "Latin-1 in parts", latin1, { "STRING", 8, "STRING" }, latin1AsUtf8 },
+    };
+    auto selections = open();
+    ASSERT_TRUE(selections);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SelectionOwner owner(server->name(), c.text, c.text, SelectionOwner::Answers::Yes, 256 * 1024, c.handed);
+            ASSERT_TRUE(owner.ok());
+            auto read = selections->read(X11Selections::Which::Clipboard);
+            if (c.pasted.empty()) {
+                ASSERT_FALSE(read) << "took " << read->size() << " bytes";
+                EXPECT_EQ(read.error().code, X11Selections::notText) << read.error();
+                EXPECT_NE(read.error().message.find("no text"), std::string::npos) << read.error();
+            } else {
+                ASSERT_TRUE(read) << read.error();
+                EXPECT_TRUE(*read == c.pasted);
+            }
+        }
+        // What the refused answer left on the connection is not the next read's.
+        SelectionOwner owner(server->name(), "八", "八");
+        ASSERT_TRUE(owner.ok());
+        auto again = selections->read(X11Selections::Which::Primary);
+        ASSERT_TRUE(again) << again.error();
+        EXPECT_EQ(*again, "八");
+    }
+}
+
+// Pastes queued behind one whose owner does not answer (a program that hangs with the
+// clipboard) wait for it no longer: three reads cost the time limit once (and a glance each), as
+// the reader's own clock tells, and each says the owner did not answer. Once that time has passed
+// it is waited for again; another owner (which the server may give the same window) is heard.
+TEST_F(X11Selection, AnOwnerThatDoesNotAnswerIsWaitedForOnce)
+{
+    // The reader's clock, which runs 100 ms each time the reader lets the program answer.
+    using Clock = X11Selections::Clock;
+    const Clock::time_point start = Clock::now();
+    Clock::duration elapsed {};
+    auto selections = open(
+        {}, [&] { elapsed += std::chrono::milliseconds(100); }, [&] { return start + elapsed; });
+    ASSERT_TRUE(selections);
+    const auto limit = X11Selections::Limits {}.time;
+    {
+        SelectionOwner silent(server->name(), "八", "八", SelectionOwner::Answers::Never);
+        ASSERT_TRUE(silent.ok());
+        for (int paste = 0; paste < 3; ++paste) {
+            SCOPED_TRACE(paste);
+            auto read = selections->read(X11Selections::Which::Clipboard);
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().code, X11Selections::ownerSilent) << read.error();
+        }
+        EXPECT_GE(elapsed, limit);
+        EXPECT_LE(elapsed, limit + std::chrono::milliseconds(500)) << "waited more than once";
+
+        // Later the same owner is asked again, and waited for again.
+        elapsed += limit;
+        const auto before = elapsed;
+        auto later = selections->read(X11Selections::Which::Clipboard);
+        ASSERT_FALSE(later);
+        EXPECT_EQ(later.error().code, X11Selections::ownerSilent);
+        EXPECT_GE(elapsed - before, limit);
+    }
+    // (This clock runs too fast for a glance to hear anyone: a later paste.)
+    elapsed += limit;
+    SelectionOwner owner(server->name(), "八", "八");
+    ASSERT_TRUE(owner.ok());
+    auto answered = selections->read(X11Selections::Which::Clipboard);
+    ASSERT_TRUE(answered) << answered.error();
+    EXPECT_EQ(*answered, "八");
 }
 
 } // namespace

@@ -21,28 +21,40 @@ using qk::testing::InputStage;
 
 namespace {
 
-// One step of a test script: text to type, or a key.
+// One step of a test script: text to type or to paste, or a key.
 struct Step {
+    enum class Kind { Typed, Pasted, Key };
     std::string text;
     Key key = Key::Escape;
-    bool isKey = false;
+    Kind kind = Kind::Typed;
 };
 Step typed(std::string text)
 {
     return { std::move(text) };
 }
+Step pasted(std::string text)
+{
+    return { std::move(text), Key::Escape, Step::Kind::Pasted };
+}
 Step key(Key key)
 {
-    return { {}, key, true };
+    return { {}, key, Step::Kind::Key };
 }
 
 void run(const std::vector<Step>& steps)
 {
     for (const auto& step : steps) {
-        if (step.isKey)
-            Application::shared().pressKey(step.key);
-        else
+        switch (step.kind) {
+        case Step::Kind::Typed:
             Application::shared().typeText(step.text);
+            break;
+        case Step::Kind::Pasted:
+            Application::shared().paste(step.text);
+            break;
+        case Step::Kind::Key:
+            Application::shared().pressKey(step.key);
+            break;
+        }
     }
 }
 
@@ -68,6 +80,11 @@ TEST(TextCaret, TypingAndEditingKeysActAtTheCaretOfAField)
         { "characters, not bytes", { typed("农历"), key(Key::Left), typed("年") }, "农年历", 2 },
         { "up and down are the ends of one line", { typed("ab"), key(Key::Up), typed("x"), key(Key::Down), typed("y") },
             "xaby", 4 },
+        // One line: a pasted line break of any kind is a space, as a tab is.
+        { "a pasted line feed is a space", { pasted("C\nD") }, "C D", 3 },
+        { "a pasted carriage return is a space", { pasted("C\rD") }, "C D", 3 },
+        { "a pasted CR LF is one space", { pasted("C\r\nD\r\n\rE") }, "C D  E", 6 },
+        { "a pasted tab is a space", { pasted("C\tD") }, "C D", 3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -124,6 +125,34 @@ TEST(TextField, ALongTextScrollsToItsCaretWhileEdited)
     stage.clock.advance(1); // not a double tap, which would take a word
     stage.tap(field->convertPointTo({ 9, 15 }, nullptr));
     EXPECT_EQ(field->caretPosition(), 0u);
+}
+
+// A field in a page that the wheel scrolled away while it was edited: the caret keys (Ctrl with
+// Home among them) bring it back into sight, with its caret.
+TEST(TextField, TheCaretKeysBringTheFieldBackIntoThePage)
+{
+    Stage stage;
+    auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 480 });
+    page->setContentSize({ 320, 3000 });
+    stage.window->addSubview(page);
+    auto field = std::make_shared<TextField>(Rect { 10, 10, 120, 30 });
+    page->addSubview(field);
+    stage.tap(stage.centreOf(field.get()));
+    ASSERT_TRUE(field->isEditing());
+    Application::shared().typeText("一二三四五六七八九十甲乙丙丁");
+    for (Key key : { Key::TextStart, Key::Home, Key::Left }) {
+        SCOPED_TRACE(int(key));
+        Application::shared().pressKey(Key::End);
+        Application::shared().scrollWheel({ 160, 240 }, { 0, 2000 });
+        ASSERT_GT(page->contentOffset().y, 1000);
+        Application::shared().pressKey(key);
+        EXPECT_LE(page->contentOffset().y, field->frame().minY()) << "the field shows";
+        if (key != Key::Left) {
+            stage.clock.advance(1);
+            stage.tap(field->convertPointTo({ 3, 15 }, nullptr));
+            EXPECT_EQ(field->caretPosition(), 0u) << "its start shows";
+        }
+    }
 }
 
 TEST(TextField, RefusalsAndNumberPadsAndMovingBetweenFields)

@@ -1,15 +1,22 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/tests/CountingView.h"
+#include "platform/ui/tests/InputStage.h"
 
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace qk;
@@ -604,5 +611,90 @@ TEST(Render, AShapeFarDownALongViewShowsWhereItsBoundsPutItAtAnyScale)
         EXPECT_TRUE(near(at(22), Color::red()));
         EXPECT_TRUE(near(at(13.5), Color::white()));
         EXPECT_TRUE(near(at(24.5), Color::white()));
+    }
+}
+
+// A text taller than cairo's coordinates reach (2^23 pixels: 4.2 million points at scale 2) draws
+// wherever it is scrolled, at the scales a window paints at: its last line and the caret after it,
+// after Ctrl+Home its first line and the caret there, and its selection all the way down. The
+// text view scrolls itself, or its page grows it with its text and scrolls it, as the memo page
+// does.
+TEST(Render, ATextTallerThanCairoReachesDrawsItsLinesAndCaretWhereverItIsScrolled)
+{
+    std::string text;
+    for (int i = 0; i < 200'000; ++i)
+        text += std::to_string(i % 1000) + "\n";
+    text += "末行";
+    for (bool grown : { false, true }) {
+        SCOPED_TRACE(grown ? "grown in its page" : "scrolling itself");
+        qk::testing::InputStage stage;
+        auto page = std::make_shared<ScrollView>(Rect { 0, 0, 320, 568 });
+        stage.window->addSubview(page);
+        auto memo = std::make_shared<TextView>(Rect { 0, 0, 320, 568 });
+        // Twice the usual line: the text passes cairo's reach at scale 1 as well.
+        memo->setFont(Font::systemFont(40));
+        memo->setText(userText(text));
+        page->addSubview(memo);
+        ASSERT_GT(memo->contentSize().height, 1 << 23);
+        if (grown) {
+            memo->setScrollEnabled(false);
+            memo->setFrame({ 0, 0, 320, memo->contentSize().height });
+            page->setContentSize(memo->frame().size);
+        }
+        ASSERT_TRUE(memo->becomeFirstResponder());
+        memo->setCaretPosition(memo->document().length());
+        stage.clock.advance(1);
+        ScrollView& scrolled = grown ? *page : *memo;
+        // The last line above where the on-screen keyboard comes up.
+        scrolled.setContentOffset({ 0, scrolled.contentSize().height - 300 });
+        Rect lastLine;
+        for (bool start : { false, true }) {
+            SCOPED_TRACE(start ? "after Ctrl+Home" : "at the end");
+            if (start) {
+                ASSERT_TRUE(Application::shared().pressKey(Key::TextStart));
+                scrolled.setContentOffset({ 0, 0 });
+            }
+            stage.clock.advance(1);
+            const Rect caret = memo->convertRectTo(memo->caretRect(), nullptr);
+            ASSERT_GE(caret.minY(), 0);
+            ASSERT_LE(caret.maxY(), 568);
+            for (double scale : { 2.0, 1.0 }) {
+                SCOPED_TRACE(scale);
+                stage.window->setNeedsPaint();
+                Image painted = stage.window->paint(scale);
+                if (const char* keep = std::getenv("QK_KEEP_PAINTED"))
+                    std::ofstream(std::string(keep) + (grown ? "-grown" : "-self") + (start ? "-start" : "-end") + "@"
+                            + std::to_string(int(scale)) + ".png",
+                        std::ios::binary)
+                        << painted.encodePNG();
+                auto pixel = [&](double x, double y) { return painted.pixel(int(x * scale), int(y * scale)); };
+                EXPECT_TRUE(near(pixel(caret.x() + 1, caret.midY()), Color::rgb255(0, 122, 255)));
+                // The line's glyphs: dark pixels in its band, right of the caret at the start,
+                // left of it at the end.
+                int inked = 0;
+                for (double y = caret.minY(); y < caret.maxY(); y += 0.5)
+                    for (double x = start ? caret.x() + 3 : 0; x < (start ? 320 : caret.x() - 1); x += 0.5) {
+                        Color c = pixel(x, y);
+                        inked += c.r + c.g + c.b < 1;
+                    }
+                EXPECT_GT(inked, 10);
+            }
+            if (!start)
+                lastLine = caret;
+        }
+        // All of it selected: the selection's last line shows, as far down as it lies.
+        memo->selectAll();
+        scrolled.setContentOffset({ 0, scrolled.contentSize().height - 300 });
+        stage.clock.advance(1);
+        for (double scale : { 2.0, 1.0 }) {
+            SCOPED_TRACE(scale);
+            stage.window->setNeedsPaint();
+            Image painted = stage.window->paint(scale);
+            int selected = 0;
+            for (double y = lastLine.minY(); y < lastLine.maxY(); y += 0.5)
+                for (double x = 0; x < lastLine.x(); x += 0.5)
+                    selected += near(painted.pixel(int(x * scale), int(y * scale)), Color::rgb255(179, 215, 255));
+            EXPECT_GT(selected, 10);
+        }
     }
 }
