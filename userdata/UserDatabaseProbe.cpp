@@ -338,6 +338,11 @@ void writeRecord(const std::string& record, const std::string& text)
 // mark names the file as it is now.
 void foundDamaged(const std::string& path, std::uint64_t device, std::uint64_t inode)
 {
+    struct stat status { };
+    if (::stat(path.c_str(), &status) == 0
+        && (std::uint64_t(status.st_dev) != device || std::uint64_t(status.st_ino) != inode)) {
+        return; // set aside already (a look that began before found it too): the book there now is another
+    }
     std::string record;
     WhenDamaged tell;
     {
