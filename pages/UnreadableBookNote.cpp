@@ -45,8 +45,9 @@ void UnreadableBookNote::show(bool refused, const std::string& what)
     // A read made before the page's views are has nothing to be said on yet.
     if (!view)
         return;
+    // Said on the page; the log keeps which read it was.
     if (refused && !shown())
-        qk::logError(std::string(kLine) + (what.empty() ? "" : "：" + what));
+        qk::NSLog(std::string(kLine) + (what.empty() ? "" : "：" + what));
     view->setHidden(!refused);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,7 +90,10 @@ struct Site {
 // Where the program's sources make an alert: each from `make_shared<…AlertView>(` on.
 std::vector<Site> alertsInSources(const std::filesystem::path& root)
 {
-    static const std::regex made(R"(make_shared<(qk::)?AlertView>\()");
+    auto made = [](const std::string& line) {
+        return line.find("make_shared<AlertView>(") != std::string::npos
+            || line.find("make_shared<qk::AlertView>(") != std::string::npos;
+    };
     std::vector<Site> sites;
     for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::end(it); ++it) {
         std::string relative = std::filesystem::relative(it->path(), root).generic_string();
@@ -108,13 +110,13 @@ std::vector<Site> alertsInSources(const std::filesystem::path& root)
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!std::regex_search(lines[i], made))
+            if (!made(lines[i]))
                 continue;
             // Up to its show(), the next alert or the end of its block.
             std::string statement = lines[i] + "\n";
             for (std::size_t j = i + 1; j < lines.size() && j < i + 8; ++j) {
                 std::size_t text = lines[j].find_first_not_of(' ');
-                if (std::regex_search(lines[j], made) || (text != std::string::npos && lines[j][text] == '}'))
+                if (made(lines[j]) || (text != std::string::npos && lines[j][text] == '}'))
                     break;
                 statement += lines[j] + "\n";
                 if (lines[j].find("show()") != std::string::npos)

@@ -635,6 +635,7 @@ TEST(Render, ATextTallerThanCairoReachesDrawsItsLinesAndCaretWhereverItIsScrolle
         memo->setFont(Font::systemFont(40));
         memo->setText(userText(text));
         page->addSubview(memo);
+        stage.clock.advance(0); // a long text is laid out beside the loop
         ASSERT_GT(memo->contentSize().height, 1 << 23);
         if (grown) {
             memo->setScrollEnabled(false);
