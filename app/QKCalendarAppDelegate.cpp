@@ -14,6 +14,7 @@
 #include "engine/QKGlobalScript.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/QKGlobalStore.h"
+#include "pages/KeptInput.h"
 #include "pages/MyAlertView.h"
 #include "pages/PageRegistry.h"
 #include "pages/SubsystemCalls.h"
@@ -36,7 +37,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CoverView.h"
-#include "platform/ui/KeptInput.h"
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NextFrame.h"
@@ -473,7 +473,7 @@ void QKCalendarAppDelegate::showmima()
     keepWhileShown(pad);
     // Loaded before the cover goes up, so that its entry field takes the keyboard from whatever
     // page had it; that page's input gets it back, caret and all, once the lock has gone.
-    m_keptInput = qk::KeptInput::ofFirstResponder();
+    m_keptInput = KeptInput::ofFirstResponder();
     const auto& padView = pad->view();
     padView->setTag(kPasscodeTag);
     // Over the window rather than the main screen's view: pushed and presented pages lie above that.

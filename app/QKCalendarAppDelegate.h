@@ -2,12 +2,12 @@
 
 #include "app/AdSwitches.h"
 #include "pages/DelegateSwitches.h"
+#include "pages/KeptInput.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/Forward.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forward.h"
-#include "platform/ui/KeptInput.h"
 
 #include <atomic>
 #include <functional>
@@ -137,7 +137,7 @@ private:
     std::shared_ptr<qk::Timer> m_timer2;
     std::weak_ptr<qk::CoverView> m_lockCover;
     // The input that was being edited when the lock came up.
-    qk::KeptInput m_keptInput;
+    KeptInput m_keptInput;
     std::shared_ptr<qk::Timer> m_lockWatch;
     std::weak_ptr<MyAlertView> m_lockNotice;
     std::atomic<bool> m_albumBool { false };

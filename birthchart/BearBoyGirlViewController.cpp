@@ -6,7 +6,6 @@
 #include "engine/QKGlobalDateText.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalTheme.h"
-#include "pages/ChooserBar.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/ViewKit.h"
@@ -168,8 +167,8 @@ void BearBoyGirlViewController::loadView()
     datePicker->setName("datePicker");
     datePicker->setBackgroundColor(qk::Color::white());
     m_frame.view->addSubview(datePicker);
-    dataToolBar = makeToolbar(
-        "dataToolBar", datePicker, &BearBoyGirlViewController::cancelAction, &BearBoyGirlViewController::doneAction);
+    dataToolBar = makeToolbar("dataToolBar", bounds.height() - kWheelHeight - kToolbarHeight,
+        &BearBoyGirlViewController::cancelAction, &BearBoyGirlViewController::doneAction);
     setView(m_frame.view);
 }
 
@@ -195,14 +194,17 @@ void BearBoyGirlViewController::setShown(qk::View* view, bool shown)
         view->setHidden(!shown);
 }
 
-std::shared_ptr<qk::Toolbar> BearBoyGirlViewController::makeToolbar(const std::string& name,
-    const std::shared_ptr<qk::View>& wheels, void (BearBoyGirlViewController::*cancel)(),
-    void (BearBoyGirlViewController::*done)())
+std::shared_ptr<qk::Toolbar> BearBoyGirlViewController::makeToolbar(const std::string& name, double y,
+    void (BearBoyGirlViewController::*cancel)(), void (BearBoyGirlViewController::*done)())
 {
-    qk::Rect frame { 0, wheels->frame().y() - kToolbarHeight, m_frame.view->bounds().width(), kToolbarHeight };
-    auto toolbar = ChooserBar::make(frame,
-        { .cancel = [this, cancel] { (this->*cancel)(); }, .done = [this, done] { (this->*done)(); } }, { wheels });
+    auto toolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, y, m_frame.view->bounds().width(), kToolbarHeight });
     toolbar->setName(name);
+    auto cancelItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [this, cancel](qk::BarButtonItem&) { (this->*cancel)(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto doneItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"),
+        qk::BarButtonItemStyle::Done, [this, done](qk::BarButtonItem&) { (this->*done)(); });
+    toolbar->setItems({ cancelItem, space, doneItem });
     m_frame.view->addSubview(toolbar);
     return toolbar;
 }
@@ -265,7 +267,7 @@ void BearBoyGirlViewController::ShowGLDatePickerView()
     selectdatePickerview->setMaximumDate(wheelBounds.maximum);
     selectdatePickerview->setDate(wheelBounds.minimum);
     view()->addSubview(selectdatePickerview);
-    selectdateToolbar = makeToolbar("selectdateToolbar", selectdatePickerview,
+    selectdateToolbar = makeToolbar("selectdateToolbar", bounds.height() - height - kToolbarHeight,
         &BearBoyGirlViewController::toolbarItemCancelPressed, &BearBoyGirlViewController::toolbarItemDonePressed);
 }
 
@@ -304,7 +306,7 @@ void BearBoyGirlViewController::ShowNLDatePickerView()
     if (!nongliViewController)
         return;
     selectdatePickervieww = nongliViewController->view();
-    selectdateToolbarr = makeToolbar("selectdateToolbarr", selectdatePickervieww,
+    selectdateToolbarr = makeToolbar("selectdateToolbarr", bounds.height() - kWheelHeight - kToolbarHeight,
         &BearBoyGirlViewController::toolbarItemCancelPressedd, &BearBoyGirlViewController::toolbarItemDonePressedd);
 }
 

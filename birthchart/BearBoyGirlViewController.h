@@ -85,8 +85,7 @@ private:
     void SetTime(qk::Date endDate);
     // The answer of a table row and month index on showButton; none outside the table.
     void setAnswer(int row, int monthIndex);
-    // The bar over `wheels`, with them a chooser in front of the page.
-    std::shared_ptr<qk::Toolbar> makeToolbar(const std::string& name, const std::shared_ptr<qk::View>& wheels,
+    std::shared_ptr<qk::Toolbar> makeToolbar(const std::string& name, double y,
         void (BearBoyGirlViewController::*cancel)(), void (BearBoyGirlViewController::*done)());
     std::shared_ptr<qk::Label> makeLabel(const std::string& name, const std::string& text, const qk::Rect& frame);
     std::shared_ptr<qk::Button> makeEntry(const std::string& name, int tag, const qk::Rect& frame);

@@ -6,7 +6,6 @@
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalSettings.h"
 #include "engine/Sexagenary.h"
-#include "pages/ChooserBar.h"
 #include "pages/TdCalendarViewRoot.h"
 #include "pages/ViewKit.h"
 #include "platform/foundation/Clock.h"
@@ -631,23 +630,26 @@ void TdCalendarView::ShowDatePickerView()
     Rect toolbarFrame = frames.toolbar;
     Rect pickerFrame = frames.picker;
 
+    m_selectdateToolbar = std::make_shared<qk::Toolbar>(toolbarFrame);
+    m_selectdateToolbar->setName("selectdateToolbar");
+    m_selectdateToolbar->setBarStyle(qk::BarStyle::Default);
+    auto cancel = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [this](qk::BarButtonItem&) { toolbarItemCancelPressed(); });
+    auto done = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"), qk::BarButtonItemStyle::Done,
+        [this](qk::BarButtonItem&) { toolbarItemDonePressed(); });
+    m_selectdateToolbar->setItems(
+        { cancel, std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace), done });
+    cancel->button()->setName("selectdateCancel");
+    done->button()->setName("selectdateDone");
+    addSubview(m_selectdateToolbar);
+    bringSubviewToFront(m_selectdateToolbar.get());
+
     m_selectdatePickerview = std::make_shared<qk::PickerView>(pickerFrame);
     m_selectdatePickerview->setName("selectdatePickerview");
     m_selectdatePickerview->setDataSource(this);
     m_selectdatePickerview->setDelegate(this);
     m_selectdatePickerview->setShowsSelectionIndicator(true);
     m_selectdatePickerview->setBackgroundColor(Color::white());
-    // The month behind the chooser stays as it is until 确定: no key, wheel or tap turns it.
-    m_selectdateToolbar = ChooserBar::make(toolbarFrame,
-        { .cancel = [this] { toolbarItemCancelPressed(); },
-            .done = [this] { toolbarItemDonePressed(); },
-            .cancelName = "selectdateCancel",
-            .doneName = "selectdateDone" },
-        { m_selectdatePickerview });
-    m_selectdateToolbar->setName("selectdateToolbar");
-    m_selectdateToolbar->setBarStyle(qk::BarStyle::Default);
-    addSubview(m_selectdateToolbar);
-    bringSubviewToFront(m_selectdateToolbar.get());
     addSubview(m_selectdatePickerview);
     // A month reached by stepping past the picker's last year shows that last year.
     int yearRow = std::clamp(m_currentMonthDate.year - kFirstYear, 0, kPickerYears - 1);

@@ -3,7 +3,6 @@
 #include "engine/QKGlobalCaptions.h"
 #include "engine/QKGlobalDevice.h"
 #include "fortune/XingzuoFortune.h"
-#include "pages/ChooserBar.h"
 #include "pages/Presentations.h"
 #include "pages/TextViewHeight.h"
 #include "pages/ViewKit.h"
@@ -103,17 +102,21 @@ void Chooser::show(
     if (selectdatePickerview)
         selectdatePickerview->removeFromSuperview();
     double W = host.bounds().width(), H = host.bounds().height();
+    selectdateToolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, H - 250, W, 44 });
+    selectdateToolbar->setName("selectdateToolbar");
+    auto cancel = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered,
+        [owner, cancelPressed = std::move(cancelPressed)](qk::BarButtonItem&) { owner.runIfAlive(cancelPressed); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto ok = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"), qk::BarButtonItemStyle::Done,
+        [owner, donePressed = std::move(donePressed)](qk::BarButtonItem&) { owner.runIfAlive(donePressed); });
+    selectdateToolbar->setItems({ cancel, space, ok });
     selectdatePickerview = std::make_shared<qk::PickerView>(qk::Rect { 0, H - 210, W, 360 });
     selectdatePickerview->setName("selectdatePickerview");
     selectdatePickerview->setDataSource(&signWheel());
     selectdatePickerview->setDelegate(&signWheel());
     selectdatePickerview->setShowsSelectionIndicator(true);
     selectdatePickerview->setBackgroundColor(qk::Color::white());
-    selectdateToolbar = ChooserBar::make({ 0, H - 250, W, 44 },
-        { .cancel = [owner, cancelPressed = std::move(cancelPressed)] { owner.runIfAlive(cancelPressed); },
-            .done = [owner, donePressed = std::move(donePressed)] { owner.runIfAlive(donePressed); } },
-        { selectdatePickerview });
-    selectdateToolbar->setName("selectdateToolbar");
     host.addSubview(selectdatePickerview);
     host.addSubview(selectdateToolbar);
 }

@@ -518,10 +518,6 @@ void onTimer(MainScreenAlarm& mainScreen)
             return std::nullopt;
         if (current < *when || current > when->dateByAddingTimeInterval(kAlarmWindow))
             return std::nullopt;
-        // The window is as long as the tick's interval, so two ticks may fall in it: the alarm
-        // shows at the first only.
-        if (!markAlarmShown(number64(row, C::createtime), *when))
-            return std::nullopt;
         return when;
     };
     if (const auto& due = getReminderBmemoArray()) {

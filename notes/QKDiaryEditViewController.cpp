@@ -12,7 +12,6 @@
 #include "notes/RecordTexts.h"
 #include "notes/ShowBirthdaysListViewController.h"
 #include "pages/BackgroundTap.h"
-#include "pages/ChooserBar.h"
 #include "pages/MemoEditorDone.h"
 #include "pages/MessageSending.h"
 #include "pages/PageClosed.h"
@@ -675,11 +674,34 @@ void QKDiaryEditViewController::closePickers()
 // The solar date picker.
 
 std::shared_ptr<qk::Toolbar> QKDiaryEditViewController::makeToolbar(
-    double y, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel, std::function<void()> done)
+    double y, std::function<void()> cancel, std::function<void()> done)
 {
-    // The wheels under the bar are the chooser's, and so is 收起, which puts it away.
-    return ChooserBar::make({ 0, y, view()->bounds().width(), 44 },
-        { .cancel = std::move(cancel), .done = std::move(done) }, { wheels, hideKeyBoardButton });
+    auto toolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, y, view()->bounds().width(), 44 });
+    auto cancelItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [cancel = std::move(cancel)](qk::BarButtonItem&) { cancel(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto doneItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"),
+        qk::BarButtonItemStyle::Done, [done = std::move(done)](qk::BarButtonItem&) { done(); });
+    toolbar->setItems({ cancelItem, space, doneItem });
+    return toolbar;
+}
+
+void QKDiaryEditViewController::standsInFront(
+    qk::Toolbar& bar, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel, std::function<void()> done)
+{
+    // Its bar's 取消 for Escape, 确定 for Return; the wheels under the bar are the chooser's too,
+    // and so is 收起, which puts it away.
+    auto answer = [](std::function<void()> action) {
+        return [action = std::move(action)] {
+            action();
+            return true;
+        };
+    };
+    qk::standInFront(bar,
+        { .kind = qk::FrontKind::PopUp,
+            .leave = answer(std::move(cancel)),
+            .confirm = answer(std::move(done)),
+            .parts = { wheels, hideKeyBoardButton } });
 }
 
 void QKDiaryEditViewController::ShowDatePickerVieww()
@@ -698,6 +720,9 @@ void QKDiaryEditViewController::ShowDatePickerVieww()
         selectdateToolbar->removeFromSuperview();
     if (selectdatePickerview)
         selectdatePickerview->removeFromSuperview();
+    selectdateToolbar = makeToolbar(
+        toolbarY, [this] { toolbarItemCancelPressed(); }, [this] { toolbarItemDonePressed(); });
+    selectdateToolbar->setName("selectdateToolbar");
     // The wheels end at the bottom of the screen: below those offsets a full-height picker would
     // run off it, its lowest rows out of reach.
     selectdatePickerview = std::make_shared<qk::DatePicker>(
@@ -710,9 +735,9 @@ void QKDiaryEditViewController::ShowDatePickerVieww()
     selectdatePickerview->setMaximumDate(qk::dateFrom(2099, 12, 31));
     selectdatePickerview->setDate(m_startTmpDate);
     view()->addSubview(selectdatePickerview);
-    selectdateToolbar = makeToolbar(
-        toolbarY, selectdatePickerview, [this] { toolbarItemCancelPressed(); }, [this] { toolbarItemDonePressed(); });
-    selectdateToolbar->setName("selectdateToolbar");
+    standsInFront(
+        *selectdateToolbar, selectdatePickerview, [this] { toolbarItemCancelPressed(); },
+        [this] { toolbarItemDonePressed(); });
     view()->addSubview(selectdateToolbar);
 }
 
@@ -804,13 +829,16 @@ void QKDiaryEditViewController::ShowDatePickerViewww()
     selectdatePickervieww = nongliViewController->view();
     selectdatePickervieww->setFrame({ 0, bounds.height() - 216, bounds.width(), 216 });
     view()->addSubview(selectdatePickervieww);
-    // A new bar each time: the wheels it stands in front with are new.
-    if (selectdateToolbarr)
-        selectdateToolbarr->removeFromSuperview();
-    selectdateToolbarr = makeToolbar(
-        bounds.height() - 216 - 44, selectdatePickervieww, [this] { toolbarItemCancelPressedd(); },
+    if (!selectdateToolbarr || selectdateToolbarr->isHidden()) {
+        if (selectdateToolbarr)
+            selectdateToolbarr->removeFromSuperview();
+        selectdateToolbarr = makeToolbar(
+            bounds.height() - 216 - 44, [this] { toolbarItemCancelPressedd(); }, [this] { toolbarItemDonePressedd(); });
+        selectdateToolbarr->setName("selectdateToolbarr");
+    }
+    standsInFront(
+        *selectdateToolbarr, selectdatePickervieww, [this] { toolbarItemCancelPressedd(); },
         [this] { toolbarItemDonePressedd(); });
-    selectdateToolbarr->setName("selectdateToolbarr");
     view()->addSubview(selectdateToolbarr);
 }
 

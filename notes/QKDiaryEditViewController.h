@@ -227,9 +227,10 @@ private:
     // After Done saved a stored record: the page that opened the editor may follow.
     void announceSave();
     void close();
-    // A date chooser's bar over `wheels`: with them it stands in front of the form while it shows.
-    std::shared_ptr<qk::Toolbar> makeToolbar(
-        double y, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel, std::function<void()> done);
+    std::shared_ptr<qk::Toolbar> makeToolbar(double y, std::function<void()> cancel, std::function<void()> done);
+    // A date chooser's bar and its wheels stand in front of the form while they show.
+    void standsInFront(qk::Toolbar& bar, const std::shared_ptr<qk::View>& wheels, std::function<void()> cancel,
+        std::function<void()> done);
     bool datePickerShown() const;
     void closePickers();
     double lunarPickerRoom() const;

@@ -188,12 +188,10 @@ void QkSettingFileManagerViewcontroller::backlastView()
     std::string typed = nameField ? nameField->text() : std::string();
     bool taken = std::find(m_nameExist.begin(), m_nameExist.end(), typed) != m_nameExist.end();
     if (!typed.empty() && taken) {
-        // The page stays open with the name as typed, for the user to change it.
         m_alert = std::make_shared<qk::AlertView>("", "", nullptr, "文件名已存在，重命名");
         m_alert->show();
-        return;
     } else if (!typed.empty() && !MemoCategories::isUsableName(typed)) {
-        // The name would lead the cover picture out of the documents.
+        // The name would lead the cover picture out of the documents; the page stays open.
         m_alert = std::make_shared<qk::AlertView>("", "分类名称不能含有“/”或只是“..”", nullptr, "确定");
         m_alert->show();
         return;

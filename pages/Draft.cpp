@@ -1,5 +1,7 @@
 #include "pages/Draft.h"
 
+#include "engine/QKGlobalCaptions.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -54,4 +56,86 @@ bool Draft::changed() const
             return true;
     }
     return false;
+}
+
+class DraftQuestion::Answer : public qk::ActionSheetDelegate {
+public:
+    std::shared_ptr<qk::ActionSheet> sheet;
+    KeptInput kept;
+    std::function<void()> letGo;
+    std::function<void()> end;
+
+    bool asking() const { return sheet && sheet->isVisible(); }
+
+    void clickedButtonAtIndex(qk::ActionSheet& answered, int buttonIndex) override
+    {
+        if (&answered != sheet.get())
+            return;
+        // Taken out first: letting go may close the page, and this with it.
+        auto going = std::exchange(letGo, {});
+        auto ending = std::exchange(end, {});
+        auto input = std::exchange(kept, {});
+        if (buttonIndex == answered.destructiveButtonIndex()) {
+            if (going)
+                going();
+            if (ending)
+                ending();
+        } else {
+            input.resume(); // still editing: the caret is where it was
+        }
+    }
+
+    void didDismissWithButtonIndex(qk::ActionSheet& answered, int) override
+    {
+        // Taken away without an answer: nothing is let go, and the program goes on.
+        if (&answered != sheet.get())
+            return;
+        letGo = {};
+        end = {};
+        kept = {};
+    }
+};
+
+DraftQuestion::DraftQuestion()
+    : m_answer(std::make_shared<Answer>())
+{
+}
+
+DraftQuestion::~DraftQuestion() = default;
+
+void DraftQuestion::ask(qk::View& page, qk::Text question, std::function<void()> letGo)
+{
+    ask(page, std::move(question), std::move(letGo), qk::FrontKind::Choices);
+}
+
+void DraftQuestion::ask(qk::View& page, qk::Text question, std::function<void()> letGo, qk::FrontKind kind)
+{
+    m_answer->letGo = std::move(letGo);
+    m_answer->kept = KeptInput::ofFirstResponder();
+    if (auto* editing = qk::Responder::firstResponder())
+        editing->resignFirstResponder();
+    m_answer->sheet = std::make_shared<qk::ActionSheet>(std::move(question),
+        std::weak_ptr<qk::ActionSheetDelegate>(m_answer), QKGlobal::GetCaptionByKey("QKApp_Cancel"), "放弃");
+    m_answer->sheet->setName("leaveSheet");
+    m_answer->sheet->showInView(page, kind);
+}
+
+bool DraftQuestion::isAsking() const
+{
+    return m_answer->asking();
+}
+
+bool DraftQuestion::askBeforeEnding(
+    bool holdsDraft, qk::View& page, qk::Text question, std::function<void()> end, std::function<void()> letGo)
+{
+    if (!holdsDraft)
+        return false;
+    // A second request while the question is up waits for the same answer, the question in
+    // sight: one the page's own way back raised may lie under the lock since.
+    if (isAsking())
+        m_answer->sheet->showInView(page, qk::FrontKind::Question);
+    else
+        ask(page, std::move(question), std::move(letGo), qk::FrontKind::Question);
+    m_answer->end = std::move(end);
+    return true;
 }

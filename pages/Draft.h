@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/ui/LeaveQuestion.h"
+#include "pages/KeptInput.h"
+#include "platform/graphics/Text.h"
+#include "platform/ui/FrontStack.h"
 
 #include <functional>
 #include <memory>
@@ -32,5 +34,30 @@ private:
 };
 
 // The question a page holding a draft asks before the draft would go (its way back, the
-// program's end).
-using DraftQuestion = qk::LeaveQuestion;
+// program's end): 放弃 lets it go; 取消 keeps the page and the text, and gives the keyboard back
+// to the field being edited, the caret where it was.
+class DraftQuestion {
+public:
+    DraftQuestion();
+    ~DraftQuestion();
+    DraftQuestion(const DraftQuestion&) = delete;
+    DraftQuestion& operator=(const DraftQuestion&) = delete;
+
+    // A sheet over the window of `page`; `letGo` follows 放弃.
+    void ask(qk::View& page, qk::Text question, std::function<void()> letGo);
+    bool isAsking() const;
+
+    // ViewController::askBeforeEnding for a page: false without a draft. Else it asks (or, while
+    // it asks already, the end waits for that answer) and returns true; 放弃 calls `letGo` (what
+    // the page's own way back does with the draft, if anything), then `end`.
+    bool askBeforeEnding(bool holdsDraft, qk::View& page, qk::Text question, std::function<void()> end,
+        std::function<void()> letGo = {});
+
+private:
+    // As a sheet of choices (the page's own way back) or as the question of an end.
+    void ask(qk::View& page, qk::Text question, std::function<void()> letGo, qk::FrontKind kind);
+
+    class Answer;
+    // The sheet's delegate, held weakly by the sheet: a sheet outliving its page answers nobody.
+    std::shared_ptr<Answer> m_answer;
+};

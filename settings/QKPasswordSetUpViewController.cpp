@@ -89,7 +89,6 @@ void QKPasswordSetUpViewController::loadView()
     textViewMain->setName("textViewMain");
     textViewMain->setKeyboardType(qk::KeyboardType::NumberPad);
     textViewMain->setSecureTextEntry(true);
-    textViewMain->setCaretStaysAtEnd(true);
     textViewMain->setTextColor(qk::Color::clear());
     textViewMain->setBackgroundColor(qk::Color::clear());
     textViewMain->setDelegate(this);

@@ -352,6 +352,12 @@ void QKSettingsViewController::didFinishWithResult(qk::MailComposeController& co
         });
 }
 
+bool QKSettingsViewController::askBeforeEndingWithTypedMail(
+    qk::MailComposeController& composer, std::function<void()> end)
+{
+    return m_mailQuestion.askBeforeEnding(true, *composer.view(), "邮件尚未发送，放弃输入的内容？", std::move(end));
+}
+
 void QKSettingsViewController::buttonCancelPressed()
 {
     if (auto* switches = dynamic_cast<DelegateSwitches*>(qk::Application::shared().delegate()))

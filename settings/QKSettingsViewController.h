@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/Draft.h"
 #include "pages/MainScreenHolder.h"
 #include "pages/PageFrame.h"
 #include "pages/SettingsPageTable.h"
@@ -69,6 +70,7 @@ public:
     void didSelectRowAtIndexPath(qk::TableView&, qk::IndexPath indexPath) override;
 
     void didFinishWithResult(qk::MailComposeController&, qk::MailComposeResult result) override;
+    bool askBeforeEndingWithTypedMail(qk::MailComposeController& composer, std::function<void()> end) override;
 
 protected:
     void loadView() override;
@@ -88,4 +90,5 @@ private:
     std::weak_ptr<qk::ViewController> m_qkrootviewController;
     std::weak_ptr<qk::ViewController> m_qktoolsViewcontroller;
     std::vector<std::shared_ptr<qk::ViewController>> m_covering;
+    DraftQuestion m_mailQuestion;
 };

@@ -7,7 +7,6 @@
 #include "engine/QKGlobalDevice.h"
 #include "engine/QKGlobalLunar.h"
 #include "engine/QKGlobalTheme.h"
-#include "pages/ChooserBar.h"
 #include "pages/PageRegistry.h"
 #include "pages/SwipeBack.h"
 #include "pages/ViewKit.h"
@@ -346,11 +345,16 @@ void QKRiQiTuiSuanViewController::selectStart(int tag)
 }
 
 std::shared_ptr<qk::Toolbar> QKRiQiTuiSuanViewController::makeToolbar(
-    const std::shared_ptr<qk::View>& wheels, void (QKRiQiTuiSuanViewController::*done)())
+    double y, void (QKRiQiTuiSuanViewController::*done)())
 {
-    double y = view()->bounds().height() - 216 - 44;
-    return ChooserBar::make({ 0, y, view()->bounds().width(), 44 },
-        { .cancel = [this] { toolbarItemCancelPressed(); }, .done = [this, done] { (this->*done)(); } }, { wheels });
+    auto toolbar = std::make_shared<qk::Toolbar>(qk::Rect { 0, y, view()->bounds().width(), 44 });
+    auto cancelItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_Cancel"),
+        qk::BarButtonItemStyle::Bordered, [this](qk::BarButtonItem&) { toolbarItemCancelPressed(); });
+    auto space = std::make_shared<qk::BarButtonItem>(qk::BarButtonSystemItem::FlexibleSpace);
+    auto doneItem = std::make_shared<qk::BarButtonItem>(QKGlobal::GetCaptionByKey("QKApp_OK"),
+        qk::BarButtonItemStyle::Done, [this, done](qk::BarButtonItem&) { (this->*done)(); });
+    toolbar->setItems({ cancelItem, space, doneItem });
+    return toolbar;
 }
 
 void QKRiQiTuiSuanViewController::ShowDatePickerVieww(int tag)
@@ -361,6 +365,8 @@ void QKRiQiTuiSuanViewController::ShowDatePickerVieww(int tag)
         selectdateToolbar->removeFromSuperview();
     if (selectdatePickerview)
         selectdatePickerview->removeFromSuperview();
+    selectdateToolbar = makeToolbar(bounds.height() - 216 - 44, &QKRiQiTuiSuanViewController::toolbarItemDonePressed);
+    selectdateToolbar->setName("selectdateToolbar");
     selectdatePickerview = std::make_shared<qk::DatePicker>(qk::Rect { 0, bounds.height() - 216, bounds.width(), 216 });
     selectdatePickerview->setName("selectdatePickerview");
     selectdatePickerview->setDatePickerMode(qk::DatePickerMode::Date);
@@ -370,8 +376,6 @@ void QKRiQiTuiSuanViewController::ShowDatePickerVieww(int tag)
     selectdatePickerview->setMaximumDate(qk::dateFrom(2099, 12, 31));
     selectdatePickerview->setDate(qk::dateFrom(tag == 22 ? m_solarEnd : m_solarStart));
     view()->addSubview(selectdatePickerview);
-    selectdateToolbar = makeToolbar(selectdatePickerview, &QKRiQiTuiSuanViewController::toolbarItemDonePressed);
-    selectdateToolbar->setName("selectdateToolbar");
     view()->addSubview(selectdateToolbar);
 }
 
@@ -424,11 +428,13 @@ void QKRiQiTuiSuanViewController::ShowDatePickerViewww(int tag)
     selectdatePickervieww->setBackgroundColor(qk::Color::white());
     selectdatePickervieww->setHidden(false);
     view()->addSubview(selectdatePickervieww);
-    // A new bar each time: the wheels it stands in front with are new.
-    if (selectdateToolbarr)
-        selectdateToolbarr->removeFromSuperview();
-    selectdateToolbarr = makeToolbar(selectdatePickervieww, &QKRiQiTuiSuanViewController::toolbarItemDonePressedd);
-    selectdateToolbarr->setName("selectdateToolbarr");
+    if (!selectdateToolbarr || selectdateToolbarr->isHidden()) {
+        if (selectdateToolbarr)
+            selectdateToolbarr->removeFromSuperview();
+        selectdateToolbarr
+            = makeToolbar(bounds.height() - 216 - 44, &QKRiQiTuiSuanViewController::toolbarItemDonePressedd);
+        selectdateToolbarr->setName("selectdateToolbarr");
+    }
     view()->addSubview(selectdateToolbarr);
 }
 

@@ -85,9 +85,7 @@ private:
     void ShowDatePickerViewww(int tag);
     void toolbarItemCancelPressed1();
     void getInitInfo();
-    // The bar over `wheels`, with them a chooser in front of the page.
-    std::shared_ptr<qk::Toolbar> makeToolbar(
-        const std::shared_ptr<qk::View>& wheels, void (QKRiQiTuiSuanViewController::*done)());
+    std::shared_ptr<qk::Toolbar> makeToolbar(double y, void (QKRiQiTuiSuanViewController::*done)());
     std::shared_ptr<qk::Button> makeButton(
         const std::string& name, const qk::Rect& frame, std::function<void()> pressed);
     // The start and end of the calculations in the calendar shown.

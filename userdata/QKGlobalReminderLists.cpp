@@ -6,8 +6,6 @@
 #include "userdata/QKGlobalMemoQueries.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace QKGlobal {
 
@@ -23,8 +21,6 @@ struct Lists {
     // started before is older than the list, and is dropped.
     std::uint64_t dueVersion = 0;
     std::uint64_t advanceVersion = 0;
-    // The alarms shown since the lists were built: a memo's creation time and the second it fell due.
-    std::vector<std::pair<std::int64_t, std::int64_t>> alarmed;
 };
 
 Lists& lists()
@@ -80,7 +76,6 @@ void readOnWorkerPool(Rows (*query)(int, int, int), std::optional<Rows> Lists::*
 void setReminderBmemoArray()
 {
     lists().due.reset();
-    lists().alarmed.clear();
     qk::CivilDate day = today();
     lists().due = getYiJiRurEdurTiXingZhuanYong(day.year, day.month, day.day);
     lists().dueDay = day;
@@ -131,16 +126,6 @@ void followReminderRowChange(std::int64_t createSecond)
     } else {
         setReminderTiQianBmemoArray();
     }
-}
-
-bool markAlarmShown(std::int64_t createtime, qk::Date when)
-{
-    std::pair<std::int64_t, std::int64_t> alarm { createtime, std::int64_t(when.timeIntervalSince1970()) };
-    auto& alarmed = lists().alarmed;
-    if (std::find(alarmed.begin(), alarmed.end(), alarm) != alarmed.end())
-        return false;
-    alarmed.push_back(alarm);
-    return true;
 }
 
 void rebuildReminderListsWhenStale(qk::CivilDate day)

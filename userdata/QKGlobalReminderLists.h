@@ -25,9 +25,6 @@ void followReminderRowChange(std::int64_t createSecond);
 // Empty before the first rebuild.
 const std::optional<Rows>& getReminderBmemoArray();
 const std::optional<Rows>& getReminderTiQianBmemoArray();
-// Marks the alarm of the memo created at `createtime` that fell due at `when` as shown: false when
-// it was shown already since the lists were built (an earlier tick within its window).
-bool markAlarmShown(std::int64_t createtime, qk::Date when);
 // Rebuilds each list that describes another day than `day`.
 void rebuildReminderListsWhenStale(qk::CivilDate day);
 

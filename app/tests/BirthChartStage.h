@@ -38,17 +38,6 @@ inline qk::PickerView& lunarWheels(qk::View& picker)
     return *wheels;
 }
 
-// Turns a wheel of a picker by `rows` (positive: to later rows), as a mouse wheel over its chosen
-// row would: one row a step.
-inline void turnWheel(qk::testing::AppHarness& harness, qk::PickerView& picker, int component, int rows)
-{
-    auto* shown = picker.viewForRow(picker.selectedRowInComponent(component), component);
-    ASSERT_TRUE(shown);
-    qk::Rect row = shown->bounds();
-    harness.wheel(shown->convertPointTo({ row.midX(), row.midY() }, nullptr), rows);
-    harness.advance(1);
-}
-
 struct BirthChartRun {
     enum class Chart { StandIn, Real };
 
@@ -87,7 +76,17 @@ struct BirthChartRun {
         EXPECT_TRUE(tap(entry));
         return dynamic_cast<Page*>(top());
     }
-    void turn(qk::PickerView& picker, int component, int rows) { turnWheel(*stage.harness, picker, component, rows); }
+    // Turns a wheel of a picker by `rows` (positive: to later rows), as a mouse wheel would: one
+    // row a step.
+    void turn(qk::PickerView& picker, int component, int rows)
+    {
+        auto* shown = picker.viewForRow(picker.selectedRowInComponent(component), component);
+        ASSERT_TRUE(shown);
+        qk::Rect row = shown->bounds();
+        qk::Point centre = shown->convertPointTo({ row.midX(), row.midY() }, nullptr);
+        stage.harness->wheel(centre, rows);
+        stage.harness->advance(1);
+    }
     // Taps the item of a toolbar by its title: the pages' toolbars share their titles.
     bool tapItem(qk::Toolbar& toolbar, const std::string& title)
     {

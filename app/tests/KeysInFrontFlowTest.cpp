@@ -8,39 +8,26 @@
 #include "LockStage.h"
 #include "MemoEditorStage.h"
 #include "almanac/YJAlgorithmViewController.h"
-#include "birthchart/BearBoyGirlViewController.h"
 #include "birthchart/QkSetSCBZvViewController.h"
 #include "birthchart/QkSetScvViewController.h"
 #include "calendar/TdCalendarView.h"
 #include "engine/QKGlobalStore.h"
-#include "festivals/AddressBookViewController.h"
-#include "festivals/SMSBlessingViewController.h"
-#include "festivals/SMSTableViewController.h"
-#include "fortune/QKXingzuotanmiViewController.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
 #include "notes/QkSettingFileManagerViewcontroller.h"
 #include "pages/MyAlertView.h"
-#include "pages/Subsystems.h"
 #include "platform/device/Outbox.h"
 #include "platform/foundation/Dates.h"
 #include "platform/host/DesktopInput.h"
-#include "platform/net/HTTPClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/FrontStack.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/PeoplePickerController.h"
 #include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
-#include "settings/QKSetBackupViewController.h"
-#include "testing/device/DeviceFixtures.h"
-#include "tools/QKRiQiTuiSuanViewController.h"
 #include "tools/QKToolsViewController.h"
 #include "userdata/DatabaseUpgrades.h"
 #include "userdata/MemoCategories.h"
@@ -63,31 +50,6 @@ qk::Point centreOf(const qk::View* view)
     return view ? view->convertPointTo(view->bounds().center(), nullptr) : qk::Point {};
 }
 
-// Taps the named views one after the other, as a user reaches a page.
-void tapEach(MainScreenStage& stage, std::initializer_list<const char*> steps)
-{
-    for (const char* step : steps) {
-        EXPECT_TRUE(stage.harness->tap(step)) << step;
-        stage.harness->advance(1);
-    }
-}
-
-void launchAndTap(MainScreenStage& stage, std::initializer_list<const char*> steps)
-{
-    EXPECT_TRUE(stage.launch());
-    tapEach(stage, steps);
-}
-
-// 备忘, 记事 and 分类: the memo book's categories, then `steps` on them.
-void openCategories(MainScreenStage& stage, std::initializer_list<const char*> steps)
-{
-    registerMemoBook();
-    registerNotesPages();
-    EXPECT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
-    launchAndTap(stage, { "btnruredur", "OpenTixing", "allTypeAction" });
-    tapEach(stage, steps);
-}
-
 // A page with something over it, reached from launch.
 struct Scene {
     virtual ~Scene() = default;
@@ -108,9 +70,6 @@ struct Scene {
     // A front made of buttons (a menu): a finger that lifts within a button's reach presses it, as
     // a tap does, and the button's page takes the menu away.
     virtual bool swipeOverPresses() { return false; }
-    // It holds what the user typed: Escape and a close ask before letting it go, and the question
-    // stands in front of it then.
-    virtual bool asksBeforeDropping() { return false; }
 };
 
 // 设置, the birth chart's entry, 下一步, then 保存 on the chart: the name box, with a name typed.
@@ -156,7 +115,14 @@ struct NewCategoryBox : Scene {
 
     NewCategoryBox()
     {
-        openCategories(stage, { "fileRenameView" });
+        registerMemoBook();
+        registerNotesPages();
+        EXPECT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
+        EXPECT_TRUE(stage.launch());
+        for (const char* step : { "btnruredur", "OpenTixing", "allTypeAction", "fileRenameView" }) {
+            EXPECT_TRUE(stage.harness->tap(step)) << step;
+            stage.harness->advance(1);
+        }
         if (auto* top = stage.app->navigation->topViewController())
             page = top->weak_from_this();
         if (!grid())
@@ -177,39 +143,6 @@ struct NewCategoryBox : Scene {
         return std::any_of(
             types.begin(), types.end(), [](const auto& type) { return type.name == qk::userText("旅行"); });
     }
-};
-
-// 备忘, 记事, 分类, a category's 管理, another category's name typed and its 返回: the alert
-// 文件名已存在 over the manager.
-struct TakenCategoryName : Scene {
-    MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-05-23 10:00:00" } };
-    std::weak_ptr<qk::ViewController> held;
-    QkSettingFileManagerViewcontroller* manager()
-    {
-        return dynamic_cast<QkSettingFileManagerViewcontroller*>(held.lock().get());
-    }
-
-    TakenCategoryName()
-    {
-        openCategories(stage, { "operationAction.3", "nameField" });
-        if (auto* shown = stage.app->navigation->presentedViewController())
-            held = shown->weak_from_this();
-        stage.harness->type("随记");
-        EXPECT_TRUE(stage.harness->tap("backlastView"));
-        stage.harness->advance(1);
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override
-    {
-        auto alerts = qk::AlertView::visibleAlerts();
-        return !alerts.empty() && alerts.front()->buttonTitleAtIndex(0) == "文件名已存在，重命名";
-    }
-    bool behindAsItWas() override
-    {
-        return manager() && stage.app->navigation->presentedViewController() == manager()
-            && manager()->nameField->text() == "随记";
-    }
-    bool confirmed() override { return false; }
 };
 
 // 设置, the new birthday's form with a name typed, then one of its buttons that opens a system
@@ -271,16 +204,6 @@ struct BirthdayPhotoPicker : BirthdayFormSheet {
     }
 };
 
-// Its 列表: the list of birthdays, a page laid over the form.
-struct BirthdayList : BirthdayFormSheet {
-    BirthdayList()
-        : BirthdayFormSheet("showBirthDayList")
-    {
-    }
-    qk::View* list() { return stage.harness->find("ShowBirthdaysListView"); }
-    bool shown() override { return list() && list()->window() && !list()->isHidden(); }
-};
-
 // The month title's year line opens the day's almanac; its month title the date chooser, whose
 // day wheel is turned three days on.
 struct AlmanacDateChooser : Scene {
@@ -327,225 +250,6 @@ struct AlmanacDateChooser : Scene {
             && (day() == qk::CivilDate { 2026, 12, 3 } || day() == qk::CivilDate { 2026, 12, 6 });
     }
     bool confirmed() override { return page() && day() == qk::CivilDate { 2026, 12, 6 }; }
-};
-
-// A chooser laid over a page: wheels under a bar of 取消 and 确定, with a wheel turned on.
-struct Chooser : Scene {
-    // The chooser's bar, where it is open.
-    virtual qk::View* bar() = 0;
-    bool shown() override { return bar() && bar()->window() && !bar()->isHidden(); }
-    qk::Point over() override { return centreOf(bar()); }
-};
-
-// The main screen's month title: its year/month chooser over the grid, turned on to December
-// while the grid shows November.
-struct MonthChooser : Chooser {
-    MainScreenStage stage;
-    TdCalendarView& grid() { return *stage.root().tdCalendarView; }
-
-    explicit MonthChooser(qk::DeviceClass device = qk::DeviceClass::Phone4)
-        : stage({ .device = device, .dateTime = "2026-11-15 09:00:00" })
-    {
-        registerCalendarPages();
-        registerAlmanacPages();
-        EXPECT_TRUE(stage.launch());
-        stage.harness->tap(grid().convertPointTo({ grid().frame().width() / 2, 30 }, nullptr));
-        stage.harness->advance(1);
-        if (grid().selectdatePickerview())
-            birthstage::turnWheel(*stage.harness, *grid().selectdatePickerview(), 1, 1);
-    }
-    int month() { return grid().currentMonthDate().year * 100 + grid().currentMonthDate().month; }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    qk::View* bar() override { return grid().selectdateToolbar().get(); }
-    // A day of the grid above the chooser, which a tap would open.
-    qk::Point behind() override { return grid().convertPointTo({ grid().frame().width() / 2, 100 }, nullptr); }
-    bool behindAsItWas() override
-    {
-        return stage.app->navigation->topViewController() == &stage.root() && (month() == 202611 || confirmed());
-    }
-    bool confirmed() override { return month() == 202612; }
-};
-
-// 设置, the tools page's 日期间隔, then its end date: the solar wheels or, after 农历, the lunar
-// ones, the day turned three on.
-struct IntervalChooser : Chooser {
-    enum class Calendar { Solar, Lunar };
-    MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2020-05-22 10:00:00" } };
-    Calendar calendar;
-    std::weak_ptr<qk::ViewController> held;
-    std::string before;
-    QKRiQiTuiSuanViewController* page() { return dynamic_cast<QKRiQiTuiSuanViewController*>(held.lock().get()); }
-
-    explicit IntervalChooser(Calendar shown)
-        : calendar(shown)
-    {
-        registerToolsPages();
-        registerCalendarPages();
-        launchAndTap(stage, { "btnshezhi", "entry111" });
-        if (auto* top = stage.app->navigation->topViewController())
-            held = top->weak_from_this();
-        if (!page())
-            return;
-        if (calendar == Calendar::Lunar) {
-            EXPECT_TRUE(stage.harness->tap("nongliSelected"));
-            stage.harness->advance(1);
-        }
-        before = page()->nongliDateShowButton->currentTitle();
-        EXPECT_TRUE(stage.harness->tap("nongliDateShowButton"));
-        stage.harness->advance(1);
-        auto* wheels = calendar == Calendar::Solar
-            ? (page()->selectdatePickerview ? &page()->selectdatePickerview->pickerView() : nullptr)
-            : (page()->selectdatePickervieww ? &birthstage::lunarWheels(*page()->selectdatePickervieww) : nullptr);
-        if (wheels)
-            birthstage::turnWheel(*stage.harness, *wheels, 2, 3);
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    qk::View* bar() override
-    {
-        if (!page())
-            return nullptr;
-        return calendar == Calendar::Solar ? page()->selectdateToolbar.get() : page()->selectdateToolbarr.get();
-    }
-    bool behindAsItWas() override { return page() && stage.app->navigation->topViewController() == page(); }
-    bool confirmed() override { return page() && page()->nongliDateShowButton->currentTitle() != before; }
-};
-
-// 设置, the tools page's 生男生女, then 公历: the birth date's wheels, the year turned two on.
-struct BoyGirlChooser : Chooser {
-    birthstage::BirthChartRun run { { .device = qk::DeviceClass::Phone4, .dateTime = "2023-03-01 10:00:00" } };
-    std::weak_ptr<qk::ViewController> held;
-    std::string before;
-    BearBoyGirlViewController* page() { return dynamic_cast<BearBoyGirlViewController*>(held.lock().get()); }
-
-    BoyGirlChooser()
-    {
-        EXPECT_TRUE(run.launch());
-        if (auto* opened = run.open<BearBoyGirlViewController>("entry112"))
-            held = opened->weak_from_this();
-        if (!page())
-            return;
-        before = page()->gLabel->text();
-        EXPECT_TRUE(run.tap("gButton"));
-        if (page()->selectdatePickerview)
-            birthstage::turnWheel(*run.stage.harness, page()->selectdatePickerview->pickerView(), 0, 2);
-    }
-    qk::testing::AppHarness& harness() override { return *run.stage.harness; }
-    qk::View* bar() override { return page() ? page()->selectdateToolbar.get() : nullptr; }
-    bool behindAsItWas() override { return page() && run.top() == page(); }
-    bool confirmed() override { return page() && page()->gLabel->text() != before; }
-};
-
-// 设置, the tools page's 星座探秘, then its sign: the sign chooser, turned on to 金牛座.
-struct SignChooser : Chooser {
-    MainScreenStage stage;
-    std::weak_ptr<qk::ViewController> held;
-    QKXingzuotanmiViewController* hub() { return dynamic_cast<QKXingzuotanmiViewController*>(held.lock().get()); }
-
-    explicit SignChooser(qk::DeviceClass device = qk::DeviceClass::Phone4)
-        : stage({ .device = device, .dateTime = "2026-05-23 10:00:00" })
-    {
-        registerToolsPages();
-        registerFortunePages();
-        for (const char* day : { "/Constellation/aries/1.txt", "/Constellation/aries/2.txt" })
-            stage.server.addFile(day,
-                R"([{"fortune":3,"love":"3","work":3,"money":3,"color":"红色","number":"7","helth":"80",)"
-                R"("xz":"白羊座","result_zongj":"平稳的一天。"}])");
-        launchAndTap(stage, { "btnshezhi", "entry113" });
-        if (auto* top = stage.app->navigation->topViewController())
-            held = top->weak_from_this();
-        stage.waitFor([] { return qk::HTTPClient::shared().requestsInFlight() == 0; });
-        stage.harness->advance(1);
-        EXPECT_TRUE(stage.harness->tap("showXingZuo"));
-        stage.harness->advance(1);
-        if (hub() && hub()->chooser.selectdatePickerview)
-            birthstage::turnWheel(*stage.harness, *hub()->chooser.selectdatePickerview, 0, 1);
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    qk::View* bar() override { return hub() ? hub()->chooser.selectdateToolbar.get() : nullptr; }
-    bool behindAsItWas() override { return hub() && stage.app->navigation->topViewController() == hub(); }
-    bool confirmed() override { return hub() && hub()->titleLabel->text() == "金牛座"; }
-};
-
-// A system composer with words typed into its body.
-struct ComposerWithText : Scene {
-    MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-05-23 10:00:00" } };
-    std::string bodyName;
-    std::weak_ptr<qk::ViewController> held;
-    qk::TextView* body() { return held.lock() ? stage.harness->find<qk::TextView>(bodyName) : nullptr; }
-
-    explicit ComposerWithText(std::string body)
-        : bodyName(std::move(body))
-    {
-    }
-    // Once the composer shows: the words typed at the end of its body.
-    void type()
-    {
-        auto* shownBody = stage.harness->find<qk::TextView>(bodyName);
-        for (qk::View* v = shownBody; v && held.expired(); v = v->superview())
-            if (auto* composer = v->viewController())
-                held = composer->weak_from_this();
-        EXPECT_TRUE(stage.harness->tap(bodyName));
-        stage.harness->advance(0.5);
-        stage.harness->press(qk::Key::TextEnd);
-        stage.harness->type("请收好");
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override { return body() && body()->window(); }
-    // The whole window is the composer's: its recipients' line, where a tap does nothing.
-    qk::Point behind() override { return { 160, 90 }; }
-    // Return breaks a line of the body, and a typed key lands there.
-    bool behindAsItWas() override { return body() && body()->text().find("请收好") != std::string::npos; }
-    bool confirmed() override { return false; }
-    bool escapeCloses() override { return false; }
-    bool asksBeforeDropping() override { return true; }
-};
-
-// 设置, the settings list's Wi-Fi备份, then 邮件备份: the mail with the backup attached.
-struct BackupMail : ComposerWithText {
-    BackupMail()
-        : ComposerWithText("mailComposer.body")
-    {
-        registerToolsPages();
-        registerSettingsPages();
-        launchAndTap(stage, { "btnshezhi", "settingBtn" });
-        stage.harness->tapRow(*stage.harness->find<qk::TableView>("tView"), { 0, 0 });
-        stage.harness->advance(1);
-        if (auto* backup = dynamic_cast<QKSetBackupViewController*>(stage.app->navigation->topViewController()))
-            stage.harness->tapRow(*backup->backupTableView, { 1, 0 });
-        stage.harness->advance(1);
-        type();
-    }
-};
-
-// 设置, 祝福短信, a festival's greetings, a greeting, a name ticked and 发送: the text message.
-struct GreetingMessage : ComposerWithText {
-    GreetingMessage()
-        : ComposerWithText("messageComposer.body")
-    {
-        qk::fixtures::writeDeviceFile(
-            "Contacts/people.vcf", qk::fixtures::contactCards({ { "李", "四" } }, "13800000000"));
-        registerToolsPages();
-        registerFestivalPages();
-        launchAndTap(stage, { "btnshezhi", "entry107" });
-        auto& navigation = *stage.app->navigation;
-        auto* list = dynamic_cast<SMSTableViewController*>(navigation.topViewController());
-        if (!list)
-            return;
-        stage.harness->tapRow(*list->smsTable, { 0, 2 });
-        auto* greetings = dynamic_cast<SMSBlessingViewController*>(navigation.presentedViewController());
-        if (!greetings)
-            return;
-        stage.harness->tapRow(*greetings->rightTable, { 0, 0 });
-        auto* recipients = dynamic_cast<AddressBookViewController*>(greetings->presentedViewController());
-        if (!recipients)
-            return;
-        stage.waitFor([&] { return recipients->table->numberOfSections() > 0; });
-        stage.harness->advance(1);
-        stage.harness->tapRow(*recipients->table, { 0, 0 });
-        EXPECT_TRUE(stage.harness->tap("finishedSelectingPerson"));
-        stage.harness->advance(1);
-        type();
-    }
 };
 
 // The fifth counted launch: the rating prompt over the main screen.
@@ -959,18 +663,10 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
     } cases[] = {
         { "the birth chart's 保存生辰 box", [] { return std::make_unique<ChartNameBox>(); }, true, true },
         { "the category's 新建 box", [] { return std::make_unique<NewCategoryBox>(); }, true, true },
-        { "the category manager's 文件名已存在", [] { return std::make_unique<TakenCategoryName>(); }, true, false },
         { "the birthday form's people picker", [] { return std::make_unique<BirthdayPeoplePicker>(); }, false, false },
         { "the birthday form's photo picker", [] { return std::make_unique<BirthdayPhotoPicker>(); }, false, false },
         { "the birthday form's date wheels", [] { return std::make_unique<BirthdayDateWheel>(); }, true, false },
         { "the almanac's date chooser", [] { return std::make_unique<AlmanacDateChooser>(); }, true, true },
-        { "the main screen's year/month chooser", [] { return std::make_unique<MonthChooser>(); }, true, true },
-        { "日期间隔's solar wheels", [] { return std::make_unique<IntervalChooser>(IntervalChooser::Calendar::Solar); },
-            true, true },
-        { "日期间隔's lunar wheels", [] { return std::make_unique<IntervalChooser>(IntervalChooser::Calendar::Lunar); },
-            true, true },
-        { "生男生女's birth date wheels", [] { return std::make_unique<BoyGirlChooser>(); }, true, true },
-        { "星座探秘's sign chooser", [] { return std::make_unique<SignChooser>(); }, true, true },
         // Its default button is 下次再说 too: no key opens the store.
         { "the rating prompt", [] { return std::make_unique<RatingPrompt>(); }, true, false },
         { "the memo editor's … menu", [] { return std::make_unique<MemoMenu>(); }, false, false },
@@ -984,9 +680,6 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
         // The lock that came up covers the reminder that was up: 查看详情 waits for the code.
         { "the lock over a reminder up at the background", [] { return std::make_unique<ReminderUpAtTheBackground>(); },
             false, false },
-        { "邮件备份's mail with words typed", [] { return std::make_unique<BackupMail>(); }, false, false },
-        { "a greeting's text message with words typed", [] { return std::make_unique<GreetingMessage>(); }, false,
-            false },
     };
     enum class Input { Typed, Escape, Return, Right, Left, TapBehind, RightSwipe, Wheel, Close };
     const std::pair<Input, const char*> inputs[] = { { Input::Typed, "a typed key" }, { Input::Escape, "Escape" },
@@ -1043,12 +736,6 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
             if (input == Input::Close) {
                 // A close over a draft asks about it: its question is then what stands in front.
                 EXPECT_TRUE(ended || questionInSight(window));
-                EXPECT_FALSE(ended && scene->asksBeforeDropping());
-                continue;
-            }
-            if (input == Input::Escape && scene->asksBeforeDropping()) {
-                EXPECT_TRUE(questionInSight(window));
-                EXPECT_TRUE(scene->behindAsItWas());
                 continue;
             }
             EXPECT_TRUE(scene->behindAsItWas());
@@ -1140,50 +827,5 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
         desktop.key(SDLK_z, KMOD_LCTRL);
         harness.advance(1);
         EXPECT_NE(scene.content->text(), "买菜字") << "Ctrl+Z takes back what was typed";
-    }
-}
-
-// A way back leaves only the page it belongs to: a right swipe over the list of birthdays, a page
-// laid over the birthday form, is the list's, which has no such swipe. The form behind it neither
-// asks about its typed name nor goes, and the list stays.
-TEST(KeysInFrontFlow, ASwipeActsOnlyOnThePageInFront)
-{
-    BirthdayList scene;
-    ASSERT_TRUE(scene.shown());
-    qk::View* list = scene.list();
-    scene.stage.harness->swipe({ 40, 300 }, { 260, 300 });
-    scene.stage.harness->advance(1);
-    EXPECT_FALSE(scene.stage.harness->find("leaveSheet"));
-    EXPECT_TRUE(scene.behindAsItWas());
-    EXPECT_TRUE(scene.shown());
-    EXPECT_EQ(scene.list(), list);
-}
-
-// The choosers stand in front on the smallest and the largest screen: a touch on their bar or
-// their wheels is theirs. Pictures of each for people to look at.
-TEST(KeysInFrontFlow, ChoosersStandInFrontOnTheSmallestAndLargestScreens)
-{
-    for (auto device : { qk::DeviceClass::Phone35, qk::DeviceClass::Phone55 }) {
-        std::pair<const char*, std::function<std::unique_ptr<Chooser>()>> choosers[] = {
-            { "month", [device] { return std::make_unique<MonthChooser>(device); } },
-            { "sign", [device] { return std::make_unique<SignChooser>(device); } },
-        };
-        for (const auto& [name, open] : choosers) {
-            auto chooser = open();
-            qk::Window& window = *chooser->harness().window();
-            std::string size
-                = std::to_string(int(window.bounds().width())) + "x" + std::to_string(int(window.bounds().height()));
-            SCOPED_TRACE(std::string(name) + " " + size);
-            ASSERT_TRUE(chooser->shown());
-            qk::View* front = window.messageInFront();
-            EXPECT_EQ(front, chooser->bar());
-            // The bar, and the wheels under it.
-            qk::View& bar = *chooser->bar();
-            for (double y : { 2.0, bar.bounds().height() + 20 }) {
-                qk::View* hit = window.hitTest(bar.convertPointTo({ bar.bounds().midX(), y }, nullptr));
-                EXPECT_TRUE(hit && window.fronts().liesInFront(*hit)) << y;
-            }
-            chooser->harness().saveScreenshot("chooser-" + std::string(name) + "-" + size);
-        }
     }
 }

@@ -746,25 +746,6 @@ TEST(PasscodeLockFlow, TheLocksFieldIsASecret)
     EXPECT_EQ(stage.pad(), nullptr) << "the pasted digits made the code";
 }
 
-// The lock's field is not seen, only its boxes, so it has no caret to move: the arrows, Home and
-// select all leave the next digit at the end, and the boxes fill in the order the code is typed.
-TEST(PasscodeLockFlow, TheNextDigitGoesAfterTheLastWhateverKeysCameBetween)
-{
-    LockStage stage;
-    ASSERT_TRUE(stage.launch());
-    auto* lock = dynamic_cast<QKPasswordSetUpViewController*>(stage.pad()->viewController());
-    ASSERT_NE(lock, nullptr);
-    qk::Size screen = qk::Screen::main().bounds().size;
-    qk::DesktopInput input(qk::Clipboard {});
-    stage.typeCode("12");
-    for (qk::Key key : { qk::Key::Left, qk::Key::Home, qk::Key::TextStart })
-        EXPECT_TRUE(stage.harness->press(key));
-    input.handle(controlKey(SDLK_a), qk::Viewport::fit(screen, screen.width, screen.height));
-    EXPECT_EQ(lock->textViewMain->caretPosition(), 2u);
-    stage.typeCode("34");
-    EXPECT_EQ(stage.pad(), nullptr) << "the code 1234, typed in its order, opens the lock";
-}
-
 // A memo's own question, raised by its Escape, that the lock covered when the program came back:
 // every end (the window's close, Ctrl+Q, Ctrl+W) takes that same question up in front of the lock
 // instead of waiting unseen for its answer, and its 放弃 ends the program.

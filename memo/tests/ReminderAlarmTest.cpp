@@ -52,28 +52,6 @@ TEST_F(ReminderAlarmTest, ADueMemoAlarmsWithinTwentySecondsOfItsMinute)
     }
 }
 
-// The window is as long as the tick's interval: ticks at both its ends (as a virtual clock ticks,
-// or an early tick then a late one) show the alarm once, also when the first alert was answered.
-TEST_F(ReminderAlarmTest, TwoTicksWithinTheWindowShowTheAlarmOnce)
-{
-    addDueMemo("开会", MemoType::Memo, MemoCycle::Daily);
-    for (int day : { 23, 24 }) {
-        bool answered = day == 24; // the first alert answered before the second tick
-        SCOPED_TRACE(answered);
-        setNow(timeAt(2026, 5, day, 9, 29, 50));
-        rebuild();
-        for (int second : { 0, 20 }) {
-            setNow(timeAt(2026, 5, day, 9, 30) + qk::Seconds(second));
-            QKGlobal::onTimer(mainScreen);
-            if (answered && second == 0)
-                dismissAlerts();
-        }
-        EXPECT_EQ(alertMessages(),
-            answered ? std::vector<std::string> {} : std::vector<std::string> { "开会\r\n5月23日 上午9:30" });
-        dismissAlerts();
-    }
-}
-
 TEST_F(ReminderAlarmTest, AlertTextsFollowTheKindOfMemoAndItsLead)
 {
     struct Case {

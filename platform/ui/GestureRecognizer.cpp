@@ -1,7 +1,6 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 
 #include <cmath>
@@ -25,43 +24,11 @@ Point GestureRecognizer::locationInView(const View* view) const
     return m_last.locationInView(view);
 }
 
-namespace {
-
-// Whether a way back lies in `view`: a back control, or a recogniser marked as one.
-bool holdsWayBack(const View& view)
-{
-    if (auto* control = dynamic_cast<const Control*>(&view); control && control->isWayBack())
-        return true;
-    for (const auto& recognizer : view.gestureRecognizers())
-        if (recognizer->isWayBack())
-            return true;
-    for (const auto& child : view.subviews())
-        if (holdsWayBack(*child))
-            return true;
-    return false;
-}
-
-// Whether `touched` lies in another page laid over `page`'s view (a list opened over a form),
-// one that is left by a way back of its own.
-bool liesInPageOver(const View& touched, const View& page)
-{
-    for (const View* v = &touched; v && v != &page; v = v->superview())
-        if (v->viewController() && holdsWayBack(*v))
-            return true;
-    return false;
-}
-
-} // namespace
-
 void GestureRecognizer::touchesBegan(const Touches& touches)
 {
     remember(touches);
     if (!touches.empty())
         m_first = touches.front();
-    // A way back leaves the page it belongs to: on a page laid over that one, the touch is the
-    // page's in front.
-    if (m_wayBack && m_view && m_first.view && liesInPageOver(*m_first.view, *m_view))
-        m_state = State::Failed;
 }
 
 void GestureRecognizer::touchesCancelled(const Touches& touches)

@@ -10,8 +10,7 @@ namespace qk {
 
 namespace {
 constexpr double kLine = 36;
-constexpr const char* kLeaveQuestion = "邮件尚未发送，放弃输入的内容？";
-} // namespace
+}
 
 bool MailComposeController::canSendMail()
 {
@@ -103,22 +102,16 @@ void MailComposeController::send()
 
 void MailComposeController::cancel()
 {
-    if (m_finished || m_leaveQuestion.isAsking())
-        return;
-    if (holdsTypedText())
-        m_leaveQuestion.ask(*view(), kLeaveQuestion, [this] { finish(MailComposeResult::Cancelled); });
-    else
+    if (!m_finished)
         finish(MailComposeResult::Cancelled);
-}
-
-bool MailComposeController::holdsTypedText() const
-{
-    return !m_finished && messageBody() != m_body;
 }
 
 bool MailComposeController::askBeforeEnding(std::function<void()> end)
 {
-    return m_leaveQuestion.askBeforeEnding(holdsTypedText(), *view(), kLeaveQuestion, std::move(end));
+    if (m_finished || messageBody() == m_body)
+        return false;
+    auto delegate = m_delegate.lock();
+    return delegate && delegate->askBeforeEndingWithTypedMail(*this, std::move(end));
 }
 
 void MailComposeController::finish(MailComposeResult result)

@@ -2,7 +2,6 @@
 
 #include "platform/device/Outbox.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/LeaveQuestion.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -23,12 +22,14 @@ class MailComposeDelegate {
 public:
     virtual ~MailComposeDelegate() = default;
     virtual void didFinishWithResult(MailComposeController&, MailComposeResult) = 0;
+    // The program is asked to end while the body holds what the user typed: true when the
+    // delegate asks first (ViewController::askBeforeEnding), and ends with `end` once let go.
+    virtual bool askBeforeEndingWithTypedMail(MailComposeController&, std::function<void()> /*end*/) { return false; }
 };
 
 // The system's sheet for a mail: recipients, subject, an editable plain-text body, at most one
 // attachment, cancel and send. Sending writes the mail into the device's outbox (see
-// Outbox::sendMail). It does not dismiss itself. While the body holds what the user typed, its
-// cancel (the button, Escape) and the program's end ask first whether to let the text go. Views: "mailComposer.cancel",
+// Outbox::sendMail). It does not dismiss itself. Views: "mailComposer.cancel",
 // "mailComposer.send", "mailComposer.recipients", "mailComposer.subject",
 // "mailComposer.attachment", "mailComposer.body".
 class MailComposeController : public ViewController {
@@ -56,6 +57,7 @@ public:
     void send();
     void cancel();
 
+    // Asks through the delegate while the body holds another text than the one set.
     bool askBeforeEnding(std::function<void()> end) override;
 
 protected:
@@ -64,8 +66,6 @@ protected:
 private:
     void finish(MailComposeResult result);
     void showHeaders();
-    // The body holds another text than the one set, and the mail has not gone.
-    bool holdsTypedText() const;
 
     std::weak_ptr<MailComposeDelegate> m_delegate;
     std::vector<std::string> m_recipients;
@@ -77,7 +77,6 @@ private:
     std::shared_ptr<Label> m_attachmentLabel;
     std::shared_ptr<TextView> m_bodyView;
     bool m_finished = false;
-    LeaveQuestion m_leaveQuestion;
 };
 
 } // namespace qk

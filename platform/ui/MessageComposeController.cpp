@@ -9,10 +9,6 @@
 
 namespace qk {
 
-namespace {
-constexpr const char* kLeaveQuestion = "信息尚未发送，放弃输入的内容？";
-}
-
 bool MessageComposeController::canSendText()
 {
     return Outbox::canSendText();
@@ -74,22 +70,8 @@ void MessageComposeController::send()
 
 void MessageComposeController::cancel()
 {
-    if (m_finished || m_leaveQuestion.isAsking())
-        return;
-    if (holdsTypedText())
-        m_leaveQuestion.ask(*view(), kLeaveQuestion, [this] { finish(MessageComposeResult::Cancelled); });
-    else
+    if (!m_finished)
         finish(MessageComposeResult::Cancelled);
-}
-
-bool MessageComposeController::holdsTypedText() const
-{
-    return !m_finished && body() != m_body;
-}
-
-bool MessageComposeController::askBeforeEnding(std::function<void()> end)
-{
-    return m_leaveQuestion.askBeforeEnding(holdsTypedText(), *view(), kLeaveQuestion, std::move(end));
 }
 
 void MessageComposeController::finish(MessageComposeResult result)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/graphics/Text.h"
-#include "platform/ui/LeaveQuestion.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -24,9 +23,8 @@ public:
 
 // The system's sheet for a text message: recipients, an editable body, cancel and send. Sending
 // writes the message into the device's outbox (see Outbox::sendMessage). It does not dismiss
-// itself. While the body holds what the user typed, its cancel (the button, Escape) and the
-// program's end ask first whether to let the text go. Views: "messageComposer.cancel", "messageComposer.send",
-// "messageComposer.recipients", "messageComposer.body".
+// itself. Views: "messageComposer.cancel", "messageComposer.send", "messageComposer.recipients",
+// "messageComposer.body".
 class MessageComposeController : public ViewController {
 public:
     static bool canSendText();
@@ -46,15 +44,11 @@ public:
     void send();
     void cancel();
 
-    bool askBeforeEnding(std::function<void()> end) override;
-
 protected:
     void viewDidLoad() override;
 
 private:
     void finish(MessageComposeResult result);
-    // The body holds another text than the one set, and the message has not gone.
-    bool holdsTypedText() const;
 
     MessageComposeDelegate* m_delegate = nullptr;
     std::vector<std::string> m_recipients;
@@ -62,7 +56,6 @@ private:
     std::shared_ptr<Label> m_recipientsLabel;
     std::shared_ptr<TextView> m_bodyView;
     bool m_finished = false;
-    LeaveQuestion m_leaveQuestion;
 };
 
 } // namespace qk

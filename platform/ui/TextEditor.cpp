@@ -17,8 +17,6 @@ template <class Base> template <class Change> void TextEditor<Base>::reselect(Ch
 {
     std::size_t caret = m_document.caret(), anchor = m_document.anchor();
     change(m_document);
-    if (m_caretAtEnd)
-        m_document.moveCaret(m_document.length(), Selecting::No);
     if (m_document.caret() != caret || m_document.anchor() != anchor)
         selectionDidChange();
 }

@@ -26,11 +26,6 @@ public:
     // selection.
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure) { m_secure = secure; }
-    // An entry that shows no caret (a passcode shown in boxes, the input itself unseen): its caret
-    // stays at the end of its text, where typing adds and the delete keys take; nothing moves it
-    // elsewhere or selects.
-    bool caretStaysAtEnd() const { return m_caretAtEnd; }
-    void setCaretStaysAtEnd(bool atEnd) { m_caretAtEnd = atEnd; }
     // Gives back the undo history document().history() kept when the editing paused (something in
     // front had the keys): Ctrl+Z goes on taking back what was typed before it.
     void resumeHistory(TextDocument::History history) { m_document.resumeHistory(std::move(history)); }
@@ -102,7 +97,6 @@ private:
     template <class Change> void reselect(Change change);
 
     bool m_secure = false;
-    bool m_caretAtEnd = false;
     bool m_pressed = false;
     bool m_selecting = false;
     Point m_pressedAt;

@@ -6,8 +6,8 @@
 #include <memory>
 
 namespace qk {
-
 class View;
+} // namespace qk
 
 // The text input being edited, with its caret and its undo history, taken while something in
 // front has the keyboard for a while (the passcode pad, a question over a page) and given back
@@ -27,9 +27,7 @@ public:
     bool empty() const { return m_input.expired(); }
 
 private:
-    std::weak_ptr<View> m_input;
+    std::weak_ptr<qk::View> m_input;
     std::size_t m_caret = 0;
-    TextDocument::History m_history;
+    qk::TextDocument::History m_history;
 };
-
-} // namespace qk
