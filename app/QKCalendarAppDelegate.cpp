@@ -344,7 +344,7 @@ void QKCalendarAppDelegate::registerNotifications(qk::Application&)
     // Local notifications need no permission on this platform; remote ones are not handled.
     qk::NSLog("launch: registered for notification types 7 (badge, sound, alert)");
     qk::NotificationCenter::defaultCenter().addObserver(
-        qk::Owner(m_life), qk::Window::lockDidChangeNotification, [this](const qk::Notification&) {
+        qk::Owner(m_life), qk::Window::inputBarrierDidChangeNotification, [this](const qk::Notification&) {
             if (!qk::CoverView::shown())
                 std::exchange(m_keptInput, {}).resume();
         });

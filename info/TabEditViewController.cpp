@@ -210,10 +210,9 @@ void TabEditViewController::returnPreViewController()
     if (!saved.committed) {
         // The choice stays on the page and leaving again tries again; a save that keeps failing
         // must not hold the user here.
-        auto alert = std::make_shared<qk::AlertView>("", "保存失败，请稍后再试", weakAs<qk::AlertViewDelegate>(),
-            "确定", std::vector<qk::Text> { kLeaveUnsaved });
-        alert->setDestructiveButtonIndex(1); // leaving drops the choice
-        alert->show();
+        std::make_shared<qk::AlertView>("", "保存失败，请稍后再试", weakAs<qk::AlertViewDelegate>(), "确定",
+            std::vector<qk::Text> { kLeaveUnsaved })
+            ->show();
         return;
     }
     if (auto page = qkhistoryViewController.lock())

@@ -481,7 +481,6 @@ void QKDiaryListViewController::confirmDeletion(int choice)
         m_deleteConfirmation = std::make_shared<qk::AlertView>(MemoListDeletion::title(which),
             MemoListDeletion::question(which, m_pendingDeletion.size()), weakAs<qk::AlertViewDelegate>(), cancel,
             std::vector<qk::Text> { QKGlobal::GetCaptionByKey("QKAPP_DELETE") });
-        m_deleteConfirmation->setDestructiveButtonIndex(1);
     }
     m_deleteConfirmation->setName("deleteMemosConfirmation");
     m_deleteConfirmation->show();

@@ -200,7 +200,7 @@ HeldAlarms& heldAlarms()
 bool isLocked()
 {
     qk::Window* window = qk::Window::keyWindow();
-    return window && window->lock();
+    return window && window->inputBarrier();
 }
 
 void showHeldAlarms()
@@ -232,7 +232,7 @@ void showAlarm(MainScreenAlarm& mainScreen, const Row& row, const qk::Text& mess
     auto& held = heldAlarms();
     if (held.waiting.empty())
         qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(held.token),
-            qk::Window::lockDidChangeNotification, [](const qk::Notification&) { showHeldAlarms(); });
+            qk::Window::inputBarrierDidChangeNotification, [](const qk::Notification&) { showHeldAlarms(); });
     // One memo's reminder waits once, however often it is told while the lock is up.
     std::int64_t createtime = number64(row, C::createtime);
     std::erase_if(held.waiting, [createtime](const HeldAlarm& alarm) { return alarm.createtime == createtime; });

@@ -136,7 +136,6 @@ void QkSettingFileManagerViewcontroller::clickAction(int tag)
     if (tag == 402) {
         m_alert = std::make_shared<qk::AlertView>("", MemoCategories::shownName(m_tranferString) + " 删除吗？",
             weakAs<qk::AlertViewDelegate>(), "取消", std::vector<qk::Text> { "确定" });
-        m_alert->setDestructiveButtonIndex(1);
         m_alert->setTag(kDeleteAlertTag);
         m_alert->show();
     }
@@ -164,7 +163,6 @@ void QkSettingFileManagerViewcontroller::clickedButtonAtIndex(qk::AlertView&, in
         // "确定" on this alert tries the delete again.
         m_alert = std::make_shared<qk::AlertView>(
             "", "删除失败！", weakAs<qk::AlertViewDelegate>(), "取消", std::vector<qk::Text> { "确定" });
-        m_alert->setDestructiveButtonIndex(1);
         m_alert->setTag(kFailedAlertTag);
         m_alert->show();
         return;

@@ -105,11 +105,6 @@ DraftQuestion::~DraftQuestion() = default;
 
 void DraftQuestion::ask(qk::View& page, qk::Text question, std::function<void()> letGo)
 {
-    ask(page, std::move(question), std::move(letGo), qk::FrontKind::Choices);
-}
-
-void DraftQuestion::ask(qk::View& page, qk::Text question, std::function<void()> letGo, qk::FrontKind kind)
-{
     m_answer->letGo = std::move(letGo);
     m_answer->kept = KeptInput::ofFirstResponder();
     if (auto* editing = qk::Responder::firstResponder())
@@ -117,7 +112,7 @@ void DraftQuestion::ask(qk::View& page, qk::Text question, std::function<void()>
     m_answer->sheet = std::make_shared<qk::ActionSheet>(std::move(question),
         std::weak_ptr<qk::ActionSheetDelegate>(m_answer), QKGlobal::GetCaptionByKey("QKApp_Cancel"), "放弃");
     m_answer->sheet->setName("leaveSheet");
-    m_answer->sheet->showInView(page, kind);
+    m_answer->sheet->showInView(page);
 }
 
 bool DraftQuestion::isAsking() const
@@ -133,9 +128,9 @@ bool DraftQuestion::askBeforeEnding(
     // A second request while the question is up waits for the same answer, the question in
     // sight: one the page's own way back raised may lie under the lock since.
     if (isAsking())
-        m_answer->sheet->showInView(page, qk::FrontKind::Question);
+        m_answer->sheet->showInView(page);
     else
-        ask(page, std::move(question), std::move(letGo), qk::FrontKind::Question);
+        ask(page, std::move(question), std::move(letGo));
     m_answer->end = std::move(end);
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "pages/KeptInput.h"
 #include "platform/graphics/Text.h"
-#include "platform/ui/FrontStack.h"
 
 #include <functional>
 #include <memory>
@@ -54,9 +53,6 @@ public:
         std::function<void()> letGo = {});
 
 private:
-    // As a sheet of choices (the page's own way back) or as the question of an end.
-    void ask(qk::View& page, qk::Text question, std::function<void()> letGo, qk::FrontKind kind);
-
     class Answer;
     // The sheet's delegate, held weakly by the sheet: a sheet outliving its page answers nobody.
     std::shared_ptr<Answer> m_answer;

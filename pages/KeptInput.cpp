@@ -1,6 +1,5 @@
 #include "pages/KeptInput.h"
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -24,26 +23,7 @@ KeptInput KeptInput::ofFirstResponder()
 bool KeptInput::resume() const
 {
     auto input = m_input.lock();
-    if (!input || !input->window() || input->isHidden())
-        return false;
-    if (qk::View* lock = input->window()->lock(); lock && !input->isDescendantOf(lock)) {
-        // The lock has the keyboard (its code field, a close's question answered over it): the
-        // input takes it back, caret and history, once the lock has gone.
-        auto waiting = std::make_shared<int>(0);
-        qk::NotificationCenter::defaultCenter().addObserver(qk::Owner(waiting), qk::Window::lockDidChangeNotification,
-            [kept = *this, waiting](const qk::Notification& notification) {
-                auto* window = static_cast<const qk::Window*>(notification.object);
-                if (window && window->lock())
-                    return;
-                // Removing the observer lets go of this call and what it holds: copies first.
-                auto keep = waiting;
-                KeptInput again = kept;
-                qk::NotificationCenter::defaultCenter().removeObserver(qk::Owner(keep));
-                again.resume();
-            });
-        return false;
-    }
-    if (qk::Responder::firstResponder())
+    if (!input || !input->window() || input->isHidden() || qk::Responder::firstResponder())
         return false;
     if (!input->becomeFirstResponder())
         return false;

@@ -20,8 +20,6 @@ public:
 
     // Gives the keyboard back to the input, the caret and the history where they were: only while
     // it is still on the screen and nothing else is being edited. True when it is edited again.
-    // While the window's lock keeps it (a question answered over the lock), it waits and takes the
-    // keyboard back once the lock has gone.
     bool resume() const;
 
     bool empty() const { return m_input.expired(); }

@@ -148,7 +148,7 @@ void QKBackUpRestoreViewController::viewDidLoad()
             [this](const qk::Notification& notification) { uploadRefused(notification); });
     }
     center.addObserver(
-        owner, qk::Window::lockDidChangeNotification, [this](const qk::Notification&) { coverChanged(); });
+        owner, qk::Window::inputBarrierDidChangeNotification, [this](const qk::Notification&) { coverChanged(); });
     qk::dispatchGlobal([] { localhostAddresses::list(); });
 
     textViewHint->setEditable(false);
@@ -183,8 +183,8 @@ std::optional<std::string> QKBackUpRestoreViewController::wifiAddress() const
 bool QKBackUpRestoreViewController::isCovered()
 {
     qk::Window* window = qk::Window::keyWindow();
-    qk::View* lock = window ? window->lock() : nullptr;
-    return lock && view() && !view()->isDescendantOf(lock);
+    qk::View* barrier = window ? window->inputBarrier() : nullptr;
+    return barrier && view() && !view()->isDescendantOf(barrier);
 }
 
 void QKBackUpRestoreViewController::coverChanged()

@@ -4,7 +4,6 @@
 // are, Return the default one, a gesture or the wheel over it is its own, and no input reaches the
 // page behind.
 #include "BirthChartStage.h"
-#include "DailyMemo.h"
 #include "LockStage.h"
 #include "MemoEditorStage.h"
 #include "almanac/YJAlgorithmViewController.h"
@@ -14,14 +13,12 @@
 #include "engine/QKGlobalStore.h"
 #include "notes/QKDiaryEditViewController.h"
 #include "notes/QKSettingsFIlesRenameViewController.h"
-#include "notes/QkSettingFileManagerViewcontroller.h"
 #include "pages/MyAlertView.h"
 #include "platform/device/Outbox.h"
-#include "platform/foundation/Dates.h"
 #include "platform/host/DesktopInput.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/PeoplePickerController.h"
 #include "platform/ui/PhotoPickerController.h"
 #include "platform/ui/ScrollView.h"
@@ -37,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -426,146 +422,13 @@ struct KeptFileNotice : Scene {
     bool confirmed() override { return false; }
 };
 
-// The memo list's trash, then 删除全部备忘: the alert that deletes every memo with its pictures
-// and recordings.
-struct DeleteAllMemos : Scene {
-    MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-05-23 10:00:00" } };
-    qk::ViewController* list = nullptr;
-
-    DeleteAllMemos()
-    {
-        registerMemoBook();
-        EXPECT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
-        addDailyMemo("晨跑", qk::dateFrom(2026, 5, 1, 8, 0), 1779000001);
-        EXPECT_TRUE(stage.launch());
-        EXPECT_TRUE(stage.harness->tap("btnruredur"));
-        stage.harness->advance(1);
-        list = stage.app->navigation->topViewController();
-        for (const char* step : { "buttonPressedTrash", "删除全部备忘" }) {
-            EXPECT_TRUE(stage.harness->tap(step)) << step;
-            stage.harness->advance(0.5);
-        }
-        EXPECT_TRUE(shown());
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override
-    {
-        auto alerts = qk::AlertView::visibleAlerts();
-        return !alerts.empty() && alerts.front()->title() == "删除全部备忘"
-            && alerts.front()->message() == "将删除全部 1 条备忘及其图片和录音，删除后不能恢复。";
-    }
-    bool behindAsItWas() override { return list && stage.app->navigation->topViewController() == list; }
-    bool confirmed() override { return !BmemoStore::find(1779000001); }
-};
-
-// 备忘, 记事, 分类, then the manager of 重要 and its 删除: the alert 重要 删除吗？
-struct DeleteCategory : Scene {
-    MainScreenStage stage { { .device = qk::DeviceClass::Phone4, .dateTime = "2026-05-23 10:00:00" } };
-    std::weak_ptr<qk::ViewController> manager;
-
-    static bool listsImportant()
-    {
-        auto types = MemoCategories::getAllType();
-        return std::any_of(types.begin(), types.end(), [](const auto& type) { return type.name.string() == "重要"; });
-    }
-
-    DeleteCategory()
-    {
-        registerMemoBook();
-        registerNotesPages();
-        EXPECT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
-        EXPECT_TRUE(stage.launch());
-        for (const char* step : { "btnruredur", "OpenTixing", "allTypeAction" }) {
-            EXPECT_TRUE(stage.harness->tap(step)) << step;
-            stage.harness->advance(1);
-        }
-        auto* grid = dynamic_cast<QKSettingsFIlesRenameViewController*>(stage.app->navigation->topViewController());
-        if (!grid)
-            return;
-        const auto& types = grid->typeArray();
-        auto important
-            = std::find_if(types.begin(), types.end(), [](const auto& type) { return type.name.string() == "重要"; });
-        EXPECT_NE(important, types.end());
-        EXPECT_TRUE(stage.harness->tap("operationAction." + std::to_string(important - types.begin())));
-        stage.harness->advance(1);
-        if (auto* presented = stage.app->navigation->presentedViewController())
-            manager = presented->weak_from_this();
-        EXPECT_TRUE(stage.harness->tap("clickAction.402"));
-        stage.harness->advance(1);
-        EXPECT_TRUE(shown());
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override
-    {
-        auto alerts = qk::AlertView::visibleAlerts();
-        return !alerts.empty() && alerts.front()->message() == "重要 删除吗？";
-    }
-    bool behindAsItWas() override
-    {
-        auto page = manager.lock();
-        return dynamic_cast<QkSettingFileManagerViewcontroller*>(page.get())
-            && stage.app->navigation->presentedViewController() == page.get();
-    }
-    bool confirmed() override { return !listsImportant(); }
-};
-
-// The page of type T lies in the window, in sight or under what stands in front.
-template <typename T> T* pageIn(qk::View& view)
-{
-    if (auto* page = dynamic_cast<T*>(view.viewController()))
-        return page;
-    for (const auto& child : view.subviews())
-        if (T* page = pageIn<T>(*child))
-            return page;
-    return nullptr;
-}
-
-// A memo's reminder, 秘密会议, up on the main screen as the program goes to the background: the
-// lock that comes up covers it, and only the code reaches it.
-struct ReminderUpAtTheBackground : Scene {
-    lockstage::LockStage stage { qk::DeviceClass::Phone4, "2026-05-23 07:58:00" };
-    std::shared_ptr<void> tickOff { nullptr, [](void*) { QKRootViewController::setOnTimer({}); } };
-    qk::ViewController* page = nullptr;
-    qk::AlertView* reminder = nullptr;
-
-    ReminderUpAtTheBackground()
-    {
-        QKRootViewController::setOnTimer([](QKRootViewController& root) { QKGlobal::onTimer(root); });
-        addDailyMemo("秘密会议", qk::dateFrom(2026, 5, 1, 8, 0), 1779000003);
-        EXPECT_TRUE(stage.launch());
-        stage.typeCode();
-        page = stage.topPage();
-        stage.harness->advance(150);
-        auto alerts = qk::AlertView::visibleAlerts();
-        EXPECT_EQ(alerts.size(), 1u);
-        if (alerts.size() == 1 && alerts[0]->message().find("秘密会议") != std::string::npos)
-            reminder = alerts[0];
-        EXPECT_TRUE(reminder);
-        stage.harness->background();
-        stage.harness->advance(30);
-        stage.harness->foreground();
-        stage.harness->advance(1);
-    }
-    qk::testing::AppHarness& harness() override { return *stage.harness; }
-    bool shown() override { return stage.pad() && stage.app->window->messageInFront() == qk::CoverView::shown(); }
-    bool behindAsItWas() override
-    {
-        auto alerts = qk::AlertView::visibleAlerts();
-        return page && stage.topPage() == page && std::count(alerts.begin(), alerts.end(), reminder) == 1;
-    }
-    // Its 查看详情 opened the memo.
-    bool confirmed() override { return pageIn<QKDiaryEditViewRurEdur>(*stage.app->window); }
-    qk::Point over() override { return centreOf(stage.pad()); }
-    bool escapeCloses() override { return false; }
-};
-
 // What the views behind what stands in front show that an input could move: each scroll view's
 // offset and each input's text, in the order of the tree.
 std::string behindFront(qk::Window& window)
 {
     std::string shown;
     std::function<void(qk::View&)> walk = [&](qk::View& view) {
-        if (window.fronts().liesInFront(view))
+        if (qk::FrontStack::liesInFront(window, view))
             return;
         if (auto* scroll = dynamic_cast<qk::ScrollView*>(&view))
             shown += view.name() + " at " + std::to_string(scroll->contentOffset().x) + ","
@@ -580,72 +443,6 @@ std::string behindFront(qk::Window& window)
     walk(window);
     return shown;
 }
-
-// The pages of type T in the window, in the order they are drawn.
-template <typename T> void pagesIn(qk::View& view, std::vector<T*>& pages)
-{
-    if (auto* page = dynamic_cast<T*>(view.viewController()))
-        pages.push_back(page);
-    for (const auto& child : view.subviews())
-        pagesIn(*child, pages);
-}
-
-// The program without a code, its front open, then the widget's 新建: a new memo's editor shown
-// above the page on top, over that front.
-struct CoveredByANewMemo {
-    lockstage::LockStage stage { qk::DeviceClass::Phone4, "2026-05-23 10:00:00", lockstage::LockStage::Code::Off };
-    std::function<bool()> shown; // the covered front still shows
-    std::function<bool()> confirmed; // its default button was pressed
-
-    explicit CoveredByANewMemo(const std::function<void(CoveredByANewMemo&)>& open)
-    {
-        registerNotesPages();
-        EXPECT_NE(DatabaseUpgrades::repairColumns(), DatabaseUpgrades::ColumnRepair::Failed);
-        EXPECT_TRUE(stage.harness->launch());
-        stage.harness->advance(1);
-        open(*this);
-        EXPECT_TRUE(shown && shown());
-        EXPECT_TRUE(stage.harness->openURL("QKCalendarRurEdurExtension://ExtensionRurEdur"));
-        stage.harness->advance(1);
-    }
-    // The editor the link opened, drawn over everything else.
-    QKDiaryEditViewRurEdur* newMemo()
-    {
-        std::vector<QKDiaryEditViewRurEdur*> editors;
-        pagesIn(*stage.app->window, editors);
-        return editors.empty() ? nullptr : editors.back();
-    }
-};
-
-// A desktop's keyboard, as the window host hands its events to the program.
-struct Desktop {
-    qk::DesktopInput input { qk::Clipboard {} };
-    qk::Viewport viewport = qk::Viewport::fit(qk::Screen::main().bounds().size, qk::Screen::main().bounds().size.width,
-        qk::Screen::main().bounds().size.height);
-
-    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE)
-    {
-        SDL_Event event {};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        event.key.keysym.mod = mod;
-        input.handle(event, viewport);
-    }
-    // Each character as the text an input method hands over.
-    void type(const std::string& text)
-    {
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t length = 1;
-            while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
-                ++length;
-            SDL_Event event {};
-            event.type = SDL_TEXTINPUT;
-            std::memcpy(event.text.text, text.data() + at, length);
-            input.handle(event, viewport);
-            at += length;
-        }
-    }
-};
 
 } // namespace
 
@@ -674,12 +471,6 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
         { "the lock", [] { return std::make_unique<LockAtLaunch>(); }, false, false },
         { "a close's question over the lock", [] { return std::make_unique<QuestionUnderTheLock>(); }, false, false },
         { "the notice 文件已保留", [] { return std::make_unique<KeptFileNotice>(); }, true, false },
-        // What destroys what the user made is never Return's: it presses 取消 there.
-        { "the alert 删除全部备忘", [] { return std::make_unique<DeleteAllMemos>(); }, true, false },
-        { "the alert 重要 删除吗？", [] { return std::make_unique<DeleteCategory>(); }, true, false },
-        // The lock that came up covers the reminder that was up: 查看详情 waits for the code.
-        { "the lock over a reminder up at the background", [] { return std::make_unique<ReminderUpAtTheBackground>(); },
-            false, false },
     };
     enum class Input { Typed, Escape, Return, Right, Left, TapBehind, RightSwipe, Wheel, Close };
     const std::pair<Input, const char*> inputs[] = { { Input::Typed, "a typed key" }, { Input::Escape, "Escape" },
@@ -694,28 +485,24 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
             ASSERT_TRUE(scene->behindAsItWas());
             auto& harness = scene->harness();
             qk::Window& window = *harness.window();
-            // The keys come from a desktop's keyboard, which sends the on-screen keys away first.
-            Desktop desktop;
-            qk::Keyboard::shared().physicalKeyboardTyped();
-            harness.advance(1);
             std::string still = behindFront(window);
             qk::Point over = scene->over();
             bool ended = false;
             switch (input) {
             case Input::Typed:
-                desktop.type("字");
+                harness.type("字");
                 break;
             case Input::Escape:
-                desktop.key(SDLK_ESCAPE);
+                harness.press(qk::Key::Escape);
                 break;
             case Input::Return:
-                desktop.key(SDLK_RETURN);
+                harness.press(qk::Key::Return);
                 break;
             case Input::Right:
-                desktop.key(SDLK_RIGHT);
+                harness.press(qk::Key::Right);
                 break;
             case Input::Left:
-                desktop.key(SDLK_LEFT);
+                harness.press(qk::Key::Left);
                 break;
             case Input::TapBehind:
                 harness.tap(scene->behind());
@@ -747,85 +534,5 @@ TEST(KeysInFrontFlow, WhatStandsInFrontAnswersEveryInput)
                 EXPECT_EQ(behindFront(window), still);
             }
         }
-    }
-
-    // A front a page was shown over takes nothing: the page above is typed into, and neither
-    // Return nor Escape reaches the front under it.
-    struct Covered {
-        const char* name;
-        std::function<void(CoveredByANewMemo&)> open;
-    } covered[] = {
-        { "the memo editor's … menu",
-            [](CoveredByANewMemo& run) {
-                auto& harness = *run.stage.harness;
-                EXPECT_TRUE(harness.tap("AddActrionButton"));
-                harness.advance(1);
-                EXPECT_TRUE(harness.tap("textViewContent"));
-                harness.type("买菜");
-                EXPECT_TRUE(harness.tap("btnMore"));
-                harness.advance(1);
-                auto editor = std::dynamic_pointer_cast<QKDiaryEditViewRurEdur>(
-                    pageIn<QKDiaryEditViewRurEdur>(*run.stage.app->window)->shared_from_this());
-                run.shown = [editor] { return !editor->rightToolView->isHidden(); };
-                run.confirmed = [] { return false; };
-            } },
-        { "the category's 新建 box",
-            [](CoveredByANewMemo& run) {
-                auto& harness = *run.stage.harness;
-                for (const char* step : { "btnruredur", "OpenTixing", "allTypeAction", "fileRenameView" }) {
-                    EXPECT_TRUE(harness.tap(step)) << step;
-                    harness.advance(1);
-                }
-                harness.type("旅行");
-                auto* grid = pageIn<QKSettingsFIlesRenameViewController>(*run.stage.app->window);
-                auto held = grid ? grid->shared_from_this() : nullptr;
-                run.shown = [held, grid] { return held && !grid->createView->isHidden(); };
-                run.confirmed = [] {
-                    auto types = MemoCategories::getAllType();
-                    return std::any_of(
-                        types.begin(), types.end(), [](const auto& type) { return type.name == qk::userText("旅行"); });
-                };
-            } },
-    };
-    for (const auto& c : covered) {
-        SCOPED_TRACE(std::string(c.name) + " under the widget's 新建");
-        CoveredByANewMemo run(c.open);
-        auto& harness = *run.stage.harness;
-        auto* above = run.newMemo();
-        ASSERT_TRUE(above);
-        Desktop desktop;
-        harness.tap(centreOf(above->textViewContent.get()));
-        desktop.type("买菜");
-        harness.advance(1);
-        EXPECT_EQ(above->textViewContent->text(), "买菜") << "the page above is typed into";
-        desktop.key(SDLK_RETURN);
-        harness.advance(1);
-        EXPECT_FALSE(run.confirmed()) << "Return presses no default button under the page";
-        desktop.key(SDLK_ESCAPE);
-        harness.advance(1);
-        EXPECT_TRUE(run.shown()) << "Escape leaves the front under the page as it is";
-    }
-
-    // 取消 on a close's question over the lock, then the code: the memo is edited again, the caret
-    // where it was and its history kept, through the desktop's keys.
-    {
-        SCOPED_TRACE("取消 on a close's question over the lock");
-        QuestionUnderTheLock scene;
-        auto& harness = *scene.stage.harness;
-        ASSERT_TRUE(scene.shown());
-        Desktop desktop;
-        desktop.key(SDLK_ESCAPE);
-        harness.advance(1);
-        EXPECT_FALSE(harness.find("leaveSheet"));
-        desktop.type(lockstage::kCode);
-        harness.advance(1);
-        EXPECT_EQ(scene.stage.pad(), nullptr);
-        desktop.type("字");
-        harness.advance(1);
-        ASSERT_NE(scene.content, nullptr);
-        EXPECT_EQ(scene.content->text(), "买菜字");
-        desktop.key(SDLK_z, KMOD_LCTRL);
-        harness.advance(1);
-        EXPECT_NE(scene.content->text(), "买菜字") << "Ctrl+Z takes back what was typed";
     }
 }

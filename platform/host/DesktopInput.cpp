@@ -201,8 +201,7 @@ void DesktopInput::sayNothingPasted(const Result<std::string>& read)
     // The clipboard gave nothing: it is empty, holds no text, or its owner did not hand it over
     // in time. Over an input being edited the paste says which.
     Window* window = Window::keyWindow();
-    Responder* editing = Responder::firstResponder();
-    if (!editing || (window && !window->inReach(*editing)))
+    if (!Responder::firstResponder() || (window && window->messageInFront()))
         return;
     bool silent = read.error().code == X11Selections::ownerSilent;
     std::make_shared<AlertView>("", silent ? silentClipboardMessage : emptyClipboardMessage, nullptr, "确定")->show();

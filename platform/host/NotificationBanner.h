@@ -23,7 +23,7 @@ public:
     void touchesEnded(const Touches& touches) override;
     std::string className() const override { return "NotificationBanner"; }
     // The system's banner lies over everything the application shows, a lock included.
-    bool liesOverTheApplication() const override { return true; }
+    bool keepsInFront() const override { return true; }
 
     static constexpr double height = 64;
 

@@ -20,6 +20,7 @@ constexpr double alertWidth = 270;
 constexpr double buttonHeight = 44;
 constexpr double fadeDuration = 0.2;
 std::vector<std::weak_ptr<AlertView>> s_shown;
+int s_askingBeforeEnding = 0; // ActionSheet::AskingBeforeEnding scopes open
 
 std::shared_ptr<Button> makeChoice(const Text& title, const Rect& frame, bool bold, const Color& colour)
 {
@@ -152,8 +153,8 @@ void AlertView::show()
         return;
     setFrame(window->bounds());
     build();
-    qk::standInFront(*this, { .kind = FrontKind::Alert });
     window->addSubview(shared_from_this());
+    qk::standInFront(*this, { .kind = FrontKind::Alert });
     s_shown.push_back(std::static_pointer_cast<AlertView>(shared_from_this()));
     performWithoutAnimation([&] { setAlpha(0); });
     animate(fadeDuration, [&] { setAlpha(1); });
@@ -166,8 +167,6 @@ bool AlertView::keyDown(Key key)
     int chosen = -1;
     if (key == Key::Return)
         chosen = firstOther < count ? firstOther : m_cancelButtonIndex;
-    if (key == Key::Return && chosen >= 0 && chosen == m_destructiveButtonIndex)
-        chosen = leavingButtonIndex() != chosen ? leavingButtonIndex() : -1;
     else if (key == Key::Escape)
         chosen = leavingButtonIndex() >= 0 ? leavingButtonIndex() : count == 1 ? 0 : -1;
     if (chosen < 0 || !isVisible())
@@ -234,7 +233,7 @@ std::string ActionSheet::buttonTitleAtIndex(int index) const
     return index >= 0 && index < numberOfButtons() ? m_buttonTitles[std::size_t(index)].string() : std::string {};
 }
 
-void ActionSheet::showInView(View& view, FrontKind kind)
+void ActionSheet::showInView(View& view)
 {
     Window* window = view.window();
     if (!window)
@@ -281,10 +280,21 @@ void ActionSheet::showInView(View& view, FrontKind kind)
             ControlEvent::TouchUpInside, Owner(weak_from_this()), [this, index](Control&) { tapped(index); });
         addSubview(cancel);
     }
-    // Shown again while it is up, it goes on top of its layer; as an end's question, in front of
-    // the lock too.
-    qk::standInFront(*this, { .kind = kind });
+    m_asksBeforeEnding = s_askingBeforeEnding > 0;
     window->addSubview(shared_from_this());
+    // Shown again while it is up, it goes on top of what stands in front; as an end's question,
+    // in front of the lock too.
+    qk::standInFront(*this, { .kind = m_asksBeforeEnding ? FrontKind::Question : FrontKind::Choices });
+}
+
+ActionSheet::AskingBeforeEnding::AskingBeforeEnding()
+{
+    ++s_askingBeforeEnding;
+}
+
+ActionSheet::AskingBeforeEnding::~AskingBeforeEnding()
+{
+    --s_askingBeforeEnding;
 }
 
 bool ActionSheet::keyDown(Key key)

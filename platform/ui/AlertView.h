@@ -2,7 +2,6 @@
 
 #include "platform/graphics/Text.h"
 #include "platform/ui/Forward.h"
-#include "platform/ui/FrontStack.h"
 #include "platform/ui/View.h"
 
 #include <cstddef>
@@ -56,10 +55,6 @@ public:
     // one that does not.
     int leavingButtonIndex() const { return m_leavingButtonIndex >= 0 ? m_leavingButtonIndex : m_cancelButtonIndex; }
     void setLeavingButtonIndex(int index) { m_leavingButtonIndex = index; }
-    // The button that destroys what the user made (删除 on a question whether to delete): Return
-    // never presses it. -1 (the default) when none does.
-    int destructiveButtonIndex() const { return m_destructiveButtonIndex; }
-    void setDestructiveButtonIndex(int index) { m_destructiveButtonIndex = index; }
 
     // On the key window, above everything; nothing happens without one.
     void show();
@@ -68,9 +63,9 @@ public:
     void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
 
     std::string className() const override { return "AlertView"; }
+    bool keepsInFront() const override { return true; }
     // A desktop's keys: Return presses the default button (the first after cancel, else the only
-    // one), or the leaving button when the default destroys (as a desktop's destructive dialogs
-    // keep 取消 the default); Escape the leaving button (else a lone button).
+    // one), Escape the leaving button (else a lone button).
     bool keyDown(Key key) override;
 
     // The alert on screen now, topmost first; for hosts and tests.
@@ -90,7 +85,6 @@ private:
     std::vector<Text> m_buttonTitles;
     int m_cancelButtonIndex = -1;
     int m_leavingButtonIndex = -1;
-    int m_destructiveButtonIndex = -1;
     std::shared_ptr<View> m_box;
 };
 
@@ -112,13 +106,23 @@ public:
     int destructiveButtonIndex() const { return m_destructiveButtonIndex; }
     int firstOtherButtonIndex() const { return m_firstOtherButtonIndex; }
 
-    // Over the window of `view`, as a sheet of choices or, asked by a page before the program
-    // ends, as FrontKind::Question: in front of everything, the lock included.
-    void showInView(View& view, FrontKind kind = FrontKind::Choices);
+    // Over the window of `view`.
+    void showInView(View& view);
     bool isVisible() const { return superview() != nullptr; }
     void dismissWithClickedButtonIndex(int buttonIndex, Animated animated = Animated::Yes);
 
     std::string className() const override { return "ActionSheet"; }
+    // Shown while the program asks before it ends, it stands in front of everything, a cover (the
+    // lock) included: that question is never out of sight.
+    bool keepsInFront() const override { return m_asksBeforeEnding; }
+    // While one of these lives, the sheets shown ask before the program ends (Application::requestEnd).
+    class AskingBeforeEnding {
+    public:
+        AskingBeforeEnding();
+        ~AskingBeforeEnding();
+        AskingBeforeEnding(const AskingBeforeEnding&) = delete;
+        AskingBeforeEnding& operator=(const AskingBeforeEnding&) = delete;
+    };
     // A desktop's keys: Escape presses the cancel button when there is one; no other key answers.
     bool keyDown(Key key) override;
 
@@ -135,6 +139,7 @@ private:
     int m_cancelButtonIndex = -1;
     int m_destructiveButtonIndex = -1;
     int m_firstOtherButtonIndex = -1;
+    bool m_asksBeforeEnding = false;
 };
 
 } // namespace qk

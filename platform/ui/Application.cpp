@@ -3,20 +3,24 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ParagraphsLayout.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/FrontStack.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Window.h"
 
 namespace qk {
 
 namespace {
 
 // The input being edited, unless something stands in front of it (an alert, a sheet, a pop-up,
-// the lock): only an input in what takes the input is typed into then.
+// the lock): only an input in the top of the window's front stack is typed into then.
 Responder* typingTarget()
 {
     Responder* editing = Responder::firstResponder();
     Window* window = Window::keyWindow();
-    return editing && (!window || window->inReach(*editing)) ? editing : nullptr;
+    if (!window || !window->messageInFront())
+        return editing;
+    auto* input = dynamic_cast<View*>(editing);
+    return input && FrontStack::liesInFront(*window, *input) ? editing : nullptr;
 }
 
 // Front to back, as the user sees the pages: the first that asks keeps the program for its answer.
@@ -115,8 +119,11 @@ void Application::requestEnd(std::function<void()> ended)
             ended();
     };
     Window* window = keyWindow();
-    if (m_state != State::NotRunning && window && askedBeforeEnding(*window, end))
-        return;
+    if (m_state != State::NotRunning && window) {
+        ActionSheet::AskingBeforeEnding asking;
+        if (askedBeforeEnding(*window, end))
+            return;
+    }
     end();
 }
 

@@ -11,13 +11,12 @@ CoverView::CoverView(const Rect& frame, std::shared_ptr<View> content)
 {
     setName("cover");
     addSubview(std::move(content));
-    standInFront(*this, { .kind = FrontKind::Lock });
 }
 
 CoverView* CoverView::shown()
 {
     Window* window = Window::keyWindow();
-    return window ? dynamic_cast<CoverView*>(window->lock()) : nullptr;
+    return window ? dynamic_cast<CoverView*>(window->inputBarrier()) : nullptr;
 }
 
 void CoverView::didRemoveSubview(View& subview)
@@ -28,8 +27,10 @@ void CoverView::didRemoveSubview(View& subview)
 
 void CoverView::didMoveToWindow()
 {
-    if (window())
+    if (Window* shownIn = window()) {
+        shownIn->setInputBarrier(shared_from_this());
         Keyboard::shared().followInput();
+    }
 }
 
 } // namespace qk

@@ -4,10 +4,20 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <map>
 
 namespace qk {
 
 namespace {
+
+struct Role {
+    std::weak_ptr<View> view;
+    InFront role;
+};
+
+// Few views stand in front at once; those that have gone are dropped at the next declaration.
+std::vector<Role> s_roles;
+std::map<const Window*, std::vector<std::weak_ptr<View>>> s_stacks;
 
 // Not hidden, nor inside a hidden or faded-out view.
 bool inSight(const View& view)
@@ -23,167 +33,129 @@ bool holds(const View& front, const View& view)
 {
     if (view.isDescendantOf(&front))
         return true;
-    const InFront* role = front.frontRole();
+    const InFront* role = FrontStack::roleOf(front);
     for (const auto& part : role ? role->parts : std::vector<std::weak_ptr<View>> {})
         if (auto held = part.lock(); held && view.isDescendantOf(held.get()))
             return true;
     return false;
 }
 
-// Where `view` is drawn: the place of each view on the way down from the window among its
-// siblings. One drawn later has the greater place, a view's own subviews after itself.
-std::vector<std::size_t> placeInDrawing(const View& view)
+// Whether `a` is drawn over `b`, neither lying in the other.
+bool drawnOver(const View& a, const View& b)
 {
-    std::vector<std::size_t> place;
-    for (const View* v = &view; const View* parent = v->superview(); v = parent) {
-        const auto& siblings = parent->subviews();
-        auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& each) { return each.get() == v; });
-        place.push_back(std::size_t(at - siblings.begin()));
-    }
-    std::reverse(place.begin(), place.end());
-    return place;
+    auto chain = [](const View& view) {
+        std::vector<const View*> links;
+        for (const View* v = &view; v; v = v->superview())
+            links.push_back(v);
+        std::reverse(links.begin(), links.end());
+        return links;
+    };
+    auto above = chain(a), below = chain(b);
+    std::size_t shared = 0;
+    while (shared < above.size() && shared < below.size() && above[shared] == below[shared])
+        ++shared;
+    if (shared == 0 || shared == above.size() || shared == below.size())
+        return false;
+    const auto& siblings = above[shared - 1]->subviews();
+    auto at = [&](const View* child) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](auto& each) { return each.get() == child; });
+    };
+    return at(above[shared]) > at(below[shared]);
 }
 
-// Whether a page (a view controller's view, itself standing in front of nothing) is drawn over the
-// middle of `front`: one shown above it among the views it lies in.
-bool coveredByPage(const View& front)
+// The fronts of the window's stack in sight, the top first.
+template <typename Accepts> View* findOnStack(const Window& window, const Accepts& accepts)
 {
-    Point centre = front.convertPointTo(front.bounds().center(), nullptr);
-    for (const View* v = &front; const View* parent = v->superview(); v = parent) {
-        const auto& siblings = parent->subviews();
-        auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& each) { return each.get() == v; });
-        for (auto later = at == siblings.end() ? at : std::next(at); later != siblings.end(); ++later) {
-            const View& over = **later;
-            if (over.viewController() && !over.frontRole() && inSight(over)
-                && over.convertRectTo(over.bounds(), nullptr).contains(centre))
-                return true;
-        }
-    }
-    return false;
+    auto stack = s_stacks.find(&window);
+    if (stack == s_stacks.end())
+        return nullptr;
+    for (auto it = stack->second.rbegin(); it != stack->second.rend(); ++it)
+        if (auto front = it->lock(); front && front->window() == &window && inSight(*front) && accepts(*front))
+            return front.get();
+    return nullptr;
 }
 
 } // namespace
 
-FrontLayer layerOf(FrontKind kind)
-{
-    switch (kind) {
-    case FrontKind::Alert:
-    case FrontKind::Notice:
-    case FrontKind::Lock:
-        return FrontLayer::Messages;
-    case FrontKind::Question:
-        return FrontLayer::Question;
-    case FrontKind::Choices:
-    case FrontKind::PopUp:
-    case FrontKind::SystemSheet:
-        break;
-    }
-    return FrontLayer::Pages;
-}
-
 void standInFront(View& view, InFront role)
 {
-    view.m_frontRole = std::make_unique<InFront>(std::move(role));
-    if (Window* window = view.window())
-        window->fronts().shown(view);
+    std::erase_if(s_roles, [&](const Role& each) {
+        auto held = each.view.lock();
+        return !held || held.get() == &view;
+    });
+    s_roles.push_back({ view.weak_from_this(), std::move(role) });
+    FrontStack::shown(view);
+}
+
+const InFront* FrontStack::roleOf(const View& view)
+{
+    for (const auto& each : s_roles)
+        if (each.view.lock().get() == &view)
+            return &each.role;
+    return nullptr;
 }
 
 void FrontStack::shown(View& view)
 {
-    if (view.window() != &m_window || view.isHidden() || !view.frontRole())
+    Window* window = view.window();
+    if (!window || view.isHidden() || !roleOf(view))
         return;
-    bool isNew
-        = std::none_of(m_fronts.begin(), m_fronts.end(), [&](auto& entry) { return entry.lock().get() == &view; });
-    if (isNew)
-        m_fronts.push_back(view.weak_from_this());
-    // Its kind may have changed its layer.
-    m_window.keepFrontsInOrder();
+    auto& stack = s_stacks[window];
+    std::erase_if(stack, [&](const auto& entry) { return entry.expired() || entry.lock().get() == &view; });
+    auto at = stack.end();
+    while (at != stack.begin() && drawnOver(*std::prev(at)->lock(), view))
+        --at;
+    stack.insert(at, view.weak_from_this());
     Window::setNeedsPaint();
-    if (isNew && view.frontRole()->kind == FrontKind::Lock)
-        m_window.lockChanged();
 }
 
 void FrontStack::hidden(View& view)
 {
-    if (view.frontRole() && left(view))
-        m_window.lockChanged();
+    if (Window* window = view.window(); window && roleOf(view))
+        left(*window, view);
 }
 
-bool FrontStack::left(View& view)
+void FrontStack::left(const Window& window, View& view)
 {
-    bool lockLeft = false;
-    std::erase_if(m_fronts, [&](const auto& entry) {
+    auto stack = s_stacks.find(&window);
+    if (stack == s_stacks.end())
+        return;
+    std::erase_if(stack->second, [&](const auto& entry) {
         auto front = entry.lock();
-        if (front && !front->isDescendantOf(&view))
-            return false;
-        lockLeft = lockLeft || (front && front->frontRole()->kind == FrontKind::Lock);
-        return true;
+        return !front || front->isDescendantOf(&view);
     });
-    return lockLeft;
 }
 
-void FrontStack::reorder()
+void FrontStack::forget(const Window& window)
 {
-    std::vector<std::pair<std::vector<std::size_t>, std::weak_ptr<View>>> placed;
-    for (const auto& entry : m_fronts)
-        if (auto front = entry.lock(); front && front->window() == &m_window)
-            placed.emplace_back(placeInDrawing(*front), entry);
-    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_fronts.clear();
-    for (auto& [place, entry] : placed)
-        m_fronts.push_back(std::move(entry));
+    s_stacks.erase(&window);
 }
 
-std::vector<View*> FrontStack::drawn() const
+View* FrontStack::top(const Window& window)
 {
-    std::vector<View*> fronts;
-    for (auto it = m_fronts.rbegin(); it != m_fronts.rend(); ++it)
-        if (auto front = it->lock(); front && front->window() == &m_window && inSight(*front))
-            fronts.push_back(front.get());
-    return fronts;
+    return findOnStack(window, [](View&) { return true; });
 }
 
-std::vector<View*> FrontStack::inputOrder() const
+View* FrontStack::holding(const Window& window, const View& view)
 {
-    auto fronts = drawn();
-    std::erase_if(fronts, [](View* front) { return coveredByPage(*front); });
-    return fronts;
+    return findOnStack(window, [&](View& front) { return holds(front, view); });
 }
 
-View* FrontStack::top() const
+bool FrontStack::liesInFront(const Window& window, const View& view)
 {
-    for (View* front : drawn())
-        if (!coveredByPage(*front))
-            return front;
-    return nullptr;
-}
-
-View* FrontStack::holding(const View& view) const
-{
-    for (View* front : drawn())
-        if (holds(*front, view))
-            return front;
-    return nullptr;
-}
-
-bool FrontStack::liesInFront(const View& view) const
-{
-    View* front = top();
+    View* front = top(window);
     return front && holds(*front, view);
 }
 
-bool FrontStack::admits(const View& hit) const
+bool FrontStack::admits(const Window& window, const View& hit)
 {
-    View* front = top();
-    return !front || holds(*front, hit) || placeInDrawing(*front) < placeInDrawing(hit);
+    View* front = top(window);
+    return !front || holds(*front, hit) || drawnOver(hit, *front);
 }
 
-View* FrontStack::lock() const
+View* FrontStack::lock(const Window& window)
 {
-    for (View* front : drawn())
-        if (front->frontRole()->kind == FrontKind::Lock)
-            return front;
-    return nullptr;
+    return findOnStack(window, [](View& front) { return roleOf(front)->kind == FrontKind::Lock; });
 }
 
 } // namespace qk

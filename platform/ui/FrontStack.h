@@ -21,14 +21,6 @@ enum class FrontKind {
     Notice,
 };
 
-// Where a front lies among the window's own views. A page's front (a pop-up, a sheet of choices, a
-// system sheet) lies with the pages, where they put it: a page shown after it covers it. Messages
-// (alerts, notices) and the lock lie over every page, the one shown last on top: the lock that
-// comes up covers the alerts already up, and an alert raised while it is up shows over it. A
-// close's question lies over them all.
-enum class FrontLayer { Pages, Messages, Question };
-FrontLayer layerOf(FrontKind kind);
-
 // What a tap behind it (beside it, over the page) does.
 enum class TapBehind { Ignored, Leaves };
 
@@ -44,48 +36,37 @@ struct InFront {
 };
 
 // Makes `view` stand in front of the pages while it shows (in a window, not hidden). Given again,
-// the new role replaces the old one and, when the view shows, puts it on top of its layer again.
+// the new role replaces the old one and, when the view shows, puts it on top again. The view is
+// held weakly.
 void standInFront(View& view, InFront role);
 
-// A window's one list of what stands in front of its pages, in the order it is drawn: a front goes
-// on it as it shows (moves into the window or is unhidden) and comes off as it goes (is hidden or
-// leaves the window), and the list follows every move of the views. What is drawn on top takes the
-// input: the topmost front in sight that no page covers is asked every input (keys, typing, taps,
-// swipes, the wheel, an end's question); one a page was shown over (a memo opened by a reminder
-// over an open menu) takes nothing until the page goes.
-class FrontStack {
-public:
-    explicit FrontStack(Window& window)
-        : m_window(window)
-    {
-    }
+// Each window's one stack of what stands in front of its pages: a front goes on top as it shows
+// (moves into the window or is unhidden) and comes off as it goes (is hidden or leaves the window);
+// one shown under a front already up (a page's sheet under the lock) waits behind that one. The
+// top is the last shown that is still in sight, and the window asks it every input: keys, typing,
+// taps, swipes, the wheel and an end's question.
+namespace FrontStack {
 
-    // What the window's views tell it: a view showed, was hidden, left the window (with all inside
-    // it; true when a lock went with it), or views moved among their siblings.
-    void shown(View& view);
-    void hidden(View& view);
-    bool left(View& view);
-    void reorder();
+const InFront* roleOf(const View& view);
 
-    // The fronts in sight, as drawn: the topmost first.
-    std::vector<View*> drawn() const;
-    // Those that take the input, in the order they are asked: the drawn ones no page covers.
-    std::vector<View*> inputOrder() const;
-    // The front that takes the input; null when nothing stands in front of the pages.
-    View* top() const;
-    // The front in sight (the top or one under it) that `view` lies in, itself or in a part.
-    View* holding(const View& view) const;
-    // Whether `view` lies in the top (or in one of its parts).
-    bool liesInFront(const View& view) const;
-    // Whether a touch or the wheel may reach `hit`: nothing stands in front, or it lies in the top,
-    // or it is drawn over the top (the keyboard of an input in it).
-    bool admits(const View& hit) const;
-    // The topmost lock in sight; null when none is up.
-    View* lock() const;
+// What a view tells the stacks: it showed, it was hidden, it left `window` (with all inside it).
+void shown(View& view);
+void hidden(View& view);
+void left(const Window& window, View& view);
+void forget(const Window& window);
 
-private:
-    Window& m_window;
-    std::vector<std::weak_ptr<View>> m_fronts; // as drawn, the lowest first
-};
+// The top of the window's stack; null when nothing stands in front of its pages.
+View* top(const Window& window);
+// The front on the stack (the top or one under it) that `view` lies in, itself or in a part.
+View* holding(const Window& window, const View& view);
+// Whether `view` lies in the top (or in one of its parts).
+bool liesInFront(const Window& window, const View& view);
+// Whether a touch or the wheel may reach `hit`: nothing stands in front, or it lies in the top,
+// or it is drawn over the top (the keyboard of an input in it).
+bool admits(const Window& window, const View& hit);
+// The topmost lock in sight on the window's stack; null when none is up.
+View* lock(const Window& window);
+
+} // namespace FrontStack
 
 } // namespace qk

@@ -238,12 +238,12 @@ void Keyboard::followInput()
     Window* window = Window::keyWindow();
     if (!m_visible || !m_view || !window)
         return;
-    // An input on the window's lock types with keys on the lock, over it and gone
+    // An input behind the window's input barrier types with keys on the barrier, over it and gone
     // with it.
     View* host = window;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
-    if (View* lock = window->lock(); lock && input && input->isDescendantOf(lock))
-        host = lock;
+    if (View* barrier = window->inputBarrier(); barrier && input && input->isDescendantOf(barrier))
+        host = barrier;
     if (m_view->superview() != host)
         host->addSubview(m_view);
     else

@@ -334,7 +334,7 @@ void View::setHidden(bool hidden)
     m_hidden = hidden;
     setNeedsPaint();
     if (window()) {
-        hidden ? window()->fronts().hidden(*this) : window()->fronts().shown(*this);
+        hidden ? FrontStack::hidden(*this) : FrontStack::shown(*this);
         notifyVisibilityChanged();
     }
 }
@@ -423,17 +423,18 @@ void View::attach(std::shared_ptr<View> view, std::size_t index)
     view->m_superview = this;
     m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(std::min(index, m_subviews.size())), std::move(view));
     View* added = m_subviews[std::min(index, m_subviews.size() - 1)].get();
-    siblingsMoved();
+    raiseFrontViews();
     added->didMoveToSuperview();
     if (added->window() != oldWindow)
         added->notifyMovedToWindow();
     setNeedsPaint();
 }
 
-void View::siblingsMoved()
+void View::raiseFrontViews()
 {
-    if (Window* shownIn = window())
-        shownIn->keepFrontsInOrder();
+    auto front = std::stable_partition(
+        m_subviews.begin(), m_subviews.end(), [](auto& child) { return !child->keepsInFront(); });
+    std::stable_sort(front, m_subviews.end(), [](auto& a, auto& b) { return a->frontLayer() < b->frontLayer(); });
 }
 
 void View::detachChild(const View* view)
@@ -497,10 +498,8 @@ void View::removeFromSuperview()
     parent->setNeedsPaint();
     didMoveToSuperview();
     if (hadWindow) {
-        bool lockLeft = hadWindow->fronts().left(*this);
+        FrontStack::left(*hadWindow, *this);
         notifyMovedToWindow();
-        if (lockLeft)
-            hadWindow->lockChanged();
     }
     parent->didRemoveSubview(*this);
 }
@@ -511,7 +510,7 @@ void View::bringSubviewToFront(const View* view)
     if (it == m_subviews.end() || it + 1 == m_subviews.end())
         return;
     std::rotate(it, it + 1, m_subviews.end());
-    siblingsMoved();
+    raiseFrontViews();
     setNeedsPaint();
 }
 
@@ -521,7 +520,6 @@ void View::sendSubviewToBack(const View* view)
     if (it == m_subviews.end() || it == m_subviews.begin())
         return;
     std::rotate(m_subviews.begin(), it, it + 1);
-    siblingsMoved();
     setNeedsPaint();
 }
 
@@ -543,8 +541,7 @@ Window* View::window() const
 
 void View::notifyMovedToWindow()
 {
-    if (Window* shownIn = window())
-        shownIn->fronts().shown(*this);
+    FrontStack::shown(*this);
     didMoveToWindow();
     if (m_viewController)
         m_viewController->viewTreeVisibilityChanged(isShownInWindow());

@@ -16,7 +16,6 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace qk {
 
-struct InFront;
 struct Presentation;
 struct TransitionRun;
 struct KeyedAnimationRun;
@@ -129,10 +128,13 @@ public:
     // One line per view, indented by depth: class, name, tag, frame and what the view shows.
     std::string dump() const;
     virtual std::string className() const { return "View"; }
-    // What this view is while it stands in front of the pages (standInFront); null for the others.
-    const InFront* frontRole() const { return m_frontRole.get(); }
-    // The system's own strip (a notification's banner) lies over everything the application shows.
-    virtual bool liesOverTheApplication() const { return false; }
+    // A view that stays above its siblings added after it (an alert over the pages presented
+    // while it is up).
+    virtual bool keepsInFront() const { return false; }
+    // Among the views that keep in front, lower layers stay under higher ones: messages (alerts,
+    // banners) over a cover that hides the pages.
+    enum class FrontLayer { Cover, Message };
+    virtual FrontLayer frontLayer() const { return FrontLayer::Message; }
 
     // Animation queries for the platform's animator.
     struct PresentationValues {
@@ -170,12 +172,11 @@ private:
     friend struct TransitionRun;
     friend void removeAllAnimations(View& view);
     friend bool hasAnimation(const View& view, const std::string& key);
-    friend void standInFront(View& view, InFront role);
 
     void attach(std::shared_ptr<View> view, std::size_t index);
     void detachChild(const View* view);
-    // Views moved among their siblings: the window's fronts follow the order they are drawn in.
-    void siblingsMoved();
+    // Subviews that keep in front go back above the others, by layer, in their own order within one.
+    void raiseFrontViews();
     void notifyMovedToWindow();
     // Tells the controllers of this subtree whose views were added as plain subviews whether
     // they can now be seen, so they hear appear and disappear calls like a pushed screen.
@@ -211,7 +212,6 @@ private:
     std::unique_ptr<Presentation> m_presentation;
     std::shared_ptr<TransitionRun> m_transition;
     std::vector<std::shared_ptr<KeyedAnimationRun>> m_keyedAnimations;
-    std::unique_ptr<InFront> m_frontRole;
 };
 
 } // namespace qk

@@ -45,7 +45,7 @@ bool isBackControl(View& view)
 // keys (an alert's, a sheet's); false when it has none.
 bool answerKey(View& front, Key key)
 {
-    const InFront* role = front.frontRole();
+    const InFront* role = FrontStack::roleOf(front);
     // A copy: answering may make another view stand in front, and the roles move.
     std::function<bool()> answer = !role ? nullptr : key == Key::Escape ? role->leave : role->confirm;
     return answer ? answer() : front.keyDown(key);
@@ -55,7 +55,7 @@ bool answerKey(View& front, Key key)
 std::vector<View*> frontAndParts(View& front)
 {
     std::vector<View*> views { &front };
-    if (const InFront* role = front.frontRole())
+    if (const InFront* role = FrontStack::roleOf(front))
         for (const auto& part : role->parts)
             if (auto held = part.lock())
                 views.push_back(held.get());
@@ -78,6 +78,7 @@ Window::Window(const Rect& frame)
 
 Window::~Window()
 {
+    FrontStack::forget(*this);
     if (s_keyWindow == this) {
         s_keyWindow = nullptr;
         s_pointer.reset();
@@ -274,7 +275,7 @@ bool Window::sendToViewsAt(Point location, const std::function<bool(View&, Point
     auto [hit, local] = hitAt(location);
     // What stands in front keeps the wheel to itself: the page around it does not scroll.
     Window* window = hit ? hit->window() : nullptr;
-    View* front = window ? window->fronts().holding(*hit) : nullptr;
+    View* front = window ? FrontStack::holding(*window, *hit) : nullptr;
     for (View* v = hit; v; v = v == front ? nullptr : v->superview())
         if (take(*v, v->convertPointFrom(local, nullptr)))
             return true;
@@ -329,16 +330,9 @@ Control* Window::backControl()
 View* Window::messageInFront()
 {
     for (Window* window : windowsFrontToBack(*this))
-        if (View* top = window->fronts().top())
+        if (View* top = FrontStack::top(*window))
             return top;
     return nullptr;
-}
-
-bool Window::inReach(const Responder& input)
-{
-    View* front = messageInFront();
-    auto* view = dynamic_cast<const View*>(&input);
-    return !front || (view && front->window()->fronts().liesInFront(*view));
 }
 
 bool Window::pressWayBack()
@@ -374,7 +368,7 @@ bool Window::sendKey(Key key)
             return true;
         Window* window = message->window();
         auto* editing = dynamic_cast<View*>(Responder::firstResponder());
-        bool editsInIt = editing && inReach(*editing);
+        bool editsInIt = editing && FrontStack::liesInFront(*window, *editing);
         if (editsInIt && editing->keyDown(key))
             return true;
         for (View* part : frontAndParts(*message))
@@ -394,10 +388,27 @@ bool Window::sendKey(Key key)
     return false;
 }
 
+void Window::setInputBarrier(const std::shared_ptr<View>& barrier)
+{
+    if (barrier.get() == m_inputBarrier.lock().get())
+        return;
+    m_inputBarrier = barrier;
+    m_waitingInput.reset();
+    if (barrier)
+        standInFront(*barrier, { .kind = FrontKind::Lock });
+    setNeedsPaint();
+    NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
+}
+
+View* Window::inputBarrier() const
+{
+    return FrontStack::lock(*this);
+}
+
 bool Window::keepsInputFrom(View& input)
 {
-    View* shownLock = lock();
-    if (!shownLock || input.isDescendantOf(shownLock))
+    View* barrier = inputBarrier();
+    if (!barrier || input.isDescendantOf(barrier))
         return false;
     m_waitingInput = input.weak_from_this();
     return true;
@@ -406,38 +417,29 @@ bool Window::keepsInputFrom(View& input)
 View* Window::hitTest(Point point)
 {
     View* hit = View::hitTest(point);
-    if (!hit || m_fronts.admits(*hit))
+    if (!hit || FrontStack::admits(*this, *hit))
         return hit;
     // Whatever lies behind what stands in front is never found: there, a touch or the wheel is
     // the front's.
-    return m_fronts.top();
+    return FrontStack::top(*this);
 }
 
-void Window::keepFrontsInOrder()
+void Window::didRemoveSubview(View& subview)
 {
-    auto layer = [](const std::shared_ptr<View>& view) {
-        if (view->liesOverTheApplication())
-            return int(FrontLayer::Question) + 1;
-        return view->frontRole() ? int(layerOf(view->frontRole()->kind)) : int(FrontLayer::Pages);
-    };
-    if (!std::is_sorted(m_subviews.begin(), m_subviews.end(), [&](auto& a, auto& b) { return layer(a) < layer(b); })) {
-        std::stable_sort(m_subviews.begin(), m_subviews.end(), [&](auto& a, auto& b) { return layer(a) < layer(b); });
-        setNeedsPaint();
-    }
-    m_fronts.reorder();
+    auto barrier = m_inputBarrier.lock();
+    if (barrier && (barrier.get() == &subview || barrier->isDescendantOf(&subview)))
+        liftInputBarrier();
 }
 
-void Window::lockChanged()
+void Window::liftInputBarrier()
 {
-    bool locked = lock();
-    if (locked == m_locked)
-        return;
-    m_locked = locked;
-    auto waiting = std::exchange(m_waitingInput, {}).lock();
-    // The input that asked meanwhile (a page opened behind the lock) is typed into now.
-    if (!locked && waiting && waiting->window() && !waiting->isHidden())
+    m_inputBarrier.reset();
+    auto waiting = m_waitingInput.lock();
+    m_waitingInput.reset();
+    // The input that asked meanwhile (a page opened behind the barrier) is typed into now.
+    if (waiting && waiting->window() && !waiting->isHidden())
         waiting->becomeFirstResponder();
-    NotificationCenter::defaultCenter().post(lockDidChangeNotification, this);
+    NotificationCenter::defaultCenter().post(inputBarrierDidChangeNotification, this);
 }
 
 void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
@@ -447,11 +449,12 @@ void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
         if (m_session) // a touch that never ended: close it first
             handleTouch(TouchPhase::Cancelled, m_touch.windowLocation, m_touch.source);
         View* hit = hitTest(convertPointFrom(location, nullptr));
-        if (View* top = m_fronts.top(); hit && hit == top) {
+        if (View* top = FrontStack::top(*this); hit && hit == top) {
             // A menu closes at a touch beside it, and the touch goes no further.
             View* under = View::hitTest(convertPointFrom(location, nullptr));
-            const InFront* role = top->frontRole();
-            if (under && !m_fronts.admits(*under) && role && role->tapBehind == TapBehind::Leaves && role->leave) {
+            const InFront* role = FrontStack::roleOf(*top);
+            if (under && !FrontStack::admits(*this, *under) && role && role->tapBehind == TapBehind::Leaves
+                && role->leave) {
                 auto keep = top->shared_from_this();
                 auto leave = role->leave;
                 leave();
@@ -469,9 +472,9 @@ void Window::handleTouch(TouchPhase phase, Point location, TouchSource source)
         // A gesture over what stands in front belongs to it: the page's own gestures around it
         // (its way-back swipe) do not see the touch, also where a part of the front (a chooser's
         // wheels) lies inside the page's view.
-        View* front = hit ? m_fronts.holding(*hit) : nullptr;
+        View* front = hit ? FrontStack::holding(*this, *hit) : nullptr;
         for (View* v = hit; v; v = v == front ? nullptr : v->superview()) {
-            if (front && m_fronts.holding(*v) != front)
+            if (front && FrontStack::holding(*this, *v) != front)
                 break;
             for (auto& recognizer : v->gestureRecognizers()) {
                 if (!recognizer->isEnabled())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/Forward.h"
-#include "platform/ui/FrontStack.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -63,14 +62,10 @@ public:
     // Escape on a page: taps the way back the page on top declares (Control::markAsWayBack), or, on
     // a page without one, makes its back swipe. False when the page has neither.
     bool pressWayBack();
-    // The front that takes the input (FrontStack::top), in any window: the alert, sheet of choices,
-    // pop-up, system sheet, lock, question or notice drawn on top that no page covers. It answers
-    // every key and lets no typing past it while it is up. Null when nothing stands in front of the
-    // pages.
+    // The top of the front stack (FrontStack), in any window: the alert, sheet of choices, pop-up,
+    // system sheet, lock, question or notice shown last that is still in sight. It answers every
+    // key and lets no typing past it while it is up. Null when nothing stands in front of the pages.
     View* messageInFront();
-    // Whether `input` is in reach of the keys, the typing and the editing commands: nothing stands
-    // in front of the pages, or it lies in what does.
-    bool inReach(const Responder& input);
     // The way back of the page on top: the frontmost enabled control declared as one that a tap
     // could reach; null when there is none.
     Control* backControl();
@@ -81,17 +76,18 @@ public:
     // Whether the pointer is over `view`, the frontmost there (or over one of its subviews).
     static bool isUnderPointer(View& view);
 
-    // This window's one list of what stands in front of its pages, as drawn.
-    FrontStack& fronts() { return m_fronts; }
-    const FrontStack& fronts() const { return m_fronts; }
-    // The topmost lock in sight (a front of FrontKind::Lock): while it is up, a tap or the wheel
-    // finds only it and what lies in front of it, and no view outside it becomes the first responder.
-    View* lock() const { return m_fronts.lock(); }
-    // Whether the lock keeps `input`, a view outside it, from the keyboard; that input then gets
-    // the keyboard back when the lock goes.
+    // Makes a view of this window its lock: it stands in front (FrontStack, as FrontKind::Lock), so
+    // while it is in this window and shown a tap or the wheel finds only it and what lies in front
+    // of it, and no view outside it becomes the first responder. Held weakly; it lifts when the
+    // view leaves the window.
+    void setInputBarrier(const std::shared_ptr<View>& barrier);
+    // The topmost lock in sight on this window's front stack; null when none is up.
+    View* inputBarrier() const;
+    // Whether the barrier keeps `input`, a view outside it, from the keyboard; that input then gets
+    // the keyboard back when the barrier lifts.
     bool keepsInputFrom(View& input);
-    // Posted on the main thread, with the window as object, when a lock comes up or goes.
-    static constexpr const char* lockDidChangeNotification = "WindowLockDidChange";
+    // Posted on the main thread, with the window as object, when a barrier goes up or lifts.
+    static constexpr const char* inputBarrierDidChangeNotification = "WindowInputBarrierDidChange";
 
     View* hitTest(Point point) override;
 
@@ -107,13 +103,11 @@ public:
 
     std::string className() const override { return "Window"; }
 
+protected:
+    void didRemoveSubview(View& subview) override;
+
 private:
-    friend class FrontStack;
-    friend class View;
-    // Its own views lie by the layers of their fronts (pages under messages under a close's
-    // question, the system's banner over all), and the list of fronts follows the drawing.
-    void keepFrontsInOrder();
-    void lockChanged();
+    void liftInputBarrier();
     // The view under a screen point, then each view around it, until `take` (given the point in
     // that view's coordinates) says it took the input.
     bool sendToViewsAt(Point location, const std::function<bool(View&, Point)>& take);
@@ -132,9 +126,8 @@ private:
     void handleTouch(TouchPhase phase, Point location, TouchSource source);
 
     double m_level = levelNormal;
-    FrontStack m_fronts { *this };
-    bool m_locked = false;
-    std::weak_ptr<View> m_waitingInput; // asked for the keyboard while the lock kept it
+    std::weak_ptr<View> m_inputBarrier;
+    std::weak_ptr<View> m_waitingInput; // asked for the keyboard while the barrier kept it
     std::weak_ptr<View> m_touchOverlay; // the overlay window that owns the current touch
     std::shared_ptr<ViewController> m_rootViewController;
     Image m_lastFrame;

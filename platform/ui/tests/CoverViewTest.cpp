@@ -102,15 +102,15 @@ TEST(CoverView, TheWindowKeepsInputBehindAnyBarrierUntilItLeaves)
     auto token = std::make_shared<int>(0);
     int changes = 0;
     NotificationCenter::defaultCenter().addObserver(
-        Owner(token), Window::lockDidChangeNotification, [&](const Notification&) { ++changes; });
+        Owner(token), Window::inputBarrierDidChangeNotification, [&](const Notification&) { ++changes; });
 
     auto barrier = std::make_shared<View>(Rect { 0, 300, 320, 200 });
     auto entry = std::make_shared<TextField>(Rect { 10, 10, 300, 30 });
     barrier->addSubview(entry);
-    standInFront(*barrier, { .kind = FrontKind::Lock });
     stage.window->addSubview(barrier);
+    stage.window->setInputBarrier(barrier);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(stage.window->lock(), barrier.get());
+    EXPECT_EQ(stage.window->inputBarrier(), barrier.get());
     EXPECT_EQ(CoverView::shown(), nullptr); // no cover: a barrier of another kind
 
     EXPECT_EQ(stage.window->hitTest({ 160, 222 }), barrier.get());
@@ -126,7 +126,7 @@ TEST(CoverView, TheWindowKeepsInputBehindAnyBarrierUntilItLeaves)
 
     barrier->removeFromSuperview();
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(stage.window->lock(), nullptr);
+    EXPECT_EQ(stage.window->inputBarrier(), nullptr);
     EXPECT_TRUE(memo->isFirstResponder()); // it asked while the barrier was up
     stage.tap({ 160, 222 });
     EXPECT_EQ(rowTaps, 1);

@@ -9,11 +9,9 @@
 #include "platform/ui/PopUp.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,16 +62,6 @@ TEST(KeysInFront, TypingGetsNoFurtherThanAnAlertOrASheet)
                 return [alert] { return alert->isVisible(); };
             },
             Key::Escape, 1 },
-        { "an alert whose default button destroys takes Return as its 取消",
-            [](InputStage&, std::shared_ptr<Answers> answers) {
-                auto alert
-                    = std::make_shared<AlertView>("删除全部备忘", "将删除全部 3 条备忘及其图片和录音，删除后不能恢复。",
-                        answers, "取消", std::vector<Text> { "删除" });
-                alert->setDestructiveButtonIndex(1);
-                alert->show();
-                return [alert] { return alert->isVisible(); };
-            },
-            Key::Return, 0 },
         { "a sheet's Escape presses its cancel button",
             [](InputStage& stage, std::shared_ptr<Answers> answers) {
                 auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "", std::vector<Text> { "放弃" });
@@ -122,9 +110,9 @@ TEST(KeysInFront, OnlyAMessageInSightTakesTheKeys)
 {
     InputStage stage;
     auto answers = std::make_shared<Answers>();
-    auto showSheet = [&](FrontKind kind) {
+    auto showSheet = [&] {
         auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "放弃");
-        sheet->showInView(*stage.window, kind);
+        sheet->showInView(*stage.window);
         return sheet;
     };
     auto pad = std::make_shared<View>(stage.window->bounds());
@@ -135,7 +123,7 @@ TEST(KeysInFront, OnlyAMessageInSightTakesTheKeys)
     ASSERT_TRUE(code->becomeFirstResponder());
     Application& application = Application::shared();
 
-    auto unseen = showSheet(FrontKind::Choices);
+    auto unseen = showSheet();
     EXPECT_EQ(stage.window->messageInFront(), cover.get()) << "the sheet waits behind the lock";
     application.typeText("12");
     application.pressKey(Key::Escape);
@@ -143,7 +131,11 @@ TEST(KeysInFront, OnlyAMessageInSightTakesTheKeys)
     EXPECT_TRUE(unseen->isVisible());
     EXPECT_TRUE(answers->clicked.empty());
 
-    auto question = showSheet(FrontKind::Question);
+    std::shared_ptr<ActionSheet> question;
+    {
+        ActionSheet::AskingBeforeEnding asking;
+        question = showSheet();
+    }
     EXPECT_EQ(stage.window->messageInFront(), question.get());
     View* hit = stage.window->hitTest(stage.window->bounds().center());
     EXPECT_TRUE(hit && hit->isDescendantOf(question.get())) << "the question lies in front of the lock";
@@ -367,148 +359,5 @@ TEST(KeysInFront, NoGestureOrWheelReachesThePageBehindAPopUp)
         EXPECT_EQ(page->contentOffset().y, 0);
         EXPECT_EQ(box->isHidden(), c.closes);
         EXPECT_EQ(stage.window->messageInFront(), c.closes ? nullptr : box.get());
-    }
-}
-
-namespace {
-
-// The fronts of the window as its tree draws them, the topmost first: every view with a role in
-// sight, walked in the order of painting.
-std::vector<View*> frontsAsPainted(Window& window)
-{
-    std::vector<View*> painted;
-    std::function<void(View&)> walk = [&](View& view) {
-        if (view.isHidden() || view.alpha() < 0.01)
-            return;
-        if (view.frontRole())
-            painted.push_back(&view);
-        for (const auto& child : view.subviews())
-            walk(*child);
-    };
-    walk(window);
-    std::reverse(painted.begin(), painted.end());
-    return painted;
-}
-
-std::string named(const std::vector<View*>& views)
-{
-    std::string names;
-    for (View* view : views)
-        names += (names.empty() ? "" : " ") + view->name();
-    return names;
-}
-
-} // namespace
-
-// The window's one list of fronts says what is drawn on top and what takes the input, and both
-// follow the views: after every way a front is shown, raised, covered by a page or hidden, the
-// list reads as the tree paints, and what takes the input is the front drawn on top that no page
-// covers.
-TEST(KeysInFront, TheDrawingOrderIsTheInputOrder)
-{
-    InputStage stage;
-    auto makePage = [&](const char* name) {
-        auto page = std::make_shared<ViewController>();
-        page->view()->setFrame(stage.window->bounds());
-        page->view()->setName(name);
-        return page;
-    };
-    auto makePopUp = [](View& page, const char* name) {
-        auto box = std::make_shared<View>(Rect { 40, 200, 240, 160 });
-        box->setName(name);
-        page.addSubview(box);
-        PopUp::declare(*box, nullptr);
-        return box;
-    };
-    auto first = makePage("first"), second = makePage("second"), third = makePage("third");
-    std::shared_ptr<View> menu, box, other;
-    std::shared_ptr<AlertView> alert, raised;
-    std::shared_ptr<ActionSheet> question;
-    std::shared_ptr<CoverView> lock;
-    auto answers = std::make_shared<Answers>();
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        const char* input; // the fronts that take the input, first the one asked first
-    } steps[] = {
-        { "a page's menu",
-            [&] {
-                stage.window->addSubview(first->view());
-                menu = makePopUp(*first->view(), "menu");
-            },
-            "menu" },
-        { "an alert over it",
-            [&] {
-                alert = std::make_shared<AlertView>("备忘提示", "秘密会议", answers, "关闭");
-                alert->setName("alert");
-                alert->show();
-            },
-            "alert menu" },
-        { "a page shown above the top page, over the menu", [&] { first->view()->addSubview(second->view()); },
-            "alert" },
-        { "the alert answered", [&] { alert->dismissWithClickedButtonIndex(0, Animated::No); }, "" },
-        { "a box on the page above", [&] { box = makePopUp(*second->view(), "box"); }, "box" },
-        { "the menu's page raised above the box's", [&] { first->view()->insertSubview(second->view(), 0); },
-            "menu box" },
-        { "a third page over both, its own box on it",
-            [&] {
-                stage.window->addSubview(third->view());
-                other = makePopUp(*third->view(), "other");
-            },
-            "other" },
-        { "the first page brought back to the front", [&] { stage.window->bringSubviewToFront(first->view().get()); },
-            "menu box" },
-        { "an alert up as the lock comes",
-            [&] {
-                alert->show();
-                auto pad = std::make_shared<View>(stage.window->bounds());
-                lock = std::make_shared<CoverView>(stage.window->bounds(), pad);
-                lock->setName("lock");
-                stage.window->addSubview(lock);
-            },
-            "lock alert menu box" },
-        { "an alert raised while the lock is up",
-            [&] {
-                raised = std::make_shared<AlertView>("", "有提醒到时间了", answers, "关闭");
-                raised->setName("raised");
-                raised->show();
-            },
-            "raised lock alert menu box" },
-        { "a close's question",
-            [&] {
-                question = std::make_shared<ActionSheet>("", answers, "取消", "放弃");
-                question->setName("question");
-                question->showInView(*stage.window, FrontKind::Question);
-            },
-            "question raised lock alert menu box" },
-        { "a page's sheet of choices, under the lock and the alerts",
-            [&] {
-                auto sheet = std::make_shared<ActionSheet>("", answers, "取消", "删除");
-                sheet->setName("sheet");
-                sheet->showInView(*stage.window);
-            },
-            "question raised lock alert sheet menu box" },
-        { "the question and the raised alert answered, the menu hidden",
-            [&] {
-                question->dismissWithClickedButtonIndex(0, Animated::No);
-                raised->dismissWithClickedButtonIndex(0, Animated::No);
-                menu->setHidden(true);
-            },
-            "lock alert sheet box" },
-        { "the lock gone", [&] { lock->removeFromSuperview(); }, "alert sheet box" },
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.act();
-        // The list as drawn is the tree as painted; the input order is that order without the
-        // fronts a page covers.
-        std::vector<View*> drawn = stage.window->fronts().drawn();
-        EXPECT_EQ(named(drawn), named(frontsAsPainted(*stage.window)));
-        std::vector<View*> taking = stage.window->fronts().inputOrder();
-        EXPECT_TRUE(std::includes(drawn.begin(), drawn.end(), taking.begin(), taking.end(), [&](View* a, View* b) {
-            return std::find(drawn.begin(), drawn.end(), a) < std::find(drawn.begin(), drawn.end(), b);
-        }));
-        EXPECT_EQ(named(taking), step.input);
-        EXPECT_EQ(stage.window->messageInFront(), taking.empty() ? nullptr : taking.front());
     }
 }
