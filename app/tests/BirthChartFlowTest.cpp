@@ -318,9 +318,6 @@ TEST(BirthChartFlow, AHeadlessScriptReachesBothPagesWithTheServerDown)
                               "advance 1\n"
                               "wheel 160 460 1\n"
                               "advance 1\n"
-                              // The month's chooser stands in front until its 确定.
-                              "key return\n"
-                              "advance 1\n"
                               "tap selectAction\n"
                               "advance 1\n"
                               "dump\n"
