@@ -241,13 +241,8 @@ void QKCalendarAppDelegate::repairUserDatabase()
 {
     if (DatabaseUpgrades::repairSchema() == DatabaseUpgrades::ColumnRepair::Failed)
         qk::logError("用户数据库的栏目未能补齐");
-    if (!DatabaseUpgrades::addMemoIndexes(DatabaseUpgrades::MemoIndexes::ForTheLaunch))
+    if (!DatabaseUpgrades::addMemoIndexes())
         qk::logError("bmemo: the index on the start day could not be made");
-    // Making the index of the festival rows reads every row: on a large book from before it, that
-    // held the first frame for seconds. It is made beside the loop once the frame is out.
-    qk::afterNextFrame(qk::Owner(m_life), [] {
-        qk::dispatchGlobal([] { DatabaseUpgrades::addMemoIndexes(DatabaseUpgrades::MemoIndexes::AfterTheFirstFrame); });
-    });
     if (auto readOnly = qk::files::firstUnwritable({ qk::Sandbox::documents(), QKGlobal::UserDatabasePath() }))
         qk::logError("用户数据只能读取，修改无法保存: " + *readOnly);
 }

@@ -8,7 +8,6 @@
 #include "platform/foundation/Strings.h"
 #include "userdata/BmemoDataBaseUpadate.h"
 #include "userdata/DBManager.h"
-#include "userdata/DatabaseFile.h"
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UpgradeRecord.h"
@@ -255,42 +254,13 @@ bool repairRestored()
     return fixSecondsToMilliseconds(TimeSign::Negative) && fixed;
 }
 
-bool addMemoIndexes(MemoIndexes which)
+bool addMemoIndexes()
 {
-    auto wanted = [which](const UserDatabaseTables::Index& index) {
-        return which == MemoIndexes::All || index.afterFirstFrame == (which == MemoIndexes::AfterTheFirstFrame);
-    };
-    if (which == MemoIndexes::AfterTheFirstFrame) {
-        // Beside the main loop, without the file's lock: its reads go on while every row is read.
-        DatabaseFile& file = QKGlobal::DatabaseFileOf(QKGlobal::Database::User);
-        qk::Status made = qk::Done {};
-        file.writes().sync([&] {
-            made = file.useAside(SQLiteDatabase::Access::ReadWrite, [&](SQLiteDatabase& book) -> qk::Status {
-                auto present = book.select("select name from sqlite_master where type='index'", 1);
-                if (!present)
-                    return present.error();
-                std::vector<std::string> missing;
-                for (const auto& index : UserDatabaseTables::kIndexes) {
-                    if (wanted(index)
-                        && std::ranges::none_of(*present, [&](const auto& row) { return row.front() == index.name; }))
-                        missing.push_back(UserDatabaseTables::createStatement(index));
-                }
-                if (missing.empty())
-                    return qk::Done {};
-                return book.transaction([&](SQLiteDatabase& db) {
-                    return std::ranges::all_of(missing, [&](const std::string& sql) { return db.run(sql).ok(); });
-                });
-            });
-        });
-        if (!made)
-            qk::logError("bmemo: the index of the festival rows was not made: " + made.error().message);
-        return made.ok();
-    }
     // One look at the book's indexes for all of ours: this runs at every launch.
     const auto present = QKGlobal::SelectVireCalendarBySql("select name from sqlite_master where type='index'", 1);
     std::vector<DBManager::Statement> statements;
     for (const auto& index : UserDatabaseTables::kIndexes) {
-        if (wanted(index) && std::ranges::none_of(present, [&](const auto& row) { return row.front() == index.name; }))
+        if (std::ranges::none_of(present, [&](const auto& row) { return row.front() == index.name; }))
             statements.push_back({ UserDatabaseTables::createStatement(index) + ";", {} });
     }
     return statements.empty() || DBManager::runInTransaction(statements, DBManager::OnFailure::RollBack);

@@ -49,13 +49,6 @@ bool alterImageNameColumn();
 // are there; true when they are there afterwards. The month grid, the day page and the memo list
 // read one-off memos through them; the day's reminder queries find each rule's rows through them
 // instead of reading every row. Run after repairSchema, whose rebuild of the table would drop them.
-// At the launch only those its reads need are made (MemoIndexes::ForTheLaunch); the index of the
-// festival rows by kind and region, which an older book lacks and whose making reads every row
-// (seconds on a large book), follows once the first frame is out, on the worker pool
-// (MemoIndexes::AfterTheFirstFrame), on a connection of its own: the main loop's reads go on
-// meanwhile, and the festival rows are read without it until it lands. A run that ends before it
-// lands leaves the book as it was, and the next launch makes it.
-enum class MemoIndexes { ForTheLaunch, AfterTheFirstFrame, All };
-bool addMemoIndexes(MemoIndexes which = MemoIndexes::All);
+bool addMemoIndexes();
 
 } // namespace DatabaseUpgrades

@@ -147,15 +147,12 @@ inline constexpr Table kTables[] = { kBmemo, kSystemBmemo, kFile, kAlbumTable, k
 struct Index {
     std::string_view name;
     std::string_view on; // table(columns)
-    // Made on a book that lacks it only once the launch's first frame is out (the festival rows
-    // are read without it until then): making it reads every row of the book.
-    bool afterFirstFrame = false;
 };
 inline constexpr Index kIndexes[] = {
     { "bmemo_cycle_start", "bmemo(cycle, syear, smonth, sdate)" },
     { "bmemo_cycle_reminder", "bmemo(cycle, rsyear, rsmonth, rsdate)" },
     { "bmemo_cycle_time", "bmemo(cycle, time)" },
-    { "bmemo_type_country", "bmemo(memo_type, country)", true },
+    { "bmemo_type_country", "bmemo(memo_type, country)" },
 };
 
 // The first `count` column names of `table` (all when 0), each in brackets, a comma between each.

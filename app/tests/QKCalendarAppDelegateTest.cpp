@@ -335,34 +335,6 @@ TEST(QKCalendarAppDelegate, TodaysReminderListsAreReadAfterTheFirstFrame)
     EXPECT_EQ(listsRead(), std::pair(1, 1));
 }
 
-// Making the index of the festival rows reads every row of the book: on a large book from before
-// it, the launch made it before its first frame and held that frame for seconds. The launch now
-// leaves it out, and it is made beside the loop once the frame is out.
-TEST(QKCalendarAppDelegate, TheFestivalIndexIsMadeAfterTheFirstFrame)
-{
-    DelegateStage stage({});
-    auto indexes = [] {
-        auto database = SQLiteDatabase::open(QKGlobal::UserDatabasePath(), SQLiteDatabase::Access::ReadOnly);
-        auto rows = database ? database->select("select name from sqlite_master where type='index' and name like "
-                                                "'bmemo%' order by name",
-                        1)
-                             : qk::Result<SQLiteDatabase::Rows>(qk::Error {});
-        std::vector<std::string> names;
-        for (const auto& row : rows.valueOr({}))
-            names.push_back(row[0]);
-        return names;
-    };
-    auto& application = qk::Application::shared();
-    application.setDelegate(stage.app = std::make_shared<QKCalendarAppDelegate>());
-    ASSERT_TRUE(application.launch());
-    EXPECT_EQ(
-        indexes(), (std::vector<std::string> { "bmemo_cycle_reminder", "bmemo_cycle_start", "bmemo_cycle_time" }));
-    stage.harness->advance(0); // the first frame, and the worker pool's work after it
-    EXPECT_EQ(indexes(),
-        (std::vector<std::string> {
-            "bmemo_cycle_reminder", "bmemo_cycle_start", "bmemo_cycle_time", "bmemo_type_country" }));
-}
-
 TEST(QKCalendarAppDelegate, AnUnusableDatabaseIsKeptAndTheUserIsToldWhere)
 {
     auto seed = [] { return qk::files::read(builtBundle() + "/vazodezad.db").value_or(""); };

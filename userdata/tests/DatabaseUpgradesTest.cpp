@@ -7,10 +7,8 @@
 #include "userdata/QKGlobalDatabase.h"
 #include "userdata/QKGlobalUserDatabase.h"
 #include "userdata/UpgradeRecord.h"
-#include "userdata/UserFestivalIndex.h"
 #include "userdata/tests/UserDatabaseFixture.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
@@ -429,73 +427,5 @@ TEST_F(DatabaseUpgradesTest, TheMemoIndexesServeTheLaunchsReads)
         for (const auto& row : fixture::query(path(), std::string("explain query plan ") + sql))
             plan += row.back() + "\n";
         EXPECT_NE(plan.find(std::string("USING INDEX ") + index), std::string::npos) << plan;
-    }
-}
-
-// Making the index of the festival rows reads every row of the book: on a large book from before
-// it, the launch made it on the main loop and held the first frame for seconds. The launch now
-// makes only the indexes its reads need, and this one follows beside the loop. The festival rows
-// read the same without it, and after it has landed; a run that ends at any write of its making
-// leaves the book sound and without it, and the next run makes it.
-TEST_F(DatabaseUpgradesTest, TheFestivalIndexFollowsTheLaunchAndTheFestivalsReadTheSameAroundIt)
-{
-    using DatabaseUpgrades::MemoIndexes;
-    fixture::createUserDatabase(path(), Shape::Columns37);
-    fixture::execute(path(),
-        "insert into bmemo(createtime,time,memo_type,title,smonth,sdate,cycle,country) values"
-        "(901,'1',5,'测试节',2,15,4,1),(902,'1',5,'别国节',2,16,4,2),(1500000000000,1500000000000,0,'午饭',2,15,4,1)");
-    auto indexed = [&] {
-        return !fixture::query(path(), "select 1 from sqlite_master where name='bmemo_type_country'").empty();
-    };
-    auto march = [] {
-        std::vector<std::string> titles;
-        for (const auto* festival : UserFestivalIndex::ofMonth("1", 2021, 3, { 1, 2, 3 }).rows)
-            titles.push_back(festival->title);
-        return titles;
-    };
-    ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes(MemoIndexes::ForTheLaunch));
-    EXPECT_FALSE(indexed());
-    EXPECT_FALSE(fixture::query(path(), "select 1 from sqlite_master where name='bmemo_cycle_start'").empty());
-    const auto festivals = march();
-    EXPECT_EQ(std::ranges::count(festivals, "测试节"), 1);
-    EXPECT_EQ(std::ranges::count(festivals, "别国节") + std::ranges::count(festivals, "午饭"), 0);
-
-    int writes = 0;
-    {
-        fixture::FaultyDisk counting;
-        counting.arm(0);
-        ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes(MemoIndexes::AfterTheFirstFrame));
-        writes = counting.writes();
-        ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes(MemoIndexes::AfterTheFirstFrame)) << "a second time finds it";
-        EXPECT_EQ(counting.writes(), writes) << "and writes nothing";
-        QKGlobal::CloseDataBase();
-    }
-    ASSERT_GT(writes, 0);
-    EXPECT_TRUE(indexed());
-    EXPECT_EQ(march(), festivals);
-
-    for (int endAt = 1; endAt <= writes; ++endAt) {
-        SCOPED_TRACE(endAt);
-        fixture::execute(path(), "drop index bmemo_type_country");
-        QKGlobal::CloseDataBase();
-        pid_t child = ::fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            fixture::FaultyDisk disk;
-            disk.arm(endAt, fixture::FaultyDisk::Fault::EndProcess);
-            DatabaseUpgrades::addMemoIndexes(MemoIndexes::AfterTheFirstFrame);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), fixture::FaultyDisk::kEndedStatus);
-
-        // The next launch.
-        EXPECT_EQ(fixture::integrityCheck(path()), "ok");
-        EXPECT_EQ(march(), festivals);
-        ASSERT_TRUE(DatabaseUpgrades::addMemoIndexes(MemoIndexes::AfterTheFirstFrame));
-        EXPECT_TRUE(indexed());
-        EXPECT_EQ(march(), festivals);
     }
 }
