@@ -174,9 +174,6 @@ bool QKCalendarAppDelegate::didFinishLaunching(qk::Application& application)
     // The widget's copy may miss saves of a run that ended before their copy was made: it is caught
     // up on the worker pool as soon as the first frame is out, so that a short launch leaves it right.
     qk::afterNextFrame(qk::Owner(m_life), [] { WidgetHandOver::copyDataBaseFromMainBundleToAppGroupApp(); });
-    // What a backup or a restore cut off by a killed run left (a half archive, a staged upload) goes
-    // beside the loop once the first frame is out, not at the Wi-Fi page's next visit.
-    qk::afterNextFrame(qk::Owner(m_life), [] { SubsystemCalls::run(SubsystemCall::removeBackupLeftovers); });
     // The update check goes out after the first frame, and so do the switches when the pause did
     // not ask for them.
     qk::afterNextFrame(qk::Owner(m_life), [this] {

@@ -10,11 +10,11 @@ namespace SubsystemCalls {
 
 namespace {
 
-constexpr std::size_t kCallCount = static_cast<std::size_t>(SubsystemCall::removeBackupLeftovers) + 1;
+constexpr std::size_t kCallCount = static_cast<std::size_t>(SubsystemCall::prepareInformationPage) + 1;
 
 constexpr std::array<std::string_view, kCallCount> kNames { "SetBackgroundRemaind", "setReminderBmemoArray",
     "setReminderTiQianBmemoArray", "setYuJingGroundReminder", "setbackGroundReminder", "prepareWeatherPage",
-    "prepareMemoList", "prepareInformationPage", "removeBackupLeftovers" };
+    "prepareMemoList", "prepareInformationPage" };
 
 // The warning refresh runs on a worker thread while the main thread may register.
 std::mutex& tableLock()

@@ -17,7 +17,6 @@ enum class SubsystemCall {
     prepareWeatherPage, // the weather pages decode, off the main loop, the pictures their first visit shows
     prepareMemoList, // the memo list decodes, off the main loop, the pictures its rows show
     prepareInformationPage, // the information page seeds its card table and cache, off the main loop
-    removeBackupLeftovers, // the backup pages remove, off the main loop, what a backup or restore cut off left
 };
 
 namespace SubsystemCalls {

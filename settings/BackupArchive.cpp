@@ -21,7 +21,6 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdlib.h>
 
@@ -346,7 +345,6 @@ Result write(const std::string& documents, std::atomic<float>* process, const Li
     result.limits = limits;
     result.archive = qk::files::join(documents, kArchiveName);
     qk::files::remove(result.archive);
-    ownWorkBegins();
     removeLeftovers(documents);
     auto tooBig = [&](std::uint64_t limit) {
         qk::NSLog("backup: " + userDatabaseName() + " passes what an archive may hold");
@@ -467,35 +465,6 @@ Result ZipFiles(const std::string& documents, const Limits& limits)
 void removeLeftovers(const std::string& documents)
 {
     qk::files::remove(partialPath(documents));
-}
-
-namespace {
-
-std::mutex leftoversLock;
-bool ownWorkBegun = false;
-
-} // namespace
-
-void launchBegins()
-{
-    std::lock_guard guard(leftoversLock);
-    ownWorkBegun = false;
-}
-
-void ownWorkBegins()
-{
-    std::lock_guard guard(leftoversLock);
-    ownWorkBegun = true;
-}
-
-void removeEarlierRunsLeftovers(const std::string& documents, const std::string& staging)
-{
-    std::lock_guard guard(leftoversLock);
-    if (ownWorkBegun)
-        return;
-    removeLeftovers(documents);
-    if (qk::files::remove(staging))
-        qk::NSLog("backup: removed the uploads an earlier run left in " + staging);
 }
 
 namespace {

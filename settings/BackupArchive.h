@@ -76,13 +76,6 @@ std::string sizeText(std::uint64_t bytes);
 
 // Removes what a writer cut off half-way left in `documents` (its temporary archive).
 void removeLeftovers(const std::string& documents);
-// What a backup or a restore cut off by the end of an earlier run left: the writer's temporary
-// archive in `documents` and the uploads staged in `staging`. A launch says launchBegins() on the
-// main thread and removes them off it; a writer or a restore page begun in this run meanwhile says
-// ownWorkBegins() before it writes there, clears them itself, and what lies there then is its own.
-void launchBegins();
-void ownWorkBegins();
-void removeEarlierRunsLeftovers(const std::string& documents, const std::string& staging);
 
 // What the user sees when a backup is not complete: which file went in empty, or that there was
 // nothing to back up, or that no archive could be written. Empty for a complete backup.

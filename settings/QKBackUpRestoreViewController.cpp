@@ -69,14 +69,6 @@ std::string QKBackUpRestoreViewController::stagingFolder()
     return qk::files::join(qk::Sandbox::tmp(), "Uploads");
 }
 
-void QKBackUpRestoreViewController::removeLeftoversOfEarlierRuns()
-{
-    BackupArchive::launchBegins();
-    qk::dispatchGlobal([documents = qk::Sandbox::documents(), staging = stagingFolder()] {
-        BackupArchive::removeEarlierRunsLeftovers(documents, staging);
-    });
-}
-
 void QKBackUpRestoreViewController::loadView()
 {
     m_frame = buildSettingsPageSkeleton("QKBackUpRestoreView", qk::Owner(weak_from_this()));
@@ -128,7 +120,6 @@ void QKBackUpRestoreViewController::viewDidLoad()
 {
     imageView->setImage(QKGlobal::setBackGroundImageView());
     // What an interrupted restore or backup left is undone before this visit can start one.
-    BackupArchive::ownWorkBegins();
     DocumentsRestore::recover();
     qk::files::remove(stagingFolder());
     BackupArchive::removeLeftovers(qk::Sandbox::documents());

@@ -64,10 +64,6 @@ public:
 
     // Where uploads wait before a restore takes them (tmp/Uploads).
     static std::string stagingFolder();
-    // At launch, on the main thread: what a backup or a restore cut off by the end of an earlier run
-    // left (the backup's temporary archive, staged uploads) is removed on the worker pool, so that it
-    // does not wait for this page's next visit.
-    static void removeLeftoversOfEarlierRuns();
 
     std::string strUnzipFileName;
     std::unique_ptr<qk::HTTPServer> httpServer;

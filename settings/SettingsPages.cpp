@@ -3,7 +3,6 @@
 #include "pages/MainScreenHolder.h"
 #include "pages/MainScreenRefresh.h"
 #include "pages/PageRegistry.h"
-#include "pages/SubsystemCalls.h"
 #include "pages/arguments/QKBackUpRestoreViewControllerArguments.h"
 #include "pages/arguments/QKPasswordSetUpViewControllerArguments.h"
 #include "pages/arguments/QKSettingsDetailViewControllerArguments.h"
@@ -116,8 +115,6 @@ void registerWiFiBackup()
             page->setNType(arguments.nType);
             return page;
         });
-    SubsystemCalls::registerCall(
-        SubsystemCall::removeBackupLeftovers, [] { QKBackUpRestoreViewController::removeLeftoversOfEarlierRuns(); });
 }
 
 } // namespace

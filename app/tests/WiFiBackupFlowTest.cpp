@@ -409,25 +409,6 @@ TEST(WiFiBackupFlow, AnUploadSentInChunksIsCountedAsItComes)
     stage.leave();
 }
 
-// A backup killed while it wrote its archive leaves the half archive, and a restore killed while
-// its upload came in leaves the staged file: the next launch clears both beside its loop. They
-// used to stay through every launch until the Wi-Fi page was visited again.
-TEST(WiFiBackupFlow, ALaunchClearsWhatACutBackupOrRestoreLeft)
-{
-    WiFiStage stage;
-    std::string partial
-        = qk::files::join(qk::Sandbox::documents(), std::string(BackupArchive::kArchiveName) + ".partial");
-    std::string upload = qk::files::join(QKBackUpRestoreViewController::stagingFolder(), "upload-Ab12Cd");
-    ASSERT_TRUE(qk::files::createDirectories(upload));
-    ASSERT_TRUE(qk::files::write(qk::files::join(upload, "quillfen_data.zip"), std::string(1 << 16, 'z')));
-    ASSERT_TRUE(qk::files::write(partial, std::string(1 << 16, 'p')));
-
-    ASSERT_TRUE(stage.launch());
-    stage.harness->advance(1);
-    EXPECT_FALSE(qk::files::exists(partial));
-    EXPECT_TRUE(leftovers().empty());
-}
-
 // Anyone on the network can reach the page's address: the memos and the settings (with the
 // passcode) never leave by it, only the archive the download page lists.
 TEST(WiFiBackupFlow, BothPagesServeNothingOfDocumentsButTheListedArchive)
